@@ -1,0 +1,53 @@
+# Helpers shared by every module, program, test and benchmark folder.
+
+# kalv_module(<Name> [DEPS <Module>...] [LIBS <lib>...] [EXCLUDE <file>...])
+# Builds the static library kalv_<Name> from the .cpp and .c files of the
+# calling folder. Headers are included as "<Name>/<header>.h".
+function(kalv_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;EXCLUDE;SOURCES" ${ARGN})
+  if(M_SOURCES)
+    set(srcs ${M_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    foreach(ex ${M_EXCLUDE})
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    endforeach()
+  endif()
+  add_library(kalv_${name} STATIC ${srcs})
+  target_include_directories(kalv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  foreach(d ${M_DEPS})
+    target_link_libraries(kalv_${name} PUBLIC kalv_${d})
+  endforeach()
+  if(M_LIBS)
+    target_link_libraries(kalv_${name} PUBLIC ${M_LIBS})
+  endif()
+endfunction()
+
+# kalv_tests(<Name> [LIBS <lib>...] [GUI])
+# Builds test_<Name> from the *_test.cpp files of the calling folder and
+# registers each GoogleTest case with CTest. With GUI, the executable gets a
+# private Xvfb server for its whole run and the label "gui".
+function(kalv_tests name)
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(T_GUI)
+    set(exe test_${name}_gui)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
+  else()
+    set(exe test_${name})
+  endif()
+  add_executable(${exe} ${srcs})
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(T_GUI)
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support_gui
+                          GTest::gtest GTest::gmock)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS gui TIMEOUT 300)
+  else()
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support
+                          GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS unit TIMEOUT 120)
+  endif()
+endfunction()

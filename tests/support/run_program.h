@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kt {
+
+struct RunResult {
+  int exit_code = -1;   // exit status when the program exited normally
+  int signal = 0;       // the signal that ended it, or 0
+  bool timed_out = false;
+  std::string out;      // standard output
+  std::string err;      // standard error
+};
+
+struct RunOptions {
+  std::vector<std::string> env_set;    // "NAME=value" entries added or replaced
+  std::vector<std::string> env_unset;  // names removed
+  std::string cwd;                     // working directory, empty for the current one
+  std::string stdin_text;              // fed to standard input
+  double timeout_s = 60;               // killed with SIGTERM after this
+};
+
+// Starts argv[0] (looked up on PATH unless it holds a '/') with the given
+// arguments, collects both output streams and waits for it.
+RunResult run_program(const std::vector<std::string>& argv, const RunOptions& opt = {});
+
+}  // namespace kt

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace kt {
+
+// A private X server: Xvfb picks a free display number itself (-displayfd),
+// DISPLAY is set to it while the object lives, and the server is stopped
+// when the object goes.
+class XvfbServer {
+public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  const std::string& display() const { return display_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string old_display_;
+  bool had_display_ = false;
+};
+
+}  // namespace kt
