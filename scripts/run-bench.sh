@@ -3,7 +3,7 @@
 set -euo pipefail
 dir="${1:-build/bench}"
 found=0
-for b in "$dir"/bench/bench_*; do
+for b in "$dir"/bin/bench_*; do
   [ -x "$b" ] || continue
   found=1
   echo "== $(basename "$b")"

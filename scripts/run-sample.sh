@@ -2,6 +2,6 @@
 # The main job on the bundled sample input. It grows with the system: for
 # now it shows kalvern's command line.
 set -euo pipefail
-bin="${1:-build/release}"
+bin="${1:-build/release}/bin"
 echo "== kalvern -help"
 "$bin/kalvern" -help
