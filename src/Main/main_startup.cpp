@@ -1,22 +1,331 @@
 #include "Main/main_startup.h"
 
+#include <X11/StringDefs.h>
+#include <X11/Xresource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "Ctr/ctr_color.h"
+#include "Gbl/gbl_batch.h"
+#include "Gbl/gbl_pages.h"
+#include "Gbl/gbl_state.h"
+#include "Gsw/gsw_color.h"
+#include "Pos/pos_menu.h"
+#include "Ugn/ugn_menu.h"
+#include "Uik/uikglobal.h"
+#include "Utl/utl_echo.h"
+#include "Vsp/vsp_view.h"
+#include "Xtk/xtk.h"
+
+int argc = 0;
+char** argv = nullptr;
+
+Widget toplevel = nullptr;
+Widget dial_widget = nullptr;
+Widget mod_wind = nullptr;
+struct _AppResources AppResources;
+
+namespace {
+
+std::string echo_name;
+XtAppContext app_context;
+TdgCtx* ctx = nullptr;
+FacTdgView default_view;
+bool have_default_view = false;
+
+String fallback_resources[] = {
+    const_cast<String>("*modelingWindow.vertDist:  280"),
+    const_cast<String>("*modelingWindow.horizDist: 10"),
+    const_cast<String>("*facRemBackground: \tDarkSlateGray"),
+    const_cast<String>("*facFont:\t\t\t*times-medium-r-*-120*"),
+    const_cast<String>("*TdGraphics.background:\tblack"),
+    const_cast<String>("*facInsensitiveColor:\tFireBrick"),
+    const_cast<String>("*facWritingColor:\t\tMidnightBlue"),
+    const_cast<String>("*facBackgroundColor:\tTan"),
+    const_cast<String>("*facHighlightColor:\tTan"),
+    const_cast<String>("*msgBorderColor:\t\tBlack"),
+    const_cast<String>("*messageBox.background:\tTan"),
+    const_cast<String>("*msgFont:\t\t\t*courier-medium-r-*-100*"),
+    const_cast<String>("*viewSpec.x:\t\t650"),
+    const_cast<String>("*viewSpec.vertRef: \tRemTop"),
+    const_cast<String>("*viewSpec.vertSide:\tRemTop"),
+    const_cast<String>("*viewSpec.vertDist:\t250"),
+    const_cast<String>("*viewSpec.viewDelay:\t10"),
+    const_cast<String>("*gswGEOPresentFlags:\tedges"),
+    const_cast<String>("*gswSDMPresentFlags:\tedges"),
+    const_cast<String>("*gswSRGPresentFlags:\tedges"),
+    const_cast<String>("*gswSDVPresentFlags:\tedges verts"),
+    const_cast<String>("*gswMSHPresentFlags:\tedges"),
+    const_cast<String>("*gswCrkVertsPresentFlag:   0"),
+    const_cast<String>("*minThreshold:\t        0.1"),
+    const_cast<String>("*maxThreshold:\t        1.0"),
+    const_cast<String>("*tdgLight0:\t        0.0 0.0 -1.0"),
+    const_cast<String>("*tdgLight1:\t       -1.0 -0.5 -1.0"),
+    const_cast<String>("*tdgLight2:\t        1.0 0.5 -1.0"),
+    const_cast<String>("*tdgUsePixmap:             True"),
+    const_cast<String>("*FacTitle.facTitle:        KVX"),
+    const_cast<String>("*FacTitle.facTitleFont:    *new century schoolbook-bold-r-*-240*"),
+    const_cast<String>("*FacTitle.horizRef:        RemRight"),
+    const_cast<String>("*FacTitle.horizSide:       RemRight"),
+    const_cast<String>("*FacTitle.horizDist:       10"),
+    const_cast<String>("*FacTitle.vertRef:         RemTop"),
+    const_cast<String>("*FacTitle.vertSide:        RemTop"),
+    const_cast<String>("*FacTitle.vertDist:        10"),
+    nullptr,
+};
+
+#define RES_OFFSET(field) XtOffsetOf(struct _AppResources, field)
+#define STRING_RES(name, cls, field, def)                                          \
+  {const_cast<String>(name), const_cast<String>(cls), const_cast<String>(XtRString), \
+   sizeof(String), RES_OFFSET(field), const_cast<String>(XtRString),                \
+   const_cast<char*>(def)}
+
+XtResource resources[] = {
+    {const_cast<String>("appX"), const_cast<String>("AppX"), const_cast<String>(XtRShort),
+     sizeof(short), RES_OFFSET(x), const_cast<String>(XtRImmediate), (XtPointer)5},
+    {const_cast<String>("appY"), const_cast<String>("AppY"), const_cast<String>(XtRShort),
+     sizeof(short), RES_OFFSET(y), const_cast<String>(XtRImmediate), (XtPointer)25},
+    {const_cast<String>("magFactor"), const_cast<String>("MagFactor"),
+     const_cast<String>(XtRFloat), sizeof(float), RES_OFFSET(mag_fac),
+     const_cast<String>(XtRString), const_cast<char*>("0.1")},
+    STRING_RES("conColor1", "ConColor1", con_color_1, "rgbi:0.000/0.000/1.000"),
+    STRING_RES("conColor2", "ConColor2", con_color_2, "rgbi:0.000/0.333/1.000"),
+    STRING_RES("conColor3", "ConColor3", con_color_3, "rgbi:0.000/0.667/1.000"),
+    STRING_RES("conColor4", "ConColor4", con_color_4, "rgbi:0.000/1.000/1.000"),
+    STRING_RES("conColor5", "ConColor5", con_color_5, "rgbi:0.000/0.800/0.333"),
+    STRING_RES("conColor6", "ConColor6", con_color_6, "rgbi:0.333/0.800/0.000"),
+    STRING_RES("conColor7", "ConColor7", con_color_7, "rgbi:1.000/1.000/0.000"),
+    STRING_RES("conColor8", "ConColor8", con_color_8, "rgbi:1.000/0.667/0.000"),
+    STRING_RES("conColor9", "ConColor9", con_color_9, "rgbi:1.000/0.333/0.000"),
+    STRING_RES("conColor10", "ConColor10", con_color_10, "rgbi:1.000/0.000/0.000"),
+    STRING_RES("hilightPointColor", "HilightPointColor", hilight_point_color,
+               "rgbi:0.941/0.000/0.000"),
+    STRING_RES("hilightVectorColor", "HilightVectorColor", hilight_vector_color,
+               "rgbi:0.000/0.941/0.000"),
+    STRING_RES("hilightFaceColor", "HilightFaceColor", hilight_face_color,
+               "rgbi:0.000/0.000/0.941"),
+    STRING_RES("hilightRegionColor", "HilightRegionColor", hilight_region_color,
+               "rgbi:0.941/0.941/0.941"),
+    STRING_RES("defMeshColor", "DefMeshColor", def_mesh_color, "rgbi:0.941/0.000/0.000"),
+    STRING_RES("crackEdgeColor", "CrackEdgeColor", crack_edge_color,
+               "rgbi:0.941/0.941/0.941"),
+    STRING_RES("crackVertexColor", "CrackVertexColor", crack_vertex_color,
+               "rgbi:0.941/0.941/0.941"),
+    STRING_RES("crackFaceColor", "CrackFaceColor", crack_face_color,
+               "rgbi:0.695/0.746/0.797"),
+};
+
+void print_help() {
+  std::printf("Valid keywords:\n");
+  std::printf("-in in_name.(a)fys -out out_name.(a)fys\n");
+  std::printf("-ZAM followed by ...\n");
+  std::printf("-FEM followed by ...\n");
+  std::printf("-Vestro followed by ...\n");
+  std::printf("-sifs followed by ...\n");
+}
+
+bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// The user's resource file in the home directory takes precedence over the
+// display's database and the fallback resources.
+void merge_user_resources(Widget shell) {
+  const char* home = std::getenv("HOME");
+  if (!home) return;
+  std::string name = std::string(home) + "/Kalvern";
+  XrmDatabase user = XrmGetFileDatabase(name.c_str());
+  if (!user) return;
+  XrmDatabase db = XtDatabase(XtDisplay(shell));
+  XrmMergeDatabases(user, &db);
+}
+
+void interactive() {
+  Widget shell = XtVaAppInitialize(&app_context, "Kalvern", nullptr, 0, &argc, argv,
+                                   fallback_resources, nullptr);
+  merge_user_resources(shell);
+
+  for (int i = 1; i < argc; ++i) {
+    if (is(argv[i], "-sync")) XSynchronize(XtDisplay(shell), True);
+    if (is(argv[i], "-err")) XSetErrorHandler(ErrorHandler);
+  }
+
+  XtAppAddConverter(app_context, XtRString, XtRFloat, CvtStringToFloat, nullptr, 0);
+  XtGetApplicationResources(shell, &AppResources, resources, XtNumber(resources), nullptr, 0);
+
+  toplevel = XtCreateManagedWidget("rem", realEstMngrWidgetClass, shell, nullptr, 0);
+
+  char* con_colors[10] = {AppResources.con_color_1, AppResources.con_color_2,
+                          AppResources.con_color_3, AppResources.con_color_4,
+                          AppResources.con_color_5, AppResources.con_color_6,
+                          AppResources.con_color_7, AppResources.con_color_8,
+                          AppResources.con_color_9, AppResources.con_color_10};
+  for (int i = 0; i < 10; ++i) ConSetColor(i, con_colors[i]);
+  gsw_SetColor(12, AppResources.hilight_point_color);
+  gsw_SetColor(10, AppResources.hilight_vector_color);
+  gsw_SetColor(13, AppResources.hilight_face_color);
+  gsw_SetColor(14, AppResources.hilight_region_color);
+  gsw_SetColor(1, AppResources.def_mesh_color);
+  gsw_SetColor(2, AppResources.crack_edge_color);
+  gsw_SetColor(3, AppResources.crack_vertex_color);
+  gsw_SetColor(4, AppResources.crack_face_color);
+
+  XtVaCreateManagedWidget("title", facTitleWidgetClass, toplevel,
+                          "appHorizRef", RemLeft, "appHorizSide", RemLeft,
+                          "appHorizDist", 550, "appVertRef", RemTop,
+                          "appVertSide", RemTop, "appVertDist", 10, nullptr);
+  XtRealizeWidget(shell);
+
+  dial_widget = XtVaCreateManagedWidget("viewSpec", facViewWidgetClass, toplevel,
+                                        "appHorizRef", RemRight, "appHorizSide", RemRight,
+                                        "appHorizDist", 50, "appVertRef", RemTop,
+                                        "appVertSide", RemTop, "appVertDist", 150, nullptr);
+  DialSetMagFac(&AppResources.mag_fac);
+
+  mod_wind = XtVaCreateManagedWidget("modelingWindow", facTdgWidgetClass, toplevel,
+                                     "type", 12, "facLabel", "Modeling Window",
+                                     "facPickBox", False, "facHasClose", False, nullptr);
+  XtAddCallback(mod_wind, "btn3DragCallback", MouseViewControl, nullptr);
+  XtAddCallback(mod_wind, "btn2DragCallback", MouseCutPlaneControl, nullptr);
+  MakeModelingWindowMenus(mod_wind);
+  ctx = XtGetTdgCtx(mod_wind);
+
+  UgnInstallHooks();
+  uikglobal.gbl_message(UIK_MSG_INFO, "Start by reading geometry or kalvern file");
+
+  gbl_kalvinit();
+  UikSetDynamicAvailChecks(1);
+  UikInterpClster(&InitMenu, nullptr, nullptr);
+  XtAppMainLoop(app_context);
+}
+
+// Root page records.
+UikCommand main_driver_cmd = {Command, 0, nullptr, SetupIntrpts, CancelIntrpts,
+                              "KALVERN Main Menu Driver Command",
+                              "The main menu of KALVERN.", nullptr};
+UikCommand read_geom_cmd = {Command, 0, UikApplFunc(gbl_read_geom), SetupIntrpts,
+                            CancelIntrpts, "Read Geometry File Command",
+                            "Reads a geometry file and builds a model from it.", nullptr};
+UikCommand read_fys_cmd = {Command, 0, UikApplFunc(gbl_input_fys), SetupIntrpts,
+                           CancelIntrpts, "Read KALVERN File Command",
+                           "Reads a binary KALVERN model file.", nullptr};
+UikCommand read_afys_cmd = {Command, 0, UikApplFunc(gbl_input_afys), SetupIntrpts,
+                            CancelIntrpts, "Read KALVERN ASCII File Command",
+                            "Reads an ASCII KALVERN model file.", nullptr};
+UikCommand write_fys_cmd = {Command, 0, UikApplFunc(gbl_output_fys), SetupIntrpts,
+                            CancelIntrpts, "Write KALVERN File Command",
+                            "Writes the model to a binary KALVERN file.", nullptr};
+UikCommand write_afys_cmd = {Command, 0, UikApplFunc(gbl_output_afys), SetupIntrpts,
+                             CancelIntrpts, "Write KALVERN ASCII File Command",
+                             "Writes the model to an ASCII KALVERN file.", nullptr};
+UikCommand end_cmd = {Command, 0, UikApplFunc(gbl_end_kalve), SetupIntrpts, CancelIntrpts,
+                      "End KALVERN Program Command",
+                      "Ends the program, offering to save a changed model first.", nullptr};
+
+template <typename T>
+UikObject obj(T* record) { return reinterpret_cast<UikObject>(record); }
+
+UikOption init_options[] = {
+    {obj(&main_driver_cmd), nullptr, "KALVERN MAIN MENU", "The main menu of KALVERN.", nullptr},
+    {obj(&read_geom_cmd), nullptr, "Read Geometry File", "Read a geometry file.", nullptr},
+    {obj(&read_fys_cmd), nullptr, "Read KALVERN File", "Read a binary model file.", nullptr},
+    {obj(&read_afys_cmd), nullptr, "Read KALVERN Ascii File", "Read an ASCII model file.",
+     nullptr},
+    {obj(&write_fys_cmd), nullptr, "Write KALVERN File", "Write a binary model file.", nullptr},
+    {obj(&write_afys_cmd), nullptr, "Write KALVERN ASCII File", "Write an ASCII model file.",
+     nullptr},
+    {obj(&MainMenu), nullptr, "Develop Model", "Geometry, attributes, meshing and groups.",
+     nullptr},
+    {obj(&AnalMenu), nullptr, "Read/Write Analysis Files", "Analysis files.", nullptr},
+    {obj(&PosMenu), nullptr, "Visualize/Analyze Results", "Results and fracture analysis.",
+     nullptr},
+    {obj(&end_cmd), nullptr, "end", "End the program.", nullptr},
+};
+UikOption* const init_option_list[] = {
+    &init_options[0], &init_options[1], &init_options[2], &init_options[3], &init_options[4],
+    &init_options[5], &init_options[6], &init_options[7], &init_options[8], &init_options[9],
+};
+
+}  // namespace
+
+UikCluster InitMenu = {Cluster, 10, nullptr, trdwn_initpage, MenuRealize, MenuDestroy, nullptr,
+                       nullptr, "Initial Menu", "The root page of KALVERN.", init_option_list};
+
+void trdwn_initpage(void**) { std::exit(0); }
+
+const char* kalv_echo_name() { return echo_name.c_str(); }
+
+void CvtStringToFloat(XrmValuePtr, Cardinal*, XrmValuePtr from, XrmValuePtr to) {
+  static float value;
+  if (!from->addr) return;
+  const char* text = reinterpret_cast<const char*>(from->addr);
+  if (std::sscanf(text, "%f", &value) != 1) {
+    XtWarning(const_cast<String>(text));
+    return;
+  }
+  to->size = sizeof(float);
+  to->addr = reinterpret_cast<XPointer>(&value);
+}
+
+int ErrorHandler(Display* display, XErrorEvent* event) {
+  char text[256];
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  std::printf("\nHANDLER\n%s\n", text);
+  std::fflush(stdout);
+  std::abort();
+}
+
+void ResetModView(struct _FacTdgView* vsp_stuff) {
+  if (!mod_wind) return;
+  if (vsp_stuff) {
+    default_view = *vsp_stuff;
+    have_default_view = true;
+  } else if (!have_default_view) {
+    return;
+  }
+  XtVaSetValues(mod_wind, "facTdgView", &default_view, nullptr);
+}
+
+void ResetModName(const char* name) {
+  if (!mod_wind) return;
+  XtVaSetValues(mod_wind, "facLabel", name, nullptr);
+}
 
 int kalv_main(int ac, char** av) {
-  if (ac > 1) {
-    const char* a = av[1];
-    if (!std::strcmp(a, "-help") || !std::strcmp(a, "-h")) {
-      std::printf("Valid keywords:\n");
-      std::printf("-in in_name.(a)fys -out out_name.(a)fys\n");
-      std::printf("-ZAM followed by ...\n");
-      std::printf("-FEM followed by ...\n");
-      std::printf("-Vestro followed by ...\n");
-      std::printf("-sifs followed by ...\n");
+  argc = ac;
+  argv = av;
+  echo_name.clear();
+
+  if (argc > 1) {
+    const char* a = argv[1];
+    if (is(a, "-ZAM")) {
+      gbl_kalv_batch_ZAM(argc, argv);
+      std::exit(0);
+    } else if (is(a, "-FEM")) {
+      gbl_kalv_batch_FEM(argc, argv);
+      std::exit(0);
+    } else if (is(a, "-vestro") || is(a, "-Vestro") || is(a, "-VESTRO")) {
+      gbl_kalv_batch_VESTRO(argc, argv);
+      std::exit(0);
+    } else if (is(a, "-in")) {
+      gbl_kalv_batch_read_write(argc, argv);
+      std::exit(0);
+    } else if (is(a, "-sifs")) {
+      gbl_kalv_batch_compute_sifs(argc, argv);
+      std::exit(0);
+    } else if (is(a, "-help") || is(a, "-h")) {
+      print_help();
       return 0;
+    } else if (is(a, "-echo")) {
+      if (argc > 2) echo_name = argv[2];
+    } else if (is(a, "-noecho")) {
+      print_echo = 0;
+    } else {
+      std::printf("kalvern.exe -help\n");
+      return 1;
     }
-    std::printf("kalvern.exe -help\n");
-    return 1;
   }
-  return 1;
+  interactive();
+  return 0;
 }

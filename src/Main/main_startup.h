@@ -1,6 +1,64 @@
 #pragma once
-// kalvern's start-up: the first-argument switch and the interactive path.
+// kalvern's start-up: the first-argument switch, the console-echo globals
+// (Utl/utl_echo.h), the X resources and the root menu page.
+#include <X11/Intrinsic.h>
 
-// Runs the program as main would; returns the exit status where main
-// returns (the interactive path never returns).
+#include "Men/uik.h"
+
+// Runs the program as main does. Returns the exit status for the paths that
+// end (help, unknown keyword); batch modes and the interactive path end the
+// program themselves.
 int kalv_main(int ac, char** av);
+
+// The command line, kept after the toolkit has taken its own options out.
+extern int argc;
+extern char** argv;
+
+// The echo-file name given after "-echo" (kept; no file is opened with it).
+const char* kalv_echo_name();
+
+// Top-level widgets of the interactive program.
+extern Widget toplevel;     // real-estate manager, parent of all pop-ups
+extern Widget dial_widget;  // view control
+extern Widget mod_wind;     // modelling window
+
+struct _AppResources {
+  short x, y;
+  char* view_model;
+  float mag_fac;
+  char* con_color_1;
+  char* con_color_2;
+  char* con_color_3;
+  char* con_color_4;
+  char* con_color_5;
+  char* con_color_6;
+  char* con_color_7;
+  char* con_color_8;
+  char* con_color_9;
+  char* con_color_10;
+  char* hilight_point_color;
+  char* hilight_vector_color;
+  char* hilight_face_color;
+  char* hilight_region_color;
+  char* def_mesh_color;
+  char* crack_edge_color;
+  char* crack_vertex_color;
+  char* crack_face_color;
+};
+
+extern struct _AppResources AppResources;
+
+// String to Float resource converter: "%f" into one static float.
+void CvtStringToFloat(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, XrmValuePtr to);
+
+// X error handler installed by "-err": prints the error and aborts.
+int ErrorHandler(Display* display, XErrorEvent* event);
+
+// View and label of the modelling window (nothing happens before it exists).
+struct _FacTdgView;
+void ResetModView(struct _FacTdgView* vsp_stuff);
+void ResetModName(const char* name);
+
+// The root page.
+extern UikCluster InitMenu;
+void trdwn_initpage(void** cluster_data);

@@ -1,0 +1,61 @@
+// Program-wide flags and settings. Only the dispatcher touches them.
+#include "Gbl/gbl_state.h"
+
+#include "Err/err.h"
+
+namespace {
+
+int shell_topology = 0;
+int changes_made = 0;
+int ait_valid = 0;
+int num_segs = 4;
+int anal_type = -1;
+
+}  // namespace
+
+int gbl_kalvcurr(int message, intptr_t a1, intptr_t /*a2*/) {
+  switch (message) {
+    case TST_SHELL_TOPOLOGY:
+      return shell_topology;
+    case TST_CHANGES_MADE:
+      return changes_made;
+    case SET_CHANGES_MADE:
+      changes_made = 1;
+      ait_valid = 0;
+      return 1;
+    case CLR_CHANGES_MADE:
+      changes_made = 0;
+      return 1;
+    case TST_AIT_VALID:
+      return ait_valid;
+    case SET_AIT_VALID:
+      ait_valid = 1;
+      return 1;
+    case CLR_AIT_VALID:
+      ait_valid = 0;
+      return 1;
+    case GET_NUM_SEGS:
+      return num_segs;
+    case SET_ANALTYPE:
+      anal_type = *reinterpret_cast<const int*>(a1);
+      return 1;
+    default:
+      err_direct_error(ERR_INFORMATION, "GBL", "INVALID_MESSAGE_ERR",
+                       "gbl_kalvcurr : invalid message ", "message: ", &message,
+                       ERR_INT_PARAM);
+      return 0;
+  }
+}
+
+void gbl_kalvreset() {
+  shell_topology = 0;
+  changes_made = 0;
+  ait_valid = 0;
+  num_segs = 4;
+  anal_type = -1;
+}
+
+void gbl_kalvinit() {
+  err_kalv();
+  gbl_kalvreset();
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include "Men/uik.h"
+
+extern UikCluster PosMenu;  // "Visualization Menu"
