@@ -57,7 +57,7 @@ char** UtlFileListNew(const char* search_str, const char* extn, int* num) {
 
   int n = 0;
   for (std::string& name : names) {
-    if (name.size() > suffix.size() && name.ends_with(suffix))
+    if (name.ends_with(suffix))
       name.resize(name.size() - suffix.size());
     rval[n++] = utl_c_strdup(name.c_str());
   }
