@@ -139,17 +139,15 @@ void err_assert_error(Sever severity, const char* mnemonic, const void* paramete
   for (unsigned i = 0; mnemonic && i < err_loc.list_size; ++i) {
     const Err_list& e = err_loc.list_head[i];
     if (std::strcmp(e.mnemonic, mnemonic) == 0) {
-      err_direct_error(severity, e.facility, e.mnemonic, e.text1, e.text2, parameter,
-                       param_type);
+      err_direct_error(severity, e.facility, e.mnemonic, e.text1, e.text2, parameter, param_type);
       return;
     }
   }
   utl_echo("could not find the mnemonic\n");
 }
 
-void err_direct_error(Sever severity, const char* facility, const char* mnemonic,
-                      const char* text1, const char* text2, const void* parameter,
-                      P_type param_type) {
+void err_direct_error(Sever severity, const char* facility, const char* mnemonic, const char* text1,
+                      const char* text2, const void* parameter, P_type param_type) {
   if (severity < ERR_INFORMATION || severity > ERR_TERMINAL) severity = ERR_TERMINAL;
   std::string rpt = err_fmt_report(severity, facility, mnemonic, text1,
                                    err_fmt_param(parameter, param_type), text2);

@@ -52,16 +52,16 @@ typedef struct _err_list {
 
 // The package state.
 typedef struct _err_loc {
-  unsigned I_flags;  // information, initially 0x0a
-  unsigned W_flags;  // warnings, initially 0x0a
-  unsigned T_flags;  // terminal errors, initially 0x32
+  unsigned I_flags;         // information, initially 0x0a
+  unsigned W_flags;         // warnings, initially 0x0a
+  unsigned T_flags;         // terminal errors, initially 0x32
   Err_routine err_routine;  // user routine, null until installed
   int log_file;             // 1 once a log file is named
   FILE* log;                // the log stream, opened on first use
   char log_name[ERR_LOG_NAME_LEN];
-  Err_list* list_head;      // registered errors in registration order
-  unsigned list_size;       // entries used
-  unsigned list_max;        // entries allocated
+  Err_list* list_head;  // registered errors in registration order
+  unsigned list_size;   // entries used
+  unsigned list_max;    // entries allocated
 } Err_loc;
 
 extern Err_loc err_loc;
@@ -85,9 +85,8 @@ void err_assert_error(Sever severity, const char* mnemonic, const void* paramete
                       P_type param_type);
 
 // The same without registration; any of the strings may be null.
-void err_direct_error(Sever severity, const char* facility, const char* mnemonic,
-                      const char* text1, const char* text2, const void* parameter,
-                      P_type param_type);
+void err_direct_error(Sever severity, const char* facility, const char* mnemonic, const char* text1,
+                      const char* text2, const void* parameter, P_type param_type);
 
 // The program's setup: levels on (information and warnings printed and
 // shown through err_rpt, terminal errors printed and then abort), the log

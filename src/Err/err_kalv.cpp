@@ -16,6 +16,7 @@ struct ErrEntry {
 };
 
 // Every error the program raises by mnemonic, in registration order.
+// clang-format off
 const ErrEntry kalv_errors[] = {
     // GBL
     {"GBL", "WRONG_MODEL", "gbl_map : cannot map point; the given hierarchical", "level is unknown."},
@@ -167,6 +168,7 @@ const ErrEntry kalv_errors[] = {
     {"UTL", "NO_CALLOC_MEMORY", "utl_calloc : cannot allocate memory, check memory overlap.", nullptr},
     {"UTL", "NO_REALLOC_MEMORY", "utl_realloc : cannot allocate memory, check memory overlap.", nullptr},
 };
+// clang-format on
 
 constexpr std::size_t kLineMax = 79;
 
@@ -176,14 +178,17 @@ void err_kalv() {
   err_report_control(1, 1, 1);
   err_name_log_file("err_kalv.log");
   err_user_action_routine(err_rpt);
-  for (const ErrEntry& e : kalv_errors) err_register_error(e.facility, e.mnemonic, e.text1, e.text2);
+  for (const ErrEntry& e : kalv_errors)
+    err_register_error(e.facility, e.mnemonic, e.text1, e.text2);
 }
 
 void err_rpt(const char* rpt) {
   int level = UIK_MSG_INFO;
   if (const char* dash = std::strchr(rpt, '-')) {
-    if (dash[1] == 'T') level = UIK_MSG_ERROR;
-    else if (dash[1] == 'W') level = UIK_MSG_CAUTION;
+    if (dash[1] == 'T')
+      level = UIK_MSG_ERROR;
+    else if (dash[1] == 'W')
+      level = UIK_MSG_CAUTION;
   }
   std::string text(rpt);
   std::string first, second;

@@ -4,9 +4,7 @@
 
 void* utl_malloc(unsigned size) { return utl_heap_malloc(utl_heap_global(), size); }
 
-void* utl_calloc(unsigned n, unsigned size) {
-  return utl_heap_calloc(utl_heap_global(), n, size);
-}
+void* utl_calloc(unsigned n, unsigned size) { return utl_heap_calloc(utl_heap_global(), n, size); }
 
 void* utl_realloc(void* address, unsigned size) {
   return utl_heap_realloc(utl_heap_global(), address, size);

@@ -93,8 +93,8 @@ void unlink(FreeBlockHead* f) {
 void* obtain_region(UtlHeap* heap, std::size_t size) {
   if (heap->n_regions == heap->max_regions) {
     unsigned max = heap->max_regions ? 2 * heap->max_regions : 8;
-    auto* grown = static_cast<UtlHeapRegion*>(
-        std::realloc(heap->regions, max * sizeof(UtlHeapRegion)));
+    auto* grown =
+        static_cast<UtlHeapRegion*>(std::realloc(heap->regions, max * sizeof(UtlHeapRegion)));
     if (!grown) return nullptr;
     heap->regions = grown;
     heap->max_regions = max;
@@ -280,7 +280,8 @@ int utl_heap_check(const UtlHeap* heap) {
     while (p < end) {
       auto* head = reinterpret_cast<BlockHead*>(p);
       if (head->tag != UTL_TAG_USED && head->tag != UTL_TAG_FREE) return 0;
-      if (head->size < UTL_MIN_CHUNK || head->size % 8 || static_cast<std::ptrdiff_t>(head->size) > end - p)
+      if (head->size < UTL_MIN_CHUNK || head->size % 8 ||
+          static_cast<std::ptrdiff_t>(head->size) > end - p)
         return 0;
       BlockTail* tail = tail_of(head, head->size);
       if (tail->tag != head->tag || tail->top != head->size - kTail) return 0;

@@ -1,3 +1,5 @@
+#include "Err/err.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "Err/err.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "support/tmpdir.h"
@@ -21,7 +22,7 @@ void record_report(const char* rpt) { g_reports.emplace_back(rpt); }
 
 // Fresh package state, a recording message hook and console echo on.
 class ErrPackage : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     err_reset();
     g_shown.clear();
@@ -92,8 +93,10 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
     const char* report;
   } cases[] = {
       {"WRONG_MODEL",
-       "GBL-I-WRONG_MODEL   gbl_map : cannot map point; the given hierarchical  level is unknown. "},
-      {"FACE_NOT_HIT", "GBL-I-FACE_NOT_HIT   gbl_map : cannot map point; given surface was not hit.  "},
+       "GBL-I-WRONG_MODEL   gbl_map : cannot map point; the given hierarchical  level is "
+       "unknown. "},
+      {"FACE_NOT_HIT",
+       "GBL-I-FACE_NOT_HIT   gbl_map : cannot map point; given surface was not hit.  "},
       {"RDGEOM_OPENSOLID",
        "GBL-I-RDGEOM_OPENSOLID   gbl_kalvio : polyhedra data just read does not   form a closed "
        "solid. "},
@@ -103,9 +106,11 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
       {"FOUND_BEM_FREEF",
        "SAS-I-FOUND_BEM_FREEF   sas_bem : cannot renumber bem analysis data;  a free face was "
        "found. "},
-      {"WRNG_MK_DESC", "RED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [  ] "},
+      {"WRNG_MK_DESC",
+       "RED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [  ] "},
       {"NO_ME_VU_R",
-       "RED-I-NO_ME_VU_R   red_m_e : cannot add edge, there is no   use of vertex on this region. "},
+       "RED-I-NO_ME_VU_R   red_m_e : cannot add edge, there is no   use of vertex on this "
+       "region. "},
       {"EMPTY_MODEL",
        "RED-I-EMPTY_MODEL   red_chk : cannot query for topological descriptor;  model is empty. "},
       {"ALL_CRKBDRY_EXIST",
@@ -117,7 +122,8 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
       {"ERR_DEL_A_VOLMSH",
        "MSH-I-ERR_DEL_A_VOLMSH   msh_delvol : Low-level operators were unsuccessful at  deleting "
        "one of the volume meshes. "},
-      {"CORNER_NOT_FOUND", "MSH-I-CORNER_NOT_FOUND   msh_add : Cannot mesh; corner vertex was not found.  "},
+      {"CORNER_NOT_FOUND",
+       "MSH-I-CORNER_NOT_FOUND   msh_add : Cannot mesh; corner vertex was not found.  "},
       {"BAD_EVLCRV_PARAM",
        "SPL-I-BAD_EVLCRV_PARAM   spl_evl_crv : a bad evaluation parameter was encountered.  "},
       {"NO_CALLOC_MEMORY",
@@ -126,7 +132,8 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mnemonic);
     g_shown.clear();
-    std::string out = printed([&] { err_assert_error(ERR_INFORMATION, c.mnemonic, nullptr, ERR_NO_PARAM); });
+    std::string out =
+        printed([&] { err_assert_error(ERR_INFORMATION, c.mnemonic, nullptr, ERR_NO_PARAM); });
     EXPECT_EQ(out, std::string("\n") + c.report + "\n");
     std::string report = c.report;
     Shown want = {{0, report.substr(0, 79)}, {0, report.size() > 79 ? report.substr(79, 79) : ""}};
@@ -135,10 +142,11 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
 }
 
 TEST_F(ErrPackage, ParameterTexts) {
-  err_register_error("RED", "WRNG_MK_DESC", "red_make: do not know how to make descriptor of type [",
-                     "]");
+  err_register_error("RED", "WRNG_MK_DESC",
+                     "red_make: do not know how to make descriptor of type [", "]");
   err_user_action_routine(record_report);
-  const std::string head = "RED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [ ";
+  const std::string head =
+      "RED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [ ";
   Param i{}, f{}, d{};
   i.param_i = 7;
   f.param_f = 2.5f;
@@ -148,22 +156,27 @@ TEST_F(ErrPackage, ParameterTexts) {
     P_type type;
     std::string text;
   } cases[] = {
-      {&i, ERR_INT_PARAM, " 7 "},      {&f, ERR_FLOAT_PARAM, " 2.5 "},
-      {&d, ERR_DOUBLE_PARAM, " 1e-10 "}, {"abc", ERR_CHAR_PARAM, "abc"},
-      {&i, ERR_NO_PARAM, ""},         {nullptr, ERR_INT_PARAM, ""},
+      {&i, ERR_INT_PARAM, " 7 "},
+      {&f, ERR_FLOAT_PARAM, " 2.5 "},
+      {&d, ERR_DOUBLE_PARAM, " 1e-10 "},
+      {"abc", ERR_CHAR_PARAM, "abc"},
+      {&i, ERR_NO_PARAM, ""},
+      {nullptr, ERR_INT_PARAM, ""},
       {&i, static_cast<P_type>(9), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     g_reports.clear();
-    std::string out = printed([&] { err_assert_error(ERR_INFORMATION, "WRNG_MK_DESC", c.param, c.type); });
+    std::string out =
+        printed([&] { err_assert_error(ERR_INFORMATION, "WRNG_MK_DESC", c.param, c.type); });
     std::string want = head + c.text + " ] ";
     EXPECT_EQ(out, "\n" + want + "\n");
     EXPECT_EQ(g_reports, std::vector<std::string>{want});
   }
   // The example of the error table.
-  EXPECT_EQ(printed([&] { err_assert_error(ERR_INFORMATION, "WRNG_MK_DESC", &i, ERR_INT_PARAM); }),
-            "\nRED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [  7  ] \n");
+  EXPECT_EQ(
+      printed([&] { err_assert_error(ERR_INFORMATION, "WRNG_MK_DESC", &i, ERR_INT_PARAM); }),
+      "\nRED-I-WRNG_MK_DESC   red_make: do not know how to make descriptor of type [  7  ] \n");
 }
 
 TEST_F(ErrPackage, DirectErrorsLeaveOutMissingParts) {
@@ -173,15 +186,17 @@ TEST_F(ErrPackage, DirectErrorsLeaveOutMissingParts) {
     const char *facility, *mnemonic, *text1, *text2, *report;
   } cases[] = {
       {ERR_WARNING, nullptr, nullptr, nullptr, nullptr, "-W-    "},
-      {ERR_INFORMATION, "RED_DELMANIF", "MOVE_OFF_FACE", "red_move_mv: Cannot move vertex off of its \n",
-       "original face.",
-       "RED_DELMANIF-I-MOVE_OFF_FACE   red_move_mv: Cannot move vertex off of its \n  original face. "},
+      {ERR_INFORMATION, "RED_DELMANIF", "MOVE_OFF_FACE",
+       "red_move_mv: Cannot move vertex off of its \n", "original face.",
+       "RED_DELMANIF-I-MOVE_OFF_FACE   red_move_mv: Cannot move vertex off of its \n  original "
+       "face. "},
       {ERR_WARNING, "MSH3D", nullptr, "t1", nullptr, "MSH3D-W-   t1  "},
   };
   for (const auto& c : cases) {
     g_reports.clear();
-    std::string out = printed(
-        [&] { err_direct_error(c.sev, c.facility, c.mnemonic, c.text1, c.text2, nullptr, ERR_NO_PARAM); });
+    std::string out = printed([&] {
+      err_direct_error(c.sev, c.facility, c.mnemonic, c.text1, c.text2, nullptr, ERR_NO_PARAM);
+    });
     EXPECT_EQ(out, std::string("\n") + c.report + "\n");
     EXPECT_EQ(g_reports, std::vector<std::string>{c.report});
   }
@@ -198,8 +213,9 @@ TEST_F(ErrPackage, UnknownMnemonic) {
             "could not find the mnemonic\n");
   EXPECT_TRUE(g_shown.empty());
   print_echo = 0;
-  EXPECT_EQ(printed([] { err_assert_error(ERR_INFORMATION, "NO_SUCH_ERROR", nullptr, ERR_NO_PARAM); }),
-            "");
+  EXPECT_EQ(
+      printed([] { err_assert_error(ERR_INFORMATION, "NO_SUCH_ERROR", nullptr, ERR_NO_PARAM); }),
+      "");
 }
 
 TEST_F(ErrPackage, LevelsReachTheMessageArea) {
@@ -223,7 +239,9 @@ TEST_F(ErrPackage, TerminalErrorsPrintAndAbort) {
   EXPECT_EXIT(
       {
         echo_file = stderr;
-        uikglobal.gbl_message = [](int, const char* text) { std::fprintf(stderr, "HOOK %s\n", text); };
+        uikglobal.gbl_message = [](int, const char* text) {
+          std::fprintf(stderr, "HOOK %s\n", text);
+        };
         err_assert_error(ERR_TERMINAL, "BAD_QUERY_LEVEL", nullptr, ERR_NO_PARAM);
       },
       testing::KilledBySignal(SIGABRT),
@@ -265,11 +283,13 @@ TEST_F(ErrPackage, ControlAddsDefaultsOnlyWithBitOne) {
 TEST_F(ErrPackage, WarningsOnlyToTheUserRoutine) {
   err_kalv();
   err_report_control(1, 0x08, 1);
-  EXPECT_EQ(printed([] { err_assert_error(ERR_WARNING, "NO_FACE_HIT", nullptr, ERR_NO_PARAM); }), "");
+  EXPECT_EQ(printed([] { err_assert_error(ERR_WARNING, "NO_FACE_HIT", nullptr, ERR_NO_PARAM); }),
+            "");
   ASSERT_EQ(g_shown.size(), 2u);
   EXPECT_EQ(g_shown[0].first, 1);
   g_shown.clear();
-  EXPECT_NE(printed([] { err_assert_error(ERR_INFORMATION, "NO_FACE_HIT", nullptr, ERR_NO_PARAM); }), "");
+  EXPECT_NE(
+      printed([] { err_assert_error(ERR_INFORMATION, "NO_FACE_HIT", nullptr, ERR_NO_PARAM); }), "");
   EXPECT_EQ(g_shown.size(), 2u);
 }
 
@@ -344,7 +364,8 @@ TEST_F(ErrPackage, LongNamesAreCut) {
   EXPECT_EQ(std::string(err_loc.list_head[0].mnemonic), mne.substr(0, 30));
   print_echo = 0;
   err_assert_error(ERR_INFORMATION, mne.substr(0, 30).c_str(), nullptr, ERR_NO_PARAM);
-  EXPECT_EQ(g_reports, std::vector<std::string>{fac.substr(0, 20) + "-I-" + mne.substr(0, 30) + "    "});
+  EXPECT_EQ(g_reports,
+            std::vector<std::string>{fac.substr(0, 20) + "-I-" + mne.substr(0, 30) + "    "});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool all_zero(const void* p, unsigned n) {
 // A private heap, given back after the case, with console echo off unless
 // a case turns it on.
 class UtlHeapTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override { print_echo = 0; }
   void TearDown() override {
     utl_heap_release(&h);
@@ -101,8 +101,11 @@ TEST_F(UtlHeapTest, SplitOnlyWhenFortyEightBytesStay) {
   struct Case {
     unsigned n;
     bool whole;
-  } cases[] = {{F - 16 - 47, true}, {F - 16 - 48, false}, {F - 16 - 40, true},
-               {F - 16 - 56, false}, {F - 16, true}};
+  } cases[] = {{F - 16 - 47, true},
+               {F - 16 - 48, false},
+               {F - 16 - 40, true},
+               {F - 16 - 56, false},
+               {F - 16, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     get(64);
@@ -175,7 +178,7 @@ TEST_F(UtlHeapTest, ThreeNeighboursMergeInEveryOrder) {
       EXPECT_TRUE(utl_heap_check(&h));
     }
     std::vector<unsigned> sizes = free_sizes(h);
-    ASSERT_EQ(sizes.size(), 2u);  // the merged chunk and the region's rest
+    ASSERT_EQ(sizes.size(), 2u);      // the merged chunk and the region's rest
     EXPECT_EQ(sizes.front(), total);  // the rover stands at the freed chunk
     utl_heap_release(&h);
   } while (std::next_permutation(order.begin(), order.end()));
@@ -196,9 +199,9 @@ TEST_F(UtlHeapTest, NoMergeAcrossRegionMarkers) {
   g_arena = reinterpret_cast<char*>(buffer.data());
   g_arena_used = 0;
   h.region_alloc = arena_alloc;
-  void* top1 = get(kFirstChunk - 16);          // all of region 1
-  void* top2 = get(8);                         // region 2 of 1 MB, high end
-  void* low2 = get(1000000 - 16 - 32 - 16);    // the rest of region 2
+  void* top1 = get(kFirstChunk - 16);        // all of region 1
+  void* top2 = get(8);                       // region 2 of 1 MB, high end
+  void* low2 = get(1000000 - 16 - 32 - 16);  // the rest of region 2
   ASSERT_EQ(h.n_regions, 2u);
   ASSERT_EQ(static_cast<char*>(h.regions[1].base),
             static_cast<char*>(h.regions[0].base) + UTL_FIRST_REGION);
