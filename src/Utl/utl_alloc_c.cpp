@@ -1,10 +1,12 @@
 // utl_ allocations served by the C library allocator, so that the address
 // sanitizer sees every block (test builds with KALV_UTL_C_ALLOC).
-#include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "Utl/utl_echo.h"
+#include "Utl/utl_heap.h"
 #include "Utl/utl_mem.h"
 
 namespace {
@@ -15,23 +17,19 @@ struct alignas(16) CHead {
   std::size_t size;
 };
 
-[[noreturn]] void out_of_memory() {
-  utl_echo("Cannot allocate more memory.\n");
-  utl_echo("Quit other processes and/or increase datasize limit.\n");
-  std::exit(1);
-}
-
 }  // namespace
 
 void* utl_malloc(unsigned size) {
   auto* h = static_cast<CHead*>(std::calloc(1, sizeof(CHead) + size));
-  if (!h) out_of_memory();
+  if (!h) utl_out_of_memory();
   h->size = size;
   return h + 1;
 }
 
 void* utl_calloc(unsigned n, unsigned size) {
-  return utl_malloc(n * size);
+  std::uint64_t total = static_cast<std::uint64_t>(n) * size;
+  if (total > UINT_MAX) utl_out_of_memory();
+  return utl_malloc(static_cast<unsigned>(total));
 }
 
 void* utl_realloc(void* address, unsigned size) {
@@ -40,7 +38,7 @@ void* utl_realloc(void* address, unsigned size) {
   if (h->size >= size) return address;
   std::size_t old = h->size;
   auto* n = static_cast<CHead*>(std::realloc(h, sizeof(CHead) + size));
-  if (!n) out_of_memory();
+  if (!n) utl_out_of_memory();
   std::memset(reinterpret_cast<char*>(n + 1) + old, 0, size - old);
   n->size = size;
   return n + 1;

@@ -1,54 +1,13 @@
-// Placeholder until the boundary-tag heap lands: same as the C front.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "Utl/utl_echo.h"
+// utl_ allocations served by the program's boundary-tag heap.
+#include "Utl/utl_heap.h"
 #include "Utl/utl_mem.h"
 
-namespace {
+void* utl_malloc(unsigned size) { return utl_heap_malloc(utl_heap_global(), size); }
 
-// The block size is kept in front of the payload so that realloc can zero
-// the grown part, as the heap does.
-struct alignas(16) CHead {
-  std::size_t size;
-};
-
-[[noreturn]] void out_of_memory() {
-  utl_echo("Cannot allocate more memory.\n");
-  utl_echo("Quit other processes and/or increase datasize limit.\n");
-  std::exit(1);
-}
-
-}  // namespace
-
-void* utl_malloc(unsigned size) {
-  auto* h = static_cast<CHead*>(std::calloc(1, sizeof(CHead) + size));
-  if (!h) out_of_memory();
-  h->size = size;
-  return h + 1;
-}
-
-void* utl_calloc(unsigned n, unsigned size) {
-  return utl_malloc(n * size);
-}
+void* utl_calloc(unsigned n, unsigned size) { return utl_heap_calloc(utl_heap_global(), n, size); }
 
 void* utl_realloc(void* address, unsigned size) {
-  if (!address) return utl_malloc(size);
-  CHead* h = static_cast<CHead*>(address) - 1;
-  if (h->size >= size) return address;
-  std::size_t old = h->size;
-  auto* n = static_cast<CHead*>(std::realloc(h, sizeof(CHead) + size));
-  if (!n) out_of_memory();
-  std::memset(reinterpret_cast<char*>(n + 1) + old, 0, size - old);
-  n->size = size;
-  return n + 1;
+  return utl_heap_realloc(utl_heap_global(), address, size);
 }
 
-void utl_free(void* address) {
-  if (!address) {
-    utl_echo("Attempted to free null address, no freeing done.\n");
-    return;
-  }
-  std::free(static_cast<CHead*>(address) - 1);
-}
+void utl_free(void* address) { utl_heap_free(utl_heap_global(), address); }
