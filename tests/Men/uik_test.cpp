@@ -509,3 +509,51 @@ TEST_F(MenuTest, ContinuationAfterConfirmationIsAParameterError) {
   EXPECT_EQ(events, (Events{"cmd_buildup Page", "appl"}));
   EXPECT_EQ(*UikClsterSlot(nested_page, 0), nullptr);
 }
+
+TEST_F(MenuTest, PageOpenedFromACollectingCommand) {
+  UikSetDynamicAvailChecks(1);
+  ColObj a = NewCol("A");
+  Cmd& c = NewCmd("Cmd", UikApplFunc(Appl1), {{a, nullptr}});
+  Page& s = NewPage("Sub", {{"return", reinterpret_cast<UikObject>(&Return), AvailYes}});
+  Page& p = NewPage("Page", {{"run", c.obj()}});
+  ClsterFrame* f = Root(p);
+  Choose(f, 0);
+  CmdFrame* cmd = SubCmd(f, 0);
+  UikInterpClster(&s.rec, cmd, &cmd->child);
+  ASSERT_NE(cmd->child, nullptr);
+  auto* sub = static_cast<ClsterFrame*>(cmd->child);
+
+  // The refresh does not visit pages opened from commands.
+  events.clear();
+  UikAvailCheck();
+  EXPECT_EQ(events, Events{"realize Page 0"});
+
+  // "return" there climbs to the command and abandons it with the page.
+  events.clear();
+  Choose(sub, 0);
+  EXPECT_EQ(events, (Events{"teardown Sub", "destroy Sub", "intrpts down Cmd", "disarm A"}));
+  EXPECT_EQ(*UikClsterSlot(f, 0), nullptr);
+}
+
+namespace {
+UikCluster* opened_page = nullptr;
+// An application function that opens a page from its own command.
+void ApplOpensPage() {
+  auto* frame = static_cast<CmdFrame*>(*UikClsterSlot(nested_page, 0));
+  UikInterpClster(opened_page, frame, &frame->child);
+  Log("appl");
+}
+}  // namespace
+
+TEST_F(MenuTest, PageOpenedByTheApplicationFunctionGoesWithItsCommand) {
+  Cmd& c = NewCmd("Cmd", UikApplFunc(ApplOpensPage));
+  Page& s = NewPage("Sub", {});
+  Page& p = NewPage("Page", {{"run", c.obj()}});
+  opened_page = &s.rec;
+  nested_page = Root(p);
+  events.clear();
+  Choose(nested_page, 0);
+  EXPECT_EQ(events, (Events{"cmd_buildup Page", "buildup Sub", "realize Sub 1", "appl",
+                            "teardown Sub", "destroy Sub"}));
+  EXPECT_EQ(*UikClsterSlot(nested_page, 0), nullptr);
+}
