@@ -99,7 +99,7 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
 void Destroy(Widget w) {
   FacTdgRec* t = Tdg(w);
   utl_free(t->tdg.view);
-  utl_free(t->tdg.label);
+  if (t->tdg.label) utl_free(t->tdg.label);
   utl_free(t->tdg.ctx);
   FacetFree(w, &t->facet);
 }
@@ -131,7 +131,7 @@ Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
   }
   if (t->tdg.label != o->tdg.label) {
     char* copy = FacStrDup(t->tdg.label);
-    utl_free(o->tdg.label);
+    if (o->tdg.label) utl_free(o->tdg.label);
     t->tdg.label = copy;
     redraw = True;
   }
