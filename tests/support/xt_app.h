@@ -4,6 +4,8 @@
 // `toplevel`, created realized and destroyed again.
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
+
+#include <initializer_list>
 #include <X11/StringDefs.h>
 
 #include "Xtk/RealEstMngr.h"
