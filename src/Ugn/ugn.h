@@ -1,0 +1,47 @@
+#pragma once
+// User-interface services on the widget set: the page and interrupt menus
+// of the menu interpreter, the message and error hooks, and the modelling
+// window's menus.
+#include <X11/Intrinsic.h>
+
+#include "Men/uik.h"
+
+// Page hooks (realize and destroy of every page).
+void MenuRealize(char** strings, unsigned char* avail, void** realize_data,
+                 UikOptCallback action_routine, void* data, int sub_opt_flag,
+                 const char* const* const* sub_opt_list, int build);
+void MenuDestroy(void** realize_data);
+
+// Interrupt hooks of every command.
+void SetupIntrpts(UikIntrptCallback rubout_func, UikIntrptCallback quit_func,
+                  UikIntrptCallback help_func, void* client_data, void** intrpt_data);
+void CancelIntrpts(void** intrpt_data);
+
+// The records the hooks keep in the interpreter's words.
+typedef struct {
+  Widget widget;             // the page's menu
+  UikOptCallback callback;   // the interpreter's action routine
+  void* data;                // the page frame
+} MenuClsterData;
+
+typedef struct {
+  Widget intrpt_menu;
+  UikIntrptCallback rubout_func, quit_func, help_func;
+  void* client_data;         // the command frame
+} IntrptStuff;
+
+// Message levels of the message hook.
+enum { Info = 0, Caution = 1, Error = 2, cLear = 3 };
+
+// The message and error hooks; UgnInstallHooks puts them into uikglobal.
+void GblMessage(int code, const char* message);
+void GblError(const char* error_text);
+void UgnInstallHooks();
+
+// The texts of the message list (null-terminated, null before the first
+// message) and the colour name of the latest message's level.
+const char* const* UgnMessageList(int* count);
+const char* UgnMessageColor();
+
+// Adds the modelling window's pull-down menus (none yet).
+void MakeModelingWindowMenus(Widget window);

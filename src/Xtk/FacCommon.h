@@ -1,0 +1,19 @@
+#pragma once
+// Small services shared by the widget classes of the set: font loading with
+// a fallback, colour parsing and a copy of a text in the program heap.
+#include <X11/Intrinsic.h>
+
+// Loads the font named by a pattern; when no font matches (or the name is
+// null) loads "fixed" instead. Null only when not even "fixed" exists.
+XFontStruct* FacLoadFont(Display* dpy, const char* name);
+
+// Parses an X colour specification with the colormap of the widget;
+// on success stores red, green and blue as floats 0 to 1 and returns 1,
+// otherwise returns 0 and leaves rgb unchanged.
+int FacParseColor(Widget w, const char* text, float rgb[3]);
+
+// A copy of the text in the program heap (null for null); free with utl_free.
+char* FacStrDup(const char* text);
+
+// Width in pixels of a text drawn with the font (0 without a font).
+int FacTextWidth(XFontStruct* font, const char* text);

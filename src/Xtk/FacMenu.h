@@ -1,0 +1,15 @@
+#pragma once
+// FacMenu: a column (or row) of FacCommand buttons, one per string of
+// "facMenuStrings"; its "callback" list reports the pressed button and the
+// chosen item of that button's pop-up list (XtFacMenuData as call data).
+#include <X11/Intrinsic.h>
+
+extern WidgetClass facMenuWidgetClass;
+
+typedef struct {
+  short men_but;  // index of the pressed button
+  short pop_but;  // index of the chosen pop-up item, 0 for a plain press
+} XtFacMenuData;
+
+// The button of the given index, or null.
+Widget XtFacMenuGetButton(Widget menu, int index);

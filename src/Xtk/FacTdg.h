@@ -1,0 +1,29 @@
+#pragma once
+// FacTdg: the graphics window (the modelling window "modelingWindow"): a
+// faceted frame with its label above a 3-D drawing area. Mouse drags with
+// the middle and right buttons are reported through "btn2DragCallback" and
+// "btn3DragCallback".
+#include <X11/Intrinsic.h>
+
+extern WidgetClass facTdgWidgetClass;
+
+// The starting view of a window: centre and half-size of the region shown
+// and the field of view in degrees.
+typedef struct {
+  float center[3];
+  float half_space;
+  float pers_angle;
+} FacTdgView;
+
+// Call data of the drag callbacks: press position and current pointer
+// position (not ordered), and the Shift and Control state.
+typedef struct {
+  int ll_x, ll_y, ur_x, ur_y;
+  int shift, ctrl;
+} FacDragCallbackDataRec;
+
+// The 3-D graphics context of a window.
+typedef struct _TdgContext TdgContext;
+
+// The graphics context of the window, or null when it has none.
+TdgContext* XtGetTdgCtx(Widget w);

@@ -1,0 +1,77 @@
+// The view control panel (panel only; its dial buttons come with the view dial).
+#include "Utl/utl_echo.h"
+#include "Xtk/FacView.h"
+#include "Xtk/FacetP.h"
+
+namespace {
+
+typedef struct _FacViewRec {
+  CorePart core;
+  FacetPart facet;
+} FacViewRec;
+
+typedef struct {
+  CoreClassPart core_class;
+  struct {
+    int empty;
+  } view_class;
+} FacViewClassRec;
+
+XtResource resources[] = {
+    FACET_RESOURCES(FacViewRec, facet, 2),
+};
+
+void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
+  FacetInit(nw, &((FacViewRec*)nw)->facet, nullptr);
+  if (nw->core.width == 0) nw->core.width = 200;
+  if (nw->core.height == 0) nw->core.height = 120;
+}
+
+void Destroy(Widget w) { FacetFree(w, &((FacViewRec*)w)->facet); }
+
+void Redisplay(Widget w, XEvent*, Region) {
+  if (!XtIsRealized(w) || batch_run) return;
+  FacetDrawBorder(w, &((FacViewRec*)w)->facet, false);
+}
+
+}  // namespace
+
+static FacViewClassRec facViewClassRec = {
+    {
+        /* superclass */ (WidgetClass)&widgetClassRec,
+        /* class_name */ (String) "FacView",
+        /* widget_size */ sizeof(FacViewRec),
+        /* class_initialize */ nullptr,
+        /* class_part_initialize */ nullptr,
+        /* class_inited */ False,
+        /* initialize */ Initialize,
+        /* initialize_hook */ nullptr,
+        /* realize */ XtInheritRealize,
+        /* actions */ nullptr,
+        /* num_actions */ 0,
+        /* resources */ resources,
+        /* num_resources */ XtNumber(resources),
+        /* xrm_class */ NULLQUARK,
+        /* compress_motion */ True,
+        /* compress_exposure */ True,
+        /* compress_enterleave */ True,
+        /* visible_interest */ False,
+        /* destroy */ Destroy,
+        /* resize */ nullptr,
+        /* expose */ Redisplay,
+        /* set_values */ nullptr,
+        /* set_values_hook */ nullptr,
+        /* set_values_almost */ XtInheritSetValuesAlmost,
+        /* get_values_hook */ nullptr,
+        /* accept_focus */ nullptr,
+        /* version */ XtVersion,
+        /* callback_private */ nullptr,
+        /* tm_table */ nullptr,
+        /* query_geometry */ nullptr,
+        /* display_accelerator */ nullptr,
+        /* extension */ nullptr,
+    },
+    {0},
+};
+
+WidgetClass facViewWidgetClass = (WidgetClass)&facViewClassRec;

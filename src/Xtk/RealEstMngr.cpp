@@ -1,0 +1,443 @@
+// The real-estate manager widget.
+#include "Xtk/RealEstMngrP.h"
+
+#include <X11/StringDefs.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+
+Widget toplevel = nullptr;
+
+namespace {
+
+#define CONSTR_OFFSET(field) XtOffsetOf(RealEstConstraintRec, rem.field)
+#define REM_OFFSET(field) XtOffsetOf(RealEstMngrRec, rem.field)
+
+XtResource resources[] = {
+    {(String) "facRemBackground", (String) "FacRemBackground", (String)XtRPixel, sizeof(Pixel),
+     XtOffsetOf(RealEstMngrRec, core.background_pixel), (String)XtRString, (XtPointer) "#0A2700"},
+    {(String) "facRemLargeStartX", (String) "FacRemLargeStartX", (String)XtRDimension,
+     sizeof(Dimension), REM_OFFSET(large_start_x), (String)XtRImmediate, (XtPointer)10},
+    {(String) "facRemLargeStartY", (String) "FacRemLargeStartY", (String)XtRDimension,
+     sizeof(Dimension), REM_OFFSET(large_start_y), (String)XtRImmediate, (XtPointer)250},
+};
+
+#define EDGE_RES(name, cls, field)                                                        \
+  {(String)name, (String)cls, (String)XtRRemEdge, sizeof(RemEdge), CONSTR_OFFSET(field), \
+   (String)XtRImmediate, (XtPointer)RemNone}
+#define DIST_RES(name, cls, field)                                                    \
+  {(String)name, (String)cls, (String)XtRShort, sizeof(short), CONSTR_OFFSET(field), \
+   (String)XtRImmediate, (XtPointer)0}
+
+// The classes of the three vertical resources are spelled "Hert...": resource
+// files that name these classes must write them so.
+XtResource constraint_resources[] = {
+    {(String) "type", (String) "Type", (String)XtRInt, sizeof(int), CONSTR_OFFSET(type_flg),
+     (String)XtRImmediate, (XtPointer)0},
+    EDGE_RES("horizRef", "HorizRef", h_ref),
+    EDGE_RES("horizSide", "HorizSide", h_side),
+    DIST_RES("horizDist", "HorizDist", h_dist),
+    EDGE_RES("vertRef", "HertRef", v_ref),
+    EDGE_RES("vertSide", "HertSide", v_side),
+    DIST_RES("vertDist", "HertDist", v_dist),
+    EDGE_RES("appHorizRef", "AppHorizRef", ah_ref),
+    EDGE_RES("appHorizSide", "AppHorizSide", ah_side),
+    DIST_RES("appHorizDist", "AppHorizDist", ah_dist),
+    EDGE_RES("appVertRef", "AppVertRef", av_ref),
+    EDGE_RES("appVertSide", "AppVertSide", av_side),
+    DIST_RES("appVertDist", "AppVertDist", av_dist),
+};
+
+XrmQuark q_left, q_right, q_top, q_bottom;
+
+RealEstConstraints Constraints(Widget child) { return (RealEstConstraints)child->core.constraints; }
+
+Boolean CvtStringToRemEdge(Display*, XrmValuePtr, Cardinal*, XrmValuePtr from, XrmValuePtr to,
+                           XtPointer*) {
+  static RemEdge result;
+  const char* s = (const char*)from->addr;
+  if (!s) return False;
+  size_t n = std::strlen(s);
+  if (n >= 30) return False;
+  char lower[30];
+  for (size_t i = 0; i <= n; ++i) lower[i] = (char)std::tolower((unsigned char)s[i]);
+  XrmQuark q = XrmStringToQuark(lower);
+  if (q == q_left) result = RemLeft;
+  else if (q == q_right) result = RemRight;
+  else if (q == q_top) result = RemTop;
+  else if (q == q_bottom) result = RemBottom;
+  else result = RemNone;
+  if (to->addr) {
+    if (to->size < sizeof(RemEdge)) {
+      to->size = sizeof(RemEdge);
+      return False;
+    }
+    *(RemEdge*)to->addr = result;
+  } else {
+    to->addr = (XPointer)&result;
+  }
+  to->size = sizeof(RemEdge);
+  return True;
+}
+
+void ClassInitialize() {
+  q_left = XrmPermStringToQuark("remleft");
+  q_right = XrmPermStringToQuark("remright");
+  q_top = XrmPermStringToQuark("remtop");
+  q_bottom = XrmPermStringToQuark("rembottom");
+  XtSetTypeConverter(XtRString, XtRRemEdge, CvtStringToRemEdge, nullptr, 0, XtCacheNone,
+                     nullptr);
+}
+
+void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
+  RealEstMngrWidget m = (RealEstMngrWidget)nw;
+  Display* dpy = XtDisplay(nw);
+  Screen* scr = DefaultScreenOfDisplay(dpy);
+  if (m->core.width == 0) {
+    m->core.width = (Dimension)(WidthOfScreen(scr) - 10);
+    m->core.x = 5;
+  }
+  if (m->core.height == 0) {
+    m->core.height = (Dimension)(HeightOfScreen(scr) - 40);
+    m->core.y = 10;
+  }
+  m->rem.fill = 10;
+  m->rem.trash = 50;
+  m->rem.re_ptr = m->rem.re_last = nullptr;
+  m->rem.large_x = m->rem.large_start_x;
+  m->rem.large_y = m->rem.large_start_y;
+  m->rem.selected_widget = nullptr;
+}
+
+void Destroy(Widget w) {
+  RealEstMngrWidget m = (RealEstMngrWidget)w;
+  for (RemRow* r = m->rem.re_ptr; r;) {
+    for (RemCol* c = r->column; c;) {
+      RemCol* next = c->next;
+      utl_free(c);
+      c = next;
+    }
+    RemRow* next = r->next;
+    utl_free(r);
+    r = next;
+  }
+  m->rem.re_ptr = m->rem.re_last = nullptr;
+}
+
+// Position of a child edge at distance dist from a manager edge.
+int EdgePosition(int mgr_size, int child_size, bool ref_far, bool side_far, int dist) {
+  int p = ref_far ? mgr_size - dist : dist;
+  if (side_far) p -= child_size;
+  return p < 0 ? 0 : p;
+}
+
+// Places a child by its constraints; false when neither distance is given.
+bool PlaceByConstraints(Widget mgr, Widget child, Position* x, Position* y) {
+  RealEstConstraintPart* c = &Constraints(child)->rem;
+  if (!c->h_ref) c->h_ref = c->ah_ref;
+  if (!c->h_side) c->h_side = c->ah_side;
+  if (!c->h_dist) c->h_dist = c->ah_dist;
+  if (!c->v_ref) c->v_ref = c->av_ref;
+  if (!c->v_side) c->v_side = c->av_side;
+  if (!c->v_dist) c->v_dist = c->av_dist;
+  *x = child->core.x;
+  *y = child->core.y;
+  if (c->h_dist) {
+    if (c->h_ref != RemRight) c->h_ref = RemLeft;
+    if (c->h_side != RemRight) c->h_side = RemLeft;
+    *x = (Position)EdgePosition(mgr->core.width, child->core.width, c->h_ref == RemRight,
+                                c->h_side == RemRight, c->h_dist);
+  }
+  if (c->v_dist) {
+    if (c->v_ref != RemBottom) c->v_ref = RemTop;
+    if (c->v_side != RemBottom) c->v_side = RemTop;
+    *y = (Position)EdgePosition(mgr->core.height, child->core.height, c->v_ref == RemBottom,
+                                c->v_side == RemBottom, c->v_dist);
+  }
+  return c->h_dist || c->v_dist;
+}
+
+RemCol* NewColumn(RemRow* row, unsigned x_min, unsigned x_max) {
+  RemCol* c = (RemCol*)utl_calloc(1, sizeof(RemCol));
+  c->x_min = x_min;
+  c->x_max = x_max;
+  c->prev = row->last;
+  if (row->last) row->last->next = c;
+  else row->column = c;
+  row->last = c;
+  return c;
+}
+
+RemRow* NewRow(RealEstMngrWidget m, unsigned y) {
+  RemRow* r = (RemRow*)utl_calloc(1, sizeof(RemRow));
+  r->y_min = r->y_max = y;
+  r->prev = m->rem.re_last;
+  if (m->rem.re_last) m->rem.re_last->next = r;
+  else m->rem.re_ptr = r;
+  m->rem.re_last = r;
+  NewColumn(r, 0, m->core.width);
+  return r;
+}
+
+// First fit of a menu into the rows and columns of the menu area.
+void PackMenu(RealEstMngrWidget m, Widget child, Position* x, Position* y) {
+  unsigned f = m->rem.fill, t = m->rem.trash;
+  unsigned cw = child->core.width, ch = child->core.height;
+  if (!m->rem.re_ptr) NewRow(m, 0)->y_max = f;
+  RemRow* row = nullptr;
+  RemCol* col = nullptr;
+  for (RemRow* r = m->rem.re_ptr; r && !col; r = r->next)
+    for (RemCol* c = r->column; c; c = c->next)
+      if (!c->used && c->x_max - c->x_min >= cw + f) {
+        row = r;
+        col = c;
+        break;
+      }
+  if (!col) {
+    row = NewRow(m, m->rem.re_last->y_max + f);
+    col = row->column;
+  }
+  if (col->x_max - col->x_min >= cw + f + t) {
+    unsigned split = col->x_min + cw + f;
+    NewColumn(row, split, col->x_max);
+    col->x_max = split;
+  }
+  col->used = 1;
+  col->w = child;
+  if (row->y_min + ch > row->y_max) row->y_max = row->y_min + ch;
+  if (row->y_max > m->core.height) {
+    row->y_min = 0;
+    row->y_max = ch + f;
+  }
+  *x = (Position)(f + col->x_min);
+  *y = (Position)(f + row->y_min);
+}
+
+void UnlinkColumn(RemRow* row, RemCol* c) {
+  if (c->prev) c->prev->next = c->next;
+  else row->column = c->next;
+  if (c->next) c->next->prev = c->prev;
+  else row->last = c->prev;
+  utl_free(c);
+}
+
+void FreeMenuColumn(RealEstMngrWidget m, Widget child) {
+  for (RemRow* r = m->rem.re_ptr; r; r = r->next)
+    for (RemCol* c = r->column; c; c = c->next)
+      if (c->used && c->w == child) {
+        c->used = 0;
+        c->w = nullptr;
+        RemCol* before = c->prev;
+        RemCol* after = c->next;
+        bool unlinked = false;
+        if (before && !before->used) {
+          before->x_max = c->x_max;
+          UnlinkColumn(r, c);
+          unlinked = true;
+        }
+        if (after && !after->used) {
+          if (unlinked) {
+            // The freed column is already part of the one before: merge all three.
+            before->x_max = after->x_max;
+            UnlinkColumn(r, after);
+          } else {
+            after->x_min = c->x_min;
+            UnlinkColumn(r, c);
+          }
+        }
+        return;
+      }
+}
+
+void CascadeLarge(RealEstMngrWidget m, Position* x, Position* y) {
+  if (m->rem.large_y + 250 > m->core.height || m->rem.large_x + 250 > m->core.width) {
+    m->rem.large_x = m->rem.large_start_x;
+    m->rem.large_y = m->rem.large_start_y;
+  }
+  *x = (Position)m->rem.large_x;
+  *y = (Position)m->rem.large_y;
+  m->rem.large_x += 20;
+  m->rem.large_y += 20;
+}
+
+void MoveChild(Widget child, Position x, Position y) {
+  if (XtIsRealized(child)) XtMoveWidget(child, x, y);
+  else {
+    child->core.x = x;
+    child->core.y = y;
+  }
+}
+
+void InsertChild(Widget child) {
+  ((CompositeWidgetClass)compositeWidgetClass)->composite_class.insert_child(child);
+  RealEstMngrWidget m = (RealEstMngrWidget)XtParent(child);
+  Position x, y;
+  if (!PlaceByConstraints((Widget)m, child, &x, &y)) {
+    int type = Constraints(child)->rem.type_flg;
+    if (type & RemTypeMenu) PackMenu(m, child, &x, &y);
+    else if (type & RemTypeLarge) CascadeLarge(m, &x, &y);
+  }
+  MoveChild(child, x, y);
+  if (Constraints(child)->rem.type_flg & RemTypeSelectable) m->rem.selected_widget = child;
+}
+
+void DeleteChild(Widget child) {
+  ((CompositeWidgetClass)compositeWidgetClass)->composite_class.delete_child(child);
+  RealEstMngrWidget m = (RealEstMngrWidget)XtParent(child);
+  if (!child->core.constraints) return;
+  if (Constraints(child)->rem.type_flg & RemTypeMenu) FreeMenuColumn(m, child);
+  if (m->rem.selected_widget == child) m->rem.selected_widget = nullptr;
+}
+
+Boolean ConstraintSetValues(Widget, Widget, Widget nw, ArgList, Cardinal*) {
+  Position x, y;
+  if (PlaceByConstraints(XtParent(nw), nw, &x, &y)) {
+    nw->core.x = x;
+    nw->core.y = y;
+  }
+  return False;
+}
+
+// Children anchored to the right or bottom edge keep their distance to it.
+void Resize(Widget w) {
+  CompositeWidget m = (CompositeWidget)w;
+  for (Cardinal i = 0; i < m->composite.num_children; ++i) {
+    Widget child = m->composite.children[i];
+    RealEstConstraintPart* c = &Constraints(child)->rem;
+    Position x = child->core.x, y = child->core.y;
+    bool moved = false;
+    if (c->h_ref == RemRight) {
+      x = (Position)EdgePosition(w->core.width, child->core.width, true, c->h_side == RemRight,
+                                 c->h_dist);
+      moved = true;
+    }
+    if (c->v_ref == RemBottom) {
+      y = (Position)EdgePosition(w->core.height, child->core.height, true,
+                                 c->v_side == RemBottom, c->v_dist);
+      moved = true;
+    }
+    if (moved) XtMoveWidget(child, x, y);
+  }
+}
+
+// Every request is granted as asked.
+XtGeometryResult GeometryManager(Widget child, XtWidgetGeometry* req, XtWidgetGeometry*) {
+  if (req->request_mode & XtCWQueryOnly) return XtGeometryYes;
+  if (req->request_mode & CWX) child->core.x = req->x;
+  if (req->request_mode & CWY) child->core.y = req->y;
+  if (req->request_mode & CWWidth) child->core.width = req->width;
+  if (req->request_mode & CWHeight) child->core.height = req->height;
+  if (req->request_mode & CWBorderWidth) child->core.border_width = req->border_width;
+  return XtGeometryYes;
+}
+
+Widget NearestManager(Widget w) {
+  for (Widget p = w ? XtParent(w) : nullptr; p; p = XtParent(p))
+    if (XtClass(p) == realEstMngrWidgetClass) return p;
+  return nullptr;
+}
+
+void NoManager() { std::printf("Cannot find a Real Estate Manager\n "); }
+
+}  // namespace
+
+RealEstMngrClassRec realEstMngrClassRec = {
+    {
+        /* superclass */ (WidgetClass)&constraintClassRec,
+        /* class_name */ (String) "RealEstMngr",
+        /* widget_size */ sizeof(RealEstMngrRec),
+        /* class_initialize */ ClassInitialize,
+        /* class_part_initialize */ nullptr,
+        /* class_inited */ False,
+        /* initialize */ Initialize,
+        /* initialize_hook */ nullptr,
+        /* realize */ XtInheritRealize,
+        /* actions */ nullptr,
+        /* num_actions */ 0,
+        /* resources */ resources,
+        /* num_resources */ XtNumber(resources),
+        /* xrm_class */ NULLQUARK,
+        /* compress_motion */ True,
+        /* compress_exposure */ True,
+        /* compress_enterleave */ True,
+        /* visible_interest */ False,
+        /* destroy */ Destroy,
+        /* resize */ Resize,
+        /* expose */ XtInheritExpose,
+        /* set_values */ nullptr,
+        /* set_values_hook */ nullptr,
+        /* set_values_almost */ XtInheritSetValuesAlmost,
+        /* get_values_hook */ nullptr,
+        /* accept_focus */ nullptr,
+        /* version */ XtVersion,
+        /* callback_private */ nullptr,
+        /* tm_table */ nullptr,
+        /* query_geometry */ nullptr,
+        /* display_accelerator */ nullptr,
+        /* extension */ nullptr,
+    },
+    {
+        /* geometry_manager */ GeometryManager,
+        /* change_managed */ nullptr,
+        /* insert_child */ InsertChild,
+        /* delete_child */ DeleteChild,
+        /* extension */ nullptr,
+    },
+    {
+        /* resources */ constraint_resources,
+        /* num_resources */ XtNumber(constraint_resources),
+        /* constraint_size */ sizeof(RealEstConstraintRec),
+        /* initialize */ nullptr,
+        /* destroy */ nullptr,
+        /* set_values */ ConstraintSetValues,
+        /* extension */ nullptr,
+    },
+    {0},
+};
+
+WidgetClass realEstMngrWidgetClass = (WidgetClass)&realEstMngrClassRec;
+
+Widget FacRemCreatePopupChild(Widget w, const char* name, WidgetClass wclass, ArgList args,
+                              Cardinal num_args) {
+  Widget m = NearestManager(w);
+  if (!m) {
+    NoManager();
+    return nullptr;
+  }
+  return XtCreateWidget(name, wclass, m, args, num_args);
+}
+
+void FacRemPopup(Widget w, int grab) {
+  if (batch_run) return;
+  Widget m = NearestManager(w);
+  if (!m) {
+    NoManager();
+    return;
+  }
+  if (grab) XtAddGrab(w, True, False);
+  if (!XtIsRealized(w)) {
+    XtSetMappedWhenManaged(w, False);
+    XtManageChild(w);
+  }
+  Position root_x = 0, root_y = 0;
+  XtTranslateCoords(m, 0, 0, &root_x, &root_y);
+  int x = w->core.x - root_x + 20;
+  int y = w->core.y - root_y + 20;
+  if (x > m->core.width - w->core.width) x = m->core.width - w->core.width;
+  if (y > m->core.height - w->core.height) y = m->core.height - w->core.height;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  XtMoveWidget(w, (Position)x, (Position)y);
+  XRaiseWindow(XtDisplay(w), XtWindow(w));
+  XtMapWidget(w);
+}
+
+void FacRemPopdown(Widget w) {
+  if (batch_run) return;
+  if (XtIsRealized(w)) XtUnmapWidget(w);
+  XtRemoveGrab(w);
+}
