@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Gbl/gbl_state.h"
-#include "Ugn/ugn_menu.h"
+#include "Ugn/ugn.h"
 #include "Uik/uikglobal.h"
 
 namespace {

@@ -39,11 +39,14 @@ int gbl_kalvcurr(int message, intptr_t a1, intptr_t /*a2*/) {
     case SET_ANALTYPE:
       anal_type = *reinterpret_cast<const int*>(a1);
       return 1;
-    default:
+    default: {
+      Param p;
+      p.param_i = message;
       err_direct_error(ERR_INFORMATION, "GBL", "INVALID_MESSAGE_ERR",
-                       "gbl_kalvcurr : invalid message ", "message: ", &message,
+                       "gbl_kalvcurr : invalid message ", "message: ", &p,
                        ERR_INT_PARAM);
       return 0;
+    }
   }
 }
 

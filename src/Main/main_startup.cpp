@@ -14,16 +14,18 @@
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_color.h"
 #include "Pos/pos_menu.h"
-#include "Ugn/ugn_menu.h"
+#include "Ugn/ugn.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
-#include "Vsp/vsp_view.h"
-#include "Xtk/xtk.h"
+#include "Vsp/vsp_dial.h"
+#include "Xtk/FacTdg.h"
+#include "Xtk/FacTitle.h"
+#include "Xtk/FacView.h"
+#include "Xtk/RealEstMngr.h"
 
 int argc = 0;
 char** argv = nullptr;
 
-Widget toplevel = nullptr;
 Widget dial_widget = nullptr;
 Widget mod_wind = nullptr;
 struct _AppResources AppResources;
@@ -32,7 +34,7 @@ namespace {
 
 std::string echo_name;
 XtAppContext app_context;
-TdgCtx* ctx = nullptr;
+TdgContext* ctx = nullptr;
 FacTdgView default_view;
 bool have_default_view = false;
 
@@ -162,14 +164,14 @@ void interactive() {
                           AppResources.con_color_7, AppResources.con_color_8,
                           AppResources.con_color_9, AppResources.con_color_10};
   for (int i = 0; i < 10; ++i) ConSetColor(i, con_colors[i]);
-  gsw_SetColor(12, AppResources.hilight_point_color);
-  gsw_SetColor(10, AppResources.hilight_vector_color);
-  gsw_SetColor(13, AppResources.hilight_face_color);
-  gsw_SetColor(14, AppResources.hilight_region_color);
-  gsw_SetColor(1, AppResources.def_mesh_color);
-  gsw_SetColor(2, AppResources.crack_edge_color);
-  gsw_SetColor(3, AppResources.crack_vertex_color);
-  gsw_SetColor(4, AppResources.crack_face_color);
+  gsw_SetColor(HILITE_POINT, AppResources.hilight_point_color);
+  gsw_SetColor(HILITE_VECTOR, AppResources.hilight_vector_color);
+  gsw_SetColor(HILITE_FACE, AppResources.hilight_face_color);
+  gsw_SetColor(HILITE_REGION, AppResources.hilight_region_color);
+  gsw_SetColor(DEFMESH_COLOR, AppResources.def_mesh_color);
+  gsw_SetColor(CRKEDGES_COLOR, AppResources.crack_edge_color);
+  gsw_SetColor(CRKVERTS_COLOR, AppResources.crack_vertex_color);
+  gsw_SetColor(CRKFACES_COLOR, AppResources.crack_face_color);
 
   XtVaCreateManagedWidget("title", facTitleWidgetClass, toplevel,
                           "appHorizRef", RemLeft, "appHorizSide", RemLeft,
@@ -276,7 +278,7 @@ int ErrorHandler(Display* display, XErrorEvent* event) {
   std::abort();
 }
 
-void ResetModView(struct _FacTdgView* vsp_stuff) {
+void ResetModView(FacTdgView* vsp_stuff) {
   if (!mod_wind) return;
   if (vsp_stuff) {
     default_view = *vsp_stuff;

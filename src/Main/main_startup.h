@@ -4,6 +4,7 @@
 #include <X11/Intrinsic.h>
 
 #include "Men/uik.h"
+#include "Xtk/FacTdg.h"
 
 // Runs the program as main does. Returns the exit status for the paths that
 // end (help, unknown keyword); batch modes and the interactive path end the
@@ -55,8 +56,7 @@ void CvtStringToFloat(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, Xr
 int ErrorHandler(Display* display, XErrorEvent* event);
 
 // View and label of the modelling window (nothing happens before it exists).
-struct _FacTdgView;
-void ResetModView(struct _FacTdgView* vsp_stuff);
+void ResetModView(FacTdgView* vsp_stuff);
 void ResetModName(const char* name);
 
 // The root page.

@@ -2,7 +2,7 @@
 // the post-processing code; for now it only returns.
 #include "Pos/pos_menu.h"
 
-#include "Ugn/ugn_menu.h"
+#include "Ugn/ugn.h"
 
 namespace {
 

@@ -115,9 +115,15 @@ TEST(KalvernInteractive, MapsItsWindowWithTheMenuAndKeepsRunning) {
   Kalvern k(dir, {"-echo"});
   Window w = wait_for_window(d, k);
   ASSERT_NE(w, 0u) << "stdout:\n" << k.out() << "\nstderr:\n" << k.err();
-  // The real-estate manager holds the title, the view control, the
-  // modelling window and the root page's menu.
-  EXPECT_GE(count_descendants(d, w), 5);
+  // The shell is mapped before the view control, the modelling window and
+  // the root page's menu are made: wait until the real-estate manager holds
+  // them all beside the title.
+  int windows = 0;
+  for (int i = 0; i < 200 && windows < 5; ++i) {
+    windows = count_descendants(d, w);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GE(windows, 5);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(k.running());
   k.stop();
