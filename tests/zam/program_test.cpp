@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+#include "ZamMain.h"
+
+namespace {
+
+const std::string kData = ZAM_TEST_DATA;
+
+struct Program {
+  const char* name;
+  const char* path;
+  const char* tolerance;
+};
+const Program kPrograms[] = {
+    {"cge_zam", CGE_ZAM, " 3.000E-08"},
+    {"cocqr_zam", COCQR_ZAM, " 3.000E-08"},
+    {"cit_zam", CIT_ZAM, " 3.000E-07"},
+    {"cocit_zam", COCIT_ZAM, " 3.000E-07"},
+};
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string usage_text() {
+  testing::internal::CaptureStdout();
+  zam_help();
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(ZamProgram, UsageTextAndStatus) {
+  std::string usage = usage_text();
+  ASSERT_EQ(usage.rfind(" \n cge_zam <optional flags> -file file_name \n", 0), 0u);
+  EXPECT_TRUE(has(usage, " Optional flags include:\n\n quad -> use quadratic"));
+  EXPECT_TRUE(has(usage, " TFQMR -> transpose free quasi-minimum residual \n \n"));
+  for (const Program& p : kPrograms) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{p.path}, {p.path, "-help"}, {p.path, "quad", "help"}}) {
+      kt::RunResult r = kt::run_program(args);
+      EXPECT_EQ(r.exit_code, 1) << p.name;
+      EXPECT_EQ(r.out, usage) << p.name;
+    }
+  }
+}
+
+TEST(ZamProgram, CommandFileThatCannotBeOpened) {
+  kt::TempDir dir;
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  struct Case {
+    std::vector<std::string> args;
+    std::string opened;
+  } cases[] = {
+      {{"-file", "nosuch"}, "nosuch.zam"},
+      {{"-file", "nosuch.zam"}, "nosuch.zam"},
+      {{"-file", "nosuch.txt"}, "nosuch.txt.zam"},
+      {{"-quad"}, ".zam"},
+      {{"-np", "4", "-parallel_init", "-file", "x"}, "x.zam"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{CGE_ZAM};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    kt::RunResult r = kt::run_program(args, opt);
+    EXPECT_EQ(r.exit_code, 1) << c.opened;
+    EXPECT_EQ(r.out, "File " + c.opened + " could not be opened\nFailed processing ZAM command!\n");
+  }
+}
+
+TEST(ZamProgram, BadValueArguments) {
+  kt::RunResult r = kt::run_program({CIT_ZAM, "-file"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(has(r.out, "needs a value"));
+  r = kt::run_program({CIT_ZAM, "-file", std::string(200, 'a')});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(has(r.out, "too long"));
+}
+
+TEST(ZamProgram, BaseNameKeepsEmptyPieces) {
+  struct Case {
+    const char* name;
+    const char* base;
+  } cases[] = {
+      {"model.zam", "model"}, {"model", "model"},       {"a.b.zam", "a.b"},
+      {"model.txt", "model.txt"}, {"./model", "./model"}, {"../x.zam", "../x"},
+      {"run.zam/x", "run.zam/x"}, {"a..zam", "a."},        {"", ""},
+      {"zam", "zam"},         {".zam", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zam_base_name(c.name), c.base) << c.name;
+}
+
+TEST(ZamProgram, UnitCubeIsRead) {
+  for (const Program& p : kPrograms) {
+    kt::RunResult r = kt::run_program({p.path, "-file", kData + "/cube.zam"});
+    EXPECT_EQ(r.exit_code, 1) << p.name;  // the later stages are not in yet
+    const std::string& o = r.out;
+    EXPECT_TRUE(has(o, "  Material data for region  1\n")) << o;
+    EXPECT_TRUE(has(o, "    G     400\n"));
+    EXPECT_TRUE(has(o, " Constitutive matrix E(ij)(kl)\n"
+                       "  3.0000 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 1.0000\n"));
+    EXPECT_TRUE(has(o, " Elements                     6\n"
+                       " Nodes                        8\n"
+                       " Vertex-element uses         24\n"));
+    EXPECT_TRUE(has(o, "    0 0 1   1 noncrack           8\n"));
+    EXPECT_TRUE(has(o, " *** Tolerance for zero distance tests = " + std::string(p.tolerance)))
+        << p.name;
+    EXPECT_TRUE(has(o, "6 elements, 8 nodes\ncd_finish_domain returns errors = 0\n"));
+    EXPECT_TRUE(has(o, "Set all elements linear\n"));
+    EXPECT_TRUE(has(o, "is not built yet"));
+  }
+}
+
+TEST(ZamProgram, QuadraticElementsAndTheOrderFlags) {
+  struct Case {
+    std::vector<std::string> flags;
+    bool demoted;
+  } cases[] = {
+      {{}, true},
+      {{"-quad"}, false},
+      {{"quad"}, false},
+      {{"-quad", "-linear"}, true},
+      {{"linear", "quad"}, false},
+      {{"-flex"}, false},
+      {{"-dump", "-linear"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{CIT_ZAM};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    args.push_back("-file");
+    args.push_back(kData + "/cube_q8");
+    kt::RunResult r = kt::run_program(args);
+    std::string label = c.flags.empty() ? "(none)" : c.flags[0];
+    EXPECT_EQ(has(r.out, "/// ****** COLLAPSING ELEMENTS TO LINEAR *****\n"
+                         "        Elements not changed:     0\n"
+                         "        Elements demoted:         6\n"),
+              c.demoted)
+        << label;
+    EXPECT_EQ(has(r.out, "Set all elements linear\n"), c.demoted) << label;
+  }
+}
+
+TEST(ZamProgram, CountedErrorsInTheFileAreReported) {
+  kt::TempDir dir;
+  std::string text = kt::read_file(kData + "/cube.zam");
+  text.replace(text.find(" 1 4 1 4 3 2"), 12, " 1 4 1 4 3 99");
+  dir.write("bad.zam", text);
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-file", dir.file("bad")});
+  EXPECT_TRUE(has(r.out, "cd_finish_domain returns errors = 2\n")) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Front end of the solver programs: the command line, the usage text, the
+// start-up of the global state and the fixed sequence of one run.
+#pragma once
+#include <string>
+
+#include "zam_build.h"
+
+struct ZamArgs {
+  int num_blocks;
+  int num_procs;
+  int it_choice;
+  char suffix;
+  int element_order;
+  int mem_size;
+  int compatiblity;
+  int solution;
+  int stress_output;
+  int crack_elements;
+  char user[80];
+  char ucci[80];
+  char zam_file[160];
+};
+
+// File names of the run and the rotation vector read from the command file.
+extern char in_zam[256];
+extern char out_zam[256];
+extern char out_con[256];
+extern char out_flex[256];
+extern double omega[3];
+
+void zam_default_args(ZamArgs& args);
+int parse_args(int argc, char** argv, ZamArgs& args);
+void zam_help();
+int initialize_zam();
+int process_commands(ZamArgs& args);
+void all_elements_linear();
+void quadratic_front_elements();
+
+// The base name of a command-file name: split at every '.', keeping empty
+// pieces; the first piece, then "." and every later piece that is not
+// exactly "zam".
+std::string zam_base_name(const std::string& name);
+
+// Copies a file name into one of the 256-byte name buffers above.
+void set_file_name(char* buffer, const std::string& name);
+
+// The whole program: copies the build record into zam_build and runs.
+// Returns the exit status.
+int zam_main(int argc, char** argv, const ZamBuild& build);
+
+// The steps of a run after the domain is read and its element order set
+// (traction scale, sparse and dense parts, solution, result files).
+void zam_run_stages(ZamArgs& args);

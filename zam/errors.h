@@ -1,0 +1,41 @@
+// Error counting, range checks, the halt on counted errors and the small
+// diagnostic dumps of the solver.
+#pragma once
+#include <string>
+
+struct ErrorCounts {
+  int error_count;
+};
+extern ErrorCounts error_counts;
+
+void get_error_count(int& count);
+void mark_error();
+void mark_error_s(const std::string& message);
+void mark_error_i(const std::string& message, int value);
+void mark_error_d(const std::string& message, double value);
+void continue_error_i(const std::string& label, int value);
+
+bool int_range_ok(int value, int low, int high, const std::string& item,
+                  const std::string& routine);
+bool child_int_range_ok(int value, int low, int high, const std::string& item,
+                        const std::string& routine, const std::string& parent_item,
+                        int parent_value);
+bool int_positive(int value, const std::string& item, const std::string& routine);
+bool int_match(int value, int expected, const std::string& item,
+               const std::string& routine);
+
+// With errors counted: prints the banner and ends the run (status 1);
+// otherwise returns the count (0).
+int halt_if_errors();
+
+// Ends the run the way the solver's stop points do: "STOP ", the text and
+// " statement executed" on standard error, then exit with the status.
+[[noreturn]] void zam_stop(const std::string& text, int status);
+
+void print_logical(const std::string& label, int flag);
+void f_logical(int value, int& logical);
+
+void echo_v3_array(const std::string& label, const double* v, int count);
+void echo_v1_array(const std::string& label, const double* v, int count);
+void echo_array(const std::string& label, const double* v, int count);
+void echo_kernels(const std::string& label, const double* m, int count);

@@ -1,0 +1,38 @@
+#include "stages.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "errors.h"
+#include "f_format.h"
+#include "field.h"
+#include "ZamMain.h"
+
+void zam_not_built(const char* routine) {
+  mark_error_s(std::string(routine) + " is not built yet");
+}
+
+void zam_stop_not_built(const char* step) {
+  out_line(std::string(" *** ") + step + " is not built yet: run ends here");
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+void cd_fix_phi(double value) {
+  for (int e = 1; e <= field_int1.n_elements; ++e)
+    for (int s = 1; s <= field_int1.element_node_count[e - 1]; ++s)
+      field_laplace_real.use_phi[e - 1][s - 1] = value;
+}
+
+void cd_linear_phi_field(double, double, const double*) {
+  zam_not_built("cd_linear_phi_field");
+}
+
+int requested_buffer_mb;
+
+// The dense storage reads the request when it is set up.
+void set_solver_buffer_size(int megabytes) { requested_buffer_mb = megabytes; }
+
+void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
+
+void zam_run_stages(ZamArgs&) { zam_stop_not_built("determine_traction_scale"); }

@@ -1,0 +1,14 @@
+// Steps of a run whose code is not in this build yet. A builder that the
+// command file can reach reports itself and counts an error; a step of the
+// fixed run sequence reports itself and ends the run with status 1.
+#pragma once
+
+void zam_not_built(const char* routine);
+[[noreturn]] void zam_stop_not_built(const char* step);
+
+void cd_fix_phi(double value);
+void cd_linear_phi_field(double phi0, double scale, const double* direction);
+// Out-of-core buffer size asked for ("-mem", "cd_change_mem_size"), in MB.
+extern int requested_buffer_mb;
+void set_solver_buffer_size(int megabytes);
+void cd_flex_cracks(int type);
