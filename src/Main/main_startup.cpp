@@ -38,6 +38,8 @@ TdgContext* ctx = nullptr;
 FacTdgView default_view;
 bool have_default_view = false;
 
+}  // namespace
+
 String fallback_resources[] = {
     const_cast<String>("*modelingWindow.vertDist:  280"),
     const_cast<String>("*modelingWindow.horizDist: 10"),
@@ -119,6 +121,9 @@ XtResource resources[] = {
     STRING_RES("crackFaceColor", "CrackFaceColor", crack_face_color,
                "rgbi:0.695/0.746/0.797"),
 };
+const Cardinal num_resources = XtNumber(resources);
+
+namespace {
 
 void print_help() {
   std::printf("Valid keywords:\n");
@@ -154,7 +159,7 @@ void interactive() {
   }
 
   XtAppAddConverter(app_context, XtRString, XtRFloat, CvtStringToFloat, nullptr, 0);
-  XtGetApplicationResources(shell, &AppResources, resources, XtNumber(resources), nullptr, 0);
+  XtGetApplicationResources(shell, &AppResources, resources, num_resources, nullptr, 0);
 
   toplevel = XtCreateManagedWidget("rem", realEstMngrWidgetClass, shell, nullptr, 0);
 
@@ -262,10 +267,9 @@ void CvtStringToFloat(XrmValuePtr, Cardinal*, XrmValuePtr from, XrmValuePtr to) 
   static float value;
   if (!from->addr) return;
   const char* text = reinterpret_cast<const char*>(from->addr);
-  if (std::sscanf(text, "%f", &value) != 1) {
-    XtWarning(const_cast<String>(text));
-    return;
-  }
+  // A text that is no number is reported and the float keeps the value of
+  // the last conversion.
+  if (std::sscanf(text, "%f", &value) != 1) XtWarning(const_cast<String>(text));
   to->size = sizeof(float);
   to->addr = reinterpret_cast<XPointer>(&value);
 }

@@ -49,6 +49,12 @@ struct _AppResources {
 
 extern struct _AppResources AppResources;
 
+// The fallback resources (null-terminated) and the application resources
+// read into AppResources.
+extern String fallback_resources[];
+extern XtResource resources[];
+extern const Cardinal num_resources;
+
 // String to Float resource converter: "%f" into one static float.
 void CvtStringToFloat(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, XrmValuePtr to);
 
