@@ -32,6 +32,7 @@ TEST(SplitString, Cases) {
       {"{ a}", 1, {" a"}},
       {"{a}{b}", 1, {"a", "b"}},
       {"{a\nb}", 1, {"a\nb"}},       // a newline stays inside a group
+      {"{a\r b}", 1, {"a\r b"}},     // and so does a carriage return
       {"a\r b", 1, {"a\r", "b"}},    // carriage return is a word character
       {"x#y \xc3\xa9", 1, {"x#y", "\xc3\xa9"}},
       {"{a", 0, {}},
@@ -158,6 +159,8 @@ TEST(GetCommand, Cases) {
       {"a b # note\nc\n", {{1, {"a", "b"}}, {1, {"c"}}, {-1, {}}}, 2},
       {"a # note", {{1, {"a"}}, {-1, {}}}, 0},
       {"g {a  {b\t c}} {}\n", {{1, {"g", "a {b c}", ""}}, {-1, {}}}, 1},
+      // In a group a carriage return is a blank and "#" an ordinary character.
+      {"c {a\r\n#b}\n", {{1, {"c", "a #b"}}, {-1, {}}}, 2},
       {"one\n\n\ntwo {x}\n", {{1, {"one"}}, {1, {"two", "x"}}, {-1, {}}}, 4},
   };
   for (const auto& c : cases) {
