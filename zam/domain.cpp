@@ -1,6 +1,7 @@
 #include "domain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,12 @@ void cd_clear_domain(int number) {
 
 void cd_define_node(int node, const double* xyz) {
   if (!int_range_ok(node, 1, MAX_NODES, "node", "cd_define_node")) return;
+  // "nan" and "inf" read as numbers; such a point has no place in the mesh
+  // and would upset every coincidence test
+  if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+    mark_error_i(" cd_define_node, coordinate not a finite number, node", node);
+    return;
+  }
   fi.n_nodes = std::max(fi.n_nodes, node);
   v3_copy(xyz, fr.node_xyz[node - 1]);
   v3_update_abs_range(xyz, fr.max_abs_coord);

@@ -228,6 +228,37 @@ TEST_F(ZamDomain, RegionConstants) {
   EXPECT_EQ(error_counts.error_count, 3);
 }
 
+TEST_F(ZamDomain, KernelConstantsMatchClosedForms) {
+  // E = 1000, nu = 0.25: mu = lambda = 400, so D = 3,840,000 pi, c = 1 / (12 pi)
+  cd_region_properties(1, 1000.0, 0.25);
+  const double pi = M_PI;
+  const double want[12] = {1 / (12 * pi),   1 / (2 * pi),    1 / (2400 * pi), 1 / (4800 * pi),
+                           200 / (3 * pi),  100 / (3 * pi),  400 / (3 * pi),  0.0,
+                           160000.0,        1 / (2400 * pi), 1 / (4800 * pi), 0.0};
+  for (int k = 0; k < 12; ++k)
+    EXPECT_NEAR(current_domain.kernel_constants[k], want[k], 1e-12 * (1 + std::fabs(want[k])))
+        << "constant " << k + 1;
+  struct Named {
+    const char* name;
+    double got, want;
+  } named[] = {
+      {"G", current_domain.cur_G, 400.0},
+      {"Uik", current_domain.c_uik, 1 / (16 * pi * 400 * 0.75)},
+      {"Pik", current_domain.c_pik, -1 / (8 * pi * 0.75)},
+      {"Dijk", current_domain.c_dijk, 1 / (8 * pi * 0.75)},
+      {"Sijk", current_domain.c_sijk, 1 / (4 * pi * 0.75)},
+      {"Gik", current_domain.c_gik, 1 / (8 * pi * 400)},
+      {"lap_g", current_domain.lap_g, 1 / (4 * pi)},
+      {"lap_del_h", current_domain.lap_del_h, 1 / (4 * pi)},
+      {"E(1111)", elasticity(1, 1, 1, 1), 1200.0},
+      {"E(1122)", elasticity(1, 1, 2, 2), 400.0},
+      {"E(1212)", elasticity(1, 2, 1, 2), 400.0},
+      {"E(1221)", elasticity(1, 2, 2, 1), 400.0},
+      {"E(1213)", elasticity(1, 2, 1, 3), 0.0},
+  };
+  for (const Named& n : named) EXPECT_NEAR(n.got, n.want, 1e-12 * (1 + std::fabs(n.want))) << n.name;
+}
+
 TEST_F(ZamDomain, ToleranceFollowsTheBuild) {
   ZamBuild keep = zam_build;
   node(1, -4, 0, 0);
