@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cd_input.h"
@@ -19,6 +20,8 @@ std::string read_text(const std::string& text) {
   cd_init_properties();
   testing::internal::CaptureStdout();
   cd_clear_domain(0);
+  // element regions outlive cd_clear_domain; start every text from none
+  std::memset(field_int2.element_regions, 0, sizeof field_int2.element_regions);
   fs_init();
   FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   read_zam_file(f);
