@@ -290,6 +290,30 @@ double region_orientation(int region, int element) {
   return 0.0;
 }
 
+namespace {
+
+bool colloc_point_ok(int slot, int element) {
+  return slot >= 1 && slot <= MAX_COLLOC && element >= 1 && element <= MAX_ELEMENTS;
+}
+
+}  // namespace
+
+double colloc_orientation(int slot, int element, int target) {
+  if (!colloc_point_ok(slot, element)) return 0.0;
+  return region_orientation(f2.colloc_region[element - 1][slot - 1], target);
+}
+
+bool collocation_check(int slot, int element, int type) {
+  return colloc_point_ok(slot, element) && f2.colloc_type[element - 1][slot - 1] == type;
+}
+
+bool colloc_element_check(int slot, int element, int type, int target, double& orientation) {
+  orientation = colloc_orientation(slot, element, target);
+  if (orientation == 0.0 || !collocation_check(slot, element, type)) return false;
+  cd_switch_to_region(f2.colloc_region[element - 1][slot - 1]);
+  return true;
+}
+
 void cd_compute_centroids() {
   for (int e = 1; e <= fi.n_elements; ++e) {
     if (!fi.element_active[e - 1]) continue;

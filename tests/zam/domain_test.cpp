@@ -228,6 +228,40 @@ TEST_F(ZamDomain, RegionConstants) {
   EXPECT_EQ(error_counts.error_count, 3);
 }
 
+TEST_F(ZamDomain, CollocationPointChecks) {
+  cd_region_properties(1, 100.0, 0.2);
+  cd_region_properties(2, 300.0, 0.3);
+  int nodes[3] = {1, 2, 3};
+  cd_define_element(5, 3, nodes);
+  cd_element_regions(5, 1, 2);
+  field_int2.colloc_region[6][1] = 2;  // point 2 of element 7, collocated in region 2
+  field_int2.colloc_type[6][1] = 3;
+  cd_choose_region(1);
+  struct Case {
+    int type;
+    int target;
+    double orientation;
+    bool hit;
+    int region_after;
+  } cases[] = {
+      {3, 5, -1.0, true, 2},   // region 2 is side 2 of element 5
+      {4, 5, -1.0, false, 1},  // wrong type: no region switch
+      {3, 6, 0.0, false, 1},   // element 6 has no region 2
+  };
+  for (const Case& c : cases) {
+    cd_choose_region(1);
+    double orientation = 9.0;
+    EXPECT_EQ(colloc_element_check(2, 7, c.type, c.target, orientation), c.hit);
+    EXPECT_EQ(orientation, c.orientation);
+    EXPECT_EQ(current_domain.current_region, c.region_after);
+  }
+  EXPECT_EQ(colloc_orientation(9, 7, 5), 0.0);
+  EXPECT_FALSE(collocation_check(0, 7, 0));
+  EXPECT_EQ(error_counts.error_count, 0);
+  field_int2.colloc_region[6][1] = field_int2.colloc_type[6][1] = 0;
+  field_int2.element_regions[4][0] = field_int2.element_regions[4][1] = 0;
+}
+
 TEST_F(ZamDomain, KernelConstantsMatchClosedForms) {
   // E = 1000, nu = 0.25: mu = lambda = 400, so D = 3,840,000 pi, c = 1 / (12 pi)
   cd_region_properties(1, 1000.0, 0.25);
