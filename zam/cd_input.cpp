@@ -102,22 +102,23 @@ void read_members(Reader& r, const char* keyword, bool with_factor) {
     }
     int node = 0, element = 0;
     double factor = 0.0;
-    int want = with_factor ? 3 : 2;
-    int got = with_factor ? std::sscanf(line.c_str(), "%d %d %lg", &node, &element, &factor)
-                          : std::sscanf(line.c_str(), "%d %d", &node, &element);
-    if (got < want) {
+    int got = std::sscanf(line.c_str(), "%d %d %lg", &node, &element, &factor);
+    // the closing line (node or element 0) needs no load factor
+    bool closing = got >= 2 && (node == 0 || element == 0);
+    if (!closing && got < (with_factor ? 3 : 2)) {
       mark_error_s(std::string(keyword) + ": member line not readable, list ended");
       r.push_back(line);
       return;
     }
     zam_reader.node = node;
     zam_reader.element = element;
-    if (node == 0 || element == 0) return;
-    flex_load = factor;
-    if (with_factor)
+    if (closing) return;
+    if (with_factor) {
+      flex_load = factor;
       fs_add_to_load_flex_set(flex_set, node, element, flex_load);
-    else
+    } else {
       fs_add_to_flex_set(flex_set, node, element);
+    }
   }
 }
 

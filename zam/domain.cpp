@@ -1,6 +1,7 @@
 #include "domain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,12 @@ void cd_clear_domain(int number) {
 
 void cd_define_node(int node, const double* xyz) {
   if (!int_range_ok(node, 1, MAX_NODES, "node", "cd_define_node")) return;
+  // "nan" and "inf" read as numbers; such a point has no place in the mesh
+  // and would upset every coincidence test
+  if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+    mark_error_i(" cd_define_node, coordinate not a finite number, node", node);
+    return;
+  }
   fi.n_nodes = std::max(fi.n_nodes, node);
   v3_copy(xyz, fr.node_xyz[node - 1]);
   v3_update_abs_range(xyz, fr.max_abs_coord);
@@ -281,6 +288,30 @@ double region_orientation(int region, int element) {
   if (region == r[0]) return 1.0;
   if (region == r[1]) return -1.0;
   return 0.0;
+}
+
+namespace {
+
+bool colloc_point_ok(int slot, int element) {
+  return slot >= 1 && slot <= MAX_COLLOC && element >= 1 && element <= MAX_ELEMENTS;
+}
+
+}  // namespace
+
+double colloc_orientation(int slot, int element, int target) {
+  if (!colloc_point_ok(slot, element)) return 0.0;
+  return region_orientation(f2.colloc_region[element - 1][slot - 1], target);
+}
+
+bool collocation_check(int slot, int element, int type) {
+  return colloc_point_ok(slot, element) && f2.colloc_type[element - 1][slot - 1] == type;
+}
+
+bool colloc_element_check(int slot, int element, int type, int target, double& orientation) {
+  orientation = colloc_orientation(slot, element, target);
+  if (orientation == 0.0 || !collocation_check(slot, element, type)) return false;
+  cd_switch_to_region(f2.colloc_region[element - 1][slot - 1]);
+  return true;
 }
 
 void cd_compute_centroids() {

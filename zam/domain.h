@@ -40,6 +40,10 @@ bool crack_element(int element);
 bool biregion_node(int node);
 bool multiregion_node(int node, int& count);
 double region_orientation(int region, int element);
+// collocation point `slot` of `element` against a target element
+double colloc_orientation(int slot, int element, int target);
+bool collocation_check(int slot, int element, int type);
+bool colloc_element_check(int slot, int element, int type, int target, double& orientation);
 
 // crack classification and element order
 void cd_compute_centroids();

@@ -228,6 +228,71 @@ TEST_F(ZamDomain, RegionConstants) {
   EXPECT_EQ(error_counts.error_count, 3);
 }
 
+TEST_F(ZamDomain, CollocationPointChecks) {
+  cd_region_properties(1, 100.0, 0.2);
+  cd_region_properties(2, 300.0, 0.3);
+  int nodes[3] = {1, 2, 3};
+  cd_define_element(5, 3, nodes);
+  cd_element_regions(5, 1, 2);
+  field_int2.colloc_region[6][1] = 2;  // point 2 of element 7, collocated in region 2
+  field_int2.colloc_type[6][1] = 3;
+  cd_choose_region(1);
+  struct Case {
+    int type;
+    int target;
+    double orientation;
+    bool hit;
+    int region_after;
+  } cases[] = {
+      {3, 5, -1.0, true, 2},   // region 2 is side 2 of element 5
+      {4, 5, -1.0, false, 1},  // wrong type: no region switch
+      {3, 6, 0.0, false, 1},   // element 6 has no region 2
+  };
+  for (const Case& c : cases) {
+    cd_choose_region(1);
+    double orientation = 9.0;
+    EXPECT_EQ(colloc_element_check(2, 7, c.type, c.target, orientation), c.hit);
+    EXPECT_EQ(orientation, c.orientation);
+    EXPECT_EQ(current_domain.current_region, c.region_after);
+  }
+  EXPECT_EQ(colloc_orientation(9, 7, 5), 0.0);
+  EXPECT_FALSE(collocation_check(0, 7, 0));
+  EXPECT_EQ(error_counts.error_count, 0);
+  field_int2.colloc_region[6][1] = field_int2.colloc_type[6][1] = 0;
+  field_int2.element_regions[4][0] = field_int2.element_regions[4][1] = 0;
+}
+
+TEST_F(ZamDomain, KernelConstantsMatchClosedForms) {
+  // E = 1000, nu = 0.25: mu = lambda = 400, so D = 3,840,000 pi, c = 1 / (12 pi)
+  cd_region_properties(1, 1000.0, 0.25);
+  const double pi = M_PI;
+  const double want[12] = {1 / (12 * pi),   1 / (2 * pi),    1 / (2400 * pi), 1 / (4800 * pi),
+                           200 / (3 * pi),  100 / (3 * pi),  400 / (3 * pi),  0.0,
+                           160000.0,        1 / (2400 * pi), 1 / (4800 * pi), 0.0};
+  for (int k = 0; k < 12; ++k)
+    EXPECT_NEAR(current_domain.kernel_constants[k], want[k], 1e-12 * (1 + std::fabs(want[k])))
+        << "constant " << k + 1;
+  struct Named {
+    const char* name;
+    double got, want;
+  } named[] = {
+      {"G", current_domain.cur_G, 400.0},
+      {"Uik", current_domain.c_uik, 1 / (16 * pi * 400 * 0.75)},
+      {"Pik", current_domain.c_pik, -1 / (8 * pi * 0.75)},
+      {"Dijk", current_domain.c_dijk, 1 / (8 * pi * 0.75)},
+      {"Sijk", current_domain.c_sijk, 1 / (4 * pi * 0.75)},
+      {"Gik", current_domain.c_gik, 1 / (8 * pi * 400)},
+      {"lap_g", current_domain.lap_g, 1 / (4 * pi)},
+      {"lap_del_h", current_domain.lap_del_h, 1 / (4 * pi)},
+      {"E(1111)", elasticity(1, 1, 1, 1), 1200.0},
+      {"E(1122)", elasticity(1, 1, 2, 2), 400.0},
+      {"E(1212)", elasticity(1, 2, 1, 2), 400.0},
+      {"E(1221)", elasticity(1, 2, 2, 1), 400.0},
+      {"E(1213)", elasticity(1, 2, 1, 3), 0.0},
+  };
+  for (const Named& n : named) EXPECT_NEAR(n.got, n.want, 1e-12 * (1 + std::fabs(n.want))) << n.name;
+}
+
 TEST_F(ZamDomain, ToleranceFollowsTheBuild) {
   ZamBuild keep = zam_build;
   node(1, -4, 0, 0);

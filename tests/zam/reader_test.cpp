@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cd_input.h"
@@ -19,6 +20,8 @@ std::string read_text(const std::string& text) {
   cd_init_properties();
   testing::internal::CaptureStdout();
   cd_clear_domain(0);
+  // element regions outlive cd_clear_domain; start every text from none
+  std::memset(field_int2.element_regions, 0, sizeof field_int2.element_regions);
   fs_init();
   FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   read_zam_file(f);
@@ -125,6 +128,28 @@ TEST(ZamReader, FlexSetMembersEndAtZero) {
   EXPECT_EQ(flex.flex_set_count, 1);
 }
 
+TEST(ZamReader, LoadFlexSetClosingLines) {
+  // the closing line of a load set ends it with or without a factor; a member
+  // line without its factor is an error
+  struct Case {
+    const char* members;
+    int errors;
+    int members_stored;
+  } cases[] = {
+      {" 1 1 2.5\n 2 1 -1\n 0 0\n", 0, 2},
+      {" 1 1 2.5\n 0 0 0\n", 0, 1},
+      {" 1 1 2.5\n 3 0\n", 0, 1},
+      {" 1 1 2.5\n 2 1\n 0 0\n", 1, 1},
+  };
+  std::string base = std::string(kSquare) + "cd_finish_domain\ncd_load_flex_set\n loads\n";
+  for (const Case& c : cases) {
+    read_text(base + c.members);
+    EXPECT_EQ(error_counts.error_count, c.errors) << c.members;
+    EXPECT_EQ(flex.flex_next_member - flex.flex_first_member[0], c.members_stored) << c.members;
+    EXPECT_EQ(flex_real.flex_load_factor[flex.flex_first_member[0] - 1], 2.5) << c.members;
+  }
+}
+
 TEST(ZamReader, XyzBcOnlyInTheLaterBuilds) {
   ZamBuild keep = zam_build;
   std::string text = std::string(kSquare) + "cd_xyz_bc\n 1 2 3 4 8 0.5 1.5 2.5\n";
@@ -141,6 +166,16 @@ TEST(ZamReader, XyzBcOnlyInTheLaterBuilds) {
   EXPECT_EQ(field_int1.bc_kind[0][1][0], 0);
   EXPECT_EQ(error_counts.error_count, 0);
   zam_build = keep;
+}
+
+TEST(ZamReader, NodeCoordinatesMustBeFinite) {
+  for (const char* line : {" 1 nan 0 0", " 1 0 inf 0", " 1 0 0 -infinity"}) {
+    read_text(std::string("cd_define_node\n") + line + "\ncd_define_node\n 2 1 1 1\n");
+    EXPECT_EQ(error_counts.error_count, 1) << line;
+    EXPECT_EQ(field_int1.n_nodes, 2) << line;
+    EXPECT_EQ(field_real.node_xyz[0][0], 0.0) << line;
+    EXPECT_EQ(field_real.max_abs_coord, 1.0) << line;
+  }
 }
 
 TEST(ZamReader, RhoRegionIsChecked) {
