@@ -15,7 +15,7 @@ void not_built(const char* what) {
   uikglobal.gbl_message(UIK_MSG_CAUTION, what);
 }
 
-UikOption return_option = {reinterpret_cast<UikObject>(&Return), nullptr, "return",
+UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
 UikOption* const main_options[] = {&return_option};
 UikOption* const anal_options[] = {&return_option};

@@ -230,24 +230,21 @@ UikCommand end_cmd = {Command, 0, UikApplFunc(gbl_end_kalve), SetupIntrpts, Canc
                       "End KALVERN Program Command",
                       "Ends the program, offering to save a changed model first.", nullptr};
 
-template <typename T>
-UikObject obj(T* record) { return reinterpret_cast<UikObject>(record); }
-
 UikOption init_options[] = {
-    {obj(&main_driver_cmd), nullptr, "KALVERN MAIN MENU", "The main menu of KALVERN.", nullptr},
-    {obj(&read_geom_cmd), nullptr, "Read Geometry File", "Read a geometry file.", nullptr},
-    {obj(&read_fys_cmd), nullptr, "Read KALVERN File", "Read a binary model file.", nullptr},
-    {obj(&read_afys_cmd), nullptr, "Read KALVERN Ascii File", "Read an ASCII model file.",
+    {UikObj(&main_driver_cmd), nullptr, "KALVERN MAIN MENU", "The main menu of KALVERN.", nullptr},
+    {UikObj(&read_geom_cmd), nullptr, "Read Geometry File", "Read a geometry file.", nullptr},
+    {UikObj(&read_fys_cmd), nullptr, "Read KALVERN File", "Read a binary model file.", nullptr},
+    {UikObj(&read_afys_cmd), nullptr, "Read KALVERN Ascii File", "Read an ASCII model file.",
      nullptr},
-    {obj(&write_fys_cmd), nullptr, "Write KALVERN File", "Write a binary model file.", nullptr},
-    {obj(&write_afys_cmd), nullptr, "Write KALVERN ASCII File", "Write an ASCII model file.",
+    {UikObj(&write_fys_cmd), nullptr, "Write KALVERN File", "Write a binary model file.", nullptr},
+    {UikObj(&write_afys_cmd), nullptr, "Write KALVERN ASCII File", "Write an ASCII model file.",
      nullptr},
-    {obj(&MainMenu), nullptr, "Develop Model", "Geometry, attributes, meshing and groups.",
+    {UikObj(&MainMenu), nullptr, "Develop Model", "Geometry, attributes, meshing and groups.",
      nullptr},
-    {obj(&AnalMenu), nullptr, "Read/Write Analysis Files", "Analysis files.", nullptr},
-    {obj(&PosMenu), nullptr, "Visualize/Analyze Results", "Results and fracture analysis.",
+    {UikObj(&AnalMenu), nullptr, "Read/Write Analysis Files", "Analysis files.", nullptr},
+    {UikObj(&PosMenu), nullptr, "Visualize/Analyze Results", "Results and fracture analysis.",
      nullptr},
-    {obj(&end_cmd), nullptr, "end", "End the program.", nullptr},
+    {UikObj(&end_cmd), nullptr, "end", "End the program.", nullptr},
 };
 UikOption* const init_option_list[] = {
     &init_options[0], &init_options[1], &init_options[2], &init_options[3], &init_options[4],

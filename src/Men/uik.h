@@ -97,6 +97,10 @@ typedef struct _UikCommand {
 template <typename F>
 inline CmdApplFunc UikApplFunc(F* f) { return reinterpret_cast<CmdApplFunc>(f); }
 
+// Any menu record as the object an option is bound to.
+template <typename T>
+inline UikObject UikObj(T* record) { return reinterpret_cast<UikObject>(record); }
+
 // An application function that does nothing (the "cancel" entries of pop-ups).
 void NoAction();
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-UikOption return_option = {reinterpret_cast<UikObject>(&Return), nullptr, "return",
+UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
 UikOption* const pos_options[] = {&return_option};
 

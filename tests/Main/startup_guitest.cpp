@@ -3,9 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/tmpdir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,25 +23,10 @@ public:
   Kalvern(const kt::TempDir& dir, std::vector<std::string> args) : dir_(dir) {
     std::vector<std::string> argv = {KALVERN_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
-    env.push_back("HOME=" + dir.path());
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, dir.file("out.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, dir.file("err.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&pid_, cargv[0], &fa, nullptr, cargv.data(), cenv.data()), 0);
-    posix_spawn_file_actions_destroy(&fa);
+    kt::RunOptions opt;
+    opt.env_set = {"HOME=" + dir.path()};
+    pid_ = kt::spawn_program(argv, opt, dir.file("out.txt"), dir.file("err.txt"));
+    EXPECT_GT(pid_, 0);
   }
   ~Kalvern() { stop(); }
 

@@ -31,7 +31,35 @@ std::vector<std::string> build_env(const RunOptions& opt) {
   return env;
 }
 
+// argv and environment as the C arrays posix_spawn takes; the strings stay
+// owned by the object.
+struct SpawnArgs {
+  SpawnArgs(const std::vector<std::string>& argv, const RunOptions& opt)
+      : args(argv), env(build_env(opt)) {
+    for (auto& a : args) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+  }
+  std::vector<std::string> args, env;
+  std::vector<char*> cargv, cenv;
+};
+
 }  // namespace
+
+pid_t spawn_program(const std::vector<std::string>& argv, const RunOptions& opt,
+                    const std::string& out_path, const std::string& err_path) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
+  SpawnArgs a(argv, opt);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, a.cargv[0], &fa, nullptr, a.cargv.data(), a.cenv.data());
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
 
 RunResult run_program(const std::vector<std::string>& argv, const RunOptions& opt) {
   int out_p[2], err_p[2], in_p[2];
@@ -46,16 +74,9 @@ RunResult run_program(const std::vector<std::string>& argv, const RunOptions& op
     posix_spawn_file_actions_addclose(&fa, fd);
   if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
 
-  std::vector<char*> cargv;
-  for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
-  cargv.push_back(nullptr);
-  std::vector<std::string> env = build_env(opt);
-  std::vector<char*> cenv;
-  for (auto& e : env) cenv.push_back(e.data());
-  cenv.push_back(nullptr);
-
+  SpawnArgs a(argv, opt);
   pid_t pid;
-  int rc = posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
+  int rc = posix_spawnp(&pid, a.cargv[0], &fa, nullptr, a.cargv.data(), a.cenv.data());
   posix_spawn_file_actions_destroy(&fa);
   close(in_p[0]);
   close(out_p[1]);

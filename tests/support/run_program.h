@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -23,5 +25,11 @@ struct RunOptions {
 // Starts argv[0] (looked up on PATH unless it holds a '/') with the given
 // arguments, collects both output streams and waits for it.
 RunResult run_program(const std::vector<std::string>& argv, const RunOptions& opt = {});
+
+// Starts a program in the background with its standard output and error
+// written to the given files (environment and working directory from opt;
+// stdin_text and timeout_s are not used). Returns its pid, or -1.
+pid_t spawn_program(const std::vector<std::string>& argv, const RunOptions& opt,
+                    const std::string& out_path, const std::string& err_path);
 
 }  // namespace kt
