@@ -40,6 +40,7 @@ typedef struct _geo_norm_plane {
 // with its frame. The caller fills n_verts and verts and calls GeoGenPoly on
 // the record; a polygon passes wherever a GeoNormPlane is expected, and the
 // GeoNormPlane overloads below accept it where a GeoPlane is expected.
+// Brace initialisation groups the frame: {{a, u, v, n}, n_verts, verts}.
 struct GeoPoly : GeoNormPlane {
   int n_verts;
   GeoPoint* verts;

@@ -146,6 +146,10 @@ TEST(GeoPolygon, ClosestPointOfPolygon) {
   EXPECT_NEAR(sp.u, 0.75f, 1e-6f);
   EXPECT_NEAR(sp.v, 0.25f, 1e-6f);
 
+  // The polygon passes as its frame.
+  EXPECT_FLOAT_EQ(GeoDistPtNormPlane(&sq.poly, &above), 3.0f);
+  EXPECT_EQ(GeoIsOnPlane(&above, &sq.poly), GeoFalse);
+
   GeoPoint beside = {2, 0.5f, 3};
   EXPECT_EQ(GeoClstPtPoly(&sq.poly, &beside, &clst, &sp), GeoInvalid);
   ExpectNear(clst, {2, 0.5f, 0});
