@@ -1,0 +1,1 @@
+kalv_bench(odc_send odc_send_bench.cpp LIBS kalv_Odcp)
