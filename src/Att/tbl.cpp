@@ -274,6 +274,8 @@ tblBoolean tblREAD(FILE* fp, tblHandle t, int ascii, const AttItemDesc* ascii_de
   int file_entry = s.entry_size;
   int need = round8(AttNativeExtent(ascii_desc));
   s.entry_size = t->entry_size > need ? t->entry_size : need;
+  if (static_cast<long long>(s.cur_alloc) * s.entry_size > UINT_MAX)
+    return read_failed("slot count too large for memory", s.cur_alloc);
   s.data_list = utl_malloc(bytes_for(s.cur_alloc, s.entry_size));
   s.free_list = static_cast<tblSlot*>(utl_malloc(bytes_for(s.cur_alloc, sizeof(tblSlot))));
 

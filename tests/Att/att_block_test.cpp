@@ -348,4 +348,22 @@ TEST_F(AttBlocks, DamagedSectionsFailAndKeepTheStore) {
   }
 }
 
+// A stream that cannot tell its length: a huge count is read block by
+// block and fails where the data ends.
+TEST_F(AttBlocks, HugeCountFromAPipeFailsAtTheEndOfTheData) {
+  std::string bytes(4, '\0');
+  put_int(&bytes, 0, INT_MAX);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), 4);
+  close(fds[1]);
+  FILE* fp = fdopen(fds[0], "r");
+  att_alloc(kt::FAKE_POINT, sizeof(FakePoint));
+  CaptureStdout();
+  EXPECT_EQ(att_read(fp, 0), 0);
+  EXPECT_EQ(GetCapturedStdout(), "ioREAD macro failed in att_read().\n");
+  EXPECT_EQ(att_store.num_nodes, 1);
+  std::fclose(fp);
+}
+
 }  // namespace

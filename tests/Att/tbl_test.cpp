@@ -1,5 +1,6 @@
 // Keyed slot tables: keys, the free chain, copies and the file section.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -367,6 +368,29 @@ TEST(Tbl, DamagedSectionsFailAndKeepTheTable) {
     ASSERT_EQ(tblGET(t, 0, &data), tblTrue);
     EXPECT_EQ(static_cast<Item*>(data)->v[1], 41) << c.what;
   }
+  tblFREE(&t);
+}
+
+// A stream that cannot tell its length: the counts are still bounded.
+TEST(Tbl, HugeCountsFromAPipeFailWithoutExhaustingMemory) {
+  std::string bytes(20, '\0');
+  put_int(&bytes, 0, 1);
+  put_int(&bytes, 4, 24);
+  put_int(&bytes, 8, INT_MAX);
+  put_int(&bytes, 12, 0);
+  put_int(&bytes, 16, 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), 20);
+  close(fds[1]);
+  FILE* fp = fdopen(fds[0], "r");
+  tblHandle t;
+  tblINIT(&t, sizeof(Item), 2);
+  CaptureStdout();
+  EXPECT_EQ(tblREAD(fp, t, 0, item_desc), tblFalse);
+  EXPECT_EQ(GetCapturedStdout(), "tblREAD: slot count too large for memory (2147483647)\n");
+  EXPECT_EQ(t->cur_alloc, 2);
+  std::fclose(fp);
   tblFREE(&t);
 }
 
