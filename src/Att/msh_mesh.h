@@ -39,6 +39,9 @@ mshMesh3dHandle mshNewRep(int nd, int el);
 void mshFreeRep(mshMesh3dHandle msh);
 
 // Writes the record, binary when ascii is 0, one value per line otherwise.
+// The element and node groups are saved only when both counts are above 0;
+// otherwise the record is its header and counts, and it reads back with
+// those counts and null arrays.
 // 1 on success, 0 when the record cannot be written (an element with more
 // than 20 nodes, an output error); a message says why.
 int mshWrite(FILE* fp, int ascii, mshMesh3dHandle msh);
