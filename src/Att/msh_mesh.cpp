@@ -93,10 +93,8 @@ mshMesh3dHandle mshNewRep(int nd, int el) {
   auto* m = static_cast<mshMesh3dHandle>(utl_calloc(1, sizeof(_mshMesh3d)));
   m->num_nodes = nd > 0 ? nd : 0;
   m->num_elems = el > 0 ? el : 0;
-  m->coo_nodes = static_cast<_mshMesh3dPt*>(
-      nd > 0 ? utl_calloc(static_cast<unsigned>(nd), sizeof(_mshMesh3dPt)) : nullptr);
-  m->con_elems = static_cast<_mshEl3d*>(
-      el > 0 ? utl_calloc(static_cast<unsigned>(el), sizeof(_mshEl3d)) : nullptr);
+  m->coo_nodes = new_array<_mshMesh3dPt>(nd);
+  m->con_elems = new_array<_mshEl3d>(el);
   return m;
 }
 

@@ -31,7 +31,8 @@ struct _mshMesh3d {
 };
 typedef _mshMesh3d* mshMesh3dHandle;
 
-// A record with zeroed arrays of nd nodes and el elements. A count of 0 or
+// A record with zeroed arrays of nd nodes and el elements (each with one
+// spare zeroed entry behind it, as mshRead makes them). A count of 0 or
 // below gives a null array and a count of 0.
 mshMesh3dHandle mshNewRep(int nd, int el);
 
