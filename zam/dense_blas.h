@@ -1,6 +1,6 @@
-// The level-1 and level-2 operations of the dense solvers, taken from the
+// The vector and matrix operations of the dense solvers, taken from the
 // system BLAS through its Fortran interface. All vectors are contiguous
-// (unit stride) unless a stride is given.
+// (unit stride).
 #pragma once
 
 extern "C" {
@@ -9,12 +9,15 @@ double ddot_(const int* n, const double* x, const int* incx, const double* y,
 void daxpy_(const int* n, const double* a, const double* x, const int* incx, double* y,
             const int* incy);
 void dscal_(const int* n, const double* a, double* x, const int* incx);
-void dswap_(const int* n, double* x, const int* incx, double* y, const int* incy);
 int idamax_(const int* n, const double* x, const int* incx);
 double dnrm2_(const int* n, const double* x, const int* incx);
 void dgemv_(const char* trans, const int* m, const int* n, const double* alpha,
             const double* a, const int* lda, const double* x, const int* incx,
             const double* beta, double* y, const int* incy, unsigned long trans_len);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b,
+            const int* ldb, const double* beta, double* c, const int* ldc,
+            unsigned long transa_len, unsigned long transb_len);
 }
 
 namespace dense_blas {
@@ -33,10 +36,6 @@ inline void axpy(int n, double a, const double* x, double* y) {
 inline void scal(int n, double a, double* x) {
   if (n > 0) dscal_(&n, &a, x, &one);
 }
-// swaps n entries of x and y, each read with its own stride
-inline void swap(int n, double* x, int incx, double* y, int incy) {
-  if (n > 0) dswap_(&n, x, &incx, y, &incy);
-}
 // index (from 0) of the first entry of largest magnitude
 inline int iamax(int n, const double* x) { return n > 0 ? idamax_(&n, x, &one) - 1 : 0; }
 // Euclidean norm, without overflow for large entries
@@ -46,6 +45,14 @@ inline void gemv_add(int m, int n, const double* a, int lda, const double* x, do
   if (m <= 0 || n <= 0) return;
   const double alpha = 1.0, beta = 1.0;
   dgemv_("N", &m, &n, &alpha, a, &lda, x, &one, &beta, y, &one, 1);
+}
+
+// C += A B, A of m x k, B of k x n, C of m x n, all by columns
+inline void gemm_add(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc) {
+  if (m <= 0 || n <= 0 || k <= 0) return;
+  const double alpha = 1.0, beta = 1.0;
+  dgemm_("N", "N", &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
 }
 
 }  // namespace dense_blas

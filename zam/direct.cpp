@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "dense_blas.h"
@@ -29,27 +30,49 @@ struct Progress {
 
 }  // namespace
 
+// The columns are taken in panels of kPanel. A panel first receives the
+// interchanges and the multipliers of all earlier columns, one earlier panel
+// at a time (its unit lower triangle on its own rows, then one matrix
+// product for all rows below it); then each of its columns is finished as
+// in the column-by-column form, using only the panel's earlier columns. The
+// pivots, the zero-pivot stop and the progress lines are those of the
+// column-by-column form.
 void dgefab(double* a, int lda, int n, int* pivot, int& status) {
+  const int kPanel = 64;
   status = 0;
   Progress progress;
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
-  for (int k = 0; k < n; ++k) {
-    double* ak = col(k);
-    // earlier interchanges, then the unit lower triangle on the top part
-    for (int i = 0; i < k; ++i)
-      if (pivot[i] != i) std::swap(ak[i], ak[pivot[i]]);
-    for (int i = 0; i < k; ++i) blas::axpy(k - 1 - i, ak[i], col(i) + i + 1, ak + i + 1);
-    // the rest of the column: z += A(k.., 0..k-1) x
-    blas::gemv_add(n - k, k, a + k, lda, ak, ak + k);
-    int p = k + blas::iamax(n - k, ak + k);
-    pivot[k] = p;
-    if (p > k) blas::swap(k + 1, a + k, lda, a + p, lda);
-    if (ak[k] == 0.0) {
-      status = k + 1;
-      return;
+  for (int k0 = 0; k0 < n; k0 += kPanel) {
+    int width = kPanel < n - k0 ? kPanel : n - k0;
+    double* panel = col(k0);
+    for (int i = 0; i < k0; ++i)
+      if (pivot[i] != i)
+        for (int c = k0; c < k0 + width; ++c) std::swap(col(c)[i], col(c)[pivot[i]]);
+    for (int i0 = 0; i0 < k0; i0 += kPanel) {
+      int i1 = i0 + kPanel;
+      for (int c = k0; c < k0 + width; ++c)
+        for (int i = i0; i < i1; ++i) blas::axpy(i1 - 1 - i, col(c)[i], col(i) + i + 1, col(c) + i + 1);
+      blas::gemm_add(n - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
     }
-    blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
-    progress.step(k + 1, n);
+    for (int k = k0; k < k0 + width; ++k) {
+      double* ak = col(k);
+      // the panel's interchanges, then its unit lower triangle on the top part
+      for (int i = k0; i < k; ++i)
+        if (pivot[i] != i) std::swap(ak[i], ak[pivot[i]]);
+      for (int i = k0; i < k; ++i) blas::axpy(k - 1 - i, ak[i], col(i) + i + 1, ak + i + 1);
+      // the rest of the column: A(k.., k0..k-1) times the top part
+      blas::gemv_add(n - k, k - k0, col(k0) + k, lda, ak + k0, ak + k);
+      int p = k + blas::iamax(n - k, ak + k);
+      pivot[k] = p;
+      if (p > k)
+        for (int j = 0; j <= k; ++j) std::swap(col(j)[k], col(j)[p]);
+      if (ak[k] == 0.0) {
+        status = k + 1;
+        return;
+      }
+      blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
+      progress.step(k + 1, n);
+    }
   }
 }
 

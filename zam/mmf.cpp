@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+#include <stdexcept>
 
 #include "direct.h"
 #include "errors.h"
@@ -27,7 +27,7 @@ bool grab(std::vector<T>& v, long long count) {
   try {
     v.assign(static_cast<size_t>(count), T());
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, length_error
     std::printf("%s\n", zam_build.zero_array_text);
     return false;
   }

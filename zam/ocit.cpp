@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "dense_blas.h"
@@ -34,7 +34,7 @@ template <class T>
 void oc_alloc(std::vector<T>& v, long long count, const T& fill) {
   try {
     v.assign(static_cast<size_t>(count), fill);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, length_error
     oc_fail(" mmf Unable to allocate memory!!", 2);
   }
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -159,6 +160,40 @@ TEST_F(ZamDense, LuEdgeCases) {
   for (int k = 0; k < p.n; ++k) EXPECT_EQ(piv[static_cast<size_t>(k)], k);
 }
 
+// The factorization one column at a time, loop for loop, as the reference
+// for the panelled form (rows and columns from 0).
+void column_by_column_lu(std::vector<double>& a, int n, std::vector<int>& pivot) {
+  auto A = [&](int i, int j) -> double& { return a[static_cast<size_t>(i) + static_cast<size_t>(n) * j]; };
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < k; ++i) std::swap(A(i, k), A(pivot[static_cast<size_t>(i)], k));
+    for (int i = 0; i < k; ++i)
+      for (int j = i + 1; j < k; ++j) A(j, k) += A(i, k) * A(j, i);
+    for (int j = 0; j < k; ++j)
+      for (int i = k; i < n; ++i) A(i, k) += A(j, k) * A(i, j);
+    int p = k;
+    for (int i = k; i < n; ++i)
+      if (std::fabs(A(i, k)) > std::fabs(A(p, k))) p = i;
+    pivot[static_cast<size_t>(k)] = p;
+    for (int j = 0; j <= k; ++j) std::swap(A(k, j), A(p, j));
+    for (int i = k + 1; i < n; ++i) A(i, k) *= -1.0 / A(k, k);
+  }
+}
+
+TEST_F(ZamDense, PanelledLuIsTheColumnByColumnFactorization) {
+  // three panels, the last one partial
+  Problem p(150, 21);
+  std::vector<double> ref = p.a;
+  std::vector<int> ref_pivot(150), pivot(150);
+  column_by_column_lu(ref, 150, ref_pivot);
+  int status = -1;
+  quiet([&] { dgefab(p.a.data(), 150, 150, pivot.data(), status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(pivot, ref_pivot);
+  double worst = 0.0;
+  for (size_t e = 0; e < ref.size(); ++e) worst = std::max(worst, std::fabs(p.a[e] - ref[e]));
+  EXPECT_LT(worst, 1e-11);
+}
+
 TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
   as(kLU);
   // column 2 (from 1) is twice column 1, with multipliers that are exact
@@ -180,6 +215,15 @@ TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
   EXPECT_EQ(again, 2);
   EXPECT_TRUE(has(text, "\n FACTOR STATUS = 2 \n BACKSUB SKIPPED ---- PRIOR STATUS 2 \n"));
   EXPECT_EQ(after, before);
+  // a zero column in a later panel stops at its column
+  const int n = 140;
+  std::vector<double> m(static_cast<size_t>(n) * n, 0.0);
+  for (int k = 0; k < n; ++k) m[static_cast<size_t>(k) * (n + 1)] = k == 99 ? 0.0 : 1.0 + k;
+  std::vector<int> piv(n);
+  int status = 0;
+  text = quiet([&] { dgefab(m.data(), n, n, piv.data(), status); });
+  EXPECT_EQ(status, 100);
+  EXPECT_FALSE(has(text, " pivot step  100 "));
 }
 
 TEST_F(ZamDense, OutOfCoreQrWithSmallBuffer) {
