@@ -51,7 +51,8 @@ void dgefab(double* a, int lda, int n, int* pivot, int& status) {
     for (int i0 = 0; i0 < k0; i0 += kPanel) {
       int i1 = i0 + kPanel;
       for (int c = k0; c < k0 + width; ++c)
-        for (int i = i0; i < i1; ++i) blas::axpy(i1 - 1 - i, col(c)[i], col(i) + i + 1, col(c) + i + 1);
+        for (int i = i0; i < i1; ++i)
+          blas::axpy(i1 - 1 - i, col(c)[i], col(i) + i + 1, col(c) + i + 1);
       blas::gemm_add(n - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
     }
     for (int k = k0; k < k0 + width; ++k) {
