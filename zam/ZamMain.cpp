@@ -187,6 +187,10 @@ int parse_args(int argc, char** argv, ZamArgs& args) {
       const char* value = argv[++i];
       if (row.value == INT_VALUE) {
         std::sscanf(value, "%d", int_field(args, row.name));
+        if (!std::strcmp(row.name, "mem") && args.mem_size < 1) {
+          std::printf("-mem needs a buffer size of at least 1 MB, not %s\n", value);
+          return 0;
+        }
       } else if (!std::strcmp(row.name, "user")) {
         if (!read_name(value, args.user, sizeof args.user, row.name)) return 0;
       } else if (!std::strcmp(row.name, "ucci")) {

@@ -9,6 +9,7 @@
 #include "f_format.h"
 #include "flex.h"
 #include "material_param.h"
+#include "ocit.h"
 #include "stages.h"
 #include "ZamMain.h"
 #include "zam_build.h"

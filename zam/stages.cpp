@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "f_format.h"
 #include "field.h"
+#include "mmf.h"
 #include "ZamMain.h"
 
 void zam_not_built(const char* routine) {
@@ -28,10 +29,10 @@ void cd_linear_phi_field(double, double, const double*) {
   zam_not_built("cd_linear_phi_field");
 }
 
-int requested_buffer_mb;
-
-// The dense storage reads the request when it is set up.
-void set_solver_buffer_size(int megabytes) { requested_buffer_mb = megabytes; }
+int iterative_solution(int, int, double*, double*, double*, double&, double&) {
+  zam_not_built("iterative_solution");
+  return 1;
+}
 
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 

@@ -8,7 +8,4 @@ void zam_not_built(const char* routine);
 
 void cd_fix_phi(double value);
 void cd_linear_phi_field(double phi0, double scale, const double* direction);
-// Out-of-core buffer size asked for ("-mem", "cd_change_mem_size"), in MB.
-extern int requested_buffer_mb;
-void set_solver_buffer_size(int megabytes);
 void cd_flex_cracks(int type);

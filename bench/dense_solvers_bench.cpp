@@ -1,0 +1,128 @@
+// The solver's direct dense solvers against LAPACK on the same random
+// matrix, one thread: the in-memory LU (factor and one solve) against dgesv,
+// and the out-of-core blocked QR factorization with a buffer of n/4 columns
+// against dgeqrf and against the same QR with the whole matrix in the
+// buffer. Each benchmark also times its reference once and reports the
+// ratio (ours / reference) as a counter.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "direct.h"
+#include "ocit.h"
+#include "zam_build.h"
+
+extern "C" {
+void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b,
+            const int* ldb, int* info);
+void dgeqrf_(const int* m, const int* n, double* a, const int* lda, double* tau, double* work,
+             const int* lwork, int* info);
+}
+
+namespace {
+
+std::vector<double> random_matrix(int n) {
+  std::mt19937 gen(2024);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> a(static_cast<size_t>(n) * n);
+  for (double& v : a) v = u(gen);
+  return a;
+}
+
+// Runs f with the solver's progress lines sent to /dev/null; returns seconds.
+template <class F>
+double silent_seconds(F f) {
+  std::fflush(stdout);
+  int saved = dup(1);
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  close(null);
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  auto t1 = std::chrono::steady_clock::now();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double lapack_dgesv(std::vector<double> a, std::vector<double> b, int n) {
+  std::vector<int> ipiv(static_cast<size_t>(n));
+  int one = 1, info = 0;
+  return silent_seconds([&] { dgesv_(&n, &one, a.data(), &n, ipiv.data(), b.data(), &n, &info); });
+}
+
+double lapack_dgeqrf(std::vector<double> a, int n) {
+  std::vector<double> tau(static_cast<size_t>(n));
+  int info = 0, query = -1;
+  double size = 0.0;
+  dgeqrf_(&n, &n, a.data(), &n, tau.data(), &size, &query, &info);
+  int lwork = static_cast<int>(size);
+  std::vector<double> work(static_cast<size_t>(lwork));
+  return silent_seconds([&] { dgeqrf_(&n, &n, a.data(), &n, tau.data(), work.data(), &lwork, &info); });
+}
+
+void BM_LuAgainstDgesv(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::vector<double> a0 = random_matrix(n), b0(static_cast<size_t>(n), 1.0);
+  std::vector<int> pivot(static_cast<size_t>(n));
+  double ours = 0.0;
+  for (auto _ : state) {
+    std::vector<double> a = a0, b = b0;
+    int status = 0;
+    double t = silent_seconds([&] {
+      dgefab(a.data(), n, n, pivot.data(), status);
+      ge_backsub(a.data(), n, n, pivot.data(), b.data(), 1, n);
+    });
+    state.SetIterationTime(t);
+    ours = t;
+  }
+  state.counters["ratio_to_dgesv"] = ours / lapack_dgesv(a0, b0, n);
+}
+
+// Out-of-core QR with a buffer of n / `quarter` columns (1: the whole matrix).
+void BM_QrAgainstDgeqrf(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  int divisor = static_cast<int>(state.range(1));
+  char dir_template[] = "/tmp/zam_qr_bench_XXXXXX";
+  char* dir = mkdtemp(dir_template);
+  if (!dir || chdir(dir) != 0) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  zam_build.solver = ZAM_BLOCKED_QR;
+  zam_build.storage = ZAM_OUT_OF_CORE;
+  std::vector<double> a0 = random_matrix(n), rdiag(static_cast<size_t>(n));
+  ocit.buffer_size = 8.0 * n * (n / divisor);
+  double ours = 0.0;
+  for (auto _ : state) {
+    silent_seconds([&] {
+      oc_reset();
+      oc_open(n);
+      PutnCol(0, n, n, a0.data());
+    });
+    int status = 0;
+    double t = silent_seconds([&] { QR_blocked_reduce(n, rdiag.data(), status); });
+    state.SetIterationTime(t);
+    ours = t;
+  }
+  oc_reset();
+  unlink("coef.dat");
+  if (chdir("/tmp") == 0) rmdir(dir);
+  state.counters["buffer_columns"] = n / divisor;
+  state.counters["ratio_to_dgeqrf"] = ours / lapack_dgeqrf(a0, n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LuAgainstDgesv)->Arg(2000)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_QrAgainstDgeqrf)
+    ->Args({2000, 4})->Args({2000, 1})->Args({4000, 4})->Args({4000, 1})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,0 +1,58 @@
+// The vector and matrix operations of the dense solvers, taken from the
+// system BLAS through its Fortran interface. All vectors are contiguous
+// (unit stride).
+#pragma once
+
+extern "C" {
+double ddot_(const int* n, const double* x, const int* incx, const double* y,
+             const int* incy);
+void daxpy_(const int* n, const double* a, const double* x, const int* incx, double* y,
+            const int* incy);
+void dscal_(const int* n, const double* a, double* x, const int* incx);
+int idamax_(const int* n, const double* x, const int* incx);
+double dnrm2_(const int* n, const double* x, const int* incx);
+void dgemv_(const char* trans, const int* m, const int* n, const double* alpha,
+            const double* a, const int* lda, const double* x, const int* incx,
+            const double* beta, double* y, const int* incy, unsigned long trans_len);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b,
+            const int* ldb, const double* beta, double* c, const int* ldc,
+            unsigned long transa_len, unsigned long transb_len);
+}
+
+namespace dense_blas {
+
+inline const int one = 1;
+
+// x . y over n entries
+inline double dot(int n, const double* x, const double* y) {
+  return n > 0 ? ddot_(&n, x, &one, y, &one) : 0.0;
+}
+// y += a x over n entries
+inline void axpy(int n, double a, const double* x, double* y) {
+  if (n > 0) daxpy_(&n, &a, x, &one, y, &one);
+}
+// x *= a over n entries
+inline void scal(int n, double a, double* x) {
+  if (n > 0) dscal_(&n, &a, x, &one);
+}
+// index (from 0) of the first entry of largest magnitude
+inline int iamax(int n, const double* x) { return n > 0 ? idamax_(&n, x, &one) - 1 : 0; }
+// Euclidean norm, without overflow for large entries
+inline double nrm2(int n, const double* x) { return n > 0 ? dnrm2_(&n, x, &one) : 0.0; }
+// y += A x, A of m rows and n columns stored by columns with leading dimension lda
+inline void gemv_add(int m, int n, const double* a, int lda, const double* x, double* y) {
+  if (m <= 0 || n <= 0) return;
+  const double alpha = 1.0, beta = 1.0;
+  dgemv_("N", &m, &n, &alpha, a, &lda, x, &one, &beta, y, &one, 1);
+}
+
+// C += A B, A of m x k, B of k x n, C of m x n, all by columns
+inline void gemm_add(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc) {
+  if (m <= 0 || n <= 0 || k <= 0) return;
+  const double alpha = 1.0, beta = 1.0;
+  dgemm_("N", "N", &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
+}
+
+}  // namespace dense_blas

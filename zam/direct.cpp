@@ -1,0 +1,193 @@
+#include "direct.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "dense_blas.h"
+#include "f_format.h"
+#include "ocit.h"
+
+namespace blas = dense_blas;
+
+namespace {
+
+// Operation count of the LU factorization and its progress lines.
+struct Progress {
+  long pending = 0;
+  long total = 0;
+  void step(long k, long n) {
+    pending += k * k / 2 + k * (n - k);
+    if (pending > 100000000L || k == n || k % 100 == 0) {
+      total += pending;
+      (ListLine() << " pivot step " << k << " flops = " << total).print();
+      pending = 0;
+    }
+  }
+};
+
+}  // namespace
+
+// The columns are taken in panels of kPanel. A panel first receives the
+// interchanges and the multipliers of all earlier columns, one earlier panel
+// at a time (its unit lower triangle on its own rows, then one matrix
+// product for all rows below it); then each of its columns is finished as
+// in the column-by-column form, using only the panel's earlier columns. The
+// pivots, the zero-pivot stop and the progress lines are those of the
+// column-by-column form.
+void dgefab(double* a, int lda, int n, int* pivot, int& status) {
+  const int kPanel = 64;
+  status = 0;
+  Progress progress;
+  auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
+  for (int k0 = 0; k0 < n; k0 += kPanel) {
+    int width = kPanel < n - k0 ? kPanel : n - k0;
+    double* panel = col(k0);
+    for (int i = 0; i < k0; ++i)
+      if (pivot[i] != i)
+        for (int c = k0; c < k0 + width; ++c) std::swap(col(c)[i], col(c)[pivot[i]]);
+    for (int i0 = 0; i0 < k0; i0 += kPanel) {
+      int i1 = i0 + kPanel;
+      for (int c = k0; c < k0 + width; ++c)
+        for (int i = i0; i < i1; ++i)
+          blas::axpy(i1 - 1 - i, col(c)[i], col(i) + i + 1, col(c) + i + 1);
+      blas::gemm_add(n - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
+    }
+    for (int k = k0; k < k0 + width; ++k) {
+      double* ak = col(k);
+      // the panel's interchanges, then its unit lower triangle on the top part
+      for (int i = k0; i < k; ++i)
+        if (pivot[i] != i) std::swap(ak[i], ak[pivot[i]]);
+      for (int i = k0; i < k; ++i) blas::axpy(k - 1 - i, ak[i], col(i) + i + 1, ak + i + 1);
+      // the rest of the column: A(k.., k0..k-1) times the top part
+      blas::gemv_add(n - k, k - k0, col(k0) + k, lda, ak + k0, ak + k);
+      int p = k + blas::iamax(n - k, ak + k);
+      pivot[k] = p;
+      if (p > k)
+        for (int j = 0; j <= k; ++j) std::swap(col(j)[k], col(j)[p]);
+      if (ak[k] == 0.0) {
+        status = k + 1;
+        return;
+      }
+      blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
+      progress.step(k + 1, n);
+    }
+  }
+}
+
+void ge_backsub(const double* a, int lda, int n, const int* pivot, double* b, int count,
+                int stride) {
+  auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
+  for (int c = 0; c < count; ++c) {
+    double* v = b + static_cast<size_t>(stride) * c;
+    for (int i = 0; i < n; ++i) std::swap(v[i], v[pivot[i]]);
+    for (int k = 0; k + 1 < n; ++k) blas::axpy(n - k - 1, v[k], col(k) + k + 1, v + k + 1);
+    for (int k = n - 1; k >= 0; --k) {
+      v[k] /= col(k)[k];
+      blas::axpy(k, -v[k], col(k), v);
+    }
+  }
+}
+
+namespace {
+
+// s(k..n-1) -= (v . s(k..n-1)) v, the reflector of step k on column s.
+void reflect(int n, int k, const double* v, double* s) {
+  double d = blas::dot(n - k, v + k, s + k);
+  blas::axpy(n - k, -d, v + k, s + k);
+}
+
+// The buffer of g columns; narrower when memory does not allow g.
+std::vector<double> qr_buffer(int n, int& g) {
+  int want = g;
+  for (;;) {
+    try {
+      std::vector<double> buffer(static_cast<size_t>(g) * n);
+      if (g < want)
+        std::printf(" WARNING: QR_blocked_reduce was able to allocate only %d columns\n", g);
+      return buffer;
+    } catch (const std::bad_alloc&) {
+      if (g == 1) {
+        g = 0;
+        return {};
+      }
+      g /= 2;
+    }
+  }
+}
+
+}  // namespace
+
+void QR_blocked_reduce(int n, double* rdiag, int& status) {
+  status = 0;
+  flush_cache();
+  oc_open(n);
+  long long width = static_cast<long long>(oc_buffer_bytes() / (8.0 * n));
+  int g = static_cast<int>(width > n ? n : width < 1 ? 1 : width);
+  std::vector<double> column(static_cast<size_t>(n));
+  std::vector<double> buffer = qr_buffer(n, g);
+  if (g == 0) {
+    out_line(" QR_blocked_reduce: no memory for one buffer column");
+    status = -2;
+    return;
+  }
+  std::printf("\n\n BLOCKED OUT-OF-CORE QR FACTORIZATION. \n  Buffer Size = %d Columns \n", g);
+  auto buf_col = [&](int l) { return buffer.data() + static_cast<size_t>(l) * n; };
+  for (int c = 0; c < n;) {
+    int j = g < n - c ? g : n - c;
+    std::printf("\n Reading buffer block starting at column %d \n", c);
+    GetnCol(c, j, n, buffer.data());
+    std::printf("\n     Applying prior colums to the  %d buffer columns \n", j);
+    for (int k = 0; k < c; ++k) {
+      GetnCol(k, 1, n, column.data());
+      for (int s = 0; s < j; ++s) reflect(n, k, column.data(), buf_col(s));
+    }
+    std::printf("\n     Applying QR factorization within the buffer \n");
+    for (int l = 0; l < j; ++l) {
+      int t = c + l;
+      double* p = buf_col(l);
+      double u = blas::nrm2(n - t, p + t);
+      if (u == 0.0) {
+        status = t + 1;
+        std::printf("\n QR_blocked_reduce: column %d is zero from the diagonal down;"
+                    " the matrix is singular \n", t);
+        return;
+      }
+      double w = p[t];
+      if (w > 0.0) {
+        rdiag[t] = -u;
+        p[t] = w + u;
+      } else {
+        rdiag[t] = u;
+        p[t] = w - u;
+      }
+      double norm2 = blas::dot(n - t, p + t, p + t);
+      blas::scal(n - t, 1.0 / std::sqrt(norm2 / 2.0), p + t);
+      PutnCol(t, 1, n, p);
+      for (int m = l + 1; m < j; ++m) reflect(n, t, p, buf_col(m));
+    }
+    c += j;
+  }
+  std::printf("\n Factorization complete \n");
+}
+
+void QR_blocked_solve(int n, const double* rdiag, double* b, int count, int stride) {
+  if (count < 1) return;
+  PutnCol(n, 1, n, b);
+  std::vector<double> column(static_cast<size_t>(n));
+  auto rhs = [&](int c) { return b + static_cast<size_t>(stride) * c; };
+  for (int i = 0; i < n; ++i) {
+    GetnCol(i, 1, n, column.data());
+    for (int c = 0; c < count; ++c) reflect(n, i, column.data(), rhs(c));
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    GetnCol(k, 1, n, column.data());
+    for (int c = 0; c < count; ++c) {
+      double* q = rhs(c);
+      q[k] /= rdiag[k];
+      blas::axpy(k, -q[k], column.data(), q);
+    }
+  }
+}

@@ -1,0 +1,48 @@
+// The matrix manager of the dense part of the equation system: numbering of
+// dense equations, unknowns and cases, the coefficients and case vectors,
+// and the build's solve. The matrix lies in memory (element (i, j) at
+// i + n j) or in the column file (ocit.h), as the build record says.
+#pragma once
+#include <vector>
+
+struct MmfState {
+  int eqns;
+  int dofs;
+  int cases;
+  int status;  // factorization status of the direct builds
+  bool allocated;
+  std::vector<double> x;
+  std::vector<double> z;
+  std::vector<double> A;       // in-memory builds
+  std::vector<double> case_b;  // case c, equation e at c dofs + e
+  std::vector<int> pivot;      // LU build
+  std::vector<double> rdiag;   // diagonal of R, column-file QR build
+};
+extern MmfState mmf;
+
+void mm_start_setup();
+int mm_get_eqn_id(int& id);
+int mm_get_dof_id(int& id);
+int mm_get_case(int& id);
+// 0 when the storage is ready, 1 when the system is ill-defined. Memory
+// that cannot be obtained ends the run with status 2.
+int mm_finish_setup();
+
+void mm_add_to_coefficient(int i, int j, double value);
+void mm_add_to_case(int c, int e, double value);
+void mm_clear_case(int c);
+void mm_get_dof_value(int c, int d, double& value);
+
+// The solve of the build. Each returns 0 when the cases now hold the
+// solution, and otherwise the nonzero factorization status (a zero pivot or
+// a zero column): the cases then still hold right-hand sides and must not
+// be used as a solution.
+int mm_factor();
+int mm_backsub();
+int mm_solve(int method);
+
+// The iterative driver of the iterative builds (its own module): solves with
+// matrix A (null for the column file) and right-hand side b, leaving the
+// solution in b. Returns 0 on convergence.
+int iterative_solution(int code, int n, double* A, double* x0, double* b,
+                       double& residual_norm, double& residual_ratio);
