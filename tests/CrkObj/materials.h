@@ -43,4 +43,67 @@ inline double max_abs(const double* v, int n) {
   return m;
 }
 
+// The near-tip solution of one material in the crack-front frame, built the
+// way the M-integral builds it: roots and matrices from the plane-strain
+// compliance, the class from the 3D compliance.
+struct NearTip {
+  int cls = 0;
+  double S[6][6] = {};   // 3D compliance in the front frame
+  double Sp[6][6] = {};  // its plane-strain reduction
+  FCOMPLEX mu[3] = {}, lamb[3] = {}, p[3][3] = {}, N_inv[3][3] = {};
+
+  NearTip(const Ortho& m, const double angles[3]) {
+    compliance(m, angles, S);
+    ComputePlaneStrainCompliance(S, Sp);
+    cls = DetermineSymmetryPlanes(S);
+    if (cls == 1) {
+      ComputeMusSymZ(Sp, mu);
+    } else if (cls == 2) {
+      ComputeMus(Sp, mu);
+      ComputeLambdas(mu, Sp, lamb);
+      ComputePMtx(mu, lamb, Sp, p);
+      ComputeNInverse(mu, lamb, N_inv);
+    }
+  }
+
+  void disp(double r, double theta, double mtx[3][3]) const {
+    FCOMPLEX b[3];
+    ComputeBs(mu, theta, b);
+    if (cls == 0)
+      AssembleIsotropicDispMtx(r, theta, S, mtx);
+    else if (cls == 1)
+      AssembleSymZDispMtx(r, b, mu, Sp, mtx);
+    else
+      AssembleGeneralDispMtx(r, b, p, N_inv, mtx);
+  }
+
+  void stress(double r, double theta, double mtx[5][3]) const {
+    FCOMPLEX b[3];
+    ComputeBs(mu, theta, b);
+    if (cls == 0)
+      AssembleIsotropicStressMtx(r, theta, mtx);
+    else if (cls == 1)
+      AssembleSymZStressMtx(r, b, mu, mtx);
+    else
+      AssembleGeneralStressMtx(r, b, mu, lamb, p, N_inv, mtx);
+  }
+
+  void mtok(double MtoK[3][3]) const {
+    GetMToKMatrix(cls, S, Sp, mu, p, N_inv, MtoK);
+  }
+};
+
+// One material of each class.
+struct ClassCase {
+  const char* what;
+  Ortho m;
+  double angles[3];
+  int cls;
+};
+inline const ClassCase kClassCases[] = {
+    {"isotropic", isotropic(200000.0, 0.3), {0, 0, 0}, 0},
+    {"fibre turned about the front", fibre(), {30, 0, 0}, 1},
+    {"fibre turned freely", fibre(), {20, 35, -15}, 2},
+};
+
 }  // namespace crk_test
