@@ -61,7 +61,7 @@ void AssembleGeneralDispMtx(double r, const FCOMPLEX b[3],
 // Roots of sum a[j] x^j, j = 0..m (m <= 99), by Laguerre's method with
 // deflation, into roots[1..m] sorted by ascending real part (equal real parts
 // keep the order found); roots[0] is not written. polish refines every root
-// on the undeflated polynomial.
+// on the undeflated polynomial. A degree outside 1..99 leaves roots alone.
 void zroots(const FCOMPLEX a[], int m, FCOMPLEX roots[], int polish);
 // Improves *x toward a root of the degree-m polynomial a (at most 100 steps).
 void laguer(const FCOMPLEX a[], int m, FCOMPLEX* x, double eps, int polish);
