@@ -39,12 +39,12 @@ extern const char et_family_names[4][3];  // "T3", "Q4", "T6", "Q8"
 void et_unpack(int code, int& family, int& variant, int& nodes);
 
 struct CeInt {
-  int ce_type;        // family 1..4
-  int ce_nodes;       // node count
-  int ce_ngauss;      // far-field Gauss points prepared
-  int ce_nsing;       // printed by the dump; stays 0
-  int ce_params;      // coordinates kept per Gauss point: 3 for T3, else 2
-  int ce_element;     // domain element number, 0 for loose coordinates
+  int ce_type;     // family 1..4
+  int ce_nodes;    // node count
+  int ce_ngauss;   // far-field Gauss points prepared
+  int ce_nsing;    // printed by the dump; stays 0
+  int ce_params;   // coordinates kept per Gauss point: 3 for T3, else 2
+  int ce_element;  // domain element number, 0 for loose coordinates
   int ce_global[CE_MAX_NODES];
   int ce_quarter_points;  // quarter-point switch
 };
@@ -73,8 +73,8 @@ extern CeFloat ce_float;
 // Makes an element current. node_list holds one 1-based index per node into
 // coordinates (3 doubles per point, point 1 first). Bad family or node count
 // is reported and counted, and the previous current element stays.
-void ce_setup_element(int element, const int* node_list, const double* coordinates,
-                      int far_order, int unused, int nodes, int family);
+void ce_setup_element(int element, const int* node_list, const double* coordinates, int far_order,
+                      int unused, int nodes, int family);
 // Element 0 from loose points in boundary-walk order (3 doubles each).
 void ce_define_element(int family, int unused, const double* points);
 // Element 0 from points in local node order.
@@ -100,16 +100,15 @@ void ce_uv_to_xyz(const double* uv, double* xyz);
 void ce_uv_to_ni(const double* uv, double* N);
 void ce_uv_to_phi(const double* uv, double& phi);
 void ce_uv_of_node(int k, double* uv);
-void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian,
-                     double* N);
+void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N);
 void ce_uv_to_cartesian(const double* uv, double* xyz, double* normal, double& jacobian);
 void ce_uv_to_q(const double* uv, double* Q);
 // d = (x_u, x_v), dd = (x_uu, x_vv, x_uv).
 void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd);
 // table: column 1 N_k, 2 dN_k/dx', 3 dN_k/dy' (x', y' along e1, e2), leading
 // dimension ld.
-void ce_uv_to_xyz_taylor_tang(const double* uv, double* xyz, double* Q, int ld,
-                              double* table, double* xu, double* xv);
+void ce_uv_to_xyz_taylor_tang(const double* uv, double* xyz, double* Q, int ld, double* table,
+                              double* xu, double* xv);
 void ce_uv_to_xyz_taylor(const double* uv, double* xyz, double* Q, int ld, double* table);
 // table: N_k, dN_k/du, dN_k/dv (ld must be 8).
 void ce_uv_to_param_taylor(const double* uv, double* xyz, double* Q, int ld, double* table);

@@ -73,17 +73,14 @@ void measure_element() {
   }
 }
 
-int far_order_of(int family) {
-  return current_domain.domain_integration[2 * (family - 1)];
-}
+int far_order_of(int family) { return current_domain.domain_integration[2 * (family - 1)]; }
 
 }  // namespace
 
-void ce_setup_element(int element, const int* node_list, const double* coordinates,
-                      int far_order, int, int nodes, int family) {
+void ce_setup_element(int element, const int* node_list, const double* coordinates, int far_order,
+                      int, int nodes, int family) {
   if (!int_range_ok(family, 1, 4, "element type ", "ce_setup_element")) return;
-  if (!int_match(nodes, et_indexing.node_count[family - 1], "nodes", "ce_setup_element"))
-    return;
+  if (!int_match(nodes, et_indexing.node_count[family - 1], "nodes", "ce_setup_element")) return;
   ci.ce_element = element;
   ci.ce_nodes = nodes;
   ci.ce_type = family;
@@ -191,7 +188,8 @@ void ce_query_size(double& size) { size = cf.ce_size; }
 
 void ce_query_uv_nodes(double* uv, int& nodes) {
   nodes = ci.ce_nodes;
-  for (int k = 0; k < nodes; ++k) v2_copy(et_indexing_double.node_uv[family_index()][k], uv + 2 * k);
+  for (int k = 0; k < nodes; ++k)
+    v2_copy(et_indexing_double.node_uv[family_index()][k], uv + 2 * k);
 }
 
 void ce_query_cw_integral_order(int& nodes, int* order) {

@@ -17,7 +17,9 @@ const double* node_xyz() { return &cf.ce_xyz[0][0]; }
 void point_shapes(const double* uv, int level, double* N, double* du, double* dv) {
   const double u = uv[0], v = uv[1];
   switch (ci.ce_type) {
-    case FAMILY_T3: shape_3_lin(u, v, 1.0 - u - v, N, level, du, dv, nullptr, nullptr, nullptr); break;
+    case FAMILY_T3:
+      shape_3_lin(u, v, 1.0 - u - v, N, level, du, dv, nullptr, nullptr, nullptr);
+      break;
     case FAMILY_Q4: shape_4_lin(u, v, N, level, du, dv, nullptr, nullptr, nullptr); break;
     case FAMILY_T6: shape_6_qua(u, v, 1.0 - u - v, N, level, du, dv, nullptr, nullptr); break;
     default: shape_8_qua(u, v, N, level, du, dv, nullptr, nullptr); break;
@@ -45,8 +47,8 @@ void frame(const double* xu, const double* xv, double* Q) {
 
 // Taylor table: N_k and the derivatives along e1 and e2; false (with the
 // warning) when a tangent has zero length.
-bool taylor(const double* uv, double* xyz, double* Q, int ld, double* table, double* xu,
-            double* xv, double* du, double* dv) {
+bool taylor(const double* uv, double* xyz, double* Q, int ld, double* table, double* xu, double* xv,
+            double* du, double* dv) {
   double N[CE_MAX_NODES];
   position_and_tangents(uv, xyz, xu, xv, N, du, dv);
   double lu = 0.0, lv = 0.0;
@@ -102,8 +104,7 @@ void ce_uv_of_node(int k, double* uv) {
   v2_copy(et_indexing_double.node_uv[ci.ce_type - 1][k - 1], uv);
 }
 
-void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian,
-                     double* N) {
+void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N) {
   double xu[3], xv[3], du[CE_MAX_NODES], dv[CE_MAX_NODES];
   position_and_tangents(uv, xyz, xu, xv, N, du, dv);
   double c[3];
@@ -145,8 +146,8 @@ void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd)
   v3_lincomb(node_xyz(), mixed, ci.ce_nodes, dd + 6);
 }
 
-void ce_uv_to_xyz_taylor_tang(const double* uv, double* xyz, double* Q, int ld,
-                              double* table, double* xu, double* xv) {
+void ce_uv_to_xyz_taylor_tang(const double* uv, double* xyz, double* Q, int ld, double* table,
+                              double* xu, double* xv) {
   double du[CE_MAX_NODES], dv[CE_MAX_NODES];
   taylor(uv, xyz, Q, ld, table, xu, xv, du, dv);
 }

@@ -11,17 +11,17 @@
 // and dN/dv; level >= 2 also the second derivatives listed. Arrays not asked
 // for may be null. The triangle routines take w (callers pass 1 - u - v).
 // T3: all second derivatives 0.
-void shape_3_lin(double u, double v, double w, double* N, int level, double* dNu,
-                 double* dNv, double* dNuu, double* dNvv, double* dNuv);
-// Q4: dNuu = dNvv = 0, dNuv = (0.25, -0.25, 0.25, -0.25).
-void shape_4_lin(double u, double v, double* N, int level, double* dNu, double* dNv,
+void shape_3_lin(double u, double v, double w, double* N, int level, double* dNu, double* dNv,
                  double* dNuu, double* dNvv, double* dNuv);
+// Q4: dNuu = dNvv = 0, dNuv = (0.25, -0.25, 0.25, -0.25).
+void shape_4_lin(double u, double v, double* N, int level, double* dNu, double* dNv, double* dNuu,
+                 double* dNvv, double* dNuv);
 // T6 and Q8 give d2/du2 and d2/dv2 only; their mixed derivative comes from
 // ddeval_t6 / ddeval_q8.
-void shape_6_qua(double u, double v, double w, double* N, int level, double* dNu,
-                 double* dNv, double* dNuu, double* dNvv);
-void shape_8_qua(double u, double v, double* N, int level, double* dNu, double* dNv,
+void shape_6_qua(double u, double v, double w, double* N, int level, double* dNu, double* dNv,
                  double* dNuu, double* dNvv);
+void shape_8_qua(double u, double v, double* N, int level, double* dNu, double* dNv, double* dNuu,
+                 double* dNvv);
 
 // Vector routines over n points: point i is (points[ldc i], points[ldc i + 1]);
 // node k's value at point i goes to out[ldn i + k] (k 0-based).
@@ -43,8 +43,8 @@ void ddeval_q8(int n, int ldc, int ldn, const double* points, double* dNuu, doub
 // Values of the family's functions (T6 in its plain triangle form) at n
 // points, and positions = sum N_k x_k (3 per point). xyz holds the node
 // coordinates, 3 per node.
-void vec_eval_element(int family, int n, int ldc, int ldn, const double* points,
-                      const double* xyz, double* N, double* positions);
+void vec_eval_element(int family, int n, int ldc, int ldn, const double* points, const double* xyz,
+                      double* N, double* positions);
 // Unit normals (3 per point) and |x_u x x_v| at n points, in blocks of at
 // most 1000 points (T6 in its plain form). The fourth argument is unused.
 void vec_eval_element_tangents(int family, int n, int ldc, int unused, const double* points,
@@ -53,5 +53,4 @@ void vec_eval_element_tangents(int family, int n, int ldc, int unused, const dou
 void vec_v3_lincomb(int n, const double* xyz, const double* values, int ldn, int count,
                     double* out);
 // Per point c = a x b, length = |c|, unit = c / length (no guard for 0).
-void vec_v3_cross_unit_len(int n, const double* a, const double* b, double* unit,
-                           double* length);
+void vec_v3_cross_unit_len(int n, const double* a, const double* b, double* unit, double* length);

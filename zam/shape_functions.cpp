@@ -118,8 +118,8 @@ void copy_n(const double* from, double* to, int n) {
 }
 
 // Point routines: the outputs the level asks for.
-void point_out(const Forms& f, int n, double* N, int level, double* dNu, double* dNv,
-               double* dNuu, double* dNvv, double* dNuv) {
+void point_out(const Forms& f, int n, double* N, int level, double* dNu, double* dNv, double* dNuu,
+               double* dNvv, double* dNuv) {
   copy_n(f.N, N, n);
   if (level < 1) return;
   copy_n(f.du, dNu, n);
@@ -131,8 +131,8 @@ void point_out(const Forms& f, int n, double* N, int level, double* dNu, double*
 }
 
 // Vector routines: the chosen tables, one column of ldn per point.
-void vec_out(FormKind kind, int n, int ldc, int ldn, const double* points, double* a,
-             double* b, double* c, int what) {
+void vec_out(FormKind kind, int n, int ldc, int ldn, const double* points, double* a, double* b,
+             double* c, int what) {
   const int count = kind_nodes[kind];
   for (int i = 0; i < n; ++i) {
     Forms f;
@@ -154,29 +154,29 @@ void vec_out(FormKind kind, int n, int ldc, int ldn, const double* points, doubl
 
 }  // namespace
 
-void shape_3_lin(double u, double v, double w, double* N, int level, double* dNu,
-                 double* dNv, double* dNuu, double* dNvv, double* dNuv) {
+void shape_3_lin(double u, double v, double w, double* N, int level, double* dNu, double* dNv,
+                 double* dNuu, double* dNvv, double* dNuv) {
   Forms f;
   forms_t3(u, v, w, f);
   point_out(f, 3, N, level, dNu, dNv, dNuu, dNvv, dNuv);
 }
 
-void shape_4_lin(double u, double v, double* N, int level, double* dNu, double* dNv,
-                 double* dNuu, double* dNvv, double* dNuv) {
+void shape_4_lin(double u, double v, double* N, int level, double* dNu, double* dNv, double* dNuu,
+                 double* dNvv, double* dNuv) {
   Forms f;
   forms_q4(u, v, f);
   point_out(f, 4, N, level, dNu, dNv, dNuu, dNvv, dNuv);
 }
 
-void shape_6_qua(double u, double v, double w, double* N, int level, double* dNu,
-                 double* dNv, double* dNuu, double* dNvv) {
+void shape_6_qua(double u, double v, double w, double* N, int level, double* dNu, double* dNv,
+                 double* dNuu, double* dNvv) {
   Forms f;
   forms_t6(u, v, w, f);
   point_out(f, 6, N, level, dNu, dNv, dNuu, dNvv, nullptr);
 }
 
-void shape_8_qua(double u, double v, double* N, int level, double* dNu, double* dNv,
-                 double* dNuu, double* dNvv) {
+void shape_8_qua(double u, double v, double* N, int level, double* dNu, double* dNv, double* dNuu,
+                 double* dNvv) {
   Forms f;
   forms_q8(u, v, f);
   point_out(f, 8, N, level, dNu, dNv, dNuu, dNvv, nullptr);
@@ -200,8 +200,7 @@ void eval_t6(int n, int ldc, int ldn, const double* p, double* N) {
 void deval_t6(int n, int ldc, int ldn, const double* p, double* dNu, double* dNv) {
   vec_out(T6, n, ldc, ldn, p, dNu, dNv, nullptr, 1);
 }
-void ddeval_t6(int n, int ldc, int ldn, const double* p, double* dNuu, double* dNvv,
-               double* dNuv) {
+void ddeval_t6(int n, int ldc, int ldn, const double* p, double* dNuu, double* dNvv, double* dNuv) {
   vec_out(T6, n, ldc, ldn, p, dNuu, dNvv, dNuv, 2);
 }
 void eval_t6c(int n, int ldc, int ldn, const double* p, double* N) {
@@ -216,8 +215,7 @@ void eval_q8(int n, int ldc, int ldn, const double* p, double* N) {
 void deval_q8(int n, int ldc, int ldn, const double* p, double* dNu, double* dNv) {
   vec_out(Q8, n, ldc, ldn, p, dNu, dNv, nullptr, 1);
 }
-void ddeval_q8(int n, int ldc, int ldn, const double* p, double* dNuu, double* dNvv,
-               double* dNuv) {
+void ddeval_q8(int n, int ldc, int ldn, const double* p, double* dNuu, double* dNvv, double* dNuv) {
   vec_out(Q8, n, ldc, ldn, p, dNuu, dNvv, dNuv, 2);
 }
 
@@ -236,8 +234,7 @@ void vec_v3_lincomb(int n, const double* xyz, const double* values, int ldn, int
   for (int i = 0; i < n; ++i) v3_lincomb(xyz, values + ldn * i, count, out + 3 * i);
 }
 
-void vec_v3_cross_unit_len(int n, const double* a, const double* b, double* unit,
-                           double* length) {
+void vec_v3_cross_unit_len(int n, const double* a, const double* b, double* unit, double* length) {
   for (int i = 0; i < n; ++i) {
     double c[3];
     v3_cross_len(a + 3 * i, b + 3 * i, c, length[i]);
@@ -245,8 +242,8 @@ void vec_v3_cross_unit_len(int n, const double* a, const double* b, double* unit
   }
 }
 
-void vec_eval_element(int family, int n, int ldc, int ldn, const double* points,
-                      const double* xyz, double* N, double* positions) {
+void vec_eval_element(int family, int n, int ldc, int ldn, const double* points, const double* xyz,
+                      double* N, double* positions) {
   FormKind kind = plain_kind(family);
   vec_out(kind, n, ldc, ldn, points, N, nullptr, nullptr, 0);
   vec_v3_lincomb(n, xyz, N, ldn, kind_nodes[kind], positions);

@@ -17,7 +17,7 @@
 namespace {
 
 class ZamChooseElement : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     error_counts.error_count = 0;
     set_quarter_point_flag(1, 0.3, 0.25);

@@ -1,3 +1,5 @@
+#include "element.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "algebra.h"
-#include "element.h"
 #include "errors.h"
 #include "material_param.h"
 #include "point_set.h"
@@ -18,7 +19,7 @@
 namespace {
 
 class ZamElement : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     saved_build = zam_build;
     error_counts.error_count = 0;
@@ -72,8 +73,8 @@ const Points kSquare = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
 // A T6 whose mid-side node of edge 1 lies at t of its edge from corner 1.
 Points t6_with_edge_one_at(double t) {
   const double a[3] = {4, 0, 0}, b[3] = {0, 4, 0};
-  return {{4, 0, 0}, {0, 4, 0}, {0, 0, 0},
-          {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0}, {0, 2, 0}, {2, 0, 0}};
+  return {{4, 0, 0}, {0, 4, 0}, {0, 0, 0}, {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0},
+          {0, 2, 0}, {2, 0, 0}};
 }
 
 TEST_F(ZamElement, QuarterPointRuleMovesMidSideNodesNearACorner) {
@@ -197,8 +198,16 @@ TEST_F(ZamElement, ResettingTheFarOrder) {
 }
 
 TEST_F(ZamElement, UnsupportedFarOrderLeavesNoGaussPoints) {
-  make(FAMILY_Q8, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0},
-                   {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, 7);
+  make(FAMILY_Q8,
+       {{-1, -1, 0},
+        {1, -1, 0},
+        {1, 1, 0},
+        {-1, 1, 0},
+        {0, -1, 0},
+        {1, 0, 0},
+        {0, 1, 0},
+        {-1, 0, 0}},
+       7);
   EXPECT_EQ(error_counts.error_count, 1);
   EXPECT_EQ(ce_int.ce_ngauss, 0);
   EXPECT_NE(printed().find(" Unsupported Gauss Request "), std::string::npos);
@@ -232,8 +241,7 @@ TEST_F(ZamElement, ShapeWarnings) {
     geometric_tol = 1.0 / 50.0;
     make(FAMILY_Q4, long_quad);
     std::string text = single_blanks(printed());
-    EXPECT_EQ(text.find(" WARNING: Element 7 ratio = 13\n") != std::string::npos,
-              c.ratio_warns);
+    EXPECT_EQ(text.find(" WARNING: Element 7 ratio = 13\n") != std::string::npos, c.ratio_warns);
     EXPECT_EQ(text.find(" WARNING: Element 7\n smallest edge size 1\n is only 50 times the "
                         "geometric tolerance\n") != std::string::npos,
               c.small_warns);
@@ -262,11 +270,17 @@ TEST_F(ZamElement, LoosePointsComeInBoundaryWalkOrder) {
 TEST_F(ZamElement, ClockwiseWalks) {
   const std::vector<int> expected[4] = {
       {1, 3, 2}, {1, 4, 3, 2}, {1, 6, 3, 5, 2, 4}, {1, 8, 4, 7, 3, 6, 2, 5}};
-  const Points shapes[4] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
-      kSquare,
-      t6_with_edge_one_at(0.5),
-      {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}};
+  const Points shapes[4] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+                            kSquare,
+                            t6_with_edge_one_at(0.5),
+                            {{-1, -1, 0},
+                             {1, -1, 0},
+                             {1, 1, 0},
+                             {-1, 1, 0},
+                             {0, -1, 0},
+                             {1, 0, 0},
+                             {0, 1, 0},
+                             {-1, 0, 0}}};
   for (int f = 1; f <= 4; ++f) {
     make(f, shapes[f - 1]);
     int nodes = 0, order[8];
@@ -285,7 +299,7 @@ TEST_F(ZamElement, SecondDerivativesOfPosition) {
   for (double x : dd) EXPECT_EQ(x, 0.0);
   EXPECT_DOUBLE_EQ(d[2], 3.0);  // x_u = node 1 - node 3
   // parallelogram Q8 with mid-side nodes at the midpoints: x_uv = 0
-  const Points para = {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 1, 0},
+  const Points para = {{0, 0, 0}, {2, 0, 0},     {3, 1, 0}, {1, 1, 0},
                        {1, 0, 0}, {2.5, 0.5, 0}, {2, 1, 0}, {0.5, 0.5, 0}};
   make(FAMILY_Q8, para);
   ce_uv_to_xyz_tangents(uv, xyz, d, dd);

@@ -1,3 +1,5 @@
+#include "gauss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "errors.h"
-#include "gauss.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
+#include "shape.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "element.h"
-#include "shape.h"
 
 namespace {
 
@@ -39,12 +40,17 @@ std::vector<Family> families() {
       {"T6", 6, true, eval_t6, deval_t6, ddeval_t6, table_uv(FAMILY_T6)},
       {"Q8", 8, false, eval_q8, deval_q8, ddeval_q8, table_uv(FAMILY_Q8)},
       // node 1 is the whole edge u = -1 of the square
-      {"T6c", 6, false, eval_t6c, deval_t6c, nullptr,
+      {"T6c",
+       6,
+       false,
+       eval_t6c,
+       deval_t6c,
+       nullptr,
        {{-1, 0.3}, {1, -1}, {1, 1}, {0, -1}, {1, 0}, {0, 1}}},
   };
 }
 
-const double sample_points[][2] = {{0.1, 0.2}, {0.3, 0.55}, {0.7, 0.05},
+const double sample_points[][2] = {{0.1, 0.2},  {0.3, 0.55}, {0.7, 0.05},
                                    {-0.6, 0.4}, {0.9, -0.8}, {0.0, 0.0}};
 
 std::vector<double> values(const Family& f, double u, double v) {
@@ -208,7 +214,7 @@ TEST(ZamShape, VectorRoutinesHonourLeadingDimensions) {
 TEST(ZamShape, ElementPositionsAndNormalsOfARectangle) {
   // a 2 x 3 rectangle as a Q8 with mid-side nodes at the midpoints: the map
   // is affine, the normal constant and |x_u x x_v| a quarter of the area
-  double xyz[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0},
+  double xyz[8][3] = {{0, 0, 0}, {2, 0, 0},   {2, 3, 0}, {0, 3, 0},
                       {1, 0, 0}, {2, 1.5, 0}, {1, 3, 0}, {0, 1.5, 0}};
   double points[4] = {-0.3, 0.2, 0.7, -0.9};
   double N[16], pos[6], normals[6], lengths[2];
