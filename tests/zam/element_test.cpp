@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,16 @@ std::string single_blanks(const std::string& text) {
 
 using Points = std::vector<std::array<double, 3>>;
 
+// The nodes of a family placed on the surface (u, v) -> position(u, v).
+Points on_surface(int family,
+                  const std::function<std::array<double, 3>(double, double)>& position) {
+  Points p;
+  for (int k = 0; k < et_indexing.node_count[family - 1]; ++k)
+    p.push_back(position(et_indexing_double.node_uv[family - 1][k][0],
+                         et_indexing_double.node_uv[family - 1][k][1]));
+  return p;
+}
+
 // Flat square (-1,-1)..(1,1) in z = 0.
 const Points kSquare = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
 
@@ -123,13 +134,12 @@ TEST_F(ZamElement, FlatSquareAtItsCentre) {
 // z = u^2 over the square: quadratic in (u,v), so a Q8 holds it exactly;
 // x_u = (1, 0, 2u), x_v = (0, 1, 0).
 TEST_F(ZamElement, CurvedQ8MatchesItsClosedForm) {
-  Points p;
-  for (int k = 0; k < 8; ++k) {
-    double u = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][0];
-    double v = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][1];
-    p.push_back({u, v, u * u});
-  }
-  make(FAMILY_Q8, p, 12);
+  make(FAMILY_Q8,
+       on_surface(FAMILY_Q8,
+                  [](double u, double v) {
+                    return std::array<double, 3>{u, v, u * u};
+                  }),
+       12);
   for (double u : {-0.8, -0.1, 0.4, 1.0})
     for (double v : {-0.5, 0.3}) {
       double uv[2] = {u, v}, xyz[3], normal[3], jac = 0.0;
@@ -305,26 +315,18 @@ TEST_F(ZamElement, SecondDerivativesOfPosition) {
   ce_uv_to_xyz_tangents(uv, xyz, d, dd);
   for (double x : dd) EXPECT_NEAR(x, 0.0, 1e-15);
   // z = u v over the square: x_uv = (0, 0, 1), x_uu = x_vv = 0
-  Points saddle;
-  for (int k = 0; k < 8; ++k) {
-    double u = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][0];
-    double v = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][1];
-    saddle.push_back({u, v, u * v});
-  }
-  make(FAMILY_Q8, saddle);
+  make(FAMILY_Q8, on_surface(FAMILY_Q8, [](double u, double v) {
+         return std::array<double, 3>{u, v, u * v};
+       }));
   ce_uv_to_xyz_tangents(uv, xyz, d, dd);
   const double expected[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(dd[i], expected[i], 1e-15);
   EXPECT_NEAR(d[2], uv[1], 1e-15);
   // T6 z = u^2 + 3uv: x_uu = (0,0,2), x_vv = 0, x_uv = (0,0,3)
-  Points quad6;
-  for (int k = 0; k < 6; ++k) {
-    double u = et_indexing_double.node_uv[FAMILY_T6 - 1][k][0];
-    double v = et_indexing_double.node_uv[FAMILY_T6 - 1][k][1];
-    quad6.push_back({u, v, u * u + 3 * u * v});
-  }
   set_quarter_point_flag(1, 0.0, 0.25);  // no window: mid-side nodes stay
-  make(FAMILY_T6, quad6);
+  make(FAMILY_T6, on_surface(FAMILY_T6, [](double u, double v) {
+         return std::array<double, 3>{u, v, u * u + 3 * u * v};
+       }));
   ce_uv_to_xyz_tangents(uv, xyz, d, dd);
   const double expected6[9] = {0, 0, 2, 0, 0, 0, 0, 0, 3};
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(dd[i], expected6[i], 1e-14);
@@ -422,13 +424,9 @@ TEST_F(ZamElement, NodalPotentials) {
 }
 
 TEST_F(ZamElement, ManyPointsAtOnceAgreeWithOnePoint) {
-  Points p;
-  for (int k = 0; k < 8; ++k) {
-    double u = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][0];
-    double v = et_indexing_double.node_uv[FAMILY_Q8 - 1][k][1];
-    p.push_back({u + 0.1 * v, v, 0.3 * u * v + 0.2 * v * v});
-  }
-  make(FAMILY_Q8, p);
+  make(FAMILY_Q8, on_surface(FAMILY_Q8, [](double u, double v) {
+         return std::array<double, 3>{u + 0.1 * v, v, 0.3 * u * v + 0.2 * v * v};
+       }));
   const double pts[6] = {0.1, 0.2, -0.7, 0.9, 0.5, -0.5};
   double xyz[9], normals[9], jac[3], N[24];
   vec_ce_uv_to_xyz_ni(3, pts, 2, 8, xyz, normals, jac, N);
