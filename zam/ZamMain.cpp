@@ -6,6 +6,7 @@
 #include "cd_input.h"
 #include "debug.h"
 #include "domain.h"
+#include "element.h"
 #include "material_param.h"
 
 char in_zam[256];
@@ -208,8 +209,9 @@ int initialize_zam() {
   for (double& w : omega) w = 0.0;
   init_debug();
   cd_init_properties();
-  // Quarter-point placement, the equation system and the integration-rule
-  // tables are set up here once the element and solver code is in.
+  set_quarter_point_flag(1, 0.3, 0.25);
+  // The equation system and the integration-rule tables are set up here
+  // once the solver code is in.
   cd_define_omega(omega);
   cd_define_gravity(0.0);
   return 1;
