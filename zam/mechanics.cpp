@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "algebra.h"
+#include "element.h"
 #include "errors.h"
 #include "material_param.h"
 
@@ -276,6 +277,85 @@ void accumulate_hls(const double* x, int npts, int nnodes, int stride, const dou
                   gl_gradient(g, f, grad);
                   hooke_stress(grad, ks);
                 });
+}
+
+namespace {
+
+void far_field(KernelAccumulator acc, int m, const double* x, double* first,
+               double* second) {
+  const CeFloat& f = ce_float;
+  int nodes = ce_int.ce_nodes;
+  fclr(first, nodes * m);
+  fclr(second, nodes * m);
+  acc(x, ce_int.ce_ngauss, nodes, CE_MAX_NODES, f.ce_gp_xyz[0], f.ce_gp_normal[0], f.ce_gp_wj,
+      f.ce_gp_shape[0], f.ce_gp_shape[0], first, second);
+}
+
+}  // namespace
+
+void ce_far_pik(const double* x, double* first, double* second) {
+  far_field(accumulate_uik_and_pik, 9, x, first, second);
+}
+void ce_far_sijk(const double* x, double* first, double* second) {
+  far_field(accumulate_dijk_and_sijk, 27, x, first, second);
+}
+void ce_far_g_h(const double* x, double* first, double* second) {
+  far_field(accumulate_g_and_h, 1, x, first, second);
+}
+void ce_far_del_g_h(const double* x, double* first, double* second) {
+  far_field(accumulate_del_g_and_h, 3, x, first, second);
+}
+void ce_far_els_fls(const double* x, double* first, double* second) {
+  far_field(accumulate_els_and_fls, 3, x, first, second);
+}
+void ce_far_gls(const double* x, double* first, double* second) {
+  far_field(accumulate_gls, 3, x, first, second);
+}
+void ce_far_hls(const double* x, double* first, double* second) {
+  far_field(accumulate_hls, 9, x, first, second);
+}
+void ce_far_vik(const double* x, double* first, double* second) {
+  far_field(accumulate_mik_and_vik, 9, x, first, second);
+}
+void ce_far_vik_dijk(const double* x, double* first, double* second) {
+  far_field(accumulate_vik_and_dijk, 9, x, first, second);
+}
+
+void regularize_shapes(const double* uvx, int regop, int nnodes, int stride, int npts,
+                       int uv_stride, const double* uv, const double* N, double* ushape,
+                       double* pshape) {
+  if (regop < 0 || regop > 2) {
+    mark_error_i(" regularize_shapes: Illegal regop ", regop);
+    return;
+  }
+  // value and first derivatives of every shape at the field point
+  double table[3 * CE_MAX_NODES] = {};
+  if (regop == 1) {
+    ce_uv_to_ni(uvx, table);
+  } else if (regop == 2) {
+    double xyz[3], q[9];
+    ce_uv_to_param_taylor(uvx, xyz, q, CE_MAX_NODES, table);
+  }
+  for (int p = 0; p < npts; ++p) {
+    double du = uv[uv_stride * p] - uvx[0], dv = uv[uv_stride * p + 1] - uvx[1];
+    for (int a = 0; a < nnodes; ++a) {
+      int at = a + stride * p;
+      double nx = table[a];
+      double lin = nx + table[a + CE_MAX_NODES] * du + table[a + 2 * CE_MAX_NODES] * dv;
+      switch (regop) {
+        case 0:
+          ushape[at] = pshape[at] = N[at];
+          break;
+        case 1:
+          pshape[at] = N[at];
+          ushape[at] = N[at] - nx;
+          break;
+        default:
+          pshape[at] = N[at] - nx;
+          ushape[at] = N[at] - lin;
+      }
+    }
+  }
 }
 
 void cd_linear_traction(const double* grad, const double* normal, double* traction) {

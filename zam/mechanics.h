@@ -68,6 +68,20 @@ void accumulate_hls(const double* x, int npts, int nnodes, int stride, const dou
                     const double* n, const double* w, const double* ushape,
                     const double* pshape, double* first, double* second);
 
+// Far-field integration over the current element: each clears both results
+// (nnodes x m values) and runs its accumulator once over all of the
+// element's far-field Gauss points, whose shape values serve as both shape
+// arrays. The caller chooses the far order first.
+void ce_far_pik(const double* x, double* first, double* second);       // Uik, Pik
+void ce_far_sijk(const double* x, double* first, double* second);      // Dkij, Skij
+void ce_far_g_h(const double* x, double* first, double* second);       // G, H
+void ce_far_del_g_h(const double* x, double* first, double* second);   // DEL G, DEL H
+void ce_far_els_fls(const double* x, double* first, double* second);   // El, Fl
+void ce_far_gls(const double* x, double* first, double* second);       // -, Gl
+void ce_far_hls(const double* x, double* first, double* second);       // -, Hl
+void ce_far_vik(const double* x, double* first, double* second);       // Mik, Vik
+void ce_far_vik_dijk(const double* x, double* first, double* second);  // -, Vik with Dkij
+
 // Fills the two shape arrays of a batch from the plain shape values N for a
 // field point at natural coordinates uvx = (ux, vx) on the current element:
 // regop 0 leaves both plain, 1 subtracts the value at the field point from
