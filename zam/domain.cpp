@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "algebra.h"
+#include "element.h"
 #include "errors.h"
 #include "f_format.h"
 #include "flex.h"
 #include "material_param.h"
+#include "point_set.h"
 #include "tol.h"
 
 namespace {
@@ -490,4 +492,79 @@ void cd_linear_elements(ElementTest test, int selection) {
   out_line("        Elements demoted:     " + fmt_i(demoted, 5));
   int errors = 0;
   cd_finish_domain(errors);
+}
+
+namespace {
+
+// The element's coordinates are read through its node numbers: refuse any
+// outside the node table (already reported when the domain was finished).
+bool element_nodes_ok(int element, int nodes, const char* routine) {
+  for (int s = 1; s <= nodes; ++s)
+    if (!child_int_range_ok(node_of(element, s), 1, fi.n_nodes, "node", routine, "element",
+                            element))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void cd_choose_element(int element) {
+  if (!int_range_ok(element, 1, fi.n_elements, "element", "cd_choose_element")) return;
+  int family = 0, variant = 0, nodes = 0;
+  et_unpack(fi.element_type[element - 1], family, variant, nodes);
+  if (family == 0) {
+    (ListLine() << " Unknown element type " << element << fi.element_type[element - 1])
+        .print();
+    return;
+  }
+  if (!element_nodes_ok(element, nodes, "cd_choose_element")) return;
+  const int* pair = &current_domain.domain_integration[2 * (family - 1)];
+  ce_setup_element(element, fi.element_nodes[element - 1], &fr.node_xyz[0][0], pair[0],
+                   pair[1], nodes, family);
+  int points = std::clamp(fi.element_colloc_count[element - 1], 0, MAX_COLLOC);
+  ps_add_n_xyz_uv_points(points, &fr.colloc_xyz[element - 1][0][0],
+                         &fr.colloc_uv[element - 1][0][0]);
+  ce_define_phi(field_laplace_real.use_phi[element - 1], nodes);
+}
+
+void cd_normal_and_edge_at_node(int element, int slot, double* normal, double& edge) {
+  if (!int_range_ok(element, 1, fi.n_elements, "element", "cd_normal_and_edge_at_node"))
+    return;
+  int family = 0, variant = 0, nodes = 0;
+  et_unpack(fi.element_type[element - 1], family, variant, nodes);
+  if (!int_range_ok(family, 1, 4, "element type ", "cd_normal_and_edge_at_node")) return;
+  if (!int_range_ok(slot, 1, nodes, "shape", "cd_normal_and_edge_at_node")) return;
+  if (!element_nodes_ok(element, nodes, "cd_normal_and_edge_at_node")) return;
+  const int* walk = et_indexing.boundary_walk[family - 1];
+  int at = 0;  // position of the slot in the counter-clockwise walk, 0-based
+  while (walk[at] != slot) ++at;
+  const int node = node_of(element, slot);
+  const int pred = node_of(element, walk[(at + nodes - 1) % nodes]);
+  const int succ = node_of(element, walk[(at + 1) % nodes]);
+  const double* centroid = fr.element_centroid[element - 1];
+  double centre[3], pred_vec[3], succ_vec[3], pred_len = 0.0, succ_len = 0.0, sq = 0.0;
+  v3_sub(xyz_of(node), centroid, centre);
+  v3_sub_length(xyz_of(pred), xyz_of(node), pred_vec, pred_len, sq);
+  v3_sub_length(xyz_of(succ), xyz_of(node), succ_vec, succ_len, sq);
+  double len = 0.0;
+  v3_cross_len(pred_vec, centre, normal, len);
+  const bool failed = !(len > 0.0);
+  if (failed) {
+    mark_error_i(" Normal vec error , node ", element);
+    (ListLine() << "  shape, ccwpos " << slot << at + 1 << node << pred << succ).print();
+  } else {
+    v3_scale(1.0 / len, normal, normal);
+  }
+  edge = std::min(pred_len, succ_len);
+  if (!failed) return;
+  (ListLine() << " cd_normal_and_edge_at_node e,s,node=" << element << slot << node).print();
+  echo_v3_array("   Vector ", normal, 1);
+  (ListLine() << "  Pred = " << pred << "   Dist = " << pred_len).print();
+  (ListLine() << "  Succ = " << succ << "   Dist = " << succ_len).print();
+  echo_v3_array("   Pred Vector ", pred_vec, 1);
+  echo_v3_array("   Succ Vector ", succ_vec, 1);
+  echo_v3_array("   Cent Vector ", centre, 1);
+  echo_v3_array("   Node        ", xyz_of(node), 1);
+  echo_v3_array("   Centroid        ", centroid, 1);
+  halt_if_errors();
 }

@@ -45,6 +45,15 @@ double colloc_orientation(int slot, int element, int target);
 bool collocation_check(int slot, int element, int type);
 bool colloc_element_check(int slot, int element, int type, int target, double& orientation);
 
+// element services
+// Makes the element current (element.h) with its collocation points in the
+// point set and its nodal potentials.
+void cd_choose_element(int element);
+// Unit normal of the element at one of its nodes and the shorter of the two
+// boundary edges there. A normal that cannot be formed ends the run through
+// halt_if_errors.
+void cd_normal_and_edge_at_node(int element, int slot, double* normal, double& edge);
+
 // crack classification and element order
 void cd_compute_centroids();
 void cd_find_element_mate();
