@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,10 @@ protected:
     cd_setup_geometric_tol(largest, tol);
   }
   void TearDown() override {
-    testing::internal::GetCapturedStdout();
+    // failure reports went to the captured output too
+    std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(error_counts.error_count, 0);
+    if (HasFailure()) std::fputs(out.c_str(), stderr);
   }
   // Sum over all elements and nodes of one far-field result.
   static std::vector<double> surface_sum(int family, int n, int order, int m, bool second,
@@ -125,8 +128,8 @@ TEST_F(ZamFarField, ClosedSurfaceIdentities) {
   } cases[] = {
       {FAMILY_Q4, 2, 12, 1e-7},
       {FAMILY_Q8, 2, 12, 1e-7},
-      {FAMILY_T6, 2, 12, 1e-6},
-      {FAMILY_T3, 4, 0, 1e-3},
+      {FAMILY_T6, 2, 12, 1e-7},
+      {FAMILY_T3, 4, 0, 5e-6},
   };
   const double inside[3] = {0.1, 0.2, -0.3}, outside[3] = {2.6, 0.4, -0.2};
   for (const Case& c : cases) {
@@ -161,11 +164,10 @@ TEST_F(ZamFarField, SquareUnderAPointOnItsAxis) {
     double dw = -8.0 / ((1.0 + h * h) * std::sqrt(h * h + 2.0));
     EXPECT_NEAR(p33, (2.0 * (1.0 - nu) * w - h * dw) / (8.0 * pi * (1.0 - nu)), 1e-7) << h;
   }
-  EXPECT_NEAR(0.1383511, [&] {
-    double x[3] = {0.0, 0.0, 2.0}, first[36], second[36];
-    ce_far_pik(x, first, second);
-    return second[8] + second[17] + second[26] + second[35];
-  }(), 1e-6);
+  // the tabulated value at h = 2
+  double x[3] = {0.0, 0.0, 2.0}, first[36], second[36];
+  ce_far_pik(x, first, second);
+  EXPECT_NEAR(second[8] + second[17] + second[26] + second[35], 0.1383511, 1e-6);
 }
 
 // The centrifugal kernel turns the volume integral of the point-force
@@ -246,7 +248,10 @@ TEST_F(ZamFarField, RegularisedShapes) {
   for (int p = 0; p < 3; ++p) ce_uv_to_ni(uv + 3 * p, N + 8 * p);
   double us[24], ps[24];
   regularize_shapes(uvx, 0, 8, 8, 3, 3, uv, N, us, ps);
-  for (int k = 0; k < 24; ++k) EXPECT_EQ(us[k], N[k]), EXPECT_EQ(ps[k], N[k]);
+  for (int k = 0; k < 24; ++k) {
+    EXPECT_EQ(us[k], N[k]);
+    EXPECT_EQ(ps[k], N[k]);
+  }
   regularize_shapes(uvx, 1, 8, 8, 3, 3, uv, N, us, ps);
   for (int k = 0; k < 24; ++k) EXPECT_EQ(ps[k], N[k]);
   for (int a = 0; a < 8; ++a) {

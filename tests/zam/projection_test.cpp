@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ce_project.h"
@@ -31,8 +32,10 @@ protected:
     cd_setup_geometric_tol(largest, tol);
   }
   void TearDown() override {
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(error_counts.error_count, 0) << out;
+    // failure reports went to the captured output too
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error_counts.error_count, 0);
+    if (HasFailure()) std::fputs(out.c_str(), stderr);
   }
   struct Result {
     double xyz[3] = {9, 9, 9}, uv[2] = {9, 9}, dist = -1;
@@ -44,7 +47,6 @@ protected:
     ce_project_to_bounded_element(p, r.xyz, r.uv, r.dist, r.code, r.edge);
     return r;
   }
-  std::string out;
 };
 
 TEST_F(ZamProjection, FlatQuadrilateralCases) {
