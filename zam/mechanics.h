@@ -1,6 +1,6 @@
 // Kernels of the boundary integral equations, their far-field integration
 // over the current element, the regularisation of shape functions for a
-// field point on the element, and the small pieces of linear elasticity the
+// field point on the element, and the few routines of linear elasticity the
 // nodal stress recovery uses.
 //
 // Every kernel is evaluated for the field point x and an integration point y
