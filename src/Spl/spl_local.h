@@ -24,3 +24,9 @@ void spl_span_knots(Spl_bdy_cond bc, int k, const float* knots, int n, float loc
 // Where a net index lies along a direction of last index n: -1 below the
 // net, +1 above it, 0 on it.
 inline int spl_off_net(int idx, int n) { return idx < 0 ? -1 : (idx > n ? 1 : 0); }
+
+// norm = der_u x der_v made unit, its length rounded to float; when that
+// length is not positive, raises `mnemonic` (information level) and
+// returns 0 with the unnormalised product in norm.
+int spl_unit_normal(const float der_u[3], const float der_v[3], float norm[3],
+                    const char* mnemonic);
