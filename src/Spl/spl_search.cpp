@@ -38,7 +38,7 @@ SplNewtonVar bounded_var(float start, float lo, float hi, float tol) {
   return v;
 }
 
-// The patch evaluated with derivatives at (u, v) of a search.
+// A patch evaluated with derivatives at (u, v) of a search.
 struct QuaEval {
   const Spl_qua* q;
   float val[3], du[3], dv[3], norm[3];
@@ -48,8 +48,18 @@ struct QuaEval {
   }
 };
 
-struct LineQua final : SplNewtonProblem {
-  QuaEval e;
+struct TriEval {
+  const Spl_tri* tri;
+  float val[3], du[3], dv[3], norm[3];
+  bool at(float* u, float* v) {
+    return spl_evl_tri_jac(u, v, tri->coords, val, du, dv, norm) == 1;
+  }
+};
+
+// The line d + s e against a patch: columns Su, Sv, -e; residual S - (d + s e).
+template <typename Eval>
+struct LinePatch final : SplNewtonProblem {
+  Eval e;
   const GeoLine* line;
   bool step(float x[3], float d[3]) override {
     if (!e.at(&x[0], &x[1])) return false;
@@ -63,8 +73,12 @@ struct LineQua final : SplNewtonProblem {
   }
 };
 
-struct PointQua final : SplNewtonProblem {
-  QuaEval e;
+// A point against a patch: columns Su, Sv, Su x Sv; residual S - pt. The
+// move along the normal is dropped, so each step goes to the foot of the
+// point on the tangent plane.
+template <typename Eval>
+struct PointPatch final : SplNewtonProblem {
+  Eval e;
   const GeoPoint* pt;
   GeoPoint* clst;
   bool step(float x[3], float d[3]) override {
@@ -76,11 +90,46 @@ struct PointQua final : SplNewtonProblem {
     GeoCrossProd(&du, &dv, &cr);
     to_array(cr, n);
     if (!spl_solve_columns(e.du, e.dv, n, r, full)) return false;
-    d[0] = full[0];  // the move along the normal is dropped
+    d[0] = full[0];
     d[1] = full[1];
     return true;
   }
 };
+
+// Runs a line search and writes its results.
+template <typename Eval>
+int run_line(const SplNewton& s, LinePatch<Eval>& p, GeoPoint* pt, GeoPointPar* par_line,
+             GeoSurfPar* par_surf) {
+  float res[3];
+  if (!spl_newton(s, p, res)) return 0;
+  *pt = to_point(p.e.val);
+  *par_line = res[2];
+  par_surf->u = res[0];
+  par_surf->v = res[1];
+  return 1;
+}
+
+// Runs a closest-point search and writes its parameters.
+template <typename Eval>
+int run_point(const SplNewton& s, PointPatch<Eval>& p, GeoSurfPar* par_surf) {
+  float res[3];
+  if (!spl_newton(s, p, res)) return 0;
+  par_surf->u = res[0];
+  par_surf->v = res[1];
+  return 1;
+}
+
+// The variables u, v of a triangular patch.
+constexpr float kTriTol = 0.00009f;     // snap, exhaustion and convergence
+constexpr float kTriAccept = 0.0005f;   // damping and acceptance
+void tri_vars(SplNewton* s) {
+  for (int i = 0; i < 2; ++i) {
+    s->var[i] = bounded_var(1.0f / 3.0f, 0.0f, 1.0f, kTriTol);
+    s->var[i].damp = s->var[i].accept = kTriAccept;
+  }
+  s->triangle = true;
+  s->limit_in_range = true;
+}
 
 struct Domain {
   float ulo, uhi, vlo, vhi;
@@ -165,7 +214,7 @@ int spl_intsct_line_qua(const GeoLine* line, const Spl_qua* qua, GeoPoint* pt,
                         GeoPointPar* par_line, GeoSurfPar* par_surf) {
   Domain dom(qua);
   float u_tol = kRelTol * (dom.uhi - dom.ulo), v_tol = kRelTol * (dom.vhi - dom.vlo);
-  LineQua p;
+  LinePatch<QuaEval> p;
   p.e.q = qua;
   p.line = line;
   // Start at the centre, or at the corner the line points away from when
@@ -189,20 +238,14 @@ int spl_intsct_line_qua(const GeoLine* line, const Spl_qua* qua, GeoPoint* pt,
   s.var[2].accept = 0.01f;
   s.proximity = SPL_PROX_NEW;
   s.mark_corrections = true;
-  float res[3];
-  if (!spl_newton(s, p, res)) return 0;
-  *pt = to_point(p.e.val);
-  *par_line = res[2];
-  par_surf->u = res[0];
-  par_surf->v = res[1];
-  return 1;
+  return run_line(s, p, pt, par_line, par_surf);
 }
 
 int spl_clst_pt_qua(const Spl_qua* qua, const GeoPoint* pt, GeoPoint* clst_pt,
                     GeoSurfPar* par_surf) {
   Domain dom(qua);
   float u_tol = kRelTol * (dom.uhi - dom.ulo), v_tol = kRelTol * (dom.vhi - dom.vlo);
-  PointQua p;
+  PointPatch<QuaEval> p;
   p.e.q = qua;
   p.pt = pt;
   p.clst = clst_pt;
@@ -213,11 +256,7 @@ int spl_clst_pt_qua(const Spl_qua* qua, const GeoPoint* pt, GeoPoint* clst_pt,
   s.var[0].accept = 20.0f * u_tol;
   s.var[1].accept = 20.0f * v_tol;
   s.proximity = SPL_PROX_CURRENT;
-  float res[3];
-  if (!spl_newton(s, p, res)) return 0;
-  par_surf->u = res[0];
-  par_surf->v = res[1];
-  return 1;
+  return run_point(s, p, par_surf);
 }
 
 int spl_intsct_plan_crv(const GeoPlane* plane, const Spl_crv* crv, GeoPoint* pt,
@@ -343,4 +382,31 @@ int spl_get_tri_lstsqrplane(const GeoPoint* pts, GeoNormPlane* plane) {
   GeoDiffVec(&pts[3], &pts[0], &b);
   oriented_plane(&eq, a, b, plane);
   return 1;
+}
+
+int spl_intsct_line_tri(const GeoLine* line, const Spl_tri* tri, GeoPoint* pt,
+                        GeoPointPar* par_line, GeoSurfPar* par_surf) {
+  LinePatch<TriEval> p;
+  p.e.tri = tri;
+  p.line = line;
+  SplNewton s;
+  s.nv = 3;
+  tri_vars(&s);
+  s.var[2].conv = kTriTol;
+  s.var[2].accept = kUnbounded;
+  s.proximity = SPL_PROX_NEW;
+  return run_line(s, p, pt, par_line, par_surf);
+}
+
+int spl_clst_pt_tri(const Spl_tri* tri, const GeoPoint* pt, GeoPoint* clst_pt,
+                    GeoSurfPar* par_surf) {
+  PointPatch<TriEval> p;
+  p.e.tri = tri;
+  p.pt = pt;
+  p.clst = clst_pt;
+  SplNewton s;
+  s.nv = 2;
+  tri_vars(&s);
+  s.proximity = SPL_PROX_CURRENT;
+  return run_point(s, p, par_surf);
 }

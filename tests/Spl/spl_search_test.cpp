@@ -11,6 +11,13 @@ namespace {
 
 class SplSearch : public SplErrors {};
 
+GeoPoint unit_cross(const GeoPoint& a, const GeoPoint& b) {
+  GeoPoint n;
+  GeoCrossProd(&a, &b, &n);
+  GeoVecNormalize(&n, &n);
+  return n;
+}
+
 // A FREE_END_NET net whose point (a, b) is O + (a - 1) U + (b - 1) V over
 // uniform knots -2 ... 6 traces the plane S(u, v) = O + u U + v V over
 // [0, 4] x [0, 4].
@@ -26,12 +33,7 @@ struct FlatPatch {
     qua = {FREE_END_NET, 6, 6, knots.data(), knots.data(), net.data(), 1.0f, 1.0f};
   }
   static GeoPoint at(float u, float v) { return lin(1, lin(1, kO, u, kU), v, kV); }
-  static GeoPoint normal() {
-    GeoPoint n;
-    GeoCrossProd(&kU, &kV, &n);
-    GeoVecNormalize(&n, &n);
-    return n;
-  }
+  static GeoPoint normal() { return unit_cross(kU, kV); }
 };
 
 const float kUvTol = 0.00005f * 4;  // the tolerance of a [0, 4] range
@@ -290,6 +292,79 @@ TEST_F(SplSearch, LeastSquaresPlanesFollowTheNet) {
   for (int a = 0; a < 4; ++a) line.push_back({float(a), float(a), 0});
   int n = 3, m = 0;
   EXPECT_EQ(spl_get_qua_lstsqrplane(&n, &m, line.data(), &plane), 0);
+}
+
+// Ten points at the lattice positions of the plane T(u, v) = O + u A + v B
+// make a flat triangular patch tracing that plane.
+const GeoPoint kA = {2, 0.3f, 0.4f}, kB = {0.2f, 1.5f, -0.3f};
+struct FlatTriangle {
+  std::vector<GeoPoint> net;
+  Spl_tri tri;
+  FlatTriangle() {
+    for (int i = 0; i <= 3; ++i)
+      for (int j = 0; j <= 3 - i; ++j) net.push_back(at(i / 3.0f, j / 3.0f));
+    tri = {net.data(), 1.0f / 3.0f};
+  }
+  static GeoPoint at(float u, float v) { return lin(1, lin(1, kO, u, kA), v, kB); }
+  static GeoPoint normal() { return unit_cross(kA, kB); }
+};
+
+TEST_F(SplSearch, LineMeetsFlatTriangleAtItsAnalyticParameters) {
+  FlatTriangle f;
+  GeoPoint n = FlatTriangle::normal();
+  struct Case {
+    float a, b;
+    GeoPoint dir;
+  };
+  const Case cases[] = {
+      {1 / 3.0f, 1 / 3.0f, n}, {0.1f, 0.7f, n}, {0.8f, 0.15f, {0.5f, 0.2f, 1}}, {0.0f, 0.0f, n},
+      {0.5f, 0.5f, n},  // on the diagonal edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+    GeoPoint target = FlatTriangle::at(c.a, c.b);
+    GeoLine line = {lin(1, target, 3, c.dir), {-c.dir.x, -c.dir.y, -c.dir.z}};
+    GeoPoint pt;
+    GeoPointPar s;
+    GeoSurfPar uv;
+    ASSERT_EQ(spl_intsct_line_tri(&line, &f.tri, &pt, &s, &uv), 1);
+    EXPECT_NEAR(uv.u, c.a, 0.0002f);
+    EXPECT_NEAR(uv.v, c.b, 0.0002f);
+    EXPECT_NEAR(s, 3.0f, 0.0005f);
+    ExpectNear(pt, target, 1e-3f);
+  }
+}
+
+TEST_F(SplSearch, ClosestPointOnFlatTriangle) {
+  FlatTriangle f;
+  GeoPoint n = FlatTriangle::normal();
+  for (auto [a, b] : {std::pair{0.2f, 0.3f}, std::pair{0.05f, 0.9f}, std::pair{0.6f, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << a << ", " << b);
+    GeoPoint p = lin(1, FlatTriangle::at(a, b), -0.7f, n), clst;
+    GeoSurfPar uv;
+    ASSERT_EQ(spl_clst_pt_tri(&f.tri, &p, &clst, &uv), 1);
+    EXPECT_NEAR(uv.u, a, 0.0002f);
+    EXPECT_NEAR(uv.v, b, 0.0002f);
+    ExpectNear(clst, FlatTriangle::at(a, b), 1e-3f);
+  }
+  // A foot beyond the diagonal edge drives u + v above 1 and the steps are
+  // halved toward the edge. Close to the edge the search stops on it once
+  // the halved moves are small enough; far beyond it the halving runs out
+  // with moves still too long, and the search gives up.
+  GeoPoint near_foot = lin(1, FlatTriangle::at(0.6f, 0.6f), 0.5f, n), clst;
+  GeoSurfPar uv;
+  ASSERT_EQ(spl_clst_pt_tri(&f.tri, &near_foot, &clst, &uv), 1);
+  EXPECT_NEAR(uv.u + uv.v, 1.0f, 0.001f);
+  EXPECT_NEAR(uv.u, uv.v, 1e-6f);  // the steps point along the diagonal of (u, v)
+  GeoPoint far_foot = lin(1, FlatTriangle::at(0.8f, 0.7f), 0.5f, n);
+  uv = {9, 9};
+  EXPECT_EQ(spl_clst_pt_tri(&f.tri, &far_foot, &clst, &uv), 0);
+  EXPECT_EQ(uv.u, 9.0f);
+  // A line through that point misses the triangle.
+  GeoLine line = {far_foot, {-n.x, -n.y, -n.z}};
+  GeoPointPar s = 9;
+  EXPECT_EQ(spl_intsct_line_tri(&line, &f.tri, &clst, &s, &uv), 0);
+  EXPECT_EQ(s, 9.0f);
 }
 
 }  // namespace
