@@ -37,10 +37,9 @@ void crv_net(int np, const GeoPoint* q, int qs, GeoPoint* p, int ps, const float
   // P(k) + 4 P(k+1) + P(k+2) = 6 Q(k), k = 1 ... np - 1, with the known
   // ends on the right: forward elimination, then back substitution.
   for (int i = 1; i <= np - 1; ++i) {
-    GeoPoint r = comb(6.0f, Q(i), 0.0f, Q(i));
-    if (i == 1) r = comb(1.0f, r, -1.0f, first);
+    GeoPoint r = comb(6.0f, Q(i), i == 1 ? -1.0f : 0.0f, first);
     if (i == np - 1) r = comb(1.0f, r, -1.0f, last);
-    P(i + 1) = i == 1 ? comb(beta[1], r, 0.0f, r) : comb(beta[i], r, -beta[i], P(i));
+    P(i + 1) = comb(beta[i], r, i == 1 ? 0.0f : -beta[i], P(i));
   }
   for (int i = np - 2; i >= 1; --i) P(i + 1) = comb(1.0f, P(i + 1), -beta[i], P(i + 2));
   P(0) = comb(2.0f, P(1), -1.0f, P(2));
@@ -75,7 +74,10 @@ void side_net(const GeoPoint* q, GeoPoint* ctl, int a, int b, int c, int d) {
 
 }  // namespace
 
+// A count below 1 describes no spline; it writes nothing rather than
+// outside the caller's arrays.
 void spl_get_crv_net(const int* np, const GeoPoint* points, float* u, GeoPoint* coords) {
+  if (*np < 1) return;
   uniform_knots(*np, u);
   float* beta = net_factors(*np);
   crv_net(*np, points, 1, coords, 1, beta);
@@ -87,6 +89,7 @@ void spl_get_crv_net(const int* np, const GeoPoint* points, float* u, GeoPoint* 
 // those rows, is solved in place along v.
 void spl_get_qua_net(const int* np, const int* mp, const GeoPoint* points, float* u, float* v,
                      GeoPoint* coords) {
+  if (*np < 1 || *mp < 1) return;
   const int row = *np + 3;
   uniform_knots(*np, u);
   uniform_knots(*mp, v);

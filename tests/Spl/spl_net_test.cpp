@@ -119,6 +119,22 @@ TEST_F(SplNet, PatchNetPassesThroughItsGrid) {
   }
 }
 
+// Counts below 1 describe no spline: the caller's arrays stay untouched
+// (writing the phantom points would go past them).
+TEST_F(SplNet, NetsOfNoSpanWriteNothing) {
+  const std::vector<GeoPoint> data(4, GeoPoint{1, 2, 3});
+  const int counts[][2] = {{0, 2}, {2, 0}, {-1, 1}, {1, -3}};
+  for (const auto& c : counts) {
+    std::vector<float> u(8, 99.0f), v(8, 99.0f);
+    std::vector<GeoPoint> p(64, GeoPoint{99, 99, 99});
+    spl_get_qua_net(&c[0], &c[1], data.data(), u.data(), v.data(), p.data());
+    if (c[0] < 1) spl_get_crv_net(&c[0], data.data(), u.data(), p.data());
+    EXPECT_EQ(u, std::vector<float>(8, 99.0f));
+    EXPECT_EQ(v, std::vector<float>(8, 99.0f));
+    for (const GeoPoint& q : p) ExpectNear(q, {99, 99, 99}, 0.0f);
+  }
+}
+
 TEST_F(SplNet, PatchNetOfOneSpanEachWayIsBilinear) {
   const std::vector<GeoPoint> data = {{0, 0, 0}, {2, 0, 1}, {0, 3, -1}, {2, 3, 4}};
   NetPatch p(1, 1, data);
