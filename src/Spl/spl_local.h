@@ -30,3 +30,55 @@ inline int spl_off_net(int idx, int n) { return idx < 0 ? -1 : (idx > n ? 1 : 0)
 // returns 0 with the unnormalised product in norm.
 int spl_unit_normal(const float der_u[3], const float der_v[3], float norm[3],
                     const char* mnemonic);
+
+// ---- The guarded Newton search of the intersection and closest-point
+// routines ----
+
+// One variable of a search.
+struct SplNewtonVar {
+  float x = 0.0f;  // the start value
+  bool bounded = false;
+  float lo = 0.0f, hi = 0.0f;
+  float snap = 0.0f;     // new values this close to a bound go onto it
+  float exhaust = 0.0f;  // the same for the last candidate of a halving
+  float conv = 0.0f;     // convergence tolerance on the move
+  float accept = 0.0f;   // acceptance tolerance at the iteration limit
+  float damp = -1.0f;    // damping tolerance at the limit; negative: none
+};
+
+// How a new value outside its range is tested for being close enough to
+// the bound to be put on it.
+enum SplProximity {
+  SPL_PROX_NEW,      // its distance to the bound it crossed
+  SPL_PROX_CURRENT,  // the current value lies at either bound
+  SPL_PROX_ANY,      // its distance to the lower, then the upper bound
+};
+
+struct SplNewton {
+  int nv = 0;  // variables in use, 1 to 3
+  SplNewtonVar var[3];
+  SplProximity proximity = SPL_PROX_NEW;
+  bool exhaust_snap = true;      // false: an exhausted halving fails
+  bool mark_corrections = false;  // a range-corrected iteration never converges
+  bool triangle = false;          // the first two variables keep u + v <= 1
+  bool limit_in_range = false;    // at the limit the new values must lie in range
+  bool limit_gives_new = true;    // at the limit the result is the new values
+};
+
+// What a search iterates on.
+struct SplNewtonProblem {
+  // Evaluates at x (it may change x, as the evaluators clamp) and writes
+  // the Newton step d (new = x - d). False ends the search with 0.
+  virtual bool step(float x[3], float d[3]) = 0;
+
+ protected:
+  ~SplNewtonProblem() = default;
+};
+
+// Runs at most 81 iterations. 1 with the final values in result, or 0.
+int spl_newton(const SplNewton& search, SplNewtonProblem& problem, float result[3]);
+
+// d = a^-1 r for the 3 x 3 matrix with the columns c0, c1, c2; false when
+// the matrix is singular.
+bool spl_solve_columns(const float c0[3], const float c1[3], const float c2[3], const float r[3],
+                       float d[3]);
