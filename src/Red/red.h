@@ -306,6 +306,8 @@ void red_kill(Desc_type type, void* addr);
 // Steps through the models, or the regions, faces, edges or vertices of
 // the current model, with one cursor per kind and level.
 void* red_g_b(Query_type q_type, Desc_type type);
+// Forgets every walker position (all pools were released).
+void red_g_b_reset();
 
 // ---------------------------------------------------------------------------
 // Pooled storage
