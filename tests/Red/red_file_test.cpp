@@ -211,3 +211,21 @@ TEST_F(RedFile, TruncatedSectionsAreRefusedInBothForms) {
     EXPECT_EQ(rt::write_db(1), before);
   }
 }
+
+TEST_F(RedFile, FailedWritesAreReported) {
+  rt::sample();
+  att_mark();
+  for (int ascii : {1, 0}) {
+    FILE* fp = std::fopen("/dev/full", "w");
+    ASSERT_NE(fp, nullptr);
+    std::setvbuf(fp, nullptr, _IONBF, 0);
+    int ok = -1;
+    std::string out = printed([&] { ok = red_mem_write(fp, ascii); });
+    std::fclose(fp);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+              ascii ? "ioFPRINTF1 macro failed in red_mem_write().\n"
+                    : "ioWRITE macro failed in red_mem_write().\n");
+    EXPECT_NE(out.find(" macro failed in red_fill_data().\n"), std::string::npos);
+  }
+}

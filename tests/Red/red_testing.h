@@ -11,6 +11,7 @@
 #include "Att/att.h"
 #include "Err/err.h"
 #include "Red/red.h"
+#include "Red/red_ring.h"
 #include "Utl/utl_echo.h"
 #include "support/fake_schema.h"
 #include "support/red_check.h"
@@ -41,6 +42,14 @@ class RedTest : public testing::Test {
 
 namespace rt {
 
+// Appends x at the end of a ring, keeping its head.
+template <class T>
+void append(T*& head, T* x, T* T::*next, T* T::*last) {
+  T* kept = head;
+  red_ring_push(head, x, next, last);
+  if (kept != nullptr) head = kept;
+}
+
 // A model of the given level with its attribute block and one region.
 inline Model* model(M_sub_type level) {
   kt::red_fake_next_level = level;
@@ -54,16 +63,7 @@ inline Region* region() {
   auto* r = static_cast<Region*>(red_make(REGION));
   r->a_ptr = att_instance(REGION, r);
   r->rm_ptr = curr_model;
-  Region*& head = curr_model->mr_ptr;
-  if (head == nullptr) {
-    r->mr_next = r->mr_last = r;
-    head = r;
-  } else {
-    r->mr_next = head;
-    r->mr_last = head->mr_last;
-    head->mr_last->mr_next = r;
-    head->mr_last = r;
-  }
+  append(curr_model->mr_ptr, r, &Region::mr_next, &Region::mr_last);
   return r;
 }
 
@@ -71,15 +71,7 @@ inline Shell* shell(Region* r, Desc_type down) {
   auto* s = static_cast<Shell*>(red_make(SHELL));
   s->sr_ptr = r;
   s->downptr = down;
-  if (r->rs_ptr == nullptr) {
-    s->rs_next = s->rs_last = s;
-    r->rs_ptr = s;
-  } else {
-    s->rs_next = r->rs_ptr;
-    s->rs_last = r->rs_ptr->rs_last;
-    r->rs_ptr->rs_last->rs_next = s;
-    r->rs_ptr->rs_last = s;
-  }
+  append(r->rs_ptr, s, &Shell::rs_next, &Shell::rs_last);
   return s;
 }
 
@@ -95,15 +87,7 @@ inline Vertexuse* vertexuse(Vertex* v, Desc_type up, void* owner) {
   vu->vuv_ptr = v;
   vu->upptr = up;
   vu->up.vus_ptr = static_cast<Shell*>(owner);
-  if (v->vvu_ptr == nullptr) {
-    vu->vu_next = vu->vu_last = vu;
-    v->vvu_ptr = vu;
-  } else {
-    vu->vu_next = v->vvu_ptr;
-    vu->vu_last = v->vvu_ptr->vu_last;
-    v->vvu_ptr->vu_last->vu_next = vu;
-    v->vvu_ptr->vu_last = vu;
-  }
+  append(v->vvu_ptr, vu, &Vertexuse::vu_next, &Vertexuse::vu_last);
   return vu;
 }
 
