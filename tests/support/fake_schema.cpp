@@ -27,6 +27,11 @@ const AttItemDesc fake_grown_v1_desc[] = {
     {0, 0, 0, 0},
 };
 
+const AttItemDesc fake_topo_desc[] = {
+    {ATT_INT_TYPE, offsetof(FakeTopo, kind), 3, 4},
+    {0, 0, 0, 0},
+};
+
 FakeSchemaCalls fake_schema_calls;
 
 namespace {
@@ -52,6 +57,7 @@ int fake_size(int type) {
     case FAKE_POINT: return sizeof(FakePoint);
     case FAKE_LINK: return sizeof(FakeLink);
     case FAKE_GROWN: return grown == 1 ? 8 : sizeof(FakeGrown);
+    case FAKE_TOPO: return sizeof(FakeTopo);
     default: return 0;
   }
 }
@@ -61,6 +67,7 @@ void fake_desc(int type, int size, const AttItemDesc** desc) {
     case FAKE_POINT: *desc = fake_point_desc; break;
     case FAKE_LINK: *desc = fake_link_desc; break;
     case FAKE_GROWN: *desc = grown == 1 || size == 8 ? fake_grown_v1_desc : fake_grown_desc; break;
+    case FAKE_TOPO: *desc = fake_topo_desc; break;
     default: *desc = nullptr;
   }
 }

@@ -12,6 +12,7 @@ enum FakeType {
   FAKE_POINT = 1,        // FakePoint
   FAKE_LINK = 2,         // FakeLink
   FAKE_GROWN = 3,        // FakeGrown; version 1 of the schema knew a and b only
+  FAKE_TOPO = 4,         // FakeTopo, the block of a topological entity
   FAKE_UNDESCRIBED = 9,  // a type the schema has no descriptor for
 };
 
@@ -34,10 +35,18 @@ struct FakeGrown {
   std::int32_t d;
 };
 
+// kind: the entity's Desc_type; level: a model's level; serial: set by tests.
+struct FakeTopo {
+  std::int32_t kind;
+  std::int32_t level;
+  std::int32_t serial;
+};
+
 extern const AttItemDesc fake_point_desc[];
 extern const AttItemDesc fake_link_desc[];
 extern const AttItemDesc fake_grown_desc[];     // version 2
 extern const AttItemDesc fake_grown_v1_desc[];  // version 1 (8 bytes)
+extern const AttItemDesc fake_topo_desc[];
 
 // Registers the routines; grown_version 1 or 2 selects the size and
 // descriptor of FAKE_GROWN blocks (a version-2 schema still describes an
