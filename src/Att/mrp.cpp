@@ -213,8 +213,7 @@ bool get_counts(RecIo& io, Counts* c, bool v21) {
 bool counts_fit(RecIo& io, const Counts& c, bool v21) {
   long left = AttStreamLeft(io.fp);
   if (left < 0) return true;
-  long long ne = c.num_elems, nn = c.num_nodes, fn = c.num_fvs_per_node,
-            fe = c.num_fvs_per_elem;
+  long long ne = c.num_elems, nn = c.num_nodes, fn = c.num_fvs_per_node, fe = c.num_fvs_per_elem;
   struct Part {
     const char* what;
     int count;
@@ -224,9 +223,13 @@ bool counts_fit(RecIo& io, const Counts& c, bool v21) {
       {"element count", c.num_elems, 4 * ne},
       {"node count", c.num_nodes, 4 * nn},
       {"values per node", c.num_fvs_per_node,
-       fn == 0 ? 0 : v21 ? nn * (2 + 2 * fn) : fn + nn * (2 + fn)},
+       fn == 0 ? 0
+       : v21   ? nn * (2 + 2 * fn)
+               : fn + nn * (2 + fn)},
       {"values per element node", c.num_fvs_per_elem,
-       fe == 0 ? 0 : v21 ? ne * (2 + fe) : fe + ne * 3},
+       fe == 0 ? 0
+       : v21   ? ne * (2 + fe)
+               : fe + ne * 3},
       {"crack element count", c.num_crk_elems, 2LL * c.num_crk_elems},
   };
   long long need = 0;
@@ -251,7 +254,8 @@ bool get_elements(RecIo& io, elcHandle* m, int n) {
     recio_get_int(io, &e.mat_num);
     recio_get_int(io, &e.elem_type);
     int nodes = 0;
-    if (!recio_get_int(io, &nodes)) return recio_refuse(io, "cannot read element %d of %d", i + 1, n);
+    if (!recio_get_int(io, &nodes))
+      return recio_refuse(io, "cannot read element %d of %d", i + 1, n);
     if (!node_count_ok(io, "element", i, nodes)) return false;
     e.num_nodes = nodes;
     e.connectivity = new_array<int>(nodes);
@@ -295,7 +299,8 @@ bool get_node_values(RecIo& io, elcHandle* m, int nfv, bool v21) {
     } else {
       get_run(io, r.resp_value, ATT_FLOAT_TYPE, nfv);
     }
-    if (io.failed) return recio_refuse(io, "cannot read the values of node %d of %d", i + 1, m->num_nodes);
+    if (io.failed)
+      return recio_refuse(io, "cannot read the values of node %d of %d", i + 1, m->num_nodes);
   }
   return true;
 }
@@ -327,7 +332,8 @@ bool get_elem_values(RecIo& io, elcHandle* m, int nfv, bool v21) {
       r.real_resp = 1;
     else
       recio_get_int(io, &r.real_resp);
-    if (io.failed) return recio_refuse(io, "cannot read the values of element %d of %d", i + 1, m->num_elems);
+    if (io.failed)
+      return recio_refuse(io, "cannot read the values of element %d of %d", i + 1, m->num_elems);
     if (!node_count_ok(io, "element value group", i, nodes)) return false;
     if (v21 && !get_elem_codes(io, m, nfv)) return false;
     r.num_nodes = nodes;

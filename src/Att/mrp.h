@@ -48,11 +48,11 @@ typedef struct _elcNodeResp {
 } elcNodeResp;
 
 typedef struct _elcElemInfo {
-  int elem_num;       // -1: a placeholder, not written
-  int elem_type;      // element type code (Elc/elc_types.h)
+  int elem_num;   // -1: a placeholder, not written
+  int elem_type;  // element type code (Elc/elc_types.h)
   int mat_num;
-  int num_nodes;      // at most ELC_MAX_ELEM_NODES
-  int* connectivity;  // num_nodes node numbers (query form: node positions)
+  int num_nodes;       // at most ELC_MAX_ELEM_NODES
+  int* connectivity;   // num_nodes node numbers (query form: node positions)
   Elc3DVect max, min;  // bounding box (query form only)
 } elcElemInfo;
 

@@ -86,12 +86,11 @@ inline elcHandle* mrp_sample() {
   m->elem_resp_code[0] = 20;
   m->elem_resp_code[1] = 47;
   mrp_set_element(m, 0, 11, 18, 1, {1, 2, 3, 4}, -1.5f);
-  mrp_set_element(m, 1, 12, 10, 2,
-                  {1, 2, 3, 4, 5, 6, 6, 5, 4, 3, 2, 1, 1, 3, 5, 2, 4, 6, 1, 6}, 1e-7f);
+  mrp_set_element(m, 1, 12, 10, 2, {1, 2, 3, 4, 5, 6, 6, 5, 4, 3, 2, 1, 1, 3, 5, 2, 4, 6, 1, 6},
+                  1e-7f);
   mrp_set_element(m, 2, 14, 1, -3, {6, 1}, 3.25e6f);
-  const float xyz[6][3] = {{0, 0, 0},          {1.5f, -2.25e-3f, 3.1415927f},
-                           {1e-30f, -1e30f, 7}, {0.1f, 0.2f, 0.3f},
-                           {-0.0f, 123456.78f, 2e-8f}, {1, 1, 1}};
+  const float xyz[6][3] = {{0, 0, 0},          {1.5f, -2.25e-3f, 3.1415927f}, {1e-30f, -1e30f, 7},
+                           {0.1f, 0.2f, 0.3f}, {-0.0f, 123456.78f, 2e-8f},    {1, 1, 1}};
   for (int i = 0; i < 6; ++i) mrp_set_node(m, i, i + 1, xyz[i][0], xyz[i][1], xyz[i][2]);
   m->crk_elems[0] = 2;
   m->crk_elem_flags[0] = 3;

@@ -75,14 +75,24 @@ TEST(MrpRecord, LayoutOfBothForms) {
     x.header("%+ Creator: mrpWrite() [tol=0.500000]")
         .i({1, 2, 1, 1, 1, 1})
         .i({7, 5, 11, 2, 101, 102})
-        .i({101}).f({1, 2, 3}).i({102}).f({-1, 0.5f, 0})
-        .i({1}).i({101, 1}).f({1}).i({102, 0}).f({-1})
-        .i({20}).i({7, 2, 1}).f({1.5f, 2.5f})
+        .i({101})
+        .f({1, 2, 3})
+        .i({102})
+        .f({-1, 0.5f, 0})
+        .i({1})
+        .i({101, 1})
+        .f({1})
+        .i({102, 0})
+        .f({-1})
+        .i({20})
+        .i({7, 2, 1})
+        .f({1.5f, 2.5f})
         .i({0, 3});
     EXPECT_EQ(write_mrp(m, ascii), x.bytes) << (ascii ? "ascii" : "binary");
   }
-  EXPECT_EQ(write_mrp(m, 1).substr(38, 48), "1\n2\n1\n1\n1\n1\n7\n5\n11\n2\n101\n102\n101\n"
-                                            "1.00000000e+00\n");
+  EXPECT_EQ(write_mrp(m, 1).substr(38, 48),
+            "1\n2\n1\n1\n1\n1\n7\n5\n11\n2\n101\n102\n101\n"
+            "1.00000000e+00\n");
   mrpFreeRep(m);
 }
 
@@ -285,8 +295,7 @@ TEST(MrpRecord, WriterRefusesWhatItsReaderCannotTake) {
       {[](elcHandle* m) { m->num_fvs_per_node = 33; }, "33 values per node (0 to 32 allowed)"},
       {[](elcHandle* m) { m->elem_info[2].num_nodes = 21; }, "element 3 has 21 nodes"},
       {[](elcHandle* m) { m->elem_info[1].num_nodes = -1; }, "element 2 has -1 nodes"},
-      {[](elcHandle* m) { m->elem_resp[1].num_nodes = 21; },
-       "element value group 2 has 21 nodes"},
+      {[](elcHandle* m) { m->elem_resp[1].num_nodes = 21; }, "element value group 2 has 21 nodes"},
   };
   for (const Case& c : cases)
     for (int ascii : {0, 1}) {
@@ -448,8 +457,8 @@ TEST(MrpRecord, ImpossibleCountsAreNamed) {
     mrpFreeRep(m);
     ASSERT_EQ(v.at.size(), crack0 + 4u);
     for (const Case& c : cases) {
-      std::string said = expect_refused(v.patched(c.value, c.patch), ascii, mrpRead, c.real_file,
-                                        c.message);
+      std::string said =
+          expect_refused(v.patched(c.value, c.patch), ascii, mrpRead, c.real_file, c.message);
       EXPECT_NE(said.find(std::string("mrpRead(): ") + c.message), std::string::npos)
           << (ascii ? "ascii: " : "binary: ") << said;
     }
@@ -474,7 +483,8 @@ TEST(MrpRecord, ForeignOrOverlongHeadersAreRefused) {
       {1, "\n"},
   };
   for (const Case& c : cases)
-    for (Reader rd : {mrpRead, mrpRead_vers_2_1}) expect_refused(c.bytes, c.ascii, rd, false, c.bytes.substr(0, 8));
+    for (Reader rd : {mrpRead, mrpRead_vers_2_1})
+      expect_refused(c.bytes, c.ascii, rd, false, c.bytes.substr(0, 8));
 }
 
 }  // namespace
