@@ -41,6 +41,9 @@ void enlarge_matrix(SparseMatrix* m, int index) {
   m->markowitz_col.clear();
   m->markowitz_prod.clear();
   m->intermediate.clear();
+  m->col_top.clear();
+  m->row_top.clear();
+  m->fill_slot.clear();
   m->vectors_allocated = false;
 }
 
@@ -57,19 +60,19 @@ int translate(SparseMatrix* m, int number, const std::vector<int>& map) {
 }
 }  // namespace
 
-SparseElement* sp_create_element(SparseMatrix* m, int row, int col, SparseElement** slot,
-                                 bool fillin) {
+SparseElement* sp_create_element(SparseMatrix* m, int row, int col, SparseElement** col_slot,
+                                 SparseElement** row_slot, bool fillin) {
   SparseElement* e = fillin ? sp_take_element(m->fillins, sp_pool_block)
                             : sp_take_element(m->elements, sp_pool_block);
   e->value = 0.0;
   e->row = row;
   e->col = col;
   e->next_in_row = nullptr;
-  e->next_in_col = *slot;
-  *slot = e;
+  e->next_in_col = *col_slot;
+  *col_slot = e;
   if (row == col) m->diag[row] = e;
   if (m->rows_linked) {
-    SparseElement** at = &m->first_in_row[row];
+    SparseElement** at = row_slot != nullptr ? row_slot : &m->first_in_row[row];
     while (*at != nullptr && (*at)->col < col) at = &(*at)->next_in_row;
     e->next_in_row = *at;
     *at = e;
@@ -118,7 +121,7 @@ SparseElement* spGetElement(SparseMatrix* m, int row, int col) {
     SparseElement** slot = &m->first_in_col[c];
     while (*slot != nullptr && (*slot)->row < r) slot = &(*slot)->next_in_col;
     if (*slot != nullptr && (*slot)->row == r) return *slot;
-    return sp_create_element(m, r, c, slot, false);
+    return sp_create_element(m, r, c, slot, nullptr, false);
   } catch (const std::bad_alloc&) {
     m->error = sp_no_memory;
     return nullptr;

@@ -58,17 +58,18 @@ void markowitz_products(SparseMatrix* m, int step) {
   }
 }
 
-SparseElement* first_in_col_from(const SparseMatrix* m, int col, int step) {
-  SparseElement* e = m->first_in_col[col];
-  while (e != nullptr && e->row < step) e = e->next_in_col;
-  return e;
+// Where the active part of a column (row) starts: after the last element
+// above (left of) the current step, kept up to date step by step.
+SparseElement** col_slot(SparseMatrix* m, int col) {
+  return m->col_top[col] != nullptr ? &m->col_top[col]->next_in_col : &m->first_in_col[col];
 }
 
-SparseElement* first_in_row_from(const SparseMatrix* m, int row, int step) {
-  SparseElement* e = m->first_in_row[row];
-  while (e != nullptr && e->col < step) e = e->next_in_row;
-  return e;
+SparseElement** row_slot(SparseMatrix* m, int row) {
+  return m->row_top[row] != nullptr ? &m->row_top[row]->next_in_row : &m->first_in_row[row];
 }
+
+SparseElement* first_in_col_from(SparseMatrix* m, int col) { return *col_slot(m, col); }
+SparseElement* first_in_row_from(SparseMatrix* m, int row) { return *row_slot(m, row); }
 
 double largest_in_col(const SparseElement* e) {
   double largest = 0.0;
@@ -76,9 +77,9 @@ double largest_in_col(const SparseElement* e) {
   return largest;
 }
 
-double biggest_in_col_exclude(const SparseMatrix* m, const SparseElement* excluded, int step) {
+double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
   double largest = 0.0;
-  for (SparseElement* e = first_in_col_from(m, excluded->col, step); e != nullptr;
+  for (SparseElement* e = first_in_col_from(m, excluded->col); e != nullptr;
        e = e->next_in_col)
     if (e != excluded) largest = std::max(largest, std::fabs(e->value));
   return largest;
@@ -90,18 +91,18 @@ bool acceptable(const SparseMatrix* m, double magnitude, double col_largest) {
 
 // The diagonal index of the step first, then the others from the highest
 // down.
-SparseElement* search_for_singleton(const SparseMatrix* m, int step) {
+SparseElement* search_for_singleton(SparseMatrix* m, int step) {
   for (int k = 0; k <= m->size - step; ++k) {
     const int i = k == 0 ? step : m->size + 1 - k;
     if (m->markowitz_prod[i] != 0) continue;
     SparseElement* candidate = m->diag[i];
     if (candidate == nullptr && m->markowitz_col[i] == 0)
-      candidate = first_in_col_from(m, i, step);
+      candidate = first_in_col_from(m, i);
     else if (candidate == nullptr && m->markowitz_row[i] == 0)
-      candidate = first_in_row_from(m, i, step);
+      candidate = first_in_row_from(m, i);
     if (candidate == nullptr) continue;
     const double magnitude = std::fabs(candidate->value);
-    if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate, step))) return candidate;
+    if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate))) return candidate;
   }
   return nullptr;
 }
@@ -116,7 +117,7 @@ SparseElement* search_entire_matrix(SparseMatrix* m, int step, bool diagonal_onl
   double largest = 0.0, chosen_ratio = 0.0;
   long long smallest_product = largest_product, ties = 0;
   for (int col = step; col <= m->size; ++col) {
-    SparseElement* top = first_in_col_from(m, col, step);
+    SparseElement* top = first_in_col_from(m, col);
     const double col_largest = largest_in_col(top);
     if (col_largest == 0.0) continue;
     for (SparseElement* e = top; e != nullptr; e = e->next_in_col) {
@@ -163,38 +164,78 @@ SparseElement* search_for_pivot(SparseMatrix* m, int step, bool diag_pivoting) {
   return search_entire_matrix(m, step, false);
 }
 
-// Moves an element within its column list to a new row, keeping the list
-// sorted.
-void move_in_col(SparseMatrix* m, SparseElement* e, int row) {
-  SparseElement** at = &m->first_in_col[e->col];
-  while (*at != e) at = &(*at)->next_in_col;
-  *at = e->next_in_col;
-  e->row = row;
-  at = &m->first_in_col[e->col];
-  while (*at != nullptr && (*at)->row < row) at = &(*at)->next_in_col;
-  e->next_in_col = *at;
-  *at = e;
+// A row or column list: its link, the index that orders it, and where its
+// active part starts.
+struct ListLinks {
+  SparseElement* SparseElement::*next;
+  int SparseElement::*key;
+  SparseElement** (*start)(SparseMatrix*, int);
+};
+const ListLinks column_lists{&SparseElement::next_in_col, &SparseElement::row, col_slot};
+const ListLinks row_lists{&SparseElement::next_in_row, &SparseElement::col, row_slot};
+
+// In one list, from `at` on: e1 with key a and e2 with key b (a < b), either
+// of them may be missing, trade keys and places, in one walk.
+void trade_places(SparseElement** at, SparseElement* e1, SparseElement* e2, int a, int b,
+                  const ListLinks& list) {
+  const auto next = list.next;
+  const auto key = list.key;
+  if (e1 != nullptr && e2 != nullptr) {
+    while (*at != e1) at = &((*at)->*next);
+    SparseElement** at2 = &(e1->*next);
+    while (*at2 != e2) at2 = &((*at2)->*next);
+    SparseElement* after2 = e2->*next;
+    *at = e2;
+    if (at2 == &(e1->*next)) {
+      e2->*next = e1;
+    } else {
+      e2->*next = e1->*next;
+      *at2 = e1;
+    }
+    e1->*next = after2;
+    e1->*key = b;
+    e2->*key = a;
+  } else if (e1 != nullptr) {
+    while (*at != e1) at = &((*at)->*next);
+    *at = e1->*next;
+    e1->*key = b;
+    while (*at != nullptr && (*at)->*key < b) at = &((*at)->*next);
+    e1->*next = *at;
+    *at = e1;
+  } else {
+    while (*at != nullptr && (*at)->*key < a) at = &((*at)->*next);
+    SparseElement** place = at;
+    while (*at != e2) at = &((*at)->*next);
+    *at = e2->*next;
+    e2->*key = a;
+    e2->*next = *place;
+    *place = e2;
+  }
 }
 
-void move_in_row(SparseMatrix* m, SparseElement* e, int col) {
-  SparseElement** at = &m->first_in_row[e->row];
-  while (*at != e) at = &(*at)->next_in_row;
-  *at = e->next_in_row;
-  e->col = col;
-  at = &m->first_in_row[e->row];
-  while (*at != nullptr && (*at)->col < col) at = &(*at)->next_in_row;
-  e->next_in_row = *at;
-  *at = e;
+// Lines a < b (rows when `along` is the row lists) trade places in every
+// list that crosses them. Only the crossing lists change, so both lines are
+// walked as they were. The walks start above the active part, which lies
+// above both lines.
+void exchange_lines(SparseMatrix* m, SparseElement* line_a, SparseElement* line_b, int a, int b,
+                    const ListLinks& along, const ListLinks& across) {
+  while (line_a != nullptr || line_b != nullptr) {
+    const int k = line_b == nullptr || (line_a != nullptr && line_a->*along.key < line_b->*along.key)
+                      ? line_a->*along.key
+                      : line_b->*along.key;
+    SparseElement* e1 = line_a != nullptr && line_a->*along.key == k ? line_a : nullptr;
+    SparseElement* e2 = line_b != nullptr && line_b->*along.key == k ? line_b : nullptr;
+    if (e1 != nullptr) line_a = line_a->*along.next;
+    if (e2 != nullptr) line_b = line_b->*along.next;
+    trade_places(across.start(m, k), e1, e2, a, b, across);
+  }
 }
 
-// Only the column lists change while the rows are walked, so both rows are
-// walked as they were before the exchange; the same holds for columns.
+// a < b
 void row_exchange(SparseMatrix* m, int a, int b) {
-  for (SparseElement* e = m->first_in_row[a]; e != nullptr; e = e->next_in_row)
-    move_in_col(m, e, b);
-  for (SparseElement* e = m->first_in_row[b]; e != nullptr; e = e->next_in_row)
-    move_in_col(m, e, a);
+  exchange_lines(m, m->first_in_row[a], m->first_in_row[b], a, b, row_lists, column_lists);
   std::swap(m->first_in_row[a], m->first_in_row[b]);
+  std::swap(m->row_top[a], m->row_top[b]);
   std::swap(m->markowitz_row[a], m->markowitz_row[b]);
   std::swap(m->int_to_ext_row[a], m->int_to_ext_row[b]);
   m->ext_to_int_row[m->int_to_ext_row[a]] = a;
@@ -202,19 +243,17 @@ void row_exchange(SparseMatrix* m, int a, int b) {
 }
 
 void col_exchange(SparseMatrix* m, int a, int b) {
-  for (SparseElement* e = m->first_in_col[a]; e != nullptr; e = e->next_in_col)
-    move_in_row(m, e, b);
-  for (SparseElement* e = m->first_in_col[b]; e != nullptr; e = e->next_in_col)
-    move_in_row(m, e, a);
+  exchange_lines(m, m->first_in_col[a], m->first_in_col[b], a, b, column_lists, row_lists);
   std::swap(m->first_in_col[a], m->first_in_col[b]);
+  std::swap(m->col_top[a], m->col_top[b]);
   std::swap(m->markowitz_col[a], m->markowitz_col[b]);
   std::swap(m->int_to_ext_col[a], m->int_to_ext_col[b]);
   m->ext_to_int_col[m->int_to_ext_col[a]] = a;
   m->ext_to_int_col[m->int_to_ext_col[b]] = b;
 }
 
-SparseElement* find_element(const SparseMatrix* m, int row, int col) {
-  SparseElement* e = m->first_in_col[col];
+SparseElement* find_element(SparseMatrix* m, int row, int col) {
+  SparseElement* e = first_in_col_from(m, col);
   while (e != nullptr && e->row < row) e = e->next_in_col;
   return e != nullptr && e->row == row ? e : nullptr;
 }
@@ -237,7 +276,8 @@ void mark_singular(SparseMatrix* m, int step) {
 }
 
 void create_fillin(SparseMatrix* m, int row, int col, SparseElement** slot) {
-  sp_create_element(m, row, col, slot, true);
+  SparseElement* e = sp_create_element(m, row, col, slot, m->fill_slot[row], true);
+  m->fill_slot[row] = &e->next_in_row;
   m->markowitz_row[row]++;
   m->markowitz_col[col]++;
   set_product(m, row);
@@ -253,6 +293,9 @@ void eliminate(SparseMatrix* m, SparseElement* pivot, int step) {
     return;
   }
   pivot->value = 1.0 / pivot->value;
+  // the fill-ins of a row come in increasing column order, after l
+  for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
+    m->fill_slot[l->row] = &l->next_in_row;
   for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row) {
     u->value *= pivot->value;
     SparseElement** slot = &u->next_in_col;
@@ -275,6 +318,14 @@ void update_markowitz_numbers(SparseMatrix* m, const SparseElement* pivot, int s
   }
   if (m->markowitz_prod[step] == 0) m->singletons--;  // the step's index leaves
 }
+
+// The pivot's row and column leave the active part.
+void advance_active_part(SparseMatrix* m, SparseElement* pivot) {
+  for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row)
+    m->col_top[u->col] = u;
+  for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
+    m->row_top[l->row] = l;
+}
 }  // namespace
 
 void sp_allocate_vectors(SparseMatrix* m) {
@@ -284,6 +335,9 @@ void sp_allocate_vectors(SparseMatrix* m) {
   m->markowitz_col.assign(slots, 0);
   m->markowitz_prod.assign(slots + 1, 0);
   m->intermediate.assign(slots, 0.0);
+  m->col_top.assign(slots, nullptr);
+  m->row_top.assign(slots, nullptr);
+  m->fill_slot.assign(slots, nullptr);
   m->vectors_allocated = true;
 }
 
@@ -299,6 +353,8 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
   try {
     if (!m->rows_linked) sp_link_rows(m);
     sp_allocate_vectors(m);
+    std::fill(m->col_top.begin(), m->col_top.end(), nullptr);
+    std::fill(m->row_top.begin(), m->row_top.end(), nullptr);
     count_markowitz(m, 1);
     markowitz_products(m, 1);
     for (int step = 1; step <= m->size; ++step) {
@@ -311,6 +367,7 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
       eliminate(m, pivot, step);
       if (sp_fatal(m)) return m->error;
       update_markowitz_numbers(m, pivot, step);
+      advance_active_part(m, pivot);
       m->pivots = step;
     }
   } catch (const std::bad_alloc&) {

@@ -69,6 +69,11 @@ struct SparseMatrix {
   int size = 0;        // internal order
   SparseElement trash_can{};
   int pivots = 0;  // elimination steps completed
+  // Work arrays of the factorization by internal index: the last element of
+  // a column (row) above (left of) the active submatrix, and where the next
+  // fill-in of a row may go.
+  std::vector<SparseElement*> col_top, row_top;
+  std::vector<SparseElement**> fill_slot;
   SparseElementPool elements, fillins;
 };
 

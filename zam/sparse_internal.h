@@ -19,15 +19,17 @@ inline bool sp_fatal(const SparseMatrix* matrix) { return matrix->error > sp_sma
 // is empty. Throws std::bad_alloc.
 SparseElement* sp_take_element(SparseElementPool& pool, int block);
 
-// Creates the element (row, col), value 0, at *slot of its column list and,
-// once rows are linked, in its row list. Throws std::bad_alloc.
-SparseElement* sp_create_element(SparseMatrix* matrix, int row, int col, SparseElement** slot,
+// Creates the element (row, col), value 0, at *col_slot of its column list
+// and, once rows are linked, in its row list, searched from row_slot (from
+// the start of the row when null). Throws std::bad_alloc.
+SparseElement* sp_create_element(SparseMatrix* matrix, int row, int col,
+                                 SparseElement** col_slot, SparseElement** row_slot,
                                  bool fillin);
 
 // Builds the row lists from the column lists.
 void sp_link_rows(SparseMatrix* matrix);
 
-// The Markowitz arrays and the work vector. Throws std::bad_alloc.
+// The Markowitz arrays and the work vectors. Throws std::bad_alloc.
 void sp_allocate_vectors(SparseMatrix* matrix);
 
 // Internal index of an external row or column number, or 0 when the matrix
