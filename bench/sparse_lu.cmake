@@ -1,0 +1,1 @@
+kalv_bench(sparse_lu sparse_lu_bench.cpp LIBS zam_core)

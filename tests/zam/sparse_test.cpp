@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "sparse.h"
+
+namespace {
+
+struct Destroy {
+  void operator()(SparseMatrix* m) const { spDestroy(m); }
+};
+using Matrix = std::unique_ptr<SparseMatrix, Destroy>;
+
+Matrix make_matrix() {
+  int error = -1;
+  Matrix m(spCreate(0, 0, error));
+  EXPECT_EQ(error, sp_ok);
+  EXPECT_NE(m, nullptr);
+  return m;
+}
+
+// Coefficients by external (row, column), kept beside the sparse matrix so
+// that results can be checked against the original equations.
+using Entries = std::map<std::pair<int, int>, double>;
+
+void enter(SparseMatrix* m, Entries& a, int row, int col, double value) {
+  SparseElement* e = spGetElement(m, row, col);
+  ASSERT_NE(e, nullptr);
+  e->value += value;
+  a[{row, col}] += value;
+}
+
+// sum over the columns in `cols` of a(row, col) x[col]
+double row_times(const Entries& a, int row, const std::vector<int>& cols,
+                 const std::vector<double>& x) {
+  double sum = 0.0;
+  for (int col : cols) {
+    auto it = a.find({row, col});
+    if (it != a.end()) sum += it->second * x[col];
+  }
+  return sum;
+}
+
+// A random nonsingular sparse system: about `density` of the off-diagonal
+// positions set, rows and columns numbered by permutations of scattered
+// external numbers (two different ones unless `same_order`). Diagonal magnitudes lie in [2, 4], the others
+// in [0.5, 1]: a relative pivot threshold as low as 1 % then cannot take a
+// tiny pivot, so the growth of the factors stays moderate.
+struct RandomSystem {
+  std::vector<int> numbers;  // the external numbers in use
+  int largest = 0;
+  Entries a;
+};
+
+RandomSystem random_system(SparseMatrix* m, int n, double density, unsigned seed,
+                           bool same_order = false) {
+  RandomSystem s;
+  std::mt19937 rng(seed);
+  std::vector<int> pool(8 * n);
+  std::iota(pool.begin(), pool.end(), 1);
+  std::shuffle(pool.begin(), pool.end(), rng);
+  s.numbers.assign(pool.begin(), pool.begin() + n);
+  s.largest = *std::max_element(s.numbers.begin(), s.numbers.end());
+  std::vector<int> row_of = s.numbers, col_of = s.numbers;
+  std::shuffle(row_of.begin(), row_of.end(), rng);
+  if (same_order)
+    col_of = row_of;
+  else
+    std::shuffle(col_of.begin(), col_of.end(), rng);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), chance(0.0, 1.0);
+  std::vector<std::pair<int, int>> positions;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (i == j || chance(rng) < density) positions.push_back({i, j});
+  std::shuffle(positions.begin(), positions.end(), rng);
+  for (auto [i, j] : positions) {
+    double v = unit(rng);
+    v = std::copysign(0.5 + 0.5 * std::fabs(v), v);
+    if (i == j) v *= 4.0;
+    enter(m, s.a, row_of[i], col_of[j], v);
+  }
+  return s;
+}
+
+TEST(ZamSparse, RandomSystemsSolveToRoundoff) {
+  struct Case {
+    unsigned seed;
+    double rel_threshold;
+    bool diag_pivoting;
+  };
+  const Case cases[] = {{1, 0.01, false}, {2, 0.01, false}, {3, 0.01, false},
+                        {4, 0.5, false},  {5, 0.01, true},  {6, -1.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    Matrix m = make_matrix();
+    RandomSystem s = random_system(m.get(), 60, 0.05, c.seed, c.diag_pivoting);
+    ASSERT_EQ(m->current_size, 60);
+    std::mt19937 rng(c.seed + 100);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<double> x_true(s.largest + 1, 0.0), b(s.largest + 1, 0.0);
+    for (int k : s.numbers) x_true[k] = unit(rng);
+    for (int row : s.numbers) b[row] = row_times(s.a, row, s.numbers, x_true);
+
+    ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, c.rel_threshold, 0.0, c.diag_pivoting), sp_ok);
+    EXPECT_TRUE(m->factored);
+    if (c.diag_pivoting) {  // the strong diagonal gives every pivot
+      for (int i = 1; i <= m->size; ++i) EXPECT_EQ(m->int_to_ext_row[i], m->int_to_ext_col[i]);
+    }
+    int row = -1, col = -1;
+    spWhereSingular(m.get(), row, col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+
+    std::vector<double> x(s.largest + 1, 0.0);
+    spSolveSubmatrix(m->size, true, true, m.get(), b.data(), x.data());
+    for (int k : s.numbers) EXPECT_NEAR(x[k], x_true[k], 1e-12) << "unknown " << k;
+    // the solution vector may be the right-hand side itself
+    spSolveSubmatrix(m->size, true, true, m.get(), b.data(), b.data());
+    for (int k : s.numbers) EXPECT_NEAR(b[k], x_true[k], 1e-12) << "unknown " << k;
+  }
+}
+
+// The way the equation system eliminates its sparse part: K equations in n
+// unknowns, every unknown given a (zero) diagonal element; the factorization
+// stops after K steps, and the first K pivots give y = Ass^-1 bs and the
+// columns of S = Ass^-1 Asd.
+TEST(ZamSparse, SingularStopGivesThePartialElimination) {
+  for (unsigned seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    const int n = 30, k = 20;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> any_unknown(1, n);
+    Matrix m = make_matrix();
+    Entries a;
+    for (int e = 1; e <= k; ++e) {
+      enter(m.get(), a, e, e, 3.0 + unit(rng));
+      for (int t = 0; t < 3; ++t) enter(m.get(), a, e, any_unknown(rng), unit(rng));
+    }
+    for (int e = 1; e <= n; ++e) ASSERT_NE(spGetElement(m.get(), e, e), nullptr);
+
+    ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_singular);
+    EXPECT_FALSE(m->factored);
+    int row = 0, col = 0;
+    spWhereSingular(m.get(), row, col);
+    EXPECT_GT(row, k);  // only an empty equation is left
+    EXPECT_LE(row, n);
+    EXPECT_EQ(m->ext_to_int_row[row], k + 1);
+    EXPECT_EQ(m->ext_to_int_col[col], k + 1);
+
+    std::vector<int> eliminated, dense;
+    for (int i = 1; i <= n; ++i) (i <= k ? eliminated : dense).push_back(m->int_to_ext_col[i]);
+
+    std::vector<double> b(n + 1, 0.0), y(n + 1, 0.0);
+    for (int e = 1; e <= k; ++e) b[e] = unit(rng);
+    spSolveSubmatrix(k, true, true, m.get(), b.data(), y.data());
+    for (int e = 1; e <= k; ++e) EXPECT_NEAR(row_times(a, e, eliminated, y), b[e], 1e-12);
+
+    for (int c : dense) {
+      std::vector<double> v(n + 1, 0.0), s(n + 1, 0.0);
+      spExtractColumnEntries(m.get(), c, v.data());
+      spSolveSubmatrix(k, false, true, m.get(), v.data(), s.data());
+      for (int e = 1; e <= k; ++e) {
+        auto it = a.find({e, c});
+        EXPECT_NEAR(row_times(a, e, eliminated, s), it == a.end() ? 0.0 : it->second, 1e-12)
+            << "equation " << e << " column " << c;
+      }
+    }
+  }
+}
+
+// Column 2 holds stored zeros only: it is never searched, so the
+// factorization takes columns 1 and 3 and stops at column 2.
+TEST(ZamSparse, ZeroColumnIsNeverAPivot) {
+  Matrix m = make_matrix();
+  const double values[][3] = {{2, 0, 0}, {0, 0, 1}, {1, 0, 5}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      if (values[r - 1][c - 1] != 0.0 || c == 2) spGetElement(m.get(), r, c)->value = values[r - 1][c - 1];
+  EXPECT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_singular);
+  int row = 0, col = 0;
+  spWhereSingular(m.get(), row, col);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(m->ext_to_int_col[2], 3);
+  EXPECT_EQ(m->ext_to_int_row[row], 3);
+  // a second factorization of a matrix that stopped is a programming error
+  EXPECT_DEATH(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false),
+               "sparse: panic in file `spFactor' at line [0-9]+\\.");
+}
+
+// A triangular matrix with scrambled numbering offers a singleton at every
+// step, so it factors without fill-in.
+TEST(ZamSparse, PermutedTriangularMatrixTakesNoFillin) {
+  const int n = 12;
+  std::vector<int> perm(n);
+  std::iota(perm.begin(), perm.end(), 1);
+  std::shuffle(perm.begin(), perm.end(), std::mt19937(7));
+  Matrix m = make_matrix();
+  Entries a;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= i; ++j)
+      if (j == i || (i + j) % 3 == 0) enter(m.get(), a, perm[i - 1], j, j == i ? 1.0 + i : 0.5);
+  EXPECT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+  EXPECT_EQ(m->fillin_count, 0);
+  std::vector<double> x_true(n + 1), b(n + 1, 0.0), x(n + 1, 0.0);
+  std::vector<int> all(n);
+  std::iota(all.begin(), all.end(), 1);
+  for (int i = 1; i <= n; ++i) x_true[i] = 1.0 / i;
+  for (int r = 1; r <= n; ++r) b[r] = row_times(a, r, all, x_true);
+  spSolveSubmatrix(n, true, true, m.get(), b.data(), x.data());
+  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], x_true[i], 1e-14);
+}
+
+// An arrow matrix numbered hub first fills in completely when eliminated in
+// its own order; the Markowitz order leaves the hub to the end and creates
+// no fill-in.
+TEST(ZamSparse, MarkowitzOrderAvoidsFillin) {
+  const int n = 40;
+  Matrix m = make_matrix();
+  Entries a;
+  for (int i = 1; i <= n; ++i) {
+    enter(m.get(), a, i, i, 4.0);
+    if (i > 1) {
+      enter(m.get(), a, 1, i, 1.0);
+      enter(m.get(), a, i, 1, 1.0);
+    }
+  }
+  ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+  EXPECT_EQ(m->fillin_count, 0);
+  EXPECT_GE(m->ext_to_int_col[1], n - 1);  // with one leaf left the two tie
+  std::vector<double> b(n + 1, 0.0), x(n + 1, 0.0);
+  std::vector<int> all(n);
+  std::iota(all.begin(), all.end(), 1);
+  for (int r = 1; r <= n; ++r) b[r] = row_times(a, r, all, std::vector<double>(n + 1, 1.0));
+  spSolveSubmatrix(n, true, true, m.get(), b.data(), x.data());
+  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 1.0, 1e-14);
+}
+
+// No element passes an absolute threshold above every magnitude: the
+// largest is used, the status says so, and the result is still right.
+TEST(ZamSparse, SmallPivotsAreReported) {
+  Matrix m = make_matrix();
+  const double values[3][3] = {{1e-3, 2e-3, 0}, {4e-3, 0, 1e-3}, {0, 1e-3, 3e-3}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c)
+      if (values[r - 1][c - 1] != 0.0) spGetElement(m.get(), r, c)->value = values[r - 1][c - 1];
+  EXPECT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 1.0, false), sp_small_pivot);
+  EXPECT_EQ(m->abs_threshold, 1.0);
+  const double x_true[4] = {0, 1, -2, 3};
+  double b[4] = {0, 0, 0, 0}, x[4] = {0, 0, 0, 0};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) b[r] += values[r - 1][c - 1] * x_true[c];
+  spSolveSubmatrix(3, true, true, m.get(), b, x);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(x[i], x_true[i], 1e-12);
+}
+
+TEST(ZamSparse, ExternalNumbersGetInternalIndicesInOrderOfAppearance) {
+  Matrix m = make_matrix();
+  ASSERT_EQ(m->allocated_ext_size, 6);
+  spGetElement(m.get(), 10, 3);
+  EXPECT_EQ(m->allocated_ext_size, 10);
+  spGetElement(m.get(), 11, 1);
+  EXPECT_EQ(m->allocated_ext_size, 15);  // 1.5 times the old capacity
+  EXPECT_EQ(m->ext_size, 11);
+  const int order[] = {10, 3, 11, 1};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(m->ext_to_int_row[order[i - 1]], i);
+    EXPECT_EQ(m->ext_to_int_col[order[i - 1]], i);
+    EXPECT_EQ(m->int_to_ext_row[i], order[i - 1]);
+    EXPECT_EQ(m->int_to_ext_col[i], order[i - 1]);
+  }
+  EXPECT_EQ(m->ext_to_int_row[2], -1);
+  EXPECT_EQ(m->current_size, 4);
+  EXPECT_EQ(m->size, 4);
+  // the same position gives the same element
+  SparseElement* e = spGetElement(m.get(), 10, 3);
+  e->value = 4.0;
+  EXPECT_EQ(spGetElement(m.get(), 10, 3), e);
+  EXPECT_EQ(spGetElement(m.get(), 10, 3)->value, 4.0);
+  EXPECT_EQ(m->element_count, 2);
+}
+
+TEST(ZamSparse, RowOrColumnZeroIsTheTrashCan) {
+  Matrix m = make_matrix();
+  spGetElement(m.get(), 1, 1)->value = 2.0;
+  for (auto [row, col] : {std::pair{0, 1}, {1, 0}, {0, 0}}) {
+    SparseElement* e = spGetElement(m.get(), row, col);
+    EXPECT_EQ(e, &m->trash_can);
+    EXPECT_EQ(e->value, 0.0);
+    e->value += 99.0;
+  }
+  EXPECT_EQ(m->element_count, 1);
+  EXPECT_EQ(m->current_size, 1);
+  EXPECT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+  double b[2] = {0, 4}, x[2] = {0, 0};
+  spSolveSubmatrix(1, true, true, m.get(), b, x);
+  EXPECT_EQ(x[1], 2.0);
+}
+
+TEST(ZamSparse, CopiesBetweenMatrixAndVectors) {
+  Matrix m = make_matrix();
+  // column 5 gets rows 7 and 2; row 7 gets columns 5, 2 (in that order of
+  // appearance, so internal columns 2 before 3)
+  spGetElement(m.get(), 7, 5)->value = 1.5;
+  spGetElement(m.get(), 2, 5)->value = -2.0;
+  spGetElement(m.get(), 7, 2)->value = 3.0;
+
+  double v[8];
+  std::fill(v, v + 8, 9.0);
+  spExtractColumnEntries(m.get(), 5, v);
+  EXPECT_EQ(v[7], 1.5);
+  EXPECT_EQ(v[2], -2.0);
+  EXPECT_EQ(v[1], 9.0);  // other entries are left alone
+  spAddScaledColumn(m.get(), 5, 2.0, v);
+  EXPECT_EQ(v[7], 4.5);
+  EXPECT_EQ(v[2], -6.0);
+  spExtractColumnEntries(m.get(), 4, v);  // unknown number: nothing
+  EXPECT_EQ(v[4], 9.0);
+
+  int columns[8], count = -1;
+  double values[8];
+  testing::internal::CaptureStdout();
+  spExtractPackedRow(m.get(), 7, columns, values, count);
+  spExtractPackedRow(m.get(), 7, columns, values, count);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " linking rows ...\n");
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(columns[0], 5);  // internal column 2
+  EXPECT_EQ(values[0], 1.5);
+  EXPECT_EQ(columns[1], 2);  // internal column 3
+  EXPECT_EQ(values[1], 3.0);
+
+  // once rows are linked, new elements join their row in column order
+  m->needs_ordering = false;
+  const double full[8] = {0, 0, 0, 0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN()};
+  const double more[8] = {0, 0, 0, 0, 0, 0, 0.25, 0};
+  spInsertFromFullCol(m.get(), 7, full, 1, 7);
+  spInsertFromFullCol(m.get(), 7, more, 1, 7);
+  EXPECT_TRUE(m->needs_ordering);
+  EXPECT_EQ(m->element_count, 5);  // the zeros are skipped, the NaN is not
+  spExtractPackedRow(m.get(), 7, columns, values, count);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(columns[0], 7);  // internal column 1
+  EXPECT_TRUE(std::isnan(values[0]));
+  EXPECT_EQ(columns[1], 5);
+  EXPECT_EQ(columns[2], 2);
+  std::fill(v, v + 8, 0.0);
+  spExtractColumnEntries(m.get(), 7, v);
+  EXPECT_TRUE(std::isnan(v[7]));
+  EXPECT_EQ(v[6], 0.25);
+  spExtractPackedRow(m.get(), 4, columns, values, count);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(ZamSparse, CreationChecksItsArguments) {
+  struct Case {
+    int size, complex, error;
+  };
+  for (const Case& c : {Case{-1, 0, sp_panic}, Case{0, 1, sp_panic}}) {
+    int error = -1;
+    EXPECT_EQ(spCreate(c.size, c.complex, error), nullptr);
+    EXPECT_EQ(error, c.error);
+  }
+  int error = -1;
+  Matrix m(spCreate(20, 0, error));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->allocated_size, 20);
+  EXPECT_EQ(m->id, sp_matrix_id);
+  EXPECT_EQ(m->rel_threshold, 0.001);
+  // an empty matrix of order 0 factors at once
+  Matrix empty = make_matrix();
+  EXPECT_EQ(spOrderAndFactor(empty.get(), nullptr, 2.0, -1.0, false), sp_ok);
+  EXPECT_EQ(empty->rel_threshold, 0.001);  // the threshold out of range is replaced
+}
+
+TEST(ZamSparse, ShellSortSortsEveryLength) {
+  std::mt19937 rng(5);
+  for (int n : {1, 2, 3, 7, 8, 9, 31, 64, 1000, 1024, 65536}) {
+    SCOPED_TRACE(n);
+    std::vector<int> a(n);
+    std::uniform_int_distribution<int> value(-50, 50);  // with repeats
+    for (int& x : a) x = value(rng);
+    std::vector<int> expected = a;
+    std::sort(expected.begin(), expected.end());
+    sh_srt(n, a.data());
+    EXPECT_EQ(a, expected);
+  }
+  int a[3] = {3, 2, 1};
+  sh_srt(0, a);
+  sh_srt(-4, a);
+  EXPECT_EQ(a[0], 3);
+  sh_srt(1, a);
+  EXPECT_EQ(a[0], 3);
+  EXPECT_EQ(a[1], 2);
+}
+
+// Programming errors stop the process with the module's panic line.
+TEST(ZamSparseDeathTest, MisuseAborts) {
+  SparseMatrix not_a_matrix;  // id never set
+  int row = 0, col = 0;
+  double v[8] = {};
+  EXPECT_DEATH(spGetElement(&not_a_matrix, 1, 1), "^sparse: panic in file `spBuild' at line [0-9]+\\.\n$");
+  EXPECT_DEATH(spGetElement(nullptr, 1, 1), "sparse: panic in file `spBuild' at line [0-9]+\\.");
+  EXPECT_DEATH(spOrderAndFactor(&not_a_matrix, nullptr, 0.01, 0.0, false),
+               "sparse: panic in file `spFactor' at line [0-9]+\\.");
+  EXPECT_DEATH(spWhereSingular(&not_a_matrix, row, col),
+               "sparse: panic in file `spAllocate' at line [0-9]+\\.");
+  EXPECT_DEATH(spSolveSubmatrix(0, true, true, &not_a_matrix, v, v),
+               "sparse: panic in file `spSolve' at line [0-9]+\\.");
+  EXPECT_DEATH(spExtractColumnEntries(&not_a_matrix, 1, v),
+               "sparse: panic in file `spBuild' at line [0-9]+\\.");
+
+  Matrix m = make_matrix();
+  spGetElement(m.get(), 1, 1)->value = 1.0;
+  spGetElement(m.get(), 2, 2)->value = 1.0;
+  EXPECT_DEATH(spGetElement(m.get(), -1, 1), "sparse: panic in file `spBuild'");
+  EXPECT_DEATH(spGetElement(m.get(), 1, -3), "sparse: panic in file `spBuild'");
+  // more pivots than the factorization made
+  EXPECT_DEATH(spSolveSubmatrix(1, true, true, m.get(), v, v), "sparse: panic in file `spSolve'");
+  ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+  EXPECT_DEATH(spSolveSubmatrix(3, true, true, m.get(), v, v), "sparse: panic in file `spSolve'");
+  EXPECT_DEATH(spGetElement(m.get(), 1, 2), "sparse: panic in file `spBuild'");
+  EXPECT_DEATH(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false),
+               "sparse: panic in file `spFactor'");
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// Ordering and LU factorization in one pass: Markowitz pivot choice with a
+// relative threshold, row and column exchanges, elimination with fill-ins
+// and the incremental update of the Markowitz numbers.
+//
+// Markowitz numbers count, for each internal row and column of the active
+// submatrix, its elements other than one; the product of index i combines
+// row i and column i. `singletons` is the number of active indices whose
+// product is 0, so a singleton search only runs when one may be found.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "sparse_internal.h"
+
+namespace {
+constexpr int largest_product = 2147483646;
+constexpr int count_limit = 32766;
+constexpr int tie_factor = 5;
+
+int markowitz_product(int row_count, int col_count) {
+  if ((row_count > count_limit && col_count != 0) ||
+      (col_count > count_limit && row_count != 0)) {
+    const double product = static_cast<double>(row_count) * col_count;
+    return product >= largest_product ? largest_product : static_cast<int>(product);
+  }
+  return row_count * col_count;
+}
+
+void set_product(SparseMatrix* m, int i) {
+  const int old = m->markowitz_prod[i];
+  const int now = markowitz_product(m->markowitz_row[i], m->markowitz_col[i]);
+  m->markowitz_prod[i] = now;
+  if (old == 0 && now != 0) m->singletons--;
+  if (old != 0 && now == 0) m->singletons++;
+}
+
+void count_markowitz(SparseMatrix* m, int step) {
+  for (int i = step; i <= m->size; ++i) {
+    int count = -1;
+    for (SparseElement* e = m->first_in_row[i]; e != nullptr; e = e->next_in_row)
+      if (e->col >= step) count++;
+    m->markowitz_row[i] = count;
+  }
+  for (int j = step; j <= m->size; ++j) {
+    int count = -1;
+    for (SparseElement* e = m->first_in_col[j]; e != nullptr; e = e->next_in_col)
+      if (e->row >= step) count++;
+    m->markowitz_col[j] = count;
+  }
+}
+
+void markowitz_products(SparseMatrix* m, int step) {
+  m->singletons = 0;
+  for (int i = step; i <= m->size; ++i) {
+    m->markowitz_prod[i] = markowitz_product(m->markowitz_row[i], m->markowitz_col[i]);
+    if (m->markowitz_prod[i] == 0) m->singletons++;
+  }
+}
+
+// Where the active part of a column (row) starts: after the last element
+// above (left of) the current step, kept up to date step by step.
+SparseElement** col_slot(SparseMatrix* m, int col) {
+  return m->col_top[col] != nullptr ? &m->col_top[col]->next_in_col : &m->first_in_col[col];
+}
+
+SparseElement** row_slot(SparseMatrix* m, int row) {
+  return m->row_top[row] != nullptr ? &m->row_top[row]->next_in_row : &m->first_in_row[row];
+}
+
+SparseElement* first_in_col_from(SparseMatrix* m, int col) { return *col_slot(m, col); }
+SparseElement* first_in_row_from(SparseMatrix* m, int row) { return *row_slot(m, row); }
+
+double largest_in_col(const SparseElement* e) {
+  double largest = 0.0;
+  for (; e != nullptr; e = e->next_in_col) largest = std::max(largest, std::fabs(e->value));
+  return largest;
+}
+
+double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
+  double largest = 0.0;
+  for (SparseElement* e = first_in_col_from(m, excluded->col); e != nullptr;
+       e = e->next_in_col)
+    if (e != excluded) largest = std::max(largest, std::fabs(e->value));
+  return largest;
+}
+
+bool acceptable(const SparseMatrix* m, double magnitude, double col_largest) {
+  return magnitude > m->abs_threshold && magnitude > m->rel_threshold * col_largest;
+}
+
+// The diagonal index of the step first, then the others from the highest
+// down.
+SparseElement* search_for_singleton(SparseMatrix* m, int step) {
+  for (int k = 0; k <= m->size - step; ++k) {
+    const int i = k == 0 ? step : m->size + 1 - k;
+    if (m->markowitz_prod[i] != 0) continue;
+    SparseElement* candidate = m->diag[i];
+    if (candidate == nullptr && m->markowitz_col[i] == 0)
+      candidate = first_in_col_from(m, i);
+    else if (candidate == nullptr && m->markowitz_row[i] == 0)
+      candidate = first_in_row_from(m, i);
+    if (candidate == nullptr) continue;
+    const double magnitude = std::fabs(candidate->value);
+    if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate))) return candidate;
+  }
+  return nullptr;
+}
+
+// The smallest Markowitz product among the elements that pass the threshold
+// tests; among equal products the one closest to its column's largest. Only
+// the full search (not diagonal_only) falls back on the largest element,
+// with status sp_small_pivot.
+SparseElement* search_entire_matrix(SparseMatrix* m, int step, bool diagonal_only) {
+  SparseElement* chosen = nullptr;
+  SparseElement* largest_element = nullptr;
+  double largest = 0.0, chosen_ratio = 0.0;
+  long long smallest_product = largest_product, ties = 0;
+  for (int col = step; col <= m->size; ++col) {
+    SparseElement* top = first_in_col_from(m, col);
+    const double col_largest = largest_in_col(top);
+    if (col_largest == 0.0) continue;
+    for (SparseElement* e = top; e != nullptr; e = e->next_in_col) {
+      if (diagonal_only && e->row != e->col) continue;
+      const double magnitude = std::fabs(e->value);
+      if (magnitude > largest) {
+        largest = magnitude;
+        largest_element = e;
+      }
+      const long long product =
+          std::min<long long>(static_cast<long long>(m->markowitz_row[e->row]) *
+                                  m->markowitz_col[e->col],
+                              largest_product);
+      if (product > smallest_product || !acceptable(m, magnitude, col_largest)) continue;
+      const double ratio = col_largest / magnitude;
+      if (product < smallest_product) {
+        chosen = e;
+        smallest_product = product;
+        chosen_ratio = ratio;
+        ties = 0;
+      } else {
+        ties++;
+        if (ratio < chosen_ratio) {
+          chosen = e;
+          chosen_ratio = ratio;
+        }
+        if (ties >= tie_factor * smallest_product) return chosen;
+      }
+    }
+  }
+  if (chosen != nullptr || diagonal_only) return chosen;
+  if (largest != 0.0) {
+    m->error = sp_small_pivot;
+    return largest_element;
+  }
+  return nullptr;
+}
+
+SparseElement* search_for_pivot(SparseMatrix* m, int step, bool diag_pivoting) {
+  if (m->singletons > 0)
+    if (SparseElement* e = search_for_singleton(m, step)) return e;
+  if (diag_pivoting)
+    if (SparseElement* e = search_entire_matrix(m, step, true)) return e;
+  return search_entire_matrix(m, step, false);
+}
+
+// A row or column list: its link, the index that orders it, and where its
+// active part starts.
+struct ListLinks {
+  SparseElement* SparseElement::*next;
+  int SparseElement::*key;
+  SparseElement** (*start)(SparseMatrix*, int);
+};
+const ListLinks column_lists{&SparseElement::next_in_col, &SparseElement::row, col_slot};
+const ListLinks row_lists{&SparseElement::next_in_row, &SparseElement::col, row_slot};
+
+// In one list, from `at` on: e1 with key a and e2 with key b (a < b), either
+// of them may be missing, trade keys and places, in one walk.
+void trade_places(SparseElement** at, SparseElement* e1, SparseElement* e2, int a, int b,
+                  const ListLinks& list) {
+  const auto next = list.next;
+  const auto key = list.key;
+  if (e1 != nullptr && e2 != nullptr) {
+    while (*at != e1) at = &((*at)->*next);
+    SparseElement** at2 = &(e1->*next);
+    while (*at2 != e2) at2 = &((*at2)->*next);
+    SparseElement* after2 = e2->*next;
+    *at = e2;
+    if (at2 == &(e1->*next)) {
+      e2->*next = e1;
+    } else {
+      e2->*next = e1->*next;
+      *at2 = e1;
+    }
+    e1->*next = after2;
+    e1->*key = b;
+    e2->*key = a;
+  } else if (e1 != nullptr) {
+    while (*at != e1) at = &((*at)->*next);
+    *at = e1->*next;
+    e1->*key = b;
+    while (*at != nullptr && (*at)->*key < b) at = &((*at)->*next);
+    e1->*next = *at;
+    *at = e1;
+  } else {
+    while (*at != nullptr && (*at)->*key < a) at = &((*at)->*next);
+    SparseElement** place = at;
+    while (*at != e2) at = &((*at)->*next);
+    *at = e2->*next;
+    e2->*key = a;
+    e2->*next = *place;
+    *place = e2;
+  }
+}
+
+// Lines a < b (rows when `along` is the row lists) trade places in every
+// list that crosses them. Only the crossing lists change, so both lines are
+// walked as they were. The walks start above the active part, which lies
+// above both lines.
+void exchange_lines(SparseMatrix* m, SparseElement* line_a, SparseElement* line_b, int a, int b,
+                    const ListLinks& along, const ListLinks& across) {
+  while (line_a != nullptr || line_b != nullptr) {
+    const int k = line_b == nullptr || (line_a != nullptr && line_a->*along.key < line_b->*along.key)
+                      ? line_a->*along.key
+                      : line_b->*along.key;
+    SparseElement* e1 = line_a != nullptr && line_a->*along.key == k ? line_a : nullptr;
+    SparseElement* e2 = line_b != nullptr && line_b->*along.key == k ? line_b : nullptr;
+    if (e1 != nullptr) line_a = line_a->*along.next;
+    if (e2 != nullptr) line_b = line_b->*along.next;
+    trade_places(across.start(m, k), e1, e2, a, b, across);
+  }
+}
+
+// a < b
+void row_exchange(SparseMatrix* m, int a, int b) {
+  exchange_lines(m, m->first_in_row[a], m->first_in_row[b], a, b, row_lists, column_lists);
+  std::swap(m->first_in_row[a], m->first_in_row[b]);
+  std::swap(m->row_top[a], m->row_top[b]);
+  std::swap(m->markowitz_row[a], m->markowitz_row[b]);
+  std::swap(m->int_to_ext_row[a], m->int_to_ext_row[b]);
+  m->ext_to_int_row[m->int_to_ext_row[a]] = a;
+  m->ext_to_int_row[m->int_to_ext_row[b]] = b;
+}
+
+void col_exchange(SparseMatrix* m, int a, int b) {
+  exchange_lines(m, m->first_in_col[a], m->first_in_col[b], a, b, column_lists, row_lists);
+  std::swap(m->first_in_col[a], m->first_in_col[b]);
+  std::swap(m->col_top[a], m->col_top[b]);
+  std::swap(m->markowitz_col[a], m->markowitz_col[b]);
+  std::swap(m->int_to_ext_col[a], m->int_to_ext_col[b]);
+  m->ext_to_int_col[m->int_to_ext_col[a]] = a;
+  m->ext_to_int_col[m->int_to_ext_col[b]] = b;
+}
+
+SparseElement* find_element(SparseMatrix* m, int row, int col) {
+  SparseElement* e = first_in_col_from(m, col);
+  while (e != nullptr && e->row < row) e = e->next_in_col;
+  return e != nullptr && e->row == row ? e : nullptr;
+}
+
+void exchange_rows_and_cols(SparseMatrix* m, const SparseElement* pivot, int step) {
+  const int row = pivot->row, col = pivot->col;
+  if (row == step && col == step) return;
+  if (row != step) row_exchange(m, step, row);
+  if (col != step) col_exchange(m, step, col);
+  for (int i : {step, row, col}) m->diag[i] = find_element(m, i, i);
+  set_product(m, step);
+  if (row != step) set_product(m, row);
+  if (col != step && col != row) set_product(m, col);
+}
+
+void mark_singular(SparseMatrix* m, int step) {
+  m->singular_row = m->int_to_ext_row[step];
+  m->singular_col = m->int_to_ext_col[step];
+  m->error = sp_singular;
+}
+
+void create_fillin(SparseMatrix* m, int row, int col, SparseElement** slot) {
+  SparseElement* e = sp_create_element(m, row, col, slot, m->fill_slot[row], true);
+  m->fill_slot[row] = &e->next_in_row;
+  m->markowitz_row[row]++;
+  m->markowitz_col[col]++;
+  set_product(m, row);
+  if (col != row) set_product(m, col);
+}
+
+// The pivot takes its reciprocal, the pivot row is scaled by it, and the
+// submatrix below and to the right loses the product of the pivot column
+// and the scaled row. Throws std::bad_alloc from a fill-in.
+void eliminate(SparseMatrix* m, SparseElement* pivot, int step) {
+  if (pivot->value == 0.0) {
+    mark_singular(m, step);
+    return;
+  }
+  pivot->value = 1.0 / pivot->value;
+  // the fill-ins of a row come in increasing column order, after l
+  for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
+    m->fill_slot[l->row] = &l->next_in_row;
+  for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row) {
+    u->value *= pivot->value;
+    SparseElement** slot = &u->next_in_col;
+    for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col) {
+      while (*slot != nullptr && (*slot)->row < l->row) slot = &(*slot)->next_in_col;
+      if (*slot == nullptr || (*slot)->row != l->row) create_fillin(m, l->row, u->col, slot);
+      (*slot)->value -= u->value * l->value;
+    }
+  }
+}
+
+void update_markowitz_numbers(SparseMatrix* m, const SparseElement* pivot, int step) {
+  for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col) {
+    m->markowitz_row[l->row]--;
+    set_product(m, l->row);
+  }
+  for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row) {
+    m->markowitz_col[u->col]--;
+    set_product(m, u->col);
+  }
+  if (m->markowitz_prod[step] == 0) m->singletons--;  // the step's index leaves
+}
+
+// The pivot's row and column leave the active part.
+void advance_active_part(SparseMatrix* m, SparseElement* pivot) {
+  for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row)
+    m->col_top[u->col] = u;
+  for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
+    m->row_top[l->row] = l;
+}
+}  // namespace
+
+void sp_allocate_vectors(SparseMatrix* m) {
+  if (m->vectors_allocated) return;
+  const auto slots = static_cast<std::size_t>(m->allocated_size) + 1;
+  m->markowitz_row.assign(slots, 0);
+  m->markowitz_col.assign(slots, 0);
+  m->markowitz_prod.assign(slots + 1, 0);
+  m->intermediate.assign(slots, 0.0);
+  m->col_top.assign(slots, nullptr);
+  m->row_top.assign(slots, nullptr);
+  m->fill_slot.assign(slots, nullptr);
+  m->vectors_allocated = true;
+}
+
+int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshold,
+                     double abs_threshold, bool diag_pivoting) {
+  SP_CHECK(sp_valid(m), "spFactor");
+  SP_CHECK(!m->factored && !sp_fatal(m), "spFactor");
+  if (rel_threshold <= 0.0 || rel_threshold > 1.0) rel_threshold = m->rel_threshold;
+  m->rel_threshold = rel_threshold;
+  if (abs_threshold < 0.0) abs_threshold = m->abs_threshold;
+  m->abs_threshold = abs_threshold;
+  m->error = sp_ok;
+  try {
+    if (!m->rows_linked) sp_link_rows(m);
+    sp_allocate_vectors(m);
+    std::fill(m->col_top.begin(), m->col_top.end(), nullptr);
+    std::fill(m->row_top.begin(), m->row_top.end(), nullptr);
+    count_markowitz(m, 1);
+    markowitz_products(m, 1);
+    for (int step = 1; step <= m->size; ++step) {
+      SparseElement* pivot = search_for_pivot(m, step, diag_pivoting);
+      if (pivot == nullptr) {
+        mark_singular(m, step);
+        return m->error;
+      }
+      exchange_rows_and_cols(m, pivot, step);
+      eliminate(m, pivot, step);
+      if (sp_fatal(m)) return m->error;
+      update_markowitz_numbers(m, pivot, step);
+      advance_active_part(m, pivot);
+      m->pivots = step;
+    }
+  } catch (const std::bad_alloc&) {
+    m->error = sp_no_memory;
+    return m->error;
+  }
+  m->needs_ordering = false;
+  m->factored = true;
+  return m->error;
+}
