@@ -282,6 +282,7 @@ void mdbFreeMesh(mdbMesh* mesh) {
 }
 
 mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* newf_key) {
+  if (num_vts < 0) num_vts = 0;
   if (mdbVtsInAFace(mesh, num_vts, vt_key))
     return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
   std::vector<mdbFace> across(num_vts);
