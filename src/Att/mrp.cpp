@@ -432,5 +432,6 @@ void mrpFreeRep(elcHandle* mrp) {
   release(mrp->crk_elems);
   release(mrp->crk_elem_flags);
   if (mrp->hash_created) HashFree(mrp->hash);
+  kdtree_free(mrp->kdtree);
   utl_free(mrp);
 }

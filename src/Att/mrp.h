@@ -28,9 +28,8 @@
 // real_resp.
 #include <cstdio>
 
+#include "Geo/kdtree.h"
 #include "Utl/hash.h"
-
-struct KDTreeEntry;
 
 struct Elc3DVect {
   float x, y, z;

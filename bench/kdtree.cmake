@@ -1,0 +1,1 @@
+kalv_bench(kdtree kdtree_bench.cpp LIBS kalv_Geo)

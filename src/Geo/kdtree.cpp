@@ -1,0 +1,287 @@
+// k-d tree of boxes: build by repeated sorting and splitting, point query.
+#include "Geo/kdtree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Utl/utl_mem.h"
+
+namespace {
+
+int max_in_leaf = 0;  // leaf capacity of the last build
+int id = 0;           // serial number of the next entry, across all trees
+
+typedef int (*KDTreeCmp)(const KDTreeData* a, const KDTreeData* b);
+
+// -1 when a lies wholly before b along the axis, else 1 (also for boxes
+// that overlap or touch, in both orders). Not a strict weak ordering: the
+// merge below fixes the resulting order.
+int LeftToRightCmp(const KDTreeData* a, const KDTreeData* b) {
+  return b->min.x > a->max.x ? -1 : 1;
+}
+int BottomToTopCmp(const KDTreeData* a, const KDTreeData* b) {
+  return b->min.y > a->max.y ? -1 : 1;
+}
+int BackToFrontCmp(const KDTreeData* a, const KDTreeData* b) {
+  return b->min.z > a->max.z ? -1 : 1;
+}
+
+KDTreeCmp comparator(int cut) {
+  switch (cut) {
+    case BOTTOM_TOP: return BottomToTopCmp;
+    case BACK_FRONT: return BackToFrontCmp;
+    default: return LeftToRightCmp;
+  }
+}
+
+KDTreeData* new_boxes(int n) {
+  return static_cast<KDTreeData*>(utl_malloc(static_cast<unsigned>(n) * sizeof(KDTreeData)));
+}
+
+// Merges the sorted runs [l, m] and [m + 1, r]: the left head goes first
+// only when it compares below the right head.
+void kdtree_merge(KDTreeData* a, KDTreeData* tmp, int l, int m, int r, KDTreeCmp cmp) {
+  int i = l, j = m + 1, k = 0;
+  while (i <= m && j <= r) tmp[k++] = cmp(&a[i], &a[j]) < 0 ? a[i++] : a[j++];
+  while (i <= m) tmp[k++] = a[i++];
+  while (j <= r) tmp[k++] = a[j++];
+  std::memcpy(a + l, tmp, static_cast<std::size_t>(k) * sizeof(KDTreeData));
+}
+
+// Top-down merge sort of [l, r], split at the midpoint.
+void kdtree_msort(KDTreeData* a, KDTreeData* tmp, int l, int r, KDTreeCmp cmp) {
+  if (l >= r) return;
+  int m = l + (r - l) / 2;
+  kdtree_msort(a, tmp, l, m, cmp);
+  kdtree_msort(a, tmp, m + 1, r, cmp);
+  kdtree_merge(a, tmp, l, m, r, cmp);
+}
+
+void kdtree_merge_sort(int n, KDTreeData* a, KDTreeCmp cmp) {
+  if (n < 2) return;
+  KDTreeData* tmp = new_boxes(n);
+  kdtree_msort(a, tmp, 0, n - 1, cmp);
+  utl_free(tmp);
+}
+
+// The number of boxes that lie wholly before the pivot.
+int count_before(const KDTreeData* pivot, int n, const KDTreeData* pts, KDTreeCmp cmp) {
+  int count = 0;
+  for (int i = 0; i < n; ++i)
+    if (cmp(&pts[i], pivot) < 0) ++count;
+  return count;
+}
+
+// Copies the boxes lying wholly before the pivot to a new left array and
+// all others (the pivot itself included) to a new right array, in order.
+void kdtree_split_point_set(const KDTreeData* pivot, int n, const KDTreeData* pts, int* nL,
+                            KDTreeData** pL, int* nR, KDTreeData** pR, KDTreeCmp cmp) {
+  *nL = count_before(pivot, n, pts, cmp);
+  *nR = n - *nL;
+  *pL = *nL ? new_boxes(*nL) : nullptr;
+  *pR = *nR ? new_boxes(*nR) : nullptr;
+  int l = 0, r = 0;
+  for (int i = 0; i < n; ++i) {
+    if (cmp(&pts[i], pivot) < 0)
+      (*pL)[l++] = pts[i];
+    else
+      (*pR)[r++] = pts[i];
+  }
+}
+
+void kdtree_fill_leaf_bnd(int n, const KDTreeData* pts, KDTreeEntry* entry) {
+  GeoPoint lo = pts[0].min, hi = pts[0].max;
+  for (int i = 1; i < n; ++i) {
+    lo.x = std::min(lo.x, pts[i].min.x);
+    lo.y = std::min(lo.y, pts[i].min.y);
+    lo.z = std::min(lo.z, pts[i].min.z);
+    hi.x = std::max(hi.x, pts[i].max.x);
+    hi.y = std::max(hi.y, pts[i].max.y);
+    hi.z = std::max(hi.z, pts[i].max.z);
+  }
+  entry->leaf_bnd[0] = lo;
+  entry->leaf_bnd[1] = hi;
+}
+
+void kdtree_fill_leaf_pts(int n, const KDTreeData* pts, KDTreeEntry* entry) {
+  entry->num_pnts = n;
+  entry->pnts = new_boxes(n);
+  std::memcpy(entry->pnts, pts, static_cast<std::size_t>(n) * sizeof(KDTreeData));
+  kdtree_fill_leaf_bnd(n, pts, entry);
+}
+
+KDTreeEntry* kdtree_new_entry(int n, const KDTreeData* pts, int cut) {
+  auto* e = static_cast<KDTreeEntry*>(utl_calloc(1, sizeof(KDTreeEntry)));
+  e->cutType = cut;
+  e->leaf_id = id++;
+  if (n > 0) kdtree_fill_leaf_pts(n, pts, e);
+  return e;
+}
+
+int next_cut(int cut) {
+  return cut == LEFT_RIGHT ? BOTTOM_TOP : cut == BOTTOM_TOP ? BACK_FRONT : LEFT_RIGHT;
+}
+
+// A set still to be built into *slot. owned: pts is a scratch array to be
+// released once the set is split or stored.
+struct BuildTask {
+  int n;
+  KDTreeData* pts;
+  int cut;
+  KDTreeEntry** slot;
+  bool owned;
+};
+
+// Builds the tree depth first with an explicit stack (a tree over boxes
+// that divide badly can be as deep as the set is large). Entries get their
+// serial numbers in the order a recursive build would give them.
+KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
+  KDTreeEntry* root = nullptr;
+  std::vector<BuildTask> stack{{n, pts, cut, &root, false}};
+  while (!stack.empty()) {
+    BuildTask t = stack.back();
+    stack.pop_back();
+    if (t.n == 0) {
+      *t.slot = nullptr;
+    } else if (t.n <= max_in_leaf) {
+      *t.slot = kdtree_new_entry(t.n, t.pts, t.cut);
+    } else {
+      KDTreeEntry* entry = kdtree_new_entry(0, nullptr, t.cut);
+      *t.slot = entry;
+      KDTreeCmp cmp = comparator(t.cut);
+      kdtree_merge_sort(t.n, t.pts, cmp);
+      // The middle box first; when nothing lies before it (or everything
+      // does), a box a third of the way in from that side.
+      int nL = count_before(&t.pts[t.n / 2], t.n, t.pts, cmp);
+      int pivot = t.n / 2;
+      if (nL == 0 && t.n - nL > max_in_leaf)
+        pivot = t.n / 3;
+      else if (nL == t.n && nL > max_in_leaf)
+        pivot = static_cast<int>(2LL * t.n / 3);
+      int nR;
+      KDTreeData *pL, *pR;
+      kdtree_split_point_set(&t.pts[pivot], t.n, t.pts, &nL, &pL, &nR, &pR, cmp);
+      int child_cut = next_cut(t.cut);
+      if (nL == 0 || nR == 0) {
+        kdtree_fill_leaf_pts(t.n, t.pts, entry);
+        if (pL) utl_free(pL);
+        if (pR) utl_free(pR);
+      } else {
+        kdtree_fill_leaf_bnd(t.n, t.pts, entry);
+        BuildTask left{nL, pL, child_cut, &entry->lchild, true};
+        BuildTask right{nR, pR, child_cut, &entry->rchild, true};
+        if (nR <= max_in_leaf && nL > max_in_leaf) {
+          entry->rchild = kdtree_new_entry(nR, pR, child_cut);
+          utl_free(pR);
+          stack.push_back(left);
+        } else {
+          stack.push_back(right);
+          stack.push_back(left);
+        }
+      }
+    }
+    if (t.owned) utl_free(t.pts);
+  }
+  return root;
+}
+
+bool point_in_bound(const GeoPoint& p, const KDTreeEntry* e) {
+  const GeoPoint& lo = e->leaf_bnd[0];
+  const GeoPoint& hi = e->leaf_bnd[1];
+  return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
+}
+
+bool point_in_box(const GeoPoint& p, const KDTreeData& b, float tol) {
+  return b.min.x - tol <= p.x && p.x <= b.max.x + tol && b.min.y - tol <= p.y &&
+         p.y <= b.max.y + tol && b.min.z - tol <= p.z && p.z <= b.max.z + tol;
+}
+
+struct QueryResult {
+  int count = 0;
+  int capacity = 0;
+  KDTreeData* boxes = nullptr;
+};
+
+// Appends the entry's boxes that hold the point within tol, growing the
+// result first when it could overflow.
+void kdtree_point_in_entry(const KDTreeEntry* e, const GeoPoint& p, float tol, QueryResult* r) {
+  if (e->num_pnts + r->count >= r->capacity) {
+    r->capacity = e->num_pnts + r->count + r->capacity + 100;
+    r->boxes = static_cast<KDTreeData*>(
+        utl_realloc(r->boxes, static_cast<unsigned>(r->capacity) * sizeof(KDTreeData)));
+  }
+  for (int i = 0; i < e->num_pnts; ++i)
+    if (point_in_box(p, e->pnts[i], tol)) r->boxes[r->count++] = e->pnts[i];
+}
+
+// Walks the tree: an entry whose child's bound holds the point collects
+// its own boxes and then searches that child, left before right; an entry
+// that enters neither child collects its own boxes.
+void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float tol, QueryResult* r) {
+  struct Step {
+    const KDTreeEntry* entry;
+    bool collect_only;  // collect the entry's own boxes, do not descend
+  };
+  std::vector<Step> stack{{root, false}};
+  while (!stack.empty()) {
+    Step s = stack.back();
+    stack.pop_back();
+    const KDTreeEntry* e = s.entry;
+    if (s.collect_only) {
+      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      continue;
+    }
+    bool into_left = e->lchild && point_in_bound(p, e->lchild);
+    bool into_right = e->rchild && point_in_bound(p, e->rchild);
+    if (!into_left && !into_right) {
+      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      continue;
+    }
+    if (into_right) {
+      stack.push_back({e->rchild, false});
+      stack.push_back({e, true});
+    }
+    if (into_left) {
+      stack.push_back({e->lchild, false});
+      stack.push_back({e, true});
+    }
+  }
+}
+
+}  // namespace
+
+void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root) {
+  max_in_leaf = npl;
+  *root = npts > 0 ? kdtree_build(npts, pts, LEFT_RIGHT) : nullptr;
+}
+
+void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* nrpts,
+                        KDTreeData** rpts) {
+  *nrpts = 0;
+  *rpts = nullptr;
+  if (!root) return;
+  QueryResult r;
+  r.capacity = 50;
+  r.boxes = new_boxes(r.capacity);
+  kdtree_point_query_rec(root, pt, *tol, &r);
+  if (r.count == 0) {
+    utl_free(r.boxes);
+    return;
+  }
+  *nrpts = r.count;
+  *rpts = r.boxes;
+}
+
+void kdtree_free(KDTreeEntry* root) {
+  std::vector<KDTreeEntry*> stack;
+  if (root) stack.push_back(root);
+  while (!stack.empty()) {
+    KDTreeEntry* e = stack.back();
+    stack.pop_back();
+    if (e->num_pnts > 0) utl_free(e->pnts);
+    if (e->rchild) stack.push_back(e->rchild);
+    if (e->lchild) stack.push_back(e->lchild);
+    utl_free(e);
+  }
+}
