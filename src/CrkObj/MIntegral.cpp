@@ -760,12 +760,12 @@ constexpr double kBrickTwoRings[3][20] = {
     {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5, 0, 0.5, 0, 0.5, 0, 0.5, 0, 0, 0, 1},
     {0, 0, 1, 0, 0, 0, 1, 0, 0, 0.5, 0, 0.5, 0.5, 0, 0.5, 0, 0, 0, 1, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}};
-constexpr double kFaceOneRing[3][8] = {{0, 0, 0, 1, 0, 0, 0.5, 0.5},
-                                       {1, 0, 0, 0, 0.5, 0, 0, 0.5},
-                                       {0, 0, 0, 0, 0, 0, 0, 1}};
-constexpr double kFaceInner[3][8] = {{0, 0, 1, 1, 0, 0.5, 1, 0.5},
-                                     {1, 1, 0, 0, 1, 0.5, 0, 0.5},
-                                     {0, 0, 0, 0, 0, 1, 0, 1}};
+// The weight table of an element.
+const double* element_q(int etype, int num_nodes, int tip_only) {
+  const int prof = profile_of(etype);
+  if (tip_only == 1) return kWedgeOneRing[prof];
+  return num_nodes == 15 ? kWedgeTwoRings[prof] : kBrickTwoRings[prof];
+}
 
 // For each element node: the front node and the reference-surface node at
 // the same front coordinate and radius.
@@ -1012,11 +1012,8 @@ void ElemContrib(int etype, int num_nodes, const double coords[][3],
                  int tip_only, int eval_case, double m_contrib[3],
                  double* j_contrib) {
   const int terms = (eval_case == 0 || eval_case == 3) ? 3 : 2;
-  const int prof = profile_of(etype);
   const bool wedge_rule = tip_only == 1 || num_nodes == 15;
-  const double* q_weights = tip_only == 1     ? kWedgeOneRing[prof]
-                            : num_nodes == 15 ? kWedgeTwoRings[prof]
-                                              : kBrickTwoRings[prof];
+  const double* q_weights = element_q(etype, num_nodes, tip_only);
   const int npts = wedge_rule ? kWedgeGaussPts : kBrickGaussPts;
   const double(*pts)[3] = wedge_rule ? WedgeGaussPoints : BrickGaussPoints;
   const double* wts = wedge_rule ? WedgeGaussWeights : BrickGaussWeights;
@@ -1080,11 +1077,14 @@ void SurfaceTractionContrib(int etype, int num_nodes, const double coords[][3],
                             const double S[6][6], const double Sp[6][6],
                             int sym, const FCOMPLEX mu[3], const FCOMPLEX[3],
                             const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
-                            int tip_only, int inner, double m_contrib[3],
+                            int tip_only, int /*inner*/, double m_contrib[3],
                             double* j_contrib) {
-  const int prof = profile_of(etype);
-  const double* table =
-      (tip_only || inner != 1) ? kFaceOneRing[prof] : kFaceInner[prof];
+  // q on the face is the element's own q at its face nodes, so that the face
+  // and domain terms see the same weight.
+  const double* elem_q = element_q(etype, num_nodes, tip_only);
+  const int* face = num_nodes == 15 ? kWedgeFace : kBrickFace;
+  double table[8];
+  for (int n = 0; n < 8; ++n) table[n] = elem_q[face[n]];
   double aux[3][20][3];
   AuxiliaryNodalDisp(num_nodes, coords, fcoords, scoords, sym, S, Sp, mu, p,
                      N_inv, aux[0], aux[1], aux[2]);

@@ -180,8 +180,9 @@ void ElemContrib(int etype, int num_nodes, const double coords[][3],
                  int tip_only, int eval_case, double m_contrib[3],
                  double* j_contrib);
 // Share of a traction node_trac (at the eight nodes of the element's face on
-// the crack, quadrilateral order) on one crack face. inner is 1 for the wedge
-// ring when a second ring follows.
+// the crack, quadrilateral order) on one crack face. q on the face is the
+// element's own weight (as ElemContrib chooses it) at the face nodes; inner
+// (1 for the wedge ring when a second ring follows) adds nothing to that.
 void SurfaceTractionContrib(int etype, int num_nodes, const double coords[][3],
                             const double fcoords[3][3],
                             const double scoords[8][3],
