@@ -184,9 +184,14 @@ void ComputeNInverse(const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
 
 void AssembleIsotropicDispMtx(double r, double theta, const double S[6][6],
                               double mtx[3][3]) {
+  IsotropicDispMtxWithPi(CRK_PI, 2.0 * CRK_PI, r, theta, S, mtx);
+}
+
+void IsotropicDispMtxWithPi(double pi, double two_pi, double r, double theta,
+                            const double S[6][6], double mtx[3][3]) {
   double nu = -S[0][1] / S[0][0];
   double G = 1.0 / S[3][3];
-  double f = std::sqrt(r / (2.0 * CRK_PI)) / G;
+  double f = std::sqrt(r / two_pi) / G;
   double h = theta / 2.0;
   double s = std::sin(h), c = std::cos(h);
   mtx[0][0] = f * c * (1.0 - 2.0 * nu + s * s);
@@ -197,7 +202,7 @@ void AssembleIsotropicDispMtx(double r, double theta, const double S[6][6],
   mtx[1][2] = 0.0;
   mtx[2][0] = 0.0;
   mtx[2][1] = 0.0;
-  mtx[2][2] = s * std::sqrt(2.0 * r / CRK_PI) / G;
+  mtx[2][2] = s * std::sqrt(2.0 * r / pi) / G;
 }
 
 void AssembleSymZDispMtx(double r, const FCOMPLEX b[3], const FCOMPLEX mu[3],
@@ -318,8 +323,13 @@ FCOMPLEX sum3(const FCOMPLEX t[3]) { return Cadd(t[0], Cadd(t[1], t[2])); }
 }  // namespace
 
 void AssembleIsotropicStressMtx(double r, double theta, double mtx[5][3]) {
+  IsotropicStressMtxWithPi(2.0 * CRK_PI, r, theta, mtx);
+}
+
+void IsotropicStressMtxWithPi(double two_pi, double r, double theta,
+                              double mtx[5][3]) {
   clear_stress(mtx);
-  double F = stress_factor(r);
+  double F = 1.0 / std::sqrt(two_pi * r);
   double h = theta / 2.0;
   double s = std::sin(h), c = std::cos(h);
   double s3 = std::sin(1.5 * theta), c3 = std::cos(1.5 * theta);
@@ -720,4 +730,852 @@ void CrossProd(const double x[3], const double y[3], double z[3]) {
 double SegLength(const double x[3], const double y[3]) {
   double d0 = y[0] - x[0], d1 = y[1] - x[1], d2 = y[2] - x[2];
   return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
+}
+
+void NormalizedDirection(const double pnt0[3], const double pnt1[3],
+                         double nvec[3]) {
+  double len = SegLength(pnt0, pnt1);
+  for (int k = 0; k < 3; ++k) nvec[k] = (pnt1[k] - pnt0[k]) / len;
+}
+
+// ===========================================================================
+// Element and crack-face shares of the interaction integral.
+
+namespace {
+
+// Weight profiles: 0 left, 1 right, 2 center.
+int profile_of(int etype) { return etype == -1 ? 0 : (etype == 1 ? 1 : 2); }
+
+// Values of q at the element nodes. Wedge tables have 15 entries; the rest
+// are 0 so that a brick read through them stays inside the array.
+constexpr double kWedgeOneRing[3][20] = {
+    {1, 0, 0, 0, 0, 0, 0.75, 0, 0.75, 0, 0, 0, 0.5, 0, 0},
+    {0, 0, 0, 1, 0, 0, 0, 0, 0, 0.75, 0, 0.75, 0.5, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}};
+constexpr double kWedgeTwoRings[3][20] = {
+    {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0.5, 0.5, 0.5},
+    {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0.5, 0.5, 0.5},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}};
+constexpr double kBrickTwoRings[3][20] = {
+    {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5, 0, 0.5, 0, 0.5, 0, 0.5, 0, 0, 0, 1},
+    {0, 0, 1, 0, 0, 0, 1, 0, 0, 0.5, 0, 0.5, 0.5, 0, 0.5, 0, 0, 0, 1, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}};
+// The weight table of an element.
+const double* element_q(int etype, int num_nodes, int tip_only) {
+  const int prof = profile_of(etype);
+  if (tip_only == 1) return kWedgeOneRing[prof];
+  return num_nodes == 15 ? kWedgeTwoRings[prof] : kBrickTwoRings[prof];
+}
+
+// For each element node: the front node and the reference-surface node at
+// the same front coordinate and radius.
+constexpr int kWedgeFrontNode[15] = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2};
+constexpr int kWedgeSurfNode[15] = {2, 3, 3, 1, 0, 0, 6, 3, 6, 4, 0, 4, 5, 7, 7};
+constexpr int kBrickFrontNode[20] = {0, 1, 0, 1, 0, 1, 0, 1, 2, 2,
+                                     2, 2, 0, 1, 0, 1, 0, 1, 0, 1};
+constexpr int kBrickSurfNode[20] = {0, 3, 1, 2, 0, 3, 1, 2, 7, 5,
+                                    7, 5, 4, 6, 4, 6, 0, 3, 1, 2};
+
+// The element's eight nodes on the crack face, in quadrilateral order.
+constexpr int kWedgeFace[8] = {3, 4, 1, 0, 9, 13, 6, 12};
+constexpr int kBrickFace[8] = {2, 0, 1, 3, 12, 8, 13, 9};
+
+// r and theta of x about the front point xf, theta measured from the
+// reference-surface direction xs - xf (in the x-y projection for its sign).
+void polar_position(const double x[3], const double xf[3], const double xs[3],
+                    double* r, double* theta) {
+  double dx[3], ds[3];
+  for (int k = 0; k < 3; ++k) {
+    dx[k] = x[k] - xf[k];
+    ds[k] = xs[k] - xf[k];
+  }
+  const double zero[3] = {0.0, 0.0, 0.0};
+  double ldx = SegLength(zero, dx), lds = SegLength(zero, ds);
+  *r = ldx;
+  if (ldx == 0.0 || lds == 0.0) {
+    *theta = 0.0;
+    return;
+  }
+  double c = (dx[0] * ds[0] + dx[1] * ds[1] + dx[2] * ds[2]) / (ldx * lds);
+  c = std::fmax(-1.0, std::fmin(1.0, c));
+  *theta = std::acos(c);
+  if (ds[0] * dx[1] - dx[0] * ds[1] < 0.0) *theta = -*theta;
+}
+
+// Displacement matrix of the unit fields of class sym at (r, theta).
+void aux_disp_mtx(double r, double theta, int sym, const double S[6][6],
+                  const double Sp[6][6], const FCOMPLEX mu[3],
+                  const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                  double mtx[3][3]) {
+  if (sym == 0) {
+    AssembleIsotropicDispMtx(r, theta, S, mtx);
+    return;
+  }
+  FCOMPLEX b[3];
+  ComputeBs(mu, theta, b);
+  if (sym == 1)
+    AssembleSymZDispMtx(r, b, mu, Sp, mtx);
+  else
+    AssembleGeneralDispMtx(r, b, p, N_inv, mtx);
+}
+
+void stress_mtx(double r, double theta, int sym, const FCOMPLEX mu[3],
+                const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
+                const FCOMPLEX N_inv[3][3], double mtx[5][3]) {
+  if (sym == 0) {
+    AssembleIsotropicStressMtx(r, theta, mtx);
+    return;
+  }
+  FCOMPLEX b[3];
+  ComputeBs(mu, theta, b);
+  if (sym == 1)
+    AssembleSymZStressMtx(r, b, mu, mtx);
+  else
+    AssembleGeneralStressMtx(r, b, mu, lamb, p, N_inv, mtx);
+}
+
+// Angle of the mean position of the element's nodes.
+double centroid_angle(int num_nodes, const double coords[][3]) {
+  double x = 0.0, y = 0.0;
+  for (int n = 0; n < num_nodes; ++n) {
+    x += coords[n][0];
+    y += coords[n][1];
+  }
+  return std::atan2(y / num_nodes, x / num_nodes);
+}
+
+void strain_of(const double u[3][3], double eps[6]) {
+  eps[0] = u[0][0];
+  eps[1] = u[1][1];
+  eps[2] = u[2][2];
+  eps[3] = u[0][1] + u[1][0];
+  eps[4] = u[1][2] + u[2][1];
+  eps[5] = u[2][0] + u[0][2];
+}
+
+}  // namespace
+
+// Shared by the isotropic M-integral.
+void RingFaceSideTheta(int num_nodes, const double coords[][3], double pi,
+                       double* theta) {
+  if (std::fabs(*theta) > 3.124)
+    *theta = centroid_angle(num_nodes, coords) > 0.0 ? pi - 1e-5 : 1e-5 - pi;
+}
+
+void FemStress(const double uderiv[3][3], const double C[6][6],
+               double stress[6]) {
+  double eps[6];
+  strain_of(uderiv, eps);
+  for (int i = 0; i < 6; ++i) {
+    double s = 0.0;
+    for (int j = 0; j < 6; ++j) s += C[i][j] * eps[j];
+    stress[i] = s;
+  }
+}
+
+double StrainEnergyDensity(const double stress[6], const double uderiv[3][3]) {
+  double eps[6];
+  strain_of(uderiv, eps);
+  double w = 0.0;
+  for (int i = 0; i < 6; ++i) w += stress[i] * eps[i];
+  return w;
+}
+
+void ComputeStressDerivTerm(const double stress[6], const double uderiv[3][3],
+                            double Mterm[3]) {
+  const double* g = uderiv[0];
+  Mterm[0] = stress[0] * g[0] + stress[3] * g[1] + stress[5] * g[2];
+  Mterm[1] = stress[3] * g[0] + stress[1] * g[1] + stress[4] * g[2];
+  Mterm[2] = stress[5] * g[0] + stress[4] * g[1] + stress[2] * g[2];
+}
+
+void DisplacementDerivs(int num_nodes, const double node_disp[][3],
+                        const double gderiv[][3], double u_deriv[3][3]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < num_nodes; ++k) s += gderiv[k][i] * node_disp[k][j];
+      u_deriv[i][j] = s;
+    }
+}
+
+void DisplacementDerivsSurf(int num_nodes, const double node_disp[][3],
+                            const double gderiv[8][3], double u_deriv[3][3]) {
+  const int* face = num_nodes == 15 ? kWedgeFace : kBrickFace;
+  double fd[8][3];
+  for (int k = 0; k < 8; ++k)
+    for (int j = 0; j < 3; ++j) fd[k][j] = node_disp[face[k]][j];
+  DisplacementDerivs(8, fd, gderiv, u_deriv);
+}
+
+void WeightDerivs(int num_nodes, const double weights[],
+                  const double s_deriv[][3], double q_deriv[3]) {
+  for (int j = 0; j < 3; ++j) {
+    double s = 0.0;
+    for (int k = 0; k < num_nodes; ++k) s += s_deriv[k][j] * weights[k];
+    q_deriv[j] = s;
+  }
+}
+
+void AuxiliaryNodalDisp(int num_nodes, const double qcoords[][3],
+                        const double fcoords[3][3], const double scoords[8][3],
+                        int sym, const double S[6][6], const double Sp[6][6],
+                        const FCOMPLEX mu[3], const FCOMPLEX p[3][3],
+                        const FCOMPLEX N_inv[3][3], double disps_2a[][3],
+                        double disps_2b[][3], double disps_2c[][3]) {
+  const bool wedge = num_nodes == 15;
+  for (int n = 0; n < num_nodes; ++n) {
+    int fi = wedge ? kWedgeFrontNode[n] : kBrickFrontNode[n];
+    int si = wedge ? kWedgeSurfNode[n] : kBrickSurfNode[n];
+    double r, theta;
+    polar_position(qcoords[n], fcoords[fi], scoords[si], &r, &theta);
+    RingFaceSideTheta(num_nodes, qcoords, CRK_PI, &theta);
+    double mtx[3][3];
+    aux_disp_mtx(r, theta, sym, S, Sp, mu, p, N_inv, mtx);
+    for (int i = 0; i < 3; ++i) {
+      disps_2a[n][i] = mtx[i][0];
+      disps_2b[n][i] = mtx[i][1];
+      disps_2c[n][i] = mtx[i][2];
+    }
+  }
+}
+
+void AuxiliaryStress(double r, double theta, int sym, const double S[6][6],
+                     const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                     const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                     double stress_2a[6], double stress_2b[6],
+                     double stress_2c[6]) {
+  double mtx[5][3];
+  stress_mtx(r, theta, sym, mu, lamb, p, N_inv, mtx);
+  AuxiliaryStressFromMtx(mtx, S, stress_2a, stress_2b, stress_2c);
+}
+
+void AuxiliaryStressFromMtx(const double mtx[5][3], const double S[6][6],
+                            double stress_2a[6], double stress_2b[6],
+                            double stress_2c[6]) {
+  double* out[3] = {stress_2a, stress_2b, stress_2c};
+  constexpr int kComp[5] = {0, 1, 3, 4, 5};
+  for (int a = 0; a < 3; ++a) {
+    double* s = out[a];
+    for (int row = 0; row < 5; ++row) s[kComp[row]] = mtx[row][a];
+    s[2] = -(S[2][0] * s[0] + S[2][1] * s[1] + S[2][3] * s[3] +
+             S[2][4] * s[4] + S[2][5] * s[5]) /
+           S[2][2];
+  }
+}
+
+void RingGaussPoint::eval(int num_nodes, const double coords[][3],
+                          const double disps_1[][3],
+                          const double (*const aux_disp[3])[3],
+                          const double q_weights[], double r_g, double s_g,
+                          double t_g, double w) {
+  double deriv[20][3];
+  if (num_nodes == 15)
+    W15Shape(r_g, s_g, t_g, shape, deriv);
+  else
+    B20Shape(r_g, s_g, t_g, shape, deriv);
+  double jacob[3][3], det, inv[3][3];
+  Jacobian(num_nodes, deriv, coords, jacob, &det, inv);
+  double gderiv[20][3];
+  GlobalDeriv(num_nodes, deriv, inv, gderiv);
+  fact = std::fabs(det) * w;
+  DisplacementDerivs(num_nodes, disps_1, gderiv, fe_grad);
+  for (int a = 0; a < 3; ++a)
+    DisplacementDerivs(num_nodes, aux_disp[a], gderiv, aux_grad[a]);
+  WeightDerivs(num_nodes, q_weights, gderiv, q_deriv);
+  for (int k = 0; k < 3; ++k) {
+    double v = 0.0;
+    for (int n = 0; n < num_nodes; ++n) v += shape[n] * coords[n][k];
+    x[k] = v;
+  }
+}
+
+void RingGaussPoint::add_interaction(const double fe_stress[6],
+                                     const double* const aux_stress[3],
+                                     int terms, double m_contrib[3]) const {
+  for (int a = 0; a < 3; ++a) {
+    double term1[3], term2[3];
+    ComputeStressDerivTerm(fe_stress, aux_grad[a], term1);
+    ComputeStressDerivTerm(aux_stress[a], fe_grad, term2);
+    double term3[3] = {-StrainEnergyDensity(aux_stress[a], fe_grad), 0.0, 0.0};
+    for (int k = 0; k < terms; ++k)
+      m_contrib[a] += (term1[k] + term2[k] + term3[k]) * fact * q_deriv[k];
+  }
+}
+
+void ElemContrib(int etype, int num_nodes, const double coords[][3],
+                 const double fcoords[3][3], const double scoords[8][3],
+                 const double disps_1[][3], const double C[6][6],
+                 const double S[6][6], const double Sp[6][6], int sym,
+                 const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                 const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                 int tip_only, int eval_case, double m_contrib[3],
+                 double* j_contrib) {
+  const int terms = (eval_case == 0 || eval_case == 3) ? 3 : 2;
+  const bool wedge_rule = tip_only == 1 || num_nodes == 15;
+  const double* q_weights = element_q(etype, num_nodes, tip_only);
+  const int npts = wedge_rule ? kWedgeGaussPts : kBrickGaussPts;
+  const double(*pts)[3] = wedge_rule ? WedgeGaussPoints : BrickGaussPoints;
+  const double* wts = wedge_rule ? WedgeGaussWeights : BrickGaussWeights;
+
+  double aux[3][20][3];
+  AuxiliaryNodalDisp(num_nodes, coords, fcoords, scoords, sym, S, Sp, mu, p,
+                     N_inv, aux[0], aux[1], aux[2]);
+  const double(*const aux_disp[3])[3] = {aux[0], aux[1], aux[2]};
+  for (int a = 0; a < 3; ++a) m_contrib[a] = 0.0;
+  *j_contrib = 0.0;
+
+  for (int g = 0; g < npts; ++g) {
+    RingGaussPoint gp;
+    gp.eval(num_nodes, coords, disps_1, aux_disp, q_weights, pts[g][0],
+            pts[g][1], pts[g][2], wts[g]);
+    // Front and surface coordinates of the point.
+    double lt, ls;
+    if (num_nodes == 15) {
+      lt = -pts[g][2];
+      ls = 2.0 * (1.0 - pts[g][0] - pts[g][1]) - 1.0;
+    } else {
+      lt = pts[g][2];
+      ls = pts[g][1];
+    }
+    const double fshape[3] = {lt * (lt - 1.0) / 2.0, lt * (lt + 1.0) / 2.0,
+                              1.0 - lt * lt};
+    double qshape[8], qderiv[8][2];
+    Q8Shape(ls, lt, qshape, qderiv);
+    double xf[3], xs[3];
+    for (int k = 0; k < 3; ++k) {
+      xf[k] = 0.0;
+      for (int n = 0; n < 3; ++n) xf[k] += fshape[n] * fcoords[n][k];
+      xs[k] = 0.0;
+      for (int n = 0; n < 8; ++n) xs[k] += qshape[n] * scoords[n][k];
+    }
+    double r, theta;
+    polar_position(gp.x, xf, xs, &r, &theta);
+
+    double fe_stress[6];
+    FemStress(gp.fe_grad, C, fe_stress);
+    double sa[3][6];
+    AuxiliaryStress(r, theta, sym, S, mu, lamb, p, N_inv, sa[0], sa[1], sa[2]);
+    const double* const aux_stress[3] = {sa[0], sa[1], sa[2]};
+    gp.add_interaction(fe_stress, aux_stress, terms, m_contrib);
+
+    double term1[3];
+    ComputeStressDerivTerm(fe_stress, gp.fe_grad, term1);
+    double term3 = -StrainEnergyDensity(fe_stress, gp.fe_grad);
+    for (int k = 0; k < terms; ++k) {
+      double t3 = k == 0 ? term3 : 0.0;
+      *j_contrib += (t3 / 2.0 + term1[k]) * gp.fact * gp.q_deriv[k];
+    }
+  }
+}
+
+void SurfaceTractionContrib(int etype, int num_nodes, const double coords[][3],
+                            const double fcoords[3][3],
+                            const double scoords[8][3],
+                            const double disps_1[][3],
+                            const double node_trac[8][3], const double[6][6],
+                            const double S[6][6], const double Sp[6][6],
+                            int sym, const FCOMPLEX mu[3], const FCOMPLEX[3],
+                            const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                            int tip_only, int /*inner*/, double m_contrib[3],
+                            double* j_contrib) {
+  // q on the face is the element's own q at its face nodes, so that the face
+  // and domain terms see the same weight.
+  const double* elem_q = element_q(etype, num_nodes, tip_only);
+  const int* face = num_nodes == 15 ? kWedgeFace : kBrickFace;
+  double table[8];
+  for (int n = 0; n < 8; ++n) table[n] = elem_q[face[n]];
+  double aux[3][20][3];
+  AuxiliaryNodalDisp(num_nodes, coords, fcoords, scoords, sym, S, Sp, mu, p,
+                     N_inv, aux[0], aux[1], aux[2]);
+  for (int a = 0; a < 3; ++a) m_contrib[a] = 0.0;
+  *j_contrib = 0.0;
+  for (int g = 0; g < kQuadGaussPts; ++g) {
+    double shape[8], deriv[8][2];
+    Q8Shape(QuadGaussPoints[g][0], QuadGaussPoints[g][1], shape, deriv);
+    double jacob[3][3], det, inv[3][3];
+    JacobianSurf(8, deriv, scoords, jacob, &det, inv);
+    double gderiv[8][3];
+    GlobalDerivSurf(8, deriv, inv, gderiv);
+    double q = 0.0, t[3] = {0.0, 0.0, 0.0};
+    for (int n = 0; n < 8; ++n) {
+      q += shape[n] * table[n];
+      for (int k = 0; k < 3; ++k) t[k] += shape[n] * node_trac[n][k];
+    }
+    double fact = std::fabs(det) * QuadGaussWeights[g] * q;
+    double ud[3][3];
+    for (int a = 0; a < 3; ++a) {
+      DisplacementDerivsSurf(num_nodes, aux[a], gderiv, ud);
+      m_contrib[a] += fact * (t[0] * ud[0][0] + t[1] * ud[0][1] + t[2] * ud[0][2]);
+    }
+    DisplacementDerivsSurf(num_nodes, disps_1, gderiv, ud);
+    *j_contrib += fact * (t[0] * ud[0][0] + t[1] * ud[0][1] + t[2] * ud[0][2]);
+  }
+}
+
+// ===========================================================================
+// Kink angle.
+
+namespace {
+
+constexpr double kDegPerRad = 180.0 / CRK_PI;
+
+// Trial axes turned by theta about the front: growth direction and normal.
+void turned_axes(double theta, const double vx[3], const double vy[3],
+                 double vxt[3], double vyt[3]) {
+  double c = std::cos(theta), s = std::sin(theta);
+  for (int k = 0; k < 3; ++k) {
+    vxt[k] = c * vx[k] + s * vy[k];
+    vyt[k] = -s * vx[k] + c * vy[k];
+  }
+}
+
+// Hoop stress over effective toughness at theta; *kc receives the toughness.
+double stress_ratio(double theta, int sym, const double S[6][6],
+                    const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                    const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                    const double K[3], const double Kc[6], const double vx[3],
+                    const double vy[3], double* kc) {
+  double hoop = ComputeHoopStress(1.0, theta, sym, S, mu, lamb, p, N_inv, K);
+  double vxt[3], vyt[3];
+  turned_axes(theta, vx, vy, vxt, vyt);
+  *kc = ComputeKcEff(vxt, vyt, Kc);
+  return hoop / *kc;
+}
+
+}  // namespace
+
+double MaxHoopStressAngle(double KI, double KII) {
+  const double tol = 1e-6;
+  if (std::fabs(KI) <= tol && std::fabs(KII) <= tol) return 0.0;
+  if (std::fabs(KI) <= tol) {
+    double a = std::acos(1.0 / 3.0) * kDegPerRad;
+    return KII <= -tol ? a : -a;
+  }
+  if (KI < -tol || std::fabs(KII) <= tol) return 0.0;
+  double rho = KII / KI;
+  double c = (3.0 * rho * rho + std::sqrt(1.0 + 8.0 * rho * rho)) /
+             (1.0 + 9.0 * rho * rho);
+  double s = std::sqrt(1.0 - c * c);
+  if (KII > 0.0) s = -s;
+  return std::atan2(s, c) * kDegPerRad;
+}
+
+double ComputeHoopStress(double r, double theta, int sym, const double[6][6],
+                         const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                         const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                         const double K[3]) {
+  double mtx[5][3];
+  stress_mtx(r, theta, sym, mu, lamb, p, N_inv, mtx);
+  double s[3];
+  for (int row = 0; row < 3; ++row)
+    s[row] = mtx[row][0] * K[0] + mtx[row][1] * K[1] + mtx[row][2] * K[2];
+  double st = std::sin(theta), ct = std::cos(theta);
+  return st * st * s[0] + ct * ct * s[1] - 2.0 * st * ct * s[2];
+}
+
+double ComputeKcEff(const double vx[3], const double vy[3],
+                    const double Kc[6]) {
+  // Per material axis i: the other two axes in the order of Kc.
+  constexpr int kOther[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(vy[i]) < 1e-12) continue;
+    int j = kOther[i][0], k = kOther[i][1];
+    sum += vy[i] * vy[i] *
+           (vx[j] * vx[j] * Kc[2 * i] + vx[k] * vx[k] * Kc[2 * i + 1]) /
+           (1.0 - vx[i] * vx[i]);
+  }
+  return sum;
+}
+
+void FindMinimum(double ax, double bx, double cx, double tol, int sym,
+                 const double S[6][6], const FCOMPLEX mu[3],
+                 const FCOMPLEX lamb[3], const FCOMPLEX pp[3][3],
+                 const FCOMPLEX N_inv[3][3], const double K[3],
+                 const double Kc[6], const double vx[3], const double vy[3],
+                 double* xmin, double* fmin) {
+  const double ZEPS = 1e-10, CGOLD = 0.381966;
+  const int max_iter = 20;
+  auto f = [&](double theta) {
+    double kc;
+    return -stress_ratio(theta, sym, S, mu, lamb, pp, N_inv, K, Kc, vx, vy,
+                         &kc);
+  };
+  auto sign_of = [](double a, double b) {
+    return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
+  };
+  double a = std::fmin(ax, cx), b = std::fmax(ax, cx);
+  double x = bx, w = bx, v = bx;
+  double fx = f(x), fw = fx, fv = fx;
+  double d = 0.0, e = 0.0;
+  for (int iter = 0; iter < max_iter; ++iter) {
+    double xm = 0.5 * (a + b);
+    double tol1 = tol * std::fabs(x) + ZEPS, tol2 = 2.0 * tol1;
+    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
+    bool golden = true;
+    if (std::fabs(e) > tol1) {
+      double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2.0 * (q - r);
+      if (q > 0.0) p = -p;
+      q = std::fabs(q);
+      double e_old = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * q * e_old) || p <= q * (a - x) ||
+            p >= q * (b - x))) {
+        golden = false;
+        d = p / q;
+        double u = x + d;
+        if (u - a < tol2 || b - u < tol2) d = sign_of(tol1, xm - x);
+      }
+    }
+    if (golden) {
+      e = (x >= xm) ? a - x : b - x;
+      d = CGOLD * e;
+    }
+    double u = (std::fabs(d) >= tol1) ? x + d : x + sign_of(tol1, d);
+    double fu = f(u);
+    if (fu <= fx) {
+      if (u >= x)
+        a = x;
+      else
+        b = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      if (u < x)
+        a = u;
+      else
+        b = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  *xmin = x;
+  *fmin = fx;
+}
+
+double MaxRatioAngle(int sym, const double S[6][6], const FCOMPLEX mu[3],
+                     const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
+                     const FCOMPLEX N_inv[3][3], const double K[3],
+                     const double Kc[6], const double vx[3],
+                     const double vy[3]) {
+  const double start = -1.570796326795, stop = 1.570796326795;
+  const double step = 0.1256637061436;
+  double best = 0.0, theta_max = start;
+  bool first = true;
+  for (double theta = start; theta <= stop; theta += step) {
+    double kc;
+    double ratio =
+        stress_ratio(theta, sym, S, mu, lamb, p, N_inv, K, Kc, vx, vy, &kc);
+    if (kc == 0.0) return 0.0;
+    if (first || ratio > best) {
+      best = ratio;
+      theta_max = theta;
+      first = false;
+    }
+  }
+  if (theta_max == start || theta_max == stop) return theta_max * kDegPerRad;
+  double theta, f;
+  FindMinimum(theta_max - step, theta_max, theta_max + step, 0.001 * step, sym,
+              S, mu, lamb, p, N_inv, K, Kc, vx, vy, &theta, &f);
+  return theta * kDegPerRad;
+}
+
+// ===========================================================================
+// Interaction integral at a crack-front node.
+
+void GenNodeConn(int conn[kRingElems][21]) {
+  for (int q = 0; q < 2; ++q) {
+    const int P0 = 72 * q, P1 = 72 * (q + 1), M = 53 + 72 * q;
+    for (int k = 0; k < 8; ++k) {
+      const int a = 6 * k, m = 2 * k;
+      const int wedge[15] = {P1,         P1 + 2 + a, P1 + 8 + a, P0,
+                             P0 + 2 + a, P0 + 8 + a, P1 + 1 + a, P1 + 5 + a,
+                             P1 + 7 + a, P0 + 1 + a, P0 + 5 + a, P0 + 7 + a,
+                             M,          M + 1 + m,  M + 3 + m};
+      const int brick[20] = {
+          P0 + 4 + a,  P1 + 4 + a, P0 + 2 + a, P1 + 2 + a, P0 + 10 + a,
+          P1 + 10 + a, P0 + 8 + a, P1 + 8 + a, M + 2 + m,  M + 1 + m,
+          M + 4 + m,   M + 3 + m,  P0 + 3 + a, P1 + 3 + a, P0 + 9 + a,
+          P1 + 9 + a,  P0 + 6 + a, P1 + 6 + a, P0 + 5 + a, P1 + 5 + a};
+      int* w = conn[8 * q + k];
+      w[0] = 15;
+      for (int n = 0; n < 15; ++n) w[1 + n] = wedge[n];
+      for (int n = 15; n < 20; ++n) w[1 + n] = 0;
+      int* b = conn[16 + 8 * q + k];
+      b[0] = 20;
+      for (int n = 0; n < 20; ++n) b[1 + n] = brick[n];
+    }
+  }
+}
+
+namespace {
+
+// One ring of one front segment.
+struct RingLoop {
+  int first_elem;
+  int fnodes[3];  // front nodes at front coordinate -1, +1 and the middle
+  int snodes[8];  // reference surface
+  int ppts[8];    // pressure points of the crack-face nodes of first_elem
+};
+constexpr RingLoop kLoops[4] = {
+    {0, {0, 72, 53}, {26, 0, 72, 98, 25, 53, 97, 62}, {0, 2, 10, 8, 1, 6, 9, 5}},
+    {8,
+     {72, 144, 125},
+     {98, 72, 144, 170, 97, 125, 169, 134},
+     {8, 10, 18, 16, 9, 14, 17, 13}},
+    {16,
+     {0, 72, 53},
+     {28, 26, 98, 100, 27, 62, 99, 63},
+     {2, 4, 12, 10, 3, 7, 11, 6}},
+    {24,
+     {72, 144, 125},
+     {100, 98, 170, 172, 99, 134, 171, 135},
+     {10, 12, 20, 18, 11, 15, 19, 14}}};
+
+// Local frame of an evaluation case; rows x, y, z.
+void front_frame(int evaluation_case, const double xg[kRingNodes][3],
+                 double orig[3], double axes[3][3]) {
+  const int origin = evaluation_case == 3 ? 53 : 72;
+  const int lower = evaluation_case == 3 ? 54 : 74;  // ray 0, first ring
+  const int upper = evaluation_case == 3 ? 70 : 122;  // ray 8, first ring
+  double mouth[3];
+  for (int k = 0; k < 3; ++k) {
+    orig[k] = xg[origin][k];
+    mouth[k] = 0.5 * (xg[lower][k] + xg[upper][k]);
+  }
+  double* x = axes[0];
+  double* y = axes[1];
+  double* z = axes[2];
+  if (evaluation_case == 0) {
+    NormalizedDirection(mouth, orig, x);
+    double yp[3];
+    NormalizedDirection(orig, xg[110], yp);
+    CrossProd(x, yp, z);
+    CrossProd(z, x, y);
+    Normalize(y);
+    Normalize(z);
+  } else {
+    if (evaluation_case == 2)
+      NormalizedDirection(xg[72], xg[144], z);
+    else
+      NormalizedDirection(xg[0], xg[72], z);
+    double xp[3];
+    NormalizedDirection(mouth, orig, xp);
+    CrossProd(z, xp, y);
+    CrossProd(y, z, x);
+    Normalize(y);
+    Normalize(x);
+  }
+}
+
+void mat_vec(const double m[3][3], const double v[3], double out[3]) {
+  for (int i = 0; i < 3; ++i)
+    out[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+}
+
+}  // namespace
+
+void MIntegralWork(int num_rings, int evaluation_case, double E1, double E2,
+                   double E3, double nu12, double nu23, double nu13,
+                   double G12, double G23, double G31, double angle_z,
+                   double angle_x, double angle_y, const double Kc[6],
+                   const double ocoords[kRingNodes][3],
+                   const double ondisp[kRingNodes][3], int have_pressure,
+                   const double pressure[kPressurePts], double K[3], double* J,
+                   double orig[3], double xv[3], double yv[3], double zv[3],
+                   double* angle) {
+  // Material in global axes.
+  const double angles[3] = {angle_z, angle_x, angle_y};
+  const double E[3] = {E1, E2, E3}, nu[3] = {nu12, nu23, nu13},
+               G[3] = {G12, G23, G31};
+  double t3m[3][3], C[6][6], S[6][6];
+  FindTransformationMatrix(angles, t3m);
+  if (!OrthotropicStiffnessMatrix(E, nu, G, t3m, C) ||
+      !OrthotropicComplianceMatrix(E, nu, G, t3m, S)) {
+    for (int k = 0; k < 3; ++k) K[k] = orig[k] = xv[k] = yv[k] = zv[k] = 0.0;
+    *J = 0.0;
+    *angle = 0.0;
+    return;
+  }
+  int conn[kRingElems][21];
+  GenNodeConn(conn);
+
+  double t3c[3][3];
+  front_frame(evaluation_case, ocoords, orig, t3c);
+  for (int k = 0; k < 3; ++k) {
+    xv[k] = t3c[0][k];
+    yv[k] = t3c[1][k];
+    zv[k] = t3c[2][k];
+  }
+
+  // Material in the local frame and its near-tip solution.
+  double Cr[6][6], Sr[6][6], Spr[6][6];
+  RotateOrthoStiffnessMatrix(t3c, C, Cr);
+  RotateOrthoComplianceMatrix(t3c, S, Sr);
+  ComputePlaneStrainCompliance(Sr, Spr);
+  const int sym = DetermineSymmetryPlanes(Sr);
+  FCOMPLEX mu[3] = {}, lamb[3] = {}, p[3][3] = {}, N_inv[3][3] = {};
+  if (sym == 1) {
+    ComputeMusSymZ(Spr, mu);
+  } else if (sym == 2) {
+    ComputeMus(Spr, mu);
+    ComputeLambdas(mu, Spr, lamb);
+    ComputePMtx(mu, lamb, Spr, p);
+    ComputeNInverse(mu, lamb, N_inv);
+  }
+
+  double lc[kRingNodes][3], ld[kRingNodes][3];
+  for (int n = 0; n < kRingNodes; ++n) {
+    double d[3];
+    for (int k = 0; k < 3; ++k) d[k] = ocoords[n][k] - orig[k];
+    mat_vec(t3c, d, lc[n]);
+    mat_vec(t3c, ondisp[n], ld[n]);
+  }
+
+  double M[3] = {0.0, 0.0, 0.0};
+  *J = 0.0;
+  const double L0 = SegLength(lc[0], lc[72]), L1 = SegLength(lc[72], lc[144]);
+  const int tip_only = num_rings == 1 ? 1 : 0;
+  double area;
+  int profile;  // for case 0 chosen per element
+  int loops[4], nloops;
+  switch (evaluation_case) {
+    case 0:
+      area = (L0 + L1) / 2.0;
+      profile = -1;
+      nloops = tip_only ? 2 : 4;
+      for (int l = 0; l < 4; ++l) loops[l] = l;
+      break;
+    case 1:
+      area = L0 / 2.0;
+      profile = -1;
+      nloops = tip_only ? 1 : 2;
+      loops[0] = 0;
+      loops[1] = 2;
+      break;
+    case 2:
+      area = L1 / 2.0;
+      profile = 1;
+      nloops = tip_only ? 1 : 2;
+      loops[0] = 1;
+      loops[1] = 3;
+      break;
+    case 3:
+      area = 2.0 * L0 / 3.0;
+      profile = 0;
+      nloops = tip_only ? 1 : 2;
+      loops[0] = 0;
+      loops[1] = 2;
+      break;
+    default:
+      return;
+  }
+
+  for (int li = 0; li < nloops; ++li) {
+    const RingLoop& loop = kLoops[loops[li]];
+    double fc[3][3], sc[8][3];
+    for (int n = 0; n < 3; ++n)
+      for (int k = 0; k < 3; ++k) fc[n][k] = lc[loop.fnodes[n]][k];
+    for (int n = 0; n < 8; ++n)
+      for (int k = 0; k < 3; ++k) sc[n][k] = lc[loop.snodes[n]][k];
+    int etype = profile;
+    for (int e = loop.first_elem; e < loop.first_elem + 8; ++e) {
+      if (evaluation_case == 0) etype = (e / 8) % 2 == 1 ? 1 : -1;
+      const int nn = conn[e][0];
+      double ec[20][3], ed[20][3];
+      for (int n = 0; n < nn; ++n)
+        for (int k = 0; k < 3; ++k) {
+          ec[n][k] = lc[conn[e][1 + n]][k];
+          ed[n][k] = ld[conn[e][1 + n]][k];
+        }
+      double m[3], j;
+      ElemContrib(etype, nn, ec, fc, sc, ed, Cr, Sr, Spr, sym, mu, lamb, p,
+                  N_inv, tip_only, evaluation_case, m, &j);
+      for (int a = 0; a < 3; ++a) M[a] += m[a];
+      *J += j;
+    }
+    if (have_pressure == 1) {
+      // Both crack faces carry the same pressure; the face of the first
+      // element (on ray 0) stands for both.
+      const int e = loop.first_elem;
+      const int nn = conn[e][0];
+      double ec[20][3], ed[20][3], trac[8][3];
+      for (int n = 0; n < nn; ++n)
+        for (int k = 0; k < 3; ++k) {
+          ec[n][k] = lc[conn[e][1 + n]][k];
+          ed[n][k] = ld[conn[e][1 + n]][k];
+        }
+      for (int n = 0; n < 8; ++n) {
+        trac[n][0] = trac[n][2] = 0.0;
+        trac[n][1] = pressure[loop.ppts[n]];
+      }
+      const int inner = loops[li] < 2 ? 1 : 0;
+      double m[3], j;
+      SurfaceTractionContrib(etype, nn, ec, fc, sc, ed, trac, Cr, Sr, Spr, sym,
+                             mu, lamb, p, N_inv, tip_only, inner, m, &j);
+      for (int a = 0; a < 3; ++a) M[a] += 2.0 * m[a];
+      *J += 2.0 * j;
+    }
+  }
+  for (int a = 0; a < 3; ++a) M[a] /= area;
+  *J /= area;
+
+  double MtoK[3][3];
+  GetMToKMatrix(sym, Sr, Spr, mu, p, N_inv, MtoK);
+  mat_vec(MtoK, M, K);
+
+  if (sym == 0) {
+    *angle = MaxHoopStressAngle(K[0], K[1]);
+  } else {
+    // Local axes in material axes.
+    double vx[3], vy[3];
+    for (int i = 0; i < 3; ++i) {
+      vx[i] = t3m[0][i] * xv[0] + t3m[1][i] * xv[1] + t3m[2][i] * xv[2];
+      vy[i] = t3m[0][i] * yv[0] + t3m[1][i] * yv[1] + t3m[2][i] * yv[2];
+    }
+    *angle = MaxRatioAngle(sym, Spr, mu, lamb, p, N_inv, K, Kc, vx, vy);
+  }
+}
+
+void MIntegral(int num_rings, int evaluation_case, double E1, double E2,
+               double E3, double nu12, double nu23, double nu13, double G12,
+               double G23, double G31, double angle_z, double angle_x,
+               double angle_y, const double Kc[6],
+               const double ocoords[kRingNodes][3],
+               const double ondisp[kRingNodes][3], double K[3], double* J,
+               double orig[3], double xv[3], double yv[3], double zv[3],
+               double* angle) {
+  const double no_pressure[kPressurePts] = {};
+  MIntegralWork(num_rings, evaluation_case, E1, E2, E3, nu12, nu23, nu13, G12,
+                G23, G31, angle_z, angle_x, angle_y, Kc, ocoords, ondisp, 0,
+                no_pressure, K, J, orig, xv, yv, zv, angle);
+}
+
+void MIntegralWithConstPressure(
+    int num_rings, int evaluation_case, double E1, double E2, double E3,
+    double nu12, double nu23, double nu13, double G12, double G23, double G31,
+    double angle_z, double angle_x, double angle_y, const double Kc[6],
+    const double ocoords[kRingNodes][3], const double ondisp[kRingNodes][3],
+    double pressure, double K[3], double* J, double orig[3], double xv[3],
+    double yv[3], double zv[3], double* angle) {
+  double pr[kPressurePts];
+  for (double& v : pr) v = pressure;
+  MIntegralWork(num_rings, evaluation_case, E1, E2, E3, nu12, nu23, nu13, G12,
+                G23, G31, angle_z, angle_x, angle_y, Kc, ocoords, ondisp, 1,
+                pr, K, J, orig, xv, yv, zv, angle);
 }

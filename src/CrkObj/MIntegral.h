@@ -50,6 +50,10 @@ void CInvert3x3(const FCOMPLEX mtx[3][3], FCOMPLEX inv[3][3]);
 // G are read from the 3D compliance S.
 void AssembleIsotropicDispMtx(double r, double theta, const double S[6][6],
                               double mtx[3][3]);
+// The same with the given values of pi and 2 pi (the isotropic M-integral
+// works with shorter ones).
+void IsotropicDispMtxWithPi(double pi, double two_pi, double r, double theta,
+                            const double S[6][6], double mtx[3][3]);
 // Class 1; S is the compliance that ComputeMusSymZ received.
 void AssembleSymZDispMtx(double r, const FCOMPLEX b[3], const FCOMPLEX mu[3],
                          const double S[6][6], double mtx[3][3]);
@@ -74,6 +78,9 @@ void laguer(const FCOMPLEX a[], int m, FCOMPLEX* x, double eps, int polish);
 // inverse.
 
 void AssembleIsotropicStressMtx(double r, double theta, double mtx[5][3]);
+// The same with the given value of 2 pi.
+void IsotropicStressMtxWithPi(double two_pi, double r, double theta,
+                              double mtx[5][3]);
 void AssembleSymZStressMtx(double r, const FCOMPLEX b[3], const FCOMPLEX mu[3],
                            double mtx[5][3]);
 // p is accepted for symmetry with the displacement assembler and not read.
@@ -144,3 +151,198 @@ void Normalize(double vec[3]);
 void CrossProd(const double x[3], const double y[3], double z[3]);
 // Length of y - x.
 double SegLength(const double x[3], const double y[3]);
+// Unit vector from pnt0 toward pnt1 (no guard for coincident points).
+void NormalizedDirection(const double pnt0[3], const double pnt1[3],
+                         double nvec[3]);
+
+// ---------------------------------------------------------------------------
+// Element and crack-face shares of the interaction integral.
+//
+// Everything arrives in the local frame of the evaluated front node. An
+// element is a 15-node wedge of the first ring or a 20-node brick of the
+// second ring. fcoords are the three front nodes of the element's front
+// segment (0 at front coordinate -1, 1 at +1, 2 the middle node); scoords the
+// eight nodes of the ring's reference surface, the quadrilateral continuing
+// the crack plane ahead of the front (first coordinate +1 at the front or the
+// first ring, -1 outward; second coordinate the front coordinate).
+//
+// etype selects the weight profile q: -1 left (q = 1 at front node 1), 1
+// right (q = 1 at front node 0), anything else center (q = 1 at the middle
+// front node). tip_only is 1 when the wedge ring is the whole domain.
+// eval_case 0 and 3 take all three components of grad q, 1 and 2 only x and y.
+
+void ElemContrib(int etype, int num_nodes, const double coords[][3],
+                 const double fcoords[3][3], const double scoords[8][3],
+                 const double disps_1[][3], const double C[6][6],
+                 const double S[6][6], const double Sp[6][6], int sym,
+                 const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                 const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                 int tip_only, int eval_case, double m_contrib[3],
+                 double* j_contrib);
+// Share of a traction node_trac (at the eight nodes of the element's face on
+// the crack, quadrilateral order) on one crack face. q on the face is the
+// element's own weight (as ElemContrib chooses it) at the face nodes; inner
+// (1 for the wedge ring when a second ring follows) adds nothing to that.
+void SurfaceTractionContrib(int etype, int num_nodes, const double coords[][3],
+                            const double fcoords[3][3],
+                            const double scoords[8][3],
+                            const double disps_1[][3],
+                            const double node_trac[8][3], const double C[6][6],
+                            const double S[6][6], const double Sp[6][6],
+                            int sym, const FCOMPLEX mu[3],
+                            const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
+                            const FCOMPLEX N_inv[3][3], int tip_only,
+                            int inner, double m_contrib[3], double* j_contrib);
+// Displacements of the unit K_I, K_II, K_III fields at the element nodes. A
+// node on a crack face is put on the face of its element's side.
+void AuxiliaryNodalDisp(int num_nodes, const double qcoords[][3],
+                        const double fcoords[3][3], const double scoords[8][3],
+                        int sym, const double S[6][6], const double Sp[6][6],
+                        const FCOMPLEX mu[3], const FCOMPLEX p[3][3],
+                        const FCOMPLEX N_inv[3][3], double disps_2a[][3],
+                        double disps_2b[][3], double disps_2c[][3]);
+// Stresses (six components) of the unit fields at (r, theta); zz is that of
+// zero z strain under the 3D compliance S.
+void AuxiliaryStress(double r, double theta, int sym, const double S[6][6],
+                     const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                     const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                     double stress_2a[6], double stress_2b[6],
+                     double stress_2c[6]);
+
+// Pieces shared with the isotropic M-integral.
+//
+// A node angle beyond 3.124 in magnitude (a node on a crack face) becomes
+// pi - 1e-5 when the mean position of the element's nodes lies on the y > 0
+// side, else 1e-5 - pi.
+void RingFaceSideTheta(int num_nodes, const double coords[][3], double pi,
+                       double* theta);
+// The six stress components of the unit fields from a 5x3 stress matrix; zz
+// is that of zero z strain under S.
+void AuxiliaryStressFromMtx(const double mtx[5][3], const double S[6][6],
+                            double stress_2a[6], double stress_2b[6],
+                            double stress_2c[6]);
+// One Gauss point of a ring element.
+struct RingGaussPoint {
+  double shape[20];
+  double x[3];            // the point
+  double fact;            // |det J| times the weight
+  double fe_grad[3][3];   // finite-element displacement gradient
+  double aux_grad[3][3][3];  // gradients of the three unit fields
+  double q_deriv[3];      // gradient of q
+  void eval(int num_nodes, const double coords[][3], const double disps_1[][3],
+            const double (*const aux_disp[3])[3], const double q_weights[],
+            double r, double s, double t, double w);
+  // m_contrib[a] += the interaction integrand of unit field a with the
+  // finite-element field, times fact and the first `terms` components of
+  // grad q.
+  void add_interaction(const double fe_stress[6],
+                       const double* const aux_stress[3], int terms,
+                       double m_contrib[3]) const;
+};
+
+// uderiv[i][j] is the derivative of displacement component j along x_i.
+void FemStress(const double uderiv[3][3], const double C[6][6],
+               double stress[6]);
+// stress . strain (no factor 1/2).
+double StrainEnergyDensity(const double stress[6], const double uderiv[3][3]);
+// Mterm_j = stress_jk du_k/dx.
+void ComputeStressDerivTerm(const double stress[6], const double uderiv[3][3],
+                            double Mterm[3]);
+void DisplacementDerivs(int num_nodes, const double node_disp[][3],
+                        const double gderiv[][3], double u_deriv[3][3]);
+// The same from the element's eight nodes on the crack face.
+void DisplacementDerivsSurf(int num_nodes, const double node_disp[][3],
+                            const double gderiv[8][3], double u_deriv[3][3]);
+void WeightDerivs(int num_nodes, const double weights[],
+                  const double s_deriv[][3], double q_deriv[3]);
+
+// ---------------------------------------------------------------------------
+// Kink angle, in degrees from x toward y in the plane normal to the front.
+//
+// Kc holds six fracture toughness values in material axes: [0], [1] for a
+// crack plane normal to axis 1 growing along axis 2 and 3; [2], [3] normal to
+// axis 2 growing along 1 and 3; [4], [5] normal to axis 3 growing along 1 and
+// 2. vx, vy are the local growth direction and crack-plane normal in
+// material axes.
+
+// Maximum hoop stress; a positive K_II kinks toward -y.
+double MaxHoopStressAngle(double KI, double KII);
+// The angle in [-90, 90] that maximises hoop stress over effective toughness
+// (the maximising angle itself, as MaxHoopStressAngle). 0 when a sampled
+// toughness is 0.
+double MaxRatioAngle(int sym, const double S[6][6], const FCOMPLEX mu[3],
+                     const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
+                     const FCOMPLEX N_inv[3][3], const double K[3],
+                     const double Kc[6], const double vx[3],
+                     const double vy[3]);
+// Brent minimisation of -hoop / toughness on the bracket (ax, bx, cx).
+void FindMinimum(double ax, double bx, double cx, double tol, int sym,
+                 const double S[6][6], const FCOMPLEX mu[3],
+                 const FCOMPLEX lamb[3], const FCOMPLEX pp[3][3],
+                 const FCOMPLEX N_inv[3][3], const double K[3],
+                 const double Kc[6], const double vx[3], const double vy[3],
+                 double* x, double* fx);
+double ComputeKcEff(const double vx[3], const double vy[3], const double Kc[6]);
+double ComputeHoopStress(double r, double theta, int sym, const double S[6][6],
+                         const FCOMPLEX mu[3], const FCOMPLEX lamb[3],
+                         const FCOMPLEX p[3][3], const FCOMPLEX N_inv[3][3],
+                         const double K[3]);
+
+// ---------------------------------------------------------------------------
+// Interaction integral at a crack-front node.
+//
+// The caller gathers the quadratic elements around two consecutive front
+// edges into a 197-node template: corner planes with front nodes 0, 72, 144
+// and middle planes with front nodes 53, 125, the front running 0, 53, 72,
+// 125, 144. Around the front nine rays j = 0..8 (0 and 8 on the crack faces,
+// 4 ahead, 6 on the +y side). In a corner plane with front node P: P+1+6j the
+// quarter-point node, P+2+6j the first-ring node, P+3+6j the node between the
+// rings, P+4+6j the second-ring node of ray j; P+5+6j and P+6+6j the first-
+// and second-ring arc nodes between rays j and j+1. In a middle plane with
+// front node M: M+1+2j and M+2+2j the first- and second-ring nodes of ray j.
+//
+// evaluation_case: 0 node 72 inside the front, 1 node 72 the last front node,
+// 2 node 72 the first front node, 3 node 53 (middle of the first segment).
+// num_rings 1 uses the wedge ring only, any other value both rings.
+
+constexpr int kRingNodes = 197;
+constexpr int kRingElems = 32;
+constexpr int kPressurePts = 21;
+
+// Element rows: node count (15 or 20), then the nodes. Elements 0-15 are the
+// wedges of the first ring, 16-31 the bricks of the second.
+void GenNodeConn(int conn[kRingElems][21]);
+
+// Results: K = (K_I, K_II, K_III), J, the evaluated node orig and the local
+// unit axes xv, yv, zv in global coordinates, the kink angle in degrees.
+// Missing orthotropic constants (exactly 0) echo a message and give zero
+// results; an evaluation_case outside 0..3 sets J = 0 and leaves K and angle
+// alone.
+void MIntegral(int num_rings, int evaluation_case, double E1, double E2,
+               double E3, double nu12, double nu23, double nu13, double G12,
+               double G23, double G31, double angle_z, double angle_x,
+               double angle_y, const double Kc[6],
+               const double ocoords[kRingNodes][3],
+               const double ondisp[kRingNodes][3], double K[3], double* J,
+               double orig[3], double xv[3], double yv[3], double zv[3],
+               double* angle);
+// The same with a uniform pressure on both crack faces.
+void MIntegralWithConstPressure(
+    int num_rings, int evaluation_case, double E1, double E2, double E3,
+    double nu12, double nu23, double nu13, double G12, double G23, double G31,
+    double angle_z, double angle_x, double angle_y, const double Kc[6],
+    const double ocoords[kRingNodes][3], const double ondisp[kRingNodes][3],
+    double pressure, double K[3], double* J, double orig[3], double xv[3],
+    double yv[3], double zv[3], double* angle);
+// Common body: with have_pressure 1, pressure holds one value per crack-face
+// point (five rows along the front: corner rows of five points from the front
+// outward, indices 0-4, 8-12, 16-20; middle rows of three, 5-7, 13-15).
+void MIntegralWork(int num_rings, int evaluation_case, double E1, double E2,
+                   double E3, double nu12, double nu23, double nu13,
+                   double G12, double G23, double G31, double angle_z,
+                   double angle_x, double angle_y, const double Kc[6],
+                   const double ocoords[kRingNodes][3],
+                   const double ondisp[kRingNodes][3], int have_pressure,
+                   const double pressure[kPressurePts], double K[3], double* J,
+                   double orig[3], double xv[3], double yv[3], double zv[3],
+                   double* angle);
