@@ -1,0 +1,112 @@
+#pragma once
+// Ring surgery and attribute bookkeeping shared by the primitives.
+#include <initializer_list>
+#include <utility>
+
+#include "Red/red.h"
+#include "Red/red_ring.h"
+
+// Wire ring of a shell (seu_next / seu_last).
+inline void red_seu_push(Shell* s, Edgeuse* x) {
+  Edgeuse*& head = s->dwn_seu_ptr;
+  if (head == nullptr) {
+    x->fwd.seu_next = x->bck.seu_last = x;
+  } else {
+    x->fwd.seu_next = head;
+    x->bck.seu_last = head->bck.seu_last;
+    head->bck.seu_last->fwd.seu_next = x;
+    head->bck.seu_last = x;
+  }
+  head = x;
+}
+
+inline void red_seu_unlink(Shell* s, Edgeuse* x) {
+  Edgeuse*& head = s->dwn_seu_ptr;
+  if (head == x) head = (x->fwd.seu_next == x) ? nullptr : x->fwd.seu_next;
+  x->bck.seu_last->fwd.seu_next = x->fwd.seu_next;
+  x->fwd.seu_next->bck.seu_last = x->bck.seu_last;
+  x->fwd.seu_next = x->bck.seu_last = nullptr;
+}
+
+// Edge-use ring of a loop-use (lueu_cw / lueu_ccw).
+inline void red_lueu_unlink(Loopuse* lu, Edgeuse* x) {
+  Edgeuse*& head = lu->dwn.lueu_ptr;
+  if (head == x) head = (x->fwd.lueu_cw == x) ? nullptr : x->fwd.lueu_cw;
+  x->bck.lueu_ccw->fwd.lueu_cw = x->fwd.lueu_cw;
+  x->fwd.lueu_cw->bck.lueu_ccw = x->bck.lueu_ccw;
+  x->fwd.lueu_cw = x->bck.lueu_ccw = nullptr;
+}
+
+// Joins x -> y in a loop ring.
+inline void red_eu_join(Edgeuse* x, Edgeuse* y) {
+  x->fwd.lueu_cw = y;
+  y->bck.lueu_ccw = x;
+}
+
+// Appends ring b (head hb) after the last member of ring a (head ha); the
+// head of a stays, or becomes hb when a is empty.
+template <class T>
+void red_ring_append(T*& ha, T* hb, T* T::*next, T* T::*last) {
+  if (hb == nullptr) return;
+  if (ha == nullptr) {
+    ha = hb;
+    return;
+  }
+  T* la = ha->*last;
+  T* lb = hb->*last;
+  la->*next = hb;
+  hb->*last = la;
+  lb->*next = ha;
+  ha->*last = lb;
+}
+
+// Puts x in front of the head, the head staying where it is.
+template <class T>
+void red_ring_add_last(T*& head, T* x, T* T::*next, T* T::*last) {
+  T* h = head;
+  red_ring_push(head, x, next, last);
+  if (h != nullptr) head = h;
+}
+
+// Appends the wire ring of shell b to that of shell a.
+inline void red_seu_append(Shell* a, Edgeuse* hb) {
+  if (hb == nullptr) return;
+  Edgeuse*& ha = a->dwn_seu_ptr;
+  if (ha == nullptr) {
+    ha = hb;
+    return;
+  }
+  Edgeuse* la = ha->bck.seu_last;
+  Edgeuse* lb = hb->bck.seu_last;
+  la->fwd.seu_next = hb;
+  hb->bck.seu_last = la;
+  lb->fwd.seu_next = ha;
+  ha->bck.seu_last = lb;
+}
+
+// Attribute block of a new descriptor.
+template <class T>
+T* red_inst(Desc_type kind, T* d) {
+  d->a_ptr = att_instance(kind, d);
+  return d;
+}
+
+// A descriptor made with its attribute block.
+template <class T>
+T* red_new(Desc_type kind) {
+  return red_inst(kind, static_cast<T*>(red_make(kind)));
+}
+
+// A batch of descriptors: every attribute block is released first, then
+// every descriptor is killed, in the listed order.
+struct Red_kill_item {
+  Desc_type kind;
+  void* d;
+};
+void red_kill_batch(std::initializer_list<Red_kill_item> items);
+
+// Orientation of the other side.
+Orient red_pair_orient(Orient o);
+
+// Takes a vertex-use out of its vertex's use ring.
+void red_vu_unlink(Vertexuse* vu);
