@@ -195,6 +195,29 @@ TEST(GeoVector, FrameFromPlaneEquation) {
   }
 }
 
+// The null test of the trial axis n x X is scaled by |d|: a normal slightly
+// off the x axis keeps n x X as u for a small d but falls back to n x Y for a
+// plane far from the origin.
+TEST(GeoVector, FrameFromPlaneEquationScalesTheNullTestByD) {
+  const float k = 0.70710678f;
+  struct Case {
+    GeoPlanEqn eq;
+    GeoPoint u;
+    const char* what;
+  } cases[] = {
+      {{1, 5.0e-5f, 5.0e-5f, 0}, {0, k, -k}, "through the origin: plain tolerance"},
+      {{1, 5.0e-5f, 5.0e-5f, -1}, {0, k, -k}, "d = -1"},
+      {{1, 5.0e-5f, 5.0e-5f, -1.0e6f}, {-5.0e-5f, 0, 1}, "d = -1e6: n x X counts as null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GeoNormPlane f;
+    GeoPlanEqnToParPlan(&c.eq, &f);
+    ExpectNear(f.u, c.u, 1e-5f);
+    ExpectRightHandedFrame(f);
+  }
+}
+
 TEST(GeoVector, NormalFrameFromParametricPlane) {
   GeoPlane pl = {{1, 1, 1}, {2, 0, 0}, {1, 3, 0}};
   GeoNormPlane f;
@@ -217,6 +240,16 @@ TEST(GeoVector, ProjectionOntoFrame) {
   EXPECT_FLOAT_EQ(GeoDistPtNormPlane(&f, &pt), 5.0f);
   GeoPoint above = {4, 6, 8};
   EXPECT_FLOAT_EQ(GeoDistPtNormPlane(&f, &above), 5.0f);
+
+  // A hand-made left-handed frame (u x v = -n) gets the parameters of the
+  // cross-product form, -(w.u) and -(w.v), not the orthogonal projection.
+  GeoNormPlane left = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+  GeoPoint q = {2, 3, 5};
+  GeoClstPtNormPlane(&left, &q, &clst, &sp);
+  EXPECT_FLOAT_EQ(sp.u, -2.0f);
+  EXPECT_FLOAT_EQ(sp.v, -3.0f);
+  ExpectNear(clst, {-2, -3, 0});
+  EXPECT_FLOAT_EQ(GeoDistPtNormPlane(&left, &q), std::sqrt(77.0f));
 }
 
 TEST(GeoVector, OnPlaneTestsTheCosineToTheOrigin) {
