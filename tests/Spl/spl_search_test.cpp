@@ -294,6 +294,47 @@ TEST_F(SplSearch, LeastSquaresPlanesFollowTheNet) {
   EXPECT_EQ(spl_get_qua_lstsqrplane(&n, &m, line.data(), &plane), 0);
 }
 
+TEST_F(SplSearch, LeastSquaresPlaneIsOrientedByTheFirstColumnThreeQuartersUp) {
+  // Nets in the plane z = 1, rows along +x; the first column runs up along
+  // the given y values. The orientation follows the column point at row
+  // 0.75 m truncated, whatever the other rows do.
+  struct Case {
+    std::vector<float> ys;
+    float nz;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3, -5}, 1},  // m = 4: row 3
+      {{0, 1, 2, -3}, 1},     // m = 3: row 2
+      {{0, 1, -3}, 1},        // m = 2: row 1
+      {{0, -1, 3}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ys.size());
+    std::vector<GeoPoint> net;
+    for (float y : c.ys)
+      for (int a = 0; a <= 3; ++a) net.push_back({float(a), y, 1});
+    int n = 3, m = static_cast<int>(c.ys.size()) - 1;
+    GeoNormPlane plane;
+    ASSERT_EQ(spl_get_qua_lstsqrplane(&n, &m, net.data(), &plane), 1);
+    ExpectNear(plane.n, {0, 0, c.nz}, 1e-5f);
+    EXPECT_NEAR(GeoDotProd(&plane.a, &plane.n), c.nz, 1e-5f);
+  }
+  // With one row up (m = 1) the reference point is the first point itself:
+  // the fit keeps its own orientation.
+  for (float sy : {1.0f, -1.0f}) {
+    std::vector<GeoPoint> net;
+    for (int b = 0; b <= 1; ++b)
+      for (int a = 0; a <= 2; ++a) net.push_back({float(a), sy * b, 1});
+    int n = 2, m = 1, count = 6;
+    GeoPlanEqn eq;
+    ASSERT_EQ(GeoLstSqrPlanEqn(&count, net.data(), &eq), GeoValid);
+    GeoNormPlane own, plane;
+    GeoPlanEqnToParPlan(&eq, &own);
+    ASSERT_EQ(spl_get_qua_lstsqrplane(&n, &m, net.data(), &plane), 1);
+    ExpectNear(plane.n, own.n, 0.0f);
+  }
+}
+
 // Ten points at the lattice positions of the plane T(u, v) = O + u A + v B
 // make a flat triangular patch tracing that plane.
 const GeoPoint kA = {2, 0.3f, 0.4f}, kB = {0.2f, 1.5f, -0.3f};
