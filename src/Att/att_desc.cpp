@@ -245,7 +245,10 @@ int AttCvtStringToASCII(void* value, int capacity) {
   if (capacity <= 0 || !read_integer(0, capacity - 1, &len)) return read_failed(name, "%d");
   for (long long i = 0; i < len; ++i) {
     long long c;
-    if (!read_integer(INT32_MIN, INT32_MAX, &c)) return read_failed(name, "%d");
+    if (!read_integer(INT32_MIN, INT32_MAX, &c)) {
+      text[i] = 0;  // what was read stays a string within the field
+      return read_failed(name, "%d");
+    }
     text[i] = static_cast<char>(c);
   }
   text[len] = 0;

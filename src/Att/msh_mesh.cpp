@@ -117,6 +117,14 @@ int mshWrite(FILE* fp, int ascii, mshMesh3dHandle msh) {
                      MSH_MAX_ELEM_NODES);
         return 0;
       }
+      // The reader takes references 0 .. num_nodes only.
+      for (int k = 0; k < n; ++k) {
+        int ref = msh->con_elems[i].vec_nodes[k];
+        if (ref < 0 || ref > msh->num_nodes) {
+          recio_refuse(io, "element %d refers to node %d of %d", i + 1, ref, msh->num_nodes);
+          return 0;
+        }
+      }
     }
   }
   recio_put_header(io, msh_header);

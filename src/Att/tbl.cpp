@@ -276,6 +276,10 @@ tblBoolean tblREAD(FILE* fp, tblHandle t, int ascii, const AttItemDesc* ascii_de
   s.entry_size = t->entry_size > need ? t->entry_size : need;
   if (static_cast<long long>(s.cur_alloc) * s.entry_size > UINT_MAX)
     return read_failed("slot count too large for memory", s.cur_alloc);
+  // A growth step the heap cannot give would end the program at the next
+  // tblADD or tblCLEAR.
+  if (static_cast<long long>(s.alloc_size) * s.entry_size > UINT_MAX)
+    return read_failed("growth step too large for memory", s.alloc_size);
   s.data_list = utl_malloc(bytes_for(s.cur_alloc, s.entry_size));
   s.free_list = static_cast<tblSlot*>(utl_malloc(bytes_for(s.cur_alloc, sizeof(tblSlot))));
 

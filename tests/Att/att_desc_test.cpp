@@ -189,6 +189,16 @@ TEST(AttAscii, BadValuesFailWithTheConvertersMessage) {
   }
 }
 
+// A string cut short in the file stays terminated within its field, even
+// where the field held bytes behind an earlier terminator.
+TEST(AttAscii, StringCutShortStaysTerminatedInItsField) {
+  char field[8] = {'\0', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  AttItemDesc desc[] = {{ATT_STRING_TYPE, 0, 1, 8}, {0, 0, 0, 0}};
+  EXPECT_EQ(read_ascii("5\n97\n98\n", field, desc), 0);
+  ASSERT_LT(strnlen(field, sizeof field), sizeof field);
+  EXPECT_STREQ(field, "ab");
+}
+
 TEST(AttAscii, CharsAndShortsKeepTheLowBitsOfWhatIsRead) {
   struct {
     std::int16_t s;

@@ -190,17 +190,32 @@ TEST(MshRecord, ImpossibleValuesAreRefusedWithAMessage) {
     }
 }
 
-TEST(MshRecord, WriterRefusesAnElementOfMoreThanTwentyNodes) {
-  mshMesh3dHandle m = mshNewRep(1, 2);
-  m->con_elems[1].num_nodes = 21;
-  for (int ascii : {0, 1}) {
-    testing::internal::CaptureStdout();
-    std::string out = written([&](FILE* fp) { EXPECT_EQ(mshWrite(fp, ascii, m), 0); });
-    std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "") << "nothing of the record is written";
-    EXPECT_NE(said.find("mshWrite(): element 2 has 21 nodes"), std::string::npos) << said;
+// What the reader would refuse is not written at all, so that a saved
+// model never holds a mesh it cannot load.
+TEST(MshRecord, WriterRefusesWhatItsReaderCannotTake) {
+  struct Case {
+    int element, num_nodes, ref;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 21, 0, "mshWrite(): element 2 has 21 nodes"},
+      {1, -1, 0, "mshWrite(): element 2 has -1 nodes"},
+      {0, 3, -1, "mshWrite(): element 1 refers to node -1 of 1"},
+      {1, 3, 2, "mshWrite(): element 2 refers to node 2 of 1"},
+  };
+  for (const Case& c : cases) {
+    mshMesh3dHandle m = mshNewRep(1, 2);
+    m->con_elems[c.element].num_nodes = c.num_nodes;
+    if (c.num_nodes > 2) m->con_elems[c.element].vec_nodes[2] = c.ref;
+    for (int ascii : {0, 1}) {
+      testing::internal::CaptureStdout();
+      std::string out = written([&](FILE* fp) { EXPECT_EQ(mshWrite(fp, ascii, m), 0); });
+      std::string said = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(out, "") << "nothing of the record is written";
+      EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    }
+    mshFreeRep(m);
   }
-  mshFreeRep(m);
 }
 
 }  // namespace

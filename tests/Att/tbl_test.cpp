@@ -332,7 +332,7 @@ TEST(Tbl, DamagedSectionsFailAndKeepTheTable) {
     std::size_t at;
     int value;
   } patches[] = {
-      {0, 0},  {0, -1},  {4, -8},       {4, 12},      {4, INT_MAX & ~7}, {8, -1},
+      {0, 0},  {0, -1},  {0, INT_MAX}, {4, -8},       {4, 12},      {4, INT_MAX & ~7}, {8, -1},
       {8, INT_MAX}, {12, -1},     {12, n + 1},  {12, INT_MAX},     {16, -2},
       {16, n}, {16, 0} /* a used slot */, {16, -1},  // free slots left off the chain
       {chain_at + 4 * 1, 1},                         // chain loops on itself
