@@ -1,6 +1,7 @@
 // Make primitives: Euler-style operators that grow a radial-edge model
 // while keeping every ring, radial cycle and up/down link consistent. Every
 // precondition is checked before anything is made.
+#include <tuple>
 #include <vector>
 
 #include "Err/err.h"
@@ -490,4 +491,241 @@ void red_smove(Shell* s, Region* r) {
   red_ring_unlink(s->sr_ptr->rs_ptr, s, &Shell::rs_next, &Shell::rs_last);
   red_ring_push(r->rs_ptr, s, &Shell::rs_next, &Shell::rs_last);
   s->sr_ptr = r;
+}
+
+namespace {
+
+// Every use of an edge: around the radial cycle, each use followed by its
+// mate (a wire edge has only its two uses).
+std::vector<Edgeuse*> edge_uses(Edge* e) {
+  std::vector<Edgeuse*> all;
+  Edgeuse* first = e->eeu_ptr;
+  Edgeuse* x = first;
+  do {
+    all.push_back(x);
+    all.push_back(x->eueu_mate_ptr);
+    x = x->eueu_mate_ptr->eueu_radial_ptr;
+  } while (x != nullptr && x != first);
+  return all;
+}
+
+// Gives every edge-use of the ring from head to lu.
+void own_ring(Loopuse* lu, Edgeuse* head) {
+  Edgeuse* x = head;
+  do {
+    put_in_loop(x, lu);
+    x = x->fwd.lueu_cw;
+  } while (x != head);
+}
+
+// Where a vertex lies on a face: the use chain red_i_vf gives.
+struct Face_at {
+  Vertexuse* vu;
+  Edgeuse* eu;
+  Loopuse* lu;
+  Faceuse* fu;
+  void to_mate() {
+    lu = lu->lulu_mate_ptr;
+    fu = fu->fufu_mate_ptr;
+    if (eu != nullptr) eu = eu->eueu_mate_ptr;
+  }
+};
+
+bool edge_on_face_refused(Edge* e, Direction dir, Face* f) {
+  if ((dir != CW && dir != CCW) || e == nullptr) return false;
+  Edgeuse* eu;
+  Loopuse* lu;
+  Faceuse* fu;
+  return !red_i_ef(e, f, &eu, &lu, &fu);
+}
+
+}  // namespace
+
+int red_mm_e(Vertex* v1, Edge* e1, Direction dir1, Vertex* v2, Edge* e2, Direction dir2,
+             Face* f, Orient orient, Edge** newe, Face** newf, Loop** newl) {
+  Face_at a{}, b{};
+  if (!red_i_vf(v1, f, &a.vu, &a.eu, &a.lu, &a.fu) || !red_i_vf(v2, f, &b.vu, &b.eu, &b.lu, &b.fu)) {
+    refuse("NO_MME_VU_F");
+    return 0;
+  }
+  if (edge_on_face_refused(e1, dir1, f) || edge_on_face_refused(e2, dir2, f)) {
+    refuse("NO_MME_EU_F");
+    return 0;
+  }
+  Edge* ne = red_new<Edge>(EDGE);
+  Edgeuse* eu1 = new_eu(ne, SAME);
+  Edgeuse* eu2 = new_eu(ne, OPPOSITE);
+  Edgeuse* eu3 = new_eu(ne, SAME);
+  Edgeuse* eu4 = new_eu(ne, OPPOSITE);
+  if (orient != UNSPECIFIED) {
+    if (a.fu->orientation != orient) a.to_mate();
+    if (b.fu->orientation != orient) b.to_mate();
+  }
+  if (b.fu != a.fu) b.to_mate();  // both ends on the side found for v1
+  Loopuse* lu = a.lu;
+  Loopuse* mlu = lu->lulu_mate_ptr;
+  mates(eu1, eu4);
+  mates(eu2, eu3);
+  radial(eu1, eu2);
+  radial(eu3, eu4);
+  ne->eeu_ptr = eu1;
+  for (Edgeuse* x : {eu1, eu2}) put_in_loop(x, lu);
+  for (Edgeuse* x : {eu3, eu4}) put_in_loop(x, mlu);
+  *newe = ne;
+  *newf = nullptr;
+  *newl = nullptr;
+  // The uses at one end: a vertex loop hands its two vertex-uses to the
+  // edge-uses leaving it (out on lu, mout on its mate); otherwise new uses
+  // are linked there and the edge-uses are winged in next to edge e.
+  auto end_uses = [&](Vertex* v, Loopuse* at, Edgeuse* out, Edgeuse* in, Edgeuse* mout,
+                      Edgeuse* min, Edge* e, Direction dir, int chain) {
+    if (at->downptr == VERTEXUSE) {
+      own_vu_by(at->dwn.luvu_ptr, out);
+      own_vu_by(at->lulu_mate_ptr->dwn.luvu_ptr, mout);
+      return true;
+    }
+    Vertexuse* vo = new_vu(v);
+    Vertexuse* vm = new_vu(v);
+    own_vu_by(vo, out);
+    own_vu_by(vm, mout);
+    link_vu(vo, v, EDGEUSE, ne, nullptr);
+    link_vu(vm, v, EDGEUSE, ne, nullptr);
+    link_wing(v, e, dir, at, out, in, mout, min, chain);
+    return false;
+  };
+
+  if (a.lu->lul_ptr != b.lu->lul_ptr) {
+    // Two loops of the face become one; the loop of v2 goes.
+    Loopuse* lu2 = b.lu;
+    Loopuse* mlu2 = lu2->lulu_mate_ptr;
+    bool loop1 = end_uses(v1, lu, eu1, eu2, eu3, eu4, e1, dir1, 0);
+    bool loop2 = end_uses(v2, lu2, eu2, eu1, eu4, eu3, e2, dir2, 0);
+    if (loop1) {
+      red_eu_join(eu2, eu1);
+      red_eu_join(eu4, eu3);
+    }
+    if (loop2) {
+      red_eu_join(eu1, eu2);
+      red_eu_join(eu3, eu4);
+    }
+    if (lu->downptr == VERTEXUSE) {
+      lu->downptr = mlu->downptr = EDGEUSE;
+      lu->dwn.lueu_ptr = eu1;
+      mlu->dwn.lueu_ptr = eu3;
+    }
+    own_ring(lu, lu->dwn.lueu_ptr);
+    own_ring(mlu, mlu->dwn.lueu_ptr);
+    Loop* l2 = lu2->lul_ptr;
+    red_ring_unlink(lu2->lufu_ptr->fulu_ptr, lu2, &Loopuse::fulu_next, &Loopuse::fulu_last);
+    red_ring_unlink(mlu2->lufu_ptr->fulu_ptr, mlu2, &Loopuse::fulu_next, &Loopuse::fulu_last);
+    red_kill_batch({{LOOP, l2}, {LOOPUSE, lu2}, {LOOPUSE, mlu2}});
+    return 1;
+  }
+
+  // One loop: the edge cuts it in two and a new face takes one part.
+  Faceuse* fu = lu->lufu_ptr;
+  Faceuse* mfu = fu->fufu_mate_ptr;
+  Face* nf = red_new<Face>(FACE);
+  Loop* nl = red_new<Loop>(LOOP);
+  Faceuse* nfu = red_new<Faceuse>(FACEUSE);
+  Faceuse* nmfu = red_new<Faceuse>(FACEUSE);
+  Loopuse* nlu = new_loopuse(nfu, nl);
+  Loopuse* nmlu = new_loopuse(nmfu, nl);
+  for (auto [n, old, nlu_] : {std::tuple{nfu, fu, nlu}, std::tuple{nmfu, mfu, nmlu}}) {
+    n->orientation = old->orientation;
+    n->fus_ptr = old->fus_ptr;
+    n->fuf_ptr = nf;
+    red_ring_push(old->fus_ptr->dwn.sfu_ptr, n, &Faceuse::sfu_next, &Faceuse::sfu_last);
+    red_ring_push(n->fulu_ptr, nlu_, &Loopuse::fulu_next, &Loopuse::fulu_last);
+    nlu_->downptr = EDGEUSE;
+  }
+  nfu->fufu_mate_ptr = nmfu;
+  nmfu->fufu_mate_ptr = nfu;
+  nlu->lulu_mate_ptr = nmlu;
+  nmlu->lulu_mate_ptr = nlu;
+  nf->ffu_ptr = nfu;
+  nl->llu_ptr = nlu;
+  Edgeuse *keep, *take, *mkeep, *mtake;
+  if (v1 == v2 && lu->downptr == VERTEXUSE) {
+    // The new face is bounded by the new edge alone.
+    own_vu_by(lu->dwn.luvu_ptr, eu1);
+    own_vu_by(mlu->dwn.luvu_ptr, eu3);
+    for (auto [x, vu_at] : {std::pair{eu2, v2}, std::pair{eu4, v2}}) {
+      Vertexuse* vu = new_vu(vu_at);
+      own_vu_by(vu, x);
+      link_vu(vu, vu_at, EDGEUSE, ne, nullptr);
+    }
+    for (Edgeuse* x : {eu1, eu2, eu3, eu4}) red_eu_join(x, x);
+    lu->downptr = mlu->downptr = EDGEUSE;
+    take = eu1, keep = eu2, mtake = eu4, mkeep = eu3;
+  } else {
+    end_uses(v1, lu, eu1, eu2, eu3, eu4, e1, dir1, 1);
+    end_uses(v2, lu, eu2, eu1, eu4, eu3, e2, dir2, 0);
+    if (v1 != v2 && dir1 == CW) take = eu2, keep = eu1, mtake = eu3, mkeep = eu4;
+    else take = eu1, keep = eu2, mtake = eu4, mkeep = eu3;
+  }
+  lu->dwn.lueu_ptr = keep;
+  mlu->dwn.lueu_ptr = mkeep;
+  nlu->dwn.lueu_ptr = take;
+  nmlu->dwn.lueu_ptr = mtake;
+  own_ring(nlu, take);
+  own_ring(nmlu, mtake);
+  *newf = nf;
+  *newl = nl;
+  return 1;
+}
+
+int red_esplit(Edge* e, Vertex* v, Edge** newe, Vertex** newv) {
+  Vertex *ea, *eb;
+  red_g_ve(e, &ea, &eb);
+  Vertex* v1 = v != nullptr ? v : ea;
+  if (v1 != ea && v1 != eb) {
+    refuse("NO_ES_ORIGVERT");
+    return 0;
+  }
+  Edge* ne = red_new<Edge>(EDGE);
+  Vertex* nv = red_new<Vertex>(VERTEX);
+  std::vector<Edgeuse*> uses = edge_uses(e);
+  // Each old use and its new companion on ne, pair by pair (x starts at
+  // v1, y is its mate).
+  std::vector<std::pair<Edgeuse*, Edgeuse*>> made;
+  auto companion = [&](Edgeuse* old) -> Edgeuse* {
+    for (auto& [o, n] : made)
+      if (o == old) return n;
+    return nullptr;
+  };
+  for (size_t i = 0; i < uses.size(); i += 2) {
+    Edgeuse* x = uses[i];
+    Edgeuse* y = uses[i + 1];
+    if (tail(x) != v1) std::swap(x, y);
+    Edgeuse* nx = new_eu(ne, x->orientation);
+    Edgeuse* ny = new_eu(ne, y->orientation);
+    mates(nx, ny);
+    // The use of v1 passes to nx; x and ny start at nv.
+    own_vu_by(x->euvu_ptr, nx);
+    Vertexuse* vx = new_vu(nv);
+    own_vu_by(vx, x);
+    link_vu(vx, nv, EDGEUSE, e, nullptr);
+    Vertexuse* vy = new_vu(nv);
+    own_vu_by(vy, ny);
+    link_vu(vy, nv, EDGEUSE, ne, nullptr);
+    if (x->upptr == SHELL) {
+      put_on_shell(nx, x->up.eus_ptr);
+      put_on_shell(ny, x->up.eus_ptr);
+    } else {
+      put_in_loop(nx, x->up.eulu_ptr);
+      put_in_loop(ny, y->up.eulu_ptr);
+      red_eu_join(x->bck.lueu_ccw, nx);
+      red_eu_join(nx, x);
+      red_eu_join(ny, y->fwd.lueu_cw);
+      red_eu_join(y, ny);
+    }
+    made.push_back({x, nx});
+    made.push_back({y, ny});
+  }
+  for (auto& [o, n] : made) n->eueu_radial_ptr = companion(o->eueu_radial_ptr);
+  ne->eeu_ptr = companion(e->eeu_ptr);
+  *newe = ne;
+  *newv = nv;
+  return 1;
 }

@@ -560,9 +560,7 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
   for (int k = 0; k < RED_NUM_KINDS; ++k) {
     Header_list& hl = r.headers[k];
     if (hl.cur_cnt > 0) red_packet_new(&hl, hl.cur_cnt);
-    r.va[k].list_size = hl.cur_cnt + 1;
-    r.va[k].list = static_cast<void**>(
-        utl_realloc(r.va[k].list, static_cast<unsigned>(r.va[k].list_size * sizeof(void*))));
+    red_va_resize(&r.va[k], hl.cur_cnt + 1);
   }
   return true;
 }

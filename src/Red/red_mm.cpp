@@ -55,6 +55,26 @@ void red_pool_release(Header_list* headers, Va_header* va) {
   }
 }
 
+namespace {
+
+// Entries the id table holds for size ids in use: the next power of two, so
+// that a table grown packet by packet is copied only log(n) times.
+long long va_capacity(int size) {
+  long long cap = 1;
+  while (cap < size) cap *= 2;
+  return cap;
+}
+
+}  // namespace
+
+void red_va_resize(Va_header* va, int size) {
+  long long cap = va_capacity(size);
+  if (va->list == nullptr || cap > va_capacity(va->list_size))
+    va->list = static_cast<void**>(
+        utl_realloc(va->list, static_cast<unsigned>(cap * static_cast<long long>(sizeof(void*)))));
+  va->list_size = size;
+}
+
 Pkt_header* red_packet_new(Header_list* head, int size) {
   auto* pkt = static_cast<Pkt_header*>(
       utl_malloc(static_cast<unsigned>(sizeof(Pkt_header) +
@@ -95,9 +115,7 @@ void red_mm_alloc(Header_list* head, Va_header* va_head) {
     item->nxt_item = head->free_ptr;
     head->free_ptr = item;
   }
-  va_head->list_size += head->alloc;
-  va_head->list = static_cast<void**>(
-      utl_realloc(va_head->list, static_cast<unsigned>(va_head->list_size * sizeof(void*))));
+  red_va_resize(va_head, va_head->list_size + head->alloc);
 }
 
 void* red_desc_alloc(Desc_type dsc_type) {

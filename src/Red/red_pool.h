@@ -10,6 +10,9 @@ char* red_packet_slots(Pkt_header* pkt);
 void red_pool_init(Header_list* headers, Va_header* va);
 // Frees every packet and id table of a set of pools.
 void red_pool_release(Header_list* headers, Va_header* va);
+// Sets the entries in use of an id table to size (never fewer than before);
+// the table's room grows by doubling and new entries are null.
+void red_va_resize(Va_header* va, int size);
 // Appends a zeroed packet of size slots to a pool.
 Pkt_header* red_packet_new(Header_list* head, int size);
 

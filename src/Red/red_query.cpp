@@ -118,18 +118,24 @@ void each_loopuse(Face* f, Fn fn) {
 // Distinct results of a per-vertex iterator: FIRST, then NEXT once per
 // remaining vertex-use.
 template <class T, class It>
-std::vector<T*> distinct_at_vertex(Vertex* v, It it) {
+std::vector<T*> distinct_at_vertex(Vertex* v, It it, bool none_without_first = false) {
   std::vector<T*> out;
   int n = 0;
   red_g_nvuv(v, &n);
   T* r = nullptr;
   it(FIRST, &r);
+  if (r == nullptr && none_without_first) return out;
   add_unique(out, r);
   for (int i = 1; i < n; ++i) {
     it(NEXT, &r);
     add_unique(out, r);
   }
   return out;
+}
+
+// The faces at a vertex; none when the first request finds none.
+std::vector<Face*> faces_at(Vertex* v) {
+  return distinct_at_vertex<Face>(v, [v](Query_type q, Face** f) { red_g_fv(v, q, f); }, true);
 }
 
 std::vector<Edge*> edges_at(Vertex* v) {
@@ -618,7 +624,7 @@ void red_g_nev(Vertex* v, int* n) { *n = static_cast<int>(edges_at(v).size()); }
 
 void red_g_nfv(Vertex* v, int* n) {
   *n = static_cast<int>(
-      distinct_at_vertex<Face>(v, [v](Query_type q, Face** f) { red_g_fv(v, q, f); }).size());
+      faces_at(v).size());
 }
 
 void red_g_nsv(Vertex* v, int* n) {
@@ -667,7 +673,7 @@ void red_g_vflist(Face* f, Vertex** v_list, int n) {
 void red_g_evlist(Vertex* v, Edge** e_list, int ne) { copy_out(edges_at(v), e_list, ne); }
 
 void red_g_fvlist(Vertex* v, Face** f_list, int n) {
-  copy_out(distinct_at_vertex<Face>(v, [v](Query_type q, Face** f) { red_g_fv(v, q, f); }),
+  copy_out(faces_at(v),
            f_list, n);
 }
 

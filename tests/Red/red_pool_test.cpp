@@ -55,3 +55,23 @@ TEST_F(RedPools, DeletingReleasesEverythingAndNumberingStartsAgain) {
   EXPECT_EQ(red_i_emptydb(), 1);
   EXPECT_EQ(red_get_mark(red_desc_alloc(MODEL), MODEL), 5);
 }
+
+TEST_F(RedPools, ManyPacketsKeepTheirSizesAndEveryIdResolves) {
+  // Enough vertex-uses for hundreds of packets: the id table is regrown many
+  // times and must keep every entry, with the free slots of the last packet
+  // still unresolved.
+  const int n = 200 * 300 + 7;
+  std::vector<void*> got;
+  for (int i = 0; i < n; ++i) got.push_back(red_desc_alloc(VERTEXUSE));
+  int packets = 0;
+  for (Pkt_header* p = red_list[VERTEXUSE].list_head; p != nullptr; p = p->next, ++packets)
+    EXPECT_EQ(p->size, 200);
+  EXPECT_EQ(packets, 301);
+  EXPECT_EQ(red_list[VERTEXUSE].cur_cnt, 301 * 200);
+  EXPECT_EQ(red_va_lists[VERTEXUSE].list_size, 301 * 200 + 1);
+  for (void* d : got) EXPECT_EQ(red_get_address(red_get_mark(d, VERTEXUSE), VERTEXUSE), d);
+  EXPECT_EQ(red_get_mark(got[n - 1], VERTEXUSE), 300 * 200 + 200 - 6);
+  for (int id = 300 * 200 + 1; id <= 300 * 200 + 200 - 7; ++id)
+    EXPECT_EQ(red_get_address(id, VERTEXUSE), nullptr) << id;
+  EXPECT_EQ(red_get_address(301 * 200 + 1, VERTEXUSE), nullptr);
+}

@@ -25,10 +25,6 @@ struct Strip {
 // i + 1, top edge i and rung i.
 Strip strip(int n) {
   Strip st;
-  // Room for the whole strip in one packet per kind, so that the id tables
-  // are not regrown packet by packet.
-  if (red_list == nullptr) red_mm_init();
-  for (int k = 0; k < RED_NUM_KINDS; ++k) red_list[k].alloc = std::max(red_list[k].alloc, 8 * (n + 1));
   Model* m = make<Model>(MODEL);
   kt::red_fake_set_level(m, GEO_MODEL);
   Region* r = make<Region>(REGION);
