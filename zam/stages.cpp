@@ -19,16 +19,6 @@ void zam_stop_not_built(const char* step) {
   std::exit(1);
 }
 
-void cd_fix_phi(double value) {
-  for (int e = 1; e <= field_int1.n_elements; ++e)
-    for (int s = 1; s <= field_int1.element_node_count[e - 1]; ++s)
-      field_laplace_real.use_phi[e - 1][s - 1] = value;
-}
-
-void cd_linear_phi_field(double, double, const double*) {
-  zam_not_built("cd_linear_phi_field");
-}
-
 int iterative_solution(int, int, double*, double*, double*, double&, double&) {
   zam_not_built("iterative_solution");
   return 1;
