@@ -7,6 +7,7 @@
 #include "debug.h"
 #include "domain.h"
 #include "element.h"
+#include "itab.h"
 #include "material_param.h"
 
 char in_zam[256];
@@ -210,10 +211,10 @@ int initialize_zam() {
   init_debug();
   cd_init_properties();
   set_quarter_point_flag(1, 0.3, 0.25);
-  // The equation system and the integration-rule tables are set up here
-  // once the solver code is in.
   cd_define_omega(omega);
   cd_define_gravity(0.0);
+  // The equation system is set up here once the solver code is in.
+  itab_define();
   return 1;
 }
 
