@@ -7,7 +7,6 @@
 #include "f_format.h"
 #include "field.h"
 #include "mmf.h"
-#include "tent.h"
 #include "ZamMain.h"
 
 void zam_not_built(const char* routine) {
@@ -28,17 +27,3 @@ int iterative_solution(int, int, double*, double*, double*, double&, double&) {
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
 void zam_run_stages(ZamArgs&) { zam_stop_not_built("determine_traction_scale"); }
-
-void ce_oriented_piks_tent_integrals(const double*, const double*, const double*, double*, int,
-                                     int, int) {
-  zam_not_built("ce_oriented_piks_tent_integrals");
-}
-
-void ce_oriented_viks_tent_integrals(const double*, const double*, const double*, double*, int,
-                                     int) {
-  zam_not_built("ce_oriented_viks_tent_integrals");
-}
-
-void ce_oriented_tent_integrals(const double*, const double*, double*, double*) {
-  zam_not_built("ce_oriented_tent_integrals");
-}

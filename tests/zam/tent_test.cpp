@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "element.h"
+#include "errors.h"
+#include "itab.h"
+#include "material_param.h"
+#include "mechanics.h"
+#include "near_field.h"
+#include "tent.h"
+#include "tol.h"
+
+namespace {
+
+const double E = 200.0, nu = 0.3;
+
+class ZamTent : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::internal::CaptureStdout();
+    error_counts.error_count = 0;
+    integrator_depths = IntegratorDepths{0, 0, 0, 0};
+    prop_block_data();
+    double props[4] = {E, nu, 0.0, 0.0};
+    cd_install_props(1, props);
+    set_quarter_point_flag(1, 0.3, 0.25);
+    cd_define_1d_integration(24);
+    double largest = 1.0, tol;
+    cd_setup_geometric_tol(largest, tol);
+    itab_define();
+  }
+  void TearDown() override {
+    out = testing::internal::GetCapturedStdout();
+    if (HasFailure()) std::fputs(out.c_str(), stderr);
+  }
+  std::string out;
+};
+
+// The closed cube [-1,1]^3: six flat squares with outward normals.
+const double cube[6][12] = {
+    {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1},   {-1, -1, -1, -1, 1, -1, 1, 1, -1, 1, -1, -1},
+    {1, -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1},   {-1, -1, -1, -1, -1, 1, -1, 1, 1, -1, 1, -1},
+    {-1, 1, -1, -1, 1, 1, 1, 1, 1, 1, 1, -1},   {-1, -1, -1, 1, -1, -1, 1, -1, 1, -1, -1, 1},
+};
+
+void expect_identity_multiple(const double* m, double diagonal, double tol,
+                              const std::string& what) {
+  for (int k = 0; k < 9; ++k)
+    EXPECT_NEAR(m[k], k % 4 == 0 ? diagonal : 0.0, tol) << what << " component " << k;
+}
+
+TEST_F(ZamTent, LinearFieldStressesOfOneNode) {
+  // one node: N = 0.5, tangential derivatives 0.3 and 0.2
+  double table[24] = {};
+  table[0] = 0.5;
+  table[8] = 0.3;
+  table[16] = 0.2;
+  double LD[27], LS[27];
+  cd_linear_sigmaijk(table, 8, 1, LD, LS);
+  auto sigma = [&](int i, int j, int k) { return LD[i + 3 * j + 9 * k]; };
+  EXPECT_NEAR(sigma(2, 2, 2), 0.5, 1e-12);  // unit normal traction
+  EXPECT_NEAR(sigma(0, 0, 2), 0.214286, 1e-6);
+  EXPECT_NEAR(sigma(1, 1, 2), 0.214286, 1e-6);
+  EXPECT_NEAR(sigma(0, 2, 2), 0.0, 1e-12);
+  EXPECT_NEAR(sigma(2, 0, 2), 0.0, 1e-12);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      bool shear = (i == 0 && j == 2) || (i == 2 && j == 0);
+      EXPECT_NEAR(sigma(i, j, 0), shear ? 0.5 : 0.0, 1e-12) << i << j;  // unit t1
+    }
+  // a unit displacement along the first tangent strains the plane
+  // traction-free: s_33 = s_13 = 0 and s_11 = E / (1 - nu^2) dN1
+  auto ls = [&](int i, int j, int k) { return -LS[i + 3 * j + 9 * k]; };
+  EXPECT_NEAR(ls(0, 0, 0), E / (1 - nu * nu) * 0.3, 1e-9);
+  EXPECT_NEAR(ls(1, 1, 0), E * nu / (1 - nu * nu) * 0.3, 1e-9);
+  EXPECT_NEAR(ls(2, 2, 0), 0.0, 1e-12);
+  EXPECT_NEAR(ls(0, 2, 0), 0.0, 1e-12);
+  EXPECT_NEAR(ls(2, 0, 2), 0.0, 1e-12);  // s_31 of u_3: -dN1 + dN1
+}
+
+TEST_F(ZamTent, ModeTwoGivesOnlyTheIdentity) {
+  const double square[12] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  const double uvx[2] = {0.2, -0.4}, x[3] = {0.2, -0.4, 0.0}, approach[3] = {0, 0, 1};
+  double N[8];
+  ce_uv_to_ni(uvx, N);
+  struct Case {
+    int free_term, mode2;
+    double factor;  // node a receives factor Nx(a) I
+  } cases[] = {{0, 1, 1.0}, {1, 1, 0.0}, {0, 0, 0.0}, {1, 0, 0.0}};
+  for (const Case& c : cases) {
+    double result[72];
+    ce_oriented_piks_tent_integrals(uvx, x, approach, result, c.free_term, 2, c.mode2);
+    for (int a = 0; a < 4; ++a)
+      expect_identity_multiple(result + 9 * a, c.factor * N[a], 1e-15,
+                               "free " + std::to_string(c.free_term) + " mode2 " +
+                                   std::to_string(c.mode2));
+  }
+}
+
+// At the centre of a flat square the element's own principal value
+// vanishes by symmetry, so the closed tent body gives -I/2 over the tent.
+TEST_F(ZamTent, TentOfASquareCentreIsMinusHalfIdentity) {
+  const double square[12] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  const double uvx[2] = {0, 0}, x[3] = {0, 0, 0}, approach[3] = {0, 0, 1};
+  double tent[3], T[9];
+  tent_vector_from_approach_vector(uvx, approach, tent, 1);
+  EXPECT_NEAR(tent[2], 2.0, 1e-12);  // the size along the normal
+  ce_pik_tent_integrals(uvx, x, approach, tent, 1, T);
+  expect_identity_multiple(T, -0.5, 1e-6, "tent");
+  // with the free term and the approach on the normal side node a gets
+  // -Nx(a) (T + I), and the nodes together -(T + I)
+  double result[72], sum[9] = {};
+  ce_oriented_piks_tent_integrals(uvx, x, approach, result, 1, 1, 0);
+  for (int a = 0; a < 4; ++a)
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_NEAR(result[9 * a + k], -0.25 * (T[k] + (k % 4 == 0)), 1e-12);
+      sum[k] += result[9 * a + k];
+    }
+  expect_identity_multiple(sum, -0.5, 1e-6, "nodes");
+  // the approach from the other side takes no identity
+  const double below[3] = {0, 0, -1};
+  ce_oriented_piks_tent_integrals(uvx, x, below, result, 1, 1, 0);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(result[k], -0.25 * T[k], 1e-12);
+  EXPECT_EQ(ce_int.ce_type, FAMILY_Q4);  // the element is current again
+  EXPECT_EQ(error_counts.error_count, 0);
+}
+
+}  // namespace
