@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra.h"
 #include "element.h"
 #include "errors.h"
 #include "itab.h"
@@ -130,5 +131,54 @@ TEST_F(ZamTent, TentOfASquareCentreIsMinusHalfIdentity) {
   EXPECT_EQ(ce_int.ce_type, FAMILY_Q4);  // the element is current again
   EXPECT_EQ(error_counts.error_count, 0);
 }
+
+
+// Sum over the cube of the Pik integrals for a point x on its surface; the
+// element `owner` alone takes the free term when asked.
+void cube_pik_sum(const double* x, const double* approach, int owner, int free_term,
+                  double* total) {
+  for (int k = 0; k < 9; ++k) total[k] = 0.0;
+  for (int f = 0; f < 6; ++f) {
+    ce_define_staggered_element(FAMILY_Q4, cube[f], 4);
+    double uik[72], pik[72], sum[9];
+    int position = -1;
+    ce_piks_with_tent(x, approach, uik, pik, position, f == owner ? free_term : 0, 1, 0, 1);
+    m3_sum_n(pik, 4, sum);
+    for (int k = 0; k < 9; ++k) total[k] += sum[k];
+  }
+}
+
+// Rigid-body motion on the closed cube with the point on its surface: the
+// element integrals with their tents are the limits from outside (sum 0);
+// the free term on the owning element turns them into the limits from
+// inside (sum -I). The two average to the principal-value -I/2 jump. The
+// approach is the mean outward normal of the faces through the point, so
+// that every tent lies inside the cube.
+TEST_F(ZamTent, ClosedCubeWithThePointOnTheSurface) {
+  struct Case {
+    const char* what;
+    double x[3];
+    int owner;
+    double approach[3];
+    double tol;
+  } cases[] = {
+      {"face centre", {0, 0, 1}, 0, {0, 0, 1}, 1e-6},
+      {"off centre", {0.3, -0.45, 1}, 0, {0, 0, 1}, 1e-5},
+      {"side face", {1, 0.2, 0.6}, 2, {1, 0, 0}, 1e-5},
+      {"cube corner (node of three faces)", {1, 1, 1}, 0, {1, 1, 1}, 1e-4},
+      {"cube edge (two faces)", {0.2, 1, 1}, 4, {0, 1, 1}, 1e-4},
+  };
+  for (const Case& c : cases) {
+    double normal[3];
+    v3_unit(c.approach, normal);
+    double outside[9], inside[9];
+    cube_pik_sum(c.x, normal, c.owner, 0, outside);
+    cube_pik_sum(c.x, normal, c.owner, 1, inside);
+    expect_identity_multiple(outside, 0.0, c.tol, std::string(c.what) + " outside");
+    expect_identity_multiple(inside, -1.0, c.tol, std::string(c.what) + " inside");
+  }
+  EXPECT_EQ(error_counts.error_count, 0);
+}
+
 
 }  // namespace
