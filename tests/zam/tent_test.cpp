@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "algebra.h"
 #include "element.h"
 #include "errors.h"
+#include "gauss.h"
 #include "itab.h"
 #include "material_param.h"
 #include "mechanics.h"
@@ -26,7 +28,7 @@ protected:
     error_counts.error_count = 0;
     integrator_depths = IntegratorDepths{0, 0, 0, 0};
     prop_block_data();
-    double props[4] = {E, nu, 0.0, 0.0};
+    double props[4] = {E, nu, 0.0, 0.5};
     cd_install_props(1, props);
     set_quarter_point_flag(1, 0.3, 0.25);
     cd_define_1d_integration(24);
@@ -37,6 +39,11 @@ protected:
   void TearDown() override {
     out = testing::internal::GetCapturedStdout();
     if (HasFailure()) std::fputs(out.c_str(), stderr);
+  }
+  std::string peek() {
+    std::string text = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    return text;
   }
   std::string out;
 };
@@ -180,5 +187,160 @@ TEST_F(ZamTent, ClosedCubeWithThePointOnTheSurface) {
   EXPECT_EQ(error_counts.error_count, 0);
 }
 
+
+
+// The traction equation of a linear displacement field u = A y on the
+// closed cube: sum over elements and nodes of D_kij t_k - S_kij u_k, with
+// the direction given to the tents of the elements through the point.
+void cube_stress_sum(const double* x, const double* direction, const double A[3][3],
+                     double* sigma) {
+  double mu = E / (2 * (1 + nu)), lam = 2 * mu * nu / (1 - 2 * nu);
+  double tr = A[0][0] + A[1][1] + A[2][2], s[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s[i][j] = mu * (A[i][j] + A[j][i]) + (i == j ? lam * tr : 0.0);
+  for (int k = 0; k < 9; ++k) sigma[k] = 0.0;
+  for (int f = 0; f < 6; ++f) {
+    ce_define_staggered_element(FAMILY_Q4, cube[f], 4);
+    double D[108], S[108], uv[2] = {0, 0}, c[3], n[3], jac = 0;
+    ce_uv_to_cartesian(uv, c, n, jac);
+    int position = -1;
+    ce_sijks(x, direction, D, S, position);
+    for (int a = 0; a < 4; ++a) {
+      const double* y = cube[f] + 3 * a;
+      for (int k = 0; k < 3; ++k) {
+        double u = A[k][0] * y[0] + A[k][1] * y[1] + A[k][2] * y[2];
+        double t = s[k][0] * n[0] + s[k][1] * n[1] + s[k][2] * n[2];
+        for (int ij = 0; ij < 9; ++ij)
+          sigma[ij] += D[27 * a + ij + 9 * k] * t - S[27 * a + ij + 9 * k] * u;
+      }
+    }
+  }
+}
+
+// A linear field reproduces its uniform stress at a point inside the cube;
+// on the surface the tents give the limit from outside (zero) when the
+// direction points into the cube and, with the free-term stresses, the
+// limit from inside (the stress) when it points out along the normal.
+TEST_F(ZamTent, ClosedCubeReproducesTheStressOfALinearField) {
+  const double A[3][3] = {{1e-3, 2e-4, -3e-4}, {5e-4, -2e-3, 1e-4}, {-4e-4, 3e-4, 7e-4}};
+  double mu = E / (2 * (1 + nu)), lam = 2 * mu * nu / (1 - 2 * nu);
+  double tr = A[0][0] + A[1][1] + A[2][2], s[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s[i + 3 * j] = mu * (A[i][j] + A[j][i]) + (i == j ? lam * tr : 0.0);
+  struct Case {
+    const char* what;
+    double x[3], direction[3];
+    bool stress;
+    double tol;
+  } cases[] = {
+      {"inside", {0.1, 0.2, 0.3}, {0, 0, 1}, true, 1e-6},
+      {"face centre, out", {0, 0, 1}, {0, 0, 1}, true, 1e-6},
+      {"face centre, in", {0, 0, 1}, {0, 0, -1}, false, 1e-6},
+      {"off centre, out", {0.3, -0.45, 1}, {0, 0, 1}, true, 1e-6},
+      {"side face, in", {-1, 0.3, -0.2}, {1, 0, 0}, false, 1e-6},
+  };
+  for (const Case& c : cases) {
+    double sigma[9];
+    cube_stress_sum(c.x, c.direction, A, sigma);
+    for (int k = 0; k < 9; ++k)
+      EXPECT_NEAR(sigma[k], c.stress ? s[k] : 0.0, c.tol) << c.what << " " << k;
+  }
+  EXPECT_EQ(error_counts.error_count, 0);
+}
+
+
+// Integral of a 9-value kernel over the triangle (a, b, c) for the field
+// point x by 8 x 8 cells of a 12 x 12 Gauss rule on the collapsed square.
+void fine_triangle_integral(KernelAccumulator kernel, const double* x, const double* a,
+                            const double* b, const double* c, double* sum) {
+  double g[12], w[12];
+  ASSERT_TRUE(gauss(12, g, w));
+  double ab[3], bc[3], n[3], area2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    ab[i] = b[i] - a[i];
+    bc[i] = c[i] - b[i];
+  }
+  v3_cross_len(ab, bc, n, area2);
+  v3_scale(1.0 / area2, n, n);
+  std::vector<double> y, normals, weights, ones;
+  const int cells = 8;
+  for (int ci = 0; ci < cells; ++ci)
+    for (int cj = 0; cj < cells; ++cj)
+      for (int p = 0; p < 12; ++p)
+        for (int q = 0; q < 12; ++q) {
+          double xi = (ci + 0.5 * (g[p] + 1)) / cells, eta = (cj + 0.5 * (g[q] + 1)) / cells;
+          for (int i = 0; i < 3; ++i) {
+            y.push_back(a[i] + xi * ab[i] + xi * eta * bc[i]);
+            normals.push_back(n[i]);
+          }
+          weights.push_back(w[p] * w[q] / (4.0 * cells * cells) * xi * area2);
+          ones.push_back(1.0);
+        }
+  for (int k = 0; k < 9; ++k) sum[k] = 0.0;
+  double first[9];
+  const int total = static_cast<int>(weights.size());
+  for (int start = 0; start < total; start += 1000) {
+    int count = std::min(1000, total - start);
+    kernel(x, count, 1, 1, &y[3 * start], &normals[3 * start], &weights[start], &ones[start],
+           &ones[start], first, sum);
+  }
+}
+
+// The tent sums are ordinary integrals over the tent faces: a fine regular
+// rule over the same faces agrees, for Pik and for Vik with Dkij.
+TEST_F(ZamTent, TentSumsAgreeWithFineQuadratureOverTheFaces) {
+  const double quad[12] = {-1, -1.2, 0, 1.1, -0.9, 0, 0.9, 1, 0, -1.1, 0.8, 0};
+  // Vik - beta Dkij nk nearly cancels on these faces: its accuracy is
+  // measured against the size of Vik alone
+  struct Case {
+    const char* what;
+    KernelAccumulator kernel, scale_kernel;
+    void (*tent_sum)(const double*, const double*, const double*, const double*, int, double*);
+  } cases[] = {
+      {"Pik", accumulate_uik_and_pik, accumulate_uik_and_pik, ce_pik_tent_integrals},
+      {"Vik", accumulate_vik_and_dijk, accumulate_mik_and_vik, ce_vik_tent_integrals},
+  };
+  for (const Case& c : cases) {
+    ce_define_staggered_element(FAMILY_Q4, quad, 4);
+    const double uvx[2] = {0.3, -0.2}, approach[3] = {0.2, 0.1, 1};
+    double x[3], tent[3], T[9], apex[3];
+    ce_uv_to_xyz(uvx, x);
+    tent_vector_from_approach_vector(uvx, approach, tent, 1);
+    c.tent_sum(uvx, x, approach, tent, 1, T);
+    v3_sub(x, tent, apex);
+    double fine[9] = {}, scale[9] = {};
+    for (int e = 0; e < 4; ++e) {
+      double face[9], face_scale[9];
+      const double *b = quad + 3 * ((e + 1) % 4), *d = quad + 3 * e;
+      fine_triangle_integral(c.kernel, x, apex, b, d, face);
+      fine_triangle_integral(c.scale_kernel, x, apex, b, d, face_scale);
+      for (int k = 0; k < 9; ++k) {
+        fine[k] += face[k];
+        scale[k] += std::fabs(face_scale[k]);
+      }
+    }
+    double size = 0;
+    m3_2norm(scale, size);
+    EXPECT_GT(size, 1e-2) << c.what;
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(T[k], fine[k], 1e-6 * size) << c.what << " " << k;
+  }
+  EXPECT_EQ(error_counts.error_count, 0);
+}
+
+
+// A point on the line of an edge has no tent face there: the Sijk tent
+// counts an error naming the edge and leaves the element current.
+TEST_F(ZamTent, SijkTentOnAnEdgeLineIsAnError) {
+  const double square[12] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  const double uvx[2] = {1.0, 0.3}, up[3] = {0, 0, 1};
+  double D[108], S[108];
+  ce_oriented_tent_integrals(uvx, up, D, S);
+  EXPECT_EQ(error_counts.error_count, 1);
+  EXPECT_NE(peek().find(" tent integration on edge "), std::string::npos);
+  EXPECT_EQ(ce_int.ce_type, FAMILY_Q4);
+  EXPECT_NEAR(ce_float.ce_xyz[2][0], 1.0, 0.0);
+  error_counts.error_count = 0;
+}
 
 }  // namespace
