@@ -10,6 +10,7 @@
 #include "flex.h"
 #include "material_param.h"
 #include "ocit.h"
+#include "nodal_quantities.h"
 #include "stages.h"
 #include "ZamMain.h"
 #include "zam_build.h"

@@ -7,7 +7,6 @@
 #include "f_format.h"
 #include "field.h"
 #include "mmf.h"
-#include "tent.h"
 #include "ZamMain.h"
 
 void zam_not_built(const char* routine) {
@@ -20,16 +19,6 @@ void zam_stop_not_built(const char* step) {
   std::exit(1);
 }
 
-void cd_fix_phi(double value) {
-  for (int e = 1; e <= field_int1.n_elements; ++e)
-    for (int s = 1; s <= field_int1.element_node_count[e - 1]; ++s)
-      field_laplace_real.use_phi[e - 1][s - 1] = value;
-}
-
-void cd_linear_phi_field(double, double, const double*) {
-  zam_not_built("cd_linear_phi_field");
-}
-
 int iterative_solution(int, int, double*, double*, double*, double&, double&) {
   zam_not_built("iterative_solution");
   return 1;
@@ -38,17 +27,3 @@ int iterative_solution(int, int, double*, double*, double*, double&, double&) {
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
 void zam_run_stages(ZamArgs&) { zam_stop_not_built("determine_traction_scale"); }
-
-void ce_oriented_piks_tent_integrals(const double*, const double*, const double*, double*, int,
-                                     int, int) {
-  zam_not_built("ce_oriented_piks_tent_integrals");
-}
-
-void ce_oriented_viks_tent_integrals(const double*, const double*, const double*, double*, int,
-                                     int) {
-  zam_not_built("ce_oriented_viks_tent_integrals");
-}
-
-void ce_oriented_tent_integrals(const double*, const double*, double*, double*) {
-  zam_not_built("ce_oriented_tent_integrals");
-}

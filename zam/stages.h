@@ -6,6 +6,4 @@
 void zam_not_built(const char* routine);
 [[noreturn]] void zam_stop_not_built(const char* step);
 
-void cd_fix_phi(double value);
-void cd_linear_phi_field(double phi0, double scale, const double* direction);
 void cd_flex_cracks(int type);
