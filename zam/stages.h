@@ -9,3 +9,7 @@ void zam_not_built(const char* routine);
 void cd_fix_phi(double value);
 void cd_linear_phi_field(double phi0, double scale, const double* direction);
 void cd_flex_cracks(int type);
+
+// The numbering queries of the unknowns and equations.
+void identify_equation(int& dof, int& spare, int& equation);
+void identify_dofslist(int& index, const int* map, int& count, int* list);
