@@ -315,9 +315,9 @@ void GenNodeConn(int conn[kRingElems][21]);
 
 // Results: K = (K_I, K_II, K_III), J, the evaluated node orig and the local
 // unit axes xv, yv, zv in global coordinates, the kink angle in degrees.
-// Missing orthotropic constants (exactly 0) echo a message and give zero
-// results; an evaluation_case outside 0..3 sets J = 0 and leaves K and angle
-// alone.
+// Missing orthotropic constants (exactly 0) echo the material message once
+// for the stiffness and once for the compliance and give zero results; an
+// evaluation_case outside 0..3 sets J = 0 and leaves K and angle alone.
 void MIntegral(int num_rings, int evaluation_case, double E1, double E2,
                double E3, double nu12, double nu23, double nu13, double G12,
                double G23, double G31, double angle_z, double angle_x,
