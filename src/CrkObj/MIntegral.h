@@ -267,9 +267,11 @@ void WeightDerivs(int num_nodes, const double weights[],
 
 // Maximum hoop stress; a positive K_II kinks toward -y.
 double MaxHoopStressAngle(double KI, double KII);
-// The angle in [-90, 90] that maximises hoop stress over effective toughness
-// (the maximising angle itself, as MaxHoopStressAngle). 0 when a sampled
-// toughness is 0.
+// The angle that maximises hoop stress over effective toughness (the
+// maximising angle itself, as MaxHoopStressAngle), sampled on [-90, 90] and
+// refined by FindMinimum unless the first sample wins; a maximum at the last
+// sample, which falls just short of +90, may refine to past +90. 0 when a
+// sampled toughness is 0.
 double MaxRatioAngle(int sym, const double S[6][6], const FCOMPLEX mu[3],
                      const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
                      const FCOMPLEX N_inv[3][3], const double K[3],
