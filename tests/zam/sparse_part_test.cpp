@@ -845,7 +845,9 @@ TEST_F(CollocationTypes, CrackFacesCarryDisplacementAndTractionEquations) {
     cd_select_up_collocation();
     std::string out = printed();
     EXPECT_EQ(error_counts.error_count, c.errors);
-    if (c.message) EXPECT_TRUE(has(out, c.message)) << out;
+    if (c.message) {
+      EXPECT_TRUE(has(out, c.message)) << out;
+    }
     for (int s = 0; s < 4; ++s) {
       EXPECT_EQ(f2.colloc_type[0][s], 0);
       EXPECT_EQ(f2.colloc_type[1][s], c.type_b);
