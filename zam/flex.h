@@ -33,3 +33,29 @@ void fs_add_to_flex_set(int set, int node, int element);
 void fs_add_to_load_flex_set(int set, int node, int element, double factor);
 bool fs_valid_flex_set(int set);
 int fs_occurrence_count(int set, int use);
+
+// Flex masters: within a set, the first member at a node; the others at that
+// node are its slaves.
+struct MasterFlex {
+  int flex_master_count;
+  int flex_slave_count;
+  int flex_master_set[MAX_FLEX_MEMBERS];
+  int flex_master_node[MAX_FLEX_MEMBERS];
+  int flex_master_use[MAX_FLEX_MEMBERS];
+  int flex_slave_use[MAX_FLEX_MEMBERS];
+  int flex_slave_master[MAX_FLEX_MEMBERS];
+};
+extern MasterFlex master_flex;
+
+int fs_get_flex_set_dim(int set);
+void fs_master_flex_use();
+bool is_flex_use(int use);
+int get_master_flex_use(int use);  // 0 when the use is in no set
+
+// Multipliers of the sets in the global system.
+bool fixed_traction_code(int kind);  // kinds 4 and 5
+void cd_allocate_flex_dofs_eqns();
+using FlexCoefficientAdder = void (*)(const int& equation, const int& dof, const double& value);
+// cases: 1 + the sum of the set dimensions.
+void cd_add_flex_delta_coefficients(int& cases, FlexCoefficientAdder add);
+void cd_build_flex_delta_eqns(FlexCoefficientAdder add);

@@ -24,16 +24,6 @@ int iterative_solution(int, int, double*, double*, double*, double&, double&) {
   return 1;
 }
 
-void identify_equation(int&, int&, int& equation) {
-  zam_not_built("identify_equation");
-  equation = 0;
-}
-
-void identify_dofslist(int&, const int*, int& count, int*) {
-  zam_not_built("identify_dofslist");
-  count = 0;
-}
-
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
 void zam_run_stages(ZamArgs&) { zam_stop_not_built("determine_traction_scale"); }

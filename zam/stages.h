@@ -9,5 +9,4 @@ void zam_not_built(const char* routine);
 void cd_flex_cracks(int type);
 
 // The numbering queries of the unknowns and equations.
-void identify_equation(int& dof, int& spare, int& equation);
-void identify_dofslist(int& index, const int* map, int& count, int* list);
+#include "field_dofs.h"
