@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "algebra.h"
+#include "bc.h"
 #include "DM.h"
 #include "domain.h"
 #include "element.h"
@@ -279,6 +280,67 @@ int cd_iterative_solve(int method) {
 int cd_factor() { return gm_factor(); }
 int cd_backsub() { return gm_backsub(); }
 
+void rotate_post(double* u_p, double* t_p, int slot, int element) {
+  const int node = fi.element_nodes[element - 1][slot - 1];
+  int use = 0;
+  cd_find_use(node, element, use);
+  double n[3] = {0.0, 0.0, 0.0}, uv[2], Q[9];
+  if (use > 0) {
+    // normals of every use in the slot's traction sector, each on its own element
+    const int master = f2.use_sector_master[use - 1];
+    for (int w = fi.node_first_use[node - 1]; w <= fi.node_last_use[node - 1]; ++w) {
+      if (f2.use_sector_master[w - 1] != master) continue;
+      cd_choose_element(fi.use_element[w - 1]);
+      ce_uv_of_node(fi.use_shape[w - 1], uv);
+      ce_uv_to_q(uv, Q);
+      v3_accumulate_sx(1.0, Q + 6, n);
+    }
+    double len = 0.0;
+    v3_length(n, len);
+    if (len > 0.0) v3_scale(1.0 / len, n, n);
+  }
+  cd_choose_element(element);
+  ce_uv_of_node(slot, uv);
+  ce_uv_to_q(uv, Q);
+  v3_copy(n, Q + 6);
+  rotate_field(uv, Q, u_p, t_p);
+}
+
+namespace {
+
+void add_particular(int e, int k, const double* u_p, const double* t_p) {
+  v3_accumulate_sx(1.0, u_p, fr.element_u[e - 1][k - 1]);
+  v3_accumulate_sx(1.0 / fr.traction_scale, t_p, fr.element_p[e - 1][k - 1]);
+}
+
+// The particular solutions of rotation and gravity at every slot, from the
+// (still scaled) constants of the element's region.
+void add_body_load_fields() {
+  double w2 = 0.0;
+  v3_dot(cur.cur_omega, cur.cur_omega, w2);
+  const bool rotation = w2 > 1e-40;
+  const bool gravity = cur.gravity > static_cast<double>(1e-15f);
+  if (!rotation && !gravity) return;
+  for (int e = 1; e <= fi.n_elements; ++e) {
+    if (!fi.element_active[e - 1]) continue;
+    const int region = region_el(e);
+    for (int k = 1; k <= fi.element_node_count[e - 1]; ++k) {
+      double u_p[3], t_p[3];
+      if (region > 0) cd_choose_region(region);
+      if (rotation) {
+        rotate_post(u_p, t_p, k, e);
+        add_particular(e, k, u_p, t_p);
+      }
+      if (gravity) {
+        gravity_field(e, k, u_p, t_p);
+        add_particular(e, k, u_p, t_p);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int cd_retrieve(int rhs_case) {
   int status = gm_retrieve(rhs_case);
   if (status) return status;
@@ -295,6 +357,7 @@ int cd_retrieve(int rhs_case) {
   }
   if (rhs_case == 1 && !load_case_retrieved) {
     load_case_retrieved = true;
+    add_body_load_fields();
     if (fr.traction_scale != 1.0) unscale_properties();
   }
   return 0;

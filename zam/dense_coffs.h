@@ -46,3 +46,6 @@ int cd_backsub();
 // in physical units). The first retrieval of case 1 adds the particular
 // solutions of the body loads and unscales the regions.
 int cd_retrieve(int rhs_case);
+// The rotation particular displacement and traction at a slot, with the
+// normal of the slot's traction sector.
+void rotate_post(double* u_p, double* t_p, int slot, int element);
