@@ -1,6 +1,7 @@
 #include "dense_coffs.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "algebra.h"
 #include "bc.h"
@@ -109,7 +110,10 @@ int determine_traction_scale() {
       inverse_sum += 1.0 / region_real.region_E[r];
   }
   double Eh = defined && !zero_modulus && inverse_sum != 0.0 ? defined / inverse_sum : 0.0;
-  (ListLine() << " Traction scale: largest node distance, mean modulus" << L << Eh).print();
+  // ten significant digits: a single region prints its own modulus
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%.10g %.10g", L, Eh);
+  (ListLine() << " Traction scale: largest node distance, mean modulus" << numbers).print();
   double scale = Eh != 0.0 ? L / Eh : 0.0;
   if (!(std::isfinite(scale) && scale > 0.0)) {
     mark_error_s(" Traction scale undefined: no region, a zero modulus or no extent");
