@@ -201,7 +201,7 @@ TEST(ZamSolve, ResultNamesFollowTheOptions) {
     SCOPED_TRACE(std::string(c.model) + " " + c.flags[0]);
     kt::TempDir dir;
     std::string model = kt::read_file(kData + "/" + c.model + ".zam");
-    dir.write(c.model + ".zam", model);
+    dir.write(std::string(c.model) + ".zam", model);
     std::vector<std::string> args = c.flags;
     args.insert(args.end(), {"-file", c.model});
     kt::RunResult r = run_zam(CGE_ZAM, dir, args);
