@@ -253,7 +253,7 @@ void ce_project_to_bounded_element(const double* p, double* xyz, double* uv, dou
     return;
   }
   // 2. on an edge
-  double e[3], euv[2], de;
+  double e[3], euv[2], de = 0.0;
   int e_edge;
   ce_nearest_edge_point(p, e, euv, de, e_edge);
   auto answer_e = [&](int c, int ed) {

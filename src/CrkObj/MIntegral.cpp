@@ -1405,8 +1405,10 @@ void MIntegralWork(int num_rings, int evaluation_case, double E1, double E2,
                G[3] = {G12, G23, G31};
   double t3m[3][3], C[6][6], S[6][6];
   FindTransformationMatrix(angles, t3m);
-  if (!OrthotropicStiffnessMatrix(E, nu, G, t3m, C) ||
-      !OrthotropicComplianceMatrix(E, nu, G, t3m, S)) {
+  // Both builders run, so a missing constant is reported by each.
+  const int have_C = OrthotropicStiffnessMatrix(E, nu, G, t3m, C);
+  const int have_S = OrthotropicComplianceMatrix(E, nu, G, t3m, S);
+  if (!have_C || !have_S) {
     for (int k = 0; k < 3; ++k) K[k] = orig[k] = xv[k] = yv[k] = zv[k] = 0.0;
     *J = 0.0;
     *angle = 0.0;

@@ -267,9 +267,11 @@ void WeightDerivs(int num_nodes, const double weights[],
 
 // Maximum hoop stress; a positive K_II kinks toward -y.
 double MaxHoopStressAngle(double KI, double KII);
-// The angle in [-90, 90] that maximises hoop stress over effective toughness
-// (the maximising angle itself, as MaxHoopStressAngle). 0 when a sampled
-// toughness is 0.
+// The angle that maximises hoop stress over effective toughness (the
+// maximising angle itself, as MaxHoopStressAngle), sampled on [-90, 90] and
+// refined by FindMinimum unless the first sample wins; a maximum at the last
+// sample, which falls just short of +90, may refine to past +90. 0 when a
+// sampled toughness is 0.
 double MaxRatioAngle(int sym, const double S[6][6], const FCOMPLEX mu[3],
                      const FCOMPLEX lamb[3], const FCOMPLEX p[3][3],
                      const FCOMPLEX N_inv[3][3], const double K[3],
@@ -315,9 +317,9 @@ void GenNodeConn(int conn[kRingElems][21]);
 
 // Results: K = (K_I, K_II, K_III), J, the evaluated node orig and the local
 // unit axes xv, yv, zv in global coordinates, the kink angle in degrees.
-// Missing orthotropic constants (exactly 0) echo a message and give zero
-// results; an evaluation_case outside 0..3 sets J = 0 and leaves K and angle
-// alone.
+// Missing orthotropic constants (exactly 0) echo the material message once
+// for the stiffness and once for the compliance and give zero results; an
+// evaluation_case outside 0..3 sets J = 0 and leaves K and angle alone.
 void MIntegral(int num_rings, int evaluation_case, double E1, double E2,
                double E3, double nu12, double nu23, double nu13, double G12,
                double G23, double G31, double angle_z, double angle_x,

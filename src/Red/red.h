@@ -288,6 +288,25 @@ extern Att_delete_fn att_delete;
 typedef int (*Red_model_accessor)(int message, Attr_ptr a_ptr);
 extern Red_model_accessor red_sas_model;
 
+// The accessors of the attribute schema that the topology reads: regions,
+// faces, vertices and vertex-uses, each called as (message, entity's a_ptr,
+// data). A GET message copies what it answers into data; GET_F_GEOMDESC
+// answers the face's geometry descriptor (Fgeomdesc_attr, Red/red_geom.h)
+// as the result, null when the face has none. Until the schema installs
+// its own, every accessor answers 0 and writes nothing.
+enum {
+  GET_REGION_BOX = 206,  // six floats: x-min, x-max, y-min, y-max, z-min, z-max
+  GET_FACE_BOX = 409,    // four floats: u-min, u-max, v-min, v-max
+  GET_F_GEOMDESC = 410,
+  GET_XYZ = 706,  // three floats
+  GET_UV = 901,   // two floats
+};
+typedef intptr_t (*Red_sas_accessor)(int message, Attr_ptr a_ptr, void* data);
+extern Red_sas_accessor red_sas_region;
+extern Red_sas_accessor red_sas_face;
+extern Red_sas_accessor red_sas_vertex;
+extern Red_sas_accessor red_sas_vertexuse;
+
 // The program-state dispatcher (message, a1, a2), told of every change of
 // the topology. Until installed it does nothing.
 typedef int (*Red_state_dispatcher)(int message, intptr_t a1, intptr_t a2);

@@ -1,14 +1,18 @@
 // Topological inquiries: use chains of vertices, edges and faces, closed
 // chains of edges for new faces, tear tests of edge chains, homogeneity and
-// manifoldness, and re-pointing the first use of a loop or an edge.
+// manifoldness, faces sharing a surface, and re-pointing the first use of a
+// loop or an edge.
 #include <vector>
 
 #include "Err/err.h"
+#include "Red/red_geom.h"
+#include "Red/red_link.h"
 #include "Red/red_ops.h"
 
 Red_crack_side_fn red_face_crack_side = [](void*) { return 0; };
 Red_crack_side_fn red_edge_crack_side = [](void*) { return 0; };
 Red_crack_side_fn red_edge_is_crack = [](void*) { return 0; };
+Red_face_mate_fn red_face_crack_mate = [](Face*) -> Face* { return nullptr; };
 
 namespace {
 
@@ -576,5 +580,33 @@ int red_i_manifsector(Edge* e1, Edge* e2, Face* /*f1*/, Orient surf_side, Vertex
   *common_vt = cv;
   *eu1 = base;
   *num_faces = count;
+  return 1;
+}
+
+int red_i_surfface(Face* f, Edge** e) {
+  Fgeomdesc_attr* gd = red_face_geomdesc(f);
+  Face* mate = red_face_crack_side(f) == 1 ? red_face_crack_mate(f) : nullptr;
+  *e = nullptr;
+  if (gd == nullptr) return 1;
+  for (Loop* l : red_face_loops(f)) {
+    if (l->llu_ptr->downptr != EDGEUSE) continue;
+    Edgeuse* first = nullptr;
+    red_g_eul(l, FIRST, &first);
+    for (Edgeuse* eu = first; eu != nullptr;) {
+      Edge* edge = eu->eue_ptr;
+      int n = nfe(edge);
+      for (int i = 0; i < n; ++i) {
+        Face* g = nullptr;
+        Loop* gl = nullptr;
+        red_g_fe(edge, nullptr, i == 0 ? FIRST : NEXT, &g, &gl);
+        if (g != f && g != mate && red_face_geomdesc(g) == gd) {
+          *e = edge;
+          return 0;
+        }
+      }
+      red_g_eul(l, NEXT, &eu);
+      if (eu == first) break;
+    }
+  }
   return 1;
 }

@@ -1,6 +1,8 @@
 // Attribute bookkeeping and small ring helpers shared by the primitives.
 #include "Red/red_link.h"
 
+#include "Red/red_ops.h"
+
 namespace {
 
 Attr_ptr attr_of(Desc_type kind, void* d) {
@@ -41,4 +43,16 @@ Orient red_pair_orient(Orient o) {
 
 void red_vu_unlink(Vertexuse* vu) {
   red_ring_unlink(vu->vuv_ptr->vvu_ptr, vu, &Vertexuse::vu_next, &Vertexuse::vu_last);
+}
+
+std::vector<Loop*> red_face_loops(Face* f) {
+  std::vector<Loop*> loops;
+  Loop* first = nullptr;
+  red_g_lf(f, FIRST, &first);
+  for (Loop* l = first; l != nullptr;) {
+    loops.push_back(l);
+    red_g_lf(f, NEXT, &l);
+    if (l == first) break;
+  }
+  return loops;
 }

@@ -2,6 +2,7 @@
 // Ring surgery and attribute bookkeeping shared by the primitives.
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "Red/red.h"
 #include "Red/red_ring.h"
@@ -110,3 +111,7 @@ Orient red_pair_orient(Orient o);
 
 // Takes a vertex-use out of its vertex's use ring.
 void red_vu_unlink(Vertexuse* vu);
+
+// The loops of a face in red_g_lf order (the walk's cursor is used up
+// before the caller goes on).
+std::vector<Loop*> red_face_loops(Face* f);

@@ -15,6 +15,7 @@ Attr_ptr no_instance(Desc_type, void*) { return nullptr; }
 void no_delete(Desc_type, Attr_ptr) {}
 int no_model_accessor(int, Attr_ptr) { return GEN_MODEL; }
 int no_dispatcher(int, intptr_t, intptr_t) { return 0; }
+intptr_t no_accessor(int, Attr_ptr, void*) { return 0; }
 
 }  // namespace
 
@@ -22,6 +23,10 @@ Att_instance_fn att_instance = no_instance;
 Att_delete_fn att_delete = no_delete;
 Red_model_accessor red_sas_model = no_model_accessor;
 Red_state_dispatcher red_kalvcurr = no_dispatcher;
+Red_sas_accessor red_sas_region = no_accessor;
+Red_sas_accessor red_sas_face = no_accessor;
+Red_sas_accessor red_sas_vertex = no_accessor;
+Red_sas_accessor red_sas_vertexuse = no_accessor;
 
 int red_model_level(Model* m) {
   return m != nullptr ? red_sas_model(CHK_MODEL_TYPE, m->a_ptr) : GEN_MODEL;

@@ -150,6 +150,11 @@ int red_i_manifvert(Vertex* v);
 int red_i_v2bdry_nm(Vertex* v);
 int red_i_manifsector(Edge* e1, Edge* e2, Face* f1, Orient surf_side, Vertex** common_vt,
                       int* num_faces, Edgeuse** eu1);
+// 1 when no face next to f (across an edge of its edge loops), other than
+// f's crack mate, lies on f's surface (shares its geometry descriptor);
+// otherwise 0 with e the edge leading to the first such face. A face
+// without a descriptor shares no surface.
+int red_i_surfface(Face* f, Edge** e);
 
 // ---------------------------------------------------------------------------
 // Shell traversal (marks are negated ids; all ids are positive again after
@@ -172,3 +177,7 @@ extern Red_crack_side_fn red_edge_crack_side;
 // Whether an edge is part of a crack (fracture code not zero); until
 // installed no edge is.
 extern Red_crack_side_fn red_edge_is_crack;
+// The crack mate of a face (the coincident face on the other crack side);
+// installed by the attribute schema, until then no face has one.
+typedef Face* (*Red_face_mate_fn)(Face* f);
+extern Red_face_mate_fn red_face_crack_mate;

@@ -75,7 +75,9 @@ inline float mix(float w, float a, float b) { return (1.0f - w) * a + w * b; }
 // between u and v; a direction holding c coefficients blends with the
 // ratios of level 5 - c.
 float reduce(const float c[4][4], int nu, int nv, const Ratios& ru, const Ratios& rv) {
-  float w[4][4];
+  float w[5][5] = {};  // one spare row and column keep the blending reads inside
+  nu = nu < 4 ? nu : 4;  // a net direction holds at most four coefficients
+  nv = nv < 4 ? nv : 4;
   for (int a = 0; a < nu; ++a)
     for (int b = 0; b < nv; ++b) w[a][b] = c[a][b];
   auto level = [](const Ratios& r, int count) -> const float* {

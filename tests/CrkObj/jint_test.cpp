@@ -140,6 +140,32 @@ TEST(Jint2D, RosetteRecoversWilliamsFactors) {
   }
 }
 
+TEST(Jint2D, OuterFacePointsSignTheFactors) {
+  // The sign of K[0] (K[1]) comes from v (u) of the outer face points 18 and
+  // 10 alone: negative only when point 18's value is strictly below point
+  // 10's; a tie counts as positive.
+  const double K[3] = {100.0, 50.0, 0.0};
+  struct Case {
+    const char* what;
+    int mode;
+    float offset;  // point 18's component minus point 10's
+    double sign;
+  } cases[] = {
+      {"opening tie", 0, 0.0f, 1.0},      {"opening overlap", 0, -1e-6f, -1.0},
+      {"opening gap", 0, 1e-6f, 1.0},     {"sliding tie", 1, 0.0f, 1.0},
+      {"sliding reversed", 1, -1e-6f, -1.0},
+  };
+  for (const auto& c : cases) {
+    Rosette ro = full_rosette(williams(K), 1.0);
+    float& p18 = c.mode == 0 ? ro.disp[18].y : ro.disp[18].x;
+    const float p10 = c.mode == 0 ? ro.disp[10].y : ro.disp[10].x;
+    p18 = p10 + c.offset;
+    const RosetteResult res = run_full(ro);
+    ASSERT_GT(std::fabs(res.G[c.mode]), 0.0) << c.what;
+    EXPECT_EQ(std::copysign(1.0, res.K[c.mode]), c.sign) << c.what;
+  }
+}
+
 TEST(Jint2D, ModesSeparateBySymmetry) {
   const double opening[3] = {100.0, 0.0, 0.0};
   const RosetteResult a = run_full(full_rosette(williams(opening), 1.0));

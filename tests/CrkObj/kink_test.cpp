@@ -85,6 +85,13 @@ TEST(KinkAngle, RatioSearchFollowsTheWeakDirection) {
   const double weak[6] = {0.01, 1, 1, 1, 1, 1};
   const double K[3] = {1, 0.3, 0};
   EXPECT_NEAR(ratio_angle(iso, K, weak), -90.0, 1e-9);
+  // With K_II reversed the maximum moves to the other end. The last sample,
+  // 25 steps on, falls just short of +90 degrees, so it is refined rather
+  // than returned as it is.
+  const double K_up[3] = {1, -0.3, 0};
+  const double up = ratio_angle(iso, K_up, weak);
+  EXPECT_GT(up, 85.0);
+  EXPECT_LT(up, 90.0 - 1e-3);
   // A zero toughness anywhere on the sampled range gives 0.
   const double zero[6] = {0, 0, 0, 0, 0, 0};
   EXPECT_EQ(ratio_angle(iso, K, zero), 0.0);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CrkObj/IsoMIntegral.h"
 #include "CrkObj/MIntegral.h"
+#include "Utl/utl_echo.h"
 #include "materials.h"
 #include "support/ring_template.h"
 #include "support/williams_field.h"
@@ -240,6 +243,27 @@ TEST(MIntegral, MissingConstantGivesZeroResults) {
   for (double k : r.K) EXPECT_EQ(k, 0.0);
   EXPECT_EQ(r.J, 0.0);
   EXPECT_EQ(r.angle, 0.0);
+}
+
+TEST(MIntegral, MissingConstantIsReportedByBothMaterialBuilders) {
+  Fixture f;
+  const int keep_echo = print_echo;
+  FILE* const keep_file = echo_file;
+  echo_file = nullptr;
+  const std::string msg =
+      "'nu12', 'nu23', and 'nu13' must be defined for orthotropic properties\n";
+  crk_test::Ortho m = crk_test::isotropic(kE, kNu);
+  m.nu[2] = 0.0;
+  for (int echo : {1, 0}) {
+    print_echo = echo;
+    testing::internal::CaptureStdout();
+    run_material(m, kNoAngles, 1, 0, f.coords, f.disp);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), echo ? msg + msg : "")
+        << "echo " << echo;
+  }
+  print_echo = keep_echo;
+  echo_file = keep_file;
 }
 
 TEST(MIntegral, AnisotropicMaterialsRecoverTheirOwnFields) {

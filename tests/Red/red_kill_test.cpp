@@ -22,7 +22,9 @@ TEST_F(OpsKill, TetrahedronKilledInReverseOrderEmptiesThePools) {
   for (int i = 3; i >= 0; --i) {
     ASSERT_EQ(red_k_f(t.f[i], UNSPECIFIED), 1) << i;
     EXPECT_SOUND() << i;
-    if (i == 3) EXPECT_EQ(ot::walk_count(REGION), 1);
+    if (i == 3) {
+      EXPECT_EQ(ot::walk_count(REGION), 1);
+    }
   }
   EXPECT_EQ(ot::used(FACE), 0);
   EXPECT_EQ(t.s->downptr, EDGEUSE);
@@ -210,7 +212,9 @@ TEST_F(OpsKill, RefusalsLeaveTheModelUnchanged) {
     std::string out = printed([&] { result = c.call(); });
     EXPECT_EQ(result, 0) << c.text1;
     EXPECT_NE(out.find(c.text1), std::string::npos) << out;
-    if (c.text2 != nullptr) EXPECT_NE(out.find(c.text2), std::string::npos) << out;
+    if (c.text2 != nullptr) {
+      EXPECT_NE(out.find(c.text2), std::string::npos) << out;
+    }
     EXPECT_EQ(rt::write_db(1, false), before) << c.text1;
     EXPECT_SOUND();
   }

@@ -2,9 +2,12 @@
 // Models built with the make primitives, for the tests of the primitives,
 // queries, inquiries and traversals.
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "Red/red_ops.h"
 #include "red_testing.h"
+#include "support/fake_geom.h"
 
 #define EXPECT_SOUND() EXPECT_EQ(kt::red_check_invariants(), "")
 
@@ -122,5 +125,63 @@ inline Lamina lamina() {
   t.f = face({t.e01, t.e12, t.e20});
   return t;
 }
+
+// Faces given as loops of vertex indices, built in region r: a lone vertex
+// first, then edges (each from an end already made) and the faces in the
+// listed order; every vertex gets its position. A list of faces that
+// closes off a volume makes a region with the last face.
+struct Solid {
+  Shell* s;
+  std::vector<Vertex*> v;
+  std::vector<Face*> f;
+  std::map<std::pair<int, int>, Edge*> edges;
+  Region* closed = nullptr;
+  Edge* e(int a, int b) { return edges.at({std::min(a, b), std::max(a, b)}); }
+};
+
+inline Solid solid(Region* r, const std::vector<GeoPoint>& pos,
+                   const std::vector<std::vector<int>>& faces) {
+  Solid b{};
+  b.v.assign(pos.size(), nullptr);
+  red_m_sv(r, &b.s, &b.v[0]);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const auto& loop : faces)
+      for (size_t i = 0; i < loop.size(); ++i) {
+        int a = loop[i], c = loop[(i + 1) % loop.size()];
+        std::pair<int, int> key{std::min(a, c), std::max(a, c)};
+        if (b.edges.count(key) != 0 || (b.v[a] == nullptr && b.v[c] == nullptr)) continue;
+        Edge* e = nullptr;
+        if (b.v[a] != nullptr && b.v[c] != nullptr) red_m_e(b.v[a], b.v[c], r, &e);
+        else if (b.v[a] != nullptr) red_m_ev(b.v[a], r, &e, &b.v[c]);
+        else red_m_ev(b.v[c], r, &e, &b.v[a]);
+        b.edges[key] = e;
+        grown = true;
+      }
+  }
+  for (size_t i = 0; i < pos.size(); ++i) kt::fake_set_xyz(b.v[i], pos[i]);
+  for (const auto& loop : faces) {
+    std::vector<Edge*> chain;
+    for (size_t i = 0; i < loop.size(); ++i) chain.push_back(b.e(loop[i], loop[(i + 1) % loop.size()]));
+    Region* nr = nullptr;
+    b.f.push_back(face(chain, &nr));
+    if (nr != nullptr) b.closed = nr;
+  }
+  return b;
+}
+
+// The corners of the box lo .. hi (bit 0 of the index: x at hi, bit 1: y,
+// bit 2: z) and its faces x = lo, x = hi, y = lo, y = hi, z = lo, z = hi.
+inline std::vector<GeoPoint> box_corners(GeoPoint lo, GeoPoint hi) {
+  std::vector<GeoPoint> p;
+  for (int i = 0; i < 8; ++i)
+    p.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+  return p;
+}
+inline const std::vector<std::vector<int>> box_faces = {
+    {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+
+// A tetrahedron's faces over four points.
+inline const std::vector<std::vector<int>> tet_faces = {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {3, 2, 1}};
 
 }  // namespace ot

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Att/att.h"
+#include "support/fake_geom.h"
 #include "support/fake_schema.h"
 
 namespace kt {
@@ -33,7 +34,9 @@ Attr_ptr fake_instance(Desc_type kind, void*) {
 }
 
 void fake_delete(Desc_type, Attr_ptr a) {
-  if (a != nullptr) att_free(a);
+  if (a == nullptr) return;
+  fake_geom_forget(a);
+  att_free(a);
 }
 
 int fake_model(int message, Attr_ptr a) {
@@ -319,6 +322,7 @@ void red_fake_install() {
   att_delete = fake_delete;
   red_sas_model = fake_model;
   red_kalvcurr = fake_dispatcher;
+  fake_geom_install();
 }
 
 void red_fake_set_level(Model* m, M_sub_type level) {

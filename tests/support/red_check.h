@@ -25,7 +25,8 @@ extern M_sub_type red_fake_next_level;
 // Installs the stand-ins: att_instance makes a FakeTopo block for models,
 // regions, faces, edges and vertices (null for the other kinds),
 // att_delete releases it, the model accessor answers CHK_MODEL_TYPE from
-// the block and the dispatcher records its messages. Also installs the
+// the block and the dispatcher records its messages; the geometry
+// accessors answer from the records of support/fake_geom.h. Also installs the
 // fake attribute schema, empties the attribute store and releases all
 // topology.
 void red_fake_install();

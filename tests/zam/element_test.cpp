@@ -480,4 +480,21 @@ TEST(ZamPointSet, FramesCapacityAndSearch) {
   EXPECT_EQ(ps_count(), 0);
 }
 
+// A hundred saved frames fill the stack: one more push is refused with its
+// message and leaves the current frame as it was.
+TEST(ZamPointSet, StackOverflowIsRefused) {
+  testing::internal::CaptureStdout();
+  ps_delete();
+  const double a[3] = {1, 2, 3}, uv[3] = {0.5, 0.5, 0};
+  for (int k = 0; k < PS_CAPACITY; ++k) ps_push();
+  ps_add_point(a, uv);
+  ps_push();
+  EXPECT_EQ(ps_count(), 1);
+  for (int k = 0; k < PS_CAPACITY; ++k) ps_pop();
+  ps_pop();
+  std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(text, " PS module: stack overflow\n PS module: stack underflow\n");
+  EXPECT_EQ(ps_count(), 0);
+}
+
 }  // namespace

@@ -279,6 +279,10 @@ TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
   pair_ten();
   System s = ten_unknowns(3);
   std::string text = quiet([&] { enter(s, 6); });
+  // the rows of S are linked once, at the first row read
+  const size_t linking = text.find(" linking rows ...\n");
+  EXPECT_NE(linking, std::string::npos);
+  EXPECT_EQ(text.find(" linking rows", linking + 1), std::string::npos);
   DMState* st = gm_current();
   // entering a zero adds nothing anywhere: the transformed zeros, including
   // the one on an eliminated column, are not passed on
@@ -289,11 +293,13 @@ TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
   ASSERT_NE(eliminated, 0);
   text = quiet([&] { gm_add_to_coff(7, eliminated, 0.0); });
   EXPECT_FALSE(has(text, "coefficient of eliminated column?"));
+  EXPECT_EQ(text, "");
   EXPECT_EQ(mmf.A, before);
   // a NaN is passed on, also to the eliminated column (reported and dropped)
   text = quiet([&] { gm_add_to_coff(7, eliminated, std::numeric_limits<double>::quiet_NaN()); });
   EXPECT_TRUE(has(text, " coefficient of eliminated column? 7 " + std::to_string(eliminated)))
       << text;
+  EXPECT_FALSE(has(text, "linking rows"));
   int nan_count = 0;
   for (int j = 0; j < 4; ++j) nan_count += std::isnan(mmf.A[static_cast<size_t>(st->eqn_map[7]) + 4 * j]);
   EXPECT_GT(nan_count, 0);

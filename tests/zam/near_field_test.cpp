@@ -38,6 +38,14 @@ protected:
     EXPECT_EQ(error_counts.error_count, 0);
     if (HasFailure()) std::fputs(out.c_str(), stderr);
   }
+  // What was printed since the capture began; the capture goes on. Failure
+  // messages printed so far are passed on to standard error.
+  std::string take_output() {
+    std::string text = testing::internal::GetCapturedStdout();
+    if (HasFailure()) std::fputs(text.c_str(), stderr);
+    testing::internal::CaptureStdout();
+    return text;
+  }
   std::string out;
 };
 
@@ -215,6 +223,174 @@ TEST_F(ZamNearField, ChoiceByDistanceRatio) {
       EXPECT_NEAR(u1[k], u2[k], 1e-14) << c.ratio << " " << k;
       EXPECT_NEAR(p1[k], p2[k], 1e-14) << c.ratio << " " << k;
     }
+  }
+}
+
+// The other families take the rows of their own tables: Sijk far order 6
+// at 3 element sizes and the table rule (code 10, radial tables 14 and 2) at
+// 0.5; the potential and load kernels the far order 12 at any distance off
+// the element.
+TEST_F(ZamNearField, EveryFamilyChoosesFromItsOwnTable) {
+  using Entry = void (*)(const double*, const double*, double*, double*, int&);
+  struct Case {
+    const char* what;
+    Entry entry;
+    KernelAccumulator acc;
+    FarRoutine far;
+    int m;
+    double ratio;
+    int far_order;  // 0: near field with the row below
+    int code, order1, order2;
+  } cases[] = {
+      {"Sijk far", ce_sijks, accumulate_dijk_and_sijk, ce_far_sijk, 27, 3.0, 6, 0, 0, 0},
+      {"Sijk near", ce_sijks, accumulate_dijk_and_sijk, ce_far_sijk, 27, 0.5, 0, 10, 14, 2},
+      {"G and H", ce_g_h_with_tent, accumulate_g_and_h, ce_far_g_h, 1, 0.05, 12, 0, 0, 0},
+      {"El and Fl", ce_el_fl, accumulate_els_and_fls, ce_far_els_fls, 3, 0.05, 12, 0, 0, 0},
+      {"Hl", ce_hl, accumulate_hls, ce_far_hls, 9, 3.0, 12, 0, 0, 0},
+  };
+  double omega[3] = {0.0, 0.0, 3.0};
+  cd_define_omega(omega);
+  for (const Case& c : cases) {
+    ce_define_staggered_element(FAMILY_Q4, square, 4);
+    double x[3] = {0.2, -0.1, 2.0 * c.ratio};  // ce_size is 2
+    double direction[3] = {0, 0, 1};
+    std::vector<double> f1(4 * 27, 0.0), s1(4 * 27, 0.0), f2(4 * 27, 0.0), s2(4 * 27, 0.0);
+    int position = -1;
+    c.entry(x, direction, f1.data(), s1.data(), position);
+    ASSERT_EQ(position, PROJ_OFF_ELEMENT) << c.what;
+    if (c.far_order) {
+      EXPECT_EQ(ce_int.ce_ngauss, c.far_order * c.far_order) << c.what;
+      c.far(x, f2.data(), s2.data());
+    } else {
+      double uv[2] = {0.2, -0.1};
+      integrate_in_triangles(x, uv, x[2], c.code, c.order1, c.order2, f2.data(), s2.data(),
+                             c.acc, c.m, 0);
+    }
+    double scale = 0.0;
+    for (int k = 0; k < 4 * c.m; ++k)
+      scale = std::fmax(scale, std::fmax(std::fabs(f2[k]), std::fabs(s2[k])));
+    EXPECT_GT(scale, 0.0) << c.what;
+    // the same rule: equal up to the rounding of the projected point
+    for (int k = 0; k < 4 * c.m; ++k) {
+      EXPECT_NEAR(f1[k], f2[k], 1e-12 * scale) << c.what << " " << k;
+      EXPECT_NEAR(s1[k], s2[k], 1e-12 * scale) << c.what << " " << k;
+    }
+  }
+  omega[2] = 0.0;
+  cd_define_omega(omega);
+}
+
+// A failed projection falls back on the far rule of order 24 with its
+// message; the rule is rebuilt only when its point count differs.
+TEST_F(ZamNearField, FailedProjectionUsesTheDefaultFarRule) {
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  double x[3] = {0.1, 0.2, 0.3}, P[3] = {0.1, 0.2, 0.0}, uv[2] = {0.1, 0.2};
+  double u1[36], p1[36], u2[36], p2[36];
+  int position = PROJ_FAILED;
+  take_output();
+  ce_choose_pik(x, P, uv, 0.3, position, u1, p1);
+  EXPECT_EQ(take_output(), " Using default 24 integration 3 3\n");
+  EXPECT_EQ(position, PROJ_FAILED);
+  EXPECT_EQ(ce_int.ce_ngauss, 576);
+  ce_far_pik(x, u2, p2);
+  for (int k = 0; k < 36; ++k) {
+    EXPECT_EQ(u1[k], u2[k]) << k;
+    EXPECT_EQ(p1[k], p2[k]) << k;
+  }
+}
+
+// The edges whose line passes through the projected point get no triangles.
+std::vector<int> edges_built;
+void record_edge(const NearFieldContext&, QuadPoints& points, int edge, TriangleRoutine,
+                 PqtProductRule) {
+  points.count = 0;
+  points.shape_stride = near_shape_stride;
+  points.uv_stride = near_uv_stride;
+  edges_built.push_back(edge);
+}
+
+TEST_F(ZamNearField, EdgesThroughThePointAreLeftOut) {
+  const double triangle[9] = {2, 0, 0, 0, 2, 0, 0, 0, 0};
+  struct Case {
+    int family;
+    const double* xyz;
+    double u, v;
+    std::vector<int> edges;
+  } cases[] = {
+      {FAMILY_Q4, square, 0.2, -0.1, {1, 2, 3, 4}},
+      {FAMILY_Q4, square, 0.2, -1.0, {2, 3, 4}},
+      {FAMILY_Q4, square, 1.0, -1.0, {3, 4}},
+      {FAMILY_T3, triangle, 0.5, 0.5, {2, 3}},   // edge 1 runs from node 1 to node 2
+      {FAMILY_T3, triangle, 0.0, 0.0, {1}},      // node 3 ends edges 2 and 3
+  };
+  for (const Case& c : cases) {
+    ce_define_staggered_element(c.family, c.xyz, c.family == FAMILY_Q4 ? 4 : 3);
+    NearFieldContext context{};
+    context.uvx[0] = c.u;
+    context.uvx[1] = c.v;
+    context.m = 9;
+    context.regop = 1;
+    context.nnodes = ce_int.ce_nodes;
+    context.triangles = ce_integration_triangles;
+    context.rule = pqt_conv_rule;
+    double first[36], second[36];
+    for (double& v : first) v = 5.0;
+    edges_built.clear();
+    accumulate_in_triangles(context, record_edge, accumulate_uik_and_pik, first, second);
+    EXPECT_EQ(edges_built, c.edges) << c.family << " " << c.u << " " << c.v;
+    EXPECT_EQ(first[0], 0.0);  // cleared even with nothing to add
+  }
+}
+
+// One edge's points: a triangle whose base is zero is skipped, one whose
+// rule would overflow the buffer is dropped with its message.
+void big_rule(int, int, double* weights, double* points, int& count) {
+  count = 3000;
+  for (int i = 0; i < count; ++i) {
+    weights[i] = 1.0 / count;
+    points[2 * i] = points[2 * i + 1] = 0.5;
+  }
+}
+
+TEST_F(ZamNearField, EdgePointsSkipEmptyAndOversizedTriangles) {
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  NearFieldContext c{};
+  c.m = 9;
+  c.nnodes = 4;
+  c.order1 = c.order2 = 4;
+  static QuadPoints q;
+  // the foot of (1, 0) on edge 1 is its second corner: one triangle left
+  c.uvx[0] = 1.0;
+  c.uvx[1] = 0.0;
+  c.P[0] = 1.0;
+  right_triangle_quad_setup(c, q, 1, ce_integration_triangles, pqt_conv_rule);
+  EXPECT_EQ(q.count, 16);
+  double area = 0.0;
+  for (int i = 0; i < q.count; ++i) area += q.weight[i];
+  EXPECT_NEAR(area, 1.0, 1e-12);  // the triangle (1,0), (1,-1), (-1,-1)
+  // two triangles of 3000 points each do not fit into 5400
+  c.uvx[0] = 0.2;
+  c.P[0] = 0.2;
+  take_output();
+  right_triangle_quad_setup(c, q, 1, ce_integration_triangles, big_rule);
+  EXPECT_EQ(take_output(), " QUAD POINT LIMIT EXCEEDED !! 6000 5400\n");
+  EXPECT_EQ(q.count, 3000);
+}
+
+// A product-rule code without a rule is reported and integrated with the
+// plain Gauss product rule.
+TEST_F(ZamNearField, UnknownRuleCodeFallsBackOnTheGaussProduct) {
+  ce_define_staggered_element(FAMILY_Q4, square, 4);
+  double x[3] = {0.2, -0.1, 0.4}, uv[2] = {0.2, -0.1};
+  double u1[36], p1[36], u2[36], p2[36];
+  take_output();
+  integrate_in_triangles(x, uv, 0.4, -3, 8, 8, u1, p1, accumulate_uik_and_pik, 9, 0);
+  EXPECT_EQ(take_output(),
+            " Unknown qtype -3 in integrate_in_triangles \n");
+  integrate_in_triangles(x, uv, 0.4, -1, 8, 8, u2, p2, accumulate_uik_and_pik, 9, 0);
+  for (int k = 0; k < 36; ++k) {
+    EXPECT_EQ(u1[k], u2[k]) << k;
+    EXPECT_EQ(p1[k], p2[k]) << k;
   }
 }
 

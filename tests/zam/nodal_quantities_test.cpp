@@ -239,6 +239,24 @@ TEST_F(ZamNodal, DefinitionsCheckElementAndSlot) {
   EXPECT_EQ(field_real.element_p[0][7][2], 3.0);
 }
 
+// A fixed potential reaches every slot of every element, inactive ones
+// too, and no slot past an element's node count.
+TEST_F(ZamNodal, FixedPotentialOnEveryElement) {
+  node(1, 0, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 1, 1, 0);
+  node(4, 0, 1, 0);
+  element(1, {1, 2, 3});
+  element(2, {1, 3, 4});
+  finish();
+  field_int1.element_active[1] = 0;
+  cd_fix_phi(2.5);
+  for (int e = 0; e < 2; ++e) {
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(field_laplace_real.use_phi[e][k], 2.5) << e << k;
+    EXPECT_EQ(field_laplace_real.use_phi[e][3], 0.0) << e;
+  }
+}
+
 TEST_F(ZamNodal, LinearPotentialField) {
   node(1, 0, 0, 1);
   node(2, 1, 0, 1);

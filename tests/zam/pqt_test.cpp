@@ -341,4 +341,24 @@ TEST_F(ZamPqt, IntegratorTableRequestErrors) {
   EXPECT_EQ(itab.table_size[21], 1);
 }
 
+// The AdivB rule takes the Gauss orders from the row of an integrator table
+// for h/s and reports its choice.
+TEST_F(ZamPqt, AdivBRuleReportsItsRow) {
+  pqt_set_triangle(0.0, 1.0, 2.0);
+  std::vector<double> w(pqt_max_points), p(2 * pqt_max_points), cw(pqt_max_points),
+      cp(2 * pqt_max_points);
+  int count = 0, conv = 0;
+  testing::internal::CaptureStdout();
+  pqt_AdivB_rule(12, 0, w.data(), p.data(), count);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " AdivB rule 0.500000 12 tab 2 8 8 \n");
+  pqt_conv_rule(8, 8, cw.data(), cp.data(), conv);
+  ASSERT_EQ(count, 64);
+  ASSERT_EQ(conv, 64);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(w[i], cw[i]);
+    EXPECT_EQ(p[2 * i], cp[2 * i]);
+    EXPECT_EQ(p[2 * i + 1], cp[2 * i + 1]);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "material_param.h"
 #include "point_set.h"
 #include "tol.h"
+#include "zam_build.h"
 
 namespace {
 
@@ -48,6 +49,49 @@ protected:
     return r;
   }
 };
+
+// The tolerance is a fixed fraction of the largest node coordinate (3e-7,
+// or 3e-8 in the direct-solver builds); a coordinate not above 1e-12 is an
+// error and is replaced by 1.
+TEST(ZamTolerance, FractionOfTheLargestCoordinate) {
+  const ZamBuild saved = zam_build;
+  struct Case {
+    double factor, largest;
+    double tol, largest_after;
+    int errors;
+  } cases[] = {
+      {3e-7, 2.0, 6e-7, 2.0, 0},   {3e-8, 2.0, 6e-8, 2.0, 0},  {3e-7, 0.0, 3e-7, 1.0, 1},
+      {3e-8, 0.0, 3e-8, 1.0, 1},   {3e-7, 1e-12, 3e-7, 1.0, 1}, {3e-7, -5.0, 3e-7, 1.0, 1},
+  };
+  for (const Case& c : cases) {
+    zam_build.tol_factor = c.factor;
+    error_counts.error_count = 0;
+    double largest = c.largest, tol = -1.0;
+    testing::internal::CaptureStdout();
+    cd_setup_geometric_tol(largest, tol);
+    std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(tol, c.tol) << c.largest;
+    EXPECT_EQ(geometric_tol, tol);
+    EXPECT_EQ(largest, c.largest_after);
+    EXPECT_EQ(error_counts.error_count, c.errors);
+    EXPECT_EQ(text.find("Max node coordinate") != std::string::npos, c.errors == 1) << text;
+  }
+  // the comparisons include the tolerance itself
+  zam_build.tol_factor = 3e-7;
+  double largest = 1.0, tol;
+  cd_setup_geometric_tol(largest, tol);
+  const double a[3] = {1, 2, 3}, b[3] = {1 + 1e-7, 2 - 1e-7, 3 + 0.5e-7},
+               c[3] = {1 + 2e-7, 2 - 2e-7, 3};
+  EXPECT_TRUE(cd_same_point(a, b));
+  EXPECT_FALSE(cd_same_point(a, c));
+  EXPECT_TRUE(cd_zero_distance(-3e-7));
+  EXPECT_FALSE(cd_zero_distance(3.1e-7));
+  double ratio = 0.0;
+  cd_scale_size_to_tol(6e-5, ratio);
+  EXPECT_DOUBLE_EQ(ratio, 200.0);
+  zam_build = saved;
+  error_counts.error_count = 0;
+}
 
 TEST_F(ZamProjection, FlatQuadrilateralCases) {
   ce_define_staggered_element(FAMILY_Q4, flat_q4, 4);

@@ -1,0 +1,213 @@
+// Attribute values read through the schema, and the inclusion and
+// orientation tests: points against loops and faces in the parameter
+// plane, the turning sense of a loop, lines against the faces of a shell
+// and the orientation of a shell's face-uses.
+#include <vector>
+
+#include "Red/red_geom.h"
+#include "Red/red_link.h"
+
+// ---------------------------------------------------------------------------
+// Attribute values
+
+void red_vertex_xyz(Vertex* v, GeoPoint* pt) {
+  float xyz[3] = {0.0f, 0.0f, 0.0f};
+  red_sas_vertex(GET_XYZ, v->a_ptr, xyz);
+  *pt = {xyz[0], xyz[1], xyz[2]};
+}
+
+void red_vu_uv(Vertexuse* vu, float* u, float* v) {
+  float uv[2] = {0.0f, 0.0f};
+  red_sas_vertexuse(GET_UV, vu->a_ptr, uv);
+  *u = uv[0];
+  *v = uv[1];
+}
+
+void red_face_box(Face* f, float box[4]) {
+  for (int i = 0; i < 4; ++i) box[i] = 0.0f;
+  red_sas_face(GET_FACE_BOX, f->a_ptr, box);
+}
+
+void red_region_box(Region* r, float box[6]) {
+  for (int i = 0; i < 6; ++i) box[i] = 0.0f;
+  red_sas_region(GET_REGION_BOX, r->a_ptr, box);
+}
+
+Fgeomdesc_attr* red_face_geomdesc(Face* f) {
+  return reinterpret_cast<Fgeomdesc_attr*>(red_sas_face(GET_F_GEOMDESC, f->a_ptr, nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// The parameter plane
+
+namespace {
+
+// Calls fn on every edge-use of l's first loop-use, in red_g_eul order.
+template <class Fn>
+void each_eu_of_loop(Loop* l, Fn fn) {
+  if (l->llu_ptr->downptr != EDGEUSE) return;
+  Edgeuse* first = nullptr;
+  red_g_eul(l, FIRST, &first);
+  for (Edgeuse* eu = first; eu != nullptr;) {
+    fn(eu);
+    red_g_eul(l, NEXT, &eu);
+    if (eu == first) break;
+  }
+}
+
+}  // namespace
+
+int red_eu_intrct(Edgeuse* eu, Map_pnt* coords) {
+  float u0, v0, u1, v1;
+  red_vu_uv(eu->euvu_ptr, &u0, &v0);
+  red_vu_uv(eu->eueu_mate_ptr->euvu_ptr, &u1, &v1);
+  if (v0 == v1) return 0;
+  float u = coords->u, v = coords->v;
+  float vmin = v0 < v1 ? v0 : v1, vmax = v0 < v1 ? v1 : v0;
+  if (v < vmin || v >= vmax) return 0;
+  if (u0 == u1) return u0 <= u ? 1 : 0;
+  // A: the end of lower v, B: the other; no crossing when the point lies
+  // strictly left of the upward segment A -> B.
+  float au = v0 < v1 ? u0 : u1, av = vmin;
+  float bu = v0 < v1 ? u1 : u0, bv = vmax;
+  return (v - av) * (bu - au) > (u - au) * (bv - av) ? 0 : 1;
+}
+
+int red_i_linclsn(Map_pnt* coords, Loop* l) {
+  int n = 0;
+  each_eu_of_loop(l, [&](Edgeuse* eu) { n += red_eu_intrct(eu, coords); });
+  return n;
+}
+
+int red_i_finclsn(Map_pnt* coords, Face* f) {
+  int n = 0;
+  for (Loop* l : red_face_loops(f)) n += red_i_linclsn(coords, l);
+  return n % 2;
+}
+
+int red_i_cwloop(Loop* l, Face* f) {
+  if (l->llu_ptr->downptr == VERTEXUSE) return 0;
+  std::vector<GeoSurfPar> p;
+  Vertexuse* first = nullptr;
+  red_g_vul(l, FIRST, &first);
+  for (Vertexuse* vu = first; vu != nullptr;) {
+    GeoSurfPar uv;
+    red_vu_uv(vu, &uv.u, &uv.v);
+    p.push_back(uv);
+    red_g_vul(l, NEXT, &vu);
+    if (vu == first) break;
+  }
+  float area = 0.0f;
+  for (size_t i = 1; i + 1 < p.size(); ++i)
+    area += (p[i + 1].u - p[0].u) * (p[i].v - p[0].v) - (p[i + 1].v - p[0].v) * (p[i].u - p[0].u);
+  area *= 0.5f;
+  float box[4];
+  red_face_box(f, box);
+  float box_area = (box[1] - box[0]) * (box[3] - box[2]);
+  return area > 1e-8f * box_area ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lines and shells
+
+int red_sup_IsFaceAdj(Face* face, Face* adj_face) {
+  int na = 0, nb = 0;
+  red_g_nef(face, &na);
+  red_g_nef(adj_face, &nb);
+  std::vector<Edge*> a(static_cast<size_t>(na)), b(static_cast<size_t>(nb));
+  if (na > 0) red_g_eflist(face, a.data(), na);
+  if (nb > 0) red_g_eflist(adj_face, b.data(), nb);
+  for (Edge* x : a)
+    for (Edge* y : b)
+      if (x == y) return 1;
+  return 0;
+}
+
+int red_sup_SetCrkFacesNull(int n_faces, Face** f_list) {
+  for (int i = 0; i < n_faces; ++i) {
+    Face* f = f_list[i];
+    if (f == nullptr) continue;
+    int side = red_face_crack_side(f);
+    if (side != 1 && side != 2) continue;
+    Face* mate = red_face_crack_mate(f);
+    if (mate == nullptr) continue;
+    for (int j = 0; j < n_faces; ++j)
+      if (f_list[j] == mate) {
+        f_list[j] = nullptr;
+        f_list[i] = nullptr;
+        break;
+      }
+  }
+  return 1;
+}
+
+int red_sup_SetAdjFacesNull(int pos, Face* face, int n_faces, Face** f_list) {
+  for (int j = 0; j < n_faces; ++j)
+    if (j != pos && f_list[j] != nullptr && red_sup_IsFaceAdj(face, f_list[j]))
+      f_list[j] = nullptr;
+  return 1;
+}
+
+int red_i_sinclsn(GeoLine* line, Shell* s) {
+  std::vector<Face*> list;
+  list.reserve(10);
+  if (s->downptr == FACEUSE && s->dwn.sfu_ptr != nullptr) {
+    Faceuse* first = nullptr;
+    red_g_fus(s, FIRST, &first);
+    for (Faceuse* fu = first; fu != nullptr;) {
+      Face* f = fu->fuf_ptr;
+      Fgeomdesc_attr* gd = red_face_geomdesc(f);
+      if (gd != nullptr && gd->geo_func != nullptr && gd->geo_func->intsctline_func != nullptr &&
+          gd->geo_func->intsctline_func(f->a_ptr, line) > 0)
+        list.push_back(f);
+      red_g_fus(s, NEXT, &fu);
+      if (fu == first) break;
+    }
+  }
+  int n = static_cast<int>(list.size());
+  red_sup_SetCrkFacesNull(n, list.data());
+  if (n > 1)
+    for (int i = 0; i < n; ++i)
+      if (list[i] != nullptr) red_sup_SetAdjFacesNull(i, list[i], n, list.data());
+  int count = 0;
+  for (Face* f : list)
+    if (f != nullptr) ++count;
+  return count;
+}
+
+int red_i_revshell(Shell* s, Region* r) {
+  if (s->downptr != FACEUSE) return 0;
+  float vol = 0.0f;
+  if (s->dwn.sfu_ptr != nullptr) {
+    Faceuse* first = nullptr;
+    red_g_fus(s, FIRST, &first);
+    for (Faceuse* fu = first; fu != nullptr;) {
+      Face* f = fu->fuf_ptr;
+      Fgeomdesc_attr* gd = red_face_geomdesc(f);
+      if (gd == nullptr || gd->geo_func == nullptr) return 0;
+      float box[4], ratio[2] = {1.0f, 1.0f};
+      red_face_box(f, box);
+      gd->geo_func->maptol_func(gd, ratio);
+      float area = ((box[1] - box[0]) / ratio[0]) * ((box[3] - box[2]) / ratio[1]);
+      Map_pnt mp{};
+      mp.face = f;
+      mp.u = (box[0] + box[1]) * 0.5f;
+      mp.v = (box[2] + box[3]) * 0.5f;
+      GeoPoint normal{0.0f, 0.0f, 0.0f};
+      if (gd->geo_func->eval_func(gd, &mp, 1, &normal) == 0) {
+        mp.u = box[0];
+        mp.v = box[2];
+        gd->geo_func->eval_func(gd, &mp, 1, &normal);
+      }
+      if (fu != f->ffu_ptr) normal = {-normal.x, -normal.y, -normal.z};
+      GeoPoint at{mp.x, mp.y, mp.z};
+      vol += GeoDotProd(&at, &normal) * area;
+      red_g_fus(s, NEXT, &fu);
+      if (fu == first) break;
+    }
+  }
+  float rb[6];
+  red_region_box(r, rb);
+  float volume = (rb[1] - rb[0]) * (rb[3] - rb[2]) * (rb[5] - rb[4]);
+  return 0.0001f * volume > vol ? 1 : 0;
+}
