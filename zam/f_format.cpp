@@ -95,6 +95,11 @@ std::string fmt_a(const std::string& text, int width) {
   return text + std::string(width - text.size(), ' ');
 }
 
+std::string fmt_a_right(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) >= width) return text.substr(0, width);
+  return std::string(width - text.size(), ' ') + text;
+}
+
 std::string fmt_real(double value) {
   std::string out;
   if (non_finite(value, 0, out)) return out;

@@ -15,6 +15,9 @@ std::string fmt_f(double value, int width, int decimals);
 std::string fmt_e(double value, int width, int decimals);
 std::string fmt_es(double value, int width, int decimals);
 std::string fmt_a(const std::string& text, int width);
+// A w on output: a shorter text is right-aligned, a longer one keeps its
+// first w characters.
+std::string fmt_a_right(const std::string& text, int width);
 std::string fmt_real(double value);  // the list-directed form of a real
 
 // Builds one list-directed line; `line()` gives the text without newline and

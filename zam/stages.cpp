@@ -2,8 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "dense_coffs.h"
 #include "errors.h"
+#include "field_dump.h"
+#include "field_dofs.h"
+#include "nodal_quantities.h"
+#include "ocit.h"
 #include "f_format.h"
 #include "field.h"
 #include "mmf.h"
@@ -26,4 +33,62 @@ int iterative_solution(int, int, double*, double*, double*, double&, double&) {
 
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
-void zam_run_stages(ZamArgs&) { zam_stop_not_built("determine_traction_scale"); }
+namespace {
+
+// Writes the result files of a solved case; false when one could not be
+// written.
+bool write_results(const ZamArgs& args) {
+  bool ok = cd_dump_solution_wrapper(out_zam, static_cast<int>(std::strlen(out_zam))) == 1;
+  if (args.stress_output == 1)
+    ok = cd_dump_nodal_stress_wrapper(out_con, static_cast<int>(std::strlen(out_con))) == 1 && ok;
+  return ok;
+}
+
+[[noreturn]] void fail_run(const std::string& text) {
+  out_line(text);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+}  // namespace
+
+void zam_run_stages(ZamArgs& args) {
+  if (!determine_traction_scale()) halt_if_errors();
+  if (args.mem_size != 0) set_solver_buffer_size(args.mem_size);
+  if (args.solution == 106) cd_flex_cracks(1);
+  if (args.solution == 108) cd_flex_cracks(2);
+  if (args.compatiblity == 111) {
+    std::printf("Nonconforming sparse matrix\n");
+    cd_sparse_part(2);
+  } else {
+    std::printf("Conforming sparse matrix\n");
+    cd_sparse_part(1);
+  }
+  cd_select_up_collocation();
+  std::printf("Dense matrix\n");
+  cd_build_dense_part(0);
+  cd_build_dense_tract();
+  switch (args.solution) {
+    case 104:
+      // The stored solution is in physical units: recover its stresses with
+      // the unscaled moduli.
+      unscale_properties();
+      if (!read_dts(out_zam)) fail_run(" No stresses written: the solution file could not be read");
+      if (!cd_dump_nodal_stress_wrapper(out_con, static_cast<int>(std::strlen(out_con))))
+        std::exit(1);
+      return;
+    case 106:
+    case 107:
+    case 108:
+      zam_stop_not_built("flexibility solution");
+    default: {
+      int status = args.it_choice != 0 ? cd_iterative_solve(args.it_choice) : cd_solve();
+      if (status != 0)
+        fail_run(" No solution written: the dense solve failed with status " +
+                 std::to_string(status));
+      cd_dump_dof_range();
+      cd_average_nodal_u(1);
+      if (!write_results(args)) std::exit(1);
+    }
+  }
+}

@@ -95,8 +95,14 @@ TEST(ZamProgram, BaseNameKeepsEmptyPieces) {
 
 TEST(ZamProgram, UnitCubeIsRead) {
   for (const Program& p : kPrograms) {
-    kt::RunResult r = kt::run_program({p.path, "-file", kData + "/cube.zam"});
-    EXPECT_EQ(r.exit_code, 1) << p.name;  // the later stages are not in yet
+    kt::TempDir dir;  // the run writes its result files next to the model
+    dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    kt::RunResult r = kt::run_program({p.path, "-file", "cube.zam"}, opt);
+    // the direct builds solve; the iterative solver is not in yet
+    bool direct = p.path == std::string(CGE_ZAM) || p.path == std::string(COCQR_ZAM);
+    EXPECT_EQ(r.exit_code, direct ? 0 : 1) << p.name;
     const std::string& o = r.out;
     EXPECT_TRUE(has(o, "  Material data for region  1\n")) << o;
     EXPECT_TRUE(has(o, "    G     400\n"));
@@ -110,7 +116,7 @@ TEST(ZamProgram, UnitCubeIsRead) {
         << p.name;
     EXPECT_TRUE(has(o, "6 elements, 8 nodes\ncd_finish_domain returns errors = 0\n"));
     EXPECT_TRUE(has(o, "Set all elements linear\n"));
-    EXPECT_TRUE(has(o, "is not built yet"));
+    EXPECT_EQ(has(o, "is not built yet"), !direct) << p.name;
   }
 }
 
@@ -128,11 +134,15 @@ TEST(ZamProgram, QuadraticElementsAndTheOrderFlags) {
       {{"-dump", "-linear"}, true},
   };
   for (const Case& c : cases) {
+    kt::TempDir dir;
+    dir.write("cube_q8.zam", kt::read_file(kData + "/cube_q8.zam"));
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
     std::vector<std::string> args{CIT_ZAM};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     args.push_back("-file");
-    args.push_back(kData + "/cube_q8");
-    kt::RunResult r = kt::run_program(args);
+    args.push_back("cube_q8");
+    kt::RunResult r = kt::run_program(args, opt);
     std::string label = c.flags.empty() ? "(none)" : c.flags[0];
     EXPECT_EQ(has(r.out, "/// ****** COLLAPSING ELEMENTS TO LINEAR *****\n"
                          "        Elements not changed:     0\n"

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+const std::string kData = ZAM_TEST_DATA;
+const double kE = 1000.0, kNu = 0.25, kSigma = 10.0;
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+long file_size(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+struct Vec {
+  double v[3];
+};
+
+// Nodes and element node lists of a command file.
+struct Mesh {
+  std::map<int, Vec> nodes;
+  std::map<int, std::vector<int>> elements;
+};
+
+Mesh read_mesh(const std::string& text) {
+  Mesh mesh;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("cd_define_node", 0) == 0 && std::getline(in, line)) {
+      std::istringstream a(line);
+      int n;
+      Vec x;
+      a >> n >> x.v[0] >> x.v[1] >> x.v[2];
+      mesh.nodes[n] = x;
+    } else if (line.rfind("cd_define_element", 0) == 0 && std::getline(in, line)) {
+      std::istringstream a(line);
+      int e, count;
+      a >> e >> count;
+      std::vector<int> list(count);
+      for (int& n : list) a >> n;
+      mesh.elements[e] = list;
+    }
+  }
+  return mesh;
+}
+
+// Displacements and tractions per element and slot of a solution file.
+struct Solution {
+  std::map<int, std::vector<Vec>> u, p;
+};
+
+Solution read_solution(const std::string& text) {
+  Solution s;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream h(line);
+    std::string key;
+    int e, count;
+    if (!(h >> key >> e >> count)) break;
+    std::vector<Vec>& into = key == "UES" ? s.u[e] : s.p[e];
+    for (int k = 0; k < count && std::getline(in, line); ++k) {
+      Vec v;
+      std::istringstream a(line);
+      a >> v.v[0] >> v.v[1] >> v.v[2];
+      into.push_back(v);
+    }
+  }
+  return s;
+}
+
+// Per element, its node coordinates and six stress components per node.
+struct StressNode {
+  Vec xyz;
+  double s[6];
+};
+std::map<int, std::vector<StressNode>> read_stress(const std::string& text) {
+  std::map<int, std::vector<StressNode>> out;
+  std::istringstream in(text);
+  int used, skip;
+  in >> used;
+  for (int i = 0; i < 6; ++i) in >> skip;
+  for (int b = 0; b < used; ++b) {
+    int e, count;
+    if (!(in >> e >> count)) break;
+    for (int k = 0; k < count; ++k) {
+      StressNode node;
+      for (double& x : node.xyz.v) in >> x;
+      for (double& x : node.s) in >> x;
+      out[e].push_back(node);
+    }
+  }
+  return out;
+}
+
+Vec uniaxial_u(const Vec& x) {
+  return {{-kNu * kSigma * x.v[0] / kE, -kNu * kSigma * x.v[1] / kE, kSigma * x.v[2] / kE}};
+}
+
+// A model run in `dir` with the command file copied or written there.
+kt::RunResult run_zam(const char* program, const kt::TempDir& dir, std::vector<std::string> args) {
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  args.insert(args.begin(), program);
+  return kt::run_program(args, opt);
+}
+
+// Checks the uniaxial solution of a cube model at every node and slot.
+void expect_uniaxial(const Mesh& mesh, const Solution& s) {
+  ASSERT_EQ(s.u.size(), mesh.elements.size());
+  for (const auto& [e, nodes] : mesh.elements) {
+    ASSERT_EQ(s.u.at(e).size(), nodes.size()) << e;
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      Vec exact = uniaxial_u(mesh.nodes.at(nodes[k]));
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(s.u.at(e)[k].v[c], exact.v[c], 1e-3 * kSigma / kE)
+            << "element " << e << " slot " << k + 1 << " component " << c;
+    }
+  }
+  // the loaded face z = 1 is element 2
+  for (const Vec& t : s.p.at(2)) {
+    EXPECT_NEAR(t.v[0], 0.0, 1e-3 * kSigma);
+    EXPECT_NEAR(t.v[1], 0.0, 1e-3 * kSigma);
+    EXPECT_NEAR(t.v[2], kSigma, 1e-3 * kSigma);
+  }
+}
+
+void expect_uniaxial_stress(const std::string& text, size_t elements) {
+  auto stress = read_stress(text);
+  ASSERT_EQ(stress.size(), elements);
+  for (const auto& [e, nodes] : stress)
+    for (const StressNode& n : nodes)
+      for (int c = 0; c < 6; ++c) {
+        if (c == 2) {
+          EXPECT_NEAR(n.s[c], kSigma, 1e-3 * kSigma) << e;
+        } else {
+          EXPECT_LT(std::fabs(n.s[c]), 0.01) << e << " component " << c;
+        }
+      }
+}
+
+TEST(ZamSolve, UniaxialCubeWithBothDirectBuilds) {
+  const std::string model = kt::read_file(kData + "/cube.zam");
+  const Mesh mesh = read_mesh(model);
+  Solution solutions[2];
+  const char* programs[2] = {CGE_ZAM, COCQR_ZAM};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(programs[i]);
+    kt::TempDir dir;
+    dir.write("cube.zam", model);
+    kt::RunResult r = run_zam(programs[i], dir, {"-file", "cube"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(has(r.out, " Sparse System   120")) << r.out;
+    EXPECT_TRUE(has(r.out, "  Dense System    24"));
+    EXPECT_TRUE(has(r.out, "Dense matrix\n primary BIE integrals with tent flag = FALSE\n"));
+    solutions[i] = read_solution(kt::read_file(dir.path() + "/cube.l.zamout"));
+    expect_uniaxial(mesh, solutions[i]);
+    expect_uniaxial_stress(kt::read_file(dir.path() + "/cube.l.con"), 6);
+    if (i == 1) {
+      EXPECT_EQ(file_size(dir.path() + "/coef.dat"), 8L * (24 * 24 + 24));
+    }
+  }
+  for (const auto& [e, slots] : solutions[0].u)
+    for (size_t k = 0; k < slots.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(solutions[1].u.at(e)[k].v[c], slots[k].v[c], 1e-8);
+        EXPECT_NEAR(solutions[1].p.at(e)[k].v[c], solutions[0].p.at(e)[k].v[c], 1e-8 * kE);
+      }
+}
+
+TEST(ZamSolve, ResultNamesFollowTheOptions) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> flags;
+    std::vector<std::string> written, absent;
+  } cases[] = {
+      {"cube", {"-nostress"}, {"cube.l.zamout"}, {"cube.l.con", "cube.q.zamout"}},
+      {"cube", {"-quad"}, {"cube.q.zamout", "cube.q.con"}, {"cube.l.zamout", "cube.l.con"}},
+      {"cube_q8", {"quad"}, {"cube_q8.q.zamout", "cube_q8.q.con"}, {"cube_q8.l.zamout"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + c.flags[0]);
+    kt::TempDir dir;
+    std::string model = kt::read_file(kData + "/" + c.model + ".zam");
+    dir.write(std::string(c.model) + ".zam", model);
+    std::vector<std::string> args = c.flags;
+    args.insert(args.end(), {"-file", c.model});
+    kt::RunResult r = run_zam(CGE_ZAM, dir, args);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    for (const std::string& f : c.written) EXPECT_TRUE(exists(dir.path() + "/" + f)) << f;
+    for (const std::string& f : c.absent) EXPECT_FALSE(exists(dir.path() + "/" + f)) << f;
+    // the quadratic cube reproduces the linear field at its mid-side nodes too
+    expect_uniaxial(read_mesh(model), read_solution(kt::read_file(dir.path() + "/" + c.written[0])));
+  }
+}
+
+// The cube with every face held at one displacement.
+std::string translated_cube(const Vec& d) {
+  const std::string model = kt::read_file(kData + "/cube.zam");
+  std::istringstream in(model);
+  std::ostringstream out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("cd_simple_bc", 0) == 0 && std::getline(in, line)) {
+      std::istringstream a(line);
+      int e, slot, axis, kind;
+      a >> e >> slot >> axis >> kind;
+      out << "cd_simple_bc\n " << e << " " << slot << " " << axis << " 3 " << d.v[axis - 1]
+          << "\n";
+      continue;
+    }
+    out << line << "\n";
+  }
+  return out.str();
+}
+
+TEST(ZamSolve, RigidTranslationCarriesNoTraction) {
+  kt::TempDir dir;
+  const Vec d{{0.01, -0.02, 0.03}};
+  dir.write("shift.zam", translated_cube(d));
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-file", "shift"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  Solution s = read_solution(kt::read_file(dir.path() + "/shift.l.zamout"));
+  ASSERT_EQ(s.p.size(), 6u);
+  for (const auto& [e, slots] : s.p)
+    for (size_t k = 0; k < slots.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_LT(std::fabs(slots[k].v[c]), 1e-6 * kE) << e;
+        EXPECT_NEAR(s.u.at(e)[k].v[c], d.v[c], 1e-12) << e;
+      }
+}
+
+std::map<int, std::vector<StressNode>> solve_then_dump(const kt::TempDir& dir,
+                                                        std::string& solved_con) {
+  dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-file", "cube"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  solved_con = kt::read_file(dir.path() + "/cube.l.con");
+  std::remove((dir.path() + "/cube.l.con").c_str());
+  r = run_zam(CGE_ZAM, dir, {"-dump", "-linear", "-file", "cube"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return read_stress(kt::read_file(dir.path() + "/cube.l.con"));
+}
+
+// The dump run reads the solution back and recovers the stresses with the
+// material's own moduli, as the solving run did.
+TEST(ZamSolve, DumpRunWritesTheStressesOfTheSolvingRun) {
+  kt::TempDir dir;
+  std::string solved;
+  auto dumped = solve_then_dump(dir, solved);
+  auto original = read_stress(solved);
+  ASSERT_EQ(dumped.size(), 6u);
+  for (const auto& [e, nodes] : original) {
+    ASSERT_EQ(dumped.at(e).size(), nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k)
+      for (int c = 0; c < 6; ++c) {
+        EXPECT_NEAR(dumped.at(e)[k].s[c], nodes[k].s[c], 1e-5 * kSigma) << e << " " << c;
+        if (c < 3) {
+          EXPECT_EQ(dumped.at(e)[k].xyz.v[c], nodes[k].xyz.v[c]);
+        }
+      }
+  }
+  // without a solution file the dump run fails and writes no stresses
+  kt::TempDir empty;
+  empty.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+  kt::RunResult r = run_zam(CGE_ZAM, empty, {"-dump", "-linear", "-file", "cube"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_FALSE(exists(empty.path() + "/cube.l.con"));
+}
+
+// A slot with a condition kind the solver does not know leaves its rows
+// empty: the dense system is singular, the run fails and writes nothing.
+TEST(ZamSolve, FailedDenseSolveWritesNoSolution) {
+  std::string model = kt::read_file(kData + "/cube.zam");
+  size_t at = model.find("cd_define_element\n 6 ");
+  ASSERT_NE(at, std::string::npos);
+  std::string tail = model.substr(at);
+  for (size_t p; (p = tail.find(" 4 0\n")) != std::string::npos;) tail.replace(p, 5, " 7 0\n");
+  for (const char* program : {CGE_ZAM, COCQR_ZAM}) {
+    SCOPED_TRACE(program);
+    kt::TempDir dir;
+    dir.write("bad.zam", model.substr(0, at) + tail);
+    kt::RunResult r = run_zam(program, dir, {"-file", "bad"});
+    EXPECT_NE(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, " Unknown bc "));
+    EXPECT_FALSE(exists(dir.path() + "/bad.l.zamout"));
+    EXPECT_FALSE(exists(dir.path() + "/bad.l.con"));
+  }
+}
+
+}  // namespace
