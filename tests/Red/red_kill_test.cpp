@@ -221,6 +221,45 @@ TEST_F(OpsKill, RefusalsLeaveTheModelUnchanged) {
   (void)tet;
 }
 
+// Taking a cube apart vertex by vertex, or squeezing its edges one after
+// another, keeps the structure sound at every step.
+TEST_F(OpsKill, CubeTakenApartStepByStepStaysSound) {
+  struct Case {
+    const char* name;
+    std::function<int(ot::Solid&, int)> step;
+    int vertices_left, regions_left;
+  };
+  // Without its vertices only the exterior region is left; after eight
+  // squeezes (one of them of an edge closed by the earlier ones) one vertex
+  // is left, still closing a volume.
+  const std::vector<Case> cases = {
+      {"kill each vertex", [](ot::Solid& b, int k) {
+         Face* fs;
+         return red_k_v(b.v[static_cast<size_t>(k)], &fs);
+       }, 0, 1},
+      {"squeeze the first edge", [](ot::Solid&, int) {
+         Vertex* vs;
+         return red_esqueeze(curr_model->me_ptr, nullptr, &vs);
+       }, 1, 2},
+  };
+  for (const Case& c : cases) {
+    red_mm_delete();
+    Model* m;
+    Region* r;
+    red_m_mr(&m, &r);
+    kt::red_fake_set_level(m, GEO_MODEL);
+    ot::Solid b = ot::solid(r, ot::box_corners({0, 0, 0}, {1, 1, 1}), ot::box_faces);
+    for (int k = 0; k < 8; ++k) {
+      int result = -1;
+      std::string out = printed([&] { result = c.step(b, k); });
+      EXPECT_EQ(result, 1) << c.name << " " << k << out;
+      EXPECT_SOUND() << c.name << " " << k;
+    }
+    EXPECT_EQ(ot::used(VERTEX), c.vertices_left) << c.name;
+    EXPECT_EQ(ot::used(REGION), c.regions_left) << c.name;
+  }
+}
+
 TEST_F(OpsKill, SurvivingFaceMustBeAdjacent) {
   ot::Tet t = ot::tetrahedron();
   Face* third = t.f[3];  // e01 lies on faces 0 and 2

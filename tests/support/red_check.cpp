@@ -135,6 +135,10 @@ struct Checker {
     if (mate == eu || mate->eueu_mate_ptr != eu)
       return fail("edge-use %d and its mate are not mates", eu->cnt);
     if (mate->eue_ptr != eu->eue_ptr) return fail("edge-use %d: mate on another edge", eu->cnt);
+    if (!((eu->orientation == SAME && mate->orientation == OPPOSITE) ||
+          (eu->orientation == OPPOSITE && mate->orientation == SAME)))
+      return fail("edge-use %d: orientations %d and %d of the mates do not pair", eu->cnt,
+                  eu->orientation, mate->orientation);
     if (!live(eu->eue_ptr, EDGE, "edge of an edge-use")) return false;
     if (!vertexuse(eu->euvu_ptr, EDGEUSE, eu)) return false;
     if (up == SHELL && eu->eueu_radial_ptr != nullptr)
@@ -161,6 +165,9 @@ struct Checker {
                 [](Edgeuse* x) { return x->fwd.lueu_cw; }, [](Edgeuse* x) { return x->bck.lueu_ccw; },
                 "edge-use ring of a loop-use", [&](Edgeuse* eu) {
                   if (!edgeuse(eu, LOOPUSE, lu)) return false;
+                  if (eu->eueu_mate_ptr->up.eulu_ptr != lu->lulu_mate_ptr)
+                    return fail("loop-use %d: mate of edge-use %d is not in the mate loop-use",
+                                lu->cnt, eu->cnt);
                   Edgeuse* nx = eu->fwd.lueu_cw;
                   if (start(eu->eueu_mate_ptr) != start(nx))
                     return fail("loop-use %d: edge-use %d does not end where %d starts", lu->cnt,
