@@ -58,6 +58,42 @@ int translate(SparseMatrix* m, int number, const std::vector<int>& map) {
   }
   return map[number];
 }
+
+// A sorted list seen through its link and the index that orders it.
+struct ListLinks {
+  SparseElement* SparseElement::*next;
+  int SparseElement::*key;
+};
+constexpr ListLinks along_col{&SparseElement::next_in_col, &SparseElement::row};
+constexpr ListLinks along_row{&SparseElement::next_in_row, &SparseElement::col};
+
+// The remembered positions cover every internal index, those of the rows
+// once the rows are linked; a new index knows none.
+void size_positions(SparseMatrix* m) {
+  const std::size_t slots = m->first_in_col.size();
+  if (m->col_position.size() != slots) m->col_position.resize(slots);
+  if (m->rows_linked && m->row_position.size() != slots) m->row_position.resize(slots);
+}
+
+SparseElement* remembered(const SparseListPosition& at, int key, const ListLinks& list) {
+  if (at.finger != nullptr && at.finger->*list.key == key) return at.finger;
+  if (at.tail != nullptr && at.tail->*list.key == key) return at.tail;
+  return nullptr;
+}
+
+// Where the search for `key` may start: a slot with only smaller keys ahead
+// of it, the latest of the tail, the finger and the head.
+SparseElement** search_start(SparseElement** head, const SparseListPosition& at, int key,
+                             const ListLinks& list) {
+  if (at.tail != nullptr && at.tail->*list.key < key) return &(at.tail->*list.next);
+  if (at.finger != nullptr && at.finger->*list.key < key) return &(at.finger->*list.next);
+  return head;
+}
+
+void remember(SparseListPosition& at, SparseElement* e, const ListLinks& list) {
+  at.finger = e;
+  if (e->*list.next == nullptr) at.tail = e;
+}
 }  // namespace
 
 SparseElement* sp_create_element(SparseMatrix* m, int row, int col, SparseElement** col_slot,
@@ -93,6 +129,11 @@ void sp_link_rows(SparseMatrix* m) {
   m->rows_linked = true;
 }
 
+void sp_forget_positions(SparseMatrix* m) {
+  std::vector<SparseListPosition>().swap(m->col_position);
+  std::vector<SparseListPosition>().swap(m->row_position);
+}
+
 int sp_internal_row(const SparseMatrix* m, int row) {
   if (row < 1 || row > m->allocated_ext_size) return 0;
   return std::max(m->ext_to_int_row[row], 0);
@@ -118,10 +159,24 @@ SparseElement* spGetElement(SparseMatrix* m, int row, int col) {
     const int r = translate(m, row, m->ext_to_int_row);
     const int c = translate(m, col, m->ext_to_int_col);
     if (r == c && m->diag[r] != nullptr) return m->diag[r];
-    SparseElement** slot = &m->first_in_col[c];
-    while (*slot != nullptr && (*slot)->row < r) slot = &(*slot)->next_in_col;
-    if (*slot != nullptr && (*slot)->row == r) return *slot;
-    return sp_create_element(m, r, c, slot, nullptr, false);
+    size_positions(m);
+    SparseListPosition& in_col = m->col_position[c];
+    SparseElement* e = remembered(in_col, r, along_col);
+    if (e == nullptr) {
+      SparseElement** slot = search_start(&m->first_in_col[c], in_col, r, along_col);
+      while (*slot != nullptr && (*slot)->row < r) slot = &(*slot)->next_in_col;
+      if (*slot != nullptr && (*slot)->row == r) {
+        e = *slot;
+      } else {
+        SparseElement** row_slot =
+            m->rows_linked ? search_start(&m->first_in_row[r], m->row_position[r], c, along_row)
+                           : nullptr;
+        e = sp_create_element(m, r, c, slot, row_slot, false);
+      }
+    }
+    remember(in_col, e, along_col);
+    if (m->rows_linked) remember(m->row_position[r], e, along_row);
+    return e;
   } catch (const std::bad_alloc&) {
     m->error = sp_no_memory;
     return nullptr;

@@ -350,6 +350,7 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
   if (abs_threshold < 0.0) abs_threshold = m->abs_threshold;
   m->abs_threshold = abs_threshold;
   m->error = sp_ok;
+  sp_forget_positions(m);  // elements move from here on
   try {
     if (!m->rows_linked) sp_link_rows(m);
     sp_allocate_vectors(m);

@@ -40,6 +40,13 @@ struct SparseElementPool {
   int left = 0;
 };
 
+// Remembered places in one row or column list: the element last found or
+// created there and the last element of the list.
+struct SparseListPosition {
+  SparseElement* finger = nullptr;
+  SparseElement* tail = nullptr;
+};
+
 // Arrays by internal index run 1..allocated_size, arrays by external number
 // 1..allocated_ext_size; entry 0 is not used.
 struct SparseMatrix {
@@ -74,6 +81,14 @@ struct SparseMatrix {
   // fill-in of a row may go.
   std::vector<SparseElement*> col_top, row_top;
   std::vector<SparseElement**> fill_slot;
+  // Where spGetElement last found or created an element in each internal
+  // column (row), and the last element of each column (row) list, so that
+  // entries in increasing row (column) order, new numbers and repeated
+  // entries need no walk from the top of the list. A search starts from the
+  // latest of them that lies before the position sought. The row ones exist
+  // once the rows are linked. Dropped when the factorization starts moving
+  // elements.
+  std::vector<SparseListPosition> col_position, row_position;
   SparseElementPool elements, fillins;
 };
 

@@ -26,6 +26,10 @@ SparseElement* sp_create_element(SparseMatrix* matrix, int row, int col,
                                  SparseElement** col_slot, SparseElement** row_slot,
                                  bool fillin);
 
+// Drops the remembered list positions of spGetElement; they are rebuilt as
+// elements are entered.
+void sp_forget_positions(SparseMatrix* matrix);
+
 // Builds the row lists from the column lists.
 void sp_link_rows(SparseMatrix* matrix);
 

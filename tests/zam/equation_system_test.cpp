@@ -456,15 +456,15 @@ TEST_F(EquationSystemDeathTest, EquationLimit) {
 }
 
 TEST_F(EquationSystem, ExactlyTheEquationLimitPasses) {
-  // 300,000 equations 2 x_d = b_d, all eliminated
+  // 300,000 equations 2 x_d = b_d, all eliminated; every other equation
+  // loaded, the rest left at 0
   const int n = 300000;
-  const int loaded[] = {1, 150000, 300000};
   int solve = -1, retrieve = -1;
   std::string text = quiet([&] {
     int id;
     for (int k = 0; k < n; ++k) gm_get_dof(id), gm_get_eqn(id);
     for (int d = 1; d <= n; ++d) gm_add_to_coff(d, d, 2.0);
-    for (int d : loaded) gm_add_to_rhs(1, d, 2.0 * d);
+    for (int d = 1; d <= n; d += 2) gm_add_to_rhs(1, d, 2.0 * d);
     gm_triangularize(1);
     solve = gm_solve();
     retrieve = gm_retrieve(1);
@@ -472,10 +472,11 @@ TEST_F(EquationSystem, ExactlyTheEquationLimitPasses) {
   EXPECT_TRUE(has(text, " Sparse System  300000  \n  Dense System     0  \n"));
   EXPECT_EQ(solve, 0);
   EXPECT_EQ(retrieve, 0);
-  for (int d : {1, 2, 150000, 299999, 300000}) {
+  int wrong = 0;
+  for (int d = 1; d <= n; ++d) {
     double v = -1.0;
     gm_get_dof_value(1, d, v);
-    EXPECT_EQ(v, d == 1 || d == 150000 || d == 300000 ? d : 0.0) << d;
+    if (v != (d % 2 == 1 ? d : 0.0) && wrong++ < 5) ADD_FAILURE() << d << ": " << v;
   }
 }
 

@@ -288,6 +288,165 @@ TEST(ZamSparse, ExternalNumbersGetInternalIndicesInOrderOfAppearance) {
   EXPECT_EQ(m->element_count, 2);
 }
 
+// Lists of a matrix by internal index as (external number, value), in list
+// order: the columns, or the rows once they are linked.
+using Lists = std::vector<std::vector<std::pair<int, double>>>;
+
+Lists lists_of(const SparseMatrix* m, bool rows) {
+  Lists lists(m->size + 1);
+  for (int i = 1; i <= m->size; ++i)
+    for (const SparseElement* e = rows ? m->first_in_row[i] : m->first_in_col[i]; e != nullptr;
+         e = rows ? e->next_in_row : e->next_in_col) {
+      EXPECT_EQ(rows ? e->row : e->col, i);
+      lists[i].push_back({rows ? m->int_to_ext_col[e->col] : m->int_to_ext_row[e->row], e->value});
+    }
+  return lists;
+}
+
+// The lists the entries call for: every column (row) in increasing internal
+// row (column) order, repeated entries summed.
+std::pair<Lists, Lists> expected_lists(const SparseMatrix* m, const Entries& a) {
+  Lists cols(m->size + 1), rows(m->size + 1);
+  std::vector<std::pair<std::pair<int, int>, double>> sorted(a.begin(), a.end());
+  auto internal = [m](const std::pair<int, int>& p) {
+    return std::pair{m->ext_to_int_row[p.first], m->ext_to_int_col[p.second]};
+  };
+  std::sort(sorted.begin(), sorted.end(), [&](const auto& x, const auto& y) {
+    return internal(x.first) < internal(y.first);
+  });
+  for (const auto& [p, v] : sorted) {  // row by row
+    rows[m->ext_to_int_row[p.first]].push_back({p.second, v});
+    cols[m->ext_to_int_col[p.second]].push_back({p.first, v});
+  }
+  return {cols, rows};
+}
+
+// The lists, the diagonal, the counts and the factorization depend only on
+// what was entered, not on the order of entry, whether the rows were linked
+// part way, or how often a position was entered.
+TEST(ZamSparse, EntryOrderDoesNotChangeTheMatrix) {
+  const int n = 50;
+  std::mt19937 rng(77);
+  std::vector<int> numbers(n);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  std::shuffle(numbers.begin(), numbers.end(), rng);  // order of first appearance
+  std::uniform_int_distribution<int> value(-9, 9), repeats(1, 3);
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  struct Entry {
+    int row, col;
+    double value;
+  };
+  std::vector<Entry> entries;  // exact integer values: every sum order agrees
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (i == j || chance(rng) < 0.2)
+        for (int k = repeats(rng); k > 0; --k)
+          entries.push_back({i, j, static_cast<double>(i == j ? 40 + k : value(rng))});
+  auto position = [&numbers](const Entry& e) {  // internal (row, col) once introduced
+    const auto at = [&numbers](int x) { return std::find(numbers.begin(), numbers.end(), x); };
+    return std::pair{at(e.row), at(e.col)};
+  };
+
+  enum Order { by_column, by_row, reversed, random_a, random_b };
+  struct Case {
+    const char* name;
+    Order order;
+    bool introduce;  // the numbers first enter in a fixed order on the diagonal
+    bool link_halfway;
+  };
+  const Case cases[] = {
+      {"by column", by_column, true, false}, {"by row", by_row, true, false},
+      {"reversed", reversed, true, true},    {"random", random_a, true, false},
+      {"random, rows linked", random_b, true, true},
+      {"by row, new numbers", by_row, false, false},
+      {"random, new numbers, rows linked", random_a, false, true},
+  };
+  std::vector<double> b(n + 1), reference_x;
+  for (int i = 1; i <= n; ++i) b[i] = i % 7 - 3;
+  std::vector<int> reference_rows, reference_cols;
+  int reference_fillins = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Entry> order = entries;
+    if (c.order == by_column || c.order == by_row)
+      std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        auto [px, py] = std::pair{position(x), position(y)};
+        return c.order == by_row ? px < py
+                                 : std::pair{px.second, px.first} < std::pair{py.second, py.first};
+      });
+    else if (c.order == reversed)
+      std::reverse(order.begin(), order.end());
+    else
+      std::shuffle(order.begin(), order.end(), std::mt19937(c.order == random_a ? 5 : 6));
+    Matrix m = make_matrix();
+    Entries a;
+    if (c.introduce)
+      for (int k : numbers) spGetElement(m.get(), k, k);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (c.link_halfway && k == order.size() / 2) {
+        int cols[n], count = 0;
+        double values[n];
+        spExtractPackedRow(m.get(), order[k].row, cols, values, count);
+        ASSERT_TRUE(m->rows_linked);
+      }
+      enter(m.get(), a, order[k].row, order[k].col, order[k].value);
+    }
+
+    ASSERT_EQ(m->size, n);
+    auto [want_cols, want_rows] = expected_lists(m.get(), a);
+    EXPECT_EQ(lists_of(m.get(), false), want_cols);
+    if (c.link_halfway) {
+      EXPECT_EQ(lists_of(m.get(), true), want_rows);
+    }
+    EXPECT_EQ(m->element_count, static_cast<int>(a.size()));
+    for (int i = 1; i <= n; ++i) {
+      ASSERT_NE(m->diag[i], nullptr);
+      EXPECT_EQ(m->diag[i]->row, i);
+      EXPECT_EQ(m->diag[i]->col, i);
+    }
+
+    ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+    std::vector<double> x(n + 1, 0.0);
+    spSolveSubmatrix(n, true, true, m.get(), b.data(), x.data());
+    for (int i = 1; i <= n; ++i)
+      EXPECT_NEAR(row_times(a, i, numbers, x), b[i], 1e-9) << "equation " << i;
+    if (!c.introduce) continue;  // another numbering may pivot otherwise
+    std::vector<int> rows(m->int_to_ext_row.begin() + 1, m->int_to_ext_row.begin() + n + 1);
+    std::vector<int> cols(m->int_to_ext_col.begin() + 1, m->int_to_ext_col.begin() + n + 1);
+    if (reference_fillins < 0) {
+      reference_rows = rows, reference_cols = cols, reference_x = x;
+      reference_fillins = m->fillin_count;
+      continue;
+    }
+    EXPECT_EQ(rows, reference_rows);
+    EXPECT_EQ(cols, reference_cols);
+    EXPECT_EQ(m->fillin_count, reference_fillins);
+    EXPECT_EQ(x, reference_x);  // bit for bit
+  }
+}
+
+// Long columns and rows entered in list order, with repeats and new numbers
+// mixed in, stay sorted and complete.
+TEST(ZamSparse, LongListsEnteredInOrder) {
+  Matrix m = make_matrix();
+  Entries a;
+  const int n = 3000;
+  for (int i = 1; i <= n; ++i) enter(m.get(), a, i, 1, i);  // new numbers, one column
+  for (int i = 1; i <= n; i += 3) enter(m.get(), a, i, 1, 1.0);  // again, in order
+  enter(m.get(), a, n / 2, 1, 1.0);  // back up, then a new number at the end
+  enter(m.get(), a, n + 1, 1, 1.0);
+  int cols[n + 1], count = 0;
+  double values[n + 1];
+  spExtractPackedRow(m.get(), 1, cols, values, count);  // links the rows
+  for (int j = 2; j <= n; j += 2) enter(m.get(), a, 2, j, j);  // one row, in order
+  enter(m.get(), a, 2, 7, 1.0);
+  enter(m.get(), a, 2, n + 1, 1.0);
+  EXPECT_EQ(m->element_count, static_cast<int>(a.size()));
+  auto [want_cols, want_rows] = expected_lists(m.get(), a);
+  EXPECT_EQ(lists_of(m.get(), false), want_cols);
+  EXPECT_EQ(lists_of(m.get(), true), want_rows);
+}
+
 TEST(ZamSparse, RowOrColumnZeroIsTheTrashCan) {
   Matrix m = make_matrix();
   spGetElement(m.get(), 1, 1)->value = 2.0;

@@ -1,0 +1,1 @@
+kalv_bench(sparse_entry sparse_entry_bench.cpp LIBS zam_core)
