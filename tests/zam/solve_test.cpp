@@ -213,6 +213,36 @@ TEST(ZamSolve, ResultNamesFollowTheOptions) {
   }
 }
 
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The run names the kind of sparse part it builds once, before building it.
+TEST(ZamSolve, SparsePartIsAnnouncedOnce) {
+  struct Case {
+    std::vector<std::string> flags;
+    const char* banner;
+    const char* other;
+  } cases[] = {
+      {{}, "\nConforming sparse matrix\n", "Nonconforming"},
+      {{"nc"}, "\nNonconforming sparse matrix\n", "\nConforming"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    kt::TempDir dir;
+    dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+    std::vector<std::string> args = c.flags;
+    args.insert(args.end(), {"-file", "cube"});
+    kt::RunResult r = run_zam(CGE_ZAM, dir, args);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(occurrences(r.out, c.banner), 1u) << r.out;
+    EXPECT_FALSE(has(r.out, c.other)) << r.out;
+    EXPECT_LT(r.out.find(c.banner), r.out.find("conforming nodes = ")) << r.out;
+  }
+}
+
 // The cube with every face held at one displacement.
 std::string translated_cube(const Vec& d) {
   const std::string model = kt::read_file(kData + "/cube.zam");
