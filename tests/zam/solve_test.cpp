@@ -377,6 +377,86 @@ TEST(ZamSolve, UniformTemperatureExpandsTheCubeFreely) {
   }
 }
 
+
+// Fields that linear elements cannot represent exactly converge as the mesh
+// is refined. Each case is a box with one face held at the exact
+// displacement (so no rigid motion is left), symmetry planes where the
+// field allows them and the other faces traction-free.
+struct RefinementCase {
+  const char* name;
+  double lo[3], hi[3];
+  int divisions[3];  // of the coarsest mesh
+  std::string materials, after;
+  int held_face;                      // index into kBoxFaces
+  std::vector<int> symmetry_faces;    // the other faces are free
+  std::function<Vec(const Vec&)> exact;
+};
+
+std::vector<RefinementCase> refinement_cases() {
+  std::ostringstream elastic;
+  elastic << "cd_region_properties\n 1 " << kE << " " << kNu << "\n";
+  // pure bending, sigma_zz = k x
+  const double k = 10.0;
+  RefinementCase bending{"bending", {-0.5, 0, 0}, {0.5, 1, 2}, {1, 1, 2}, elastic.str(), "",
+                         1, {0, 2}, [k](const Vec& x) {
+                           const double a = x.v[0], b = x.v[1], c = x.v[2];
+                           return Vec{{-k * (c * c + kNu * (a * a - b * b)) / (2 * kE),
+                                       -k * kNu * a * b / kE, k * a * c / kE}};
+                         }};
+  // a temperature rising linearly along x: stress-free, u quadratic
+  const double alpha = 1e-3, g = 10.0;
+  std::ostringstream warm, field;
+  warm << elastic.str() << "cd_region_alpha\n 1 " << alpha << "\n";
+  field << "cd_linear_phi_field\n 0," << g << ",1,0,0\n";
+  RefinementCase gradient{"temperature gradient", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, warm.str(),
+                          field.str(), 4, {0, 2}, [alpha, g](const Vec& x) {
+                            const double a = x.v[0], b = x.v[1], c = x.v[2], s = alpha * g;
+                            return Vec{{s * (a * a - b * b - c * c) / 2, s * a * b, s * a * c}};
+                          }};
+  return {bending, gradient};
+}
+
+TEST(ZamSolve, ErrorShrinksAsTheMeshIsRefined) {
+  for (const RefinementCase& c : refinement_cases()) {
+    SCOPED_TRACE(c.name);
+    const BoxBc bc = [&c](int face, const Vec& at) {
+      if (face == c.held_face) {
+        const Vec u = c.exact(at);
+        return SlotBc{{3, 3, 3}, {u.v[0], u.v[1], u.v[2]}};
+      }
+      for (int f : c.symmetry_faces)
+        if (f == face) return kSymmetry;
+      return kFree;
+    };
+    double scale = 0.0;  // the largest exact displacement at a corner
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec x;
+      for (int a = 0; a < 3; ++a) x.v[a] = corner >> a & 1 ? c.hi[a] : c.lo[a];
+      const Vec u = c.exact(x);
+      scale = std::max(scale, std::sqrt(u.v[0] * u.v[0] + u.v[1] * u.v[1] + u.v[2] * u.v[2]));
+    }
+    std::vector<double> errors;
+    for (int refine : {1, 2, 4}) {
+      const int divisions[3] = {refine * c.divisions[0], refine * c.divisions[1],
+                                refine * c.divisions[2]};
+      const std::string model =
+          box_model(c.lo, c.hi, divisions, c.materials, bc, c.after);
+      kt::TempDir dir;
+      dir.write("box.zam", model);
+      kt::RunResult r = run_zam(CGE_ZAM, dir, {"-file", "box"});
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+      errors.push_back(largest_u_error(read_mesh(model),
+                                       read_solution(kt::read_file(dir.path() + "/box.l.zamout")),
+                                       c.exact) /
+                       scale);
+    }
+    // linear elements: each halving of the element size at least halves the error
+    EXPECT_LT(errors[0], 0.5);
+    EXPECT_LT(errors[1], errors[0] / 2) << errors[0] << " " << errors[1];
+    EXPECT_LT(errors[2], errors[1] / 2) << errors[1] << " " << errors[2];
+  }
+}
+
 // The cube with every face held at one displacement.
 std::string translated_cube(const Vec& d) {
   const std::string model = kt::read_file(kData + "/cube.zam");
