@@ -1,12 +1,15 @@
 // Assembly and total solve time of the in-memory LU solver on the unit cube
 // under uniaxial tension, meshed with n x n four-node elements per face
 // (150, 600 and 2400 elements). One iteration each: the largest mesh has
-// some 7,200 dense unknowns.
+// some 7,200 dense unknowns. The total solve also reports its time split
+// into integration (sparse part and dense assembly), factorization and
+// back-substitution, in seconds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -112,21 +115,38 @@ void BM_Assembly(benchmark::State& state) {
   state.counters["elements"] = 6 * n * n;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point& start) {
+  const auto now = std::chrono::steady_clock::now();
+  const double s = std::chrono::duration<double>(now - start).count();
+  start = now;
+  return s;
+}
+
 void BM_TotalSolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  double integration = 0.0, factorization = 0.0, backsub = 0.0;
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     build_cube(n);
     state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
     determine_traction_scale();
     cd_sparse_part(1);
     cd_select_up_collocation();
     cd_build_dense_part(0);
     cd_build_dense_tract();
-    if (cd_solve() != 0) state.SkipWithError("dense solve failed");
+    integration += seconds_since(start);
+    if (cd_factor() != 0) state.SkipWithError("dense factorization failed");
+    factorization += seconds_since(start);
+    if (cd_backsub() != 0 || cd_retrieve(1) != 0) state.SkipWithError("dense solve failed");
+    backsub += seconds_since(start);
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["elements"] = 6 * n * n;
+  state.counters["integration_s"] = integration / runs;
+  state.counters["factorization_s"] = factorization / runs;
+  state.counters["backsub_s"] = backsub / runs;
 }
 
 BENCHMARK(BM_Assembly)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);

@@ -117,11 +117,8 @@ void bc_coefficients(int element, int slot, const int* kinds, const double* valu
   v3_dot(omega, omega, w2);
   if (w2 > 1e-40) {
     install_region_of(element);
-    double n[3], uv[2], Q[9], u_p[3], t_p[3];
-    sector_normal(element, slot, n);
-    frame_at_slot(element, slot, uv, Q);
-    v3_copy(n, Q + 6);
-    rotate_field(uv, Q, u_p, t_p);
+    double u_p[3], t_p[3];
+    rotate_post(u_p, t_p, slot, element);
     rotate_bc(A, B, u_p, t_p, r);
   }
   if (current_domain.gravity > static_cast<double>(1e-15f)) {
@@ -246,6 +243,14 @@ void rotate_field(const double* uv, const double* Q, double* u_p, double* t_p) {
   double sigma[9];
   m3_abat(R, S, sigma);
   m3_ax(sigma, Q + 6, t_p);
+}
+
+void rotate_post(double* u_p, double* t_p, int slot, int element) {
+  double n[3], uv[2], Q[9];
+  sector_normal(element, slot, n);
+  frame_at_slot(element, slot, uv, Q);
+  v3_copy(n, Q + 6);
+  rotate_field(uv, Q, u_p, t_p);
 }
 
 void rotate_bc(const double* A, const double* B, const double* u_p, const double* t_p,

@@ -37,6 +37,9 @@ bool same_user_real8(double a, double b);
 // element with frame Q, and the shift of the rows' right-hand side.
 void gravity_field(int element, int slot, double* u_p, double* t_p);
 void rotate_field(const double* uv, const double* Q, double* u_p, double* t_p);
+// The rotation particular displacement and traction at a slot, with the
+// unit sum of the normals of the slot's traction sector as the normal.
+void rotate_post(double* u_p, double* t_p, int slot, int element);
 void rotate_bc(const double* A, const double* B, const double* u_p, const double* t_p,
                double* r);
 

@@ -284,32 +284,6 @@ int cd_iterative_solve(int method) {
 int cd_factor() { return gm_factor(); }
 int cd_backsub() { return gm_backsub(); }
 
-void rotate_post(double* u_p, double* t_p, int slot, int element) {
-  const int node = fi.element_nodes[element - 1][slot - 1];
-  int use = 0;
-  cd_find_use(node, element, use);
-  double n[3] = {0.0, 0.0, 0.0}, uv[2], Q[9];
-  if (use > 0) {
-    // normals of every use in the slot's traction sector, each on its own element
-    const int master = f2.use_sector_master[use - 1];
-    for (int w = fi.node_first_use[node - 1]; w <= fi.node_last_use[node - 1]; ++w) {
-      if (f2.use_sector_master[w - 1] != master) continue;
-      cd_choose_element(fi.use_element[w - 1]);
-      ce_uv_of_node(fi.use_shape[w - 1], uv);
-      ce_uv_to_q(uv, Q);
-      v3_accumulate_sx(1.0, Q + 6, n);
-    }
-    double len = 0.0;
-    v3_length(n, len);
-    if (len > 0.0) v3_scale(1.0 / len, n, n);
-  }
-  cd_choose_element(element);
-  ce_uv_of_node(slot, uv);
-  ce_uv_to_q(uv, Q);
-  v3_copy(n, Q + 6);
-  rotate_field(uv, Q, u_p, t_p);
-}
-
 namespace {
 
 void add_particular(int e, int k, const double* u_p, const double* t_p) {

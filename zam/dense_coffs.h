@@ -44,8 +44,6 @@ int cd_factor();
 int cd_backsub();
 // Copies the unknowns of the case into element_u and element_p (tractions
 // in physical units). The first retrieval of case 1 adds the particular
-// solutions of the body loads and unscales the regions.
+// solutions of the body loads (rotate_post, gravity_field) and unscales the
+// regions.
 int cd_retrieve(int rhs_case);
-// The rotation particular displacement and traction at a slot, with the
-// normal of the slot's traction sector.
-void rotate_post(double* u_p, double* t_p, int slot, int element);

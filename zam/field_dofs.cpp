@@ -38,7 +38,6 @@ int nodes_of(int element) {
 }  // namespace
 
 void cd_sparse_part(int mode) {
-  out_line(mode == 2 ? "Nonconforming sparse matrix" : "Conforming sparse matrix");
   gm_init();
   cd_assign_dofs();
   cd_assign_equations();

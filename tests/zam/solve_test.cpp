@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 #include <vector>
 
@@ -210,6 +213,247 @@ TEST(ZamSolve, ResultNamesFollowTheOptions) {
     for (const std::string& f : c.absent) EXPECT_FALSE(exists(dir.path() + "/" + f)) << f;
     // the quadratic cube reproduces the linear field at its mid-side nodes too
     expect_uniaxial(read_mesh(model), read_solution(kt::read_file(dir.path() + "/" + c.written[0])));
+  }
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The run names the kind of sparse part it builds once, before building it.
+TEST(ZamSolve, SparsePartIsAnnouncedOnce) {
+  struct Case {
+    std::vector<std::string> flags;
+    const char* banner;
+    const char* other;
+  } cases[] = {
+      {{}, "\nConforming sparse matrix\n", "Nonconforming"},
+      {{"nc"}, "\nNonconforming sparse matrix\n", "\nConforming"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    kt::TempDir dir;
+    dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+    std::vector<std::string> args = c.flags;
+    args.insert(args.end(), {"-file", "cube"});
+    kt::RunResult r = run_zam(CGE_ZAM, dir, args);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(occurrences(r.out, c.banner), 1u) << r.out;
+    EXPECT_FALSE(has(r.out, c.other)) << r.out;
+    EXPECT_LT(r.out.find(c.banner), r.out.find("conforming nodes = ")) << r.out;
+  }
+}
+
+
+// A box meshed with four-node elements, as a command file: faces of
+// constant coordinate `fixed` at its low (`high` false) or high end, with
+// in-plane axes a and b such that a x b is the outward normal.
+struct BoxFace {
+  int fixed;
+  bool high;
+  int a, b;
+};
+const BoxFace kBoxFaces[6] = {{2, false, 1, 0}, {2, true, 0, 1}, {1, false, 0, 2},
+                              {1, true, 2, 0},  {0, false, 2, 1}, {0, true, 1, 2}};
+
+// The conditions of a slot: kinds and values per axis.
+struct SlotBc {
+  int kinds[3];
+  double values[3];
+};
+// Conditions of the slot at a node of face `face` (index into kBoxFaces).
+using BoxBc = std::function<SlotBc(int face, const Vec& at)>;
+
+std::string box_model(const double* lo, const double* hi, const int* divisions,
+                      const std::string& materials, const BoxBc& bc,
+                      const std::string& after = "") {
+  std::ostringstream out;
+  out << "cd_clear_domain\n 0\n" << materials;
+  std::map<std::tuple<int, int, int>, int> ids;
+  std::map<int, Vec> xyz;
+  auto node = [&](const int* g) {
+    auto key = std::make_tuple(g[0], g[1], g[2]);
+    auto it = ids.find(key);
+    if (it != ids.end()) return it->second;
+    const int id = static_cast<int>(ids.size()) + 1;
+    ids[key] = id;
+    Vec x;
+    for (int c = 0; c < 3; ++c) x.v[c] = lo[c] + (hi[c] - lo[c]) * g[c] / divisions[c];
+    xyz[id] = x;
+    out << "cd_define_node\n " << id << " " << x.v[0] << " " << x.v[1] << " " << x.v[2] << "\n";
+    return id;
+  };
+  int element = 0;
+  for (int face = 0; face < 6; ++face) {
+    const BoxFace& f = kBoxFaces[face];
+    for (int i = 0; i < divisions[f.a]; ++i)
+      for (int j = 0; j < divisions[f.b]; ++j) {
+        const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+        int list[4];
+        for (int c = 0; c < 4; ++c) {
+          int g[3];
+          g[f.fixed] = f.high ? divisions[f.fixed] : 0;
+          g[f.a] = corners[c][0];
+          g[f.b] = corners[c][1];
+          list[c] = node(g);
+        }
+        out << "cd_define_element\n " << ++element << " 4";
+        for (int n : list) out << " " << n;
+        out << "\ncd_element_regions\n " << element << " 1 0\n";
+        for (int slot = 1; slot <= 4; ++slot) {
+          const SlotBc b = bc(face, xyz.at(list[slot - 1]));
+          for (int axis = 1; axis <= 3; ++axis)
+            out << "cd_simple_bc\n " << element << " " << slot << " " << axis << " "
+                << b.kinds[axis - 1] << " " << b.values[axis - 1] << "\n";
+        }
+      }
+  }
+  out << "cd_finish_domain\n" << after;
+  return out.str();
+}
+
+const SlotBc kSymmetry{{8, 4, 4}, {0, 0, 0}};
+const SlotBc kFree{{4, 4, 4}, {0, 0, 0}};
+
+// Largest distance between the solved displacement of a slot and the
+// exact field at its node.
+double largest_u_error(const Mesh& mesh, const Solution& s,
+                       const std::function<Vec(const Vec&)>& exact) {
+  double largest = 0.0;
+  EXPECT_EQ(s.u.size(), mesh.elements.size());
+  for (const auto& [e, nodes] : mesh.elements) {
+    if (!s.u.count(e) || s.u.at(e).size() != nodes.size()) {
+      ADD_FAILURE() << "element " << e << " missing from the solution";
+      continue;
+    }
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      const Vec want = exact(mesh.nodes.at(nodes[k]));
+      double d2 = 0.0;
+      for (int c = 0; c < 3; ++c) d2 += std::pow(s.u.at(e)[k].v[c] - want.v[c], 2);
+      largest = std::max(largest, std::sqrt(d2));
+    }
+  }
+  return largest;
+}
+
+// A uniform temperature rise in a body held only against rigid motion
+// expands it freely: u = alpha T x and no stress.
+TEST(ZamSolve, UniformTemperatureExpandsTheCubeFreely) {
+  const double alpha = 1e-3, T = 10.0;
+  const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+  const int divisions[3] = {1, 1, 1};
+  std::ostringstream materials, after;
+  materials << "cd_region_properties\n 1 " << kE << " " << kNu << "\ncd_region_alpha\n 1 "
+            << alpha << "\n";
+  after << "cd_fix_phi\n " << T << "\n";
+  const std::string model = box_model(
+      lo, hi, divisions, materials.str(),
+      [](int face, const Vec&) { return kBoxFaces[face].high ? kFree : kSymmetry; },
+      after.str());
+  for (const char* program : {CGE_ZAM, COCQR_ZAM}) {
+    SCOPED_TRACE(program);
+    kt::TempDir dir;
+    dir.write("warm.zam", model);
+    kt::RunResult r = run_zam(program, dir, {"-file", "warm"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const Solution s = read_solution(kt::read_file(dir.path() + "/warm.l.zamout"));
+    const Mesh mesh = read_mesh(model);
+    for (const auto& [e, nodes] : mesh.elements)
+      for (size_t k = 0; k < nodes.size(); ++k) {
+        const Vec& x = mesh.nodes.at(nodes[k]);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(s.u.at(e)[k].v[c], alpha * T * x.v[c], 1e-3 * alpha * T)
+              << "element " << e << " slot " << k + 1 << " component " << c;
+        for (int c = 0; c < 3; ++c) EXPECT_LT(std::fabs(s.p.at(e)[k].v[c]), 1e-3 * kE * alpha * T);
+      }
+    const auto stress = read_stress(kt::read_file(dir.path() + "/warm.l.con"));
+    ASSERT_EQ(stress.size(), 6u);
+    for (const auto& [e, nodes] : stress)
+      for (const StressNode& n : nodes)
+        for (int c = 0; c < 6; ++c)
+          EXPECT_LT(std::fabs(n.s[c]), 1e-3 * kE * alpha * T) << e << " component " << c;
+  }
+}
+
+
+// Fields that linear elements cannot represent exactly converge as the mesh
+// is refined. Each case is a box with one face held at the exact
+// displacement (so no rigid motion is left), symmetry planes where the
+// field allows them and the other faces traction-free.
+struct RefinementCase {
+  const char* name;
+  double lo[3], hi[3];
+  int divisions[3];  // of the coarsest mesh
+  std::string materials, after;
+  int held_face;                      // index into kBoxFaces
+  std::vector<int> symmetry_faces;    // the other faces are free
+  std::function<Vec(const Vec&)> exact;
+};
+
+std::vector<RefinementCase> refinement_cases() {
+  std::ostringstream elastic;
+  elastic << "cd_region_properties\n 1 " << kE << " " << kNu << "\n";
+  // pure bending, sigma_zz = k x
+  const double k = 10.0;
+  RefinementCase bending{"bending", {-0.5, 0, 0}, {0.5, 1, 2}, {1, 1, 2}, elastic.str(), "",
+                         1, {0, 2}, [k](const Vec& x) {
+                           const double a = x.v[0], b = x.v[1], c = x.v[2];
+                           return Vec{{-k * (c * c + kNu * (a * a - b * b)) / (2 * kE),
+                                       -k * kNu * a * b / kE, k * a * c / kE}};
+                         }};
+  // a temperature rising linearly along x: stress-free, u quadratic
+  const double alpha = 1e-3, g = 10.0;
+  std::ostringstream warm, field;
+  warm << elastic.str() << "cd_region_alpha\n 1 " << alpha << "\n";
+  field << "cd_linear_phi_field\n 0," << g << ",1,0,0\n";
+  RefinementCase gradient{"temperature gradient", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, warm.str(),
+                          field.str(), 4, {0, 2}, [alpha, g](const Vec& x) {
+                            const double a = x.v[0], b = x.v[1], c = x.v[2], s = alpha * g;
+                            return Vec{{s * (a * a - b * b - c * c) / 2, s * a * b, s * a * c}};
+                          }};
+  return {bending, gradient};
+}
+
+TEST(ZamSolve, ErrorShrinksAsTheMeshIsRefined) {
+  for (const RefinementCase& c : refinement_cases()) {
+    SCOPED_TRACE(c.name);
+    const BoxBc bc = [&c](int face, const Vec& at) {
+      if (face == c.held_face) {
+        const Vec u = c.exact(at);
+        return SlotBc{{3, 3, 3}, {u.v[0], u.v[1], u.v[2]}};
+      }
+      for (int f : c.symmetry_faces)
+        if (f == face) return kSymmetry;
+      return kFree;
+    };
+    double scale = 0.0;  // the largest exact displacement at a corner
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec x;
+      for (int a = 0; a < 3; ++a) x.v[a] = corner >> a & 1 ? c.hi[a] : c.lo[a];
+      const Vec u = c.exact(x);
+      scale = std::max(scale, std::sqrt(u.v[0] * u.v[0] + u.v[1] * u.v[1] + u.v[2] * u.v[2]));
+    }
+    std::vector<double> errors;
+    for (int refine : {1, 2, 4}) {
+      const int divisions[3] = {refine * c.divisions[0], refine * c.divisions[1],
+                                refine * c.divisions[2]};
+      const std::string model =
+          box_model(c.lo, c.hi, divisions, c.materials, bc, c.after);
+      kt::TempDir dir;
+      dir.write("box.zam", model);
+      kt::RunResult r = run_zam(CGE_ZAM, dir, {"-file", "box"});
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+      errors.push_back(largest_u_error(read_mesh(model),
+                                       read_solution(kt::read_file(dir.path() + "/box.l.zamout")),
+                                       c.exact) /
+                       scale);
+    }
+    // linear elements: each halving of the element size at least halves the error
+    EXPECT_LT(errors[0], 0.5);
+    EXPECT_LT(errors[1], errors[0] / 2) << errors[0] << " " << errors[1];
+    EXPECT_LT(errors[2], errors[1] / 2) << errors[1] << " " << errors[2];
   }
 }
 

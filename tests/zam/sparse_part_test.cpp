@@ -351,18 +351,16 @@ TEST_F(SparsePart, FullSparsePartSwitchesToDenseWithTheCollocationRows) {
     int mode;
     const char* sparse;
     const char* dense;
-    const char* banner;
   };
-  for (const Case& c : {Case{1, " Sparse System   120", "  Dense System    24",
-                             "Conforming sparse matrix"},
-                        Case{2, " Sparse System    72", "  Dense System    72",
-                             "Nonconforming sparse matrix"}}) {
+  for (const Case& c : {Case{1, " Sparse System   120", "  Dense System    24"},
+                        Case{2, " Sparse System    72", "  Dense System    72"}}) {
     SCOPED_TRACE(c.mode);
     load("cube.zam");
     printed();
     cd_sparse_part(c.mode);
     std::string out = printed();
-    EXPECT_TRUE(has(out, c.banner)) << out;
+    // the run sequence names the sparse part, not the builder
+    EXPECT_FALSE(has(out, "sparse matrix")) << out;
     EXPECT_TRUE(has(out, c.sparse)) << out;
     EXPECT_TRUE(has(out, c.dense)) << out;
     EXPECT_EQ(gm_current()->mode, DM_DENSE);
