@@ -13,40 +13,24 @@
 #include "flex.h"
 #include "material_param.h"
 #include "point_set.h"
+#include "zam_testing.h"
 
 namespace {
 
-class ZamChooseElement : public ::testing::Test {
+class ZamChooseElement : public zt::QuietTest {
  protected:
   void SetUp() override {
-    error_counts.error_count = 0;
+    zt::QuietTest::SetUp();
     set_quarter_point_flag(1, 0.3, 0.25);
-    testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    std::string out = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
+    zt::QuietTest::TearDown();
     error_counts.error_count = 0;
   }
   // Reads a fixture command file (it ends by finishing the domain).
   void load(const char* name) {
-    zam_reader = {};
-    cd_init_properties();
-    cd_clear_domain(0);
-    std::memset(field_int2.element_regions, 0, sizeof field_int2.element_regions);
-    std::memset(field_int1.element_colloc_count, 0, sizeof field_int1.element_colloc_count);
-    fs_init();
-    std::string path = std::string(ZAM_TEST_DATA) + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "r");
-    ASSERT_NE(f, nullptr) << path;
-    read_zam_file(f);
-    std::fclose(f);
-    ASSERT_EQ(error_counts.error_count, 0);
-  }
-  std::string printed() {
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
+    zt::domain_for_reading();
+    zt::load_fixture(name);
   }
 };
 

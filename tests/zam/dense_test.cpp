@@ -16,12 +16,13 @@
 #include "support/tmpdir.h"
 #include "ZamMain.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using zt::has;
+using zt::quiet;
+using zt::use_build;
 
 struct BuildKind {
   ZamDenseStorage storage;
@@ -50,18 +51,6 @@ protected:
     quiet([] { mm_start_setup(); });
     zam_build = keep;
     error_counts.error_count = 0;
-  }
-  // Runs f with standard output captured and returns what it printed.
-  template <class F>
-  static std::string quiet(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-  }
-  void as(const BuildKind& b) {
-    zam_build.storage = b.storage;
-    zam_build.solver = b.solver;
-    zam_build.default_buffer_bytes = b.default_buffer;
   }
 };
 
@@ -118,7 +107,7 @@ double relative_error(const Problem& p, int c, double scale) {
 }
 
 TEST_F(ZamDense, LuSolvesRandomSystemWithProgressLines) {
-  as(kLU);
+  use_build(kLU);
   Problem p(300);
   int status = -9;
   std::string text = quiet([&] {
@@ -195,7 +184,7 @@ TEST_F(ZamDense, PanelledLuIsTheColumnByColumnFactorization) {
 }
 
 TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
-  as(kLU);
+  use_build(kLU);
   // column 2 (from 1) is twice column 1, with multipliers that are exact
   // in binary: exact zero pivot at column 2
   Problem p(4);
@@ -227,7 +216,7 @@ TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
 }
 
 TEST_F(ZamDense, OutOfCoreQrWithSmallBuffer) {
-  as(kQR);
+  use_build(kQR);
   Problem p(500, 11);
   int status = -9;
   std::string text = quiet([&] {
@@ -263,7 +252,7 @@ TEST_F(ZamDense, OutOfCoreQrWithSmallBuffer) {
 }
 
 TEST_F(ZamDense, QrSingleBlockAndZeroLeadingEntry) {
-  as(kQR);
+  use_build(kQR);
   // [[0 1] [1 0]]: w = 0 at the first step gives R(0,0) = +u
   Problem p(2);
   p.a = {0.0, 1.0, 1.0, 0.0};
@@ -281,7 +270,7 @@ TEST_F(ZamDense, QrSingleBlockAndZeroLeadingEntry) {
 }
 
 TEST_F(ZamDense, QrZeroColumnFailsWithoutDividing) {
-  as(kQR);
+  use_build(kQR);
   Problem p(6);
   for (int i = 0; i < 6; ++i) p.a[static_cast<size_t>(6 * 3 + i)] = 0.0;
   int status = -9;
@@ -296,7 +285,7 @@ TEST_F(ZamDense, QrZeroColumnFailsWithoutDividing) {
 }
 
 TEST_F(ZamDense, ColumnFileCollectsUpdatesInBlocks) {
-  as(kColumnIterative);
+  use_build(kColumnIterative);
   const int n = 800;
   Problem p(n, 5);
   quiet([&] {
@@ -340,7 +329,7 @@ TEST_F(ZamDense, ColumnFileCollectsUpdatesInBlocks) {
 }
 
 TEST_F(ZamDense, CacheFlushesWhenFull) {
-  as(kColumnIterative);
+  use_build(kColumnIterative);
   // 1 MB keeps 32,000 records: three passes over a 200 x 200 matrix
   // overflow the cache several times
   Problem p(200, 9);
@@ -361,7 +350,7 @@ TEST_F(ZamDense, CacheFlushesWhenFull) {
 }
 
 TEST_F(ZamDense, BufferSizeRequests) {
-  as(kColumnIterative);
+  use_build(kColumnIterative);
   bool ok = false;
   EXPECT_EQ(quiet([&] { ok = set_solver_buffer_size(10); }), " \n buffer size set to 10240000 \n");
   EXPECT_TRUE(ok);
@@ -372,7 +361,7 @@ TEST_F(ZamDense, BufferSizeRequests) {
   }
   EXPECT_EQ(error_counts.error_count, 2);
   EXPECT_EQ(oc_buffer_bytes(), 10240000.0);
-  as(kLU);
+  use_build(kLU);
   EXPECT_EQ(quiet([&] { ok = set_solver_buffer_size(10); }), "");
 
   // "-mem" of 0 or less stops the program at the command line
@@ -392,7 +381,7 @@ TEST_F(ZamDense, BufferSizeRequests) {
 }
 
 TEST_F(ZamDense, SetupAndEntryChecks) {
-  as(kLU);
+  use_build(kLU);
   int result = 0;
   EXPECT_EQ(quiet([&] { result = mm_finish_setup(); }),
             "  ERROR: ill-defined system: dofs 0 eqns 0 \n");
@@ -420,7 +409,7 @@ using ZamDenseDeathTest = ZamDense;
 
 TEST_F(ZamDenseDeathTest, RefusedStoresEndTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  as(kColumnIterative);
+  use_build(kColumnIterative);
   // a coefficient outside the system halts on the counted error
   EXPECT_EXIT(
       {

@@ -7,34 +7,28 @@
 #include "errors.h"
 #include "material_param.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
-class ZamDomain : public ::testing::Test {
+using zt::node;
+
+class ZamDomain : public zt::QuietTest {
 protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
+    zt::QuietTest::SetUp();
     cd_init_properties();
     cd_clear_domain(0);
   }
-  void TearDown() override { out = testing::internal::GetCapturedStdout(); }
   std::string finish() {
     int errors = 0;
     cd_finish_domain(errors);
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
-  }
-  void node(int n, double x, double y, double z) {
-    double p[3] = {x, y, z};
-    cd_define_node(n, p);
+    return printed();
   }
   void quad(int e, int a, int b, int c, int d) {
     int nodes[4] = {a, b, c, d};
     cd_define_element(e, 4, nodes);
   }
-  std::string out;
 };
 
 TEST_F(ZamDomain, CoincidentElementsAreMates) {
@@ -168,8 +162,7 @@ TEST_F(ZamDomain, QuadraticElementsAreDemotedOnce) {
   cd_define_element(4, 3, t3);
   finish();
   cd_linear_elements(cd_test_element, 1);
-  std::string text = testing::internal::GetCapturedStdout();
-  testing::internal::CaptureStdout();
+  std::string text = printed();
   EXPECT_NE(text.find("/// ****** COLLAPSING ELEMENTS TO LINEAR *****\n"
                       "        Elements not changed:     1\n"
                       "        Elements demoted:         2\n"),

@@ -16,30 +16,23 @@
 #include "shape.h"
 #include "tol.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
-class ZamElement : public ::testing::Test {
+class ZamElement : public zt::QuietTest {
  protected:
   void SetUp() override {
+    zt::QuietTest::SetUp();
     saved_build = zam_build;
-    error_counts.error_count = 0;
     set_quarter_point_flag(1, 0.3, 0.25);
     cd_define_1d_integration(4);
     geometric_tol = 1e-9;
-    testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    out = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(out.c_str(), stderr);  // the failures were captured
+    zt::QuietTest::TearDown();
     zam_build = saved_build;
     error_counts.error_count = 0;
-  }
-  // What was printed since the last call.
-  std::string printed() {
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
   }
   // Makes an element of the given family current from points in local
   // node order.
@@ -55,7 +48,6 @@ class ZamElement : public ::testing::Test {
     return s;
   }
   ZamBuild saved_build;
-  std::string out;
 };
 
 // List-directed lines with every run of blanks made one blank.

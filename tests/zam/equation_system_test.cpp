@@ -15,12 +15,13 @@
 #include "ocit.h"
 #include "support/tmpdir.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using zt::has;
+using zt::quiet;
+using zt::use_build;
 
 struct Store {
   const char* name;
@@ -78,17 +79,6 @@ protected:
     dm_numbering = keep_numbering;
     flex.flex_exist = 0;
     error_counts.error_count = 0;
-  }
-  template <class F>
-  static std::string quiet(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-  }
-  static void as(const Store& s) {
-    zam_build.storage = s.storage;
-    zam_build.solver = s.solver;
-    zam_build.default_buffer_bytes = s.default_buffer;
   }
 };
 
@@ -184,7 +174,7 @@ void pair_ten() {
 TEST_F(EquationSystem, SparseAndDenseRowsSolveAsOneSystem) {
   for (const Store& store : kDirectStores) {
     SCOPED_TRACE(store.name);
-    as(store);
+    use_build(store);
     pair_ten();
     pairing_calls = 0;
     System s = ten_unknowns(11);
@@ -219,7 +209,7 @@ TEST_F(EquationSystem, EveryUnknownEliminated) {
   // different cases: before the switch there is one right-hand side.
   for (const Store& store : {kLU, kQR, Store{"iterative", ZAM_IN_MEMORY, ZAM_ITERATIVE, 0.0}}) {
     SCOPED_TRACE(store.name);
-    as(store);
+    use_build(store);
     int results[4] = {-1, -1, -1, -1};
     std::string text = quiet([&] {
       gm_init();
@@ -251,7 +241,7 @@ TEST_F(EquationSystem, EveryUnknownEliminated) {
 TEST_F(EquationSystem, SingularDensePartFailsTheSolve) {
   for (const Store& store : kDirectStores) {
     SCOPED_TRACE(store.name);
-    as(store);
+    use_build(store);
     pair_ten();
     System s = ten_unknowns(5);
     // unknown 10 occurs in no equation: it stays dense with an exactly zero
@@ -275,7 +265,7 @@ TEST_F(EquationSystem, SingularDensePartFailsTheSolve) {
 }
 
 TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
-  as(kLU);
+  use_build(kLU);
   pair_ten();
   System s = ten_unknowns(3);
   std::string text = quiet([&] { enter(s, 6); });
@@ -307,7 +297,7 @@ TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
 }
 
 TEST_F(EquationSystem, EntriesForEliminatedEquationsAreReportedAndDropped) {
-  as(kLU);
+  use_build(kLU);
   pair_ten();
   System s = ten_unknowns(2);
   quiet([&] { enter(s, 6); });
@@ -339,7 +329,7 @@ TEST_F(EquationSystem, EntriesForEliminatedEquationsAreReportedAndDropped) {
 TEST_F(EquationSystem, FlexibilityRunsSeveralRightHandSidesAgainstOneFactorization) {
   for (const Store& store : kDirectStores) {
     SCOPED_TRACE(store.name);
-    as(store);
+    use_build(store);
     flex.flex_exist = 1;  // no sorting and no pairing
     System s = ten_unknowns(8);
     std::vector<double> first, second;
@@ -387,7 +377,7 @@ TEST_F(EquationSystem, PairingGivesEveryDenseUnknownItsOwnId) {
       {"a full group falls back on the lowest free id",
        {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {5, 5}, {6, 6}}, {0, 1, 2, 3, 4, 5}},
   };
-  as(kLU);
+  use_build(kLU);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     collocated = c.equation_of;
@@ -411,7 +401,7 @@ TEST_F(EquationSystem, PairingGivesEveryDenseUnknownItsOwnId) {
 }
 
 TEST_F(EquationSystem, ClustersOfTheDenseUnknowns) {
-  as(kLU);
+  use_build(kLU);
   for (int d = 1; d <= 6; ++d) collocated[d] = d;
   System s(6);
   for (int k = 1; k <= 6; ++k) s.A(k, k) = 1.0;
@@ -482,7 +472,7 @@ TEST_F(EquationSystem, ExactlyTheEquationLimitPasses) {
 
 TEST_F(EquationSystemDeathTest, DenseUnknownWithoutADenseEquationStopsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  as(kLU);
+  use_build(kLU);
   for (int d = 1; d <= 10; ++d) collocated[d] = 1;  // a sparse equation
   System s = ten_unknowns(11);
   EXPECT_EXIT(

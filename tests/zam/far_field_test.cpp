@@ -12,6 +12,7 @@
 #include "mechanics.h"
 #include "point_set.h"
 #include "tol.h"
+#include "zam_testing.h"
 
 namespace {
 
@@ -79,11 +80,10 @@ std::vector<std::vector<double>> cube_surface(int family, int n) {
 
 const int family_nodes[] = {0, 3, 4, 6, 8};
 
-class ZamFarField : public ::testing::Test {
+class ZamFarField : public zt::QuietTest {
 protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
+    zt::QuietTest::SetUp();
     prop_block_data();
     double props[4] = {200.0, 0.3, 2.0, 0.5};
     cd_install_props(1, props);
@@ -95,10 +95,8 @@ protected:
     cd_setup_geometric_tol(largest, tol);
   }
   void TearDown() override {
-    // failure reports went to the captured output too
-    std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(error_counts.error_count, 0);
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
+    zt::QuietTest::TearDown();
   }
   // Sum over all elements and nodes of one far-field result.
   static std::vector<double> surface_sum(int family, int n, int order, int m, bool second,

@@ -13,40 +13,30 @@
 #include "mechanics.h"
 #include "near_field.h"
 #include "tol.h"
+#include "zam_testing.h"
 
 namespace {
 
 const double nu = 0.3, pi = 4.0 * std::atan(1.0);
 
-class ZamNearField : public ::testing::Test {
+class ZamNearField : public zt::QuietTest {
 protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
-    integrator_depths = IntegratorDepths{0, 0, 0, 0};
-    prop_block_data();
-    double props[4] = {200.0, nu, 2.0, 0.5};
-    cd_install_props(1, props);
-    set_quarter_point_flag(1, 0.3, 0.25);
-    cd_define_1d_integration(24);
-    double largest = 1.0, tol;
-    cd_setup_geometric_tol(largest, tol);
-    itab_define();
+    zt::QuietTest::SetUp();
+    const double props[4] = {200.0, nu, 2.0, 0.5};
+    zt::unit_integration(props);
   }
   void TearDown() override {
-    out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(error_counts.error_count, 0);
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
+    zt::QuietTest::TearDown();
   }
-  // What was printed since the capture began; the capture goes on. Failure
+  // What was printed since the last call; the capture goes on. Failure
   // messages printed so far are passed on to standard error.
   std::string take_output() {
-    std::string text = testing::internal::GetCapturedStdout();
+    std::string text = printed();
     if (HasFailure()) std::fputs(text.c_str(), stderr);
-    testing::internal::CaptureStdout();
     return text;
   }
-  std::string out;
 };
 
 // Uik and Pik of the current element for x, summed over the nodes.
@@ -430,11 +420,9 @@ TEST_F(ZamNearField, RecursionGuard) {
   double x[3] = {0, 0, 1}, u[72], p[72], approach[3] = {0, 0, 1};
   for (double& v : p) v = 7.0;
   int position = -1;
-  testing::internal::GetCapturedStdout();
-  testing::internal::CaptureStdout();
+  printed();
   ce_piks_with_tent(x, approach, u, p, position, 0, 1, 0, 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " recursion in ce_piks !!!\n");
-  testing::internal::CaptureStdout();
+  EXPECT_EQ(printed(), " recursion in ce_piks !!!\n");
   EXPECT_EQ(integrator_depths.Pdepth, 2);
   EXPECT_EQ(position, -1);
   EXPECT_EQ(p[0], 7.0);

@@ -11,39 +11,18 @@
 #include "errors.h"
 #include "material_param.h"
 #include "nodal_quantities.h"
+#include "zam_testing.h"
 
 namespace {
 
-class ZamNodal : public ::testing::Test {
+using zt::node;
+
+class ZamNodal : public zt::FreshDomainTest {
 protected:
-  void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
-    cd_init_properties();
-    set_quarter_point_flag(1, 0.3, 0.25);
-    cd_clear_domain(0);
-    // the nodal values outlive a cleared domain
-    std::memset(field_real.element_u, 0, sizeof field_real.element_u);
-    std::memset(field_real.element_p, 0, sizeof field_real.element_p);
-    std::memset(&field_laplace_real, 0, sizeof field_laplace_real);
-  }
-  void TearDown() override {
-    std::string text = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(text.c_str(), stderr);  // failure messages went there too
-  }
-  std::string take_output() {
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
-  }
   void finish() {
     int errors = 0;
     cd_finish_domain(errors);
-    take_output();
-  }
-  void node(int n, double x, double y, double z) {
-    double p[3] = {x, y, z};
-    cd_define_node(n, p);
+    printed();
   }
   void element(int e, std::vector<int> nodes) {
     cd_define_element(e, static_cast<int>(nodes.size()), nodes.data());
@@ -181,9 +160,9 @@ TEST_F(ZamNodal, AveragingPrefersCrackUsesAtCrackNodes) {
     set_u(3, 4, 3, 1, 0);
     double t[3] = {1, 2, 3};
     cd_define_traction(1, 2, t);
-    take_output();
+    printed();
     cd_average_nodal_u(crack_only);
-    std::string text = take_output();
+    std::string text = printed();
     const double expect2[3] = {crack_only ? 3.0 : 7.0 / 3, 0, crack_only ? 7.5 : 6.0};
     for (auto [e, s] : {std::pair{1, 2}, {2, 1}, {3, 1}})
       for (int c = 0; c < 3; ++c)
@@ -212,7 +191,7 @@ TEST_F(ZamNodal, RangeReportKeepsFirstElementOnTies) {
   double t[3] = {-2, 0, 1};
   cd_define_traction(2, 3, t);
   cd_dump_dof_range();
-  std::string text = take_output();
+  std::string text = printed();
   EXPECT_EQ(text,
             "     DISPLACEMENT AND TRACTION RANGE   \n"
             "   xyz   e          umin   e          umax   e          pmin   e          pmax\n"
@@ -231,7 +210,7 @@ TEST_F(ZamNodal, DefinitionsCheckElementAndSlot) {
   EXPECT_EQ(cd_define_traction(1, 9, v), 0);
   EXPECT_EQ(cd_define_displacement(2, 1, v), 0);
   EXPECT_EQ(error_counts.error_count, 2);
-  std::string text = take_output();
+  std::string text = printed();
   EXPECT_NE(text.find("cd_define_traction"), std::string::npos) << text;
   EXPECT_NE(text.find("shape"), std::string::npos) << text;
   EXPECT_EQ(field_real.element_p[0][7][0], 0.0);
@@ -266,7 +245,7 @@ TEST_F(ZamNodal, LinearPotentialField) {
   finish();
   double dir[3] = {1, 2, 3};
   cd_linear_phi_field(0.5, 2.0, dir);
-  std::string text = take_output();
+  std::string text = printed();
   const double expect[4] = {6.5, 8.5, 12.5, 10.5};
   for (int k = 0; k < 4; ++k) {
     EXPECT_NEAR(field_laplace_real.use_phi[0][k], expect[k], 1e-12);

@@ -6,6 +6,7 @@
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "ZamMain.h"
+#include "zam_testing.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ const Program kPrograms[] = {
     {"cocit_zam", COCIT_ZAM, " 3.000E-07"},
 };
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using zt::has;
 
 std::string usage_text() {
   testing::internal::CaptureStdout();

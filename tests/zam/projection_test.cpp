@@ -11,6 +11,7 @@
 #include "point_set.h"
 #include "tol.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
@@ -21,11 +22,10 @@ const double bulged_q8[24] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,
 // a curved T6
 const double curved_t6[18] = {2, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1, 0.4, 0, 1, 0.2, 1, 0, 0.2};
 
-class ZamProjection : public ::testing::Test {
+class ZamProjection : public zt::QuietTest {
 protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
+    zt::QuietTest::SetUp();
     prop_block_data();
     set_quarter_point_flag(1, 0.3, 0.25);
     cd_define_1d_integration(4);
@@ -33,10 +33,8 @@ protected:
     cd_setup_geometric_tol(largest, tol);
   }
   void TearDown() override {
-    // failure reports went to the captured output too
-    std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(error_counts.error_count, 0);
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
+    zt::QuietTest::TearDown();
   }
   struct Result {
     double xyz[3] = {9, 9, 9}, uv[2] = {9, 9}, dist = -1;

@@ -14,33 +14,18 @@
 #include "material_param.h"
 #include "nodal_quantities.h"
 #include "support/tmpdir.h"
+#include "zam_testing.h"
 
 namespace {
 
-class ZamResultFiles : public ::testing::Test {
+using zt::node;
+
+class ZamResultFiles : public zt::FreshDomainTest {
 protected:
-  void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
-    cd_init_properties();
-    set_quarter_point_flag(1, 0.3, 0.25);
-    cd_clear_domain(0);
-    std::memset(field_real.element_u, 0, sizeof field_real.element_u);
-    std::memset(field_real.element_p, 0, sizeof field_real.element_p);
-    std::memset(&field_laplace_real, 0, sizeof field_laplace_real);
-  }
-  void TearDown() override {
-    std::string text = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(text.c_str(), stderr);
-  }
   void finish() {
     int errors = 0;
     cd_finish_domain(errors);
     ASSERT_EQ(errors, 0);
-  }
-  void node(int n, double x, double y, double z) {
-    double p[3] = {x, y, z};
-    cd_define_node(n, p);
   }
   void element(int e, std::vector<int> nodes, int side1, int side2) {
     cd_define_element(e, static_cast<int>(nodes.size()), nodes.data());

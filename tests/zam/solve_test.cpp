@@ -13,15 +13,14 @@
 
 #include "support/run_program.h"
 #include "support/tmpdir.h"
+#include "zam_testing.h"
 
 namespace {
 
 const std::string kData = ZAM_TEST_DATA;
 const double kE = 1000.0, kNu = 0.25, kSigma = 10.0;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using zt::has;
 
 bool exists(const std::string& path) {
   struct stat st;

@@ -23,6 +23,7 @@
 #include "ocit.h"
 #include "support/tmpdir.h"
 #include "zam_build.h"
+#include "zam_testing.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ FieldInt1& fi = field_int1;
 FieldInt2& f2 = field_int2;
 FieldReal& fr = field_real;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using zt::has;
 
 // The sparse-mode entries of the current system: A(equation, unknown), b.
 struct Entries {
@@ -66,22 +65,20 @@ Entries sparse_entries() {
   return out;
 }
 
-class SparsePart : public ::testing::Test {
+class SparsePart : public zt::QuietTest {
  protected:
   kt::TempDir dir;
   kt::ScopedChdir cd{dir.path()};
   ZamBuild keep = zam_build;
 
   void SetUp() override {
-    error_counts.error_count = 0;
+    zt::QuietTest::SetUp();
     current_domain.gravity = 0.0;
     v3_zero(current_domain.cur_omega);
     set_quarter_point_flag(0, 0.3, 0.25);
-    testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    std::string out = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
+    zt::QuietTest::TearDown();
     gm_init();
     mm_start_setup();
     zam_build = keep;
@@ -92,19 +89,9 @@ class SparsePart : public ::testing::Test {
   }
   // Reads a fixture command file (it ends by finishing the domain).
   void load(const char* name) {
-    zam_reader = {};
-    cd_init_properties();
-    cd_clear_domain(0);
-    std::memset(f2.element_regions, 0, sizeof f2.element_regions);
-    std::memset(fi.element_colloc_count, 0, sizeof fi.element_colloc_count);
+    zt::domain_for_reading();
     std::memset(fr.bc_value, 0, sizeof fr.bc_value);
-    fs_init();
-    std::string path = std::string(ZAM_TEST_DATA) + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "r");
-    ASSERT_NE(f, nullptr) << path;
-    read_zam_file(f);
-    std::fclose(f);
-    ASSERT_EQ(error_counts.error_count, 0);
+    zt::load_fixture(name);
   }
   // The sparse part up to the switch to dense mode.
   void sparse_rows(int mode) {
@@ -115,11 +102,6 @@ class SparsePart : public ::testing::Test {
     fs_master_flex_use();
     cd_colloc_pts_and_bc_eqns(mode);
     cd_pass_filtered_bc_equations(bc_null_filter);
-  }
-  std::string printed() {
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
   }
 };
 

@@ -16,36 +16,19 @@
 #include "near_field.h"
 #include "tent.h"
 #include "tol.h"
+#include "zam_testing.h"
 
 namespace {
 
 const double E = 200.0, nu = 0.3;
 
-class ZamTent : public ::testing::Test {
+class ZamTent : public zt::QuietTest {
 protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    error_counts.error_count = 0;
-    integrator_depths = IntegratorDepths{0, 0, 0, 0};
-    prop_block_data();
-    double props[4] = {E, nu, 0.0, 0.5};
-    cd_install_props(1, props);
-    set_quarter_point_flag(1, 0.3, 0.25);
-    cd_define_1d_integration(24);
-    double largest = 1.0, tol;
-    cd_setup_geometric_tol(largest, tol);
-    itab_define();
+    zt::QuietTest::SetUp();
+    const double props[4] = {E, nu, 0.0, 0.5};
+    zt::unit_integration(props);
   }
-  void TearDown() override {
-    out = testing::internal::GetCapturedStdout();
-    if (HasFailure()) std::fputs(out.c_str(), stderr);
-  }
-  std::string peek() {
-    std::string text = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    return text;
-  }
-  std::string out;
 };
 
 // The closed cube [-1,1]^3: six flat squares with outward normals.
@@ -337,7 +320,7 @@ TEST_F(ZamTent, SijkTentOnAnEdgeLineIsAnError) {
   double D[108], S[108];
   ce_oriented_tent_integrals(uvx, up, D, S);
   EXPECT_EQ(error_counts.error_count, 1);
-  EXPECT_NE(peek().find(" tent integration on edge "), std::string::npos);
+  EXPECT_NE(printed().find(" tent integration on edge "), std::string::npos);
   EXPECT_EQ(ce_int.ce_type, FAMILY_Q4);
   EXPECT_NEAR(ce_float.ce_xyz[2][0], 1.0, 0.0);
   error_counts.error_count = 0;
