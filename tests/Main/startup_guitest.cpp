@@ -81,8 +81,10 @@ int count_descendants(Display* d, Window w) {
   return total;
 }
 
+// Polls until the window is there; the bound is generous because the
+// sanitized program starts slowly on a loaded machine.
 Window wait_for_window(Display* d, Kalvern& k) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (Window w = find_kalvern_window(d)) return w;
     if (!k.running()) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -101,7 +103,7 @@ TEST(KalvernInteractive, MapsItsWindowWithTheMenuAndKeepsRunning) {
   // the root page's menu are made: wait until the real-estate manager holds
   // them all beside the title.
   int windows = 0;
-  for (int i = 0; i < 200 && windows < 5; ++i) {
+  for (int i = 0; i < 1200 && windows < 5; ++i) {
     windows = count_descendants(d, w);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

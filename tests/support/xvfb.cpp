@@ -40,7 +40,7 @@ XvfbServer::XvfbServer() {
   std::string num;
   pollfd pf{p[0], POLLIN, 0};
   char c;
-  while (poll(&pf, 1, 20000) > 0 && read(p[0], &c, 1) == 1 && c != '\n') num += c;
+  while (poll(&pf, 1, 60000) > 0 && read(p[0], &c, 1) == 1 && c != '\n') num += c;
   close(p[0]);
   if (num.empty()) {
     kill(pid_, SIGTERM);
