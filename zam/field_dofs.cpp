@@ -37,7 +37,7 @@ int nodes_of(int element) {
 
 }  // namespace
 
-void cd_sparse_part(int mode) {
+void cd_sparse_rows(int mode) {
   gm_init();
   cd_assign_dofs();
   cd_assign_equations();
@@ -45,6 +45,10 @@ void cd_sparse_part(int mode) {
   fs_master_flex_use();
   cd_colloc_pts_and_bc_eqns(mode);
   cd_pass_filtered_bc_equations(bc_null_filter);
+}
+
+void cd_sparse_part(int mode) {
+  cd_sparse_rows(mode);
   int cases = 1;
   cd_add_flex_delta_coefficients(cases, gm_add_to_coff);
   gm_triangularize(cases);

@@ -20,6 +20,9 @@ extern CollocCounts colloc_counts;
 
 // The whole sparse part of the global system, ending with the switch to
 // dense mode: mode 1 conforming, 2 nonconforming.
+// Numbering, collocation points and the boundary-condition rows, up to the
+// switch to dense mode.
+void cd_sparse_rows(int mode);
 void cd_sparse_part(int mode);
 
 void cd_assign_dofs();

@@ -198,23 +198,8 @@ int red_m_e(Vertex* v1, Vertex* v2, Region* r, Edge** newe) {
     return 1;
   }
   // The shell of v2 is merged into that of v1.
-  for (Edgeuse* w = s2->dwn_seu_ptr; w != nullptr;) {
-    w->up.eus_ptr = s1;
-    w = w->fwd.seu_next;
-    if (w == s2->dwn_seu_ptr) break;
-  }
-  red_seu_append(s1, s2->dwn_seu_ptr);
   bool s2_faces = holds_faceuses(s2);
-  if (s2_faces) {
-    Faceuse* h = s2->dwn.sfu_ptr;
-    Faceuse* x = h;
-    do {
-      x->fus_ptr = s1;
-      x = x->sfu_next;
-    } while (x != h);
-    if (holds_faceuses(s1)) red_ring_append(s1->dwn.sfu_ptr, h, &Faceuse::sfu_next, &Faceuse::sfu_last);
-    else s1->dwn.sfu_ptr = h;
-  }
+  red_shell_absorb(s1, s2);
   if (s1->downptr == VERTEXUSE || s1->downptr == EDGEUSE) {
     if (s2_faces) s1->downptr = FACEUSE;
     else s1->downptr = EDGEUSE;

@@ -110,23 +110,7 @@ int red_k_f(Face* f, Orient orient) {
 
   if (s1 != s2) {
     // The shell of the other side joins the surviving one.
-    if (Edgeuse* h = s2->dwn_seu_ptr) {
-      Edgeuse* w = h;
-      do {
-        w->up.eus_ptr = s1;
-        w = w->fwd.seu_next;
-      } while (w != h);
-      red_seu_append(s1, h);
-    }
-    if (s2->downptr == FACEUSE && s2->dwn.sfu_ptr != nullptr) {
-      Faceuse* h = s2->dwn.sfu_ptr;
-      Faceuse* x = h;
-      do {
-        x->fus_ptr = s1;
-        x = x->sfu_next;
-      } while (x != h);
-      red_ring_append(s1->dwn.sfu_ptr, h, &Faceuse::sfu_next, &Faceuse::sfu_last);
-    }
+    red_shell_absorb(s1, s2);
     Region* r1 = s1->sr_ptr;
     Region* r2 = s2->sr_ptr;
     red_ring_unlink(r2->rs_ptr, s2, &Shell::rs_next, &Shell::rs_last);

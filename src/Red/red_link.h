@@ -85,6 +85,29 @@ inline void red_seu_append(Shell* a, Edgeuse* hb) {
   ha->bck.seu_last = lb;
 }
 
+// Moves the wire edge-uses and the face-uses of shell s2 into shell s1 (their
+// up pointers follow); s2 is left for the caller to unlink and free, and s1's
+// downptr for the caller to settle.
+inline void red_shell_absorb(Shell* s1, Shell* s2) {
+  if (Edgeuse* h = s2->dwn_seu_ptr) {
+    Edgeuse* w = h;
+    do {
+      w->up.eus_ptr = s1;
+      w = w->fwd.seu_next;
+    } while (w != h);
+    red_seu_append(s1, h);
+  }
+  if (s2->downptr != FACEUSE || s2->dwn.sfu_ptr == nullptr) return;
+  Faceuse* h = s2->dwn.sfu_ptr;
+  Faceuse* x = h;
+  do {
+    x->fus_ptr = s1;
+    x = x->sfu_next;
+  } while (x != h);
+  if (s1->downptr == FACEUSE) red_ring_append(s1->dwn.sfu_ptr, h, &Faceuse::sfu_next, &Faceuse::sfu_last);
+  else s1->dwn.sfu_ptr = h;
+}
+
 // Attribute block of a new descriptor.
 template <class T>
 T* red_inst(Desc_type kind, T* d) {

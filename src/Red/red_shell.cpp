@@ -103,6 +103,17 @@ struct LoopWalk {
   }
 };
 
+// Clears the traversal mark of every face-use of a shell.
+void unmark_faceuses(Shell* s) {
+  Faceuse* head = s->dwn.sfu_ptr;
+  if (head == nullptr) return;
+  Faceuse* x = head;
+  do {
+    if (marked(x)) toggle(x);
+    x = x->sfu_next;
+  } while (x != head);
+}
+
 }  // namespace
 
 void red_traverse_fu_shell(Faceuse* fu, Shell* s, int mark_flag, int pflag) {
@@ -137,12 +148,7 @@ void red_fill_shell_fu(Faceuse* fu, Shell* s) {
     return;
   }
   red_traverse_fu_shell(fu, s, 1, 0);
-  Faceuse* head = s->dwn.sfu_ptr;
-  Faceuse* x = head;
-  do {
-    if (marked(x)) toggle(x);
-    x = x->sfu_next;
-  } while (x != head);
+  unmark_faceuses(s);
 }
 
 int red_i_enclose(Face* newf, Shell* s, int pflag) {
@@ -152,14 +158,7 @@ int red_i_enclose(Face* newf, Shell* s, int pflag) {
   if (!marked(mate)) return 1;
   toggle(fu);
   toggle(mate);
-  if (s->downptr == FACEUSE && s->dwn.sfu_ptr != nullptr) {
-    Faceuse* head = s->dwn.sfu_ptr;
-    Faceuse* x = head;
-    do {
-      if (marked(x)) toggle(x);
-      x = x->sfu_next;
-    } while (x != head);
-  }
+  if (s->downptr == FACEUSE) unmark_faceuses(s);
   return 0;
 }
 

@@ -93,16 +93,6 @@ class SparsePart : public zt::QuietTest {
     std::memset(fr.bc_value, 0, sizeof fr.bc_value);
     zt::load_fixture(name);
   }
-  // The sparse part up to the switch to dense mode.
-  void sparse_rows(int mode) {
-    gm_init();
-    cd_assign_dofs();
-    cd_assign_equations();
-    cd_allocate_flex_dofs_eqns();
-    fs_master_flex_use();
-    cd_colloc_pts_and_bc_eqns(mode);
-    cd_pass_filtered_bc_equations(bc_null_filter);
-  }
 };
 
 // The equations of the collocation points and of the boundary rows.
@@ -156,7 +146,7 @@ void expect_square_partition(const Entries& m, int points, int boundary, int con
 
 TEST_F(SparsePart, CubeConformingNumbersUnknownsAndFillsEveryEquationOnce) {
   load("cube.zam");
-  sparse_rows(1);
+  cd_sparse_rows(1);
   Entries m = sparse_entries();
   EXPECT_EQ(m.unknowns, 144);
   EXPECT_EQ(m.equations, 144);
@@ -178,7 +168,7 @@ TEST_F(SparsePart, CubeConformingNumbersUnknownsAndFillsEveryEquationOnce) {
 
 TEST_F(SparsePart, NodalPointsSitAtTheNodeOfTheFirstUse) {
   load("cube.zam");
-  sparse_rows(1);
+  cd_sparse_rows(1);
   int points = 0;
   for (int e = 1; e <= 6; ++e)
     for (int s = 0; s < fi.element_colloc_count[e - 1]; ++s) {
@@ -204,7 +194,7 @@ TEST_F(SparsePart, NodalPointsSitAtTheNodeOfTheFirstUse) {
 
 TEST_F(SparsePart, ContinuityRowsTieLaterUsesToTheFirstUse) {
   load("cube.zam");
-  sparse_rows(1);
+  cd_sparse_rows(1);
   Entries m = sparse_entries();
   // node 7 (1,1,1): uses on elements 2, 4 and 6
   const int first = fi.node_first_use[6];
@@ -230,7 +220,7 @@ TEST_F(SparsePart, NonconformingPointsMoveIntoTheirElements) {
                         Case{"cube_q8.zam", static_cast<double>(0.774596f), 48}}) {
     SCOPED_TRACE(c.file);
     load(c.file);
-    sparse_rows(2);
+    cd_sparse_rows(2);
     Entries m = sparse_entries();
     EXPECT_EQ(colloc_counts.conforming_nodes, 0);
     EXPECT_EQ(colloc_counts.nonconforming_nodes, fi.n_nodes);
@@ -265,7 +255,7 @@ TEST_F(SparsePart, NonconformingPointsMoveIntoTheirElements) {
 
 TEST_F(SparsePart, QuadraticCubeIsConformingAtEveryNode) {
   load("cube_q8.zam");
-  sparse_rows(1);
+  cd_sparse_rows(1);
   Entries m = sparse_entries();
   EXPECT_EQ(m.unknowns, 288);
   EXPECT_EQ(colloc_counts.conforming_nodes, 20);
@@ -279,7 +269,7 @@ TEST_F(SparsePart, ConflictingDisplacementSectorsMakeTheNodePseudoNodal) {
   // y=0 (element 3): both sectors fix the same three unknowns
   for (int e : {1, 3})
     for (int axis = 1; axis <= 3; ++axis) cd_simple_bc(e, 1, axis, 3, 0.0);
-  sparse_rows(1);
+  cd_sparse_rows(1);
   EXPECT_EQ(colloc_counts.conforming_nodes, 7);
   EXPECT_EQ(colloc_counts.nonconforming_nodes, 1);
   int nodal = -1, flag = -1;
@@ -353,7 +343,7 @@ TEST_F(SparsePart, FullSparsePartSwitchesToDenseWithTheCollocationRows) {
 
 TEST_F(SparsePart, EveryUnknownPairsWithTheEquationCollocatedAtItsNode) {
   load("cube.zam");
-  sparse_rows(1);
+  cd_sparse_rows(1);
   for (int e = 1; e <= 6; ++e)
     for (int k = 1; k <= 4; ++k) {
       const int node = fi.element_nodes[e - 1][k - 1];
@@ -374,7 +364,7 @@ TEST_F(SparsePart, EveryUnknownPairsWithTheEquationCollocatedAtItsNode) {
 
 TEST_F(SparsePart, NeighbourListsCoverTheElementsAroundTheNode) {
   load("cube.zam");
-  sparse_rows(2);
+  cd_sparse_rows(2);
   // every unknown its own dense id
   std::vector<int> map(145);
   for (int d = 0; d <= 144; ++d) map[static_cast<size_t>(d)] = d - 1;
@@ -733,7 +723,7 @@ TEST_F(BoundaryConditions, FlexMultipliersEnterTheFixedTractionRows) {
     fs_add_to_flex_set(set, 6, 2);
     // element 2, node 6 carries a prescribed displacement in z
     cd_simple_bc(2, 2, 3, 3, 0.0);
-    sparse_rows(1);
+    cd_sparse_rows(1);
     static std::vector<std::tuple<int, int, double>> added;
     added.clear();
     int cases = 0;
@@ -817,7 +807,7 @@ TEST_F(CollocationTypes, CrackFacesCarryDisplacementAndTractionEquations) {
     SCOPED_TRACE(c.name);
     crack_pair(c.regions_b2, c.third);
     EXPECT_EQ(f2.element_mate[0], c.third ? 3 : 2);
-    sparse_rows(1);
+    cd_sparse_rows(1);
     ASSERT_EQ(fi.element_colloc_count[0], 4);
     ASSERT_EQ(fi.element_colloc_count[1], 4);
     error_counts.error_count = 0;
@@ -843,7 +833,7 @@ TEST_F(CollocationTypes, CrackFacesCarryDisplacementAndTractionEquations) {
 
 TEST_F(CollocationTypes, UncrackedModelCollocatesDisplacementEquationsOnly) {
   load("cube.zam");
-  sparse_rows(2);
+  cd_sparse_rows(2);
   printed();
   cd_select_up_collocation();
   std::string out = printed();
