@@ -6,6 +6,7 @@
 #include "CrkObj/CompMath.h"
 #include "Utl/utl_echo.h"
 #include "materials.h"
+#include "support/echo_state.h"
 
 namespace {
 
@@ -83,14 +84,7 @@ TEST(CompMath, RealOperandForms) {
   EXPECT_EQ(Conjg(a).i, -3.0);
 }
 
-struct EchoState {
-  int echo = print_echo;
-  FILE* file = echo_file;
-  ~EchoState() {
-    print_echo = echo;
-    echo_file = file;
-  }
-};
+using kt::EchoState;
 
 const char* const kEMsg =
     "'E1', 'E2', and 'E3' must be defined for orthotropic properties\n";

@@ -4,18 +4,12 @@
 #include <string>
 
 #include "Utl/utl_echo.h"
+#include "support/echo_state.h"
 #include "support/tmpdir.h"
 
 namespace {
 
-struct EchoState {
-  int echo = print_echo;
-  FILE* file = echo_file;
-  ~EchoState() {
-    print_echo = echo;
-    echo_file = file;
-  }
-};
+using kt::EchoState;
 
 TEST(Echo, FollowsTheConsoleEchoRule) {
   EchoState keep;
