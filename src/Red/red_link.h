@@ -44,31 +44,6 @@ inline void red_eu_join(Edgeuse* x, Edgeuse* y) {
   y->bck.lueu_ccw = x;
 }
 
-// Appends ring b (head hb) after the last member of ring a (head ha); the
-// head of a stays, or becomes hb when a is empty.
-template <class T>
-void red_ring_append(T*& ha, T* hb, T* T::*next, T* T::*last) {
-  if (hb == nullptr) return;
-  if (ha == nullptr) {
-    ha = hb;
-    return;
-  }
-  T* la = ha->*last;
-  T* lb = hb->*last;
-  la->*next = hb;
-  hb->*last = la;
-  lb->*next = ha;
-  ha->*last = lb;
-}
-
-// Puts x in front of the head, the head staying where it is.
-template <class T>
-void red_ring_add_last(T*& head, T* x, T* T::*next, T* T::*last) {
-  T* h = head;
-  red_ring_push(head, x, next, last);
-  if (h != nullptr) head = h;
-}
-
 // Appends the wire ring of shell b to that of shell a.
 inline void red_seu_append(Shell* a, Edgeuse* hb) {
   if (hb == nullptr) return;
