@@ -85,7 +85,7 @@ void ArbGenEllip(int num_pts, ArbPoint* pts, double a, double b, double start_an
   }
 
   pts[0] = ellipse_point(a, b, start_ang);
-  const double piece = num_pts > 1 ? total / (num_pts - 1) : 0.0;
+  const double spacing = num_pts > 1 ? total / (num_pts - 1) : 0.0;
   int k = 1;
   double run = 0.0;
   prev = pts[0];
@@ -93,7 +93,7 @@ void ArbGenEllip(int num_pts, ArbPoint* pts, double a, double b, double start_an
     const ArbPoint p = trace(i);
     run += dist(prev, p);
     prev = p;
-    while (k < num_pts && run >= k * piece) pts[k++] = p;
+    while (k < num_pts && run >= k * spacing) pts[k++] = p;
   }
   pts[k] = prev;
 }
@@ -171,7 +171,7 @@ int ArbFitEdgeType(int fit, int count) {
   return ARB_EDGE_BSPLINE;
 }
 
-int ArbCheckPieceCount(const char* shape, int count) {
+int ArbCheckArcCount(const char* shape, int count) {
   if (count >= 2) return 1;
   std::printf("%s: too few points for the flaw (%d to an arc, at least 2 needed).\n", shape,
               count);

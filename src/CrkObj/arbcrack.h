@@ -139,11 +139,11 @@ void ArbFreeDesc(ArbCrackPointsDesc desc);
 
 // ---- Shape building, shared by the generators ----
 
-// The edge type of a curved front edge with the fit choice whose arc piece
+// The edge type of a curved front edge with the fit choice whose arc
 // has count samples.
 int ArbFitEdgeType(int fit, int count);
-// 1 when an arc piece of count samples can be built, else a message and 0.
-int ArbCheckPieceCount(const char* shape, int count);
+// 1 when an arc of count samples can be built, else a message and 0.
+int ArbCheckArcCount(const char* shape, int count);
 // A zeroed description of the type with the given counts and plane z = 0.
 ArbCrackPointsDesc ArbNewDesc(int type, int num_ctrl_pts, int num_ctrl_edges);
 void ArbSetCtrlPoint(ArbCrackPointsDesc desc, int i, ArbPoint p, int location);

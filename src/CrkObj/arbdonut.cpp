@@ -7,7 +7,7 @@
 ArbCrackPointsDesc DonutPoints(double a, double b, double c, double d, int inner, int outer,
                                int num_pts, int) {
   const int q = num_pts / 4;
-  if (!ArbCheckPieceCount("DonutCrk", q)) return nullptr;
+  if (!ArbCheckArcCount("DonutCrk", q)) return nullptr;
   std::vector<ArbPoint> in[4], out[4];
   for (int j = 0; j < 4; j++) {
     in[j].resize(q + 1);

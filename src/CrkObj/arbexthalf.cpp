@@ -7,7 +7,7 @@
 
 ArbCrackPointsDesc ExtHalfEllipsePoints(double a, double b, double c, int num_pts, int fit) {
   const int q = num_pts / 2;
-  if (!ArbCheckPieceCount("ExtHalfEllipse", q)) return nullptr;
+  if (!ArbCheckArcCount("ExtHalfEllipse", q)) return nullptr;
   std::vector<ArbPoint> arc1(q + 1), arc2(q + 1);
   ArbGenEllip(q, arc1.data(), c, a, 0.0, M_PI / 2.0);
   ArbGenEllip(q, arc2.data(), c, a, M_PI / 2.0, M_PI);

@@ -6,7 +6,7 @@
 
 ArbCrackPointsDesc FullEllipsePoints(double a, double b, int num_pts, int) {
   const int q = num_pts / 4;
-  if (!ArbCheckPieceCount("FullEllipse", q)) return nullptr;
+  if (!ArbCheckArcCount("FullEllipse", q)) return nullptr;
   std::vector<ArbPoint> quad[4];
   for (int j = 0; j < 4; j++) {
     quad[j].resize(q + 1);

@@ -15,13 +15,13 @@ int ArbHalfEllipseFaces(double a, double b) {
 
 ArbCrackPointsDesc HalfEllipsePoints(double a, double b, int n_face, int num_pts, int fit) {
   if (n_face != 4 && n_face != 6) n_face = 2;
-  const int piece = n_face == 2 ? num_pts / 2 : (n_face == 4 ? num_pts / 4 : num_pts / 8);
-  if (!ArbCheckPieceCount("HalfEllipse", piece)) return nullptr;
+  const int arc_count = n_face == 2 ? num_pts / 2 : (n_face == 4 ? num_pts / 4 : num_pts / 8);
+  if (!ArbCheckArcCount("HalfEllipse", arc_count)) return nullptr;
   const int e = num_pts / 2;
   std::vector<ArbPoint> arc1(e + 1), arc2(e + 1);
   ArbGenEllip(e, arc1.data(), a, b, 0.0, M_PI / 2.0);
   ArbGenEllip(e, arc2.data(), a, b, M_PI / 2.0, M_PI);
-  const int type = ArbFitEdgeType(fit, piece);
+  const int type = ArbFitEdgeType(fit, arc_count);
 
   const int n_pts = n_face == 2 ? 4 : (n_face == 4 ? 8 : 12);
   const int n_edges = n_face == 2 ? 5 : (n_face == 4 ? 11 : 17);

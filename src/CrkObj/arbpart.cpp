@@ -1,5 +1,5 @@
 // The part-ellipse template: an elliptical sector of up to 360 degrees in
-// pieces of at most a quadrant.
+// arcs of at most a quadrant.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,30 +25,30 @@ ArbCrackPointsDesc PartEllipsePoints(double a, double b, double c, int num_pts, 
     n[count - 1] = std::min(num_pts - g, g);
   }
   for (int j = 0; j < count; j++)
-    if (!ArbCheckPieceCount("PartEllipse", n[j])) return nullptr;
+    if (!ArbCheckArcCount("PartEllipse", n[j])) return nullptr;
 
-  std::vector<std::vector<ArbPoint>> piece(count);
+  std::vector<std::vector<ArbPoint>> arc(count);
   for (int j = 0; j < count; j++) {
-    piece[j].resize(n[j] + 1);
+    arc[j].resize(n[j] + 1);
     const double end = j == count - 1 ? c * M_PI / 180.0 : (j + 1) * M_PI / 2.0;
-    ArbGenEllip(n[j], piece[j].data(), a, b, j * M_PI / 2.0, end);
+    ArbGenEllip(n[j], arc[j].data(), a, b, j * M_PI / 2.0, end);
   }
 
   const int n_ctrl = count + 2;
   ArbCrackPointsDesc desc = ArbNewDesc(ARB_PART_ELLIPSE, n_ctrl, 2 + count + (count - 1));
-  ArbSetCtrlPoint(desc, 0, piece[0][0], 1);
+  ArbSetCtrlPoint(desc, 0, arc[0][0], 1);
   ArbSetCtrlPoint(desc, 1, {0.0, 0.0, 0.0}, 1);
-  ArbSetCtrlPoint(desc, 2, piece[count - 1][n[count - 1] - 1], 1);
+  ArbSetCtrlPoint(desc, 2, arc[count - 1][n[count - 1] - 1], 1);
   for (int m = 3; m < n_ctrl; m++) {
     const int j = count - 2 - (m - 3);
-    ArbSetCtrlPoint(desc, m, piece[j][n[j] - 1], 0);
+    ArbSetCtrlPoint(desc, m, arc[j][n[j] - 1], 0);
   }
   ArbSetEdge(desc, 0, 0, 1, 1, ARB_EDGE_LINE);
   ArbSetEdge(desc, 1, 1, 2, 1, ARB_EDGE_LINE);
   int k = 2;
   for (int j = count - 1, m = 2; j >= 0; j--, m++) {
     const int to = j == 0 ? 0 : m + 1;
-    ArbSetArcEdge(desc, k++, m, to, 0, ArbFitEdgeType(fit, n[j]), piece[j].data(), n[j] - 1, 0);
+    ArbSetArcEdge(desc, k++, m, to, 0, ArbFitEdgeType(fit, n[j]), arc[j].data(), n[j] - 1, 0);
   }
   for (int m = 3; m < n_ctrl; m++) ArbSetEdge(desc, k++, m, 1, 0, ARB_EDGE_LINE);
   ArbFlawCentroid(n_ctrl, desc->ctrl_pts, &desc->plane_centroid);

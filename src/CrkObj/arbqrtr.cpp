@@ -5,7 +5,7 @@
 #include "CrkObj/arbcrack.h"
 
 ArbCrackPointsDesc QrtrEllipsePoints(double a, double b, int num_pts, int fit) {
-  if (!ArbCheckPieceCount("QrtrEllipse", num_pts)) return nullptr;
+  if (!ArbCheckArcCount("QrtrEllipse", num_pts)) return nullptr;
   std::vector<ArbPoint> arc(num_pts + 1);
   ArbGenEllip(num_pts, arc.data(), a, b, 0.0, M_PI / 2.0);
 

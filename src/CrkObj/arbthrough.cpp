@@ -22,7 +22,7 @@ void ArbGenThrough(int num_pts, ArbPoint* pts, double a, double b, double c, dou
     prev = p;
   }
   pts[0] = at(0);
-  const double piece = num_pts > 1 ? total / (num_pts - 1) : 0.0;
+  const double spacing = num_pts > 1 ? total / (num_pts - 1) : 0.0;
   int k = 1;
   double run = 0.0;
   prev = pts[0];
@@ -30,13 +30,13 @@ void ArbGenThrough(int num_pts, ArbPoint* pts, double a, double b, double c, dou
     const ArbPoint p = at(i);
     run += dist(prev, p);
     prev = p;
-    while (k < num_pts - 1 && run >= k * piece) pts[k++] = p;
+    while (k < num_pts - 1 && run >= k * spacing) pts[k++] = p;
   }
   if (num_pts > 1) pts[num_pts - 1] = prev;
 }
 
 ArbCrackPointsDesc ThroughPoints(double a, double b, double c, double d, int num_pts, int fit) {
-  if (!ArbCheckPieceCount("ThroughCrk", num_pts)) return nullptr;
+  if (!ArbCheckArcCount("ThroughCrk", num_pts)) return nullptr;
   std::vector<ArbPoint> front(num_pts);
   ArbGenThrough(num_pts, front.data(), a, b, c, d);
   ArbCrackPointsDesc desc = ArbNewDesc(ARB_THROUGH, 4, 4);

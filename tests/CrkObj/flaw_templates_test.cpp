@@ -115,29 +115,29 @@ TEST(FlawTemplates, HalfEllipseFaces) {
   ASSERT_TRUE(six);
   EXPECT_EQ(six->num_ctrl_pts, 12);
   EXPECT_EQ(six->num_ctrl_edges, 17);
-  EXPECT_EQ(six->ctrl_edges[6].edge_type, 2);  // 16-sample pieces
+  EXPECT_EQ(six->ctrl_edges[6].edge_type, 2);  // 16-sample arcs
   expect_sound_chains(six.get());
 }
 
 TEST(FlawTemplates, PartEllipsePieces) {
   const struct {
     double c;
-    int pieces;
+    int arcs;
   } cases[] = {{90, 1}, {105, 1}, {180, 2}, {270, 3}, {360, 4}};
   for (const auto& c : cases) {
     Desc d(PartEllipsePoints(1.0, 2.0, c.c, 48, 0));
     ASSERT_TRUE(d) << c.c;
     EXPECT_EQ(d->type, ARB_PART_ELLIPSE);
-    EXPECT_EQ(d->num_ctrl_pts, c.pieces + 2) << c.c;
-    EXPECT_EQ(d->num_ctrl_edges, 2 + c.pieces + c.pieces - 1) << c.c;
+    EXPECT_EQ(d->num_ctrl_pts, c.arcs + 2) << c.c;
+    EXPECT_EQ(d->num_ctrl_edges, 2 + c.arcs + c.arcs - 1) << c.c;
     const double t = c.c * M_PI / 180;
     expect_point(d->ctrl_pts[2].coords, 2 * std::cos(t), std::sin(t), 0, 1e-6, "arc end");
     // The last arc edge ends at control point 0.
-    EXPECT_EQ(d->ctrl_edges[1 + c.pieces].ctrl_pt1, 0) << c.c;
+    EXPECT_EQ(d->ctrl_edges[1 + c.arcs].ctrl_pt1, 0) << c.c;
     expect_sound_chains(d.get());
   }
   Desc half(PartEllipsePoints(1.0, 2.0, 180, 48, 0));
-  EXPECT_EQ(half->ctrl_edges[2].num_intr_pts, 22);  // 24 samples a piece
+  EXPECT_EQ(half->ctrl_edges[2].num_intr_pts, 22);  // 24 samples a arc
   EXPECT_EQ(half->ctrl_edges[3].num_intr_pts, 22);
   Desc full(PartEllipsePoints(1.0, 2.0, 360, 48, 0));
   EXPECT_LT(dist(full->ctrl_pts[2].coords, full->ctrl_pts[0].coords), 1e-9);
