@@ -1,0 +1,37 @@
+#pragma once
+// Captures what the console echo writes during a test.
+#include <cstdio>
+#include <string>
+
+#include "support/echo_state.h"
+
+namespace crk_test {
+
+class EchoCapture {
+public:
+  EchoCapture() {
+    print_echo = 1;
+    file_ = std::tmpfile();
+    echo_file = file_;
+  }
+  ~EchoCapture() {
+    if (file_) std::fclose(file_);
+  }
+  EchoCapture(const EchoCapture&) = delete;
+  EchoCapture& operator=(const EchoCapture&) = delete;
+
+  std::string text() const {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string s;
+    int c;
+    while ((c = std::getc(file_)) != EOF) s.push_back(char(c));
+    return s;
+  }
+
+private:
+  kt::EchoState saved_;
+  FILE* file_ = nullptr;
+};
+
+}  // namespace crk_test
