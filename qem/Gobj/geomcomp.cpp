@@ -75,9 +75,12 @@ static ODC_METHOD(gc_free) {
 
 static ODC_METHOD(gc_valid_data_exists) { return tblSIZE(gcm(self).itemTBL) > 0 ? 1 : 0; }
 
+// An object of none of the item classes is not added, and the answer is 0.
 static ODC_METHOD(gc_add) {
   OdcObject item = static_cast<OdcObject>(a1);
-  if (int kind = qem_item_kind(item)) add_item(self, item, kind);
+  int kind = qem_item_kind(item);
+  if (!kind) return 0;
+  add_item(self, item, kind);
   return a1;
 }
 

@@ -5,7 +5,8 @@
 // 16 groups; the display mask adds 8 (surface and group normals).
 //   "free"  frees every item; "validDataExists" -> 1 when not empty
 //   "add" (item)  kind by class (Point; Line, ArcCrv, SplCrv; BzaPatch,
-//       SplPatch, PlnPatch; Group); any other object is not added
+//       SplPatch, PlnPatch; Group) -> item; any other object is not added
+//       (answer 0)
 //   "addPoint", "addCurve", "addSurface", "addGroup" (item) -> item
 //   "delete" (item)  removes the first entry of it, without freeing it
 //   "forAll" (char* selector, word param)  sent to every item in order

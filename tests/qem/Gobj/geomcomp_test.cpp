@@ -98,7 +98,8 @@ TEST(QemGeomComp, AddFindsTheKindByClass) {
                {qt::spline({a, b, c}), GCM_CURVE},    {arc, GCM_CURVE},
                {fake(&FakePatchClassRec), GCM_SURFACE}, {fake(&FakeGroupClassRec), GCM_GROUP},
                {plane, 0},                             {poly, 0}};
-  for (const Case& k : cases) OdcSendMsg(gc, "add", k.obj);
+  for (const Case& k : cases)
+    EXPECT_EQ(OdcSendMsg(gc, "add", k.obj), k.kind ? OdcArg(k.obj) : 0);
   std::vector<gcmItem> in = entries(gc);
   ASSERT_EQ(in.size(), 6u);
   const GeomCompPart& g = reinterpret_cast<GeomCompRec*>(OdcObjectAddress(gc))->gcm;
