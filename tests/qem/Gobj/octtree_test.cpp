@@ -127,6 +127,26 @@ TEST(QemOctTree, NearestPointsComparesPairsWithinOneLeaf) {
   EXPECT_EQ(pair[1], a);
 }
 
+// Refining a filled tree gives children to cells that still hold objects:
+// lookups descend past them, the nearest-pair search still sees them.
+TEST(QemOctTree, RefineAfterFillingHidesObjectsFromLookupsOnly) {
+  Tree t;
+  t.size(0, 0, 0, 10, 10, 10);
+  OdcSendMsg(t.h, "refine", 1, 10);
+  GeoPoint p = {1, 1, 1};
+  OdcObject a = t.add_point(p, 10), b = t.add_point({1, 1.5f, 1}, 10);
+  EXPECT_EQ(OdcSendMsg(t.h, "locatePoint", OdcPtrArg(&p)), OdcArg(a));
+  OdcSendMsg(t.h, "refine", 2, 10);
+  EXPECT_EQ(t.part().root->num_objs, 2);
+  EXPECT_EQ(OdcSendMsg(t.h, "locatePoint", OdcPtrArg(&p)), 0);
+  OdcObject pair[2] = {0, 0};
+  float d = 0;
+  OdcSendMsg(t.h, "nearestPoints", OdcPtrArg(pair), OdcPtrArg(&d));
+  EXPECT_FLOAT_EQ(d, 0.25f);
+  EXPECT_EQ(pair[0], a);
+  EXPECT_EQ(pair[1], b);
+}
+
 TEST(QemOctTree, EqualCentroidsStopSplittingAtTheDepthBound) {
   Tree t;
   t.size(0, 0, 0, 1, 1, 1);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Utl/utl_mem.h"
+#include "qem/Gobj/qemrec.h"
 #include "qem_testing.h"
 #include "support/rec_window.h"
 
@@ -154,6 +156,40 @@ TEST(QemSplCrv, ScriptWritesCurvePointsAtEvenParameters) {
   EXPECT_EQ(qt::script(c), std::string("define curve c1 = {\n") + line[0] + "\n" + line[1] +
                                "\n" + line[2] + "\n\t}\n");
   OdcSendMsg(c, "free");
+}
+
+TEST(QemSplCrv, BoxAndCentroidPicksAndTheBinaryRecord) {
+  OdcObject c = qt::spline({{0.2f, 0.2f, 0.5f}, {0.5f, 0.8f, 0.5f}, {0.8f, 0.2f, 0.5f}}, "c1");
+  float unit[6][4] = {{-1, 0, 0, 0}, {1, 0, 0, -1}, {0, -1, 0, 0},
+                      {0, 1, 0, -1}, {0, 0, -1, 0}, {0, 0, 1, -1}};
+  float left[6][4] = {{-1, 0, 0, 0}, {1, 0, 0, -0.6f}, {0, -1, 0, 0},
+                      {0, 1, 0, -1}, {0, 0, -1, 0}, {0, 0, 1, -1}};
+  EXPECT_EQ(OdcSendMsg(c, "hitBox", OdcPtrArg(unit), 0), 1);
+  EXPECT_EQ(OdcSendMsg(c, "hitBox", OdcPtrArg(left), 0), 0);  // the far end is out
+  EXPECT_EQ(OdcSendMsg(c, "hitBox", OdcPtrArg(left), 1), 1);  // the centroid is in
+  GeoPoint cen;
+  OdcSendMsg(c, "getCentroid", OdcPtrArg(&cen));
+  GeoPickRec pick = qt::pick({cen.x + 0.35f, cen.y, 5}, {0, 0, -10}, 0.1f, 0.1f);
+  float t;
+  EXPECT_EQ(OdcSendMsg(c, "hitCentroid", OdcPtrArg(&pick), OdcPtrArg(&t)), 1);
+  GeoPickRec wide = qt::pick({cen.x + 0.45f, cen.y, 5}, {0, 0, -10}, 0.1f, 0.1f);
+  EXPECT_EQ(OdcSendMsg(c, "hitCentroid", OdcPtrArg(&wide), OdcPtrArg(&t)), 0);
+
+  OdcSendMsg(c, "uniformParam");
+  QemCurveClass_ rec;
+  OdcSendMsg(c, "xDR_Write", OdcPtrArg(&rec), -1);
+  EXPECT_EQ(rec.curve_type, QEM_CURVE_SPLINE);
+  ASSERT_EQ(rec.num_coord, 3);
+  EXPECT_TRUE(qt::near(rec.coords[1], {0.5f, 0.8f, 0.5f}));  // the defining points
+  OdcObject back =
+      static_cast<OdcObject>(OdcSendFactoryMsg(SplCrvClass, "xDR_Read", OdcPtrArg(&rec)));
+  EXPECT_STREQ(OdcPtrResult<const char>(OdcSendMsg(back, "name")), "c1");
+  EXPECT_TRUE(qt::near(qt::eval(back, 0.5f), {0.5f, 0.8f, 0.5f}));
+  rec.num_coord = 1;  // a record without a curve
+  EXPECT_EQ(OdcSendFactoryMsg(SplCrvClass, "xDR_Read", OdcPtrArg(&rec)), 0);
+  utl_free(rec.coords);
+  OdcSendMsg(c, "free");
+  OdcSendMsg(back, "free");
 }
 
 // ---- Arcs ----
