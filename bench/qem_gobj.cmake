@@ -1,0 +1,1 @@
+kalv_bench(qem_gobj qem_gobj_bench.cpp LIBS qem_Gobj)

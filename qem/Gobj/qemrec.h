@@ -1,0 +1,24 @@
+#pragma once
+// The in-memory records of the binary model file that points and curves
+// fill ("xDR_Write") and are made from ("xDR_Read").
+#include "qem/Gobj/gobj.h"
+
+enum { QEM_REC_NAME = 80, QEM_CURVE_LINE = 0, QEM_CURVE_SPLINE = 1 };
+
+typedef struct _QemPointClass {
+  char name[QEM_REC_NAME];
+  GeoCoord point;
+  int group;  // -1 directly in the model, else the group's id
+} QemPointClass_;
+
+typedef struct _QemCurveClass {
+  char name[QEM_REC_NAME];
+  int curve_type;  // QEM_CURVE_LINE or QEM_CURVE_SPLINE
+  int num_coord;
+  GeoCoord* coords;  // heap array of num_coord points, the record's own
+  int group;
+  GeoCoord centroid;
+} QemCurveClass_;
+
+// Copies a name into a record's name field, cut to fit with its terminator.
+void qem_rec_name(char dst[QEM_REC_NAME], const char* name);
