@@ -81,11 +81,14 @@ void OdcInitObjectTable() {
 OdcObject OdcAddToOTB(void* object) {
   OdcInitObjectTable();
   if (first_free_slot == 0) {
+    // Grow by half the table (at least one step) so that filling the table
+    // costs linear time; new slots are handed out in index order either way.
     unsigned old = alloc_OTB;
-    if (old > (UINT_MAX / sizeof(OdcOTBEntry)) - ODC_OTB_GROWTH) OdcFatal("Object table is full");
+    unsigned step = old / 2 > unsigned(ODC_OTB_GROWTH) ? old / 2 : unsigned(ODC_OTB_GROWTH);
+    if (old > (UINT_MAX / sizeof(OdcOTBEntry)) - step) OdcFatal("Object table is full");
     objTable = static_cast<OdcOTBEntry*>(
-        utl_realloc(objTable, (old + ODC_OTB_GROWTH) * unsigned(sizeof(OdcOTBEntry))));
-    alloc_OTB = old + ODC_OTB_GROWTH;
+        utl_realloc(objTable, (old + step) * unsigned(sizeof(OdcOTBEntry))));
+    alloc_OTB = old + step;
     chain_free_slots(old, alloc_OTB);
     first_free_slot = old;
   }
