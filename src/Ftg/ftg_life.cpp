@@ -235,6 +235,7 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
   double s = limit > 1 ? (a_f - r.a0) / (limit - 1) : (a_f - r.a0);
   pts.add(0.0, r.a0);
   double next = r.a0 + s, a_recover = 0.0, a_mark = r.a0;
+  const double pass = FtgSpectCountCycles(r.spect);
   for (;;) {
     double K = 0.0;
     HermiteFindY(c.h, a, &K);
@@ -261,15 +262,15 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
       utl_echo("Spectrum life stopped after %lld cycles\n", FTG_SPECTRUM_MAX_CYCLES);
       break;
     }
-    FtgSpectEvalNextCycle(h, &smin, &smax, &fl);
-    if (fl.new_spect) {
-      // A whole pass of the spectrum without growth would repeat forever.
+    // A whole pass of the spectrum without growth would repeat forever.
+    if (std::fmod(N, pass) == 0.0) {
       if (a == a_mark) {
         utl_echo("Spectrum life stopped: no crack growth over a whole pass of the spectrum\n");
         break;
       }
       a_mark = a;
     }
+    FtgSpectEvalNextCycle(h, &smin, &smax, &fl);
     cmin = FtgTransfer(r.st, smin);
     cmax = FtgTransfer(r.st, smax);
   }
