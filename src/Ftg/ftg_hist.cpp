@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -145,6 +147,11 @@ void header_line(_FtgData* d, const std::string& line, std::string* code) {
     _FtgSpectrum* s = nullptr;
     FILE* fp = name.empty() ? nullptr : std::fopen(name.c_str(), "r");
     if (!fp) return;  // a spectrum that cannot be opened changes nothing
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+      std::fclose(fp);  // only regular files: a device or pipe would never end
+      return;
+    }
     int ok = FtgReadSpectrumNamed(fp, name.c_str(), &s);
     std::fclose(fp);
     if (!ok) return;

@@ -1,5 +1,7 @@
 #include "Ftg/ftg_spect.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -269,6 +271,12 @@ int FtgReadSpectrumFile(const char* path, _FtgSpectrum** spect) {
   FILE* fp = std::fopen(path, "r");
   if (!fp) {
     utl_echo("Spectrum file %s: cannot be opened\n", path);
+    return 0;
+  }
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+    utl_echo("Spectrum file %s: not a regular file\n", path);
+    std::fclose(fp);
     return 0;
   }
   int ok = FtgReadSpectrumNamed(fp, path, spect);

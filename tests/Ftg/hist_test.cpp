@@ -196,7 +196,7 @@ TEST_F(FtgHist, SpectrumKeyReadsTheNamedFile) {
   dir.write("ok.fsf", "1 1 1\n1 1\n1 b\n1 1\n2 e\n0 1\n0.5 0.9\n");
   dir.write("bad.fsf", "0 1 1\n");
   std::string echo;
-  read("t\nspectrum: missing.fsf\nspectrum: bad.fsf\n%%\n", &echo);
+  read("t\nspectrum: missing.fsf\nspectrum: bad.fsf\nspectrum: /dev/zero\nspectrum: .\n%%\n", &echo);
   EXPECT_EQ(d.loads_model, 0);
   EXPECT_EQ(d.spect_data, nullptr);
   read("t\nspectrum: ok.fsf\n%%\n");

@@ -237,6 +237,12 @@ TEST(FtgSpectrum, BadFilesAreRefusedAndTheOldSpectrumKept) {
     EXPECT_NE(echo.find(dir.file("s.fsf")), std::string::npos) << echo;
     EXPECT_NE(echo.find(c.message), std::string::npos) << c.text << " -> " << echo;
   }
+  // Only regular files are read: a folder or a device is refused.
+  kt::EchoState keep;
+  print_echo = 0;
+  EXPECT_EQ(FtgReadSpectrumFile(dir.path().c_str(), &s.s), 0);
+  EXPECT_EQ(FtgReadSpectrumFile("/dev/null", &s.s), 0);
+  EXPECT_EQ(s.s, before);
   EXPECT_EQ(FtgSpectCountCycles(s.s), 7826);
 }
 
