@@ -37,13 +37,16 @@ void FtgSetUnits(_FtgData* d, int units) {
 }
 
 void FtgInitData(_FtgData* d) {
-  if (d->hist_trans_data) return;  // set at the first opening only
+  if (d->initialised) return;  // set at the first opening only
+  d->initialised = 1;
   d->units = 0;
   std::snprintf(d->units_print, sizeof d->units_print, "%s", FtgUnitsText(0));
   d->hist_data = 0;
   std::snprintf(d->hist_print, sizeof d->hist_print, "none specified");
-  d->hist_trans_data = (_FtgTransferDataRec*)utl_calloc(1, sizeof(_FtgTransferDataRec));
+  if (!d->hist_trans_data)
+    d->hist_trans_data = (_FtgTransferDataRec*)utl_calloc(1, sizeof(_FtgTransferDataRec));
   d->hist_trans_data->factor = 1.0f;
+  d->hist_trans_data->offset = 0.0f;
   std::snprintf(d->hist_trans_print, sizeof d->hist_trans_print, "effective K = %g * K + %g", 1.0,
                 0.0);
   d->growth_model = 0;
@@ -53,8 +56,9 @@ void FtgInitData(_FtgData* d) {
   d->loads_model = 0;
   std::snprintf(d->loads_print, sizeof d->loads_print, "none specified");
   d->const_R = 0.0f;
-  d->trans_data = (_FtgTransferDataRec*)utl_calloc(1, sizeof(_FtgTransferDataRec));
+  if (!d->trans_data) d->trans_data = (_FtgTransferDataRec*)utl_calloc(1, sizeof(_FtgTransferDataRec));
   d->trans_data->factor = 1.0f;
+  d->trans_data->offset = 0.0f;
   std::snprintf(d->trans_print, sizeof d->trans_print, "effective S = %g * S + %g", 1.0, 0.0);
   d->flaw_flag = 0;
   std::snprintf(d->flaw_print, sizeof d->flaw_print, "from history data");

@@ -62,6 +62,7 @@ struct _FtgData {
   float thickness;
   char thick_print[60];
   _WidgetRec* thick_widget;
+  int initialised;  // 1 once the initial values are set
 };
 
 extern _FtgData global_ftg_data;

@@ -223,6 +223,9 @@ TEST_F(FtgHist, StateStartsEmptyAndDescriptionsAreShown) {
   read("t\nunits: mpa_m\nretard_model: none\n%%\n");
   FtgShowDescription = nullptr;
   EXPECT_EQ(shown, (std::vector<std::string>{"MPa - m", "no retardation"}));
+  // Opening again keeps every setting.
+  FtgInitData(&d);
+  EXPECT_EQ(d.units, 3);
   // All three choices and a history of at least one point are needed.
   d.hist_data = 2;
   d.growth_model = 2;
