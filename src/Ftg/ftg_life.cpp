@@ -235,7 +235,8 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
   double s = limit > 1 ? (a_f - r.a0) / (limit - 1) : (a_f - r.a0);
   pts.add(0.0, r.a0);
   double next = r.a0 + s, a_recover = 0.0, a_mark = r.a0;
-  const double pass = FtgSpectCountCycles(r.spect);
+  const long long pass = FtgSpectCountCycles(r.spect);
+  long long in_pass = 0;
   for (;;) {
     double K = 0.0;
     HermiteFindY(c.h, a, &K);
@@ -263,7 +264,8 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
       break;
     }
     // A whole pass of the spectrum without growth would repeat forever.
-    if (std::fmod(N, pass) == 0.0) {
+    if (++in_pass == pass) {
+      in_pass = 0;
       if (a == a_mark) {
         utl_echo("Spectrum life stopped: no crack growth over a whole pass of the spectrum\n");
         break;

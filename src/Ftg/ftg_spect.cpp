@@ -29,7 +29,6 @@ bool read_data_lines(FILE* fp, std::vector<Line>* out) {
   std::string cur;
   int number = 0;
   int c;
-  bool any = false;
   auto flush = [&]() {
     ++number;
     size_t k = cur.find_first_not_of(" \t\r\f\v");
@@ -37,7 +36,6 @@ bool read_data_lines(FILE* fp, std::vector<Line>* out) {
     cur.clear();
   };
   while ((c = std::fgetc(fp)) != EOF) {
-    any = true;
     if (c == '\n') {
       flush();
     } else {
@@ -45,7 +43,6 @@ bool read_data_lines(FILE* fp, std::vector<Line>* out) {
     }
   }
   if (!cur.empty()) flush();
-  (void)any;
   return !std::ferror(fp);
 }
 
