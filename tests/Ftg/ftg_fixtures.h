@@ -38,12 +38,4 @@ struct History {
   History(const History&) = delete;
 };
 
-// n points from a_lo to a_hi with K = f(a).
-template <class F>
-inline std::vector<double> lengths(int n, double lo, double hi) {
-  std::vector<double> v;
-  for (int i = 0; i < n; ++i) v.push_back(lo + (hi - lo) * i / (n - 1));
-  return v;
-}
-
 }  // namespace ftgt
