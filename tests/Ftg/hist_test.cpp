@@ -141,13 +141,21 @@ TEST_F(FtgHist, MaterialCodeLoadsItsConstantsInTheFileUnits) {
   EXPECT_NEAR(d.fnk_data->C, 6.04e-13, 1e-25);
   EXPECT_STREQ(d.growth_print, "FNK: A1AC50AB1");
 
+  // The last code wins over an earlier "user", and a database material has
+  // no missing properties.
+  std::string quiet;
+  read("t\nunits: ksi_in\nfnk: user\nfnk: A1AC50AB1\n%%\n", &quiet);
+  EXPECT_EQ(quiet, "");
+  EXPECT_EQ(d.fnk_data->uts, 80.0);  // the US table now
+  EXPECT_STREQ(d.fnk_data->mat_code, "A1AC50AB1");
+
   // An unknown code keeps the law and the record, and says so.
   std::string echo;
   read("t\nparis: 1e-9 3 58 steel\nfnk: NOSUCH1\n%%\n", &echo);
   EXPECT_EQ(echo, "Unknown material code (NOSUCH1) - growth law unchanged\n");
   EXPECT_EQ(d.growth_model, 2);
-  EXPECT_EQ(d.fnk_data->uts, 551.6);
-  EXPECT_NEAR(d.fnk_data->C, 6.04e-13, 1e-25);
+  EXPECT_EQ(d.fnk_data->uts, 80.0);
+  EXPECT_NEAR(d.fnk_data->C, 7e-10, 1e-22);
 }
 
 TEST_F(FtgHist, MalformedFilesAreReadAsTheyStand) {
@@ -234,6 +242,20 @@ TEST_F(FtgHist, StateStartsEmptyAndDescriptionsAreShown) {
   read("t\n%%\n0.1 2\n\n");
   EXPECT_TRUE(FtgValidData(&d));
   EXPECT_EQ(FtgLifeAvail(), 0);
+
+  // The life curve is handed out as the integrator left it.
+  num_plot_steps = 3;
+  for (int i = 0; i < 3; ++i) {
+    plot_cycles[i] = 10.0f * i;
+    plot_length[i] = 0.1f * i;
+  }
+  int n = 0;
+  float c[FTG_PLOT_POINTS], l[FTG_PLOT_POINTS];
+  FtgGetLifeData(&n, c, l);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(c[2], 20.0f);
+  EXPECT_EQ(l[1], 0.1f);
+  num_plot_steps = FTG_PLOT_POINTS;
 }
 
 }  // namespace
