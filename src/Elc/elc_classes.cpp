@@ -6,6 +6,7 @@
 namespace {
 
 using elc_jet::Jet;
+using elc_jet::Jet1;
 using elc_jet::value;
 
 // How far outside the natural domain a point still counts as inside, and
@@ -371,9 +372,9 @@ int face_map_of(const ElcFaceDesc* table, const ElcFaceDesc** faces) {
   }                                                                                           \
   static int ShapeFuncDeriv##T(double r, double s, double t, double* dr, double* ds,          \
                                double* dt) {                                                  \
-    Jet n[NOUT];                                                                              \
-    shape##T<Jet>(elc_jet::variable(r, 0), elc_jet::variable(s, 1), elc_jet::variable(t, 2), \
-                  n);                                                                         \
+    Jet1 n[NOUT];                                                                             \
+    shape##T<Jet1>(elc_jet::variable1(r, 0), elc_jet::variable1(s, 1),                        \
+                   elc_jet::variable1(t, 2), n);                                              \
     for (int i = 0; i < (NOUT); ++i) {                                                        \
       dr[i] = n[i].g[0];                                                                      \
       if ((DIM) >= 2) ds[i] = n[i].g[1];                                                      \

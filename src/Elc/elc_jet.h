@@ -69,7 +69,41 @@ inline Jet operator*(const Jet& a, const Jet& b) {
   return c;
 }
 
+// A value with its first derivatives only, for the first-derivative slot.
+struct Jet1 {
+  double v = 0;
+  double g[3] = {0, 0, 0};
+};
+
+inline Jet1 variable1(double v, int axis) {
+  Jet1 j;
+  j.v = v;
+  j.g[axis] = 1;
+  return j;
+}
+
+inline Jet1 operator+(const Jet1& a, const Jet1& b) {
+  return {a.v + b.v, {a.g[0] + b.g[0], a.g[1] + b.g[1], a.g[2] + b.g[2]}};
+}
+inline Jet1 operator-(const Jet1& a, const Jet1& b) {
+  return {a.v - b.v, {a.g[0] - b.g[0], a.g[1] - b.g[1], a.g[2] - b.g[2]}};
+}
+inline Jet1 operator-(const Jet1& a) { return {-a.v, {-a.g[0], -a.g[1], -a.g[2]}}; }
+inline Jet1 operator*(const Jet1& a, double b) {
+  return {a.v * b, {a.g[0] * b, a.g[1] * b, a.g[2] * b}};
+}
+inline Jet1 operator*(double b, const Jet1& a) { return a * b; }
+inline Jet1 operator+(const Jet1& a, double b) { return {a.v + b, {a.g[0], a.g[1], a.g[2]}}; }
+inline Jet1 operator+(double b, const Jet1& a) { return a + b; }
+inline Jet1 operator-(const Jet1& a, double b) { return a + (-b); }
+inline Jet1 operator-(double b, const Jet1& a) { return (-a) + b; }
+inline Jet1 operator*(const Jet1& a, const Jet1& b) {
+  return {a.v * b.v,
+          {a.g[0] * b.v + a.v * b.g[0], a.g[1] * b.v + a.v * b.g[1], a.g[2] * b.v + a.v * b.g[2]}};
+}
+
 inline double value(double x) { return x; }
 inline double value(const Jet& x) { return x.v; }
+inline double value(const Jet1& x) { return x.v; }
 
 }  // namespace elc_jet
