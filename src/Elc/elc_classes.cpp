@@ -109,6 +109,40 @@ void shapeQ4(const S& r, const S& s, const S&, S* n) {
   for (int i = 0; i < 4; ++i) n[i] = 0.25 * (1.0 + Q4Nodes[i][0] * r) * (1.0 + Q4Nodes[i][1] * s);
 }
 
+// The faces of solids are searched as Q4 and T3 elements on every point
+// location: their derivatives are filled in directly.
+template <>
+void shapeQ4<Jet>(const Jet& r, const Jet& s, const Jet&, Jet* n) {
+  for (int i = 0; i < 4; ++i) {
+    const double ri = Q4Nodes[i][0], si = Q4Nodes[i][1];
+    n[i] = Jet{};
+    n[i].v = 0.25 * (1.0 + ri * r.v) * (1.0 + si * s.v);
+    n[i].g[0] = 0.25 * ri * (1.0 + si * s.v);
+    n[i].g[1] = 0.25 * si * (1.0 + ri * r.v);
+    n[i].h[3] = 0.25 * ri * si;
+  }
+}
+
+template <>
+void shapeQ4<Jet1>(const Jet1& r, const Jet1& s, const Jet1&, Jet1* n) {
+  for (int i = 0; i < 4; ++i) {
+    const double ri = Q4Nodes[i][0], si = Q4Nodes[i][1];
+    n[i] = {0.25 * (1.0 + ri * r.v) * (1.0 + si * s.v),
+            {0.25 * ri * (1.0 + si * s.v), 0.25 * si * (1.0 + ri * r.v), 0}};
+  }
+}
+
+template <>
+void shapeT3<Jet>(const Jet& r, const Jet& s, const Jet&, Jet* n) {
+  for (int i = 0; i < 3; ++i) n[i] = Jet{};
+  n[0].v = 1.0 - r.v - s.v;
+  n[0].g[0] = n[0].g[1] = -1;
+  n[1].v = r.v;
+  n[1].g[0] = 1;
+  n[2].v = s.v;
+  n[2].g[1] = 1;
+}
+
 template <class S>
 void shapeQ8(const S& r, const S& s, const S&, S* n) {
   for (int i = 0; i < 8; ++i) {
