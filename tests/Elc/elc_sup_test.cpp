@@ -98,6 +98,24 @@ TEST_F(ElcTraction, WithoutTractionCodesNothingChanges) {
   EXPECT_EQ(m->num_fvs_per_node, 4);
 }
 
+// A quadrilateral or triangle the classes cannot take (node count, missing
+// node) is reported like any other unhandled element.
+TEST_F(ElcTraction, MalformedSurfaceElementsAreReportedNotIntegrated) {
+  const float up[3] = {0, 0, 1};
+  nodes({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, 3, up);
+  qform::set_element(m, 0, 1, 3, {1, 2, 3, 4});
+  qform::set_element(m, 1, 2, 3, {1, 2, 3});
+  qform::set_element(m, 2, 3, 2, {1, 2, 3});
+  qform::index(m);
+  m->elem_info[2].connectivity[2] = 4;  // no such node
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(elc_sup_traction_to_force(m), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "elc_sup_integrate_traction: unhandled element type\n"
+            "elc_sup_integrate_traction: unhandled element type\n");
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(force(i)[2], 1, 1e-6);
+}
+
 TEST(ElcAddressList, AddFillsTheFirstHoleAndTrimLeavesOne) {
   char a, b, c, d, e;
   char* list[5] = {&a, &b, &c, nullptr, nullptr};
