@@ -1,6 +1,8 @@
 // Program-wide flags and settings. Only the dispatcher touches them.
 #include "Gbl/gbl_state.h"
 
+#include "Ait/ait.h"
+#include "Elc/elc.h"
 #include "Err/err.h"
 
 namespace {
@@ -60,5 +62,7 @@ void gbl_kalvreset() {
 
 void gbl_kalvinit() {
   err_kalv();
+  elc_Init();
+  elc_install_hooks(gbl_kalvcurr, AitGetMateElements);
   gbl_kalvreset();
 }

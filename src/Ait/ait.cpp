@@ -1,0 +1,4 @@
+// The analysis model interface.
+#include "Ait/ait.h"
+
+int AitGetMateElements(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }

@@ -1,0 +1,358 @@
+// The closest point of one element of a result mesh to a query point: on a
+// line, on a surface element, and in a solid (by inverting the mapping or on
+// its nearest face).
+#include <cmath>
+
+#include "Elc/elc.h"
+
+namespace {
+
+constexpr float MAX_STEPSIZE = 0.15f;
+constexpr int MAX_STEPS = 30;
+constexpr int DROP_THRESHOLD = 20;
+constexpr float NEAR = 0.0001f;
+
+// An element's nodes in local order as doubles, with the diagonal of their
+// bounding box.
+struct ElemNodes {
+  elcElemInfo elem;
+  int n = 0;
+  double xyz[ELC_MAX_ELEM_NODES][3];
+  double diag = 0;
+};
+
+void gather(const elcHandle* elc, int idx, ElemNodes* e) {
+  e->elem = elc->elem_info[idx];
+  e->n = e->elem.num_nodes;
+  double lo[3], hi[3];
+  for (int i = 0; i < e->n; ++i) {
+    const Elc3DVect& c = elc->node_info[e->elem.connectivity[i]].coords;
+    e->xyz[i][0] = c.x;
+    e->xyz[i][1] = c.y;
+    e->xyz[i][2] = c.z;
+    for (int k = 0; k < 3; ++k) {
+      if (i == 0 || e->xyz[i][k] < lo[k]) lo[k] = e->xyz[i][k];
+      if (i == 0 || e->xyz[i][k] > hi[k]) hi[k] = e->xyz[i][k];
+    }
+  }
+  double d2 = 0;
+  for (int k = 0; k < 3 && e->n > 0; ++k) d2 += (hi[k] - lo[k]) * (hi[k] - lo[k]);
+  e->diag = std::sqrt(d2);
+}
+
+GeoPoint to_point(const double x[3]) {
+  return {static_cast<float>(x[0]), static_cast<float>(x[1]), static_cast<float>(x[2])};
+}
+
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Node snap: the first node whose squared distance (in float) from the
+// query point is at most tol.
+bool snap_to_node(const ElemNodes& e, GeoPoint q, double tol, GeoPoint* clst,
+                  NatCoord* natclst) {
+  for (int i = 0; i < e.n; ++i) {
+    float dx = static_cast<float>(e.xyz[i][0]) - q.x;
+    float dy = static_cast<float>(e.xyz[i][1]) - q.y;
+    float dz = static_cast<float>(e.xyz[i][2]) - q.z;
+    if (dx * dx + dy * dy + dz * dz <= tol) {
+      *clst = to_point(e.xyz[i]);
+      NaturalAtNode(e.elem, i, natclst);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The Newton-type search of the closest point on a surface element given
+// by its class and node coordinates. face_mode is the search of a face of
+// a solid: no determinant test and no snapping of small negative
+// coordinates; every exit reports the last image.
+struct SurfaceSearch {
+  int status;
+  NatCoord nat;
+  double X[3];
+};
+
+SurfaceSearch search_surface(const ElementClass* cls, int n, const double (*xyz)[3],
+                             const double q[3], double tol, bool triangle, bool face_mode) {
+  SurfaceSearch out{0, {0, 0, 0}, {0, 0, 0}};
+  NatCoord nw = {0.333f, 0.333f, 0}, cur;
+  int steps = 0;
+  bool first_order = false;
+  double* X = out.X;
+  do {
+    ++steps;
+    cur = nw;
+    if (steps > MAX_STEPS) {
+      out.status = 0;
+      out.nat = nw;
+      return out;
+    }
+    if (steps > DROP_THRESHOLD) first_order = true;
+    double N[8], dr[8], ds[8], dt[8], drr[8], dss[8], dtt[8], drs[8], drt[8], dst[8];
+    cls->shape_func(cur.r, cur.s, cur.t, N);
+    cls->shape_func_deriv(cur.r, cur.s, cur.t, dr, ds, dt);
+    cls->shape_func_2nd_deriv(cur.r, cur.s, cur.t, drr, dss, dtt, drs, drt, dst);
+    double Xr[3] = {0, 0, 0}, Xs[3] = {0, 0, 0}, Xrr[3] = {0, 0, 0}, Xss[3] = {0, 0, 0},
+           Xrs[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      X[k] = 0;
+      for (int i = 0; i < n; ++i) {
+        X[k] += N[i] * xyz[i][k];
+        Xr[k] += dr[i] * xyz[i][k];
+        Xs[k] += ds[i] * xyz[i][k];
+        Xrr[k] += drr[i] * xyz[i][k];
+        Xss[k] += dss[i] * xyz[i][k];
+        Xrs[k] += drs[i] * xyz[i][k];
+      }
+    }
+    double U[3] = {X[0] - q[0], X[1] - q[1], X[2] - q[2]};
+    if (std::fabs(U[0]) <= tol && std::fabs(U[1]) <= tol && std::fabs(U[2]) <= tol) {
+      out.status = 1;
+      out.nat = cur;
+      return out;
+    }
+    double g[2] = {dot(Xr, U), dot(Xs, U)};
+    double G[4] = {dot(Xr, Xr), dot(Xr, Xs), dot(Xs, Xr), dot(Xs, Xs)};
+    if (!first_order) {
+      double H[4] = {G[0] + dot(U, Xrr), G[1] + dot(U, Xrs), G[2] + dot(U, Xrs),
+                     G[3] + dot(U, Xss)};
+      if (!(std::fabs(H[0]) < std::fabs(H[1]) || std::fabs(H[3]) < std::fabs(H[1])))
+        for (int k = 0; k < 4; ++k) G[k] = H[k];
+    }
+    if (!face_mode && G[0] * G[3] - G[1] * G[2] <= 0) break;
+    double Gi[4];
+    Invert2x2(G, Gi);
+    float step_r = static_cast<float>(-(Gi[0] * g[0] + Gi[1] * g[1]));
+    float step_s = static_cast<float>(-(Gi[2] * g[0] + Gi[3] * g[1]));
+    float len = std::sqrt(step_r * step_r + step_s * step_s);
+    if (len > MAX_STEPSIZE) {
+      step_r *= MAX_STEPSIZE / len;
+      step_s *= MAX_STEPSIZE / len;
+    }
+    nw.r = cur.r + step_r;
+    nw.s = cur.s + step_s;
+    nw.t = cur.t;
+    if (triangle && !face_mode) {
+      if (nw.r > -0.01f && nw.r < 0) nw.r = 0;
+      if (nw.s > -0.01f && nw.s < 0) nw.s = 0;
+    }
+    if (!cls->nat_coord_inside(nw.r, nw.s, nw.t)) {
+      if (first_order) {
+        out.status = 0;
+        out.nat = cur;
+        return out;
+      }
+      first_order = true;
+      continue;
+    }
+  } while (std::fabs(nw.r - cur.r) > NEAR || std::fabs(nw.s - cur.s) > NEAR);
+  out.status = 2;
+  out.nat = nw;
+  return out;
+}
+
+bool elem_is_triangle(int type) { return type == 2 || type == 4; }
+
+}  // namespace
+
+bool elc_elem_usable(const elcHandle* elc, int idx) {
+  if (!elc || idx < 0 || idx >= elc->num_elems || !elc->elem_info) return false;
+  const elcElemInfo& e = elc->elem_info[idx];
+  const ElementClass* cls = elc_class_of(e.elem_type);
+  if (!cls || e.num_nodes != cls->num_nodes() || e.num_nodes > ELC_MAX_ELEM_NODES ||
+      !e.connectivity || !elc->node_info)
+    return false;
+  for (int i = 0; i < e.num_nodes; ++i)
+    if (e.connectivity[i] < 0 || e.connectivity[i] >= elc->num_nodes) return false;
+  return true;
+}
+
+int ClosestPointOnEdge(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst, NatCoord* natclst) {
+  if (!elc_elem_usable(elc, idx)) return 0;
+  ElemNodes e;
+  gather(elc, idx, &e);
+  const ElementClass* cls = elc_class_of(e.elem.elem_type);
+  const double tol = e.diag * 0.00001;
+  const double q[3] = {pt.x, pt.y, pt.z};
+  NatCoord nw = {0.5f, 0, 0}, cur;
+  int steps = 0;
+  bool stop_at_exit = false;
+  double X[3] = {0, 0, 0};
+  do {
+    ++steps;
+    cur = nw;
+    if (steps > MAX_STEPS) {
+      *clst = to_point(X);
+      *natclst = nw;
+      return 0;
+    }
+    if (steps > DROP_THRESHOLD) stop_at_exit = true;
+    double N[8], dr[8], ds[8], dt[8], drr[8], dss[8], dtt[8], drs[8], drt[8], dst[8];
+    cls->shape_func(cur.r, cur.s, cur.t, N);
+    cls->shape_func_deriv(cur.r, cur.s, cur.t, dr, ds, dt);
+    cls->shape_func_2nd_deriv(cur.r, cur.s, cur.t, drr, dss, dtt, drs, drt, dst);
+    double Xr[3] = {0, 0, 0}, Xrr[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      X[k] = 0;
+      for (int i = 0; i < e.n; ++i) {
+        X[k] += N[i] * e.xyz[i][k];
+        Xr[k] += dr[i] * e.xyz[i][k];
+        Xrr[k] += drr[i] * e.xyz[i][k];
+      }
+    }
+    double U[3] = {X[0] - q[0], X[1] - q[1], X[2] - q[2]};
+    if (std::fabs(U[0]) <= tol && std::fabs(U[1]) <= tol && std::fabs(U[2]) <= tol) {
+      *natclst = cur;
+      *clst = to_point(X);
+      return 1;
+    }
+    double denom = dot(Xr, Xr) + dot(Xrr, U);
+    if (denom == 0) {
+      // A line of zero length: no step can be taken from here.
+      *natclst = cur;
+      *clst = to_point(X);
+      return 1;
+    }
+    float step = static_cast<float>(-dot(Xr, U) / denom);
+    if (std::fabs(step) > MAX_STEPSIZE) step = step > 0 ? MAX_STEPSIZE : -MAX_STEPSIZE;
+    nw.r = cur.r + step;
+    if (!cls->nat_coord_inside(nw.r, nw.s, nw.t)) {
+      if (stop_at_exit) {
+        *clst = to_point(X);
+        *natclst = cur;
+        return 1;
+      }
+      stop_at_exit = true;
+      continue;
+    }
+  } while (std::fabs(nw.r - cur.r) > NEAR);
+  *natclst = nw;
+  *clst = to_point(X);
+  return 1;
+}
+
+int ClosestPointOnElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
+                          NatCoord* natclst) {
+  if (!elc_elem_usable(elc, idx)) return 0;
+  ElemNodes e;
+  gather(elc, idx, &e);
+  if (e.n > 8) return 0;
+  const double tol = e.diag * 0.000001;
+  if (snap_to_node(e, pt, tol, clst, natclst)) return 4;
+  const double q[3] = {pt.x, pt.y, pt.z};
+  SurfaceSearch r = search_surface(elc_class_of(e.elem.elem_type), e.n, e.xyz, q, tol,
+                                   elem_is_triangle(e.elem.elem_type), false);
+  *clst = to_point(r.X);
+  *natclst = r.nat;
+  return r.status;
+}
+
+int FindNearestFace(elcHandle* elc, elcElemInfo element, const double (*xyz)[3], double x,
+                    double y, double z, double* cx, double* cy, double* cz, double tol) {
+  const ElementClass* cls = elc_class_of(element.elem_type);
+  if (!cls) return 0;
+  const ElcFaceDesc* faces = nullptr;
+  int nf = cls->num_faces();
+  if (nf <= 0 || !cls->face_map(&faces)) return 0;
+  const ElementClass* quad = &elem_class[3];
+  const ElementClass* tri = &elem_class[2];
+  const double q[3] = {x, y, z};
+  const double face_tol = tol * 0.00001;
+  float smallest = 1.0e26f;
+  bool searched = false;
+  double best[3] = {0, 0, 0};
+  for (int f = 0; f < nf; ++f) {
+    const ElcFaceDesc& fd = faces[f];
+    int nn = fd.nnode;
+    if (nn != 3 && nn != 4) continue;
+    bool responses = elc->node_resp != nullptr;
+    double fx[4][3];
+    for (int k = 0; k < nn && responses; ++k) {
+      int local = fd.nodes[k];
+      int node = element.connectivity[local];
+      if (!elc->node_resp[node].real_resp) responses = false;
+      for (int c = 0; c < 3; ++c) fx[k][c] = xyz[local][c];
+    }
+    if (!responses) continue;
+    SurfaceSearch s = search_surface(nn == 4 ? quad : tri, nn, fx, q, face_tol, false, true);
+    searched = true;
+    double cand[3] = {s.X[0], s.X[1], s.X[2]};
+    auto dist_to = [&](const double p[3]) {
+      return static_cast<float>(std::sqrt((p[0] - q[0]) * (p[0] - q[0]) +
+                                          (p[1] - q[1]) * (p[1] - q[1]) +
+                                          (p[2] - q[2]) * (p[2] - q[2])));
+    };
+    float d = dist_to(cand);
+    if (!(d < smallest)) continue;
+    // The plane normal through face nodes 1, 0 and 2.
+    double a[3], b[3], nrm[3];
+    for (int c = 0; c < 3; ++c) {
+      a[c] = fx[0][c] - fx[1][c];
+      b[c] = fx[2][c] - fx[1][c];
+    }
+    nrm[0] = a[1] * b[2] - a[2] * b[1];
+    nrm[1] = a[2] * b[0] - a[0] * b[2];
+    nrm[2] = a[0] * b[1] - a[1] * b[0];
+    double len = std::sqrt(dot(nrm, nrm));
+    if (len > 0)
+      for (double& c : nrm) c /= len;
+    bool clamped = false;
+    for (int k = 0; k < nn; ++k) {
+      const double* p0 = fx[k];
+      const double* p1 = fx[(k + 1) % nn];
+      double edge[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+      double rel[3] = {cand[0] - p0[0], cand[1] - p0[1], cand[2] - p0[2]};
+      double cr[3] = {edge[1] * rel[2] - edge[2] * rel[1], edge[2] * rel[0] - edge[0] * rel[2],
+                      edge[0] * rel[1] - edge[1] * rel[0]};
+      if (!(dot(cr, nrm) > 0)) continue;
+      // Beyond this edge: the point of the segment nearest the query point.
+      double el2 = dot(edge, edge);
+      double par = 0;
+      if (el2 > 0) {
+        double qr[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
+        par = dot(qr, edge) / el2;
+        if (par < 0) par = 0;
+        if (par > 1) par = 1;
+      }
+      double E[3] = {p0[0] + par * edge[0], p0[1] + par * edge[1], p0[2] + par * edge[2]};
+      float dE = dist_to(E);
+      if (!clamped || dE < d) {
+        for (int c = 0; c < 3; ++c) cand[c] = E[c];
+        d = dE;
+        clamped = true;
+      }
+    }
+    if (d < smallest) {
+      smallest = d;
+      for (int c = 0; c < 3; ++c) best[c] = cand[c];
+    }
+  }
+  *cx = best[0];
+  *cy = best[1];
+  *cz = best[2];
+  return searched ? 1 : 0;
+}
+
+int ClosestPointInElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
+                          NatCoord* natclst) {
+  if (!elc_elem_usable(elc, idx)) return 0;
+  ElemNodes e;
+  gather(elc, idx, &e);
+  const ElementClass* cls = elc_class_of(e.elem.elem_type);
+  if (snap_to_node(e, pt, e.diag * 0.000001, clst, natclst)) return 4;
+  double r, s, t;
+  if (!elc->extrapolate) {
+    Natural(e.elem, e.xyz, pt.x, pt.y, pt.z, &r, &s, &t, &e.diag, clst);
+    if (cls->nat_coord_inside(r, s, t)) {
+      *natclst = {static_cast<float>(r), static_cast<float>(s), static_cast<float>(t)};
+      return 1;
+    }
+  }
+  double cx, cy, cz;
+  if (!FindNearestFace(elc, e.elem, e.xyz, pt.x, pt.y, pt.z, &cx, &cy, &cz, e.diag)) return 0;
+  Natural(e.elem, e.xyz, cx, cy, cz, &r, &s, &t, &e.diag, clst);
+  *natclst = {static_cast<float>(r), static_cast<float>(s), static_cast<float>(t)};
+  auto band = [](double v) { return v > -1.05 && v < 1.05; };
+  return band(r) && band(s) && band(t) ? 3 : 0;
+}

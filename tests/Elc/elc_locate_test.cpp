@@ -1,0 +1,272 @@
+// Point location in a result mesh: k-d tree against scan, the choice among
+// candidates, crack elements first, and the line fallback of shell models.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "Elc/elc.h"
+#include "Utl/utl_mem.h"
+#include "support/mrp_query_form.h"
+
+namespace {
+
+int shell_answer = 0;
+int fake_state(int message, intptr_t, intptr_t) { return message == 11 ? shell_answer : 0; }
+
+// The mates of a crack face: side 1 is the element after the one asked.
+int fake_mates(elcElemInfo* fnd, int* fnd_idx, elcElemInfo* mate, int* mate_idx) {
+  *mate = *fnd;
+  *mate_idx = *fnd_idx;
+  *fnd_idx += 1;
+  return 1;
+}
+
+class ElcLocate : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { elc_Init(); }
+  void SetUp() override {
+    shell_answer = 0;
+    elc_install_hooks(fake_state, nullptr);
+  }
+  void TearDown() override {
+    elc_install_hooks(nullptr, nullptr);
+    mrpFreeRep(m);
+  }
+  elcHandle* m = nullptr;
+
+  struct Result {
+    int found = 0;
+    elcElemInfo elem{};
+    int idx = -1;
+    GeoPoint clst{-7, -7, -7};
+    NatCoord nat{-7, -7, -7};
+  };
+  Result locate(GeoPoint p, int crk_flag, int search_flag, float tol) {
+    Result r;
+    r.found = elc_find_element(p, m, &r.elem, &r.idx, &r.clst, &r.nat, &tol, crk_flag, search_flag);
+    return r;
+  }
+  Result locate(GeoPoint p, int crk_flag, int search_flag) {
+    return locate(p, crk_flag, search_flag, m->tol);
+  }
+
+  // Values of the field at a located point.
+  void values_at(const Result& r, double* v) {
+    double N[ELC_MAX_ELEM_NODES], rows[ELC_MAX_ELEM_NODES][ELC_MAX_VALUES];
+    elem_class[r.elem.elem_type].shape_func(r.nat.r, r.nat.s, r.nat.t, N);
+    for (int i = 0; i < r.elem.num_nodes; ++i)
+      for (int j = 0; j < m->num_fvs_per_node; ++j)
+        rows[i][j] = m->node_resp[r.elem.connectivity[i]].resp_value[j];
+    elc_Interpolate(r.elem.num_nodes, rows, N, m->num_fvs_per_node, v);
+  }
+};
+
+// Linear fields: interpolated exactly whichever element holds the point.
+double field(double x, double y, double z, int j) {
+  return j == 0 ? 1 + 2 * x - y + 0.5 * z : (j == 1 ? x - 3 * z : 0.25 * y);
+}
+
+bool in_band(const NatCoord& n) {
+  return std::fabs(n.r) > 0.95 || std::fabs(n.s) > 0.95 || std::fabs(n.t) > 0.95;
+}
+
+TEST_F(ElcLocate, TreeAndScanAgreeInADistortedBrickGrid) {
+  m = qform::grid(20, 0.5, 9, 3, field, 0.2, 5);
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> u(0.01f, 9.99f);
+  int differing = 0;
+  for (int k = 0; k < 10000; ++k) {
+    GeoPoint p = {u(rng), u(rng), u(rng)};
+    Result a = locate(p, 0, 1), b = locate(p, 0, 0);
+    ASSERT_EQ(a.found, 1);
+    ASSERT_EQ(b.found, 1);
+    EXPECT_NEAR(a.clst.x, b.clst.x, 1e-5);
+    EXPECT_NEAR(a.clst.y, b.clst.y, 1e-5);
+    EXPECT_NEAR(a.clst.z, b.clst.z, 1e-5);
+    double va[3], vb[3];
+    values_at(a, va);
+    values_at(b, vb);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(va[j], vb[j], 1e-5);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(va[j], field(p.x, p.y, p.z, j), 1e-4);
+    if (a.idx != b.idx) {
+      ++differing;
+      EXPECT_TRUE(in_band(a.nat) && in_band(b.nat)) << "point " << k;
+      continue;
+    }
+    EXPECT_NEAR(a.nat.r, b.nat.r, 1e-5);
+    EXPECT_NEAR(a.nat.s, b.nat.s, 1e-5);
+    EXPECT_NEAR(a.nat.t, b.nat.t, 1e-5);
+    EXPECT_EQ(a.elem.elem_num, m->elem_info[a.idx].elem_num);
+  }
+  EXPECT_LT(differing, 1000);
+}
+
+TEST_F(ElcLocate, ASharedNodePicksTheSecondCandidateAtTheNode) {
+  m = qform::grid(2, 1.0, 9, 1, field);
+  Result r = locate({1, 1, 1}, 0, 0);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 1);
+  EXPECT_EQ(r.clst.x, 1);
+  EXPECT_EQ(r.clst.z, 1);
+  // The node of element 1 (cell x 1..2, y 0..1, z 0..1) at (1, 1, 1).
+  EXPECT_EQ(r.nat.r, -1);
+  EXPECT_EQ(r.nat.s, 1);
+  EXPECT_EQ(r.nat.t, 1);
+}
+
+TEST_F(ElcLocate, InsideElementBeatsTheBandAndFacePointsOfNeighbours) {
+  m = qform::grid(2, 1.0, 9, 1, field);
+  // Just inside element 0 across its face x = 1 from element 1: the band
+  // of element 0 beats the face point of element 1 that comes later.
+  Result r = locate({0.999f, 0.5f, 0.5f}, 0, 0);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 0);
+  EXPECT_NEAR(r.nat.r, 0.998, 1e-4);
+  // Outside the mesh by less than tol: a face point, status 3.
+  r = locate({0.5f, 0.5f, 2.0f + 0.5f * m->tol}, 0, 1);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_NEAR(r.clst.z, 2, 1e-5);
+  // Farther than tol: nothing.
+  r = locate({0.5f, 0.5f, 2.0f + 2 * m->tol}, 0, 1);
+  EXPECT_EQ(r.found, 0);
+  EXPECT_EQ(r.idx, -1);
+  EXPECT_EQ(r.clst.x, -7);
+}
+
+TEST_F(ElcLocate, OfTwoElementsHoldingThePointTheLaterWins) {
+  m = qform::grid(1, 1.0, 9, 1, field);
+  elcElemInfo twin = m->elem_info[0];
+  mrpFreeRep(m);
+  m = qform::make(8, 2, 0, 0);
+  elcHandle* g = qform::grid(1, 1.0, 9, 0, field);
+  for (int i = 0; i < 8; ++i) m->node_info[i] = g->node_info[i];
+  for (int e = 0; e < 2; ++e) {
+    m->elem_info[e] = twin;
+    m->elem_info[e].elem_num = e + 1;
+    m->elem_info[e].connectivity = static_cast<int*>(utl_calloc(8, sizeof(int)));
+    for (int k = 0; k < 8; ++k) m->elem_info[e].connectivity[k] = g->elem_info[0].connectivity[k];
+  }
+  mrpFreeRep(g);
+  m->tol = 0.1f;
+  Result r = locate({0.5f, 0.4f, 0.3f}, 0, 0);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 1);
+  EXPECT_NEAR(r.nat.s, -0.2, 1e-5);
+}
+
+TEST_F(ElcLocate, ElementsThatCannotBeSearchedOrLookedUpAreSkipped) {
+  m = qform::grid(2, 1.0, 9, 1, field);
+  // Element 0 renumbered after the tree was built: its tree entry finds no
+  // element, the neighbour across the shared face is still evaluated.
+  m->elem_info[0].elem_num = 999;
+  Result r = locate({1.0f, 0.5f, 0.5f}, 0, 1);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 1);
+  m->elem_info[0].elem_num = 1;
+  // A point of element 0 close to its neighbour 1.
+  GeoPoint p = {0.98f, 0.5f, 0.5f};
+  ASSERT_EQ(locate(p, 0, 0).idx, 0);
+  // A type without a class, a wrong node count, a node that is not there.
+  struct Bad {
+    int type, nodes, node0;
+  };
+  const Bad bad[] = {{14, 8, 0}, {ELC_NUM_TYPES, 8, 0}, {-1, 8, 0}, {10, 8, 0}, {9, 8, -1},
+                     {9, 8, 1 << 20}};
+  elcElemInfo keep = m->elem_info[0];
+  int keep0 = keep.connectivity[0];
+  for (const Bad& b : bad) {
+    m->elem_info[0].elem_type = b.type;
+    m->elem_info[0].num_nodes = b.nodes;
+    m->elem_info[0].connectivity[0] = b.node0 == 0 ? keep0 : b.node0;
+    Result s = locate(p, 0, 0);
+    ASSERT_EQ(s.found, 1);
+    EXPECT_EQ(s.idx, 1);
+  }
+  m->elem_info[0] = keep;
+  m->elem_info[0].connectivity[0] = keep0;
+}
+
+TEST_F(ElcLocate, LineFallbackOnlyWithShellTopology) {
+  // Three lines away from a square: the nearest in range wins, projections
+  // are not clamped, lines whose parameter is out of range do not count.
+  m = qform::make(10, 4, 0, 0);
+  const float xyz[10][3] = {{0, 0, 0},  {1, 0, 0},  {1, 1, 0},   {0, 1, 0},  {10, 0, 0},
+                            {11, 0, 0}, {10, 5, 0}, {11, 5, 0},  {20, 3, 0}, {21, 3, 0}};
+  for (int i = 0; i < 10; ++i) m->node_info[i] = {i + 1, {xyz[i][0], xyz[i][1], xyz[i][2]}};
+  qform::set_element(m, 0, 1, 3, {1, 2, 3, 4});
+  qform::set_element(m, 1, 2, 1, {5, 6});
+  qform::set_element(m, 2, 3, 1, {7, 8});
+  qform::set_element(m, 3, 4, 1, {9, 10});
+  qform::index(m);
+  const GeoPoint p = {11.03f, 2.0f, 0};
+  Result r = locate(p, 0, 0, 0.01f);
+  EXPECT_EQ(r.found, 0);
+  EXPECT_EQ(r.clst.x, -7);
+  shell_answer = 1;
+  r = locate(p, 0, 0, 0.01f);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 1);
+  EXPECT_NEAR(r.nat.r, 1.03, 1e-5);
+  EXPECT_EQ(r.nat.s, 0);
+  EXPECT_NEAR(r.clst.x, 11.03, 1e-5);
+  EXPECT_EQ(r.clst.y, 0);
+  // Out of range of every line.
+  EXPECT_EQ(locate({30, 2, 0}, 0, 0, 0.01f).found, 0);
+  // A line of one node twice is not a line.
+  m->elem_info[1].connectivity[1] = m->elem_info[1].connectivity[0];
+  r = locate(p, 0, 0, 0.01f);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 2);
+}
+
+TEST_F(ElcLocate, FlaggedCrackElementsAreSearchedFirst) {
+  // Two bricks and a crack face (Q4) in the plane x = 1 between them.
+  m = qform::grid(2, 1.0, 9, 1, field);
+  const int ne = m->num_elems;
+  m->elem_info = static_cast<elcElemInfo*>(
+      utl_realloc(m->elem_info, static_cast<unsigned>(ne + 1) * sizeof(elcElemInfo)));
+  m->num_elems = ne + 1;
+  elcElemInfo& face = m->elem_info[ne];
+  face = elcElemInfo{};
+  face.elem_num = ne + 1;
+  face.elem_type = 3;
+  face.num_nodes = 4;
+  face.connectivity = static_cast<int*>(utl_calloc(4, sizeof(int)));
+  // Nodes of the brick lattice (3 x 3 x 3, x fastest) at x = 1.
+  const int quad[4] = {1, 4, 13, 10};
+  for (int k = 0; k < 4; ++k) face.connectivity[k] = quad[k];
+  face.min = {1, 0, 0};
+  face.max = {1, 1, 1};
+  m->num_crk_elems = 1;
+  m->crk_elems = static_cast<int*>(utl_calloc(1, sizeof(int)));
+  m->crk_elem_flags = static_cast<int*>(utl_calloc(1, sizeof(int)));
+  m->crk_elems[0] = ne;
+  m->crk_elem_flags[0] = 3;
+
+  const GeoPoint p = {1.0f + 0.5f * m->tol, 0.5f, 0.5f};
+  Result r = locate(p, 3, 1);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, ne);
+  EXPECT_EQ(locate(p, 4, 1).idx, 1);  // other flag: the tree
+  EXPECT_EQ(locate(p, 0, 0).idx, 1);
+  // Away from the crack face's box the ordinary search runs.
+  EXPECT_EQ(locate({0.5f, 0.5f, 0.5f}, 3, 1).idx, 0);
+  // A flagged crack element whose search fails keeps tree and scan out.
+  face.elem_type = 7;
+  EXPECT_EQ(locate(p, 3, 1).found, 0);
+  EXPECT_EQ(locate(p, 3, 0).found, 0);
+  face.elem_type = 3;
+
+  // Flag 2 asks the analysis model for the mates: without them nothing,
+  // with them the element on side 1.
+  m->crk_elem_flags[0] = 2;
+  m->crk_elems[0] = 0;
+  EXPECT_EQ(locate({0.5f, 0.5f, 0.5f}, 2, 1).found, 0);
+  elc_install_hooks(fake_state, fake_mates);
+  r = locate({0.5f, 0.5f, 0.5f}, 2, 1);
+  ASSERT_EQ(r.found, 1);
+  EXPECT_EQ(r.idx, 1);
+}
+
+}  // namespace
