@@ -273,9 +273,15 @@ void get_oc_reduced_A(int n, int m, const int* list, double* out) {
       oc_fail(" get_oc_reduced_A: unknown list is not ascending within 0.." +
               std::to_string(n - 1) + " at entry " + std::to_string(k));
   setup_reading(n);
+  // Reads windows of consecutive columns that hold list entries, split
+  // where the list skips more than a few columns.
+  constexpr int kGap = 8;
   for (int k = 0; k < m;) {
     int first = list[k];
-    int cols = ocit.block_cols < n - first ? ocit.block_cols : n - first;
+    int last = first;
+    for (int t = k + 1; t < m && list[t] - last <= kGap && list[t] - first < ocit.block_cols; ++t)
+      last = list[t];
+    int cols = last - first + 1;
     GetnCol(first, cols, n, ocit.buf.data());
     for (int c = 0; c < cols && k < m; ++c) {
       const double* col = ocit.buf.data() + static_cast<size_t>(c) * n;

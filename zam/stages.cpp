@@ -26,11 +26,6 @@ void zam_stop_not_built(const char* step) {
   std::exit(1);
 }
 
-int iterative_solution(int, int, double*, double*, double*, double&, double&) {
-  zam_not_built("iterative_solution");
-  return 1;
-}
-
 void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
 namespace {
