@@ -26,6 +26,7 @@ Vec x, r, r0, temp, temp1;
 double* b_vec = nullptr;
 bool preconditioned = false;
 double last_norm = 0.0, last_ratio = 0.0;  // of the last case solved
+double cluster_abA = 0.0;  // abA of the column file when P was built
 
 double* p(Vec& v) { return v.data(); }
 
@@ -450,16 +451,38 @@ int solve_case(int code, int n, double* x0, double* b, std::clock_t start) {
   return status;
 }
 
-void allocate_shared(int n, double* A) {
+// Sets up the shared vectors and abA. Returns false when a row or a column
+// of A is entirely zero: the matrix is singular and no iterate can be
+// trusted as the solution.
+bool allocate_shared(int n, double* A) {
   const size_t sz = static_cast<size_t>(n);
   for (Vec* v : {&x, &r, &r0, &temp, &temp1}) v->assign(sz, 0.0);
   it_A = A;
   storage_A = A != nullptr ? 0 : 2;
   abA = 0.0;
-  if (A != nullptr)
-    for (size_t i = 0; i < sz * sz; ++i) abA = std::max(abA, std::fabs(A[i]));
-  else
+  bool zero_row = false, zero_column = false;
+  if (A != nullptr) {
+    std::vector<char> row_used(sz, 0);
+    for (size_t j = 0; j < sz; ++j) {
+      bool used = false;
+      for (size_t i = 0; i < sz; ++i) {
+        const double v = A[i + sz * j];
+        if (v == 0.0) continue;
+        used = true;
+        row_used[i] = 1;
+        abA = std::max(abA, std::fabs(v));
+      }
+      zero_column = zero_column || !used;
+    }
+    zero_row = std::find(row_used.begin(), row_used.end(), 0) != row_used.end();
+  } else {
     prepare_for_it_solution();
+    oc_zero_lines(n, zero_row, zero_column);  // abA comes from the clusters
+  }
+  if (zero_row || zero_column)
+    std::printf(" Iterative solution failed: the matrix has an empty %s (it is singular)\n",
+                zero_row ? "row" : "column");
+  return !(zero_row || zero_column);
 }
 
 }  // namespace
@@ -518,7 +541,7 @@ int iterative_solution(int code, int n, double* A, double* x0, double* b,
 
 int iterative_solution_cases(int code, int n, double* A, double* x0, double* b, int count,
                              long long stride, bool build_P) {
-  allocate_shared(n, A);
+  if (!allocate_shared(n, A)) return IT_SINGULAR;
   const std::clock_t start = std::clock();
   if (code < 0 || code > 6) {
     // Runs nothing: the cases receive the zero start.
@@ -537,8 +560,10 @@ int iterative_solution_cases(int code, int n, double* A, double* x0, double* b, 
       report_failure(code, IT_PRECONDITIONER_FAILED);
       return IT_PRECONDITIONER_FAILED;
     }
+    cluster_abA = abA;
   } else {
     abP = crs_infty_norm(P_sparse);
+    if (storage_A == 2) abA = cluster_abA;  // found while P was built
   }
   preconditioned = true;
   int status = 0;

@@ -10,7 +10,8 @@
 //   |r| <= abP stop_tol (|x| abA + |b|)
 // (a zero right-hand side gives x = 0 at once). No convergence within
 // itermax passes (GMRES: itermax / GMRST + 1 cycles), a breakdown, an
-// unknown method or a failed preconditioner fails the solve.
+// unknown method, a failed preconditioner or a matrix with an empty row or
+// column fails the solve.
 #pragma once
 
 // Settings.
@@ -28,6 +29,7 @@ extern const double* it_A;
 constexpr int IT_NO_CONVERGENCE = 1;
 constexpr int IT_PRECONDITIONER_FAILED = 2;
 constexpr int IT_UNKNOWN_METHOD = 3;
+constexpr int IT_SINGULAR = 4;  // a row or column of A is entirely zero
 
 // Solves P A x = P b (A n x n by columns, or null in the column-file build),
 // leaving x in b. Returns 0 on convergence, otherwise the failure status;

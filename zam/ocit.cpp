@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +266,27 @@ void oc_dense_yATx(int n, double* y, const double* x) {
     for (int c = 0; c < cols; ++c)
       y[first + c] += dense_blas::dot(n, x, a + static_cast<size_t>(c) * n);
   });
+}
+
+double oc_zero_lines(int n, bool& zero_row, bool& zero_column) {
+  std::vector<char> row_used(static_cast<size_t>(n), 0);
+  double big = 0.0;
+  zero_column = false;
+  for_each_block(n, [&](int, int cols, const double* a) {
+    for (int c = 0; c < cols; ++c) {
+      bool used = false;
+      const double* col = a + static_cast<size_t>(c) * n;
+      for (int r = 0; r < n; ++r)
+        if (col[r] != 0.0) {
+          used = true;
+          row_used[static_cast<size_t>(r)] = 1;
+          big = std::max(big, std::fabs(col[r]));
+        }
+      zero_column = zero_column || !used;
+    }
+  });
+  zero_row = std::find(row_used.begin(), row_used.end(), 0) != row_used.end();
+  return big;
 }
 
 void get_oc_reduced_A(int n, int m, const int* list, double* out) {
