@@ -419,6 +419,25 @@ int run_method(int code, int n, double* x0, double& norm, double& ratio) {
   }
 }
 
+constexpr int kMaxRestarts = 10;
+
+// Runs the method; after a breakdown that followed some progress (a unit
+// right-hand side typically makes the shadow residual orthogonal to the
+// residual after the first pass) the method starts again from the current
+// iterate, at most kMaxRestarts times. A breakdown without progress fails.
+int run_with_restarts(int code, int n, double* x0, double& norm, double& ratio) {
+  for (int restart = 0;; ++restart) {
+    const int status = run_method(code, n, x0, norm, ratio);
+    if (status >= 0 || restart == kMaxRestarts || code < 0 || code > 6) return status;
+    bool progress = false;
+    for (int i = 0; i < n && !progress; ++i) progress = x[static_cast<size_t>(i)] != x0[i];
+    if (!progress) return status;
+    std::printf(" %s broke down (code %d): starting again from the current iterate\n",
+                it_method_name(code), status);
+    equate(n, x0, p(x));
+  }
+}
+
 void report_failure(int code, int status) {
   if (status == IT_NO_CONVERGENCE)
     std::printf(" Iterative solution failed: %s did not converge in %d iterations\n",
@@ -441,7 +460,7 @@ int solve_case(int code, int n, double* x0, double* b, std::clock_t start) {
   zero_out(n, p(x));
   const std::clock_t iteration_start = std::clock();
   double norm = 0.0, ratio = 0.0;
-  const int status = run_method(code, n, x0, norm, ratio);
+  const int status = run_with_restarts(code, n, x0, norm, ratio);
   last_norm = norm;
   last_ratio = ratio;
   std::printf("Total iteration time = %d\n", seconds_of(iteration_start));

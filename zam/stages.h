@@ -6,7 +6,5 @@
 void zam_not_built(const char* routine);
 [[noreturn]] void zam_stop_not_built(const char* step);
 
-void cd_flex_cracks(int type);
-
 // The numbering queries of the unknowns and equations.
 #include "field_dofs.h"
