@@ -585,7 +585,9 @@ void expect_neighbour_lists(const std::string& text) {
   long key = 0, x = 0, lists = 0;
   long open_key = -1;
   while (in >> key >> x) {
-    if (open_key >= 0) EXPECT_EQ(key, open_key);
+    if (open_key >= 0) {
+      EXPECT_EQ(key, open_key);
+    }
     open_key = x == -1 ? -1 : key;
     if (x == -1) ++lists;
   }
