@@ -77,7 +77,7 @@ size_t find_line(const std::vector<std::string>& lines, const std::string& line,
   return lines.size();
 }
 
-[[maybe_unused]] void add_into(Solution& sum, const Solution& s) {
+void add_into(Solution& sum, const Solution& s) {
   for (auto part : {&Solution::u, &Solution::p})
     for (const auto& [e, list] : s.*part) {
       auto& target = (sum.*part)[e];
@@ -209,6 +209,208 @@ TEST(ZamFlexRuns, LoadSetRunRefusesComponentSets) {
   EXPECT_FALSE(has(r.out, "FACTORING"));
   for (const char* name : {"top.q.zamout", "top.q.con", "top.q.zamout.part", "top.q.con.part"})
     EXPECT_FALSE(exists(dir.file(name))) << name;
+}
+
+// The unit cube, one four-node element per face, rollers on x = 0, y = 0
+// and z = 0 and a traction top_load along z on z = 1, with an interior
+// square crack at z = 0.5 over [0.25, 0.75]^2 of 4 x 4 elements per face.
+// The two faces share the 16 front nodes; each of the 9 inner nodes has a
+// mate on the other face. With `pressure`, the crack uses of the inner
+// nodes carry a unit pressure (traction -n); the crack is otherwise free.
+std::string crack_cube(double top_load, bool pressure) {
+  std::ostringstream out;
+  out << "cd_clear_domain\n 0\ncd_region_properties\n 1 1000.0 0.25\n";
+  std::map<std::array<int, 3>, int> ids;  // outer nodes by grid position (0..2)
+  int nodes = 0, element = 0;
+  auto define = [&](double x, double y, double z) {
+    out << "cd_define_node\n " << ++nodes << " " << x << " " << y << " " << z << "\n";
+    return nodes;
+  };
+  auto outer = [&](std::array<int, 3> g) {
+    auto it = ids.find(g);
+    if (it != ids.end()) return it->second;
+    return ids[g] = define(g[0], g[1], g[2]);
+  };
+  auto slot_bc = [&](int e, int slot, const int* kinds, const double* values) {
+    for (int a = 0; a < 3; ++a)
+      out << "cd_simple_bc\n " << e << " " << slot << " " << a + 1 << " " << kinds[a] << " "
+          << values[a] << "\n";
+  };
+  // faces: fixed axis, high end, in-plane axes a, b with a x b outward
+  const int faces[6][4] = {{2, 0, 1, 0}, {2, 1, 0, 1}, {1, 0, 0, 2},
+                           {1, 1, 2, 0}, {0, 0, 2, 1}, {0, 1, 1, 2}};
+  for (const auto& f : faces) {
+    const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    int list[4];
+    for (int c = 0; c < 4; ++c) {
+      std::array<int, 3> g{};
+      g[static_cast<size_t>(f[0])] = f[1];
+      g[static_cast<size_t>(f[2])] = corners[c][0];
+      g[static_cast<size_t>(f[3])] = corners[c][1];
+      list[c] = outer(g);
+    }
+    ++element;
+    out << "cd_define_element\n " << element << " 4 " << list[0] << " " << list[1] << " "
+        << list[2] << " " << list[3] << "\ncd_element_regions\n " << element << " 1 0\n";
+    const bool roller = f[1] == 0, top = f[0] == 2 && f[1] == 1;
+    const int roller_kinds[3] = {8, 4, 4}, free_kinds[3] = {4, 4, 4};
+    const double zero[3] = {0, 0, 0}, load[3] = {0, 0, top_load};
+    for (int slot = 1; slot <= 4; ++slot)
+      slot_bc(element, slot, roller ? roller_kinds : free_kinds, top ? load : zero);
+  }
+  // crack nodes: face A all 25, face B the front shared and 9 inner nodes
+  int a[5][5], b[5][5];
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) a[i][j] = define(0.25 + 0.125 * i, 0.25 + 0.125 * j, 0.5);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      b[i][j] = (i == 0 || i == 4 || j == 0 || j == 4) ? a[i][j]
+                                                       : define(0.25 + 0.125 * i, 0.25 + 0.125 * j, 0.5);
+  for (int sheet = 0; sheet < 2; ++sheet)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        // Each face bounds the material on its side 1 with the normal out
+        // of it, into the crack: face A (above) -z, face B (below) +z.
+        int g[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+        if (sheet == 0) std::swap(g[1], g[3]);
+        auto& ids2 = sheet == 0 ? a : b;
+        ++element;
+        out << "cd_define_element\n " << element << " 4";
+        for (auto& c : g) out << " " << ids2[c[0]][c[1]];
+        out << "\ncd_element_regions\n " << element << " 1 0\n";
+        const int kinds[3] = {4, 4, 4};
+        for (int slot = 1; slot <= 4; ++slot) {
+          const int gi = g[slot - 1][0], gj = g[slot - 1][1];
+          const bool inner = gi > 0 && gi < 4 && gj > 0 && gj < 4;
+          const double nz = sheet == 0 ? -1.0 : 1.0;
+          const double values[3] = {0, 0, pressure && inner ? -nz : 0.0};
+          slot_bc(element, slot, kinds, values);
+        }
+      }
+  out << "cd_finish_domain\n";
+  return out.str();
+}
+
+// A flexibility file split into its blocks.
+struct FlexFile {
+  Solution base;
+  struct Block {
+    std::vector<std::string> header;  // keyword, name, [component], members, end
+    Solution solution;
+  };
+  std::vector<Block> blocks;
+};
+
+FlexFile read_flex_file(const std::string& text) {
+  FlexFile f;
+  auto lines = lines_of(text);
+  EXPECT_FALSE(lines.empty());
+  if (lines.empty()) return f;
+  EXPECT_EQ(lines[0], "BEGIN BASE_SOLUTION");
+  const size_t end_base = find_line(lines, "END BASE_SOLUTION");
+  f.base = parse_records(lines, 1, end_base);
+  EXPECT_EQ(lines.at(end_base + 1), "BEGIN FLEX_MATRIX");
+  size_t i = end_base + 2;
+  while (i < lines.size() && lines[i] == "BEGIN FLEX_SOLUTION ") {
+    FlexFile::Block block;
+    size_t k = i + 1;
+    for (; k < lines.size(); ++k) {
+      block.header.push_back(lines[k]);
+      if (lines[k] == "      0    0") break;
+    }
+    const size_t end = find_line(lines, "END FLEX_SOLUTION", k);
+    block.solution = parse_records(lines, k + 1, end);
+    f.blocks.push_back(block);
+    i = end + 1;
+  }
+  EXPECT_EQ(i + 1, lines.size());
+  EXPECT_EQ(lines.back(), "END FLEX_MATRIX");
+  return f;
+}
+
+const std::string kCrackName = std::string(20, ' ') + "crack" + std::string(15, ' ');
+
+// One flexibility run of the crack cube.
+FlexFile crack_run(const char* program, const char* flag, double top_load) {
+  kt::TempDir dir;
+  dir.write("crack.zam", crack_cube(top_load, false));
+  kt::RunResult r = run_zam(program, dir, {flag, "-file", "crack"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_FALSE(exists(dir.file("crack.q.zamout")));
+  EXPECT_FALSE(exists(dir.file("crack.q.con")));
+  EXPECT_FALSE(exists(dir.file("crack.q.flex.part")));
+  if (r.exit_code != 0) return {};
+  return read_flex_file(kt::read_file(dir.file("crack.q.flex")));
+}
+
+// Checks a block's header: keyword, name, component and member lines.
+void expect_crack_header(const FlexFile::Block& b, int component) {
+  ASSERT_GE(b.header.size(), 3u);
+  size_t k = 0;
+  if (component == 0) {
+    EXPECT_EQ(b.header[k++], "cd_named_flex_set");
+    EXPECT_EQ(b.header[k++], kCrackName);
+  } else {
+    EXPECT_EQ(b.header[k++], "cd_named_component_flex_set");
+    EXPECT_EQ(b.header[k++], kCrackName);
+    EXPECT_EQ(b.header[k++], "    " + std::to_string(component));
+  }
+  // an inner node pair: four uses on each face
+  EXPECT_EQ(b.header.size() - k, 9u);
+  for (; k + 1 < b.header.size(); ++k) {
+    const std::string& m = b.header[k];
+    ASSERT_EQ(m.size(), 12u) << m;
+    EXPECT_EQ(m.substr(0, 2), "  ");
+    EXPECT_GT(std::stoi(m.substr(2, 5)), 0);
+    EXPECT_GT(std::stoi(m.substr(7, 5)), 6);  // a crack element
+  }
+}
+
+TEST(ZamFlexRuns, CrackFaceNodePairsAreTheSets) {
+  // "-flex": one set per pair; the base and the unit responses add up to
+  // the run with unit pressure on the members.
+  const FlexFile flex = crack_run(CGE_ZAM, "-flex", 10.0);
+  ASSERT_EQ(flex.blocks.size(), 9u);
+  for (const auto& b : flex.blocks) expect_crack_header(b, 0);
+  Solution sum = flex.base;
+  for (const auto& b : flex.blocks) add_into(sum, b.solution);
+  kt::TempDir dir;
+  dir.write("pressed.zam", crack_cube(10.0, true));
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-quad", "-file", "pressed"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const Solution pressed = read_solution(kt::read_file(dir.file("pressed.q.zamout")));
+  EXPECT_LT(relative_difference(pressed, sum), 1e-6);
+
+  // the unit responses do not depend on the base load
+  const FlexFile doubled = crack_run(CGE_ZAM, "-flex", 20.0);
+  ASSERT_EQ(doubled.blocks.size(), 9u);
+  EXPECT_GT(relative_difference(flex.base, doubled.base), 0.1);
+  for (size_t i = 0; i < flex.blocks.size(); ++i)
+    EXPECT_LT(relative_difference(flex.blocks[i].solution, doubled.blocks[i].solution), 1e-12)
+        << i;
+
+  // "-compflex": three blocks per pair, components 1, 2, 3
+  const FlexFile components = crack_run(CGE_ZAM, "-compflex", 10.0);
+  ASSERT_EQ(components.blocks.size(), 27u);
+  for (size_t i = 0; i < components.blocks.size(); ++i)
+    expect_crack_header(components.blocks[i], static_cast<int>(i % 3) + 1);
+}
+
+TEST(ZamFlexRuns, EveryBuildGivesTheSameResponses) {
+  const FlexFile reference = crack_run(CGE_ZAM, "-flex", 10.0);
+  ASSERT_EQ(reference.blocks.size(), 9u);
+  for (const Program& p : kBuilds) {
+    if (p.path == std::string(CGE_ZAM)) continue;
+    SCOPED_TRACE(p.name);
+    const FlexFile f = crack_run(p.path, "-flex", 10.0);
+    ASSERT_EQ(f.blocks.size(), 9u);
+    EXPECT_LT(relative_difference(reference.base, f.base), 1e-6);
+    for (size_t i = 0; i < f.blocks.size(); ++i) {
+      EXPECT_EQ(f.blocks[i].header, reference.blocks[i].header);
+      EXPECT_LT(relative_difference(reference.blocks[i].solution, f.blocks[i].solution), 1e-6)
+          << i;
+    }
+  }
 }
 
 }  // namespace
