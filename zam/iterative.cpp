@@ -16,6 +16,8 @@ double mtol = 1e-40;
 int storage_A = 0;
 double abA = 0.0, abb = 0.0, abP = 1.0;
 const double* it_A = nullptr;
+int it_iterations = 0;
+long long it_products = 0;
 
 namespace {
 
@@ -73,6 +75,7 @@ void unknown_storage() { std::printf("UNKNOWN STORAGE SCHEME for matrix A\n"); }
 // The end of a method that ran its loop: the final line and the ratio.
 int finish(int i, bool converged, double norm, double reference, double& out_norm,
            double& ratio) {
+  it_iterations = i;
   std::printf("%d,%g\n", i, norm);
   out_norm = norm;
   ratio = reference > 0.0 ? norm / reference : 0.0;
@@ -401,6 +404,7 @@ int GMRES_iterates(int n, double* x0, double& out_norm, double& ratio) {
   }
   out_norm = norm;
   ratio = reference > 0.0 ? norm / reference : 0.0;
+  it_iterations = steps;
   return converged ? 0 : IT_NO_CONVERGENCE;
 }
 
@@ -459,6 +463,8 @@ int solve_case(int code, int n, double* x0, double* b, std::clock_t start) {
   zero_out(n, x0);
   zero_out(n, p(x));
   const std::clock_t iteration_start = std::clock();
+  it_iterations = 0;
+  it_products = 0;
   double norm = 0.0, ratio = 0.0;
   const int status = run_with_restarts(code, n, x0, norm, ratio);
   last_norm = norm;
@@ -512,6 +518,7 @@ const char* it_method_name(int code) {
 }
 
 void yAt(int n, double* y, const double* t) {
+  ++it_products;
   if (storage_A == 0) {
     dense_yAt(n, y, t);
   } else if (storage_A == 2) {
@@ -526,6 +533,7 @@ void yAt(int n, double* y, const double* t) {
 }
 
 void yATt(int n, double* y, const double* t) {
+  ++it_products;
   if (storage_A == 0) {
     dense_yATt(n, y, t);
   } else if (storage_A == 2) {

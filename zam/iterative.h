@@ -44,6 +44,11 @@ int iterative_solution(int code, int n, double* A, double* x0, double* b,
 int iterative_solution_cases(int code, int n, double* A, double* x0, double* b, int count,
                              long long stride, bool build_P);
 
+// What the last case solved took: passes of its method (GMRES: steps) and
+// products with A (either way).
+extern int it_iterations;
+extern long long it_products;
+
 // The name of a method code ("CGS", ...), "unknown" outside 0..6.
 const char* it_method_name(int code);
 

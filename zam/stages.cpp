@@ -17,16 +17,6 @@
 #include "mmf.h"
 #include "ZamMain.h"
 
-void zam_not_built(const char* routine) {
-  mark_error_s(std::string(routine) + " is not built yet");
-}
-
-void zam_stop_not_built(const char* step) {
-  out_line(std::string(" *** ") + step + " is not built yet: run ends here");
-  std::fflush(stdout);
-  std::exit(1);
-}
-
 namespace {
 
 // Writes the result files of a solved case; false when one could not be
