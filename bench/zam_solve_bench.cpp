@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DM.h"
 #include "dense_blas.h"
 #include "dense_coffs.h"
 #include "direct.h"
