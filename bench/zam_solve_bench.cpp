@@ -4,20 +4,41 @@
 // some 7,200 dense unknowns. The total solve also reports its time split
 // into integration (sparse part and dense assembly), factorization and
 // back-substitution, in seconds.
+//
+// The iterative solves (CGS and GMRES with the cluster preconditioner) of
+// the 600- and 2400-element cubes run beside the LU factorization of the
+// same matrix with the same BLAS: iterations, products with A, solve and
+// preconditioner times, the time of one dense matrix-vector product, and
+// the ratios
+//   ratio_to_lu          iterative solve / LU solve
+//   ratio_to_products    (solve - preconditioner) / (products x one product)
+//   ratio_to_one_product (solve - preconditioner) / (iterations x one product)
+// The column-file build's solve of the same matrix (16 MB buffer) is
+// reported as ratio_column_file (its time over the in-memory solve).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
+#include "DM.h"
+#include "dense_blas.h"
 #include "dense_coffs.h"
+#include "direct.h"
 #include "domain.h"
 #include "field_dofs.h"
+#include "iterative.h"
 #include "material_param.h"
+#include "mmf.h"
+#include "ocit.h"
+#include "precond.h"
 #include "ZamMain.h"
 
 namespace {
@@ -54,9 +75,12 @@ const Face kFaces[6] = {
     {0, 0, 2, 1, {8, 4, 4}, {0, 0, 0}}, {0, 1, 1, 2, {4, 4, 4}, {0, 0, 0}},
 };
 
-void build_cube(int n) {
-  static const ZamBuild build = {"cge_zam", ZAM_IN_MEMORY, ZAM_LU, 3e-8, 20.0, 10.0, 0.0, 0,
-                                 true, " mmf Error: Attempt to zeo a null array "};
+const ZamBuild kLUBuild = {"cge_zam", ZAM_IN_MEMORY, ZAM_LU, 3e-8, 20.0, 10.0, 0.0, 0,
+                           true, " mmf Error: Attempt to zeo a null array "};
+const ZamBuild kIterativeBuild = {"cit_zam", ZAM_IN_MEMORY, ZAM_ITERATIVE, 3e-7, 12.0, 100.0,
+                                  0.0, 3, false, " mmf Error: Attempt to zeo a null array "};
+
+void build_cube(int n, const ZamBuild& build = kLUBuild) {
   zam_build = build;
   initialize_zam();
   cd_clear_domain(0);
@@ -95,8 +119,8 @@ void build_cube(int n) {
   cd_finish_domain(errors);
 }
 
-void sparse_part(int n) {
-  build_cube(n);
+void sparse_part(int n, const ZamBuild& build = kLUBuild) {
+  build_cube(n, build);
   determine_traction_scale();
   cd_sparse_part(1);
   cd_select_up_collocation();
@@ -149,7 +173,120 @@ void BM_TotalSolve(benchmark::State& state) {
   state.counters["backsub_s"] = backsub / runs;
 }
 
+// Runs f with the working directory in a fresh temporary directory (where
+// the column file goes), which is removed afterwards.
+template <class F>
+void in_temporary_directory(F f) {
+  char name[] = "/tmp/zam_bench_XXXXXX";
+  if (!mkdtemp(name)) return;
+  const int back = open(".", O_RDONLY | O_DIRECTORY);
+  if (chdir(name) == 0) {
+    f();
+    unlink("coef.dat");
+    unlink("fort.50");
+    if (fchdir(back) != 0) std::perror("fchdir");
+  }
+  close(back);
+  rmdir(name);
+}
+
+void BM_IterativeSolve(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int code = static_cast<int>(state.range(1));
+  double solve = 0.0, precond = 0.0, lu = 0.0, product = 0.0, column_file = 0.0;
+  double iterations = 0.0, products = 0.0, order = 0.0;
+  for (auto _ : state) {
+    in_temporary_directory([&] {
+      Quiet quiet;
+      state.PauseTiming();
+      sparse_part(n, kIterativeBuild);
+      cd_build_dense_part(0);
+      cd_build_dense_tract();
+      const int m = mmf.eqns;
+      order = m;
+      const std::vector<double> A = mmf.A;
+      std::vector<double> b(mmf.case_b.begin() + m, mmf.case_b.begin() + 2 * m);
+      for (int e = 0; e < m; ++e) b[static_cast<size_t>(e)] += mmf.case_b[static_cast<size_t>(e)];
+      state.ResumeTiming();
+
+      auto start = std::chrono::steady_clock::now();
+      if (gm_iterative_solve(code) != 0) state.SkipWithError("iterative solve failed");
+      solve += seconds_since(start);
+      state.PauseTiming();
+      iterations += it_iterations;
+      products += static_cast<double>(it_products);
+
+      // the preconditioner alone
+      it_A = A.data();
+      storage_A = 0;
+      start = std::chrono::steady_clock::now();
+      formulate_preconditioner(m);
+      precond += seconds_since(start);
+
+      // one product y = A x on level-2 BLAS (the best of five)
+      std::vector<double> x(b), y(b.size());
+      double best = 1e30;
+      for (int k = 0; k < 5; ++k) {
+        start = std::chrono::steady_clock::now();
+        std::fill(y.begin(), y.end(), 0.0);
+        dense_blas::gemv_add(m, m, A.data(), m, x.data(), y.data());
+        best = std::min(best, seconds_since(start));
+      }
+      product += best;
+
+      // LU of the same matrix
+      std::vector<double> a(A), rhs(b);
+      std::vector<int> pivot(static_cast<size_t>(m));
+      int status = 0;
+      start = std::chrono::steady_clock::now();
+      dgefab(a.data(), m, m, pivot.data(), status);
+      ge_backsub(a.data(), m, m, pivot.data(), rhs.data(), 1, m);
+      lu += seconds_since(start);
+
+      // the column-file build on the same matrix
+      zam_build.storage = ZAM_OUT_OF_CORE;
+      zam_build.default_buffer_bytes = 16000000.0;
+      oc_reset();
+      oc_open(m);
+      PutnCol(0, m, m, A.data());
+      std::vector<double> x0(static_cast<size_t>(m)), cb(b);
+      start = std::chrono::steady_clock::now();
+      if (iterative_solution_cases(code, m, nullptr, x0.data(), cb.data(), 1, m, true) != 0)
+        state.SkipWithError("column-file solve failed");
+      column_file += seconds_since(start);
+      oc_reset();
+      zam_build.storage = ZAM_IN_MEMORY;
+      zam_build.default_buffer_bytes = 0.0;
+      state.ResumeTiming();
+    });
+  }
+  const double runs = static_cast<double>(state.iterations());
+  solve /= runs, precond /= runs, lu /= runs, product /= runs, column_file /= runs;
+  iterations /= runs, products /= runs;
+  state.counters["elements"] = 6 * n * n;
+  state.counters["unknowns"] = order;
+  state.counters["iterations"] = iterations;
+  state.counters["products"] = products;
+  state.counters["solve_s"] = solve;
+  state.counters["preconditioner_s"] = precond;
+  state.counters["product_s"] = product;
+  state.counters["lu_s"] = lu;
+  state.counters["column_file_s"] = column_file;
+  state.counters["ratio_to_lu"] = solve / lu;
+  state.counters["ratio_to_products"] = (solve - precond) / (products * product);
+  state.counters["ratio_to_one_product"] = (solve - precond) / (iterations * product);
+  state.counters["ratio_column_file"] = column_file / solve;
+}
+
 BENCHMARK(BM_Assembly)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+// CGS (3) and GMRES (4) on 600 and 2400 elements
+BENCHMARK(BM_IterativeSolve)
+    ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({20, 3})
+    ->Args({20, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "flex.h"
 #include "mmf.h"
 #include "stages.h"
+#include "zam_build.h"
 
 DMNumbering dm_numbering = {identify_equation, identify_dofslist};
 
@@ -50,6 +51,17 @@ int number_range(const DMState* s) { return std::max(s->num_eqns, s->num_dofs); 
 
 bool in_range(int number, int last) { return number >= 1 && number <= last; }
 
+// The equation of a flexibility multiplier unknown.
+bool multiplier_equation(int dof, int& equation) {
+  for (int set = 1; set <= flex.flex_set_count; ++set)
+    for (int c = 0; c < 3; ++c)
+      if (flex.flex_dof[set - 1][c] == dof && dof != 0) {
+        equation = flex.flex_eqn[set - 1][c];
+        return true;
+      }
+  return false;
+}
+
 // Gives every dense unknown its own dense id, preferring the id of the
 // equation collocated for it, so that unknown j and equation j of the dense
 // part belong together. An unknown whose equation is already claimed takes
@@ -63,7 +75,7 @@ void pair_unknowns_with_equations(DMState* s) {
   for (int i = K + 1; i <= s->num_dofs; ++i) {
     int d = coeffs->int_to_ext_col[i];
     int spare = 0, e = 0;
-    dm_numbering.equation(d, spare, e);
+    if (!multiplier_equation(d, e)) dm_numbering.equation(d, spare, e);
     if (!in_range(e, number_range(s)) || s->eqn_map[e] == -1) {
       std::printf("Error: stop now. %d,%d,%d\n", i, d, e);
       std::fflush(stdout);
@@ -245,14 +257,17 @@ void DM_switch_to_dense_mode(DMState* s, int cases) {
     mm_get_case(id);
   }
 
-  // The dense equations: sorted by number unless flexibility sets exist.
+  // The dense equations: sorted by number and paired with the unknowns,
+  // except in the direct builds when flexibility sets exist. (The iterative
+  // builds need the pairing for their clusters: a multiplier unknown pairs
+  // with its multiplier equation.)
   std::vector<int> dense_rows(coeffs->int_to_ext_row.begin() + K + 1,
                               coeffs->int_to_ext_row.begin() + s->num_dofs + 1);
-  const bool flexibility = flex.flex_exist != 0;
-  if (!flexibility) sh_srt(static_cast<int>(dense_rows.size()), dense_rows.data());
+  const bool pairing = flex.flex_exist == 0 || zam_build.solver == ZAM_ITERATIVE;
+  if (pairing) sh_srt(static_cast<int>(dense_rows.size()), dense_rows.data());
   for (int i = K + 1; i <= s->num_dofs; ++i) mm_get_dof_id(s->dof_map[coeffs->int_to_ext_col[i]]);
   for (int e : dense_rows) mm_get_eqn_id(s->eqn_map[e]);
-  if (!flexibility) pair_unknowns_with_equations(s);
+  if (pairing) pair_unknowns_with_equations(s);
 
   mm_finish_setup();
   s->mode = DM_DENSE;
@@ -319,8 +334,12 @@ int DM_retrieve(DMState* s, int k) {
   for (int d = 1; d <= s->num_dofs; ++d)
     if (s->dof_map[d] != -1)
       spAddScaledColumn(s->transform.get(), d, s->dof_values[d], s->correction.data());
+  // The eliminated unknowns' own part y comes from the load case alone:
+  // another case is the response to its right-hand side only.
+  const bool load = k == s->load_case;
   for (int d = 1; d <= s->num_dofs; ++d)
-    if (s->dof_map[d] == -1) s->dof_values[d] = s->y_sparse[d] - s->correction[d];
+    if (s->dof_map[d] == -1)
+      s->dof_values[d] = (load ? s->y_sparse[d] : 0.0) - s->correction[d];
   s->mode = DM_RETRIEVED;
   return 0;
 }

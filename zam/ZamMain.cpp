@@ -7,6 +7,7 @@
 #include "debug.h"
 #include "domain.h"
 #include "element.h"
+#include "flex.h"
 #include "itab.h"
 #include "material_param.h"
 
@@ -236,7 +237,11 @@ int process_commands(ZamArgs& args) {
   const char* kind = ".q";
   if (args.suffix == 'l' && args.element_order == 101) {
     std::printf("Set all elements linear\n");
+    // The reduction finishes the domain anew, which empties the flexibility
+    // sets: they are made again from their node-element pairs.
+    SavedFlexSets* sets = fs_save_sets();
     all_elements_linear();
+    fs_restore_sets(sets);
     kind = ".l";
   }
   set_file_name(out_zam, std::string(in_zam) + kind + ".zamout");

@@ -1,5 +1,8 @@
 #include "field_dofs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -366,9 +369,14 @@ namespace {
 constexpr int DOFSLIST_CAPACITY = 300;
 constexpr int NEIGHBOUR_NODES = 100;
 
+// The neighbour lines go to "fort.50" in the working directory, truncated
+// when first opened, created with mode 0600 and never through a symbolic link.
 FILE* unit_50() {
   static FILE* file = nullptr;
-  if (!file) file = std::fopen("fort.50", "w");
+  if (!file) {
+    const int fd = open("fort.50", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 && !(file = fdopen(fd, "w"))) close(fd);
+  }
   return file;
 }
 

@@ -59,3 +59,43 @@ using FlexCoefficientAdder = void (*)(const int& equation, const int& dof, const
 // cases: 1 + the sum of the set dimensions.
 void cd_add_flex_delta_coefficients(int& cases, FlexCoefficientAdder add);
 void cd_build_flex_delta_eqns(FlexCoefficientAdder add);
+
+// Queries and loops of the store. A set loop visits 1 .. flex_set_count; a
+// member loop visits a set's slots up to the terminating 0.
+bool fs_valid_flex_member(int slot);
+int fs_get_flex_ids(int set, int* eqns, int* dofs);  // returns the dimension
+int fs_flex_exist(int& flag);
+struct FlexLoop {
+  int next;
+};
+void fs_init_flex_set_loop(FlexLoop& loop);
+bool fs_next_flex_set(FlexLoop& loop, int& set);
+void fs_init_flex_member_loop(FlexLoop& loop, int set);
+bool fs_next_flex_member(FlexLoop& loop, int& use);
+bool fs_next_flex_member_data(FlexLoop& loop, int& use, int& node, int& element, int& slot);
+
+// Every crack-face node pair (a face or edge node and its mate) becomes a
+// set of the type named "crack" holding the uses of both nodes on crack
+// elements.
+void cd_flex_cracks(int type);
+
+// The sets as node-element pairs, to be made again after the domain was
+// finished anew (the element-order reduction empties the store).
+struct SavedFlexSets;
+SavedFlexSets* fs_save_sets();
+void fs_restore_sets(SavedFlexSets* saved);  // frees saved
+
+// Right-hand side of a multiplier equation: factor at (case, its equation).
+using FlexRhsAdder = void (*)(const int& rhs_case, const int& equation, const double& value);
+void cd_adjust_flex_rhs(int set, int component, int rhs_case, double factor, FlexRhsAdder add);
+// " Solving flex set ..." and a unit right-hand side for the multiplier.
+void cd_solve_flex(int set, int component, int rhs_case);
+
+// The flexibility run ("-flex", "-compflex"): the load case and every unit
+// multiplier solved together and written to the file. The load-set run
+// ("-flexload"): the load case and each set's response written to the
+// result and stress files. Both return true when everything was solved and
+// written; otherwise they write nothing under the given names.
+bool cd_factor_and_solve_all_flex(const char* name, int length);
+bool cd_factor_and_solve_flexloads(const char* result_name, int result_length,
+                                   const char* stress_name, int stress_length);

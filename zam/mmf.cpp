@@ -9,6 +9,7 @@
 #include "direct.h"
 #include "errors.h"
 #include "f_format.h"
+#include "iterative.h"
 #include "ocit.h"
 #include "zam_build.h"
 
@@ -151,10 +152,17 @@ void mm_get_dof_value(int c, int d, double& value) {
   value = case_vector(c)[d];
 }
 
+void mm_choose_method(int code) {
+  if (code != 0) mmf.it_method = code;
+}
+
 int mm_factor() {
   if (zam_build.solver == ZAM_ITERATIVE) {
-    out_line("\nAssigning CGS preconditioner for iterative solver.");
-    return mm_solve(3);
+    if (mmf.it_method == 0) {
+      out_line("\nAssigning CGS preconditioner for iterative solver.");
+      mmf.it_method = 3;
+    }
+    return mmf.allocated ? 0 : -1;
   }
   if (!mmf.allocated) return mmf.status = -1;
   int n = mmf.eqns;
@@ -174,8 +182,29 @@ int mm_factor() {
   return mmf.status;
 }
 
+namespace {
+
+int iterative_backsub() {
+  if (!mmf.allocated) return -1;
+  const int n = mmf.eqns;
+  std::printf("\n Solving the order %d system by an iterative scheme \n", n);
+  add_correction_case();
+  const int count = mmf.cases - 1;
+  int result = 0;
+  if (count > 0)
+    result = iterative_solution_cases(mmf.it_method, n, out_of_core() ? nullptr : mmf.A.data(),
+                                      mmf.x.data(), case_vector(1), count, mmf.dofs,
+                                      !mmf.preconditioned);
+  mmf.preconditioned = result == 0;
+  std::printf("\n ITERATIVE SOLUTION STATUS = %d \n", result);
+  std::fflush(stdout);
+  return result;
+}
+
+}  // namespace
+
 int mm_backsub() {
-  if (zam_build.solver == ZAM_ITERATIVE) return 0;
+  if (zam_build.solver == ZAM_ITERATIVE) return iterative_backsub();
   if (!mmf.allocated) mmf.status = -1;
   if (skipped_backsub()) return mmf.status;
   int n = mmf.eqns;
@@ -200,24 +229,7 @@ int mm_solve(int method) {
     mm_factor();
     return mm_backsub();
   }
-  if (!mmf.allocated) return -1;
-  int n = mmf.eqns;
-  std::printf("\n Solving the order %d system by an iterative scheme \n", n);
-  std::fill(mmf.x.begin(), mmf.x.end(), 0.0);
-  add_correction_case();
-  double residual_norm = 0.0, residual_ratio = 0.0;
-  double* b = case_vector(1);
-  int result;
-  if (out_of_core()) {
-    std::copy(b, b + n, mmf.z.begin());
-    result = iterative_solution(method, n, nullptr, mmf.x.data(), mmf.z.data(),
-                                residual_norm, residual_ratio);
-    std::copy(mmf.z.begin(), mmf.z.end(), b);
-  } else {
-    result = iterative_solution(method, n, mmf.A.data(), mmf.x.data(), b, residual_norm,
-                                residual_ratio);
-  }
-  std::printf("\n ITERATIVE SOLUTION STATUS = %d \n", -1);
-  std::fflush(stdout);
-  return result;
+  mm_choose_method(method);
+  const int status = mm_factor();
+  return status != 0 ? status : mm_backsub();
 }

@@ -17,6 +17,8 @@ struct MmfState {
   std::vector<double> case_b;  // case c, equation e at c dofs + e
   std::vector<int> pivot;      // LU build
   std::vector<double> rdiag;   // diagonal of R, column-file QR build
+  int it_method;               // iterative builds: method code, 0 until chosen
+  bool preconditioned;         // iterative builds: P built for this matrix
 };
 extern MmfState mmf;
 
@@ -37,12 +39,13 @@ void mm_get_dof_value(int c, int d, double& value);
 // solution, and otherwise the nonzero factorization status (a zero pivot or
 // a zero column): the cases then still hold right-hand sides and must not
 // be used as a solution.
+//
+// The iterative builds solve every case 1 .. cases - 1 with one method and
+// one preconditioner per matrix: mm_factor chooses CGS when no method was
+// chosen ("Assigning CGS ..."), mm_backsub solves the cases (building the
+// preconditioner the first time), mm_solve chooses the method and does both.
 int mm_factor();
 int mm_backsub();
 int mm_solve(int method);
-
-// The iterative driver of the iterative builds (its own module): solves with
-// matrix A (null for the column file) and right-hand side b, leaving the
-// solution in b. Returns 0 on convergence.
-int iterative_solution(int code, int n, double* A, double* x0, double* b,
-                       double& residual_norm, double& residual_ratio);
+// The method of the iterative builds' later solves (0 leaves it unchosen).
+void mm_choose_method(int code);

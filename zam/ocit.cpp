@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -267,15 +268,42 @@ void oc_dense_yATx(int n, double* y, const double* x) {
   });
 }
 
+double oc_zero_lines(int n, bool& zero_row, bool& zero_column) {
+  std::vector<char> row_used(static_cast<size_t>(n), 0);
+  double big = 0.0;
+  zero_column = false;
+  for_each_block(n, [&](int, int cols, const double* a) {
+    for (int c = 0; c < cols; ++c) {
+      bool used = false;
+      const double* col = a + static_cast<size_t>(c) * n;
+      for (int r = 0; r < n; ++r)
+        if (col[r] != 0.0) {
+          used = true;
+          row_used[static_cast<size_t>(r)] = 1;
+          big = std::max(big, std::fabs(col[r]));
+        }
+      zero_column = zero_column || !used;
+    }
+  });
+  zero_row = std::find(row_used.begin(), row_used.end(), 0) != row_used.end();
+  return big;
+}
+
 void get_oc_reduced_A(int n, int m, const int* list, double* out) {
   for (int k = 0; k < m; ++k)
     if (list[k] < 0 || list[k] >= n || (k > 0 && list[k] < list[k - 1]))
       oc_fail(" get_oc_reduced_A: unknown list is not ascending within 0.." +
               std::to_string(n - 1) + " at entry " + std::to_string(k));
   setup_reading(n);
+  // Reads windows of consecutive columns that hold list entries, split
+  // where the list skips more than a few columns.
+  constexpr int kGap = 8;
   for (int k = 0; k < m;) {
     int first = list[k];
-    int cols = ocit.block_cols < n - first ? ocit.block_cols : n - first;
+    int last = first;
+    for (int t = k + 1; t < m && list[t] - last <= kGap && list[t] - first < ocit.block_cols; ++t)
+      last = list[t];
+    int cols = last - first + 1;
     GetnCol(first, cols, n, ocit.buf.data());
     for (int c = 0; c < cols && k < m; ++c) {
       const double* col = ocit.buf.data() + static_cast<size_t>(c) * n;

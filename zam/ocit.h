@@ -56,4 +56,7 @@ void cdone();
 void prepare_for_it_solution();
 void oc_dense_yAx(int n, double* y, const double* x);
 void oc_dense_yATx(int n, double* y, const double* x);
+// One pass over the file: whether some row or some column of the matrix is
+// entirely zero; returns the largest magnitude.
+double oc_zero_lines(int n, bool& zero_row, bool& zero_column);
 void get_oc_reduced_A(int n, int m, const int* list, double* out);

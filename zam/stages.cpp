@@ -13,25 +13,9 @@
 #include "ocit.h"
 #include "f_format.h"
 #include "field.h"
+#include "flex.h"
 #include "mmf.h"
 #include "ZamMain.h"
-
-void zam_not_built(const char* routine) {
-  mark_error_s(std::string(routine) + " is not built yet");
-}
-
-void zam_stop_not_built(const char* step) {
-  out_line(std::string(" *** ") + step + " is not built yet: run ends here");
-  std::fflush(stdout);
-  std::exit(1);
-}
-
-int iterative_solution(int, int, double*, double*, double*, double&, double&) {
-  zam_not_built("iterative_solution");
-  return 1;
-}
-
-void cd_flex_cracks(int) { zam_not_built("cd_flex_cracks"); }
 
 namespace {
 
@@ -78,9 +62,18 @@ void zam_run_stages(ZamArgs& args) {
         std::exit(1);
       return;
     case 106:
-    case 107:
     case 108:
-      zam_stop_not_built("flexibility solution");
+      if (args.it_choice != 0) mm_choose_method(args.it_choice);
+      set_file_name(out_flex, std::string(in_zam) + ".q.flex");
+      if (!cd_factor_and_solve_all_flex(out_flex, static_cast<int>(std::strlen(out_flex))))
+        fail_run(" No flexibility file written");
+      return;
+    case 107:
+      if (args.it_choice != 0) mm_choose_method(args.it_choice);
+      if (!cd_factor_and_solve_flexloads(out_zam, static_cast<int>(std::strlen(out_zam)), out_con,
+                                         static_cast<int>(std::strlen(out_con))))
+        fail_run(" No load case solutions written");
+      return;
     default: {
       int status = args.it_choice != 0 ? cd_iterative_solve(args.it_choice) : cd_solve();
       if (status != 0)

@@ -1,12 +1,7 @@
-// Steps of a run whose code is not in this build yet. A builder that the
-// command file can reach reports itself and counts an error; a step of the
-// fixed run sequence reports itself and ends the run with status 1.
+// The run sequence of the solver programs lives in stages.cpp
+// (zam_run_stages, ZamMain.h). This header gathers what the command-file
+// reader and the equation system take from the numbering.
 #pragma once
-
-void zam_not_built(const char* routine);
-[[noreturn]] void zam_stop_not_built(const char* step);
-
-void cd_flex_cracks(int type);
 
 // The numbering queries of the unknowns and equations.
 #include "field_dofs.h"

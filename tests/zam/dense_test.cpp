@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "mmf.h"
 #include "ocit.h"
+#include "precond.h"
 #include "support/tmpdir.h"
 #include "ZamMain.h"
 #include "zam_build.h"
@@ -104,6 +105,41 @@ double relative_error(const Problem& p, int c, double scale) {
     ref += want * want;
   }
   return std::sqrt(err / ref);
+}
+
+void no_clusters(const int&, int& count, int& first, int*) {
+  count = 0;
+  first = -1;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ZamDense, IterativeBuildsSolveEveryCaseWithOnePreconditioner) {
+  const ClusterSource saved = precond_cluster_source;
+  precond_cluster_source = no_clusters;
+  for (const BuildKind& build : {kMemoryIterative, kColumnIterative}) {
+    SCOPED_TRACE(build.storage == ZAM_IN_MEMORY ? "in memory" : "column file");
+    use_build(build);
+    Problem p(60, 3);
+    for (int i = 0; i < p.n; ++i) p.a[static_cast<size_t>(i) * (p.n + 1)] += p.n;
+    int status = -9;
+    std::string text = quiet([&] {
+      enter(p, 3);
+      status = mm_solve(4);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(relative_error(p, 1, 1.0), 1e-9);
+    EXPECT_LT(relative_error(p, 2, 2.0), 1e-9);
+    EXPECT_EQ(count_of(text, "Total preconditioner time = "), 1u);
+    EXPECT_EQ(count_of(text, "Total iteration time = "), 2u);
+    EXPECT_TRUE(has(text, " ITERATIVE SOLUTION STATUS = 0 "));
+    EXPECT_FALSE(has(text, "Assigning CGS"));
+  }
+  precond_cluster_source = saved;
 }
 
 TEST_F(ZamDense, LuSolvesRandomSystemWithProgressLines) {

@@ -99,9 +99,7 @@ TEST(ZamProgram, UnitCubeIsRead) {
     kt::RunOptions opt;
     opt.cwd = dir.path();
     kt::RunResult r = kt::run_program({p.path, "-file", "cube.zam"}, opt);
-    // the direct builds solve; the iterative solver is not in yet
-    bool direct = p.path == std::string(CGE_ZAM) || p.path == std::string(COCQR_ZAM);
-    EXPECT_EQ(r.exit_code, direct ? 0 : 1) << p.name;
+    EXPECT_EQ(r.exit_code, 0) << p.name;
     const std::string& o = r.out;
     EXPECT_TRUE(has(o, "  Material data for region  1\n")) << o;
     EXPECT_TRUE(has(o, "    G     400\n"));
@@ -115,7 +113,7 @@ TEST(ZamProgram, UnitCubeIsRead) {
         << p.name;
     EXPECT_TRUE(has(o, "6 elements, 8 nodes\ncd_finish_domain returns errors = 0\n"));
     EXPECT_TRUE(has(o, "Set all elements linear\n"));
-    EXPECT_EQ(has(o, "is not built yet"), !direct) << p.name;
+    EXPECT_FALSE(has(o, "is not built yet")) << p.name;
   }
 }
 

@@ -538,7 +538,7 @@ TEST(ZamSolve, FailedDenseSolveWritesNoSolution) {
   ASSERT_NE(at, std::string::npos);
   std::string tail = model.substr(at);
   for (size_t p; (p = tail.find(" 4 0\n")) != std::string::npos;) tail.replace(p, 5, " 7 0\n");
-  for (const char* program : {CGE_ZAM, COCQR_ZAM}) {
+  for (const char* program : {CGE_ZAM, COCQR_ZAM, CIT_ZAM, COCIT_ZAM}) {
     SCOPED_TRACE(program);
     kt::TempDir dir;
     dir.write("bad.zam", model.substr(0, at) + tail);
@@ -548,6 +548,102 @@ TEST(ZamSolve, FailedDenseSolveWritesNoSolution) {
     EXPECT_FALSE(exists(dir.path() + "/bad.l.zamout"));
     EXPECT_FALSE(exists(dir.path() + "/bad.l.con"));
   }
+}
+
+// Largest difference between two solutions, displacements and tractions
+// each relative to the largest magnitude of the first.
+double relative_difference(const Solution& a, const Solution& b) {
+  double umax = 0.0, pmax = 0.0, du = 0.0, dp = 0.0;
+  for (const auto& [e, slots] : a.u)
+    for (size_t k = 0; k < slots.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        umax = std::max(umax, std::fabs(slots[k].v[c]));
+        pmax = std::max(pmax, std::fabs(a.p.at(e)[k].v[c]));
+        if (!b.u.count(e) || b.u.at(e).size() != slots.size()) return 1e30;
+        du = std::max(du, std::fabs(slots[k].v[c] - b.u.at(e)[k].v[c]));
+        dp = std::max(dp, std::fabs(a.p.at(e)[k].v[c] - b.p.at(e)[k].v[c]));
+      }
+  return std::max(du / std::max(umax, 1e-300), dp / std::max(pmax, 1e-300));
+}
+
+// The unit cube under tension, n x n elements per face.
+std::string tension_cube(int n) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+  const int divisions[3] = {n, n, n};
+  std::ostringstream elastic;
+  elastic << "cd_region_properties\n 1 " << kE << " " << kNu << "\n";
+  return box_model(lo, hi, divisions, elastic.str(), [](int face, const Vec&) {
+    if (face == 0 || face == 2 || face == 4) return kSymmetry;
+    if (face == 1) return SlotBc{{4, 4, 4}, {0, 0, kSigma}};
+    return kFree;
+  });
+}
+
+// Every line of fort.50 is "key x"; the list of each key ends with "key -1".
+void expect_neighbour_lists(const std::string& text) {
+  std::istringstream in(text);
+  long key = 0, x = 0, lists = 0;
+  long open_key = -1;
+  while (in >> key >> x) {
+    if (open_key >= 0) {
+      EXPECT_EQ(key, open_key);
+    }
+    open_key = x == -1 ? -1 : key;
+    if (x == -1) ++lists;
+  }
+  EXPECT_EQ(open_key, -1) << "the last list is not ended";
+  EXPECT_GT(lists, 0);
+}
+
+struct IterativeRun {
+  const char* program;
+  const char* flag;  // nullptr: no method flag
+};
+
+// Solves the model with cge_zam and with each of the runs, which must agree.
+void expect_iterative_runs_agree(const std::string& name, const std::string& model,
+                                 const std::vector<IterativeRun>& runs) {
+  const std::string result = name + ".l.zamout";
+  kt::TempDir direct;
+  direct.write(name + ".zam", model);
+  kt::RunResult d = run_zam(CGE_ZAM, direct, {"-file", name});
+  ASSERT_EQ(d.exit_code, 0) << d.out << d.err;
+  const Solution expected = read_solution(kt::read_file(direct.path() + "/" + result));
+  for (const IterativeRun& run : runs) {
+    SCOPED_TRACE(std::string(run.program) + " " + (run.flag ? run.flag : "(no flag)"));
+    kt::TempDir dir;
+    dir.write(name + ".zam", model);
+    std::vector<std::string> args = {"-file", name};
+    if (run.flag) args.insert(args.begin(), run.flag);
+    kt::RunResult r = run_zam(run.program, dir, args);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(has(r.out, "\nAssigning CGS preconditioner for iterative solver.\n"),
+              run.flag == nullptr);
+    EXPECT_TRUE(has(r.out, "\nTotal preconditioner time = "));
+    EXPECT_TRUE(has(r.out, "\nTotal iteration time = "));
+    EXPECT_TRUE(has(r.out, "\nTotal solution time = "));
+    EXPECT_TRUE(has(r.out, " ITERATIVE SOLUTION STATUS = 0 "));
+    const Solution got = read_solution(kt::read_file(dir.path() + "/" + result));
+    EXPECT_LT(relative_difference(expected, got), 1e-6);
+    expect_neighbour_lists(kt::read_file(dir.path() + "/fort.50"));
+  }
+}
+
+TEST(ZamSolve, IterativeBuildsSolveTheCubeWithEveryMethod) {
+  expect_iterative_runs_agree("cube", kt::read_file(kData + "/cube.zam"),
+                              {{CIT_ZAM, nullptr},
+                               {CIT_ZAM, "-BiCG"},
+                               {CIT_ZAM, "-CGNR"},
+                               {CIT_ZAM, "-CGS"},
+                               {CIT_ZAM, "-GMRES"},
+                               {CIT_ZAM, "-QMR"},
+                               {CIT_ZAM, "-TFQMR"},
+                               {COCIT_ZAM, nullptr}});
+}
+
+TEST(ZamSolve, IterativeBuildsSolveAFinerCube) {
+  expect_iterative_runs_agree("cube6", tension_cube(6),
+                              {{CIT_ZAM, nullptr}, {COCIT_ZAM, nullptr}});
 }
 
 }  // namespace
