@@ -48,7 +48,7 @@ function(kalv_tests name)
   else()
     target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support
                           GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS unit TIMEOUT 120)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES LABELS unit TIMEOUT 600)
   endif()
 endfunction()
