@@ -2,6 +2,8 @@
 #include "Gbl/gbl_state.h"
 
 #include "Err/err.h"
+#include "Red/red.h"
+#include "Sas/sas.h"
 
 namespace {
 
@@ -56,9 +58,11 @@ void gbl_kalvreset() {
   ait_valid = 0;
   num_segs = 4;
   anal_type = -1;
+  sas_init();
 }
 
 void gbl_kalvinit() {
   err_kalv();
+  red_kalvcurr = gbl_kalvcurr;
   gbl_kalvreset();
 }
