@@ -183,7 +183,10 @@ int edge_side_hook(void* e) {
   void* a = static_cast<Edge*>(e)->a_ptr;
   return a ? side_of(static_cast<E_attrib*>(a)->frac_code) : 0;
 }
-int edge_crack_hook(void* e) { return sas_EdgeIsPartOfCrk(static_cast<Edge*>(e)); }
+int edge_crack_hook(void* e) {
+  void* a = static_cast<Edge*>(e)->a_ptr;
+  return a ? static_cast<E_attrib*>(a)->frac_code != 0 : 0;
+}
 Face* face_mate_hook(Face* f) { return f->a_ptr ? sas_GetMateFace(f) : nullptr; }
 
 Sas_accessor entity_accessor(int kind) {
