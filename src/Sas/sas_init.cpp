@@ -214,12 +214,98 @@ void check_plain(int kind, void* block) {
     sas_read_bad(block, "data", "link that is never set holds", 1);
     static_cast<Vu_attrib*>(block)->data = nullptr;
   }
+  if (kind == EDGEUSE_ATTR) static_cast<Eu_attrib*>(block)->mark = 0;
+}
+
+int store_refs(void* block) { return (static_cast<Att_internal*>(block) - 1)->ref_cnt; }
+
+// Every block is released as often as it is referenced: the references
+// read must agree with the counts read.
+bool check_references() {
+  std::unordered_map<void*, int> refs;
+  auto ref = [&refs](void* p) {
+    if (p != nullptr) ++refs[p];
+  };
+  auto each = [](auto fn) {
+    if (Att_internal* h = att_store.att_dll_head) {
+      do {
+        fn(h->type, static_cast<void*>(h + 1));
+        h = h->next;
+      } while (h != att_store.att_dll_head);
+    }
+  };
+  each([&](int type, void* a) {
+    switch (type) {
+      case MODEL_ATTR: ref(static_cast<M_attrib*>(a)->data); break;
+      case REGION_ATTR: ref(static_cast<R_attrib*>(a)->data); break;
+      case FACE_ATTR:
+        ref(static_cast<F_attrib*>(a)->data);
+        ref(static_cast<F_attrib*>(a)->geo_ptr);
+        break;
+      case EDGE_ATTR:
+        ref(static_cast<E_attrib*>(a)->data);
+        ref(static_cast<E_attrib*>(a)->geo_ptr);
+        break;
+      case VERTEX_ATTR: ref(static_cast<V_attrib*>(a)->data); break;
+      case F_GEOM_DESC_ATTR: ref(static_cast<Fgeomdesc_attr*>(a)->data); break;
+      case E_GEOM_DESC_ATTR: ref(static_cast<Egeomdesc_attr*>(a)->data); break;
+      case PLAN_SURF_ATTR: ref(static_cast<GeoPoly*>(a)->verts); break;
+      case SPL_QUA_ATTR:
+        ref(static_cast<Spl_qua*>(a)->u);
+        ref(static_cast<Spl_qua*>(a)->v);
+        ref(static_cast<Spl_qua*>(a)->coords);
+        break;
+      case SPL_TRI_ATTR: ref(static_cast<Spl_tri*>(a)->coords); break;
+      case SPL_CRV_ATTR:
+        ref(static_cast<Spl_crv*>(a)->u);
+        ref(static_cast<Spl_crv*>(a)->coords);
+        break;
+      default: break;
+    }
+  });
+  bool ok = true;
+  each([&](int type, void* a) {
+    if (!ok) return;
+    int n = refs.count(a) ? refs[a] : 0;
+    const char* what = nullptr;
+    if (type == F_GEOM_DESC_ATTR) {
+      if (n != static_cast<Fgeomdesc_attr*>(a)->ref_cnt || store_refs(a) != 1)
+        what = "face geometry shared by another number of faces than its count";
+    } else if (type == E_GEOM_DESC_ATTR || type == SPL_CRV_ATTR) {
+      if (n > 0 && (type == SPL_CRV_ATTR ? n != 1 : n != store_refs(a)))
+        what = "edge geometry shared by another number of edges than its count";
+    } else if (type == GENERIC_ATTR) {
+      if (n > 1) what = "array of floats shared";
+    } else if (type != VERTEXUSE_ATTR && type != EDGEUSE_ATTR) {
+      if (n > 1 || store_refs(a) != 1) what = "block shared or counted more than once";
+    }
+    if (what != nullptr) {
+      std::printf("Attribute section: block %d (kind %d): %s\n", att_get_mark(a), type, what);
+      ok = false;
+    }
+  });
+  // The curve of an edge descriptor and its arrays go with the descriptor.
+  each([&](int type, void* a) {
+    if (!ok || type != E_GEOM_DESC_ATTR) return;
+    Spl_crv* c = static_cast<Egeomdesc_attr*>(a)->data;
+    if (c == nullptr) return;
+    int want = store_refs(a);
+    for (void* p : {static_cast<void*>(c), static_cast<void*>(c->u), static_cast<void*>(c->coords)})
+      if (p != nullptr && store_refs(p) != want) {
+        std::printf("Attribute section: block %d (kind %d): %s\n", att_get_mark(p),
+                    att_get_type(p), "edge geometry counted apart from its descriptor");
+        ok = false;
+        return;
+      }
+  });
+  return ok;
 }
 
 // The descriptor kinds checked after a read: every live descriptor's block
 // must be of its kind and name it back.
 bool check_descriptors() {
   if (red_list == nullptr) return true;
+  std::unordered_map<void*, int> uses;  // vertex-use blocks and their uses
   static const int want[RED_NUM_KINDS] = {MODEL_ATTR, REGION_ATTR, -1, FACE_ATTR, -1, EDGE_ATTR,
                                           VERTEX_ATTR, -1, -1, EDGEUSE_ATTR, VERTEXUSE_ATTR};
   for (int k = 0; k < RED_NUM_KINDS; ++k) {
@@ -242,6 +328,7 @@ bool check_descriptors() {
         case VERTEXUSE: a = static_cast<Vertexuse*>(d)->a_ptr; break;
       }
       if (a == nullptr) continue;
+      if (k == VERTEXUSE || k == EDGEUSE) ++uses[a];
       bool ok = want[k] >= 0 && att_get_type(a) == want[k];
       if (ok) {
         void* self = nullptr;
@@ -263,6 +350,12 @@ bool check_descriptors() {
       }
     }
   }
+  for (auto& [a, n] : uses)
+    if (n != store_refs(a)) {
+      std::printf("Attribute section: block %d is counted %d times and used %d times\n",
+                  att_get_mark(a), store_refs(a), n);
+      return false;
+    }
   return true;
 }
 
@@ -478,7 +571,7 @@ int sas_read_section(FILE* fp, int ascii) {
   int ok = att_read(fp, ascii);
   if (ok) {
     red_set_atts();
-    ok = !sas_read_failed() && check_descriptors() && check_surfaces();
+    ok = !sas_read_failed() && check_references() && check_descriptors() && check_surfaces();
   }
   sas_read_reset();
   if (!ok) {

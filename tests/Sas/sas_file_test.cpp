@@ -355,7 +355,7 @@ TEST_F(SasTest, GeoFaceBlockWrittenShortReadsBackZeroFilled) {
 struct Damage {
   const char* name;
   int type;     // block kind to damage
-  int field;    // 32-bit word of the block, -1: the header's kind
+  int field;    // 32-bit word of the block; -1: the header's kind, -2 its count
   int value;
   const char* message;
 };
@@ -369,8 +369,10 @@ TEST_P(SasDamage, SectionIsRefusedAndNothingStays) {
   size_t start = topology_section().size();
   std::vector<Blk> list = blocks(file, start);
   const Blk& x = first_of(list, d.type);
-  if (d.field < 0)
+  if (d.field == -1)
     put32(file, x.head + 8, d.value);
+  else if (d.field == -2)
+    put32(file, x.head + 4, d.value);
   else
     put32(file, x.data + 4 * static_cast<size_t>(d.field), d.value);
   std::string out = printed([&] { EXPECT_EQ(st::read_model(file, 0), 0); });
@@ -398,7 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PatchLongerThanItsArrays", SPL_QUA_ATTR, 1, 40, "field u"},
         Damage{"PolygonLongerThanItsPoints", PLAN_SURF_ATTR, 12, 9, "field verts"},
         Damage{"SurfaceListBroken", F_GEOM_DESC_ATTR, 2, 0, "one list"},
-        Damage{"ArrayForDescriptor", F_GEOM_DESC_ATTR, 7, 1, "field data"}),
+        Damage{"ArrayForDescriptor", F_GEOM_DESC_ATTR, 7, 1, "field data"},
+        Damage{"SurfaceCountedWrong", F_GEOM_DESC_ATTR, 4, 5, "another number of faces"},
+        Damage{"LevelBlockCountedTwice", SDM_EDGE_ATTR, -2, 2, "counted more than once"},
+        Damage{"EdgeGeometryCountedWrong", E_GEOM_DESC_ATTR, -2, 7, "another number of edges"}),
     [](const testing::TestParamInfo<Damage>& p) { return p.param.name; });
 
 TEST_F(SasTest, TruncatedSectionsAreRefused) {
