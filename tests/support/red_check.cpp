@@ -314,6 +314,13 @@ void red_fake_install() {
   fake_geom_install();
 }
 
+void red_fake_clear() {
+  red_mm_delete();
+  att_mm_delete();
+  sas_surf_reset();
+  fake_geom_install();
+}
+
 void red_fake_set_level(Model* m, M_sub_type level) {
   if (m->a_ptr == nullptr) m->a_ptr = sas_b_instance(MODEL, m);
   if (level != GEN_MODEL) sas_model(MAKE_GEO_MODEL + static_cast<int>(level) - 1, sas_w(m->a_ptr));

@@ -28,6 +28,10 @@ extern M_sub_type red_fake_next_level;
 // support/fake_geom.h, which answer from their own records.
 void red_fake_install();
 
+// Releases all topology and attribute blocks and forgets the geometry
+// records (blocks made later may take the addresses of released ones).
+void red_fake_clear();
+
 // Gives a model the level, and a block first if it has none.
 void red_fake_set_level(Model* m, M_sub_type level);
 
