@@ -129,6 +129,17 @@ TEST_F(SasTest, MainSideChangesReachTheMateAndOthersDoNot) {
   EXPECT_NE(sas_geo_face(ADD_BC, b(lone), 1), 0);
 }
 
+TEST_F(SasTest, APairWithBothSidesMainForwardsNothing) {
+  Face* f = st::face();
+  Face* g = st::face();
+  for (Face* x : {f, g}) sas_face(SET_FRAC_CODE, b(x), 0x101);
+  sas_face(SET_MATE, b(f), sas_w(g));
+  sas_face(SET_MATE, b(g), sas_w(f));
+  sas_face(MAKE_GEO_FACE, b(f));
+  EXPECT_EQ(st::fa(f)->sub_type, GEO_FACE);
+  EXPECT_EQ(st::fa(g)->sub_type, 0);
+}
+
 TEST_F(SasTest, MateCompletionSharesGeometryOnlyFromTheMainSide) {
   float quad[3][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
   Tplgy_pts pg{3, &quad[0][0]};
