@@ -4,6 +4,8 @@
 #include "Ait/ait.h"
 #include "Elc/elc.h"
 #include "Err/err.h"
+#include "Red/red.h"
+#include "Sas/sas.h"
 
 namespace {
 
@@ -58,10 +60,12 @@ void gbl_kalvreset() {
   ait_valid = 0;
   num_segs = 4;
   anal_type = -1;
+  sas_init();
 }
 
 void gbl_kalvinit() {
   err_kalv();
+  red_kalvcurr = gbl_kalvcurr;
   elc_Init();
   elc_install_hooks(gbl_kalvcurr, AitGetMateElements);
   gbl_kalvreset();

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Sas/sas_msg.h"
+
 // ---------------------------------------------------------------------------
 // Enumerations (stored as 32-bit integers)
 
@@ -61,9 +63,6 @@ typedef enum : int {
 
 // Number of query levels (slots of every per-level query cursor).
 enum { NumQLevs = 10 };
-
-// Message of the model accessor of the attribute schema: the model's level.
-enum { CHK_MODEL_TYPE = 105 };
 
 // Untyped address of an attribute block; the topology never looks inside.
 typedef void* Attr_ptr;
@@ -284,7 +283,7 @@ extern Att_instance_fn att_instance;
 extern Att_delete_fn att_delete;
 
 // The model accessor of the attribute schema (message, model's a_ptr); the
-// topology sends it CHK_MODEL_TYPE only. Until installed it answers 0.
+// topology sends it CHK_MODEL_TYPE only (the model's level). Until installed it answers 0.
 typedef int (*Red_model_accessor)(int message, Attr_ptr a_ptr);
 extern Red_model_accessor red_sas_model;
 
@@ -293,14 +292,10 @@ extern Red_model_accessor red_sas_model;
 // data). A GET message copies what it answers into data; GET_F_GEOMDESC
 // answers the face's geometry descriptor (Fgeomdesc_attr, Red/red_geom.h)
 // as the result, null when the face has none. Until the schema installs
-// its own, every accessor answers 0 and writes nothing.
-enum {
-  GET_REGION_BOX = 206,  // six floats: x-min, x-max, y-min, y-max, z-min, z-max
-  GET_FACE_BOX = 409,    // four floats: u-min, u-max, v-min, v-max
-  GET_F_GEOMDESC = 410,
-  GET_XYZ = 706,  // three floats
-  GET_UV = 901,   // two floats
-};
+// its own, every accessor answers 0 and writes nothing. The messages read
+// are GET_REGION_BOX (six floats: x-min, x-max, y-min, y-max, z-min,
+// z-max), GET_FACE_BOX (four floats: u-min, u-max, v-min, v-max),
+// GET_F_GEOMDESC, GET_XYZ (three floats) and GET_UV (two floats).
 typedef intptr_t (*Red_sas_accessor)(int message, Attr_ptr a_ptr, void* data);
 extern Red_sas_accessor red_sas_region;
 extern Red_sas_accessor red_sas_face;

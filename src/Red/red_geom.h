@@ -149,3 +149,17 @@ void red_chgcrklkloops(Face* const_face, Face* newf, Loop* const_loop, Loop* new
 // vertex by the parity of red_i_sinclsn along the diagonal direction of
 // const_region's box. Shells without face-uses stay.
 void red_chglkshells(Region* const_region, Region* newr, Shell* const_shell, Shell* news);
+
+// ---------------------------------------------------------------------------
+// Parameter steps of a B-spline net
+
+// The steps of a net of (n + 1) x (m + 1) points (point (i, j), i along u,
+// at points[j (n + 1) + i]) from the mean lengths A of its columns 0 and n
+// and B of its rows 0 and m: for n >= m, u 1 and v (A / B) (n div m);
+// otherwise v 1 and u (B / A) (m div n). A step whose quotient has a zero
+// divisor is 1. vts is not used.
+void red_gen_bsplstepsize(Tplgy_pts* vts, Intrp_pts* pts, GeoSurfPar* stepsize);
+// The steps of the net, returned in *u_step and *v_step, also scale the
+// first n + 5 u knots and the first m + 5 v knots.
+void red_gen_bsplknotscaling(Tplgy_pts* vts, Intrp_pts* pts, float* u_knots, float* v_knots,
+                             float* u_step, float* v_step);

@@ -173,6 +173,19 @@ int red_i_vf(Vertex* v, Face* f, Vertexuse** vu, Edgeuse** eu, Loopuse** lu, Fac
   return found ? 1 : 0;
 }
 
+int red_chk_vuonface(Vertex* v, Face* f, Vertexuse** vu) {
+  if (v->vvu_ptr == nullptr || v->vvu_ptr->upptr == SHELL) return 0;
+  *vu = nullptr;
+  return each_vu(v, [&](Vertexuse* u) {
+    Loopuse* lu = nullptr;
+    if (u->upptr == LOOPUSE) lu = u->up.vulu_ptr;
+    else if (u->upptr == EDGEUSE && u->up.vueu_ptr->upptr == LOOPUSE) lu = u->up.vueu_ptr->up.eulu_ptr;
+    if (lu == nullptr || lu->lufu_ptr->fuf_ptr != f) return false;
+    *vu = u;
+    return true;
+  }) ? 1 : 0;
+}
+
 int red_i_vl(Vertex* v, Loop* l) {
   if (v->vvu_ptr->upptr == SHELL) return 0;
   return each_vu(v, [&](Vertexuse* u) {

@@ -132,6 +132,9 @@ int red_i_fr(Face* f, Region* r, Faceuse** fu, Shell** s);
 int red_i_eufu(Vertex* vt, Edge* e, Face* f, Orient f_orient, Orient e_orient, Edgeuse** eu,
                Loopuse** lu, Faceuse** fu);
 int red_i_cmnface(Vertex* v0, Vertex* v1, Face* f, Loop** l);
+// 1 with *vu the first use of v (in its use ring) that lies in a loop of f;
+// 0 for a lone vertex (*vu untouched) or a vertex without a use on f.
+int red_chk_vuonface(Vertex* v, Face* f, Vertexuse** vu);
 int red_i_el(int n, Edge** e_list, Face** f_list, Orient* f_orients, Orient* e_orients,
              Vertex** v_first, Shell** s);
 int red_i_manifechain(int n, Edge** e_list, Vertex* v_begin, Vertex* v_end, Vertex** v_list,

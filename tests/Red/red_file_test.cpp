@@ -1,6 +1,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Sas/sas.h"
 #include "red_testing.h"
 
 using RedFile = RedTest;
@@ -104,7 +105,7 @@ TEST_F(RedFile, RoundTripsThroughBothFormsUnchanged) {
   EXPECT_EQ(rt::write_db(1), ascii);
   // The attribute blocks are back in place: the model's level answers.
   EXPECT_EQ(red_model_level(curr_model), GEO_MODEL);
-  EXPECT_EQ(static_cast<kt::FakeTopo*>(curr_model->mf_ptr->a_ptr)->kind, FACE);
+  EXPECT_EQ(att_get_type(curr_model->mf_ptr->a_ptr), FACE_ATTR);
 }
 
 TEST_F(RedFile, HolesBecomeFreeSlotsHighestIdFirst) {

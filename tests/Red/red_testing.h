@@ -13,7 +13,7 @@
 #include "Red/red.h"
 #include "Red/red_ring.h"
 #include "Utl/utl_echo.h"
-#include "support/fake_schema.h"
+#include "Sas/sas.h"
 #include "support/red_check.h"
 
 class RedTest : public testing::Test {

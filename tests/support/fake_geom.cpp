@@ -6,7 +6,7 @@
 #include <map>
 
 #include "Att/att.h"
-#include "support/fake_schema.h"
+#include "Sas/sas.h"
 
 namespace kt {
 
@@ -121,11 +121,7 @@ const facegeomfunc plane_functions = [] {
 
 // A vertex-use's record, giving it a block first.
 Record& vu_record(Vertexuse* vu) {
-  if (vu->a_ptr == nullptr) {
-    auto* b = static_cast<FakeTopo*>(att_alloc(FAKE_TOPO, sizeof(FakeTopo)));
-    b->kind = VERTEXUSE;
-    vu->a_ptr = b;
-  }
+  if (vu->a_ptr == nullptr) vu->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
   return record_of(vu->a_ptr);
 }
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "Att/att.h"
+#include "Sas/sas.h"
 #include "support/fake_geom.h"
-#include "support/fake_schema.h"
 
 namespace kt {
 
@@ -16,32 +16,17 @@ M_sub_type red_fake_next_level = GEO_MODEL;
 
 namespace {
 
-Attr_ptr fake_instance(Desc_type kind, void*) {
-  switch (kind) {
-    case MODEL:
-    case REGION:
-    case FACE:
-    case EDGE:
-    case VERTEX: {
-      auto* b = static_cast<FakeTopo*>(att_alloc(FAKE_TOPO, sizeof(FakeTopo)));
-      b->kind = kind;
-      b->level = kind == MODEL ? red_fake_next_level : 0;
-      return b;
-    }
-    default:
-      return nullptr;
-  }
+// The blocks are the attribute schema's; a model gets the level asked for.
+Attr_ptr fake_instance(Desc_type kind, void* d) {
+  Attr_ptr a = sas_b_instance(kind, d);
+  if (kind == MODEL && red_fake_next_level != GEN_MODEL)
+    sas_model(MAKE_GEO_MODEL + static_cast<int>(red_fake_next_level) - 1, sas_w(a));
+  return a;
 }
 
-void fake_delete(Desc_type, Attr_ptr a) {
-  if (a == nullptr) return;
-  fake_geom_forget(a);
-  att_free(a);
-}
-
-int fake_model(int message, Attr_ptr a) {
-  if (message != CHK_MODEL_TYPE || a == nullptr) return GEN_MODEL;
-  return static_cast<FakeTopo*>(a)->level;
+void fake_delete(Desc_type kind, Attr_ptr a) {
+  if (a != nullptr) fake_geom_forget(a);
+  sas_b_delete(kind, a);
 }
 
 int fake_dispatcher(int message, intptr_t, intptr_t) {
@@ -320,21 +305,25 @@ std::string red_check_invariants() {
 }
 
 void red_fake_install() {
-  fake_schema_install();
-  att_mm_delete();
-  red_mm_delete();
+  sas_init();
   red_fake_messages.clear();
   red_fake_next_level = GEO_MODEL;
   att_instance = fake_instance;
   att_delete = fake_delete;
-  red_sas_model = fake_model;
   red_kalvcurr = fake_dispatcher;
   fake_geom_install();
 }
 
+void red_fake_clear() {
+  red_mm_delete();
+  att_mm_delete();
+  sas_surf_reset();
+  fake_geom_install();
+}
+
 void red_fake_set_level(Model* m, M_sub_type level) {
-  if (m->a_ptr == nullptr) m->a_ptr = fake_instance(MODEL, m);
-  static_cast<FakeTopo*>(m->a_ptr)->level = level;
+  if (m->a_ptr == nullptr) m->a_ptr = sas_b_instance(MODEL, m);
+  if (level != GEN_MODEL) sas_model(MAKE_GEO_MODEL + static_cast<int>(level) - 1, sas_w(m->a_ptr));
 }
 
 }  // namespace kt

@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers for the radial-edge topology: a checker of the structure's
-// invariants, and stand-ins for the layers above the topology (attribute
-// blocks of topological entities, the model level, the state dispatcher).
+// invariants, the attribute schema installed for the topology, and
+// stand-ins for the state dispatcher and the geometry.
 #include <string>
 #include <vector>
 
@@ -22,16 +22,17 @@ extern std::vector<int> red_fake_messages;
 // Level given to the attribute block of the next model made.
 extern M_sub_type red_fake_next_level;
 
-// Installs the stand-ins: att_instance makes a FakeTopo block for models,
-// regions, faces, edges and vertices (null for the other kinds),
-// att_delete releases it, the model accessor answers CHK_MODEL_TYPE from
-// the block and the dispatcher records its messages; the geometry
-// accessors answer from the records of support/fake_geom.h. Also installs the
-// fake attribute schema, empties the attribute store and releases all
-// topology.
+// Installs the attribute schema (which empties the attribute store and
+// releases all topology) with a model made at red_fake_next_level, a
+// dispatcher that records its messages, and the geometry accessors of
+// support/fake_geom.h, which answer from their own records.
 void red_fake_install();
 
-// Sets the level of a model, giving it a block first if it has none.
+// Releases all topology and attribute blocks and forgets the geometry
+// records (blocks made later may take the addresses of released ones).
+void red_fake_clear();
+
+// Gives a model the level, and a block first if it has none.
 void red_fake_set_level(Model* m, M_sub_type level);
 
 }  // namespace kt

@@ -1,0 +1,4 @@
+// Geometric property sets.
+#include "Gas/gas.h"
+
+int gas_ValidGPNum() { return -1; }
