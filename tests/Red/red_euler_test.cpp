@@ -268,8 +268,7 @@ TEST_F(OpsMake, BuiltModelsRoundTripThroughTheSection) {
        }},
   };
   for (auto& [name, build] : builders) {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_wipe();
     build();
     EXPECT_SOUND() << name;
     std::string ascii = rt::write_db(1);

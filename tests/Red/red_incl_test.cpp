@@ -128,8 +128,7 @@ TEST_F(Incl, TriangleTurningSense) {
       {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, 1e5f, 0},  // area 0.5, below 1e-8 of a box of 1e10
   };
   for (const auto& c : cases) {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_wipe();
     ot::Lamina t = ot::lamina();
     Loop* l = t.f->ffu_ptr->fulu_ptr->lul_ptr;
     Vertex* v = nullptr;

@@ -66,8 +66,7 @@ void put_on_plane(Split& s, float z, bool from_below) {
 TEST_F(Relink, HolesFollowTheSideOfTheNewLoop) {
   int senses[2];
   for (bool from_below : {false, true}) {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_wipe();
     Region* r = new_region();
     Split s = split_square(r, 0);
     put_on_plane(s, 0, from_below);
@@ -136,8 +135,7 @@ TEST_F(Relink, ShellsFollowTheSideOfTheNewShell) {
   };
   for (const auto& bx : boxes)
     for (bool new_region_inside : {true, false}) {
-      red_mm_delete();
-      att_mm_delete();
+      kt::red_fake_wipe();
       Region* r = new_region();
       ot::Solid in = ot::solid(r, small_tet({1.0f, 1.8f, 2.2f}), ot::tet_faces);
       ot::Solid out = ot::solid(r, small_tet({-3, 5, 5}), ot::tet_faces);

@@ -37,8 +37,7 @@ int count(void (*query)(Face*, int*), Face* f) {
 
 TEST_F(OpsSplit, EdgeBetweenTwoVerticesOfALoopSplitsTheFace) {
   for (Direction dir : {CW, CCW}) {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_wipe();
     Quad q = quad();
     Edge* d = nullptr;
     Face* nf = nullptr;
@@ -186,8 +185,7 @@ TEST_F(OpsSplit, SplittingEdgesOfEveryKind) {
        2, 4},
   };
   for (const Case& c : cases) {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_wipe();
     Vertex* at = nullptr;
     Edge* e = c.build(&at);
     Vertex *a, *b;

@@ -319,6 +319,12 @@ std::string red_check_invariants() {
   return c.fault;
 }
 
+void red_fake_wipe() {
+  red_mm_delete();
+  att_mm_delete();
+  fake_geom_install();
+}
+
 void red_fake_install() {
   fake_schema_install();
   att_mm_delete();

@@ -31,6 +31,11 @@ extern M_sub_type red_fake_next_level;
 // topology.
 void red_fake_install();
 
+// Releases all topology, empties the attribute store and forgets every
+// record of support/fake_geom.h with them: a block made later may sit at
+// the address of a released one and must not find its record.
+void red_fake_wipe();
+
 // Sets the level of a model, giving it a block first if it has none.
 void red_fake_set_level(Model* m, M_sub_type level);
 
