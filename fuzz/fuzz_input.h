@@ -18,5 +18,7 @@ FILE* open_sink();
 
 }  // namespace kf
 
-// The entry point every target defines.
+// The entry point every target defines, and the start-up a target may
+// define (run once before the first input).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);

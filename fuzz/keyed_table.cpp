@@ -19,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (tblBoolean more = tblFIRST(table, &entry, &key); more; more = tblNEXT(table, &entry, &key))
       if (first < 0) first = key;
     if (first >= 0) tblDELETE(table, first);
+    // A full table grows by the growth step the file gave, which may ask
+    // for gigabytes (up to 4 GB pass the reader): not tried here.
+    if (table->first_free_slot < 0 && table->alloc_size > 4096) {
+      std::fclose(fp);
+      tblFREE(&table);
+      return 0;
+    }
     const unsigned char blank[sizeof(kf::TableItem) + sizeof(kf::TableNamed)] = {};
     tblADD(table, blank, &key);
     FILE* out = kf::open_sink();

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "replay: no inputs in the paths given\n");
     return 1;
   }
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::uint8_t> bytes;
   for (const std::string& path : inputs) {
     if (!read_whole(path, bytes)) {

@@ -7,12 +7,12 @@
 #include "records.h"
 #include "support/red_check.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kt::red_fake_install();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    kt::red_fake_install();
-    return true;
-  }();
-  (void)started;
   const int ascii = kf::form_ascii(data, size);
   FILE* fp = size > 0 ? kf::open_bytes(data + 1, size - 1) : kf::open_bytes(data, 0);
   if (red_mem_read(fp, ascii) && att_read(fp, ascii)) {

@@ -12,14 +12,15 @@
 #include "material_param.h"
 #include "zam_build.h"
 
+// The start-up of a cge_zam run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zam_build = {"cge_zam", ZAM_IN_MEMORY, ZAM_LU, 3e-8, 20.0, 10.0, 0.0, 0,
+               true, " mmf Error: Attempt to zeo a null array "};
+  initialize_zam();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    zam_build = {"cge_zam", ZAM_IN_MEMORY, ZAM_LU, 3e-8, 20.0, 10.0, 0.0, 0,
-                 true, " mmf Error: Attempt to zeo a null array "};
-    initialize_zam();
-    return true;
-  }();
-  (void)started;
   // an empty domain and regions, as a new run has them
   error_counts.error_count = 0;
   zam_reader = {};

@@ -7,12 +7,14 @@
 # adds goes to <build>/corpus/<target>/, a failing input to
 # <build>/artifacts/<target>/ (copy it into fuzz/corpus/<target>/ once fixed,
 # so that `make test` replays it). An input that runs over FUZZ_TIMEOUT
-# seconds (default 1) counts as a hang.
+# seconds (default 1) counts as a hang, one over FUZZ_RSS_MB (default 2048) as
+# running out of memory. The summary gives the slowest input too.
 set -uo pipefail
 build="$1"
 shift
 seconds="${FUZZ_SECONDS:-60}"
 timeout="${FUZZ_TIMEOUT:-1}"
+rss="${FUZZ_RSS_MB:-2048}"
 src="$(cd "$(dirname "$0")/.." && pwd)"
 
 targets=("$@")
@@ -31,14 +33,15 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$art"
   log="$build/fuzz_$t.log"
   echo "fuzz: $t for $seconds s"
-  "$exe" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
+  "$exe" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$art/" \
     "$work" "$src/fuzz/corpus/$t" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  slowest=$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)
   files=$(find "$work" "$src/fuzz/corpus/$t" -type f | wc -l)
-  line="$t: ${runs:-?} executions in ${took:-$seconds} s, corpus $files inputs"
+  line="$t: ${runs:-?} executions in ${took:-$seconds} s, corpus $files inputs, slowest input ${slowest:-?} s"
   if [ $rc -ne 0 ]; then
     line="$line, FAILED (status $rc, see $log and $art)"
     status=1

@@ -44,28 +44,49 @@ void undefined_node_error(int element, int node, const char* routine) {
 
 }  // namespace
 
+namespace {
+
+// The highest use number the domain has had since it was last emptied (a
+// re-finished domain may have fewer uses than before).
+int uses_high_water = 0;
+
+// Zeroes the first `rows` rows of an array indexed by node, element or use
+// number; the rows above were never written since the last clear.
+template <class T, std::size_t N>
+void zero_rows(T (&array)[N], int rows) {
+  std::size_t n = std::min(static_cast<std::size_t>(std::max(rows, 0)), N);
+  std::memset(array, 0, n * sizeof array[0]);
+}
+
+}  // namespace
+
 void cd_clear_domain(int number) {
+  // Only the rows up to the highest numbers in use can hold anything: the
+  // arrays are large, a run may clear them more than once.
+  const int nodes = fi.n_nodes, elements = fi.n_elements;
+  const int uses = std::max(fi.n_uses, uses_high_water);
   fi.n_nodes = fi.n_elements = fi.n_uses = 0;
+  uses_high_water = 0;
   fr.max_abs_coord = 0.0;
   current_domain.domain_id = number;
-  std::memset(node_defined, 0, sizeof node_defined);
+  zero_rows(node_defined, nodes);
   finished_current = false;
-  std::memset(fi.element_type, 0, sizeof fi.element_type);
-  std::memset(fi.element_node_count, 0, sizeof fi.element_node_count);
-  std::memset(fi.element_nodes, 0, sizeof fi.element_nodes);
-  std::memset(fi.node_first_use, 0, sizeof fi.node_first_use);
-  std::memset(fi.node_last_use, 0, sizeof fi.node_last_use);
-  std::memset(fi.use_element, 0, sizeof fi.use_element);
-  std::memset(fi.use_shape, 0, sizeof fi.use_shape);
-  std::memset(fi.element_active, 0, sizeof fi.element_active);
-  std::memset(fi.u_dof, 0, sizeof fi.u_dof);
-  std::memset(fi.p_dof, 0, sizeof fi.p_dof);
-  std::memset(fi.bc_kind, 0, sizeof fi.bc_kind);
-  std::memset(fi.element_eqn, 0, sizeof fi.element_eqn);
-  std::memset(f2.colloc_eqn, 0, sizeof f2.colloc_eqn);
-  std::memset(fr.node_xyz, 0, sizeof fr.node_xyz);
-  std::memset(field_laplace_real.use_phi, 0, sizeof field_laplace_real.use_phi);
-  std::memset(field_laplace_real.use_flux, 0, sizeof field_laplace_real.use_flux);
+  zero_rows(fi.element_type, elements);
+  zero_rows(fi.element_node_count, elements);
+  zero_rows(fi.element_nodes, elements);
+  zero_rows(fi.node_first_use, nodes);
+  zero_rows(fi.node_last_use, nodes);
+  zero_rows(fi.use_element, uses);
+  zero_rows(fi.use_shape, uses);
+  zero_rows(fi.element_active, elements);
+  zero_rows(fi.u_dof, elements);
+  zero_rows(fi.p_dof, elements);
+  zero_rows(fi.bc_kind, elements);
+  zero_rows(fi.element_eqn, elements);
+  zero_rows(f2.colloc_eqn, elements);
+  zero_rows(fr.node_xyz, nodes);
+  zero_rows(field_laplace_real.use_phi, elements);
+  zero_rows(field_laplace_real.use_flux, elements);
   cd_define_1d_integration(4);
 }
 
@@ -171,6 +192,7 @@ void cd_finish_domain(int& errors) {
   get_error_count(errors);
   fr.traction_scale = 1.0;
   finished_current = true;
+  uses_high_water = std::max(uses_high_water, fi.n_uses);
 }
 
 bool cd_domain_usable() {
