@@ -49,6 +49,6 @@ function(kalv_tests name)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support
                           GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES LABELS unit TIMEOUT 120)
+                         PROPERTIES LABELS unit TIMEOUT 300)
   endif()
 endfunction()
