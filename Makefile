@@ -1,14 +1,20 @@
 # make run   build and run the main job on the bundled sample input
-# make test  build and run every test (sanitized build)
+# make test  build and run every test twice: sanitized (AddressSanitizer and
+#            UBSan, Debug) and optimized (RelWithDebInfo, no sanitizers)
 # make bench build and run the benchmarks
+# make fuzz  build the fuzz targets (clang, libFuzzer) and run each for
+#            FUZZ_SECONDS seconds (default 60)
 
 JOBS       ?= $(shell nproc)
 TEST_DIR   := build/test
+OPT_DIR    := build/test-rel
+FUZZ_DIR   := build/fuzz
+FUZZ_SECONDS ?= 60
 REL_DIR    := build/release
 BENCH_DIR  := build/bench
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench fuzz clean
 
 all: build
 
@@ -22,14 +28,27 @@ $(TEST_DIR)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	  -DKALV_SANITIZE=ON -DKALV_UTL_C_ALLOC=ON -DKALV_TESTS=ON
 
+$(OPT_DIR)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(OPT_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALV_TESTS=ON
+
+$(FUZZ_DIR)/build.ninja: CMakeLists.txt
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALV_FUZZ=ON -DKALV_TESTS=OFF
+
 build: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS)
 
-test: deps $(TEST_DIR)/build.ninja
+test: deps $(TEST_DIR)/build.ninja $(OPT_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	cmake --build $(OPT_DIR) -j $(JOBS)
+	cd $(OPT_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(FUZZ_DIR)
 
 run: build
 	bash scripts/run-sample.sh $(REL_DIR)

@@ -5,11 +5,11 @@
 
 #include "Ftg/ftg_spect.h"
 #include "Utl/utl_echo.h"
-#include "ftg_input.h"
+#include "path_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   print_echo = 0;
-  ftgfuzz::InputFile in(data, size, ".fsf");
+  kf::InputFile in(data, size, ".fsf");
   _FtgSpectrum* s = nullptr;
   if (FtgReadSpectrumFile(in.path(), &s)) {
     int n = FtgSpectCountCycles(s);

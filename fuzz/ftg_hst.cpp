@@ -3,11 +3,11 @@
 
 #include "Ftg/ftg_state.h"
 #include "Utl/utl_echo.h"
-#include "ftg_input.h"
+#include "path_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   print_echo = 0;
-  ftgfuzz::InputFile in(data, size, ".hst");
+  kf::InputFile in(data, size, ".hst");
   _FtgData d{};
   FtgInitData(&d);
   FtgReadHistoryFile(in.path(), &d);

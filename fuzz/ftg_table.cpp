@@ -7,11 +7,11 @@
 
 #include "Ftg/ftg_mdb.h"
 #include "Utl/utl_echo.h"
-#include "ftg_input.h"
+#include "path_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   print_echo = 0;
-  ftgfuzz::InputFile in(data, size, ".txt");
+  kf::InputFile in(data, size, ".txt");
   std::vector<std::string> lines;
   if (!FtgMdbReadTable(in.path(), &lines)) return 0;
   // Browse the accepted table: serve it as both tables of a data folder.

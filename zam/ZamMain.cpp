@@ -7,6 +7,7 @@
 #include "debug.h"
 #include "domain.h"
 #include "element.h"
+#include "errors.h"
 #include "flex.h"
 #include "itab.h"
 #include "material_param.h"
@@ -233,6 +234,8 @@ int process_commands(ZamArgs& args) {
   }
   read_zam_file(file);
   std::fclose(file);
+  // every later step indexes by the nodes the elements name
+  if (!cd_domain_usable()) halt_if_errors();
 
   const char* kind = ".q";
   if (args.suffix == 'l' && args.element_order == 101) {

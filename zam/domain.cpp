@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "algebra.h"
@@ -23,28 +24,69 @@ FieldReal& fr = field_real;
 int& node_of(int element, int slot) { return fi.element_nodes[element - 1][slot - 1]; }
 const double* xyz_of(int node) { return fr.node_xyz[node - 1]; }
 
+// Whether each node number was given a position since the domain was
+// cleared: numbers may have gaps, and an element may name one of them.
+bool node_defined[MAX_NODES];
+
+// The state of the last cd_finish_domain: whether no node or element was
+// defined since, and how many element slots it found naming no defined node.
+bool finished_current = false;
+int finish_bad_slots = 0;
+
+bool defined_node(int node) { return node >= 1 && node <= fi.n_nodes && node_defined[node - 1]; }
+
+// Counts the error of an element slot naming a node number that was never
+// defined (a gap in the numbering).
+void undefined_node_error(int element, int node, const char* routine) {
+  mark_error_s(std::string(routine) + ", element " + std::to_string(element) +
+               " names node " + std::to_string(node) + ", which is not defined");
+}
+
+}  // namespace
+
+namespace {
+
+// The highest use number the domain has had since it was last emptied (a
+// re-finished domain may have fewer uses than before).
+int uses_high_water = 0;
+
+// Zeroes the first `rows` rows of an array indexed by node, element or use
+// number; the rows above were never written since the last clear.
+template <class T, std::size_t N>
+void zero_rows(T (&array)[N], int rows) {
+  std::size_t n = std::min(static_cast<std::size_t>(std::max(rows, 0)), N);
+  std::memset(array, 0, n * sizeof array[0]);
+}
+
 }  // namespace
 
 void cd_clear_domain(int number) {
+  // Only the rows up to the highest numbers in use can hold anything: the
+  // arrays are large, a run may clear them more than once.
+  const int nodes = fi.n_nodes, elements = fi.n_elements;
+  const int uses = std::max(fi.n_uses, uses_high_water);
   fi.n_nodes = fi.n_elements = fi.n_uses = 0;
+  uses_high_water = 0;
   fr.max_abs_coord = 0.0;
   current_domain.domain_id = number;
-  std::memset(fi.element_type, 0, sizeof fi.element_type);
-  std::memset(fi.element_node_count, 0, sizeof fi.element_node_count);
-  std::memset(fi.element_nodes, 0, sizeof fi.element_nodes);
-  std::memset(fi.node_first_use, 0, sizeof fi.node_first_use);
-  std::memset(fi.node_last_use, 0, sizeof fi.node_last_use);
-  std::memset(fi.use_element, 0, sizeof fi.use_element);
-  std::memset(fi.use_shape, 0, sizeof fi.use_shape);
-  std::memset(fi.element_active, 0, sizeof fi.element_active);
-  std::memset(fi.u_dof, 0, sizeof fi.u_dof);
-  std::memset(fi.p_dof, 0, sizeof fi.p_dof);
-  std::memset(fi.bc_kind, 0, sizeof fi.bc_kind);
-  std::memset(fi.element_eqn, 0, sizeof fi.element_eqn);
-  std::memset(f2.colloc_eqn, 0, sizeof f2.colloc_eqn);
-  std::memset(fr.node_xyz, 0, sizeof fr.node_xyz);
-  std::memset(field_laplace_real.use_phi, 0, sizeof field_laplace_real.use_phi);
-  std::memset(field_laplace_real.use_flux, 0, sizeof field_laplace_real.use_flux);
+  zero_rows(node_defined, nodes);
+  finished_current = false;
+  zero_rows(fi.element_type, elements);
+  zero_rows(fi.element_node_count, elements);
+  zero_rows(fi.element_nodes, elements);
+  zero_rows(fi.node_first_use, nodes);
+  zero_rows(fi.node_last_use, nodes);
+  zero_rows(fi.use_element, uses);
+  zero_rows(fi.use_shape, uses);
+  zero_rows(fi.element_active, elements);
+  zero_rows(fi.u_dof, elements);
+  zero_rows(fi.p_dof, elements);
+  zero_rows(fi.bc_kind, elements);
+  zero_rows(fi.element_eqn, elements);
+  zero_rows(f2.colloc_eqn, elements);
+  zero_rows(fr.node_xyz, nodes);
+  zero_rows(field_laplace_real.use_phi, elements);
+  zero_rows(field_laplace_real.use_flux, elements);
   cd_define_1d_integration(4);
 }
 
@@ -57,6 +99,8 @@ void cd_define_node(int node, const double* xyz) {
     return;
   }
   fi.n_nodes = std::max(fi.n_nodes, node);
+  node_defined[node - 1] = true;
+  finished_current = false;
   v3_copy(xyz, fr.node_xyz[node - 1]);
   v3_update_abs_range(xyz, fr.max_abs_coord);
 }
@@ -65,6 +109,7 @@ void cd_define_element(int element, int count, const int* nodes) {
   if (!int_range_ok(element, 1, MAX_ELEMENTS, "element", "cd_define_element")) return;
   if (!int_range_ok(count, 1, MAX_SLOTS, "number of nodes", "cd_define_element")) return;
   fi.n_elements = std::max(fi.n_elements, element);
+  finished_current = false;
   fi.element_node_count[element - 1] = count;
   fi.element_type[element - 1] = count * 10;
   for (int s = 1; s <= count; ++s) node_of(element, s) = nodes[s - 1];
@@ -105,7 +150,8 @@ void cd_finish_domain(int& errors) {
   for (int e = 1; e <= fi.n_elements; ++e)
     for (int s = 1; s <= fi.element_node_count[e - 1]; ++s) {
       int n = node_of(e, s);
-      if (int_range_ok(n, 1, fi.n_nodes, "node on an element", "cd_finish_domain"))
+      if (int_range_ok(n, 1, fi.n_nodes, "node on an element", "cd_finish_domain") &&
+          node_defined[n - 1])
         ++fi.node_last_use[n - 1];
     }
   // lay out the use list
@@ -116,12 +162,21 @@ void cd_finish_domain(int& errors) {
     fi.n_uses += count;
     fi.node_last_use[n - 1] = fi.node_first_use[n - 1] - 1;
   }
-  // fill it, in element and slot order
+  // fill it, in element and slot order; a slot naming no defined node gets
+  // no use, and the run cannot go past the domain (cd_domain_usable)
+  finish_bad_slots = 0;
   for (int e = 1; e <= fi.n_elements; ++e)
     for (int s = 1; s <= fi.element_node_count[e - 1]; ++s) {
       int n = node_of(e, s);
-      if (!child_int_range_ok(n, 1, fi.n_nodes, "node", "cd_finish_domain", "element", e))
+      if (!child_int_range_ok(n, 1, fi.n_nodes, "node", "cd_finish_domain", "element", e)) {
+        ++finish_bad_slots;
         continue;
+      }
+      if (!node_defined[n - 1]) {
+        undefined_node_error(e, n, "cd_finish_domain");
+        ++finish_bad_slots;
+        continue;
+      }
       int u = ++fi.node_last_use[n - 1];
       fi.use_element[u - 1] = e;
       fi.use_shape[u - 1] = s;
@@ -136,6 +191,23 @@ void cd_finish_domain(int& errors) {
 
   get_error_count(errors);
   fr.traction_scale = 1.0;
+  finished_current = true;
+  uses_high_water = std::max(uses_high_water, fi.n_uses);
+}
+
+bool cd_domain_usable() {
+  if (finished_current) return finish_bad_slots == 0;
+  // nodes or elements came after the last cd_finish_domain, or there was
+  // none: report every slot that names no defined node here
+  int bad = 0;
+  for (int e = 1; e <= fi.n_elements; ++e)
+    for (int s = 1; s <= fi.element_node_count[e - 1]; ++s) {
+      int n = node_of(e, s);
+      if (defined_node(n)) continue;
+      undefined_node_error(e, n, "cd_domain_usable");
+      ++bad;
+    }
+  return bad == 0;
 }
 
 bool node_in_use(int node) {

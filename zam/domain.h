@@ -12,6 +12,11 @@ void cd_element_regions(int element, int region1, int region2);
 void cd_simple_bc(int element, int slot, int axis, int kind, double value);
 void cd_xyz_bc(int element, int slot, const int* kinds, const double* values);
 void cd_finish_domain(int& errors);
+// Whether every slot of every element names a defined node. The later steps
+// index by these node numbers, so the run must not go on otherwise. Slots
+// that the last cd_finish_domain did not see are reported here as counted
+// errors naming the element and the node.
+bool cd_domain_usable();
 
 // queries
 bool node_in_use(int node);

@@ -294,7 +294,8 @@ tblBoolean tblREAD(FILE* fp, tblHandle t, int ascii, const AttItemDesc* ascii_de
     // Only the part of each slot the descriptor knows is kept.
     int keep = file_entry < image_size ? file_entry : image_size;
     std::vector<unsigned char> images(static_cast<std::size_t>(s.cur_alloc) * keep);
-    std::vector<unsigned char> rest(file_entry - keep);
+    // The slot size is the file's: only slots that the file holds bound it.
+    std::vector<unsigned char> rest(s.cur_alloc > 0 ? file_entry - keep : 0);
     for (tblSlot i = 0; i < s.cur_alloc; ++i) {
       if (std::fread(images.data() + static_cast<std::size_t>(i) * keep, 1, keep, fp) !=
               static_cast<std::size_t>(keep) ||

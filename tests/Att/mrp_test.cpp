@@ -15,6 +15,7 @@ namespace {
 
 using rect::Image;
 using rect::read_back;
+using rect::v21_image;
 using rect::written;
 
 using Reader = int (*)(FILE*, int, elcHandle**);
@@ -195,38 +196,6 @@ TEST(MrpRecord, RecordWithoutValuesIsTakenWithAMessage) {
   mrpFreeRep(m);
 }
 
-// A version-2.1 image of the sample: four counts, node values as
-// (code, value) pairs, per element its codes in place of real_resp. The
-// last node and the last element carry other codes than the rest.
-std::string v21_image(const elcHandle* m, int ascii) {
-  Image x{ascii, {}};
-  x.header("%+ Creator: mrpWrite() [tol=0.000000]");
-  x.i({m->num_elems, m->num_nodes, m->num_fvs_per_node, m->num_fvs_per_elem});
-  for (int i = 0; i < m->num_elems; ++i) {
-    const elcElemInfo& e = m->elem_info[i];
-    x.i({e.elem_num, e.mat_num, e.elem_type, e.num_nodes});
-    for (int k = 0; k < e.num_nodes; ++k) x.i({e.connectivity[k]});
-  }
-  for (int i = 0; i < m->num_nodes; ++i) {
-    const elcNodeInfo& p = m->node_info[i];
-    x.i({p.node_num}).f({p.coords.x, p.coords.y, p.coords.z});
-  }
-  for (int i = 0; i < m->num_nodes; ++i) {
-    const elcNodeResp& r = m->node_resp[i];
-    x.i({r.node_num, r.real_resp});
-    for (int k = 0; k < m->num_fvs_per_node; ++k)
-      x.i({i + 1 < m->num_nodes ? 90 + k : m->node_resp_code[k]}).f({r.resp_value[k]});
-  }
-  for (int i = 0; i < m->num_elems; ++i) {
-    const elcElemResp& r = m->elem_resp[i];
-    x.i({r.elem_num, r.num_nodes});
-    for (int k = 0; k < m->num_fvs_per_elem; ++k)
-      x.i({i + 1 < m->num_elems ? -5 : m->elem_resp_code[k]});
-    for (int j = 0; j < r.num_nodes; ++j)
-      for (int k = 0; k < m->num_fvs_per_elem; ++k) x.f({r.resp_value[j][k]});
-  }
-  return x.bytes;
-}
 
 // Read in the old layout, a record writes the bytes of the same record
 // written in the current layout (without crack elements and switch, and

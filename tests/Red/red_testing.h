@@ -27,8 +27,7 @@ class RedTest : public testing::Test {
     echo_file = nullptr;
   }
   void TearDown() override {
-    red_mm_delete();
-    att_mm_delete();
+    kt::red_fake_clear();
     err_reset();
   }
   template <typename F>

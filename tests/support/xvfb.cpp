@@ -1,5 +1,6 @@
 #include "support/xvfb.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -20,7 +23,9 @@ XvfbServer::XvfbServer() {
   int p[2];
   if (pipe(p) != 0) throw std::runtime_error("pipe failed");
   std::string fd = std::to_string(p[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp",
+  // -noreset: the server would otherwise reset whenever its last client
+  // goes, refusing connections for that moment.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset",
                                    "-screen", "0", "1280x1024x24", "-nocursor"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -48,6 +53,19 @@ XvfbServer::XvfbServer() {
     throw std::runtime_error("Xvfb did not report a display number");
   }
   display_ = ":" + num;
+  // The display number comes when the server listens; on a loaded machine
+  // the first connections may still be refused. Wait until one is accepted
+  // and keep it for the server's life, so that no test ever opens the first.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((keeper_ = XOpenDisplay(display_.c_str())) == nullptr) {
+    int st;
+    if (std::chrono::steady_clock::now() > until || waitpid(pid_, &st, WNOHANG) == pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      throw std::runtime_error("Xvfb on " + display_ + " accepts no connection");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (const char* d = std::getenv("DISPLAY")) {
     had_display_ = true;
     old_display_ = d;
@@ -56,6 +74,7 @@ XvfbServer::XvfbServer() {
 }
 
 XvfbServer::~XvfbServer() {
+  if (keeper_ != nullptr) XCloseDisplay(keeper_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

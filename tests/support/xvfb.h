@@ -2,11 +2,14 @@
 #include <string>
 #include <sys/types.h>
 
+struct _XDisplay;
+
 namespace kt {
 
 // A private X server: Xvfb picks a free display number itself (-displayfd),
 // DISPLAY is set to it while the object lives, and the server is stopped
-// when the object goes.
+// when the object goes. The object holds one connection open while it lives:
+// the server is known to accept connections and never resets.
 class XvfbServer {
 public:
   XvfbServer();
@@ -17,6 +20,7 @@ public:
 
 private:
   pid_t pid_ = -1;
+  _XDisplay* keeper_ = nullptr;
   std::string display_;
   std::string old_display_;
   bool had_display_ = false;

@@ -124,6 +124,48 @@ TEST_F(ZamDomain, BadNodeOnElementCountsTwiceAndGetsNoUse) {
             std::string::npos);
 }
 
+TEST_F(ZamDomain, UndefinedNodeOnElementIsNamedAndGetsNoUse) {
+  node(1, 0, 0, 0);
+  node(2, 1, 0, 0);
+  node(4, 0, 1, 0);  // 3 is a gap in the numbering
+  quad(5, 1, 2, 3, 4);
+  std::string text = finish();
+  EXPECT_EQ(error_counts.error_count, 1);
+  EXPECT_TRUE(zt::has(text, " ERROR:  cd_finish_domain, element 5 names node 3, which is not defined"))
+      << text;
+  EXPECT_EQ(field_int1.n_uses, 3);
+  EXPECT_FALSE(node_in_use(3));
+  // already reported: refused without a second error
+  EXPECT_FALSE(cd_domain_usable());
+  EXPECT_EQ(error_counts.error_count, 1);
+}
+
+TEST_F(ZamDomain, UsableOnlyWhenEveryElementNamesDefinedNodes) {
+  int tri[3] = {1, 2, 3};
+  node(1, 0, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 1, 1, 0);
+  node(9, 5, 5, 5);  // on no element
+  cd_define_element(1, 3, tri);
+  EXPECT_TRUE(cd_domain_usable()) << "an unfinished domain of defined nodes";
+  finish();
+  EXPECT_TRUE(cd_domain_usable());
+  // an element after the finish is checked here, naming element and node
+  int late[3] = {1, 2, 7};
+  cd_define_element(2, 3, late);
+  EXPECT_FALSE(cd_domain_usable());
+  EXPECT_EQ(error_counts.error_count, 1);
+  EXPECT_TRUE(zt::has(printed(), "cd_domain_usable, element 2 names node 7, which is not defined"));
+  // clearing the domain forgets the nodes defined before it
+  error_counts.error_count = 0;
+  cd_clear_domain(0);
+  node(2, 1, 0, 0);
+  node(3, 1, 1, 0);
+  cd_define_element(1, 3, tri);
+  EXPECT_TRUE(zt::has(finish(), "element 1 names node 1, which is not defined"));
+  EXPECT_FALSE(cd_domain_usable());
+}
+
 TEST_F(ZamDomain, BuildersRejectOutOfRangeNumbers) {
   double p[3] = {0, 0, 0};
   int nodes[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

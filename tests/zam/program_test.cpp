@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,47 @@ TEST(ZamProgram, CountedErrorsInTheFileAreReported) {
   dir.write("bad.zam", text);
   kt::RunResult r = kt::run_program({CGE_ZAM, "-file", dir.file("bad")});
   EXPECT_TRUE(has(r.out, "cd_finish_domain returns errors = 2\n")) << r.out;
+  EXPECT_EQ(r.exit_code, 1);
+}
+
+// Elements naming nodes the domain does not hold: the run stops with the
+// error count before any later step looks the nodes up. A node on no
+// element is no such fault.
+TEST(ZamProgram, ElementsNamingNodesTheDomainDoesNotHoldStopTheRun) {
+  struct Case {
+    const char* what;
+    const char* find;
+    const char* replace;
+    const char* said;  // names the element and the node
+    int status;
+  } cases[] = {
+      {"node number at the integer limit", " 1 4 1 4 3 2\n", " 1 4 1 4 3 2147483647\n",
+       "= 2147483647 in cd_finish_domain        1 called by element", 1},
+      {"node number 0", " 1 4 1 4 3 2\n", " 1 4 1 4 3 0\n", "=     0 in cd_finish_domain        1 called by element", 1},
+      {"node line missing", "cd_define_node\n 3 1 1 0\n", "",
+       "cd_finish_domain, element 1 names node 3, which is not defined", 1},
+      {"element after the finish", "cd_finish_domain\n",
+       "cd_finish_domain\ncd_define_element\n 7 3 1 2 9\n",
+       "cd_domain_usable, element 7 names node 9, which is not defined", 1},
+      {"node on no element", "cd_define_element\n 1 ", "cd_define_node\n 12 5 5 5\ncd_define_element\n 1 ",
+       "", 0},
+  };
+  for (const Case& c : cases) {
+    kt::TempDir dir;
+    std::string text = kt::read_file(kData + "/cube.zam");
+    size_t at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    text.replace(at, std::strlen(c.find), c.replace);
+    dir.write("bad.zam", text);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "bad"}, opt);
+    EXPECT_EQ(r.exit_code, c.status) << c.what << "\n" << r.out << r.err;
+    EXPECT_TRUE(has(r.out, c.said)) << c.what << "\n" << r.out;
+    EXPECT_EQ(has(r.out, "EXECUTION HALTED"), c.status != 0) << c.what;
+    EXPECT_FALSE(has(r.err, "runtime error")) << c.what << r.err;
+    EXPECT_FALSE(has(r.err, "Sanitizer")) << c.what << r.err;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Fuzz input as a file: the fatigue readers take file paths.
+// Fuzz input as a file on disk, for readers that take a path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace ftgfuzz {
+namespace kf {
 
 // A temporary copy of the input, removed when the object goes.
 class InputFile {
@@ -34,4 +34,4 @@ private:
   std::string path_;
 };
 
-}  // namespace ftgfuzz
+}  // namespace kf

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers shared by the fuzz targets.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace kf {
+
+// A stream over a copy of the bytes, open for reading at their start. It
+// is a regular (memory) file, so readers that bound their counts by the
+// bytes left in the file see the same as with a file on disk. Close it with
+// fclose.
+FILE* open_bytes(const std::uint8_t* data, std::size_t size);
+
+// A stream that swallows what is written to it, for writing back what was
+// read. Close it with fclose.
+FILE* open_sink();
+
+}  // namespace kf
+
+// The entry point every target defines, and the start-up a target may
+// define (run once before the first input).
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
