@@ -391,6 +391,7 @@ int AttBinOut(FILE* fp, const void* record, const AttItemDesc* desc) {
   if (size < 0) return 0;
   std::vector<unsigned char> image(size);
   if (!AttBinEncode(record, desc, image.data())) return 0;
+  if (size == 0) return 1;  // a record without items writes nothing
   return std::fwrite(image.data(), 1, size, fp) == static_cast<std::size_t>(size);
 }
 
@@ -398,7 +399,7 @@ int AttBinIn(FILE* fp, void* record, const AttItemDesc* desc) {
   int size = AttBinSize(desc);
   if (size < 0) return 0;
   std::vector<unsigned char> image(size);
-  if (std::fread(image.data(), 1, size, fp) != static_cast<std::size_t>(size)) return 0;
+  if (size > 0 && std::fread(image.data(), 1, size, fp) != static_cast<std::size_t>(size)) return 0;
   return AttBinDecode(record, desc, image.data(), size);
 }
 
