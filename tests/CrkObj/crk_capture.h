@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Utl/utl_mem.h"
 #include "support/echo_state.h"
 
 namespace crk_test {
@@ -10,6 +11,10 @@ namespace crk_test {
 class EchoCapture {
 public:
   EchoCapture() {
+    // The program heap announces its first region on the echo; have it
+    // made before capturing, so the text holds only what the code says.
+    print_echo = 0;
+    utl_free(utl_malloc(8));
     print_echo = 1;
     file_ = std::tmpfile();
     echo_file = file_;
