@@ -154,14 +154,13 @@ void Msh3DTransOct(Msh3DOctTree tree, int level) {
     }
     for (int j = 0; j < 3; ++j) {
       int d = tbl.direct[i][j];
-      // Refining the neighbouring region once narrows the gap by one level;
-      // it is refined until it is at most one level coarser than this slot.
-      for (;;) {
-        Msh3DOctTree cousin = nullptr;
-        int cchild = 0;
-        int c = level - 1;
-        Msh3DOctNeighbor(tree, i, d, &cousin, &cchild, &c);
-        if (!cousin || level - c <= 1 || tree->child[i]) break;
+      Msh3DOctTree cousin = nullptr;
+      int cchild = 0;
+      int c = level - 1;
+      Msh3DOctNeighbor(tree, i, d, &cousin, &cchild, &c);
+      // The neighbouring empty region is more than one level coarser than
+      // slot i: it is divided, and the new cell balanced in turn.
+      if (cousin && level - c > 1 && !cousin->child[cchild]) {
         Msh3DOctTree cell = Msh3DOctAlloc();
         cell->parent = cousin;
         cousin->child[cchild] = cell;
