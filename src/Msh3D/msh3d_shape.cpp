@@ -298,6 +298,8 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
                      int** elems, double** shape) {
   VmxHashFaceTable ft = VmxNewHashFaceTable();
   VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  VmxHashFaceReserve(ft, 4 * *nelem);
+  VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
@@ -400,6 +402,7 @@ int Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList nodes, const int* edges, int pos, co
 int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* nelem,
                      int** elems, double** shape) {
   VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "Utl/utl_mem.h"
 
@@ -12,15 +13,17 @@ constexpr int kGroups = 500;  // listing groups: index sum modulo 500
 constexpr int kFirstBuckets = 512;
 
 unsigned mix(unsigned a, unsigned b, unsigned c) {
-  std::uint64_t h = a * 0x9E3779B97F4A7C15ull;
-  h ^= (b + 0x7F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-  h ^= (c + 0x165667B1ull) * 0x165667B19E3779F9ull;
-  h ^= h >> 29;
-  return static_cast<unsigned>(h ^ (h >> 32));
+  std::uint64_t k = a * 0x9E3779B97F4A7C15ull + b;
+  k = (k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull + c;
+  k = (k ^ (k >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<unsigned>(k ^ (k >> 31));
 }
 
+// Ascending order of three ints, as CompareKey orders them.
 void sort3(int v[3]) {
-  std::qsort(v, 3, sizeof(int), CompareKey);
+  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
+  if (CompareKey(&v[1], &v[2]) > 0) std::swap(v[1], v[2]);
+  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
 }
 
 unsigned face_hash(const int s[3]) {
@@ -32,12 +35,14 @@ unsigned edge_hash(int a, int b) {
   return mix(static_cast<unsigned>(lo), static_cast<unsigned>(hi), 0u);
 }
 
-// Grows the record array and, when the records outnumber the buckets, the
-// bucket array; chains are rebuilt oldest first so each stays newest first.
+// Makes room for at least `want` records; when the records would outnumber
+// the buckets the bucket array grows too and the chains are rebuilt oldest
+// first, so each stays newest first.
 template <class Table, class Rec, class Hash>
-void make_room(Table* t, Hash hash) {
-  if (t->cur_num < t->cap) return;
-  int cap = t->cap ? t->cap * 2 : 1024;
+void reserve(Table* t, int want, Hash hash) {
+  if (want <= t->cap) return;
+  int cap = t->cap ? t->cap : 1024;
+  while (cap < want) cap *= 2;
   t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(cap)));
   t->cap = cap;
   if (cap <= t->nbucket) return;
@@ -50,6 +55,12 @@ void make_room(Table* t, Hash hash) {
     t->recs[i].next = t->table[b];
     t->table[b] = i;
   }
+}
+
+template <class Table, class Rec, class Hash>
+void make_room(Table* t, Hash hash) {
+  if (t->cur_num < t->cap) return;
+  reserve<Table, Rec>(t, t->cap ? t->cap * 2 : 1024, hash);
 }
 
 template <class Table>
@@ -162,6 +173,10 @@ int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   return key;
 }
 
+void VmxHashFaceReserve(VmxHashFaceTable t, int n) {
+  reserve<VmxHashFaceTableRec, VmxHashFaceRec>(t, n, face_rec_hash);
+}
+
 void VmxHashFaceFree(VmxHashFaceTable t) {
   if (!t) return;
   if (t->recs) utl_free(t->recs);
@@ -240,6 +255,10 @@ int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
     return false;
   });
   return key;
+}
+
+void VmxHashEdgeReserve(VmxHashEdgeTable t, int n) {
+  reserve<VmxHashEdgeTableRec, VmxHashEdgeRec>(t, n, edge_rec_hash);
 }
 
 void VmxHashEdgeFree(VmxHashEdgeTable t) {

@@ -48,6 +48,9 @@ int VmxHashFaceRetrieveAll(VmxHashFaceTable table, int* count, int** array);
 // Key of the newest record with the node set, or -1.
 int VmxHashFaceSame(VmxHashFaceTable table, int n0, int n1, int n2);
 void VmxHashFaceFree(VmxHashFaceTable table);
+// Room for n records in all, so that filling a table of known size does not
+// regrow it; changes nothing else.
+void VmxHashFaceReserve(VmxHashFaceTable table, int n);
 
 VmxHashEdgeTable VmxNewHashEdgeTable();
 int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
@@ -58,6 +61,7 @@ int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable table, int* keys, int n0, int n1);
 int VmxHashEdgeRetrieveAll(VmxHashEdgeTable table, int* count, int** array);
 int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
 void VmxHashEdgeFree(VmxHashEdgeTable table);
+void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);
 
 // qsort comparison of two ints: -1, 0 or 1.
 int CompareKey(const void* a, const void* b);
