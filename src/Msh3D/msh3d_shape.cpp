@@ -314,7 +314,12 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   VmxHashFaceRetrieveAll(ft, &nf, &list);
   std::vector<SwapFace> cand;
   cand.reserve(100);
+  constexpr int kAhead = 16;  // lookups prefetched this far ahead, in two stages
   for (int pos = 0; pos < nf; ++pos) {
+    for (int stage = 0; stage < 2; ++stage) {
+      int p = pos + (stage == 0 ? 2 * kAhead : kAhead);
+      if (p < nf) VmxHashFacePrefetch(ft, list[4 * p + 1], list[4 * p + 2], list[4 * p + 3], stage);
+    }
     int keys[2];
     if (VmxHashFaceRetrieve(ft, keys, list[4 * pos + 1], list[4 * pos + 2], list[4 * pos + 3]) != 2)
       continue;
@@ -416,7 +421,12 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
   VmxHashEdgeRetrieveAll(et, &ne, &list);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
+  constexpr int kAhead = 16;
   for (int pos = 0; pos < ne; ++pos) {
+    for (int stage = 0; stage < 2; ++stage) {
+      int p = pos + (stage == 0 ? 2 * kAhead : kAhead);
+      if (p < ne) VmxHashEdgePrefetch(et, list[3 * p + 1], list[3 * p + 2], stage);
+    }
     int keys[3];
     if (VmxHashThreeEdgeRetrieve(et, keys, list[3 * pos + 1], list[3 * pos + 2]) != 3) continue;
     SwapEdge c{};

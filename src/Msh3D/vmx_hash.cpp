@@ -26,13 +26,18 @@ void sort3(int v[3]) {
   if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
 }
 
+// Buckets follow the smallest node index: the records of nearby nodes sit in
+// nearby buckets, so that filling a table element by element, or reading it
+// in node order, stays within memory already at hand. The other indices
+// pick one of 16 buckets of that node.
 unsigned face_hash(const int s[3]) {
-  return mix(static_cast<unsigned>(s[0]), static_cast<unsigned>(s[1]), static_cast<unsigned>(s[2]));
+  return static_cast<unsigned>(s[0]) * 16u +
+         (mix(static_cast<unsigned>(s[1]), static_cast<unsigned>(s[2]), 0u) & 15u);
 }
 
 unsigned edge_hash(int a, int b) {
   int lo = a < b ? a : b, hi = a < b ? b : a;
-  return mix(static_cast<unsigned>(lo), static_cast<unsigned>(hi), 0u);
+  return static_cast<unsigned>(lo) * 16u + (mix(static_cast<unsigned>(hi), 0u, 0u) & 15u);
 }
 
 // Makes room for at least `want` records; when the records would outnumber
@@ -173,6 +178,17 @@ int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   return key;
 }
 
+void VmxHashFacePrefetch(VmxHashFaceTable t, int n0, int n1, int n2, int stage) {
+  int s[3] = {n0, n1, n2};
+  sort3(s);
+  unsigned b = face_hash(s) & static_cast<unsigned>(t->nbucket - 1);
+  if (stage == 0) {
+    __builtin_prefetch(&t->table[b]);
+  } else if (t->table[b] >= 0) {
+    __builtin_prefetch(&t->recs[t->table[b]]);
+  }
+}
+
 void VmxHashFaceReserve(VmxHashFaceTable t, int n) {
   reserve<VmxHashFaceTableRec, VmxHashFaceRec>(t, n, face_rec_hash);
 }
@@ -255,6 +271,15 @@ int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
     return false;
   });
   return key;
+}
+
+void VmxHashEdgePrefetch(VmxHashEdgeTable t, int n0, int n1, int stage) {
+  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
+  if (stage == 0) {
+    __builtin_prefetch(&t->table[b]);
+  } else if (t->table[b] >= 0) {
+    __builtin_prefetch(&t->recs[t->table[b]]);
+  }
 }
 
 void VmxHashEdgeReserve(VmxHashEdgeTable t, int n) {

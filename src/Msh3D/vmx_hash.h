@@ -51,6 +51,9 @@ void VmxHashFaceFree(VmxHashFaceTable table);
 // Room for n records in all, so that filling a table of known size does not
 // regrow it; changes nothing else.
 void VmxHashFaceReserve(VmxHashFaceTable table, int n);
+// Hints that the node set will be looked up soon: stage 0 fetches its
+// bucket head, stage 1 (once the head is at hand) its first record.
+void VmxHashFacePrefetch(VmxHashFaceTable table, int n0, int n1, int n2, int stage);
 
 VmxHashEdgeTable VmxNewHashEdgeTable();
 int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
@@ -62,6 +65,7 @@ int VmxHashEdgeRetrieveAll(VmxHashEdgeTable table, int* count, int** array);
 int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
 void VmxHashEdgeFree(VmxHashEdgeTable table);
 void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);
+void VmxHashEdgePrefetch(VmxHashEdgeTable table, int n0, int n1, int stage);
 
 // qsort comparison of two ints: -1, 0 or 1.
 int CompareKey(const void* a, const void* b);
