@@ -86,6 +86,23 @@ TEST_F(Msh3DFront, VersionZeroMarkerKeepsWaitingFacesAhead) {
   EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, b, small, c}));
 }
 
+TEST_F(Msh3DFront, DeletingTheVersionZeroMarkerFaceLeavesNoDanglingMarker) {
+  nodes(area_triples({1, 2, 3, 0.5}));
+  msh3d::push_version = 0;
+  msh3d::vomex_version = 0;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace b = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  Msh3DBdryFace c = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 0, 0);
+  msh3d::bdry_last = b;
+  // The marker face closes: the faces before it are still the waiting ones.
+  Msh3DBdryDelete(b);
+  EXPECT_EQ(msh3d::bdry_last, a);
+  Msh3DBdryFace small = Msh3DPushBdryFace(msh3d::node_list, 9, 10, 11, 0, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, small, c}));
+  Msh3DBdryDelete(a);
+  EXPECT_EQ(msh3d::bdry_last, nullptr);
+}
+
 TEST_F(Msh3DFront, LevelInsertionAndMarkers) {
   nodes(area_triples({1, 1, 1, 1, 1, 1}));
   msh3d::push_version = 1;
