@@ -311,22 +311,18 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   }
   int nf = 0;
   int* list = nullptr;
-  VmxHashFaceRetrieveAll(ft, &nf, &list);
+  int* mates = nullptr;  // per listed face: its elements, as VmxHashFaceRetrieve gives them
+  VmxHashFaceRetrieveAllMates(ft, &nf, &list, &mates);
   std::vector<SwapFace> cand;
   cand.reserve(100);
-  constexpr int kAhead = 16;  // lookups prefetched this far ahead, in two stages
   for (int pos = 0; pos < nf; ++pos) {
-    for (int stage = 0; stage < 2; ++stage) {
-      int p = pos + (stage == 0 ? 2 * kAhead : kAhead);
-      if (p < nf) VmxHashFacePrefetch(ft, list[4 * p + 1], list[4 * p + 2], list[4 * p + 3], stage);
-    }
-    int keys[2];
-    if (VmxHashFaceRetrieve(ft, keys, list[4 * pos + 1], list[4 * pos + 2], list[4 * pos + 3]) != 2)
-      continue;
+    const int* keys = mates + 3 * pos + 1;
+    if (mates[3 * pos] != 2) continue;
     SwapFace c{};
     if (Msh3DTetCheckFaceSwap(nodes, list, pos, el, *shape, keys[0], keys[1], et, &c))
       cand.push_back(c);
   }
+  if (mates) utl_free(mates);
   if (list) utl_free(list);
   resolve(cand, *nelem, 2);
   int accepted = static_cast<int>(cand.size());
@@ -418,20 +414,17 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
   }
   int ne = 0;
   int* list = nullptr;
-  VmxHashEdgeRetrieveAll(et, &ne, &list);
+  int* mates = nullptr;  // per listed edge: its elements, as VmxHashThreeEdgeRetrieve gives them
+  VmxHashEdgeRetrieveAllMates(et, &ne, &list, &mates);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
-  constexpr int kAhead = 16;
   for (int pos = 0; pos < ne; ++pos) {
-    for (int stage = 0; stage < 2; ++stage) {
-      int p = pos + (stage == 0 ? 2 * kAhead : kAhead);
-      if (p < ne) VmxHashEdgePrefetch(et, list[3 * p + 1], list[3 * p + 2], stage);
-    }
-    int keys[3];
-    if (VmxHashThreeEdgeRetrieve(et, keys, list[3 * pos + 1], list[3 * pos + 2]) != 3) continue;
+    if (mates[4 * pos] != 3) continue;
     SwapEdge c{};
-    if (Msh3DTetCheckEdgeSwap(nodes, list, pos, el, *shape, 3, keys, &c)) cand.push_back(c);
+    if (Msh3DTetCheckEdgeSwap(nodes, list, pos, el, *shape, 3, mates + 4 * pos + 1, &c))
+      cand.push_back(c);
   }
+  if (mates) utl_free(mates);
   if (list) utl_free(list);
   resolve(cand, *nelem, 3);
   for (const SwapEdge& c : cand) {

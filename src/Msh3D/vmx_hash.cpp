@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "Utl/utl_mem.h"
 
@@ -77,21 +78,73 @@ void init(Table* t) {
 
 // Records listed by group ascending, newest first within a group.
 template <class Table, class Sum, class Emit>
-int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit) {
+int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit,
+                 const std::vector<int>* answers = nullptr, int** mates = nullptr) {
   *count = t->cur_num;
   *array = nullptr;
+  if (mates) *mates = nullptr;
   if (t->cur_num == 0) return 0;
   int start[kGroups + 1] = {0};
   for (int i = 0; i < t->cur_num; ++i) ++start[sum(t->recs[i]) % kGroups + 1];
   for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
-  int* out = static_cast<int*>(
-      utl_malloc(sizeof(int) * static_cast<unsigned>(width) * static_cast<unsigned>(t->cur_num)));
+  const unsigned n = static_cast<unsigned>(t->cur_num);
+  int* out = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(width) * n));
+  const int aw = answers ? static_cast<int>(answers->size() / n) : 0;
+  int* m = answers ? static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(aw) * n))
+                   : nullptr;
   for (int i = t->cur_num - 1; i >= 0; --i) {
     int pos = start[sum(t->recs[i]) % kGroups]++;
     emit(t->recs[i], out + width * pos);
+    if (m)
+      for (int k = 0; k < aw; ++k) m[aw * pos + k] = (*answers)[static_cast<size_t>(aw) * i + k];
   }
   *array = out;
+  if (mates) *mates = m;
   return t->cur_num;
+}
+
+// For every record, what a retrieval of its node set answers: the count,
+// limit + 1 once more than limit records share the set, followed by the
+// keys of the first limit of them, newest first (unused entries -1).
+// Records of one set share a bucket chain, so the chains are walked once in
+// bucket order instead of looking every record up on its own.
+template <class Table, class Same>
+std::vector<int> answers_of(Table* t, int limit, Same same) {
+  const size_t w = static_cast<size_t>(limit) + 1;
+  std::vector<int> ans(w * static_cast<size_t>(t->cur_num), -1);
+  std::vector<char> done(static_cast<size_t>(t->cur_num), 0);
+  for (int b = 0; b < t->nbucket; ++b) {
+    const int head = t->table[b];
+    for (int i = head; i >= 0; i = t->recs[i].next) {
+      if (done[i]) continue;
+      int n = 0, keys[8];
+      for (int j = head; j >= 0; j = t->recs[j].next)
+        if (same(t->recs[i], t->recs[j])) {
+          if (n < limit) keys[n] = t->recs[j].key;
+          ++n;
+        }
+      const int cnt = n > limit ? limit + 1 : n;
+      for (int j = head; j >= 0; j = t->recs[j].next) {
+        if (!same(t->recs[i], t->recs[j])) continue;
+        done[j] = 1;
+        int* a = &ans[w * static_cast<size_t>(j)];
+        a[0] = cnt;
+        if (cnt <= limit)
+          for (int k = 0; k < cnt; ++k) a[1 + k] = keys[k];
+      }
+    }
+  }
+  return ans;
+}
+
+bool same_face(const VmxHashFaceRec& a, const VmxHashFaceRec& b) {
+  return a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1] &&
+         a.key_array[2] == b.key_array[2];
+}
+
+bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
+  return (a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1]) ||
+         (a.key_array[0] == b.key_array[1] && a.key_array[1] == b.key_array[0]);
 }
 
 }  // namespace
@@ -168,6 +221,20 @@ int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
       });
 }
 
+int VmxHashFaceRetrieveAllMates(VmxHashFaceTable t, int* count, int** array, int** mates) {
+  std::vector<int> ans = answers_of(t, 2, same_face);
+  return retrieve_all(
+      t, 4, count, array,
+      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
+      [](const VmxHashFaceRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+        o[3] = r.key_array[2];
+      },
+      &ans, mates);
+}
+
 int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   if (static_cast<long long>(n0) + n1 + n2 < 0) return -1;
   int key = -1;
@@ -176,17 +243,6 @@ int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
     return false;
   });
   return key;
-}
-
-void VmxHashFacePrefetch(VmxHashFaceTable t, int n0, int n1, int n2, int stage) {
-  int s[3] = {n0, n1, n2};
-  sort3(s);
-  unsigned b = face_hash(s) & static_cast<unsigned>(t->nbucket - 1);
-  if (stage == 0) {
-    __builtin_prefetch(&t->table[b]);
-  } else if (t->table[b] >= 0) {
-    __builtin_prefetch(&t->recs[t->table[b]]);
-  }
 }
 
 void VmxHashFaceReserve(VmxHashFaceTable t, int n) {
@@ -263,6 +319,18 @@ int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
       });
 }
 
+int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable t, int* count, int** array, int** mates) {
+  std::vector<int> ans = answers_of(t, 3, same_edge);
+  return retrieve_all(
+      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
+      [](const VmxHashEdgeRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+      },
+      &ans, mates);
+}
+
 int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
   if (static_cast<long long>(n0) + n1 < 0) return -1;
   int key = -1;
@@ -271,15 +339,6 @@ int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
     return false;
   });
   return key;
-}
-
-void VmxHashEdgePrefetch(VmxHashEdgeTable t, int n0, int n1, int stage) {
-  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
-  if (stage == 0) {
-    __builtin_prefetch(&t->table[b]);
-  } else if (t->table[b] >= 0) {
-    __builtin_prefetch(&t->recs[t->table[b]]);
-  }
 }
 
 void VmxHashEdgeReserve(VmxHashEdgeTable t, int n) {

@@ -45,15 +45,16 @@ int VmxHashFaceRetrieve(VmxHashFaceTable table, int* keys, int n0, int n1, int n
 // Number of records; *array a new heap block (utl_free) of four ints per
 // record (key, sorted nodes), null when the table is empty.
 int VmxHashFaceRetrieveAll(VmxHashFaceTable table, int* count, int** array);
+// RetrieveAll, and beside it *mates: per listed record three ints, what
+// VmxHashFaceRetrieve of its node set answers (the count, then the keys
+// when it is at most 2); a heap block (utl_free), null for an empty table.
+int VmxHashFaceRetrieveAllMates(VmxHashFaceTable table, int* count, int** array, int** mates);
 // Key of the newest record with the node set, or -1.
 int VmxHashFaceSame(VmxHashFaceTable table, int n0, int n1, int n2);
 void VmxHashFaceFree(VmxHashFaceTable table);
 // Room for n records in all, so that filling a table of known size does not
 // regrow it; changes nothing else.
 void VmxHashFaceReserve(VmxHashFaceTable table, int n);
-// Hints that the node set will be looked up soon: stage 0 fetches its
-// bucket head, stage 1 (once the head is at hand) its first record.
-void VmxHashFacePrefetch(VmxHashFaceTable table, int n0, int n1, int n2, int stage);
 
 VmxHashEdgeTable VmxNewHashEdgeTable();
 int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
@@ -62,10 +63,12 @@ int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
 int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable table, int* keys, int n0, int n1);
 // Three ints per record: key and the two nodes as inserted.
 int VmxHashEdgeRetrieveAll(VmxHashEdgeTable table, int* count, int** array);
+// As VmxHashFaceRetrieveAllMates: four ints per listed record, what
+// VmxHashThreeEdgeRetrieve answers (the count, then the keys when at most 3).
+int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable table, int* count, int** array, int** mates);
 int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
 void VmxHashEdgeFree(VmxHashEdgeTable table);
 void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);
-void VmxHashEdgePrefetch(VmxHashEdgeTable table, int n0, int n1, int stage);
 
 // qsort comparison of two ints: -1, 0 or 1.
 int CompareKey(const void* a, const void* b);
