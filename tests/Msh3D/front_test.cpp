@@ -320,6 +320,30 @@ TEST_F(Msh3DCandidates, TieBreakBetweenCoincidentCrackNodes) {
   EXPECT_EQ(Msh3DDetNode(above, msh3d::node_list, 1, 6), 6);
 }
 
+TEST_F(Msh3DCandidates, PolyhedronMeanAndItsEmptyList) {
+  auto pts = regular();
+  nodes(pts);
+  msh3d::node_alloc = 4;
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace g = Msh3DPushBdryFace(msh3d::node_list, 0, 3, 1, 0, 0);
+  int n = 4, slot = 1;
+  // An empty list has no mean: the face's own point stands.
+  EXPECT_EQ(Msh3DInsertNewNodesPol(f, &n, 0, &slot, 0, 0), 1);
+  double own[3];
+  Msh3DFindNode(f, 1, own);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(msh3d::node_list[4].coord[k], own[k], 1e-15);
+  Msh3DPushPolyFace(f);
+  Msh3DPushPolyFace(g);
+  EXPECT_EQ(Msh3DInsertNewNodesPol(f, &n, 0, &slot, 0, 0), 1);
+  EXPECT_EQ(n, 5);
+  // Mean of the six vertex positions (0, 1, 2, 0, 3, 1).
+  for (int k = 0; k < 3; ++k) {
+    double m = (2 * pts[0][k] + 2 * pts[1][k] + pts[2][k] + pts[3][k]) / 6;
+    EXPECT_NEAR(msh3d::node_list[4].coord[k], m, 1e-15);
+  }
+}
+
 TEST_F(Msh3DCandidates, TreeNodeFollowsTheOctreeSize) {
   nodes(regular());
   msh3d::push_version = 1;
