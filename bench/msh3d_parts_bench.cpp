@@ -1,0 +1,234 @@
+// Parts of the tetrahedral mesher at 10^4, 10^5 and 10^6 items: building
+// the point and range trees and 10^5 box queries against them, and the
+// smoothing, face-swap and edge-swap passes over jittered cubes of
+// six-tetrahedron cells (n = 12, 26, 55 cells a side). Counter items/s
+// gives the time per item; the goal is that an item at 10^6 costs at most
+// twice what it costs at 10^4.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "../tests/Msh3D/jittered_cube.h"
+#include "Msh3D/msh3d.h"
+#include "Msh3D/vmx_hash.h"
+#include "Msh3D/vomex_tree.h"
+#include "Utl/utl_mem.h"
+
+namespace {
+
+// Points spread so that a query box of side 2 around a point holds about
+// ten of them, whatever their number.
+std::vector<PointCoord> points(int n) {
+  std::mt19937 rng(99);
+  double side = std::cbrt(n / 10.0) * 2;
+  std::uniform_real_distribution<double> u(0, side);
+  std::vector<PointCoord> p(n);
+  for (auto& x : p)
+    for (double& c : x) c = u(rng);
+  return p;
+}
+
+void BM_PointTreeBuild(benchmark::State& st) {
+  int n = static_cast<int>(st.range(0));
+  auto p = points(n);
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) ids[i] = i;
+  for (auto _ : st) {
+    InitPointTree(n, p.data(), ids.data());
+    CleanPointTree();
+  }
+  st.SetItemsProcessed(st.iterations() * n);
+}
+
+void BM_PointTreeQuery(benchmark::State& st) {
+  int n = static_cast<int>(st.range(0));
+  auto p = points(n);
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) ids[i] = i;
+  InitPointTree(n, p.data(), ids.data());
+  const int q = 100000;
+  long found = 0;
+  for (auto _ : st) {
+    for (int i = 0; i < q; ++i) {
+      const double* c = p[(static_cast<std::int64_t>(i) * 7919) % n];
+      double lo[3] = {c[0] - 1, c[1] - 1, c[2] - 1}, hi[3] = {c[0] + 1, c[1] + 1, c[2] + 1};
+      int k = 0;
+      QueryPointTree(lo, hi, &k);
+      found += k;
+      QueryCleanPointTree();
+    }
+  }
+  CleanPointTree();
+  st.SetItemsProcessed(st.iterations() * q);
+  st.counters["found"] = static_cast<double>(found) / (st.iterations() * q);
+}
+
+void boxes(int n, std::vector<RangeCoord>& lo, std::vector<RangeCoord>& hi) {
+  auto p = points(n);
+  lo = std::vector<RangeCoord>(n);
+  hi = std::vector<RangeCoord>(n);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> w(0, 1);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = p[i][k];
+      hi[i][k] = p[i][k] + w(rng);
+    }
+}
+
+void BM_RangeTreeBuild(benchmark::State& st) {
+  int n = static_cast<int>(st.range(0));
+  std::vector<RangeCoord> lo, hi;
+  boxes(n, lo, hi);
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) ids[i] = i;
+  for (auto _ : st) {
+    InitRangeTree(n, lo.data(), hi.data(), ids.data());
+    CleanRangeTree();
+  }
+  st.SetItemsProcessed(st.iterations() * n);
+}
+
+void BM_RangeTreeQuery(benchmark::State& st) {
+  int n = static_cast<int>(st.range(0));
+  std::vector<RangeCoord> lo, hi;
+  boxes(n, lo, hi);
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) ids[i] = i;
+  InitRangeTree(n, lo.data(), hi.data(), ids.data());
+  const int q = 100000;
+  long found = 0;
+  for (auto _ : st) {
+    for (int i = 0; i < q; ++i) {
+      int j = static_cast<int>((static_cast<std::int64_t>(i) * 7919) % n);
+      int k = 0;
+      QueryRangeTree(lo[j], hi[j], &k);
+      found += k;
+      QueryCleanRangeTree();
+    }
+  }
+  CleanRangeTree();
+  st.SetItemsProcessed(st.iterations() * q);
+  st.counters["found"] = static_cast<double>(found) / (st.iterations() * q);
+}
+
+// ---- Quality passes on jittered cubes ----
+
+struct Cube {
+  kt::TetMesh mesh;
+  VmxHashFaceTable bfaces = nullptr;
+  VmxHashEdgeTable bedges = nullptr;
+};
+
+// One cube per size, with the tables of its boundary faces and edges.
+Cube& cube(int n) {
+  static std::map<int, std::unique_ptr<Cube>> made;
+  auto& c = made[n];
+  if (c) return *c;
+  c = std::make_unique<Cube>();
+  c->mesh = kt::jittered_cube(n, 0.45, 5);
+  const auto& el = c->mesh.elems;
+  std::unordered_map<std::uint64_t, std::array<int, 4>> uses;  // sorted face -> count, nodes
+  const int F[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+  for (size_t e = 0; e < el.size() / 4; ++e)
+    for (auto& f : F) {
+      std::array<int, 3> k = {el[4 * e + f[0]], el[4 * e + f[1]], el[4 * e + f[2]]};
+      std::sort(k.begin(), k.end());
+      std::uint64_t key = (static_cast<std::uint64_t>(k[0]) << 42) |
+                          (static_cast<std::uint64_t>(k[1]) << 21) | static_cast<std::uint64_t>(k[2]);
+      auto& u = uses[key];
+      ++u[0];
+      u[1] = k[0];
+      u[2] = k[1];
+      u[3] = k[2];
+    }
+  c->bfaces = VmxNewHashFaceTable();
+  c->bedges = VmxNewHashEdgeTable();
+  int i = 0;
+  for (auto& [key, u] : uses) {
+    if (u[0] != 1) continue;
+    VmxHashFaceInsert(c->bfaces, i, u[1], u[2], u[3]);
+    VmxHashEdgeInsert(c->bedges, i, u[1], u[2]);
+    VmxHashEdgeInsert(c->bedges, i, u[2], u[3]);
+    VmxHashEdgeInsert(c->bedges, i, u[3], u[1]);
+    ++i;
+  }
+  return *c;
+}
+
+struct Loaded {
+  int* el = nullptr;
+  double* shape = nullptr;
+  int ne = 0;
+  explicit Loaded(const kt::TetMesh& m) {
+    el = kt::load(m);
+    ne = static_cast<int>(m.elems.size() / 4);
+    shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(ne), sizeof(double)));
+    Msh3DTetShape(ne, el, shape, 0);
+  }
+  ~Loaded() {
+    utl_free(el);
+    utl_free(shape);
+    Msh3DAdjElemFreeAll();
+    Msh3DNodeFreeAll();
+  }
+};
+
+void BM_Smooth(benchmark::State& st) {
+  Cube& c = cube(static_cast<int>(st.range(0)));
+  Loaded l(c.mesh);
+  for (auto _ : st)
+    Msh3DSmooth(static_cast<int>(c.mesh.pts.size()), c.mesh.bdr, l.ne, l.el);
+  st.SetItemsProcessed(st.iterations() * l.ne);
+}
+
+void BM_FaceSwap(benchmark::State& st) {
+  Cube& c = cube(static_cast<int>(st.range(0)));
+  long made = 0, items = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    Loaded l(c.mesh);
+    int before = l.ne;
+    st.ResumeTiming();
+    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l.ne, &l.el, &l.shape);
+    st.PauseTiming();
+    made += l.ne - before;
+    items += before;
+    st.ResumeTiming();
+  }
+  st.SetItemsProcessed(items);
+  st.counters["swaps"] = static_cast<double>(made) / st.iterations();
+}
+
+void BM_EdgeSwap(benchmark::State& st) {
+  Cube& c = cube(static_cast<int>(st.range(0)));
+  long items = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    Loaded l(c.mesh);
+    // The edge pass follows a face pass, whose three-element edges it
+    // undoes or keeps.
+    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l.ne, &l.el, &l.shape);
+    Msh3DTetShape(l.ne, l.el, l.shape, 0);
+    items += l.ne;
+    st.ResumeTiming();
+    Msh3DTetEdgeSwap(msh3d::node_list, c.bedges, &l.ne, &l.el, &l.shape);
+  }
+  st.SetItemsProcessed(items);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PointTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Smooth)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);

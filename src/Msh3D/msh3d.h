@@ -1,0 +1,285 @@
+#pragma once
+// Tetrahedral mesher: the records shared by all its steps and its module
+// state. Nodes are addressed by their index in node_list; a triangle (a, b,
+// c) has the normal (p(b) - p(a)) x (p(c) - p(a)), pointing into the part of
+// the region not yet meshed. Everything works in double precision.
+//
+// The module state lives in namespace msh3d; one run at a time (not
+// re-entrant).
+
+struct _Msh3DBdryFaceRec;
+
+typedef struct _Msh3DAdjFaceRec {
+  _Msh3DAdjFaceRec* next;
+  _Msh3DBdryFaceRec* face;
+} Msh3DAdjFaceRec, *Msh3DAdjFace, *Msh3DAdjFaceList;
+
+typedef struct _Msh3DAdjIniFaceRec {
+  _Msh3DAdjIniFaceRec* next;
+  int verts[3];
+  double r_x_s[3];
+} Msh3DAdjIniFaceRec, *Msh3DAdjIniFace, *Msh3DAdjIniFaceList;
+
+typedef struct _Msh3DAdjElemRec {
+  _Msh3DAdjElemRec* next;
+  int elem;
+  int verts[4];
+} Msh3DAdjElemRec, *Msh3DAdjElem, *Msh3DAdjElemList;
+
+typedef struct _Msh3DBdryNodeRec {
+  int real_id;
+  double coord[3];
+  int mates[4];
+  int active_flag;  // 1 on the front, 0 off it, 2 supplied and not yet used
+  Msh3DAdjElemList elems;
+  Msh3DAdjFaceList faces;
+  Msh3DAdjIniFaceList ifaces;
+} Msh3DBdryNodeRec, *Msh3DBdryNode, *Msh3DBdryNodeList;
+
+typedef struct _Msh3DBdryFaceRec {
+  _Msh3DBdryFaceRec* next;
+  _Msh3DBdryFaceRec* prev;
+  int verts[3];
+  int use;    // failures to advance this face: 0, 1 or 2
+  int layer;  // 0 input boundary face, 1 made during the run
+  double center[3];
+  double max[3], min[3];
+  double r[3], s[3], t[3];
+  double r_x_s[3];
+  double rs_dot_v1;
+  double area;
+  double key;
+  int adtreeindx;
+  int rgn[2];
+} Msh3DBdryFaceRec, *Msh3DBdryFace, *Msh3DBdryStack;
+
+typedef struct _Msh3DPolyFaceRec {
+  _Msh3DPolyFaceRec* next;
+  _Msh3DPolyFaceRec* prev;
+  Msh3DBdryFace face;
+} Msh3DPolyFaceRec, *Msh3DPolyFace, *Msh3DPolyFaceList;
+
+typedef struct _Msh3DHeapEntry {
+  double value;
+  int indx;
+} Msh3DHeapEntry, *Msh3DHeap;
+
+typedef struct _Msh3Dface {
+  int flag;
+  int vnodes[3];
+} Msh3DfaceRec, *Msh3Dface;
+
+typedef struct _Msh3DOctTreeRec {
+  _Msh3DOctTreeRec* child[8];
+  _Msh3DOctTreeRec* parent;
+  int flags;
+  int marks;
+} Msh3DOctTreeRec, *Msh3DOctTree;
+
+namespace msh3d {
+
+extern int int_octree;
+extern double ref_factor;
+extern double tol_factor;
+extern double tol_inters;
+extern int vomex_version;
+extern int int_offset;
+extern Msh3DBdryNodeList node_list;
+extern int node_alloc;
+constexpr int node_quantum = 1000;
+extern int nbdrynode;
+extern int nintnode;
+extern Msh3DBdryStack bdry_stack;
+extern Msh3DPolyFaceList poly_stack;
+extern Msh3DOctTree root;
+extern double gmin[3], gmax[3];
+
+// Front state (kept with the front operations).
+extern Msh3DBdryFace bdry_tail, bdry_cursor, bdry_use1, bdry_use2, bdry_last, bdry_try;
+extern int push_version;
+extern Msh3DPolyFace poly_tail, poly_cursor;
+// Face index table: front faces by their range-tree identifier.
+extern Msh3DBdryFace* adtreehash;
+extern int adtreesize;
+extern int adtreeindx;
+// Element array capacity, in elements.
+extern int num_elem_alloced;
+
+}  // namespace msh3d
+
+// ---- Intersection predicates (private to the mesher: the geometry
+// kernel's functions of the same names are different functions) ----
+namespace msh3d {
+
+// Length of v; v is normalised in place unless shorter than 1e-7 (version 0)
+// or 1e-12 (any other version).
+double GeoNorm(double v[3]);
+// n = (b - a) x (c - a), normalised as by GeoNorm; returns n.
+double* GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3]);
+double GeoDot(const double u[3], const double v[3]);
+// n.p - n.(node's coordinates).
+double PtDistPlane(int node, const double n[3], const double p[3]);
+int PtBelowHalfPlane(int node, const double n[3], const double p[3]);
+int PtAboveHalfPlane(int node, const double n[3], const double p[3]);
+// 1 when p lies inside or on the element (face, q).
+int PtInsideElement(Msh3DBdryFace face, int q, const double p[3]);
+// 1 with the point of the first segment closest to the second when the
+// segments cross (within their lengths), 0 when they do not or are parallel.
+int GeoSegSegIntersect(const double p1[3], const double q1[3], const double p2[3],
+                       const double q2[3], double p[3]);
+// 0 when the segment u-v crosses the triangle a, b, c (unit normal n) away
+// from its nodes, 1 when it does not.
+int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
+                       const double c[3], const double u[3], const double v[3]);
+// 1 when the triangles do not cross, 0 when they do; an edge whose flag is
+// set is not tested.
+int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],
+                    int fa, int fb, int fc, const double n2[3], const double u[3],
+                    const double v[3], const double w[3], int fu, int fv, int fw);
+
+}  // namespace msh3d
+
+int Msh3DTmp7(const double n1[3], const double a[3], const double b[3], const double c[3], int fa,
+              int fb, int fc, const double n2[3], const double u[3], const double v[3],
+              const double w[3], int fu, int fv, int fw);
+
+// ---- Front, pools, polyhedron list, heap, elements and measures ----
+Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use, int layer);
+void Msh3DBdryPushSmall(Msh3DBdryFace face);
+void Msh3DBdryPushCorre(Msh3DBdryFace face);
+void Msh3DBdryPush(Msh3DBdryFace face);
+Msh3DBdryFace Msh3DBdryPop();
+Msh3DBdryFace Msh3DBdryPopCorre(Msh3DBdryFace face);
+void Msh3DBdryDelete(Msh3DBdryFace face);
+Msh3DBdryFace Msh3DBdryReset();
+Msh3DBdryFace Msh3DBdryNext();
+Msh3DBdryFace Msh3DFaceAlloc();
+void Msh3DBdryFree(Msh3DBdryFace face);
+void Msh3DFaceFreeAll();
+
+Msh3DPolyFace Msh3DPushPolyFace(Msh3DBdryFace face);
+void Msh3DPolyPush(Msh3DPolyFace entry);
+Msh3DPolyFace Msh3DPolyPop();
+void Msh3DPolyDelete(Msh3DBdryFace face);
+Msh3DPolyFace Msh3DPolyReset();
+Msh3DPolyFace Msh3DPolyNext();
+Msh3DPolyFace Msh3DPolyFaceAlloc();
+void Msh3DPolyFree(Msh3DPolyFace entry);
+void Msh3DPolyFaceFreeAll();
+
+Msh3DAdjFace Msh3DAdjFaceAlloc();
+void Msh3DAdjFree(Msh3DAdjFace entry);
+void Msh3DAdjFreeAll();
+Msh3DAdjIniFace Msh3DAdjIniFaceAlloc();
+void Msh3DAdjIniFreeAll();
+Msh3DAdjElem Msh3DAdjElemAlloc();
+void Msh3DAdjElemFreeAll();
+void Msh3DAdjNodeFreeAll();
+void Msh3DNodeFreeAll();
+void Msh3DRangeFreeAll();
+void Msh3DPointFreeAll();
+void Msh3DTestFreeAll();
+
+void Msh3DHeapInit(int size);
+void Msh3DHeapInsert(double value, int indx);
+int Msh3DHeapExtract(double* value);
+void Msh3DHeapDelete();
+double Msh3DHeapSolidAngle(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int v0, int v1, int v2,
+                           int q);
+double Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r[3],
+                          const double m[3]);
+
+// Appends (face's vertices, node) to the element array, growing it by 5000.
+void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_indx);
+int Msh3DCheckVolum(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
+double Msh3DVolumTetra(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
+double Msh3DVolum(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
+double Msh3DVolumFace(Msh3DBdryNodeList nodes, int base, int n0, int n1, int n2);
+double Msh3DSrms(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
+double Msh3DSrmsEdge(Msh3DBdryNodeList nodes, int n0, int n1);
+
+// ---- Candidate nodes ----
+void Msh3DTreeNode(Msh3DBdryFace face, int debug, double node[3]);
+void Msh3DFindNode(Msh3DBdryFace face, int debug, double node[3]);
+Msh3DBdryFace Msh3DFindFace(Msh3DBdryFace face, int fid, int sid);
+// n: node count (in/out); a: slot flag, 1 for a fresh slot, 2 to overwrite
+// the last one (in/out). 1 when the node lies in front of the face.
+int Msh3DInsertNewNodesBar(Msh3DBdryFace face, int* n, int debug, int* a, int face_pop);
+int Msh3DInsertNewNodesAdj(Msh3DBdryFace face, int* n, int debug, int* a, int face_pop, int dsp);
+int Msh3DInsertNewNodesPol(Msh3DBdryFace face, int* n, int debug, int* a, int face_pop, int dsp);
+int Msh3DDetNode(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int next_indx);
+
+// ---- Boundary octree ----
+int Msh3DInternalNodes(int num_org_nodes, int num_org_faces, double** original_nodes,
+                       int** original_faces, int* num_gen_nodes, double** generated_nodes);
+Msh3DOctTree Msh3DBdryOct(Msh3DOctTree tree, Msh3DOctTree parent, double area,
+                          const double coord[3], const double max[3], const double min[3],
+                          double factor, int this_level, int* min_level);
+void Msh3DTransOct(Msh3DOctTree tree, int level);
+int Msh3DOctNeighbor(Msh3DOctTree cell, int child, int direction, Msh3DOctTree* cousin,
+                     int* cchild, int* level);
+double Msh3DOptimalNodes(const double face_center[3], double tree_center[3], int* tree_level);
+void Msh3DOctSize(Msh3DOctTree tree, const double max[3], const double min[3],
+                  const double face_coord[3], double tree_coord[3], int* tree_level,
+                  double* size);
+Msh3DOctTree Msh3DOctAlloc();
+// Releases every octree cell and clears root.
+void Msh3DOctFreeAll();
+
+// ---- Validity of a candidate element ----
+int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int node_bdry,
+                    int debug);
+int Msh3DCheckInbox(Msh3DBdryNodeList nodes, int node_indx);
+int Msh3DTmp3(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int debug);
+int Msh3DTmp4(Msh3DBdryFace face, int node_indx);
+int Msh3DTmp9(Msh3DBdryFace face, int node_indx, int node_bdry);
+int Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
+
+// ---- Element quality ----
+struct _VmxHashFaceTableRec;
+struct _VmxHashEdgeTableRec;
+
+typedef struct _SwapFace {
+  int flag;          // 1 while the candidate stands
+  int face;          // position in the listed faces
+  int elem[2];
+  int new_elem[3][4];
+  double shape[3];
+  double min_shape;
+} SwapFace;
+
+typedef struct _SwapEdge {
+  int flag;
+  int edge;  // position in the listed edges
+  int ecnt;
+  int elem[4];
+  int new_cnt;
+  int new_elem[4][4];
+  double shape[4];
+  double min_shape;
+} SwapEdge;
+
+// 1 with the volume and shape (1 regular, towards 0 flat, negative
+// inverted), or 0 for a degenerate element (outputs not written).
+int Msh3DTetShapeMeasure(const double p0[3], const double p1[3], const double p2[3],
+                         const double p3[3], double* volume, double* shape);
+// Fills the shape array (a degenerate element gets 0) and, with pflag 1,
+// prints the table of shapes by tenths on the console echo.
+int Msh3DTetShape(int nelem, const int* elems, double* shape, int pflag);
+int Msh3DConsiFace(Msh3DBdryNodeList nodes, int a, int b, int c, int d);
+int Msh3DConsi(Msh3DBdryNodeList nodes, int f0, int f1, int f2, int q);
+int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q);
+int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems);
+void Msh3DAdjElemFree(Msh3DAdjElem entry);
+int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, _VmxHashFaceTableRec* bdry_faces, int* nelem,
+                     int** elems, double** shape);
+int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,
+                          const double* shape, int e0, int e1, _VmxHashEdgeTableRec* edges,
+                          SwapFace* cand);
+int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, _VmxHashEdgeTableRec* bdry_edges, int* nelem,
+                     int** elems, double** shape);
+int Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList nodes, const int* edges, int pos, const int* elems,
+                          const double* shape, int ecnt, const int* elist, SwapEdge* cand);
+int t4_elem_flavor(const double p0[3], const double p1[3], const double p2[3], const double p3[3]);
+void VectCross(const double a[3], const double b[3], double out[3]);
+void VectDot(const double a[3], const double b[3], double* out);

@@ -1,0 +1,440 @@
+// Element quality: the shape measure of a tetrahedron, the shape table,
+// the orientation check, node smoothing and the face (two into three) and
+// edge (three into two) swaps.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Msh3D/msh3d.h"
+#include "Msh3D/vmx_hash.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+
+using namespace msh3d;
+
+namespace {
+
+const int TetFaces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+const int TetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+const int N3_0[4] = {2, 3, 4, 0};
+const int N3_0r[4] = {3, 2, 4, 0};
+const int N3_1[4] = {3, 2, 4, 1};
+const int N3_1r[4] = {2, 3, 4, 1};
+
+// The edges from one node of a regular unit tetrahedron, inverted, as
+// stored to nine decimals.
+const double Winv[3][3] = {{1.0, -0.577350269, -0.408248291},
+                           {0.0, 1.154700539, -0.408248291},
+                           {0.0, 0.0, 1.224744872}};
+
+void sub(const double a[3], const double b[3], double o[3]) {
+  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
+}
+
+double det3(const double m[3][3]) {
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// Shape of the element with node indices e[0..3], 0 when degenerate.
+double shape_of(Msh3DBdryNodeList nodes, const int* e, double* volume = nullptr) {
+  double v = 0.0, s = 0.0;
+  if (!Msh3DTetShapeMeasure(nodes[e[0]].coord, nodes[e[1]].coord, nodes[e[2]].coord,
+                            nodes[e[3]].coord, &v, &s))
+    return 0.0;
+  if (volume) *volume = v;
+  return s;
+}
+
+// Candidate conflicts: for each standing candidate i in order and each
+// standing later candidate j sharing an element with it, the one with the
+// smaller new minimum is dropped (j on a tie); once i is dropped the next i
+// follows. The later candidates sharing an element are found through
+// per-element lists instead of comparing every pair.
+template <class Cand>
+void resolve(std::vector<Cand>& c, int nelem, int per) {
+  std::vector<std::vector<int>> by_elem(static_cast<size_t>(nelem));
+  for (size_t i = 0; i < c.size(); ++i)
+    for (int k = 0; k < per; ++k) by_elem[c[i].elem[k]].push_back(static_cast<int>(i));
+  std::vector<int> later;
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (!c[i].flag) continue;
+    later.clear();
+    for (int k = 0; k < per; ++k) {
+      const auto& l = by_elem[c[i].elem[k]];
+      for (auto it = std::upper_bound(l.begin(), l.end(), static_cast<int>(i)); it != l.end(); ++it)
+        later.push_back(*it);
+    }
+    std::sort(later.begin(), later.end());
+    later.erase(std::unique(later.begin(), later.end()), later.end());
+    for (int j : later) {
+      if (!c[j].flag) continue;
+      if (c[i].min_shape >= c[j].min_shape) {
+        c[j].flag = 0;
+      } else {
+        c[i].flag = 0;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void VectCross(const double a[3], const double b[3], double out[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+void VectDot(const double a[3], const double b[3], double* out) {
+  *out = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+int t4_elem_flavor(const double p0[3], const double p1[3], const double p2[3], const double p3[3]) {
+  double a[3], b[3], c[3], x[3], d;
+  sub(p1, p0, a);
+  sub(p2, p0, b);
+  sub(p3, p0, c);
+  VectCross(a, b, x);
+  VectDot(x, c, &d);
+  return d > 0.0 ? 1 : 2;
+}
+
+int Msh3DTetShapeMeasure(const double p0[3], const double p1[3], const double p2[3],
+                         const double p3[3], double* volume, double* shape) {
+  double A[3][3];
+  for (int r = 0; r < 3; ++r) {
+    A[r][0] = p1[r] - p0[r];
+    A[r][1] = p2[r] - p0[r];
+    A[r][2] = p3[r] - p0[r];
+  }
+  double det = det3(A);
+  double e[3];
+  sub(p1, p0, e);
+  double l = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  if (std::fabs(det) < 1e-12 * l) return 0;
+  double sign = det / std::fabs(det);
+  double S[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) S[r][c] = A[r][0] * Winv[0][c] + A[r][1] * Winv[1][c] + A[r][2] * Winv[2][c];
+  double dS = det3(S);
+  double nS = 0.0, nI = 0.0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      nS += S[r][c] * S[r][c];
+      // Entry (r, c) of the inverse: cofactor (c, r) / det.
+      int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+      double cof = S[r1][c1] * S[r2][c2] - S[r1][c2] * S[r2][c1];
+      double inv = cof / dS;
+      nI += inv * inv;
+    }
+  *volume = det / 6.0;
+  *shape = sign * 3.0 / (std::sqrt(nS) * std::sqrt(nI));
+  return 1;
+}
+
+int Msh3DTetShape(int nelem, const int* elems, double* shape, int pflag) {
+  int count[10] = {0};
+  double min = 1.0;
+  int min_elem = 0;
+  for (int i = 0; i < nelem; ++i) {
+    const int* e = elems + 4 * i;
+    if (e[0] == -1) continue;
+    double s = shape_of(node_list, e);
+    shape[i] = s;
+    if (s < min) {
+      min = s;
+      min_elem = i;
+    }
+    int r = 0;
+    while (r < 9 && s >= (r + 1) * 0.1) ++r;
+    ++count[r];
+  }
+  if (pflag == 1) {
+    for (int r = 0; r < 10; ++r)
+      utl_echo("\tnumber of elements in range [%3.1f to %3.1f]: %d\n", r * 0.1, (r + 1) * 0.1,
+               count[r]);
+    utl_echo("\tminimum shape: %f for element: %d\n\n", min, min_elem);
+  }
+  return 1;
+}
+
+int Msh3DConsiFace(Msh3DBdryNodeList nodes, int a, int b, int c, int d) {
+  const double* pa = nodes[a].coord;
+  const double* pb = nodes[b].coord;
+  const double* pc = nodes[c].coord;
+  double u[3], v[3], x[3], m[3], dm[3], dd;
+  sub(pb, pa, u);
+  sub(pc, pa, v);
+  VectCross(u, v, x);
+  for (int k = 0; k < 3; ++k) m[k] = (pa[k] + pb[k] + pc[k]) / 3.0;
+  sub(nodes[d].coord, m, dm);
+  VectDot(x, dm, &dd);
+  return dd > 0.0 ? 1 : 0;
+}
+
+int Msh3DConsi(Msh3DBdryNodeList nodes, int f0, int f1, int f2, int q) {
+  if (!Msh3DConsiFace(nodes, f1, q, f2, f0)) return 0;
+  if (!Msh3DConsiFace(nodes, f0, f2, q, f1)) return 0;
+  if (!Msh3DConsiFace(nodes, f0, q, f1, f2)) return 0;
+  if (!Msh3DConsiFace(nodes, f0, f1, f2, q)) return 0;
+  return 1;
+}
+
+int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q) {
+  return Msh3DConsi(nodes, face->verts[0], face->verts[1], face->verts[2], q);
+}
+
+int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
+  auto* work = static_cast<Msh3DBdryNodeList>(
+      utl_malloc(sizeof(Msh3DBdryNodeRec) * static_cast<unsigned>(num_nodes > 0 ? num_nodes : 1)));
+  for (int j = 0; j < num_nodes; ++j) std::memcpy(work[j].coord, node_list[j].coord, sizeof work[j].coord);
+  for (int j = 0; j < num_nodes; ++j) {
+    Msh3DAdjElem e = node_list[j].elems;
+    while (e) {
+      Msh3DAdjElem next = e->next;
+      Msh3DAdjElemFree(e);
+      e = next;
+    }
+    node_list[j].elems = nullptr;
+  }
+  for (int i = 0; i < nelem; ++i) {
+    const int* el = elems + 4 * i;
+    if (el[0] == -1) continue;
+    for (int k = 0; k < 4; ++k) {
+      Msh3DAdjElem a = Msh3DAdjElemAlloc();
+      a->elem = i;
+      std::memcpy(a->verts, el, sizeof a->verts);
+      a->next = node_list[el[k]].elems;
+      node_list[el[k]].elems = a;
+    }
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int j = bdr_nodes; j < num_nodes; ++j) {
+      double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
+      int count = 0;
+      for (Msh3DAdjElem a = node_list[j].elems; a; a = a->next) {
+        const int* el = elems + 4 * a->elem;
+        for (int k = 0; k < 4; ++k) {
+          if (el[k] == j) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += node_list[el[k]].coord[c] - node_list[j].coord[c];
+          ++count;
+        }
+        old_min = std::min(old_min, shape_of(node_list, el));
+      }
+      if (count == 0) continue;
+      for (int c = 0; c < 3; ++c) work[j].coord[c] = node_list[j].coord[c] + sum[c] / count;
+      bool failed = false;
+      for (Msh3DAdjElem a = node_list[j].elems; a; a = a->next) {
+        const int* el = elems + 4 * a->elem;
+        double v = 0.0, s = 0.0;
+        if (!Msh3DConsi(work, el[0], el[1], el[2], el[3]) ||
+            !Msh3DTetShapeMeasure(work[el[0]].coord, work[el[1]].coord, work[el[2]].coord,
+                                  work[el[3]].coord, &v, &s)) {
+          failed = true;  // inverted, or made degenerate
+          break;
+        }
+        new_min = std::min(new_min, s);
+      }
+      if (failed || old_min > new_min)
+        std::memcpy(work[j].coord, node_list[j].coord, sizeof work[j].coord);
+    }
+    for (int j = 0; j < num_nodes; ++j) std::memcpy(node_list[j].coord, work[j].coord, sizeof work[j].coord);
+  }
+  utl_free(work);
+  return 1;
+}
+
+int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,
+                          const double* shape, int E0, int E1, VmxHashEdgeTable edges,
+                          SwapFace* cand) {
+  double old_min = std::min(shape[E0], shape[E1]);
+  if (old_min > 0.4) return 0;
+  const int t0 = faces[4 * pos + 1], t1 = faces[4 * pos + 2], t2 = faces[4 * pos + 3];
+  auto apex = [&](int e) {
+    for (int k = 0; k < 4; ++k) {
+      int n = elems[4 * e + k];
+      if (n != t0 && n != t1 && n != t2) return n;
+    }
+    return -1;
+  };
+  int a0 = apex(E0), a1 = apex(E1);
+  if (a0 < 0 || a1 < 0) return 0;
+  if (VmxHashEdgeSame(edges, a0, a1) != -1) return 0;
+  auto P = [&](int n) { return nodes[n].coord; };
+  int f0 = t4_elem_flavor(P(t1), P(t0), P(a0), P(a1));
+  int f1 = t4_elem_flavor(P(t0), P(t2), P(a0), P(a1));
+  int f2 = t4_elem_flavor(P(t2), P(t1), P(a0), P(a1));
+  if (f0 != f1 || f1 != f2) return 0;
+  int ne[3][4];
+  if (f0 == 1) {
+    int v[3][4] = {{t1, t0, a0, a1}, {t0, t2, a0, a1}, {t2, t1, a0, a1}};
+    std::memcpy(ne, v, sizeof ne);
+  } else {
+    int v[3][4] = {{t0, t1, a0, a1}, {t2, t0, a0, a1}, {t1, t2, a0, a1}};
+    std::memcpy(ne, v, sizeof ne);
+  }
+  double sh[3];
+  for (int i = 0; i < 3; ++i) {
+    double v = 0.0;
+    if (!Msh3DTetShapeMeasure(P(ne[i][0]), P(ne[i][1]), P(ne[i][2]), P(ne[i][3]), &v, &sh[i]))
+      return 0;
+    if (sh[i] < old_min) return 0;
+  }
+  cand->flag = 1;
+  cand->face = pos;
+  cand->elem[0] = E0;
+  cand->elem[1] = E1;
+  std::memcpy(cand->new_elem, ne, sizeof ne);
+  std::memcpy(cand->shape, sh, sizeof sh);
+  cand->min_shape = std::min(sh[0], std::min(sh[1], sh[2]));
+  return 1;
+}
+
+int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* nelem,
+                     int** elems, double** shape) {
+  VmxHashFaceTable ft = VmxNewHashFaceTable();
+  VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  VmxHashFaceReserve(ft, 4 * *nelem);
+  VmxHashEdgeReserve(et, 6 * *nelem);
+  int* el = *elems;
+  for (int e = 0; e < *nelem; ++e) {
+    const int* n = el + 4 * e;
+    if (n[0] == -1) continue;
+    for (auto& f : TetFaces)
+      if (VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1)
+        VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
+    for (auto& g : TetEdges) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+  }
+  int nf = 0;
+  int* list = nullptr;
+  int* mates = nullptr;  // per listed face: its elements, as VmxHashFaceRetrieve gives them
+  VmxHashFaceRetrieveAllMates(ft, &nf, &list, &mates);
+  std::vector<SwapFace> cand;
+  cand.reserve(100);
+  for (int pos = 0; pos < nf; ++pos) {
+    const int* keys = mates + 3 * pos + 1;
+    if (mates[3 * pos] != 2) continue;
+    SwapFace c{};
+    if (Msh3DTetCheckFaceSwap(nodes, list, pos, el, *shape, keys[0], keys[1], et, &c))
+      cand.push_back(c);
+  }
+  if (mates) utl_free(mates);
+  if (list) utl_free(list);
+  resolve(cand, *nelem, 2);
+  int accepted = static_cast<int>(cand.size());
+  if (accepted > 0) {
+    unsigned total = static_cast<unsigned>(*nelem + accepted);
+    *elems = static_cast<int*>(utl_realloc(*elems, sizeof(int) * 4u * total));
+    *shape = static_cast<double*>(utl_realloc(*shape, sizeof(double) * total));
+    if (num_elem_alloced < static_cast<int>(total)) num_elem_alloced = static_cast<int>(total);
+    el = *elems;
+    for (const SwapFace& c : cand) {
+      if (!c.flag) continue;
+      std::memcpy(el + 4 * c.elem[0], c.new_elem[0], sizeof c.new_elem[0]);
+      (*shape)[c.elem[0]] = c.shape[0];
+      std::memcpy(el + 4 * c.elem[1], c.new_elem[1], sizeof c.new_elem[1]);
+      (*shape)[c.elem[1]] = c.shape[1];
+      std::memcpy(el + 4 * (*nelem), c.new_elem[2], sizeof c.new_elem[2]);
+      (*shape)[*nelem] = c.shape[2];
+      ++*nelem;
+    }
+  }
+  VmxHashFaceFree(ft);
+  VmxHashEdgeFree(et);
+  return 1;
+}
+
+int Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList nodes, const int* edges, int pos, const int* elems,
+                          const double* shape, int ecnt, const int* elist, SwapEdge* cand) {
+  if (ecnt != 3) return 0;
+  double old_min = std::min(shape[elist[0]], std::min(shape[elist[1]], shape[elist[2]]));
+  if (old_min > 0.5) return 0;
+  int nl[8];
+  int nn = 2;
+  nl[0] = edges[3 * pos + 1];
+  nl[1] = edges[3 * pos + 2];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 4; ++k) {
+      int n = elems[4 * elist[i] + k];
+      bool seen = false;
+      for (int j = 0; j < nn; ++j)
+        if (nl[j] == n) seen = true;
+      if (seen) continue;
+      if (nn == 5) return 0;
+      nl[nn++] = n;
+    }
+  if (nn != 5) return 0;
+  auto P = [&](int i) { return nodes[nl[i]].coord; };
+  int flavor = t4_elem_flavor(P(2), P(3), P(4), P(0));
+  const int* o0 = flavor == 1 ? N3_0 : N3_0r;
+  const int* o1 = flavor == 1 ? N3_1 : N3_1r;
+  int ne[2][4];
+  double sh[2];
+  for (int k = 0; k < 4; ++k) {
+    ne[0][k] = nl[o0[k]];
+    ne[1][k] = nl[o1[k]];
+  }
+  for (int i = 0; i < 2; ++i) {
+    double v = 0.0;
+    const int* e = ne[i];
+    if (!Msh3DTetShapeMeasure(nodes[e[0]].coord, nodes[e[1]].coord, nodes[e[2]].coord,
+                              nodes[e[3]].coord, &v, &sh[i]))
+      return 0;
+    if (sh[i] < old_min || v < 1e-5) return 0;
+  }
+  std::memset(cand, 0, sizeof *cand);
+  cand->flag = 1;
+  cand->edge = pos;
+  cand->ecnt = 3;
+  for (int i = 0; i < 3; ++i) cand->elem[i] = elist[i];
+  cand->new_cnt = 2;
+  std::memcpy(cand->new_elem[0], ne[0], sizeof ne[0]);
+  std::memcpy(cand->new_elem[1], ne[1], sizeof ne[1]);
+  cand->shape[0] = sh[0];
+  cand->shape[1] = sh[1];
+  cand->min_shape = std::min(sh[0], sh[1]);
+  return 1;
+}
+
+int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* nelem,
+                     int** elems, double** shape) {
+  VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  VmxHashEdgeReserve(et, 6 * *nelem);
+  int* el = *elems;
+  for (int e = 0; e < *nelem; ++e) {
+    const int* n = el + 4 * e;
+    if (n[0] == -1) continue;
+    for (auto& g : TetEdges)
+      if (VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1)
+        VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+  }
+  int ne = 0;
+  int* list = nullptr;
+  int* mates = nullptr;  // per listed edge: its elements, as VmxHashThreeEdgeRetrieve gives them
+  VmxHashEdgeRetrieveAllMates(et, &ne, &list, &mates);
+  std::vector<SwapEdge> cand;
+  cand.reserve(100);
+  for (int pos = 0; pos < ne; ++pos) {
+    if (mates[4 * pos] != 3) continue;
+    SwapEdge c{};
+    if (Msh3DTetCheckEdgeSwap(nodes, list, pos, el, *shape, 3, mates + 4 * pos + 1, &c))
+      cand.push_back(c);
+  }
+  if (mates) utl_free(mates);
+  if (list) utl_free(list);
+  resolve(cand, *nelem, 3);
+  for (const SwapEdge& c : cand) {
+    if (!c.flag) continue;
+    std::memcpy(el + 4 * c.elem[0], c.new_elem[0], sizeof c.new_elem[0]);
+    (*shape)[c.elem[0]] = c.shape[0];
+    std::memcpy(el + 4 * c.elem[1], c.new_elem[1], sizeof c.new_elem[1]);
+    (*shape)[c.elem[1]] = c.shape[1];
+    for (int k = 0; k < 4; ++k) el[4 * c.elem[2] + k] = -1;
+  }
+  VmxHashEdgeFree(et);
+  return 1;
+}

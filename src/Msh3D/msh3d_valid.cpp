@@ -1,0 +1,175 @@
+// Validity test of a candidate element (a front face and a node) and the
+// octree-cube test of a node. Neither changes any record, list or tree.
+#include <cmath>
+
+#include "Msh3D/msh3d.h"
+#include "Msh3D/vomex_tree.h"
+
+using namespace msh3d;
+
+namespace {
+
+void sub(const double a[3], const double b[3], double o[3]) {
+  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
+}
+void cross(const double a[3], const double b[3], double o[3]) {
+  o[0] = a[1] * b[2] - a[2] * b[1];
+  o[1] = a[2] * b[0] - a[0] * b[2];
+  o[2] = a[0] * b[1] - a[1] * b[0];
+}
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double len(const double a[3]) { return std::sqrt(dot(a, a)); }
+
+// Signed half length of (b - p) x (c - p): negative unless the cross
+// product points along n.
+double signed_area(const double p[3], const double b[3], const double c[3], const double n[3]) {
+  double u[3], v[3], x[3];
+  sub(b, p, u);
+  sub(c, p, v);
+  cross(u, v, x);
+  double a = len(x) / 2.0;
+  return dot(x, n) > 0.0 ? a : -a;
+}
+
+}  // namespace
+
+int Msh3DTmp3(Msh3DBdryFace F, Msh3DBdryNodeList nodes, int q, int debug) {
+  if (debug == -1) return 1;
+  const double A = F->area;
+  const double* N = F->r_x_s;
+  const double* x = nodes[q].coord;
+  double e = std::sqrt(4.0 * A / 1.7320508076);
+  double h = e * 3.6055512755 / 4.0;
+  double d = h / 5.0;
+  double nN = len(N);
+  double xm[3];
+  sub(x, F->center, xm);
+  if (nN == 0.0) return 0;
+  double dist = std::fabs(dot(xm, N)) / nN;
+  if (dist > d) return 1;
+  double nh[3] = {N[0] / nN, N[1] / nN, N[2] / nN};
+  double t = dot(xm, nh);
+  double P[3];
+  for (int k = 0; k < 3; ++k) P[k] = x[k] - t * nh[k];
+  const double* c1 = nodes[F->verts[0]].coord;
+  const double* c2 = nodes[F->verts[1]].coord;
+  const double* c3 = nodes[F->verts[2]].coord;
+  double l1 = signed_area(P, c2, c3, N) / A;
+  double l2 = signed_area(P, c3, c1, N) / A;
+  double l3 = 1.0 - l1 - l2;
+  double v[3], ds;
+  if (l1 < 0 && l2 > 0 && l3 > 0) {
+    sub(c2, c3, v);
+    ds = std::fabs(l1) * 2.0 * A / len(v);
+  } else if (l1 > 0 && l2 < 0 && l3 > 0) {
+    sub(c1, c3, v);
+    ds = std::fabs(l2) * 2.0 * A / len(v);
+  } else if (l1 > 0 && l2 > 0 && l3 < 0) {
+    sub(c1, c2, v);
+    ds = std::fabs(l3) * 2.0 * A / len(v);
+  } else if (l1 < 0 && l2 < 0 && l3 > 0) {
+    sub(x, c3, v);
+    ds = len(v);
+  } else if (l1 < 0 && l2 > 0 && l3 < 0) {
+    sub(x, c2, v);
+    ds = len(v);
+  } else if (l1 > 0 && l2 < 0 && l3 < 0) {
+    sub(x, c1, v);
+    ds = len(v);
+  } else {
+    return 0;
+  }
+  return ds > d ? 1 : 0;
+}
+
+int Msh3DTmp4(Msh3DBdryFace face, int q) {
+  for (int i = 0; i < 3; ++i) {
+    int a = face->verts[i], b = face->verts[(i + 1) % 3];
+    const double* opp = node_list[face->verts[(i + 2) % 3]].coord;
+    for (Msh3DAdjFace e = node_list[a].faces; e; e = e->next) {
+      Msh3DBdryFace G = e->face;
+      for (int j = 0; j < 3; ++j) {
+        if (G->verts[j] != b || G->verts[(j + 1) % 3] != a) continue;
+        int g = G->verts[(j + 2) % 3];
+        if (g == q) continue;
+        const double* pg = node_list[g].coord;
+        if (pg[0] == opp[0] && pg[1] == opp[1] && pg[2] == opp[2]) continue;
+        if (PtInsideElement(face, q, pg)) return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int Msh3DTmp9(Msh3DBdryFace face, int q, int node_bdry) {
+  if (face->use != 0) return 1;
+  for (int v : face->verts)
+    if (v >= node_bdry) return 1;
+  return q >= node_bdry ? 1 : 0;
+}
+
+int Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q) {
+  const double* t0 = nodes[q].coord;
+  const int tri[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  for (auto& t : tri) {
+    double u[3], v[3], x[3];
+    sub(nodes[face->verts[t[0]]].coord, t0, u);
+    sub(nodes[face->verts[t[1]]].coord, t0, v);
+    cross(u, v, x);
+    if (len(x) / 2.0 < 1e-9) return 0;
+  }
+  return 1;
+}
+
+int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node_bdry,
+                    int debug) {
+  const double* pq = nodes[q].coord;
+  double bmin[3], bmax[3];
+  for (int k = 0; k < 3; ++k) {
+    bmin[k] = std::fmin(face->min[k], pq[k]);
+    bmax[k] = std::fmax(face->max[k], pq[k]);
+  }
+  int count = 0;
+  int* ids = QueryRangeTree(bmin, bmax, &count);
+  for (int i = 0; i < count; ++i) {
+    int id = ids[i];
+    if (id < 0 || id >= adtreesize) continue;
+    Msh3DBdryFace F = adtreehash[id];
+    if (!F) continue;
+    bool apart = false;
+    for (int k = 0; k < 3; ++k)
+      if (F->max[k] < bmin[k] || F->min[k] > bmax[k]) apart = true;
+    if (apart || F == face) continue;
+    const double* a = nodes[F->verts[0]].coord;
+    const double* b = nodes[F->verts[1]].coord;
+    const double* c = nodes[F->verts[2]].coord;
+    double nF[3];
+    GeoCrossNorm(a, b, c, nF);
+    for (int m = 0; m < 3; ++m) {
+      const double* s0 = nodes[face->verts[m]].coord;
+      const double* s1 = nodes[face->verts[(m + 1) % 3]].coord;
+      double nS[3];
+      GeoCrossNorm(s0, s1, pq, nS);
+      if (!Msh3DTmp7(nF, a, b, c, 0, 0, 0, nS, s0, s1, pq, 0, 0, 0)) {
+        QueryCleanRangeTree();
+        return 0;
+      }
+    }
+    if (!Msh3DTmp3(F, nodes, q, debug)) {
+      QueryCleanRangeTree();
+      return 0;
+    }
+  }
+  QueryCleanRangeTree();
+  if (!Msh3DTmp4(face, q)) return 0;
+  if (vomex_version == 0 && !Msh3DTmp9(face, q, node_bdry)) return 0;
+  if (!Msh3DTmp10(face, nodes, q)) return 0;
+  return 1;
+}
+
+int Msh3DCheckInbox(Msh3DBdryNodeList nodes, int q) {
+  const double* p = nodes[q].coord;
+  for (int k = 0; k < 3; ++k)
+    if (p[k] < gmin[k] || p[k] > gmax[k]) return 0;
+  return 1;
+}

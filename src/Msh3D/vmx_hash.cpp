@@ -1,0 +1,353 @@
+// Face and edge hash tables of the mesher.
+#include "Msh3D/vmx_hash.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "Utl/utl_mem.h"
+
+namespace {
+
+constexpr int kGroups = 500;  // listing groups: index sum modulo 500
+constexpr int kFirstBuckets = 512;
+
+unsigned mix(unsigned a, unsigned b, unsigned c) {
+  std::uint64_t k = a * 0x9E3779B97F4A7C15ull + b;
+  k = (k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull + c;
+  k = (k ^ (k >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<unsigned>(k ^ (k >> 31));
+}
+
+// Ascending order of three ints, as CompareKey orders them.
+void sort3(int v[3]) {
+  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
+  if (CompareKey(&v[1], &v[2]) > 0) std::swap(v[1], v[2]);
+  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
+}
+
+// Buckets follow the smallest node index: the records of nearby nodes sit in
+// nearby buckets, so that filling a table element by element, or reading it
+// in node order, stays within memory already at hand. The other indices
+// pick one of 16 buckets of that node.
+unsigned face_hash(const int s[3]) {
+  return static_cast<unsigned>(s[0]) * 16u +
+         (mix(static_cast<unsigned>(s[1]), static_cast<unsigned>(s[2]), 0u) & 15u);
+}
+
+unsigned edge_hash(int a, int b) {
+  int lo = a < b ? a : b, hi = a < b ? b : a;
+  return static_cast<unsigned>(lo) * 16u + (mix(static_cast<unsigned>(hi), 0u, 0u) & 15u);
+}
+
+// Makes room for at least `want` records; when the records would outnumber
+// the buckets the bucket array grows too and the chains are rebuilt oldest
+// first, so each stays newest first.
+template <class Table, class Rec, class Hash>
+void reserve(Table* t, int want, Hash hash) {
+  if (want <= t->cap) return;
+  int cap = t->cap ? t->cap : 1024;
+  while (cap < want) cap *= 2;
+  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(cap)));
+  t->cap = cap;
+  if (cap <= t->nbucket) return;
+  utl_free(t->table);
+  t->nbucket = cap;
+  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(cap)));
+  for (int i = 0; i < cap; ++i) t->table[i] = -1;
+  for (int i = 0; i < t->cur_num; ++i) {
+    unsigned b = hash(t->recs[i]) & static_cast<unsigned>(t->nbucket - 1);
+    t->recs[i].next = t->table[b];
+    t->table[b] = i;
+  }
+}
+
+template <class Table, class Rec, class Hash>
+void make_room(Table* t, Hash hash) {
+  if (t->cur_num < t->cap) return;
+  reserve<Table, Rec>(t, t->cap ? t->cap * 2 : 1024, hash);
+}
+
+template <class Table>
+void init(Table* t) {
+  t->nbucket = kFirstBuckets;
+  t->table = static_cast<int*>(utl_malloc(sizeof(int) * kFirstBuckets));
+  for (int i = 0; i < kFirstBuckets; ++i) t->table[i] = -1;
+}
+
+// Records listed by group ascending, newest first within a group.
+template <class Table, class Sum, class Emit>
+int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit,
+                 const std::vector<int>* answers = nullptr, int** mates = nullptr) {
+  *count = t->cur_num;
+  *array = nullptr;
+  if (mates) *mates = nullptr;
+  if (t->cur_num == 0) return 0;
+  int start[kGroups + 1] = {0};
+  for (int i = 0; i < t->cur_num; ++i) ++start[sum(t->recs[i]) % kGroups + 1];
+  for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
+  const unsigned n = static_cast<unsigned>(t->cur_num);
+  int* out = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(width) * n));
+  const int aw = answers ? static_cast<int>(answers->size() / n) : 0;
+  int* m = answers ? static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(aw) * n))
+                   : nullptr;
+  for (int i = t->cur_num - 1; i >= 0; --i) {
+    int pos = start[sum(t->recs[i]) % kGroups]++;
+    emit(t->recs[i], out + width * pos);
+    if (m)
+      for (int k = 0; k < aw; ++k) m[aw * pos + k] = (*answers)[static_cast<size_t>(aw) * i + k];
+  }
+  *array = out;
+  if (mates) *mates = m;
+  return t->cur_num;
+}
+
+// For every record, what a retrieval of its node set answers: the count,
+// limit + 1 once more than limit records share the set, followed by the
+// keys of the first limit of them, newest first (unused entries -1).
+// Records of one set share a bucket chain, so the chains are walked once in
+// bucket order instead of looking every record up on its own.
+template <class Table, class Same>
+std::vector<int> answers_of(Table* t, int limit, Same same) {
+  const size_t w = static_cast<size_t>(limit) + 1;
+  std::vector<int> ans(w * static_cast<size_t>(t->cur_num), -1);
+  std::vector<char> done(static_cast<size_t>(t->cur_num), 0);
+  for (int b = 0; b < t->nbucket; ++b) {
+    const int head = t->table[b];
+    for (int i = head; i >= 0; i = t->recs[i].next) {
+      if (done[i]) continue;
+      int n = 0, keys[8];
+      for (int j = head; j >= 0; j = t->recs[j].next)
+        if (same(t->recs[i], t->recs[j])) {
+          if (n < limit) keys[n] = t->recs[j].key;
+          ++n;
+        }
+      const int cnt = n > limit ? limit + 1 : n;
+      for (int j = head; j >= 0; j = t->recs[j].next) {
+        if (!same(t->recs[i], t->recs[j])) continue;
+        done[j] = 1;
+        int* a = &ans[w * static_cast<size_t>(j)];
+        a[0] = cnt;
+        if (cnt <= limit)
+          for (int k = 0; k < cnt; ++k) a[1 + k] = keys[k];
+      }
+    }
+  }
+  return ans;
+}
+
+bool same_face(const VmxHashFaceRec& a, const VmxHashFaceRec& b) {
+  return a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1] &&
+         a.key_array[2] == b.key_array[2];
+}
+
+bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
+  return (a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1]) ||
+         (a.key_array[0] == b.key_array[1] && a.key_array[1] == b.key_array[0]);
+}
+
+}  // namespace
+
+int CompareKey(const void* a, const void* b) {
+  int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// ---- Faces ----
+
+VmxHashFaceTable VmxNewHashFaceTable() {
+  auto* t = static_cast<VmxHashFaceTable>(utl_calloc(1, sizeof(VmxHashFaceTableRec)));
+  init(t);
+  return t;
+}
+
+static unsigned face_rec_hash(const VmxHashFaceRec& r) { return face_hash(r.key_array); }
+
+int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
+  if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
+  make_room<VmxHashFaceTableRec, VmxHashFaceRec>(t, face_rec_hash);
+  VmxHashFaceRec& r = t->recs[t->cur_num];
+  r.key = key;
+  r.key_array[0] = n0;
+  r.key_array[1] = n1;
+  r.key_array[2] = n2;
+  sort3(r.key_array);
+  unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
+  r.next = t->table[b];
+  t->table[b] = t->cur_num;
+  return ++t->cur_num;
+}
+
+// Walks the records with the node set, newest first; visit returns false to stop.
+template <class Visit>
+static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
+  int s[3] = {n0, n1, n2};
+  sort3(s);
+  unsigned b = face_hash(s) & static_cast<unsigned>(t->nbucket - 1);
+  for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
+    const VmxHashFaceRec& r = t->recs[i];
+    if (r.key_array[0] == s[0] && r.key_array[1] == s[1] && r.key_array[2] == s[2])
+      if (!visit(r)) return;
+  }
+}
+
+int VmxHashFaceRetrieve(VmxHashFaceTable t, int* keys, int n0, int n1, int n2) {
+  if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
+  int found[2];
+  int n = 0;
+  each_face(t, n0, n1, n2, [&](const VmxHashFaceRec& r) {
+    if (n == 2) {
+      n = 3;
+      return false;
+    }
+    found[n++] = r.key;
+    return true;
+  });
+  if (n <= 2)
+    for (int i = 0; i < n; ++i) keys[i] = found[i];
+  return n;
+}
+
+int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
+  return retrieve_all(
+      t, 4, count, array,
+      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
+      [](const VmxHashFaceRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+        o[3] = r.key_array[2];
+      });
+}
+
+int VmxHashFaceRetrieveAllMates(VmxHashFaceTable t, int* count, int** array, int** mates) {
+  std::vector<int> ans = answers_of(t, 2, same_face);
+  return retrieve_all(
+      t, 4, count, array,
+      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
+      [](const VmxHashFaceRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+        o[3] = r.key_array[2];
+      },
+      &ans, mates);
+}
+
+int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
+  if (static_cast<long long>(n0) + n1 + n2 < 0) return -1;
+  int key = -1;
+  each_face(t, n0, n1, n2, [&](const VmxHashFaceRec& r) {
+    key = r.key;
+    return false;
+  });
+  return key;
+}
+
+void VmxHashFaceReserve(VmxHashFaceTable t, int n) {
+  reserve<VmxHashFaceTableRec, VmxHashFaceRec>(t, n, face_rec_hash);
+}
+
+void VmxHashFaceFree(VmxHashFaceTable t) {
+  if (!t) return;
+  if (t->recs) utl_free(t->recs);
+  utl_free(t->table);
+  utl_free(t);
+}
+
+// ---- Edges ----
+
+VmxHashEdgeTable VmxNewHashEdgeTable() {
+  auto* t = static_cast<VmxHashEdgeTable>(utl_calloc(1, sizeof(VmxHashEdgeTableRec)));
+  init(t);
+  return t;
+}
+
+static unsigned edge_rec_hash(const VmxHashEdgeRec& r) {
+  return edge_hash(r.key_array[0], r.key_array[1]);
+}
+
+int VmxHashEdgeInsert(VmxHashEdgeTable t, int key, int n0, int n1) {
+  if (static_cast<long long>(n0) + n1 < 0) return 0;
+  make_room<VmxHashEdgeTableRec, VmxHashEdgeRec>(t, edge_rec_hash);
+  VmxHashEdgeRec& r = t->recs[t->cur_num];
+  r.key = key;
+  r.key_array[0] = n0;
+  r.key_array[1] = n1;
+  unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
+  r.next = t->table[b];
+  t->table[b] = t->cur_num;
+  return ++t->cur_num;
+}
+
+template <class Visit>
+static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
+  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
+  for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
+    const VmxHashEdgeRec& r = t->recs[i];
+    if ((r.key_array[0] == n0 && r.key_array[1] == n1) ||
+        (r.key_array[0] == n1 && r.key_array[1] == n0))
+      if (!visit(r)) return;
+  }
+}
+
+int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable t, int* keys, int n0, int n1) {
+  if (static_cast<long long>(n0) + n1 < 0) return 0;
+  int found[3];
+  int n = 0;
+  each_edge(t, n0, n1, [&](const VmxHashEdgeRec& r) {
+    if (n == 3) {
+      n = 4;
+      return false;
+    }
+    found[n++] = r.key;
+    return true;
+  });
+  if (n <= 3)
+    for (int i = 0; i < n; ++i) keys[i] = found[i];
+  return n;
+}
+
+int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
+  return retrieve_all(
+      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
+      [](const VmxHashEdgeRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+      });
+}
+
+int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable t, int* count, int** array, int** mates) {
+  std::vector<int> ans = answers_of(t, 3, same_edge);
+  return retrieve_all(
+      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
+      [](const VmxHashEdgeRec& r, int* o) {
+        o[0] = r.key;
+        o[1] = r.key_array[0];
+        o[2] = r.key_array[1];
+      },
+      &ans, mates);
+}
+
+int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
+  if (static_cast<long long>(n0) + n1 < 0) return -1;
+  int key = -1;
+  each_edge(t, n0, n1, [&](const VmxHashEdgeRec& r) {
+    key = r.key;
+    return false;
+  });
+  return key;
+}
+
+void VmxHashEdgeReserve(VmxHashEdgeTable t, int n) {
+  reserve<VmxHashEdgeTableRec, VmxHashEdgeRec>(t, n, edge_rec_hash);
+}
+
+void VmxHashEdgeFree(VmxHashEdgeTable t) {
+  if (!t) return;
+  if (t->recs) utl_free(t->recs);
+  utl_free(t->table);
+  utl_free(t);
+}

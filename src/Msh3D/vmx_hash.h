@@ -1,0 +1,74 @@
+#pragma once
+// Face and edge hash tables of the mesher: triangles (by their set of three
+// node indices) and edges (by their two nodes, either order) mapped to
+// integer keys. Equal records may be inserted any number of times; there
+// is no removal. Listing all records gives them grouped by the sum of their
+// node indices modulo 500, ascending, newest first within a group.
+//
+// Lookups go through a bucket array that grows with the table, so they do
+// not slow down as it fills.
+
+typedef struct _VmxHashFaceRec {
+  int key;
+  int key_array[3];  // ascending
+  int next;          // next record of the same bucket (index), -1 at the end
+} VmxHashFaceRec, *VmxHashFace;
+
+typedef struct _VmxHashFaceTableRec {
+  int cur_num;         // records inserted
+  int cap;             // room in recs
+  int nbucket;         // bucket count (a power of two)
+  VmxHashFaceRec* recs;  // in insertion order
+  int* table;          // bucket heads, newest first
+} VmxHashFaceTableRec, *VmxHashFaceTable;
+
+typedef struct _VmxHashEdgeRec {
+  int key;
+  int key_array[2];  // as inserted
+  int next;
+} VmxHashEdgeRec, *VmxHashEdge;
+
+typedef struct _VmxHashEdgeTableRec {
+  int cur_num;
+  int cap;
+  int nbucket;
+  VmxHashEdgeRec* recs;
+  int* table;
+} VmxHashEdgeTableRec, *VmxHashEdgeTable;
+
+VmxHashFaceTable VmxNewHashFaceTable();
+// The new record count, or 0 (nothing added) when the index sum is negative.
+int VmxHashFaceInsert(VmxHashFaceTable table, int key, int n0, int n1, int n2);
+// Records with the node set: 0, 1 or 2 with their keys in keys (newest
+// first); 3 as soon as a third is found (keys then not written).
+int VmxHashFaceRetrieve(VmxHashFaceTable table, int* keys, int n0, int n1, int n2);
+// Number of records; *array a new heap block (utl_free) of four ints per
+// record (key, sorted nodes), null when the table is empty.
+int VmxHashFaceRetrieveAll(VmxHashFaceTable table, int* count, int** array);
+// RetrieveAll, and beside it *mates: per listed record three ints, what
+// VmxHashFaceRetrieve of its node set answers (the count, then the keys
+// when it is at most 2); a heap block (utl_free), null for an empty table.
+int VmxHashFaceRetrieveAllMates(VmxHashFaceTable table, int* count, int** array, int** mates);
+// Key of the newest record with the node set, or -1.
+int VmxHashFaceSame(VmxHashFaceTable table, int n0, int n1, int n2);
+void VmxHashFaceFree(VmxHashFaceTable table);
+// Room for n records in all, so that filling a table of known size does not
+// regrow it; changes nothing else.
+void VmxHashFaceReserve(VmxHashFaceTable table, int n);
+
+VmxHashEdgeTable VmxNewHashEdgeTable();
+int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
+// Records of the edge in either orientation, 0 to 3 with their keys; 4 as
+// soon as a fourth is found.
+int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable table, int* keys, int n0, int n1);
+// Three ints per record: key and the two nodes as inserted.
+int VmxHashEdgeRetrieveAll(VmxHashEdgeTable table, int* count, int** array);
+// As VmxHashFaceRetrieveAllMates: four ints per listed record, what
+// VmxHashThreeEdgeRetrieve answers (the count, then the keys when at most 3).
+int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable table, int* count, int** array, int** mates);
+int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
+void VmxHashEdgeFree(VmxHashEdgeTable table);
+void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);
+
+// qsort comparison of two ints: -1, 0 or 1.
+int CompareKey(const void* a, const void* b);

@@ -1,0 +1,576 @@
+// Point tree and range tree of the mesher. Both share one k-d tree core:
+// the point tree is the case where an item's box is its point. Walks use
+// explicit stacks, so a tree made deep by many insertions cannot exhaust
+// the call stack.
+#include "Msh3D/vomex_tree.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Utl/utl_clib.h"
+
+namespace {
+
+constexpr int kBlock = 1000;
+constexpr int kResultStep = 5000;
+
+// ---- Median and split over an indexable set of items ----
+
+// Points with client data, from position base on.
+struct PointItems {
+  PointCoord* pts;
+  int* cd;
+  double key(int i, int k) const { return pts[i][k]; }
+  void swap(int i, int j) {
+    if (i == j) return;
+    for (int a = 0; a < 3; ++a) std::swap(pts[i][a], pts[j][a]);
+    std::swap(cd[i], cd[j]);
+  }
+  PointItems from(int d) const { return {pts + d, cd + d}; }
+};
+
+// Boxes with their centres and client data.
+struct RangeItems {
+  RangeCoord* mins;
+  RangeCoord* maxs;
+  RangeCoord* mids;
+  int* cd;
+  double key(int i, int k) const { return mids[i][k]; }
+  void swap(int i, int j) {
+    if (i == j) return;
+    for (int a = 0; a < 3; ++a) {
+      std::swap(mins[i][a], mins[j][a]);
+      std::swap(maxs[i][a], maxs[j][a]);
+      std::swap(mids[i][a], mids[j][a]);
+    }
+    std::swap(cd[i], cd[j]);
+  }
+  RangeItems from(int d) const { return {mins + d, maxs + d, mids + d, cd + d}; }
+};
+
+template <class Keys>
+int median(int n, int k, const Keys& it) {
+  if (n == 1) return 0;
+  std::vector<int> idx(n), keep;
+  for (int i = 0; i < n; ++i) idx[i] = i;
+  keep.reserve(n);
+  int m = n, below = 0;
+  const int half = n / 2;
+  while (m > 2) {
+    double v = (it.key(idx[0], k) + it.key(idx[m / 2], k) + it.key(idx[m - 1], k)) / 3.0;
+    int less = 0, eq = 0;
+    for (int i = 0; i < m; ++i) {
+      double x = it.key(idx[i], k);
+      if (x < v) ++less;
+      else if (x == v) ++eq;
+    }
+    if (less + eq == 0 || less == m || eq == m) return idx[0];
+    keep.clear();
+    if (below + less > half) {
+      for (int i = 0; i < m; ++i)
+        if (it.key(idx[i], k) < v) keep.push_back(idx[i]);
+    } else if (below + less + eq > half) {
+      for (int i = 0; i < m; ++i)
+        if (it.key(idx[i], k) == v) keep.push_back(idx[i]);
+      below += less;
+    } else {
+      for (int i = 0; i < m; ++i)
+        if (it.key(idx[i], k) > v) keep.push_back(idx[i]);
+      below += less + eq;
+    }
+    m = static_cast<int>(keep.size());
+    std::copy(keep.begin(), keep.end(), idx.begin());
+  }
+  if (m == 1) return idx[0];
+  if (it.key(idx[0], k) > it.key(idx[1], k)) std::swap(idx[0], idx[1]);
+  return below + 2 > half + 1 ? idx[0] : idx[1];
+}
+
+template <class Items>
+int split(int n, int k, Items& it) {
+  if (n == 1) return 0;
+  it.swap(0, median(n, k, it));
+  const double v = it.key(0, k);
+  auto key = [&](int i) { return it.key(i, k); };
+  int l = 0, r = n;
+  while (l < r) {
+    ++l;
+    --r;
+    while (key(l) < v && l < r) ++l;
+    while (key(r) > v && l <= r) --r;
+    if (l < r) it.swap(l, r);
+  }
+  it.swap(r, 0);
+  int d = r;
+  int balance = n - 2 * d - 1;
+  if (balance > 1) {
+    l = d;
+    r = n;
+    while (l < r && balance > 1) {
+      ++l;
+      --r;
+      while (key(l) <= v && l < r) {
+        if (key(l) == v) {
+          ++d;
+          balance -= 2;
+        }
+        ++l;
+      }
+      while (key(r) != v && l < r) --r;
+      if (l < r && balance > 1) {
+        it.swap(l, r);
+        ++d;
+        balance -= 2;
+      }
+    }
+  }
+  if (balance < -1) {
+    l = -1;
+    r = d;
+    while (l < r && balance < -1) {
+      ++l;
+      --r;
+      while (key(l) != v && l < r) ++l;
+      while (key(r) >= v && l < r) {
+        if (key(r) == v) {
+          --d;
+          balance += 2;
+        }
+        --r;
+      }
+      if (l < r && balance < -1) {
+        it.swap(l, r);
+        --d;
+        balance += 2;
+      }
+    }
+  }
+  return d;
+}
+
+// ---- Node access: an item's own box and key ----
+
+inline const double* lo(const PointNodeRec* e) { return e->pt; }
+inline const double* hi(const PointNodeRec* e) { return e->pt; }
+inline double key(const PointNodeRec* e, int k) { return e->pt[k]; }
+inline const double* lo(const RangeNodeRec* e) { return e->min; }
+inline const double* hi(const RangeNodeRec* e) { return e->max; }
+inline double key(const RangeNodeRec* e, int k) { return e->mid[k]; }
+
+// An item in transit: its box, centre and client data.
+struct Item {
+  double min[3], max[3], mid[3];
+  int c_data;
+};
+
+inline void put(PointNodeRec* e, const Item& x) {
+  std::memcpy(e->pt, x.mid, sizeof e->pt);
+  e->c_data = x.c_data;
+}
+inline void put(RangeNodeRec* e, const Item& x) {
+  std::memcpy(e->min, x.min, sizeof e->min);
+  std::memcpy(e->max, x.max, sizeof e->max);
+  std::memcpy(e->mid, x.mid, sizeof e->mid);
+  e->c_data = x.c_data;
+}
+inline Item take(const PointNodeRec* e) {
+  Item x;
+  std::memcpy(x.min, e->pt, sizeof x.min);
+  std::memcpy(x.max, e->pt, sizeof x.max);
+  std::memcpy(x.mid, e->pt, sizeof x.mid);
+  x.c_data = e->c_data;
+  return x;
+}
+inline Item take(const RangeNodeRec* e) {
+  Item x;
+  std::memcpy(x.min, e->min, sizeof x.min);
+  std::memcpy(x.max, e->max, sizeof x.max);
+  std::memcpy(x.mid, e->mid, sizeof x.mid);
+  x.c_data = e->c_data;
+  return x;
+}
+
+template <class Node, class Cache>
+struct Tree {
+  Node* root = nullptr;
+  Cache* CacheList = nullptr;
+  int FreeList = -1;
+  int* result = nullptr;
+  int result_size = 0;
+  int alloca_size = 0;
+
+  Node* new_node(const Item& x) {
+    if (FreeList < 0) {
+      auto* c = static_cast<Cache*>(utl_c_realloc(nullptr, sizeof(Cache)));
+      c->next = CacheList;
+      CacheList = c;
+      FreeList = kBlock - 1;
+    }
+    Node* e = &CacheList->entries[FreeList--];
+    std::memset(e, 0, sizeof *e);
+    put(e, x);
+    std::memcpy(e->gmin, lo(e), sizeof e->gmin);
+    std::memcpy(e->gmax, hi(e), sizeof e->gmax);
+    e->active = 1;
+    return e;
+  }
+
+  void clean() {
+    while (CacheList) {
+      Cache* next = CacheList->next;
+      std::free(CacheList);
+      CacheList = next;
+    }
+    root = nullptr;
+    FreeList = -1;
+  }
+
+  static void child_bounds(Node* e) {
+    Node* a = e->llink;
+    Node* b = e->rlink;
+    if (a && b) {
+      for (int k = 0; k < 3; ++k) {
+        e->gmin[k] = a->gmin[k] < b->gmin[k] ? a->gmin[k] : b->gmin[k];
+        e->gmax[k] = a->gmax[k] > b->gmax[k] ? a->gmax[k] : b->gmax[k];
+      }
+    } else if (a || b) {
+      Node* c = a ? a : b;
+      std::memcpy(e->gmin, c->gmin, sizeof e->gmin);
+      std::memcpy(e->gmax, c->gmax, sizeof e->gmax);
+    }
+  }
+  static void widen(Node* e, const double* mn, const double* mx) {
+    for (int k = 0; k < 3; ++k) {
+      if (mn[k] < e->gmin[k]) e->gmin[k] = mn[k];
+      if (mx[k] > e->gmax[k]) e->gmax[k] = mx[k];
+    }
+  }
+  static void refresh(Node* e) {
+    child_bounds(e);
+    widen(e, lo(e), hi(e));
+  }
+
+  // Builds the subtree of n items into *slot, recursing to depth log n.
+  template <class Items>
+  void build(Node** slot, int n, int level, Items it) {
+    int d = split(n, level % 3, it);
+    Item x;
+    for (int k = 0; k < 3; ++k) x.mid[k] = it.key(d, k);
+    fill(x, it, d);
+    Node* e = new_node(x);
+    *slot = e;
+    if (d > 0) build(&e->llink, d, level + 1, it);
+    if (d + 1 < n) build(&e->rlink, n - d - 1, level + 1, it.from(d + 1));
+    refresh(e);
+  }
+  static void fill(Item& x, const PointItems& it, int d) {
+    std::memcpy(x.min, it.pts[d], sizeof x.min);
+    std::memcpy(x.max, it.pts[d], sizeof x.max);
+    x.c_data = it.cd[d];
+  }
+  static void fill(Item& x, const RangeItems& it, int d) {
+    std::memcpy(x.min, it.mins[d], sizeof x.min);
+    std::memcpy(x.max, it.maxs[d], sizeof x.max);
+    x.c_data = it.cd[d];
+  }
+
+  // Insertion; with check_dup an entry on the path (or its child) holding
+  // the client data stops it.
+  void add(const Item& x, bool check_dup) {
+    if (!root) {
+      root = new_node(x);
+      return;
+    }
+    std::vector<Node*> path;
+    Node* e = root;
+    int level = 0;
+    for (;;) {
+      int k = level % 3;
+      if (check_dup && (e->c_data == x.c_data || (e->llink && e->llink->c_data == x.c_data) ||
+                        (e->rlink && e->rlink->c_data == x.c_data)))
+        return;
+      if (e->llink && e->rlink) {
+        path.push_back(e);
+        e = key(e, k) > x.mid[k] ? e->llink : e->rlink;
+        ++level;
+        continue;
+      }
+      if (!e->llink) {
+        if (x.mid[k] < key(e, k)) {
+          e->llink = new_node(x);
+        } else {
+          Node* leaf = new_node(take(e));
+          leaf->active = e->active;
+          e->llink = leaf;
+          put(e, x);
+          e->active = 1;
+        }
+      } else {
+        Node* L = e->llink;
+        if (x.mid[k] >= key(e, k)) {
+          e->rlink = new_node(x);
+        } else {
+          Node* leaf = new_node(take(e));
+          leaf->active = e->active;
+          e->rlink = leaf;
+          if (x.mid[k] > key(L, k)) {
+            put(e, x);
+            e->active = 1;
+          } else {
+            put(e, take(L));
+            e->active = L->active;
+            put(L, x);
+            L->active = 1;
+            // The left child's box must cover its new item, or queries and
+            // removals above it would miss that item.
+            widen(L, lo(L), hi(L));
+          }
+        }
+      }
+      refresh(e);
+      break;
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) refresh(*it);
+  }
+
+  static bool box_holds(const Node* e, const double* mn, const double* mx) {
+    for (int k = 0; k < 3; ++k)
+      if (e->gmin[k] > mn[k] || mx[k] > e->gmax[k]) return false;
+    return true;
+  }
+
+  // Marks the found entry inactive and refreshes the boxes on its path.
+  static void deactivate(Node* found, std::vector<Node*>& path) {
+    found->active = 0;
+    child_bounds(found);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) refresh(*it);
+  }
+
+  // Search by boxes: a child is entered when its box contains the item's
+  // box, left child first.
+  bool remove_full(const Item& x) {
+    if (!root) return false;
+    struct Frame {
+      Node* e;
+      int stage;
+    };
+    std::vector<Frame> st{{root, 0}};
+    while (!st.empty()) {
+      Frame& f = st.back();
+      Node* e = f.e;
+      if (f.stage == 0) {
+        if (e->c_data == x.c_data) {
+          std::vector<Node*> path;
+          for (size_t i = 0; i + 1 < st.size(); ++i) path.push_back(st[i].e);
+          deactivate(e, path);
+          return true;
+        }
+        f.stage = 1;
+        if (e->llink && box_holds(e->llink, x.min, x.max)) {
+          st.push_back({e->llink, 0});
+          continue;
+        }
+      }
+      if (f.stage == 1) {
+        f.stage = 2;
+        if (e->rlink && box_holds(e->rlink, x.min, x.max)) {
+          st.push_back({e->rlink, 0});
+          continue;
+        }
+      }
+      st.pop_back();
+    }
+    return false;
+  }
+
+  // Search along the key path of the item's centre.
+  bool remove_cheap(const Item& x) {
+    if (!root) return false;
+    struct Frame {
+      Node* e;
+      int stage;
+      int k;
+    };
+    std::vector<Frame> st{{root, 0, 0}};
+    while (!st.empty()) {
+      Frame& f = st.back();
+      Node* e = f.e;
+      int k = f.k;
+      if (f.stage == 0) {
+        if (e->c_data == x.c_data) {
+          std::vector<Node*> path;
+          for (size_t i = 0; i + 1 < st.size(); ++i) path.push_back(st[i].e);
+          deactivate(e, path);
+          return true;
+        }
+        f.stage = 1;
+        if (e->llink && key(e, k) >= x.mid[k]) {
+          st.push_back({e->llink, 0, (k + 1) % 3});
+          continue;
+        }
+      }
+      if (f.stage == 1) {
+        f.stage = 2;
+        if (e->rlink && x.mid[k] >= key(e, k)) {
+          st.push_back({e->rlink, 0, (k + 1) % 3});
+          continue;
+        }
+      }
+      st.pop_back();
+    }
+    return false;
+  }
+
+  void push_result(int c) {
+    if (result_size == alloca_size) {
+      alloca_size += kResultStep;
+      result = static_cast<int*>(utl_c_realloc(result, sizeof(int) * alloca_size));
+    }
+    result[result_size++] = c;
+  }
+
+  static bool overlaps(const double* mn, const double* mx, const double* imin,
+                       const double* imax) {
+    for (int k = 0; k < 3; ++k)
+      if (imax[k] < mn[k] || mx[k] < imin[k]) return false;
+    return true;
+  }
+
+  // Active items whose box overlaps the closed query box, in pre-order. A
+  // subtree is skipped when its box misses the query box: every box covers
+  // its subtree, so this finds what the walk of every entry finds.
+  int* query(const double* imin, const double* imax, int* count) {
+    std::free(result);
+    alloca_size = kResultStep;
+    result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
+    result_size = 0;
+    std::vector<Node*> st;
+    if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back(root);
+    while (!st.empty()) {
+      Node* e = st.back();
+      st.pop_back();
+      if (e->active && overlaps(lo(e), hi(e), imin, imax)) push_result(e->c_data);
+      if (e->rlink && overlaps(e->rlink->gmin, e->rlink->gmax, imin, imax))
+        st.push_back(e->rlink);
+      if (e->llink && overlaps(e->llink->gmin, e->llink->gmax, imin, imax))
+        st.push_back(e->llink);
+    }
+    *count = result_size;
+    return result;
+  }
+
+  void query_clean() {
+    std::free(result);
+    result = nullptr;
+    result_size = 0;
+    alloca_size = 0;
+  }
+};
+
+Tree<PointNodeRec, PointNodeCacheRec> point_tree;
+Tree<RangeNodeRec, RangeNodeCacheRec> range_tree;
+
+template <class T>
+T* copy_of(const T* a, int n) {
+  auto* c = static_cast<T*>(utl_c_realloc(nullptr, sizeof(T) * (n > 0 ? n : 1)));
+  std::memcpy(c, a, sizeof(T) * n);
+  return c;
+}
+
+}  // namespace
+
+// ---- Point tree ----
+
+int PointMedian(int n, int k, const PointCoord* pts) {
+  PointItems it{const_cast<PointCoord*>(pts), nullptr};
+  return median(n, k, it);
+}
+
+int PointSplitList(int n, int k, PointCoord* pts, int* c_data) {
+  PointItems it{pts, c_data};
+  return split(n, k, it);
+}
+
+void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
+  point_tree.clean();
+  if (n < 1) return;
+  PointCoord* p = copy_of(pts, n);
+  int* c = copy_of(c_data, n);
+  point_tree.build(&point_tree.root, n, 0, PointItems{p, c});
+  std::free(p);
+  std::free(c);
+}
+
+void CleanPointTree() { point_tree.clean(); }
+
+static Item point_item(const PointCoord pt, int c_data) {
+  Item x;
+  for (int k = 0; k < 3; ++k) x.min[k] = x.max[k] = x.mid[k] = pt[k];
+  x.c_data = c_data;
+  return x;
+}
+
+void AddToPointTree(const PointCoord pt, int c_data) { point_tree.add(point_item(pt, c_data), true); }
+
+int RemoveFromPointTree(const PointCoord pt, int c_data) {
+  return point_tree.remove_full(point_item(pt, c_data)) ? 1 : 0;
+}
+
+int* QueryPointTree(const PointCoord imin, const PointCoord imax, int* count) {
+  return point_tree.query(imin, imax, count);
+}
+
+void QueryCleanPointTree() { point_tree.query_clean(); }
+
+PointNode PointTreeRoot() { return point_tree.root; }
+
+// ---- Range tree ----
+
+static Item range_item(const RangeCoord min, const RangeCoord max, int c_data) {
+  Item x;
+  for (int k = 0; k < 3; ++k) {
+    x.min[k] = min[k];
+    x.max[k] = max[k];
+    x.mid[k] = (min[k] + max[k]) * 0.5;
+  }
+  x.c_data = c_data;
+  return x;
+}
+
+void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const int* c_data) {
+  range_tree.clean();
+  if (n < 1) return;
+  RangeCoord* lo_ = copy_of(mins, n);
+  RangeCoord* hi_ = copy_of(maxs, n);
+  RangeCoord* mid = copy_of(mins, n);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) mid[i][k] = (lo_[i][k] + hi_[i][k]) * 0.5;
+  int* c = copy_of(c_data, n);
+  range_tree.build(&range_tree.root, n, 0, RangeItems{lo_, hi_, mid, c});
+  std::free(lo_);
+  std::free(hi_);
+  std::free(mid);
+  std::free(c);
+}
+
+void CleanRangeTree() { range_tree.clean(); }
+
+void AddToRangeTree(const RangeCoord min, const RangeCoord max, int c_data) {
+  range_tree.add(range_item(min, max, c_data), false);
+}
+
+void RemoveFromRangeTree(const RangeCoord min, const RangeCoord max, int c_data) {
+  Item x = range_item(min, max, c_data);
+  if (!range_tree.remove_cheap(x)) range_tree.remove_full(x);
+}
+
+int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count) {
+  return range_tree.query(imin, imax, count);
+}
+
+void QueryCleanRangeTree() { range_tree.query_clean(); }
+
+RangeNode RangeTreeRoot() { return range_tree.root; }

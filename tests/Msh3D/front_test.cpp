@@ -1,0 +1,376 @@
+// The front and its insertion rules, the candidate heap, the measures of a
+// tetrahedron, the node creators and the tie-break between coincident
+// nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "msh3d_fixture.h"
+
+namespace {
+
+using Msh3DFront = kt::Msh3DState;
+using Msh3DMeasures = kt::Msh3DState;
+using Msh3DCandidates = kt::Msh3DState;
+
+// Node triples (0,0,0), (A,0,0), (0,2,0): a face of area A each.
+std::vector<std::vector<double>> area_triples(const std::vector<double>& areas) {
+  std::vector<std::vector<double>> p;
+  for (double a : areas) {
+    p.push_back({0, 0, 0});
+    p.push_back({a, 0, 0});
+    p.push_back({0, 2, 0});
+  }
+  return p;
+}
+
+std::vector<Msh3DBdryFace> front_order() {
+  std::vector<Msh3DBdryFace> v;
+  for (Msh3DBdryFace f = msh3d::bdry_stack; f; f = f->next) v.push_back(f);
+  return v;
+}
+
+TEST_F(Msh3DFront, HeapGivesSmallestFirst) {
+  Msh3DHeapInit(4);
+  for (double v : {5.0, -2.0, 7.0, -2.0}) Msh3DHeapInsert(v, static_cast<int>(v * 10));
+  double got[4];
+  for (double& g : got) ASSERT_GE(Msh3DHeapExtract(&g), -20);
+  EXPECT_EQ(got[0], -2.0);
+  EXPECT_EQ(got[1], -2.0);
+  EXPECT_EQ(got[2], 5.0);
+  EXPECT_EQ(got[3], 7.0);
+  double v = 99;
+  EXPECT_EQ(Msh3DHeapExtract(&v), -1);
+  // A larger batch after reuse comes out sorted as well.
+  Msh3DHeapInit(200);
+  unsigned x = 1;
+  for (int i = 0; i < 200; ++i) {
+    x = x * 1664525u + 1013904223u;
+    Msh3DHeapInsert(static_cast<double>(x % 50), i);
+  }
+  double last = -1;
+  for (int i = 0; i < 200; ++i) {
+    double w;
+    ASSERT_GE(Msh3DHeapExtract(&w), 0);
+    ASSERT_GE(w, last);
+    last = w;
+  }
+}
+
+TEST_F(Msh3DFront, SortedInsertionByArea) {
+  nodes(area_triples({3, 1, 2, 2, 3}));
+  msh3d::push_version = 0;
+  Msh3DBdryFace f3 = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace f1 = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  Msh3DBdryFace f2 = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 0, 0);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{f1, f2, f3}));
+  Msh3DBdryFace f2b = Msh3DPushBdryFace(msh3d::node_list, 9, 10, 11, 0, 0);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{f1, f2b, f2, f3})) << "before its equal";
+  Msh3DBdryFace f3b = Msh3DPushBdryFace(msh3d::node_list, 12, 13, 14, 0, 0);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{f1, f2b, f2, f3, f3b}))
+      << "equal to the tail: after it";
+  EXPECT_DOUBLE_EQ(f2->key, 2.0);
+  EXPECT_EQ(msh3d::bdry_tail, f3b);
+}
+
+TEST_F(Msh3DFront, VersionZeroMarkerKeepsWaitingFacesAhead) {
+  nodes(area_triples({1, 2, 3, 0.5}));
+  msh3d::push_version = 0;
+  msh3d::vomex_version = 0;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace b = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  Msh3DBdryFace c = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 0, 0);
+  msh3d::bdry_last = b;
+  Msh3DBdryFace small = Msh3DPushBdryFace(msh3d::node_list, 9, 10, 11, 0, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, b, small, c}));
+}
+
+TEST_F(Msh3DFront, DeletingTheVersionZeroMarkerFaceLeavesNoDanglingMarker) {
+  nodes(area_triples({1, 2, 3, 0.5}));
+  msh3d::push_version = 0;
+  msh3d::vomex_version = 0;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace b = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  Msh3DBdryFace c = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 0, 0);
+  msh3d::bdry_last = b;
+  // The marker face closes: the faces before it are still the waiting ones.
+  Msh3DBdryDelete(b);
+  EXPECT_EQ(msh3d::bdry_last, a);
+  Msh3DBdryFace small = Msh3DPushBdryFace(msh3d::node_list, 9, 10, 11, 0, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, small, c}));
+  Msh3DBdryDelete(a);
+  EXPECT_EQ(msh3d::bdry_last, nullptr);
+}
+
+TEST_F(Msh3DFront, LevelInsertionAndMarkers) {
+  nodes(area_triples({1, 1, 1, 1, 1, 1}));
+  msh3d::push_version = 1;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace u1 = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 1, 1);
+  Msh3DBdryFace u1b = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 1, 1);
+  msh3d::bdry_use1 = u1;
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, u1, u1b}));
+  Msh3DBdryFace n0 = Msh3DPushBdryFace(msh3d::node_list, 9, 10, 11, 0, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, n0, u1, u1b})) << "before bdry_use1";
+  // Popping down to the marker moves it to the next face of level 1.
+  EXPECT_EQ(Msh3DBdryPop(), a);
+  EXPECT_EQ(Msh3DBdryPop(), n0);
+  EXPECT_EQ(Msh3DBdryPop(), u1);
+  EXPECT_EQ(msh3d::bdry_use1, u1b);
+  // A marker at the tail: a new level-0 face goes after it.
+  Msh3DBdryFace n1 = Msh3DPushBdryFace(msh3d::node_list, 12, 13, 14, 0, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{u1b, n1}));
+  EXPECT_EQ(Msh3DBdryPop(), u1b);
+  EXPECT_EQ(msh3d::bdry_use1, nullptr) << "no level-1 face further down";
+  EXPECT_EQ(Msh3DBdryPop(), n1);
+  EXPECT_EQ(msh3d::bdry_tail, nullptr);
+  EXPECT_EQ(Msh3DBdryPop(), nullptr);
+  // Deleting a marked face moves its marker on as well.
+  Msh3DBdryFace m1 = Msh3DPushBdryFace(msh3d::node_list, 15, 16, 17, 2, 1);
+  Msh3DBdryFace m2 = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 2, 1);
+  msh3d::bdry_use2 = m1;
+  Msh3DBdryDelete(m1);
+  EXPECT_EQ(msh3d::bdry_use2, m2);
+  EXPECT_EQ(front_order(), std::vector<Msh3DBdryFace>{m2});
+}
+
+TEST_F(Msh3DFront, SortedInsertionTakesTheLevelMarker) {
+  nodes(area_triples({1, 2, 5}));
+  msh3d::push_version = 0;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace u = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 1, 1);
+  msh3d::bdry_use1 = u;
+  // A level-1 face of use 1 inserted just before the marker becomes it.
+  Msh3DBdryFace v = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 1, 1);
+  EXPECT_EQ(front_order(), (std::vector<Msh3DBdryFace>{a, v, u}));
+  EXPECT_EQ(msh3d::bdry_use1, v);
+}
+
+TEST_F(Msh3DFront, PolyhedronList) {
+  nodes(area_triples({1, 1}));
+  msh3d::push_version = 1;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace b = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  Msh3DPushPolyFace(a);
+  Msh3DPushPolyFace(b);
+  EXPECT_EQ(Msh3DPolyPop()->face, a);
+  Msh3DPolyDelete(a);
+  Msh3DPolyDelete(a);  // no entry left: nothing happens
+  EXPECT_EQ(Msh3DPolyReset()->face, b);
+  EXPECT_EQ(Msh3DPolyNext()->face, b);
+  EXPECT_EQ(Msh3DPolyNext(), nullptr);
+}
+
+// ---- Measures ----
+
+const double kS3 = std::sqrt(3.0);
+
+// Regular tetrahedron with unit edges: base (0, 1, 2) counterclockwise
+// seen from the apex 3.
+std::vector<std::vector<double>> regular() {
+  return {{0, 0, 0}, {1, 0, 0}, {0.5, kS3 / 2, 0}, {0.5, kS3 / 6, std::sqrt(2.0 / 3.0)}};
+}
+
+TEST_F(Msh3DMeasures, FindNodeHeight) {
+  nodes(regular());
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  double p[3];
+  Msh3DFindNode(f, 1, p);
+  EXPECT_NEAR(p[2], 0.9013878189, 1e-9);
+  EXPECT_NEAR(p[0], f->center[0], 1e-15);
+  Msh3DFindNode(f, 2, p);
+  EXPECT_NEAR(p[2], 0.9013878189 / 2, 1e-9);
+}
+
+TEST_F(Msh3DMeasures, VolumesSrmsAndSolidAngle) {
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  EXPECT_NEAR(Msh3DVolumTetra(f, msh3d::node_list, 3), 1.0 / 6, 1e-10);
+  EXPECT_NEAR(Msh3DVolum(f, msh3d::node_list, 3), 1.0 / 6, 1e-15);
+  Msh3DNodeFreeAll();
+  Msh3DFaceFreeAll();
+
+  nodes(regular());
+  f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  EXPECT_NEAR(Msh3DSrms(f, msh3d::node_list, 3), 1.0, 1e-9);
+  EXPECT_NEAR(Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, 3), 0.5512855984, 1e-8);
+}
+
+TEST_F(Msh3DMeasures, SolidAngleKeyZeroNearThePlane) {
+  // h = sqrt(13)/4 for the unit equilateral face; h/10 = 0.0901.
+  auto pts = regular();
+  pts[3] = {0.5, 0.3, 0.09};
+  nodes(pts);
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  EXPECT_EQ(Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, 3), 0.0);
+  msh3d::node_list[3].coord[2] = 0.095;
+  EXPECT_GT(Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, 3), 0.0);
+  msh3d::node_list[3].coord[2] = -0.5;  // behind the face
+  EXPECT_LT(Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, 3), 0.0);
+}
+
+TEST_F(Msh3DMeasures, VolumeTestForFreshFaces) {
+  auto pts = regular();
+  pts[3] = {0.4, 0.3, 0.05};  // under a tenth of the ideal height
+  nodes(pts);
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  EXPECT_EQ(Msh3DCheckVolum(f, msh3d::node_list, 3), 0);
+  EXPECT_DOUBLE_EQ(msh3d::node_list[3].coord[2], 0.05) << "position restored";
+  msh3d::node_list[3].coord[2] = 0.1;
+  EXPECT_EQ(Msh3DCheckVolum(f, msh3d::node_list, 3), 1);
+  msh3d::node_list[3].coord[2] = 0.05;
+  f->use = 1;
+  EXPECT_EQ(Msh3DCheckVolum(f, msh3d::node_list, 3), 1);
+}
+
+TEST_F(Msh3DMeasures, ElementArrayGrowsInBlocks) {
+  nodes(regular());
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  int n = 0;
+  int* el = nullptr;
+  for (int i = 0; i < 5001; ++i) Msh3DAddElem(&n, &el, f, i);
+  EXPECT_EQ(n, 5001);
+  EXPECT_EQ(msh3d::num_elem_alloced, 10000);
+  EXPECT_EQ(el[4 * 4999 + 3], 4999);
+  EXPECT_EQ(el[4 * 5000 + 0], 0);
+  EXPECT_EQ(el[4 * 5000 + 3], 5000);
+  utl_free(el);
+}
+
+// ---- Candidate nodes ----
+
+TEST_F(Msh3DCandidates, SlotFlagMakesOneNode) {
+  nodes(regular(), 0);
+  msh3d::node_alloc = 4;
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  int n = 4, slot = 1;
+  EXPECT_EQ(Msh3DInsertNewNodesAdj(f, &n, 1, &slot, 0, 0), 1);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(slot, 2);
+  EXPECT_EQ(msh3d::nintnode, 1);
+  EXPECT_GE(msh3d::node_alloc, 1004) << "grown by the quantum";
+  // No neighbours: the face's own point.
+  EXPECT_NEAR(msh3d::node_list[4].coord[2], 0.9013878189, 1e-9);
+  EXPECT_EQ(Msh3DInsertNewNodesAdj(f, &n, 2, &slot, 0, 0), 1);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(msh3d::nintnode, 1);
+  EXPECT_NEAR(msh3d::node_list[4].coord[2], 0.9013878189 / 2, 1e-9);
+  EXPECT_EQ(msh3d::node_list[4].real_id, 4);
+  EXPECT_EQ(msh3d::node_list[4].active_flag, 1);
+}
+
+TEST_F(Msh3DCandidates, NeighboursBehindTheFaceAreIgnored) {
+  // Base face (0,1,2) in z = 0; across each edge a front face whose third
+  // node lies below the plane.
+  auto pts = regular();
+  pts.pop_back();
+  pts.push_back({0.5, -0.8, -0.3});
+  pts.push_back({1.2, 0.9, -0.3});
+  pts.push_back({-0.2, 0.9, -0.3});
+  nodes(pts);
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  adjacent(f);
+  adjacent(Msh3DPushBdryFace(msh3d::node_list, 1, 0, 3, 0, 0));
+  adjacent(Msh3DPushBdryFace(msh3d::node_list, 2, 1, 4, 0, 0));
+  adjacent(Msh3DPushBdryFace(msh3d::node_list, 0, 2, 5, 0, 0));
+  EXPECT_EQ(Msh3DFindFace(f, 0, 1), nullptr);
+  int n = 6, slot = 1;
+  Msh3DInsertNewNodesAdj(f, &n, 1, &slot, 0, 0);
+  double own[3];
+  Msh3DFindNode(f, 1, own);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(msh3d::node_list[6].coord[k], own[k], 1e-12);
+  // A neighbour in front counts in the mean.
+  msh3d::node_list[3].coord[2] = 0.3;
+  Msh3DBdryFace g = Msh3DFindFace(f, 0, 1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->verts[2], 3);
+}
+
+TEST_F(Msh3DCandidates, TieBreakBetweenCoincidentCrackNodes) {
+  // Two nodes at the origin, one on each face of a crack in the plane
+  // y = 0: node 0 belongs to the upper face (normal +y), node 1 to the
+  // lower one (normal -y).
+  nodes({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0.3, 0.5, 0.3}, {0.3, -0.5, 0.3},
+         {1, 0.5, 1}});
+  auto ini = [](int node, double ny) {
+    Msh3DAdjIniFace e = Msh3DAdjIniFaceAlloc();
+    e->verts[0] = node;
+    e->r_x_s[1] = ny;
+    e->next = msh3d::node_list[node].ifaces;
+    msh3d::node_list[node].ifaces = e;
+  };
+  ini(0, 1.0);
+  ini(1, -1.0);
+  msh3d::push_version = 1;
+  Msh3DBdryFace above = Msh3DPushBdryFace(msh3d::node_list, 2, 3, 4, 0, 1);  // centroid y > 0
+  Msh3DBdryFace below = Msh3DPushBdryFace(msh3d::node_list, 2, 3, 5, 0, 1);
+  EXPECT_EQ(Msh3DDetNode(above, msh3d::node_list, 1, 0), 0);
+  EXPECT_EQ(Msh3DDetNode(below, msh3d::node_list, 0, 1), 1);
+  // Neither qualifies: -1. A node with no input faces always qualifies.
+  ini(0, -1.0);
+  EXPECT_EQ(Msh3DDetNode(above, msh3d::node_list, 0, 1), -1);
+  EXPECT_EQ(Msh3DDetNode(above, msh3d::node_list, 1, 6), 6);
+}
+
+TEST_F(Msh3DCandidates, PolyhedronMeanAndItsEmptyList) {
+  auto pts = regular();
+  nodes(pts);
+  msh3d::node_alloc = 4;
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace g = Msh3DPushBdryFace(msh3d::node_list, 0, 3, 1, 0, 0);
+  int n = 4, slot = 1;
+  // An empty list has no mean: the face's own point stands.
+  EXPECT_EQ(Msh3DInsertNewNodesPol(f, &n, 0, &slot, 0, 0), 1);
+  double own[3];
+  Msh3DFindNode(f, 1, own);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(msh3d::node_list[4].coord[k], own[k], 1e-15);
+  Msh3DPushPolyFace(f);
+  Msh3DPushPolyFace(g);
+  EXPECT_EQ(Msh3DInsertNewNodesPol(f, &n, 0, &slot, 0, 0), 1);
+  EXPECT_EQ(n, 5);
+  // Mean of the six vertex positions (0, 1, 2, 0, 3, 1).
+  for (int k = 0; k < 3; ++k) {
+    double m = (2 * pts[0][k] + 2 * pts[1][k] + pts[2][k] + pts[3][k]) / 6;
+    EXPECT_NEAR(msh3d::node_list[4].coord[k], m, 1e-15);
+  }
+}
+
+TEST_F(Msh3DCandidates, TreeNodeFollowsTheOctreeSize) {
+  nodes(regular());
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  double p[3];
+  Msh3DTreeNode(f, 1, p);  // no octree: size 0
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(p[k], f->center[k]);
+  msh3d::root = Msh3DOctAlloc();  // an empty root over [0, 2]^3: size 1
+  for (int k = 0; k < 3; ++k) {
+    msh3d::gmin[k] = 0;
+    msh3d::gmax[k] = 2;
+  }
+  Msh3DTreeNode(f, 1, p);
+  EXPECT_NEAR(p[2], 1.0, 1e-15);
+  Msh3DTreeNode(f, 2, p);
+  EXPECT_NEAR(p[2], 0.5, 1e-15);
+  int n = 4, slot = 1;
+  msh3d::node_alloc = 4;
+  EXPECT_EQ(Msh3DInsertNewNodesBar(f, &n, 1, &slot, 0), 1);
+  EXPECT_NEAR(msh3d::node_list[4].coord[2], 1.0, 1e-15);
+  // A face of zero area gets its centroid, and the node is not in front.
+  msh3d::node_list[2].coord[0] = 2;
+  msh3d::node_list[2].coord[1] = 0;
+  Msh3DBdryFace flat = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DTreeNode(flat, 1, p);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(p[k], flat->center[k]);
+  EXPECT_EQ(Msh3DInsertNewNodesBar(flat, &n, 1, &slot, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// Element quality: the shape measure, the shape table, smoothing and the
+// face and edge swaps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Msh3D/vmx_hash.h"
+#include "jittered_cube.h"
+#include "msh3d_fixture.h"
+#include "support/echo_state.h"
+
+namespace {
+
+using Msh3DShape = kt::Msh3DState;
+
+const double kS3 = std::sqrt(3.0);
+const double R0[3] = {0, 0, 0}, R1[3] = {1, 0, 0}, R2[3] = {0.5, kS3 / 2, 0},
+             R3[3] = {0.5, kS3 / 6, std::sqrt(2.0 / 3.0)};
+
+TEST_F(Msh3DShape, RegularMirrorAndFlat) {
+  double v = 0, s = 0;
+  ASSERT_EQ(Msh3DTetShapeMeasure(R0, R1, R2, R3, &v, &s), 1);
+  EXPECT_NEAR(s, 1.0, 1e-6);
+  EXPECT_NEAR(v, std::sqrt(2.0) / 12, 1e-15);
+  ASSERT_EQ(Msh3DTetShapeMeasure(R1, R0, R2, R3, &v, &s), 1);
+  EXPECT_NEAR(s, -1.0, 1e-6);
+  EXPECT_NEAR(v, -std::sqrt(2.0) / 12, 1e-15);
+  const double flat[3] = {0.3, 0.4, 0};
+  v = s = 7;
+  EXPECT_EQ(Msh3DTetShapeMeasure(R0, R1, R2, flat, &v, &s), 0);
+  EXPECT_EQ(v, 7);  // outputs not written
+  EXPECT_EQ(t4_elem_flavor(R0, R1, R2, R3), 1);
+  EXPECT_EQ(t4_elem_flavor(R0, R1, R2, flat), 2);
+  EXPECT_EQ(t4_elem_flavor(R1, R0, R2, R3), 2);
+  nodes({{R0[0], R0[1], R0[2]}, {R1[0], R1[1], R1[2]}, {R2[0], R2[1], R2[2]},
+         {R3[0], R3[1], R3[2]}});
+  EXPECT_EQ(Msh3DConsi(msh3d::node_list, 0, 1, 2, 3), 1);
+  EXPECT_EQ(Msh3DConsi(msh3d::node_list, 1, 0, 2, 3), 0);
+  EXPECT_EQ(Msh3DConsiFace(msh3d::node_list, 0, 1, 2, 3), 1);
+}
+
+std::string report(const std::vector<std::vector<double>>& pts, const std::vector<int>& el) {
+  kt::Msh3DState::nodes(pts);
+  std::vector<double> shape(el.size() / 4);
+  testing::internal::CaptureStdout();
+  Msh3DTetShape(static_cast<int>(el.size() / 4), el.data(), shape.data(), 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  Msh3DNodeFreeAll();
+  return out;
+}
+
+std::string table(const int counts[10], const char* min_line) {
+  std::string s;
+  char buf[100];
+  for (int r = 0; r < 10; ++r) {
+    std::snprintf(buf, sizeof buf, "\tnumber of elements in range [%d.%d to %d.%d]: %d\n",
+                  r / 10, r % 10, (r + 1) / 10, (r + 1) % 10, counts[r]);
+    s += buf;
+  }
+  return s + min_line;
+}
+
+TEST_F(Msh3DShape, ReportExactlyAsWrittenAndSilentWithEchoOff) {
+  kt::EchoState keep;
+  print_echo = 1;
+  echo_file = nullptr;
+  std::vector<std::vector<double>> reg = {{R0[0], R0[1], R0[2]}, {R1[0], R1[1], R1[2]},
+                                          {R2[0], R2[1], R2[2]}, {R3[0], R3[1], R3[2]}};
+  int one[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  EXPECT_EQ(report(reg, {0, 1, 2, 3}),
+            table(one, "\tminimum shape: 1.000000 for element: 0\n\n"));
+  // A mirrored and a flat element both count in range 0; the deleted one
+  // not at all; the first of them holds the minimum.
+  reg.push_back({0.3, 0.4, 0});
+  int three[10] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  std::string out = report(reg, {0, 1, 2, 3, -1, -1, -1, -1, 0, 1, 2, 4, 1, 0, 2, 3});
+  EXPECT_EQ(out, table(three, "\tminimum shape: -1.000000 for element: 3\n\n"));
+  print_echo = 0;
+  EXPECT_EQ(report(reg, {0, 1, 2, 3}), "");
+}
+
+TEST_F(Msh3DShape, HalfShapeCountsInRangeFive) {
+  // Stretch the regular element along z until its shape is 0.5 (bisection),
+  // then nudge it just above.
+  double lo = 0.01, hi = 1.0, v, s;
+  for (int it = 0; it < 200; ++it) {
+    double mid = (lo + hi) / 2;
+    double p[3] = {R3[0], R3[1], R3[2] * mid};
+    Msh3DTetShapeMeasure(R0, R1, R2, p, &v, &s);
+    (s < 0.5 ? lo : hi) = mid;
+  }
+  std::vector<std::vector<double>> pts = {{R0[0], R0[1], R0[2]}, {R1[0], R1[1], R1[2]},
+                                          {R2[0], R2[1], R2[2]}, {R3[0], R3[1], R3[2] * hi}};
+  nodes(pts);
+  double p3[3] = {R3[0], R3[1], R3[2] * hi};
+  Msh3DTetShapeMeasure(R0, R1, R2, p3, &v, &s);
+  ASSERT_GE(s, 0.5);
+  ASSERT_LT(s, 0.5 + 1e-12);
+  int el[4] = {0, 1, 2, 3};
+  double shape[1];
+  kt::EchoState keep;
+  print_echo = 1;
+  echo_file = nullptr;
+  testing::internal::CaptureStdout();
+  Msh3DTetShape(1, el, shape, 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("[0.5 to 0.6]: 1\n"), std::string::npos) << out;
+}
+
+// ---- Meshes of jittered cubes ----
+
+double shape_of(const int* e) {
+  double v = 0, s = 0;
+  if (!Msh3DTetShapeMeasure(msh3d::node_list[e[0]].coord, msh3d::node_list[e[1]].coord,
+                            msh3d::node_list[e[2]].coord, msh3d::node_list[e[3]].coord, &v, &s))
+    return 0;
+  return s;
+}
+
+double volume_of(const int* e) {
+  double v = 0, s = 0;
+  Msh3DTetShapeMeasure(msh3d::node_list[e[0]].coord, msh3d::node_list[e[1]].coord,
+                       msh3d::node_list[e[2]].coord, msh3d::node_list[e[3]].coord, &v, &s);
+  return v;
+}
+
+using Face = std::array<int, 3>;
+
+// Faces of the live elements with their use counts.
+std::map<Face, int> face_uses(const int* el, int n) {
+  static const int F[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+  std::map<Face, int> m;
+  for (int e = 0; e < n; ++e) {
+    if (el[4 * e] == -1) continue;
+    for (auto& f : F) {
+      Face k = {el[4 * e + f[0]], el[4 * e + f[1]], el[4 * e + f[2]]};
+      std::sort(k.begin(), k.end());
+      ++m[k];
+    }
+  }
+  return m;
+}
+
+std::set<Face> boundary_of(const std::map<Face, int>& uses) {
+  std::set<Face> b;
+  for (auto& [f, n] : uses)
+    if (n == 1) b.insert(f);
+  return b;
+}
+
+struct Summary {
+  double volume = 0, min_shape = 1;
+  int live = 0;
+};
+
+Summary summarize(const int* el, int n) {
+  Summary s;
+  for (int e = 0; e < n; ++e) {
+    if (el[4 * e] == -1) continue;
+    ++s.live;
+    s.volume += volume_of(el + 4 * e);
+    s.min_shape = std::min(s.min_shape, shape_of(el + 4 * e));
+  }
+  return s;
+}
+
+// The mesh is sound: every element positive, every face used at most
+// twice, the boundary the given one.
+void expect_sound(const int* el, int n, const std::set<Face>& bdry) {
+  for (int e = 0; e < n; ++e) {
+    if (el[4 * e] == -1) continue;
+    ASSERT_GT(shape_of(el + 4 * e), 0.0) << "element " << e;
+  }
+  auto uses = face_uses(el, n);
+  for (auto& [f, c] : uses) ASSERT_LE(c, 2);
+  EXPECT_EQ(boundary_of(uses), bdry);
+}
+
+TEST_F(Msh3DShape, SmoothingMovesOnlyFreeNodesAndInvertsNothing) {
+  kt::TetMesh m = kt::jittered_cube(5, 0.25, 17);
+  int* el = kt::load(m);
+  const int ne = static_cast<int>(m.elems.size() / 4);
+  const int nn = static_cast<int>(m.pts.size());
+  Summary before = summarize(el, ne);
+  ASSERT_GT(before.min_shape, 0.0);
+  Msh3DSmooth(nn, m.bdr, ne, el);
+  for (int i = 0; i < m.bdr; ++i)
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(msh3d::node_list[i].coord[k], m.pts[i][k]);
+  int moved = 0;
+  for (int i = m.bdr; i < nn; ++i)
+    if (msh3d::node_list[i].coord[0] != m.pts[i][0]) ++moved;
+  EXPECT_GT(moved, 0);
+  Summary after = summarize(el, ne);
+  EXPECT_GE(after.min_shape, before.min_shape);
+  EXPECT_NEAR(after.volume, 1.0, 1e-12);
+  for (int e = 0; e < ne; ++e) ASSERT_GT(shape_of(el + 4 * e), 0.0);
+  // Every node's element list names the elements around it.
+  int entries = 0;
+  for (int i = 0; i < nn; ++i)
+    for (Msh3DAdjElem a = msh3d::node_list[i].elems; a; a = a->next) {
+      ++entries;
+      const int* e = el + 4 * a->elem;
+      ASSERT_TRUE(e[0] == i || e[1] == i || e[2] == i || e[3] == i);
+    }
+  EXPECT_EQ(entries, 4 * ne);
+  utl_free(el);
+}
+
+// Boundary tables of a mesh: its faces used once, and their edges.
+void boundary_tables(const std::set<Face>& bdry, VmxHashFaceTable* ft, VmxHashEdgeTable* et) {
+  *ft = VmxNewHashFaceTable();
+  *et = VmxNewHashEdgeTable();
+  int i = 0;
+  for (const Face& f : bdry) {
+    VmxHashFaceInsert(*ft, i, f[0], f[1], f[2]);
+    VmxHashEdgeInsert(*et, i, f[0], f[1]);
+    VmxHashEdgeInsert(*et, i, f[1], f[2]);
+    VmxHashEdgeInsert(*et, i, f[2], f[0]);
+    ++i;
+  }
+}
+
+TEST_F(Msh3DShape, SwapsKeepVolumeBoundaryAndMinimumShape) {
+  kt::TetMesh m = kt::jittered_cube(6, 0.45, 5);
+  int* el = kt::load(m);
+  int ne = static_cast<int>(m.elems.size() / 4);
+  auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(ne), sizeof(double)));
+  const std::set<Face> bdry = boundary_of(face_uses(el, ne));
+  VmxHashFaceTable bft;
+  VmxHashEdgeTable bet;
+  boundary_tables(bdry, &bft, &bet);
+  Summary s0 = summarize(el, ne);
+  ASSERT_GT(s0.min_shape, 0.0);
+  ASSERT_LE(s0.min_shape, 0.4) << "the cube must hold poor elements";
+  expect_sound(el, ne, bdry);
+
+  Msh3DTetShape(ne, el, shape, 0);
+  const int ne0 = ne;
+  Msh3DTetFaceSwap(msh3d::node_list, bft, &ne, &el, &shape);
+  EXPECT_GT(ne, ne0) << "some face swaps";
+  Summary s1 = summarize(el, ne);
+  EXPECT_NEAR(s1.volume, s0.volume, 1e-12 * s0.volume);
+  EXPECT_GE(s1.min_shape, s0.min_shape);
+  expect_sound(el, ne, bdry);
+  for (int e = 0; e < ne; ++e) ASSERT_DOUBLE_EQ(shape[e], shape_of(el + 4 * e));
+
+  Msh3DTetShape(ne, el, shape, 0);
+  const int ne1 = ne;
+  std::vector<int> copy(el, el + 4 * ne);
+  Msh3DTetEdgeSwap(msh3d::node_list, bet, &ne, &el, &shape);
+  EXPECT_EQ(ne, ne1);
+  int deleted = 0;
+  for (int e = 0; e < ne; ++e) deleted += el[4 * e] == -1 && copy[4 * e] != -1;
+  Summary s2 = summarize(el, ne);
+  EXPECT_GT(deleted, 0) << "some edge swaps";
+  EXPECT_EQ(s2.live, s1.live - deleted);
+  EXPECT_NEAR(s2.volume, s0.volume, 1e-12 * s0.volume);
+  EXPECT_GE(s2.min_shape, s1.min_shape);
+  expect_sound(el, ne, bdry);
+
+  VmxHashFaceFree(bft);
+  VmxHashEdgeFree(bet);
+  utl_free(el);
+  utl_free(shape);
+}
+
+TEST_F(Msh3DShape, GoodMeshesAndBoundariesAreLeftAlone) {
+  // Without jitter every element of the cube is above 0.5: no swap at all.
+  kt::TetMesh m = kt::jittered_cube(3, 0.0, 1);
+  int* el = kt::load(m);
+  int ne = static_cast<int>(m.elems.size() / 4);
+  auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(ne), sizeof(double)));
+  Msh3DTetShape(ne, el, shape, 0);
+  for (int e = 0; e < ne; ++e) ASSERT_GT(shape[e], 0.5);
+  std::vector<int> copy(el, el + 4 * ne);
+  VmxHashFaceTable bft;
+  VmxHashEdgeTable bet;
+  boundary_tables(boundary_of(face_uses(el, ne)), &bft, &bet);
+  Msh3DTetFaceSwap(msh3d::node_list, bft, &ne, &el, &shape);
+  Msh3DTetEdgeSwap(msh3d::node_list, bet, &ne, &el, &shape);
+  EXPECT_EQ(std::vector<int>(el, el + 4 * ne), copy);
+  VmxHashFaceFree(bft);
+  VmxHashEdgeFree(bet);
+  utl_free(el);
+  utl_free(shape);
+}
+
+// Two flat elements on the two sides of one face.
+struct TwoOnAFace {
+  int* el;
+  double* shape;
+  int ne = 2;
+  TwoOnAFace(double h) {
+    kt::Msh3DState::nodes({{0, 0, 0}, {1, 0, 0}, {0.5, 0.8660254, 0}, {0.5, 0.2886751, h},
+                           {0.5, 0.2886751, -h}});
+    el = static_cast<int*>(utl_malloc(8 * sizeof(int)));
+    const int e[8] = {0, 1, 2, 3, 1, 0, 2, 4};
+    std::copy(e, e + 8, el);
+    shape = static_cast<double*>(utl_calloc(2, sizeof(double)));
+    Msh3DTetShape(2, el, shape, 0);
+  }
+  ~TwoOnAFace() {
+    utl_free(el);
+    utl_free(shape);
+  }
+};
+
+TEST_F(Msh3DShape, FaceSwapTwoIntoThree) {
+  VmxHashFaceTable none = VmxNewHashFaceTable();
+  {
+    TwoOnAFace t(0.1);
+    Msh3DTetFaceSwap(msh3d::node_list, none, &t.ne, &t.el, &t.shape);
+    ASSERT_EQ(t.ne, 3);
+    double vol = 0;
+    for (int e = 0; e < 3; ++e) {
+      EXPECT_GT(t.shape[e], 0.255);
+      vol += volume_of(t.el + 4 * e);
+      EXPECT_TRUE(std::count(t.el + 4 * e, t.el + 4 * e + 4, 3) && std::count(t.el + 4 * e, t.el + 4 * e + 4, 4));
+    }
+    EXPECT_NEAR(vol, 2 * 0.4330127 * 0.1 / 3, 1e-7);
+  }
+  Msh3DNodeFreeAll();
+  {
+    TwoOnAFace t(0.3);  // both above 0.4
+    Msh3DTetFaceSwap(msh3d::node_list, none, &t.ne, &t.el, &t.shape);
+    EXPECT_EQ(t.ne, 2);
+  }
+  Msh3DNodeFreeAll();
+  {
+    TwoOnAFace t(0.1);  // the shared face on the boundary table
+    VmxHashFaceTable b = VmxNewHashFaceTable();
+    VmxHashFaceInsert(b, 0, 2, 0, 1);
+    Msh3DTetFaceSwap(msh3d::node_list, b, &t.ne, &t.el, &t.shape);
+    EXPECT_EQ(t.ne, 2);
+    VmxHashFaceFree(b);
+  }
+  VmxHashFaceFree(none);
+}
+
+// Three needle elements around the edge (0, 0, -h)-(0, 0, h), scaled.
+struct ThreeOnAnEdge {
+  int* el;
+  double* shape;
+  int ne = 3;
+  ThreeOnAnEdge(double h, double scale) {
+    std::vector<std::vector<double>> p = {{0, 0, -h * scale}, {0, 0, h * scale}};
+    for (int i = 0; i < 3; ++i)
+      p.push_back({scale * std::cos(2 * M_PI * i / 3), scale * std::sin(2 * M_PI * i / 3), 0});
+    kt::Msh3DState::nodes(p);
+    el = static_cast<int*>(utl_malloc(12 * sizeof(int)));
+    for (int i = 0; i < 3; ++i) {
+      int e[4] = {0, 1, 2 + i, 2 + (i + 1) % 3};
+      if (t4_elem_flavor(p[e[0]].data(), p[e[1]].data(), p[e[2]].data(), p[e[3]].data()) == 2)
+        std::swap(e[0], e[1]);
+      std::copy(e, e + 4, el + 4 * i);
+    }
+    shape = static_cast<double*>(utl_calloc(3, sizeof(double)));
+    Msh3DTetShape(3, el, shape, 0);
+  }
+  ~ThreeOnAnEdge() {
+    utl_free(el);
+    utl_free(shape);
+  }
+};
+
+TEST_F(Msh3DShape, EdgeSwapThreeIntoTwo) {
+  VmxHashEdgeTable none = VmxNewHashEdgeTable();
+  struct Case {
+    double h, scale;
+    bool swapped;
+    const char* what;
+  } cases[] = {
+      {2.0, 1.0, true, "needles around the edge"},
+      {1.0, 1.0, false, "all three above 0.5"},
+      {2.0, 0.01, false, "new volume below 1e-5"},
+  };
+  for (const Case& c : cases) {
+    ThreeOnAnEdge t(c.h, c.scale);
+    Msh3DTetEdgeSwap(msh3d::node_list, none, &t.ne, &t.el, &t.shape);
+    EXPECT_EQ(t.ne, 3) << c.what;
+    int dead = 0;
+    double vol = 0;
+    for (int e = 0; e < 3; ++e) {
+      if (t.el[4 * e] == -1) {
+        ++dead;
+        continue;
+      }
+      EXPECT_GT(shape_of(t.el + 4 * e), 0) << c.what;
+      vol += volume_of(t.el + 4 * e);
+    }
+    EXPECT_EQ(dead, c.swapped ? 1 : 0) << c.what;
+    EXPECT_NEAR(vol, 2 * std::sqrt(3.0) * 3 / 4 * c.h / 3 * std::pow(c.scale, 3),
+                1e-12 * std::pow(c.scale, 3))
+        << c.what;
+    Msh3DNodeFreeAll();
+  }
+  // The edge on the boundary table: left alone.
+  ThreeOnAnEdge t(2.0, 1.0);
+  VmxHashEdgeTable b = VmxNewHashEdgeTable();
+  VmxHashEdgeInsert(b, 0, 1, 0);
+  Msh3DTetEdgeSwap(msh3d::node_list, b, &t.ne, &t.el, &t.shape);
+  EXPECT_NE(t.el[8], -1);
+  EXPECT_NE(t.el[0], -1);
+  VmxHashEdgeFree(b);
+  VmxHashEdgeFree(none);
+}
+
+}  // namespace

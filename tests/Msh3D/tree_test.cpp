@@ -1,0 +1,300 @@
+// Point tree and range tree: queries against testing every item after
+// mixed insertions and removals, the median and split rules, and the
+// insertion and removal cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "Msh3D/vomex_tree.h"
+
+namespace {
+
+struct P {
+  double c[3];
+};
+
+std::vector<int> point_query(const double lo[3], const double hi[3]) {
+  int n = -1;
+  int* r = QueryPointTree(lo, hi, &n);
+  std::vector<int> v(r, r + n);
+  QueryCleanPointTree();
+  return v;
+}
+
+std::vector<int> range_query(const double lo[3], const double hi[3]) {
+  int n = -1;
+  int* r = QueryRangeTree(lo, hi, &n);
+  std::vector<int> v(r, r + n);
+  QueryCleanRangeTree();
+  return v;
+}
+
+// Every box covers its subtree (the boxes are what queries and removals
+// rely on).
+template <class Node, class Lo, class Hi>
+void expect_boxes_cover(Node* e, Lo lo, Hi hi) {
+  std::vector<Node*> st{e};
+  while (!st.empty()) {
+    Node* n = st.back();
+    st.pop_back();
+    for (Node* c : {n->llink, n->rlink}) {
+      if (!c) continue;
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_LE(n->gmin[k], c->gmin[k]);
+        ASSERT_GE(n->gmax[k], c->gmax[k]);
+      }
+      st.push_back(c);
+    }
+    if (n->active)
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_LE(n->gmin[k], lo(n)[k]);
+        ASSERT_GE(n->gmax[k], hi(n)[k]);
+      }
+  }
+}
+
+TEST(Msh3DPointTree, QueriesEqualBruteForceAfterMixedAddsAndRemovals) {
+  std::mt19937 rng(7);
+  // Coordinates on a coarse grid so that boxes touch points on their faces
+  // and keys repeat.
+  std::uniform_int_distribution<int> g(0, 40);
+  auto coord = [&] { return g(rng) * 0.25; };
+  const int n0 = 3000, total = 5000;
+  std::vector<P> pts(total);
+  for (auto& p : pts)
+    for (double& x : p.c) x = coord();
+  std::vector<int> ids(n0);
+  for (int i = 0; i < n0; ++i) ids[i] = i;
+  std::vector<PointCoord> first(n0);
+  for (int i = 0; i < n0; ++i)
+    for (int k = 0; k < 3; ++k) first[i][k] = pts[i].c[k];
+  InitPointTree(n0, first.data(), ids.data());
+  std::vector<char> live(total, 0);
+  for (int i = 0; i < n0; ++i) live[i] = 1;
+  // Adds of new points, removals of present ones, interleaved.
+  std::uniform_int_distribution<int> pick(0, total - 1);
+  for (int i = n0; i < total; ++i) {
+    AddToPointTree(pts[i].c, i);
+    live[i] = 1;
+    int r = pick(rng) % (i + 1);
+    if (live[r]) {
+      EXPECT_EQ(RemoveFromPointTree(pts[r].c, r), 1);
+      live[r] = 0;
+    }
+  }
+  expect_boxes_cover(PointTreeRoot(), [](PointNode n) { return n->pt; },
+                     [](PointNode n) { return n->pt; });
+  for (int q = 0; q < 300; ++q) {
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+      double a = coord(), b = coord();
+      lo[k] = q % 10 == 0 ? std::max(a, b) + 0.25 : std::min(a, b);  // some with imin > imax
+      hi[k] = q % 10 == 0 ? std::min(a, b) : std::max(a, b);
+    }
+    std::vector<int> want;
+    for (int i = 0; i < total; ++i) {
+      if (!live[i]) continue;
+      bool in = true;
+      for (int k = 0; k < 3; ++k) in = in && lo[k] <= pts[i].c[k] && pts[i].c[k] <= hi[k];
+      if (in) want.push_back(i);
+    }
+    std::vector<int> got = point_query(lo, hi);
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, want) << "query " << q;
+  }
+  CleanPointTree();
+}
+
+TEST(Msh3DPointTree, TouchingAndEmptyBoxes) {
+  PointCoord pts[3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
+  int ids[3] = {10, 11, 12};
+  InitPointTree(3, pts, ids);
+  double lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+  EXPECT_EQ(point_query(lo, hi), std::vector<int>{11});
+  double lo2[3] = {0, 1.5, 0}, hi2[3] = {2, 1.0, 2};
+  EXPECT_TRUE(point_query(lo2, hi2).empty());
+  CleanPointTree();
+}
+
+TEST(Msh3DPointTree, AddAndRemoveCases) {
+  PointCoord pts[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  int ids[4] = {0, 1, 2, 3};
+  InitPointTree(4, pts, ids);
+  double all_lo[3] = {-10, -10, -10}, all_hi[3] = {10, 10, 10};
+  // Unknown client data.
+  double far[3] = {5, 5, 5};
+  EXPECT_EQ(RemoveFromPointTree(far, 99), 0);
+  // A leaf removed twice is found both times.
+  PointNode r = PointTreeRoot();
+  PointNode leaf = r;
+  while (leaf->llink || leaf->rlink) leaf = leaf->llink ? leaf->llink : leaf->rlink;
+  int c = leaf->c_data;
+  EXPECT_EQ(RemoveFromPointTree(leaf->pt, c), 1);
+  EXPECT_EQ(RemoveFromPointTree(leaf->pt, c), 1);
+  // Adding it again does not revive it: the entry stays inactive.
+  double p[3] = {leaf->pt[0], leaf->pt[1], leaf->pt[2]};
+  AddToPointTree(p, c);
+  std::vector<int> got = point_query(all_lo, all_hi);
+  EXPECT_EQ(std::count(got.begin(), got.end(), c), 0);
+  EXPECT_EQ(got.size(), 3u);
+  // Adding new client data makes it found.
+  double q[3] = {1.5, 0.5, 0};
+  AddToPointTree(q, 40);
+  got = point_query(all_lo, all_hi);
+  EXPECT_EQ(std::count(got.begin(), got.end(), 40), 1);
+  CleanPointTree();
+}
+
+TEST(Msh3DPointTree, MedianIsSortedPositionHalf) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> g(0, 3);
+  for (int n = 1; n <= 9; ++n) {
+    for (int rep = 0; rep < 200; ++rep) {
+      std::vector<PointCoord> pts(n);
+      std::vector<double> keys(n);
+      for (int i = 0; i < n; ++i) {
+        pts[i][0] = pts[i][2] = 0;
+        pts[i][1] = keys[i] = g(rng);
+      }
+      int m = PointMedian(n, 1, pts.data());
+      std::sort(keys.begin(), keys.end());
+      ASSERT_EQ(pts[m][1], keys[n / 2]) << "n " << n << " rep " << rep;
+    }
+  }
+}
+
+TEST(Msh3DPointTree, SplitPlacesMedianAndBalancesEqualKeys) {
+  std::mt19937 rng(5);
+  for (int n : {2, 3, 7, 10, 51, 200}) {
+    for (int rep = 0; rep < 30; ++rep) {
+      std::vector<PointCoord> pts(n);
+      std::vector<int> cd(n);
+      std::uniform_int_distribution<int> g(0, rep % 3 == 0 ? 0 : 4);
+      for (int i = 0; i < n; ++i) {
+        pts[i][0] = g(rng);
+        pts[i][1] = i;
+        pts[i][2] = 0;
+        cd[i] = i;
+      }
+      int d = PointSplitList(n, 0, pts.data(), cd.data());
+      double v = pts[d][0];
+      for (int i = 0; i < d; ++i) ASSERT_LE(pts[i][0], v);
+      for (int i = d + 1; i < n; ++i) ASSERT_GE(pts[i][0], v);
+      for (int i = 0; i < n; ++i) ASSERT_EQ(pts[i][1], cd[i]);  // points and data move together
+      if (rep % 3 == 0) {
+        ASSERT_LE(std::abs((n - d - 1) - d), 1) << "all keys equal, n " << n;
+      }
+    }
+  }
+}
+
+// ---- Range tree ----
+
+struct Box {
+  double lo[3], hi[3];
+};
+
+TEST(Msh3DRangeTree, OverlapQueriesEqualBruteForce) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> g(0, 30);
+  std::uniform_int_distribution<int> w(0, 3);
+  const int n0 = 1500, total = 3000;
+  std::vector<Box> boxes(total);
+  for (int i = 0; i < total; ++i)
+    for (int k = 0; k < 3; ++k) {
+      double a = g(rng) * 0.5;
+      // Flat and point boxes among them.
+      double width = (i % 5 == 0 || (i % 7 == 0 && k == 1)) ? 0.0 : w(rng) * 0.5;
+      boxes[i].lo[k] = a;
+      boxes[i].hi[k] = a + width;
+    }
+  std::vector<RangeCoord> lo(n0), hi(n0);
+  std::vector<int> ids(n0);
+  for (int i = 0; i < n0; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = boxes[i].lo[k];
+      hi[i][k] = boxes[i].hi[k];
+    }
+    ids[i] = i;
+  }
+  InitRangeTree(n0, lo.data(), hi.data(), ids.data());
+  std::vector<char> live(total, 0);
+  std::fill(live.begin(), live.begin() + n0, 1);
+  std::uniform_int_distribution<int> pick(0, total - 1);
+  for (int i = n0; i < total; ++i) {
+    AddToRangeTree(boxes[i].lo, boxes[i].hi, i);
+    live[i] = 1;
+    int r = pick(rng) % (i + 1);
+    if (live[r]) {
+      RemoveFromRangeTree(boxes[r].lo, boxes[r].hi, r);
+      live[r] = 0;
+    }
+  }
+  expect_boxes_cover(RangeTreeRoot(), [](RangeNode n) { return n->min; },
+                     [](RangeNode n) { return n->max; });
+  for (int q = 0; q < 300; ++q) {
+    double qlo[3], qhi[3];
+    for (int k = 0; k < 3; ++k) {
+      double a = g(rng) * 0.5, b = g(rng) * 0.5;
+      qlo[k] = std::min(a, b);
+      qhi[k] = q % 4 == 0 ? qlo[k] : std::max(a, b);  // some flat query boxes
+    }
+    std::vector<int> want;
+    for (int i = 0; i < total; ++i) {
+      if (!live[i]) continue;
+      bool ov = true;
+      for (int k = 0; k < 3; ++k) ov = ov && qhi[k] >= boxes[i].lo[k] && boxes[i].hi[k] >= qlo[k];
+      if (ov) want.push_back(i);
+    }
+    std::vector<int> got = range_query(qlo, qhi);
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, want) << "query " << q;
+  }
+  CleanRangeTree();
+}
+
+TEST(Msh3DRangeTree, DuplicatesAndTouchingBoxes) {
+  RangeCoord lo[2] = {{0, 0, 0}, {2, 2, 2}}, hi[2] = {{1, 1, 1}, {3, 3, 3}};
+  int ids[2] = {1, 2};
+  InitRangeTree(2, lo, hi, ids);
+  // A box touching the first one on its face.
+  double qlo[3] = {1, 0.2, 0.2}, qhi[3] = {1.5, 0.5, 0.5};
+  EXPECT_EQ(range_query(qlo, qhi), std::vector<int>{1});
+  // The same client data twice: two entries, one removal leaves the other.
+  double a[3] = {5, 5, 5}, b[3] = {6, 6, 6};
+  AddToRangeTree(a, b, 7);
+  AddToRangeTree(a, b, 7);
+  EXPECT_EQ(range_query(a, b), (std::vector<int>{7, 7}));
+  RemoveFromRangeTree(a, b, 7);
+  EXPECT_EQ(range_query(a, b), std::vector<int>{7});
+  CleanRangeTree();
+}
+
+TEST(Msh3DRangeTree, ItemOffItsKeyPathIsRemovedByFullSearch) {
+  // Each item is removed by a point box at its low corner: the centre of
+  // that box leads the key path away from many items, while every box
+  // above an item still contains it, so the search by boxes finds them.
+  std::mt19937 rng(19);
+  std::uniform_real_distribution<double> u(0, 10);
+  const int n = 400;
+  std::vector<RangeCoord> lo(n), hi(n);
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = u(rng);
+      hi[i][k] = lo[i][k] + 2.0;
+    }
+    ids[i] = i;
+  }
+  InitRangeTree(n / 2, lo.data(), hi.data(), ids.data());
+  for (int i = n / 2; i < n; ++i) AddToRangeTree(lo[i], hi[i], i);
+  for (int i = 0; i < n; ++i) RemoveFromRangeTree(lo[i], lo[i], i);
+  double all_lo[3] = {-1, -1, -1}, all_hi[3] = {20, 20, 20};
+  EXPECT_TRUE(range_query(all_lo, all_hi).empty());
+  CleanRangeTree();
+}
+
+}  // namespace

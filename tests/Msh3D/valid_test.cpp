@@ -1,0 +1,159 @@
+// Validity test of a candidate element and the octree-cube test.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Msh3D/vomex_tree.h"
+#include "msh3d_fixture.h"
+
+namespace {
+
+struct Msh3DValidity : kt::Msh3DState {
+  Msh3DBdryFace base = nullptr;
+
+  // Base face (0, 1, 2) in z = 0 with its normal +z; node 3 the candidate.
+  void SetUp() override {
+    kt::Msh3DState::SetUp();
+    msh3d::push_version = 1;
+  }
+
+  // The faces become the front known to the range tree and index table.
+  static void front(const std::vector<Msh3DBdryFace>& faces) {
+    int n = static_cast<int>(faces.size());
+    msh3d::adtreesize = n;
+    msh3d::adtreehash =
+        static_cast<Msh3DBdryFace*>(utl_calloc(static_cast<unsigned>(n), sizeof(Msh3DBdryFace)));
+    std::vector<RangeCoord> lo(n), hi(n);
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; ++i) {
+      faces[i]->adtreeindx = i;
+      msh3d::adtreehash[i] = faces[i];
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = faces[i]->min[k];
+        hi[i][k] = faces[i]->max[k];
+      }
+      ids[i] = i;
+    }
+    InitRangeTree(n, lo.data(), hi.data(), ids.data());
+  }
+};
+
+std::vector<std::vector<double>> base_and(std::vector<std::vector<double>> more) {
+  std::vector<std::vector<double>> p = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  p.insert(p.end(), more.begin(), more.end());
+  return p;
+}
+
+TEST_F(Msh3DValidity, NodeOnTheCubeFaceIsInside) {
+  nodes({{1, 0.5, 0.5}, {1.0000001, 0.5, 0.5}, {0, 0, 0}});
+  for (int k = 0; k < 3; ++k) msh3d::gmax[k] = 1;
+  EXPECT_EQ(Msh3DCheckInbox(msh3d::node_list, 0), 1);
+  EXPECT_EQ(Msh3DCheckInbox(msh3d::node_list, 1), 0);
+  EXPECT_EQ(Msh3DCheckInbox(msh3d::node_list, 2), 1);
+}
+
+TEST_F(Msh3DValidity, CrossingFaceInvalidatesSharedEdgeDoesNot) {
+  nodes(base_and({{0.3, 0.3, 1.0},
+                  {0.25, 0.1, 0.3}, {0.25, 0.4, 0.3}, {0.25, 0.25, 2},  // pierces the element
+                  {0.5, -0.5, -0.5}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace shares = Msh3DPushBdryFace(msh3d::node_list, 1, 0, 7, 0, 0);
+  Msh3DBdryFace pierce = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
+  front({base, shares});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1);
+  Msh3DRangeFreeAll();
+  front({base, shares, pierce});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+  // A face that left the index table is not tested.
+  msh3d::adtreehash[2] = nullptr;
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1);
+}
+
+TEST_F(Msh3DValidity, FaceWhoseBoxOnlyTouchesIsTested) {
+  // A large face in the plane x = 0 holding the base face's edge 0-2.
+  nodes(base_and({{0.3, 0.3, 1.0}, {0, -1, -1}, {0, 3, -1}, {0, -1, 3}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace wall = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
+  front({base, wall});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+  Msh3DRangeFreeAll();
+  for (int v : {4, 5, 6}) msh3d::node_list[v].coord[0] = -1e-9;
+  wall = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
+  front({base, wall});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1) << "boxes apart";
+}
+
+TEST_F(Msh3DValidity, ClearanceOnlyWhenAsked) {
+  // A face just above the apex, its projection holding the apex; the
+  // element stays below it.
+  nodes(base_and({{0.3, 0.3, 1.0}, {0, 0, 1.03}, {0.8, 0, 1.03}, {0, 0.8, 0.98}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace roof = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
+  front({base, roof});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1);
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, 1), 0);
+  EXPECT_EQ(Msh3DTmp3(roof, msh3d::node_list, 3, 2), 0);
+  EXPECT_EQ(Msh3DTmp3(roof, msh3d::node_list, 3, -1), 1);
+  msh3d::node_list[3].coord[2] = 0.8;  // farther than a fifth of the ideal height
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, 1), 1);
+  // Beyond an edge and beyond a vertex of the face, measured in its plane
+  // and to the vertex.
+  msh3d::node_list[3].coord[0] = 0.9;
+  msh3d::node_list[3].coord[1] = 0.3;
+  msh3d::node_list[3].coord[2] = 1.0;
+  EXPECT_EQ(Msh3DTmp3(roof, msh3d::node_list, 3, 1), 1) << "0.2 beyond the slanted edge";
+  msh3d::node_list[3].coord[0] = 0.84;
+  msh3d::node_list[3].coord[1] = 0.0;
+  EXPECT_EQ(Msh3DTmp3(roof, msh3d::node_list, 3, 1), 0) << "0.04 beyond vertex 5";
+}
+
+TEST_F(Msh3DValidity, DegenerateSideIsRejectedWhateverTheScale) {
+  nodes(base_and({{2, 0, 0}, {3e-5, 3e-5, 1e-5}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  front({base});
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+  EXPECT_EQ(Msh3DTmp10(base, msh3d::node_list, 3), 0);
+  // A well-shaped but tiny element: its sides are below 1e-9 in area.
+  for (int v : {0, 1, 2})
+    for (int k = 0; k < 3; ++k) msh3d::node_list[v].coord[k] *= 4e-5;
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  EXPECT_EQ(Msh3DTmp10(base, msh3d::node_list, 4), 0);
+}
+
+TEST_F(Msh3DValidity, InitialNodesOnlyInVersionZero) {
+  nodes(base_and({{0.3, 0.3, 1.0}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  front({base});
+  msh3d::vomex_version = 0;
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, 4, -1), 0);
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, 3, -1), 1) << "the apex is not initial";
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1);
+  base->use = 1;
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, 4, -1), 1);
+  base->use = 0;
+  msh3d::vomex_version = 1;
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, 4, -1), 1);
+}
+
+TEST_F(Msh3DValidity, NeighbourApex) {
+  // Across the edge 0-1 a front face (1, 0, 4) whose far node 4 lies inside
+  // the candidate element.
+  nodes(base_and({{0.3, 0.3, 1.0}, {0.3, 0.2, 0.3}}));
+  base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace nb = Msh3DPushBdryFace(msh3d::node_list, 1, 0, 4, 0, 0);
+  adjacent(base);
+  adjacent(nb);
+  front({base});
+  EXPECT_EQ(Msh3DTmp4(base, 3), 0);
+  EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+  EXPECT_EQ(Msh3DTmp4(base, 4), 1) << "the far node is the candidate";
+  // Exactly at the base's node opposite the edge (a crack's mate): skipped,
+  // though it lies on the element.
+  for (int k = 0; k < 3; ++k) msh3d::node_list[4].coord[k] = msh3d::node_list[2].coord[k];
+  EXPECT_EQ(Msh3DTmp4(base, 3), 1);
+  msh3d::node_list[4].coord[0] = 1e-6;  // just off the mate, inside the base face
+  msh3d::node_list[4].coord[1] = 1 - 2e-6;
+  EXPECT_EQ(Msh3DTmp4(base, 3), 0);
+}
+
+}  // namespace
