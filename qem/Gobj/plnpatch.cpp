@@ -158,14 +158,7 @@ static ODC_METHOD(pp_hit_box) {
 
 static ODC_METHOD(pp_max_and_min) {
   const GeoObjectPart& g = rec(self)->gobj;
-  GeoCoord mx = g.coords[0], mn = g.coords[0];
-  for (unsigned i = 1; i < g.num_c; ++i) {
-    const GeoCoord& c = g.coords[i];
-    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y), std::max(mx.z, c.z)};
-    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y), std::min(mn.z, c.z)};
-  }
-  *OdcPtrResult<GeoCoord>(a1) = mx;
-  *OdcPtrResult<GeoCoord>(a2) = mn;
+  qem_max_min(int(g.num_c), g.coords, OdcPtrResult<GeoCoord>(a1), OdcPtrResult<GeoCoord>(a2));
   return self;
 }
 
@@ -175,8 +168,8 @@ static ODC_METHOD(pp_report) {
   int code = (int(a2) == 1 || p->ppatch.interior) ? 4 : 1;
   std::fprintf(fd, "%s\t%d\t%d\n", p->gobj.name, code, int(p->gobj.num_c));
   for (unsigned i = 0; i < p->gobj.num_c; ++i) {
-    const GeoCoord& c = p->gobj.coords[i];
-    std::fprintf(fd, "%16.9g %16.9g %16.9g\n", double(c.x), double(c.y), double(c.z));
+    qem_print_point(fd, p->gobj.coords[i]);
+    std::fputs("\n", fd);
   }
   return self;
 }
@@ -230,12 +223,8 @@ static ODC_METHOD(pp_script) {
   const PlnPatchRec* p = rec(self);
   const unsigned n = p->gobj.num_c;
   std::fprintf(fd, "define pln_patch %s = %d {\n", p->gobj.name, int(n));
-  for (unsigned i = 0; i < n; ++i) {
-    const GeoCoord& c = p->gobj.coords[i];
-    std::fprintf(fd, "\t{ %16.9g %16.9g %16.9g }%s", double(c.x), double(c.y), double(c.z),
-                 i + 1 == n ? "\n\t}" : "\n");
-  }
-  std::fputs(p->ppatch.interior == 1 ? " { interior }\n" : " { exterior }\n", fd);
+  qem_script_points(fd, int(n), p->gobj.coords);
+  qem_script_interior(fd, p->ppatch.interior);
   OdcSendSuper(self, PlnPatchClass, "script", a1);
   std::fputs("\n", fd);
   return self;
