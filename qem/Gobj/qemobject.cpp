@@ -13,6 +13,7 @@
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/octtree.h"
+#include "qem/Gobj/qemconstruct.h"
 
 int model_from_file = 0;
 
@@ -600,10 +601,21 @@ static const OdcSelEntry qo_selectors[] = {
     {"uniquePointName", qo_unique_point_name},
     {"uniqueCurveName", qo_unique_curve_name},
     {"uniqueSurfaceName", qo_unique_surface_name},
+    {"addPatchByCorners", qem_model_add_patch_by_corners},
+    {"addPatchByCurves", qem_model_add_patch_by_curves},
+    {"addPatchByCurvesAndCorners", qem_model_add_patch_by_data},
+    {"addPlanarPolygon", qem_model_add_planar_polygon},
+    {"sweep", qem_model_sweep},
+    {"sweepAxis", qem_model_sweep_axis},
+    {"translate", qem_model_translate},
+    {"translateAxis", qem_model_translate_axis},
+    {"mirror", qem_model_mirror},
+    {"createCurve", qem_model_create_curve},
     {"numberOfSurfaces", qo_number_of_surfaces},
     {"numberOfCurves", qo_number_of_curves},
     {"numberOfPoints", qo_number_of_points},
     {"congruentEdges", qo_congruent_edges},
+    {"addSurfaceToRED", qem_model_add_surface_to_red},
     {"joiningCurve", qo_joining_curve},
     {"endPoints", qo_end_points},
     {"setDisplayType", qo_set_display_type},
