@@ -2,11 +2,13 @@
 // and proximity questions.
 #include "qem/Gobj/qemobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "Utl/utl_echo.h"
@@ -402,10 +404,13 @@ static ODC_METHOD(qo_end_points) {
   return 0;
 }
 
-static std::vector<OdcObject> joined_curves(OdcObject self, const GeoPoint& p, float tol) {
+// The curves among the items whose start or end lies per-axis within
+// tol / 2 of p, in item order.
+static std::vector<OdcObject> joined_curves(const std::vector<gcmItem>& items, const GeoPoint& p,
+                                            float tol) {
   const float h = tol / 2.0f;
   std::vector<OdcObject> out;
-  for (const gcmItem& it : model_items(self)) {
+  for (const gcmItem& it : items) {
     if (it.obj_type != GCM_CURVE) continue;
     if (near_axes(curve_at(it.obj, 0.0f), p, h) || near_axes(curve_at(it.obj, 1.0f), p, h))
       out.push_back(it.obj);
@@ -415,7 +420,7 @@ static std::vector<OdcObject> joined_curves(OdcObject self, const GeoPoint& p, f
 
 static ODC_METHOD(qo_obtain_joined_curves) {
   const GeoPoint p = {qem_arg_float(a1), qem_arg_float(a2), qem_arg_float(a3)};
-  std::vector<OdcObject> found = joined_curves(self, p, *OdcPtrResult<float>(a5));
+  std::vector<OdcObject> found = joined_curves(model_items(self), p, *OdcPtrResult<float>(a5));
   unsigned room = 5;
   while (room < found.size()) room += 5;
   auto* list = static_cast<OdcObject*>(utl_calloc(room, sizeof(OdcObject)));
@@ -449,15 +454,79 @@ static ODC_METHOD(qo_nearest_points) {
   return self;
 }
 
+// For every point (by item index) the other points closer than sqrt(s),
+// in item order: a grid of cells of twice the tolerance when the
+// coordinates allow it, else the plain scan. Both give the same lists.
+static std::vector<std::vector<std::size_t>> close_points(const std::vector<gcmItem>& items,
+                                                          const std::vector<GeoPoint>& at,
+                                                          float tol, float s) {
+  std::vector<std::vector<std::size_t>> close(items.size());
+  std::vector<std::size_t> pts;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].obj_type == GCM_POINT) pts.push_back(i);
+  if (!(tol > 0.0f) || !std::isfinite(tol)) return close;  // nothing is closer than 0
+  const double cell = 2.0 * double(tol);
+  bool gridable = true;
+  for (std::size_t i : pts)
+    for (float c : {at[i].x, at[i].y, at[i].z})
+      if (std::isfinite(c) && std::fabs(double(c) / cell) > 1e15) gridable = false;
+  auto test = [&](std::size_t a, std::size_t b) {
+    if (a != b && dist2(at[a], at[b]) < s) close[a].push_back(b);
+  };
+  if (!gridable) {
+    for (std::size_t a : pts)
+      for (std::size_t b : pts) test(a, b);
+    return close;
+  }
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::size_t(k.x * 73856093LL) ^ std::size_t(k.y * 19349663LL) ^
+             std::size_t(k.z * 83492791LL);
+    }
+  };
+  auto key_of = [&](const GeoPoint& p) {
+    return Key{(long long)std::floor(double(p.x) / cell), (long long)std::floor(double(p.y) / cell),
+               (long long)std::floor(double(p.z) / cell)};
+  };
+  std::unordered_map<Key, std::vector<std::size_t>, KeyHash> grid;
+  grid.reserve(pts.size());
+  auto finite = [&](std::size_t i) {
+    return std::isfinite(at[i].x) && std::isfinite(at[i].y) && std::isfinite(at[i].z);
+  };
+  for (std::size_t i : pts)
+    if (finite(i)) grid[key_of(at[i])].push_back(i);  // a point at infinity is near nothing
+  for (std::size_t a : pts) {
+    if (!finite(a)) continue;
+    const Key k = key_of(at[a]);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          auto it = grid.find(Key{k.x + dx, k.y + dy, k.z + dz});
+          if (it == grid.end()) continue;
+          for (std::size_t b : it->second) test(a, b);
+        }
+    std::sort(close[a].begin(), close[a].end());
+  }
+  return close;
+}
+
 static ODC_METHOD(qo_make_points_equal) {
   float* tolp = OdcPtrResult<float>(a1);
   const float tol = *tolp;
   const float s = tol * tol;
   std::vector<gcmItem> items = model_items(self);
-  std::vector<GeoPoint> at(items.size());
+  std::vector<GeoPoint> at(items.size(), GeoPoint{0, 0, 0});
   std::vector<char> gone(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i].obj_type == GCM_POINT) at[i] = location(items[i].obj);
+  const std::vector<std::vector<std::size_t>> close = close_points(items, at, tol, s);
+  std::vector<gcmItem> curves;
+  for (const gcmItem& it : items)
+    if (it.obj_type == GCM_CURVE) curves.push_back(it);
   for (std::size_t a = 0; a < items.size(); ++a) {
     if (gone[a]) continue;
     if (items[a].obj_type == GCM_GROUP) {
@@ -465,10 +534,9 @@ static ODC_METHOD(qo_make_points_equal) {
       continue;
     }
     if (items[a].obj_type != GCM_POINT) continue;
-    for (std::size_t b = 0; b < items.size(); ++b) {
-      if (b == a || gone[b] || items[b].obj_type != GCM_POINT) continue;
-      if (!(dist2(at[a], at[b]) < s)) continue;
-      for (OdcObject c : joined_curves(self, at[b], tol)) qem_send_fine_tune(c, at[a], tolp);
+    for (std::size_t b : close[a]) {
+      if (gone[b]) continue;
+      for (OdcObject c : joined_curves(curves, at[b], tol)) qem_send_fine_tune(c, at[a], tolp);
       OdcSendMsg(self, "delete", items[b].obj);
       OdcSendMsg(items[b].obj, "free");
       gone[b] = 1;

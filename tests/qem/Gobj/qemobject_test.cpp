@@ -229,3 +229,55 @@ TEST(QemProximity, OctreeLevelFollowsTheItemCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The survivors of merging by the plain table-order scan.
+std::vector<int> merged_by_scan(const std::vector<GeoPoint>& pts, float tol) {
+  std::vector<char> gone(pts.size(), 0);
+  const float s = tol * tol;
+  for (std::size_t a = 0; a < pts.size(); ++a) {
+    if (gone[a]) continue;
+    for (std::size_t b = 0; b < pts.size(); ++b) {
+      if (b == a || gone[b]) continue;
+      float dx = pts[a].x - pts[b].x, dy = pts[a].y - pts[b].y, dz = pts[a].z - pts[b].z;
+      if (dx * dx + dy * dy + dz * dz < s) gone[b] = 1;
+    }
+  }
+  std::vector<int> keep;
+  for (std::size_t i = 0; i < pts.size(); ++i)
+    if (!gone[i]) keep.push_back(int(i));
+  return keep;
+}
+
+TEST(QemProximity, MergingAgreesWithTheTableOrderScan) {
+  // clusters of points around a coarse lattice, with seeded jitter
+  unsigned seed = 12345;
+  auto rnd = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return float((seed >> 8) & 0xFFFF) / 65536.0f;
+  };
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i < 400; ++i)
+    pts.push_back({float(i % 7) * 0.1f + rnd() * 0.08f, float(i % 5) * 0.1f + rnd() * 0.08f,
+                   rnd() * 0.05f});
+  for (float tol : {0.01f, 0.03f, 0.07f}) {
+    SCOPED_TRACE(tol);
+    Model m;
+    std::vector<OdcObject> handles;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      handles.push_back(qt::point(pts[i], ("p" + std::to_string(i)).c_str()));
+      m.send("addPoint", handles.back());
+    }
+    float t = tol;
+    m.send("makePointsEqual", OdcPtrArg(&t));
+    std::vector<int> keep;
+    for (std::size_t i = 0; i < handles.size(); ++i)
+      if (m.send("getObject", OdcPtrArg(("p" + std::to_string(i)).c_str())) == handles[i])
+        keep.push_back(int(i));
+    EXPECT_EQ(keep, merged_by_scan(pts, tol));
+    EXPECT_LT(keep.size(), pts.size());
+  }
+}
+
+}  // namespace
