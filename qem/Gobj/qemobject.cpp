@@ -24,14 +24,16 @@ static QemObjectRec* rec(OdcObject h) {
 }
 static QemObjectPart& qem(OdcObject h) { return rec(h)->qem; }
 
-// The items directly in the model, in table order.
-static std::vector<gcmItem> model_items(OdcObject self) {
+// The items directly in the model, in table order (with their keys).
+static std::vector<gcmItem> model_items(OdcObject self, std::vector<tblKey>* keys = nullptr) {
   std::vector<gcmItem> out;
   tblHandle t = rec(self)->gcm.itemTBL;
   tblPtr p;
   tblKey key;
-  for (tblBoolean ok = tblFIRST(t, &p, &key); ok; ok = tblNEXT(t, &p, &key))
+  for (tblBoolean ok = tblFIRST(t, &p, &key); ok; ok = tblNEXT(t, &p, &key)) {
     out.push_back(*static_cast<gcmItem*>(p));
+    if (keys) keys->push_back(key);
+  }
   return out;
 }
 
@@ -518,7 +520,11 @@ static ODC_METHOD(qo_make_points_equal) {
   float* tolp = OdcPtrResult<float>(a1);
   const float tol = *tolp;
   const float s = tol * tol;
-  std::vector<gcmItem> items = model_items(self);
+  std::vector<tblKey> keys;
+  std::vector<gcmItem> items = model_items(self, &keys);
+  // the first entry of each handle: what the container's "delete" removes
+  std::unordered_map<OdcObject, std::size_t> first;
+  for (std::size_t i = 0; i < items.size(); ++i) first.emplace(items[i].obj, i);
   std::vector<GeoPoint> at(items.size(), GeoPoint{0, 0, 0});
   std::vector<char> gone(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -537,7 +543,8 @@ static ODC_METHOD(qo_make_points_equal) {
     for (std::size_t b : close[a]) {
       if (gone[b]) continue;
       for (OdcObject c : joined_curves(curves, at[b], tol)) qem_send_fine_tune(c, at[a], tolp);
-      OdcSendMsg(self, "delete", items[b].obj);
+      // the container's "delete", without its search of the table
+      tblDELETE(rec(self)->gcm.itemTBL, keys[first[items[b].obj]]);
       OdcSendMsg(items[b].obj, "free");
       gone[b] = 1;
     }
