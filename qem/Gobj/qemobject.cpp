@@ -155,12 +155,14 @@ static ODC_METHOD(qo_add) {
 }
 
 static ODC_METHOD(qo_add_point) {
+  if (!a1) return 0;  // no object to ask
   qem(self).boundingbox_set = 0;
   enter_name(self, OdcObject(a1));
   return OdcSendSuper(self, QemObjectClass, "addPoint", a1);
 }
 
 static ODC_METHOD(qo_add_curve) {
+  if (!a1) return 0;  // no object to ask
   float tol = 0.0f;
   OdcSendMsg(OdcObject(a1), "tolerance", OdcPtrArg(&tol));
   OdcObject dup = 0;
@@ -170,6 +172,7 @@ static ODC_METHOD(qo_add_curve) {
 }
 
 static ODC_METHOD(qo_add_surface) {
+  if (!a1) return 0;  // no object to ask
   enter_name(self, OdcObject(a1));
   return OdcSendSuper(self, QemObjectClass, "addSurface", a1);
 }
@@ -189,6 +192,7 @@ static ODC_METHOD(qo_get_group) {
 }
 
 static ODC_METHOD(qo_add_unique_point) {
+  if (!a1) return 0;  // no object to ask
   const GeoPoint p = location(OdcObject(a1));
   const double tol = qem(self).add_tol;
   for (const gcmItem& it : model_items(self)) {
@@ -268,6 +272,7 @@ static ODC_METHOD(qo_duplicate_point) {
 }
 
 static ODC_METHOD(qo_duplicate_curve) {
+  if (!a1) return 0;  // no object to ask
   if (model_from_file) return 0;
   OdcObject curve = OdcObject(a1);
   const float tol = *OdcPtrResult<float>(a2);
@@ -310,6 +315,7 @@ static PatchShape shape_of(OdcObject patch) {
 }
 
 static ODC_METHOD(qo_duplicate_patch) {
+  if (!a1) return 0;  // no object to ask
   if (model_from_file) return 0;
   OdcObject patch = OdcObject(a1);
   const PatchShape n = shape_of(patch);
@@ -386,6 +392,7 @@ static ODC_METHOD(qo_joining_curve) {
 }
 
 static ODC_METHOD(qo_end_points) {
+  if (!a1) return 0;  // no object to ask
   OdcObject curve = OdcObject(a1);
   const GeoPoint s = curve_at(curve, 0.0f), e = curve_at(curve, 1.0f);
   const float t = GeoDist(&s, &e) / 1000.0f;

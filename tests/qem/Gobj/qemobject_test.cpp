@@ -90,6 +90,15 @@ TEST(QemModel, AddTolAndGroups) {
   m.send("addGroup", g2, 4);
   EXPECT_EQ(m.send("getGroup", 4), g1);
   EXPECT_EQ(m.send("getGroup", 5), m.h);
+
+  // no object: nothing is asked and nothing added
+  OdcObject dup = 0;
+  float one = 1;
+  for (const char* sel : {"addPoint", "addCurve", "addSurface", "addUniquePoint"})
+    EXPECT_EQ(m.send(sel, 0), 0) << sel;
+  EXPECT_EQ(m.send("duplicateCurve", 0, OdcPtrArg(&one), OdcPtrArg(&dup)), 0);
+  EXPECT_EQ(m.send("duplicatePatch", 0, OdcPtrArg(&dup)), 0);
+  EXPECT_EQ(m.count("numberOfPoints"), 2);
 }
 
 TEST(QemMatching, CurveDuplicatesTable) {
