@@ -1,0 +1,1 @@
+kalv_bench(qem_model qem_model_bench.cpp LIBS qem_Gobj)
