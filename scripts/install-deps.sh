@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxt-dev libtirpc-dev libblas-dev liblapack-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xfonts-base xfonts-75dpi xfonts-100dpi
+  libxtst-dev xdotool imagemagick x11-apps
 )
 
 missing=()
