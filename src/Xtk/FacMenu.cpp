@@ -3,6 +3,8 @@
 
 #include <X11/StringDefs.h>
 
+#include <vector>
+
 #include "Utl/utl_mem.h"
 #include "Xtk/FacCommand.h"
 
@@ -23,13 +25,21 @@ XtResource resources[] = {
      sizeof(unsigned char*), OFF(selectable), (String)XtRImmediate, nullptr},
     {(String) "facMenuButPopups", (String) "FacMenuButPopups", (String)XtRPointer,
      sizeof(String**), OFF(but_popups), (String)XtRImmediate, nullptr},
+    {(String) "facMenuButPopChks", (String) "FacMenuButPopChks", (String)XtRPointer,
+     sizeof(unsigned char*), OFF(has_popup_chks), (String)XtRImmediate, nullptr},
+    {(String) "facTitleString", (String) "FacTitleString", (String)XtRPointer, sizeof(String),
+     OFF(title), (String)XtRImmediate, nullptr},
     {(String)XtNborderWidth, (String)XtCBorderWidth, (String)XtRDimension, sizeof(Dimension),
      XtOffsetOf(FacMenuRec, core.border_width), (String)XtRImmediate, (XtPointer)0},
     {(String) "facMenuHorizLayout", (String) "FacMenuHorizLayout", (String)XtRBoolean,
      sizeof(Boolean), OFF(horizontal), (String)XtRImmediate, (XtPointer)False},
+    {(String) "facMenuFaceted", (String) "FacMenuFaceted", (String)XtRBoolean, sizeof(Boolean),
+     OFF(faceted), (String)XtRImmediate, (XtPointer)True},
     {(String) "facBackgroundColor", (String) "FacBackgroundColor", (String)XtRPixel,
      sizeof(Pixel), XtOffsetOf(FacMenuRec, core.background_pixel), (String)XtRString,
      (XtPointer) "#262626"},
+    {(String) "facTranslations", (String) "FacTranslations", (String)XtRPointer,
+     sizeof(XtTranslations), OFF(aux_trans), (String)XtRImmediate, nullptr},
 };
 
 FacMenuWidget Menu(Widget w) { return (FacMenuWidget)w; }
@@ -56,12 +66,31 @@ void BeforePopupCallback(Widget w, XtPointer client, XtPointer) {
 
 void MakeButtons(FacMenuWidget m) {
   m->menu.w_cache = (Widget*)utl_calloc((unsigned)m->menu.count, sizeof(Widget));
-  for (int i = 0; i < m->menu.count; ++i) {
+  if (m->menu.title) {
     Arg a[2];
     Cardinal n = 0;
+    XtSetArg(a[n], (String) "facLabel", m->menu.title);
+    ++n;
+    if (!m->menu.faceted) {
+      XtSetArg(a[n], (String) "facFacetWidth", 0);
+      ++n;
+    }
+    m->menu.title_widget = XtCreateWidget(m->menu.title, facCommandWidgetClass, (Widget)m, a, n);
+  }
+  for (int i = 0; i < m->menu.count; ++i) {
+    Arg a[4];
+    Cardinal n = 0;
+    if (!m->menu.faceted) {
+      XtSetArg(a[n], (String) "facFacetWidth", 0);
+      ++n;
+    }
     if (m->menu.but_popups && m->menu.but_popups[i]) {
       XtSetArg(a[n], (String) "facPopupList", m->menu.but_popups[i]);
       ++n;
+      if (m->menu.has_popup_chks && m->menu.has_popup_chks[i] == 1) {
+        XtSetArg(a[n], (String) "facPopupChks", True);
+        ++n;
+      }
     }
     if (m->menu.selectable && m->menu.selectable[i] != 1) {
       XtSetArg(a[n], XtNsensitive, False);
@@ -73,19 +102,26 @@ void MakeButtons(FacMenuWidget m) {
     if (m->menu.but_popups)
       XtAddCallback(b, "facBeforeList", BeforePopupCallback, (XtPointer)(long)i);
   }
+  if (m->menu.title_widget) XtManageChild(m->menu.title_widget);
   XtManageChildren(m->menu.w_cache, (Cardinal)m->menu.count);
 }
 
-// Buttons touch each other; the menu takes the layout's total size.
+// The title (or button 0) at the origin, the rest one after the other
+// across the menu's largest natural size; a flat row leaves 5 pixels
+// between buttons. The menu takes the layout's total size.
 void Layout(FacMenuWidget m) {
+  std::vector<Widget> items;
+  if (m->menu.title_widget) items.push_back(m->menu.title_widget);
+  for (int i = 0; i < m->menu.count; ++i) items.push_back(m->menu.w_cache[i]);
   int across = 0, along = 0;
-  for (int i = 0; i < m->menu.count; ++i) {
-    Widget b = m->menu.w_cache[i];
+  for (Widget b : items) {
     int size = m->menu.horizontal ? b->core.height : b->core.width;
     if (size > across) across = size;
   }
-  for (int i = 0; i < m->menu.count; ++i) {
-    Widget b = m->menu.w_cache[i];
+  int gap = m->menu.horizontal && !m->menu.faceted ? 5 : 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Widget b = items[i];
+    if (i > 0) along += gap;
     if (m->menu.horizontal) {
       XtConfigureWidget(b, (Position)along, 0, b->core.width, (Dimension)across, 0);
       along += b->core.width;
@@ -100,15 +136,24 @@ void Layout(FacMenuWidget m) {
   if (!m->core.height) m->core.height = 1;
 }
 
+void AugmentChildren(FacMenuWidget m) {
+  if (!m->menu.aux_trans) return;
+  for (Cardinal i = 0; i < m->composite.num_children; ++i)
+    XtAugmentTranslations(m->composite.children[i], m->menu.aux_trans);
+}
+
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   FacMenuWidget m = Menu(nw);
   if (!m->menu.strings || !m->menu.strings[0]) m->menu.strings = (String*)default_strings;
+  m->menu.title_widget = nullptr;
   m->menu.count = 0;
   while (m->menu.strings[m->menu.count]) ++m->menu.count;
   MakeButtons(m);
   Layout(m);
   m->menu.selectable = nullptr;
   m->menu.but_popups = nullptr;  // handed to the buttons, which keep their own
+  m->menu.has_popup_chks = nullptr;
+  AugmentChildren(m);
 }
 
 void Destroy(Widget w) {
@@ -119,8 +164,9 @@ void Destroy(Widget w) {
   XtRemoveAllCallbacks(w, "facMenuBeforePopup");
 }
 
-Boolean SetValues(Widget, Widget, Widget nw, ArgList, Cardinal*) {
+Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
   FacMenuWidget m = Menu(nw);
+  if (m->menu.aux_trans && m->menu.aux_trans != Menu(old)->menu.aux_trans) AugmentChildren(m);
   if (!m->menu.selectable) return False;
   for (int i = 0; i < m->menu.count; ++i)
     XtSetSensitive(m->menu.w_cache[i], m->menu.selectable[i] == 1);
@@ -185,4 +231,14 @@ Widget XtFacMenuGetButton(Widget menu, int index) {
   FacMenuWidget m = Menu(menu);
   if (index < 0 || index >= m->menu.count || !m->menu.w_cache) return nullptr;
   return m->menu.w_cache[index];
+}
+
+void XtFacMenuSetPopupChk(Widget menu, int men_item, int pop_item, int on_off) {
+  Widget b = XtFacMenuGetButton(menu, men_item);
+  if (b) XtFacCommandSetPopupChk(b, pop_item, on_off);
+}
+
+int XtFacMenuGetPopupChk(Widget menu, int men_item, int pop_item, int) {
+  Widget b = XtFacMenuGetButton(menu, men_item);
+  return b ? XtFacCommandGetPopupChk(b, pop_item) : 0;
 }

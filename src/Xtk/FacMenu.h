@@ -11,5 +11,10 @@ typedef struct {
   short pop_but;  // index of the chosen pop-up item, 0 for a plain press
 } XtFacMenuData;
 
+// The check mark of item pop_item in button men_item's pop-up list; the
+// getter answers 0 for a button without a list (its on_off is not used).
+void XtFacMenuSetPopupChk(Widget menu, int men_item, int pop_item, int on_off);
+int XtFacMenuGetPopupChk(Widget menu, int men_item, int pop_item, int on_off);
+
 // The button of the given index, or null.
 Widget XtFacMenuGetButton(Widget menu, int index);

@@ -36,6 +36,7 @@ typedef struct _FacTdgRec {
 
 typedef struct {
   CoreClassPart core_class;
+  FacetClassPart facet_class;
   struct {
     int empty;
   } tdg_class;
@@ -50,7 +51,8 @@ typedef struct {
    (String)XtRImmediate, (XtPointer)def}
 
 XtResource resources[] = {
-    FACET_RESOURCES(FacTdgRec, facet, 5),
+    {(String) "facFacetWidth", (String) "FacFacetWidth", (String)XtRInt, sizeof(int),
+     XtOffsetOf(FacTdgRec, facet.facet_width), (String)XtRImmediate, (XtPointer)5},
     {(String)XtNwidth, (String)XtCWidth, (String)XtRDimension, sizeof(Dimension),
      XtOffsetOf(FacTdgRec, core.width), (String)XtRImmediate, (XtPointer)600},
     {(String)XtNheight, (String)XtCHeight, (String)XtRDimension, sizeof(Dimension),
@@ -83,7 +85,7 @@ void TakeView(FacTdgRec* t, const FacTdgView* given) {
 }
 
 int TitleHeight(FacTdgRec* t) {
-  XFontStruct* f = t->facet.font;
+  XFontStruct* f = t->facet.fac_font;
   return (f ? f->max_bounds.ascent + f->max_bounds.descent : 0) + 2 * t->tdg.space;
 }
 
@@ -93,7 +95,6 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   t->tdg.label = FacStrDup(t->tdg.label);
   t->tdg.ctx = (TdgContext*)utl_calloc(1, sizeof(TdgContext));
   t->tdg.ctx->window = nw;
-  FacetInit(nw, &t->facet, nullptr);
 }
 
 void Destroy(Widget w) {
@@ -101,7 +102,6 @@ void Destroy(Widget w) {
   utl_free(t->tdg.view);
   if (t->tdg.label) utl_free(t->tdg.label);
   utl_free(t->tdg.ctx);
-  FacetFree(w, &t->facet);
 }
 
 void Redisplay(Widget w, XEvent*, Region) {
@@ -111,15 +111,16 @@ void Redisplay(Widget w, XEvent*, Region) {
   Window win = XtWindow(w);
   int fw = t->facet.facet_width;
   int top = fw + TitleHeight(t);
-  if (t->tdg.label && t->facet.font)
-    XDrawString(dpy, win, t->facet.gc, fw + t->tdg.space,
-                fw + t->tdg.space + t->facet.font->max_bounds.ascent, t->tdg.label,
+  if (t->tdg.label && t->facet.fac_font)
+    XDrawString(dpy, win, t->facet.writing_GC, fw + t->tdg.space,
+                fw + t->tdg.space + t->facet.fac_font->max_bounds.ascent, t->tdg.label,
                 (int)std::strlen(t->tdg.label));
   GC area = FacetColorGC(w, &t->facet, BlackPixelOfScreen(XtScreen(w)));
   int aw = (int)w->core.width - 2 * fw, ah = (int)w->core.height - top - fw;
   if (aw > 0 && ah > 0) XFillRectangle(dpy, win, area, fw, top, (unsigned)aw, (unsigned)ah);
   XtReleaseGC(w, area);
-  FacetDrawBorder(w, &t->facet, false);
+  FacDraw3DRectangle(dpy, win, t->facet.border, 0, 0, w->core.width, w->core.height, fw,
+                     FacRaised);
 }
 
 Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
@@ -174,7 +175,7 @@ char translations[] =
 
 static FacTdgClassRec facTdgClassRec = {
     {
-        /* superclass */ (WidgetClass)&widgetClassRec,
+        /* superclass */ (WidgetClass)&facetClassRec,
         /* class_name */ (String) "FacTdg",
         /* widget_size */ sizeof(FacTdgRec),
         /* class_initialize */ nullptr,
@@ -207,6 +208,8 @@ static FacTdgClassRec facTdgClassRec = {
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,
     },
+    {XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc,
+     XtInheritFacetProc, XtInheritFacetAreaProc},
     {0},
 };
 

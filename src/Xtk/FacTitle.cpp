@@ -12,6 +12,8 @@ namespace {
 typedef struct {
   String title;       // the panel's copy
   String font_name;   // "facTitleFont"
+  XFontStruct* font;  // loaded from font_name
+  GC gc;
 } FacTitlePart;
 
 typedef struct _FacTitleRec {
@@ -22,6 +24,7 @@ typedef struct _FacTitleRec {
 
 typedef struct {
   CoreClassPart core_class;
+  FacetClassPart facet_class;
   struct {
     int empty;
   } title_class;
@@ -30,7 +33,6 @@ typedef struct {
 const int margin = 5;
 
 XtResource resources[] = {
-    FACET_RESOURCES(FacTitleRec, facet, 2),
     {(String) "facTitle", (String) "FacTitle", (String)XtRString, sizeof(String),
      XtOffsetOf(FacTitleRec, title.title), (String)XtRString, (XtPointer) ""},
     {(String) "facTitleFont", (String) "FacTitleFont", (String)XtRString, sizeof(String),
@@ -42,8 +44,9 @@ FacTitleRec* Title(Widget w) { return (FacTitleRec*)w; }
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   FacTitleRec* t = Title(nw);
   t->title.title = FacStrDup(t->title.title ? t->title.title : "");
-  FacetInit(nw, &t->facet, t->title.font_name);
-  XFontStruct* f = t->facet.font;
+  XFontStruct* f = t->title.font = FacLoadFont(XtDisplay(nw), t->title.font_name);
+  t->title.gc = FacetColorGC(nw, &t->facet, t->facet.writing_color);
+  if (f) XSetFont(XtDisplay(nw), t->title.gc, f->fid);
   int pad = 2 * (t->facet.facet_width + margin);
   if (nw->core.width == 0) nw->core.width = (Dimension)(FacTextWidth(f, t->title.title) + pad);
   if (nw->core.height == 0)
@@ -52,27 +55,28 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
 
 void Destroy(Widget w) {
   utl_free(Title(w)->title.title);
-  FacetFree(w, &Title(w)->facet);
+  XtReleaseGC(w, Title(w)->title.gc);
+  if (Title(w)->title.font) XFreeFont(XtDisplay(w), Title(w)->title.font);
 }
 
 void Redisplay(Widget w, XEvent*, Region) {
   if (!XtIsRealized(w) || batch_run) return;
   FacTitleRec* t = Title(w);
-  XFontStruct* f = t->facet.font;
+  FacetRedraw(w);
+  XFontStruct* f = t->title.font;
   if (f) {
     const char* s = t->title.title;
     int x = ((int)w->core.width - FacTextWidth(f, s)) / 2;
     int y = ((int)w->core.height + f->max_bounds.ascent - f->max_bounds.descent) / 2;
-    XDrawString(XtDisplay(w), XtWindow(w), t->facet.gc, x, y, s, (int)std::strlen(s));
+    XDrawString(XtDisplay(w), XtWindow(w), t->title.gc, x, y, s, (int)std::strlen(s));
   }
-  FacetDrawBorder(w, &t->facet, false);
 }
 
 }  // namespace
 
 static FacTitleClassRec facTitleClassRec = {
     {
-        /* superclass */ (WidgetClass)&widgetClassRec,
+        /* superclass */ (WidgetClass)&facetClassRec,
         /* class_name */ (String) "FacTitle",
         /* widget_size */ sizeof(FacTitleRec),
         /* class_initialize */ nullptr,
@@ -105,6 +109,8 @@ static FacTitleClassRec facTitleClassRec = {
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,
     },
+    {XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc,
+     XtInheritFacetProc, XtInheritFacetAreaProc},
     {0},
 };
 

@@ -12,33 +12,28 @@ typedef struct _FacViewRec {
 
 typedef struct {
   CoreClassPart core_class;
+  FacetClassPart facet_class;
   struct {
     int empty;
   } view_class;
 } FacViewClassRec;
 
-XtResource resources[] = {
-    FACET_RESOURCES(FacViewRec, facet, 2),
-};
 
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
-  FacetInit(nw, &((FacViewRec*)nw)->facet, nullptr);
   if (nw->core.width == 0) nw->core.width = 200;
   if (nw->core.height == 0) nw->core.height = 120;
 }
 
-void Destroy(Widget w) { FacetFree(w, &((FacViewRec*)w)->facet); }
-
 void Redisplay(Widget w, XEvent*, Region) {
   if (!XtIsRealized(w) || batch_run) return;
-  FacetDrawBorder(w, &((FacViewRec*)w)->facet, false);
+  FacetRedraw(w);
 }
 
 }  // namespace
 
 static FacViewClassRec facViewClassRec = {
     {
-        /* superclass */ (WidgetClass)&widgetClassRec,
+        /* superclass */ (WidgetClass)&facetClassRec,
         /* class_name */ (String) "FacView",
         /* widget_size */ sizeof(FacViewRec),
         /* class_initialize */ nullptr,
@@ -49,14 +44,14 @@ static FacViewClassRec facViewClassRec = {
         /* realize */ XtInheritRealize,
         /* actions */ nullptr,
         /* num_actions */ 0,
-        /* resources */ resources,
-        /* num_resources */ XtNumber(resources),
+        /* resources */ nullptr,
+        /* num_resources */ 0,
         /* xrm_class */ NULLQUARK,
         /* compress_motion */ True,
         /* compress_exposure */ True,
         /* compress_enterleave */ True,
         /* visible_interest */ False,
-        /* destroy */ Destroy,
+        /* destroy */ nullptr,
         /* resize */ nullptr,
         /* expose */ Redisplay,
         /* set_values */ nullptr,
@@ -71,6 +66,8 @@ static FacViewClassRec facViewClassRec = {
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,
     },
+    {XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc,
+     XtInheritFacetProc, XtInheritFacetAreaProc},
     {0},
 };
 

@@ -1,38 +1,77 @@
 #pragma once
-// The part every widget of the set shares: writing colour, font, facet width
-// and the graphics context they make; with the resources that fill it.
+// The abstract base classes of the widget set: Facet (on Core) and its
+// composite twin (on Composite). Both carry the same instance part and the
+// same six drawing slots in their class part.
 #include <X11/IntrinsicP.h>
+#include <X11/CompositeP.h>
 #include <X11/StringDefs.h>
+
+#include "Xtk/Facet.h"
 
 typedef struct {
   Pixel writing_color;
-  String font_name;
+  Pixel highlight_color;
   int facet_width;
-  XFontStruct* font;  // loaded from font_name, "fixed" when no font matches
-  GC gc;              // writing colour on the background, with the font
+  int shade_prcnt;
+  XFontStruct* fac_font;
+  int i_x, i_y, i_w, i_h;  // the area inside the bevel
+  Fac3DBorder border;
+  FacRelief relief;
+  GC writing_GC;
+  GC highlight_GC;
+  GC border_GC;
+  Boolean highlighted;
 } FacetPart;
 
-// The resources of the shared part, for a widget record type Rec whose field
-// part is its FacetPart; the background colour goes to the Core background.
-#define FACET_RESOURCES(Rec, part, facet_default)                                            \
-  {(String) "facBackgroundColor", (String) "FacBackgroundColor", (String)XtRPixel,          \
-   sizeof(Pixel), XtOffsetOf(Rec, core.background_pixel), (String)XtRString,                 \
-   (XtPointer) "#262626"},                                                                   \
-      {(String) "facWritingColor", (String) "FacWritingColor", (String)XtRPixel,            \
-       sizeof(Pixel), XtOffsetOf(Rec, part.writing_color), (String)XtRString,                \
-       (XtPointer) "#ff7200"},                                                               \
-      {(String) "facFont", (String) "FacFont", (String)XtRString, sizeof(String),           \
-       XtOffsetOf(Rec, part.font_name), (String)XtRString,                                   \
-       (XtPointer) "*helvetica-medium-r-*-100*"},                                            \
-  {                                                                                          \
-    (String) "facFacetWidth", (String) "FacFacetWidth", (String)XtRInt, sizeof(int),        \
-        XtOffsetOf(Rec, part.facet_width), (String)XtRImmediate, (XtPointer)facet_default    \
-  }
+typedef void (*FacetProc)(Widget, FacetPart*);
+typedef void (*FacetAreaProc)(Widget, FacetPart*, int x, int y, int width, int height, GC light,
+                              GC dark, GC plain);
 
-// Loads the font (or one given in place of the facFont one) and makes the GC.
-void FacetInit(Widget w, FacetPart* f, const char* font_name);
-void FacetFree(Widget w, FacetPart* f);
-// Draws the facet border of the widget, raised or sunken.
-void FacetDrawBorder(Widget w, FacetPart* f, bool sunken);
-// A GC drawing in the given colour with the part's font (release with XtReleaseGC).
+#define XtInheritFacetProc ((FacetProc)_XtInherit)
+#define XtInheritFacetAreaProc ((FacetAreaProc)_XtInherit)
+
+typedef struct {
+  FacetProc draw_facets;
+  FacetProc draw_background;
+  FacetProc draw_border;
+  FacetProc draw_high_border;
+  FacetProc compute_internals;
+  FacetAreaProc draw_facet_area;
+} FacetClassPart;
+
+typedef struct _FacetClassRec {
+  CoreClassPart core_class;
+  FacetClassPart facet_class;
+} FacetClassRec;
+extern FacetClassRec facetClassRec;
+
+typedef struct _FacetRec {
+  CorePart core;
+  FacetPart facet;
+} FacetRec;
+typedef FacetRec* FacetWidget;
+
+typedef struct _FacCompClassRec {
+  CoreClassPart core_class;
+  CompositeClassPart composite_class;
+  FacetClassPart facet_class;
+} FacCompClassRec;
+extern FacCompClassRec facCompClassRec;
+
+typedef struct _FacCompRec {
+  CorePart core;
+  CompositePart composite;
+  FacetPart facet;
+} FacCompRec;
+typedef FacCompRec* FacCompWidget;
+
+// The Facet part and class part of a widget of either base class.
+FacetPart* FacetPartOf(Widget w);
+FacetClassPart* FacetClassOf(Widget w);
+
+// Draws the whole facet look of the widget (facets, then the plain or the
+// highlighted border), as its expose does.
+void FacetRedraw(Widget w);
+
+// A shared GC drawing in the colour with the font (release with XtReleaseGC).
 GC FacetColorGC(Widget w, FacetPart* f, Pixel color);

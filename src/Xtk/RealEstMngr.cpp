@@ -272,6 +272,51 @@ void MoveChild(Widget child, Position x, Position y) {
   }
 }
 
+// The selection is told to the child's window in a client message: first
+// byte 2 for selected, 1 for deselected.
+void SendSelection(Widget child, int byte, Bool propagate) {
+  if (!XtIsRealized(child) || child->core.being_destroyed) return;
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.display = XtDisplay(child);
+  ev.xclient.window = XtWindow(child);
+  ev.xclient.format = 8;
+  ev.xclient.data.b[0] = (char)byte;
+  XSendEvent(XtDisplay(child), XtWindow(child), propagate, NoEventMask, &ev);
+}
+
+void SelectAtFirstExpose(Widget child, XtPointer client, XEvent* ev, Boolean*) {
+  if (ev->type != Expose) return;
+  RealEstMngrWidget m = (RealEstMngrWidget)client;
+  XtRemoveEventHandler(child, ExposureMask, False, SelectAtFirstExpose, client);
+  if (m->rem.selected_widget == child) SendSelection(child, 2, True);
+}
+
+void Select(RealEstMngrWidget m, Widget child) {
+  if (m->rem.selected_widget == child) return;
+  if (m->rem.selected_widget) SendSelection(m->rem.selected_widget, 1, True);
+  m->rem.selected_widget = child;
+  if (XtIsRealized(child)) SendSelection(child, 2, True);
+  else XtAddEventHandler(child, ExposureMask, False, SelectAtFirstExpose, (XtPointer)m);
+}
+
+void Unselect(RealEstMngrWidget m, Widget child) {
+  if (m->rem.selected_widget != child) return;
+  SendSelection(child, 1, False);
+  m->rem.selected_widget = nullptr;
+  for (Cardinal i = m->composite.num_children; i-- > 0;) {
+    Widget c = m->composite.children[i];
+    if (c == child || c->core.being_destroyed || !c->core.constraints) continue;
+    if (!(Constraints(c)->rem.type_flg & RemTypeSelectable) || !XtIsRealized(c)) continue;
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(XtDisplay(c), XtWindow(c), &at) || at.map_state != IsViewable)
+      continue;
+    m->rem.selected_widget = c;
+    SendSelection(c, 2, True);
+    return;
+  }
+}
+
 void InsertChild(Widget child) {
   ((CompositeWidgetClass)compositeWidgetClass)->composite_class.insert_child(child);
   RealEstMngrWidget m = (RealEstMngrWidget)XtParent(child);
@@ -282,7 +327,7 @@ void InsertChild(Widget child) {
     else if (type & RemTypeLarge) CascadeLarge(m, &x, &y);
   }
   MoveChild(child, x, y);
-  if (Constraints(child)->rem.type_flg & RemTypeSelectable) m->rem.selected_widget = child;
+  if (Constraints(child)->rem.type_flg & RemTypeSelectable) Select(m, child);
 }
 
 void DeleteChild(Widget child) {
@@ -290,7 +335,7 @@ void DeleteChild(Widget child) {
   RealEstMngrWidget m = (RealEstMngrWidget)XtParent(child);
   if (!child->core.constraints) return;
   if (Constraints(child)->rem.type_flg & RemTypeMenu) FreeMenuColumn(m, child);
-  if (m->rem.selected_widget == child) m->rem.selected_widget = nullptr;
+  if (Constraints(child)->rem.type_flg & RemTypeSelectable) Unselect(m, child);
 }
 
 Boolean ConstraintSetValues(Widget, Widget, Widget nw, ArgList, Cardinal*) {
@@ -327,6 +372,9 @@ void Resize(Widget w) {
 // Every request is granted as asked.
 XtGeometryResult GeometryManager(Widget child, XtWidgetGeometry* req, XtWidgetGeometry*) {
   if (req->request_mode & XtCWQueryOnly) return XtGeometryYes;
+  if (req->request_mode == CWStackMode &&
+      (Constraints(child)->rem.type_flg & RemTypeSelectable))
+    Select((RealEstMngrWidget)XtParent(child), child);
   if (req->request_mode & CWX) child->core.x = req->x;
   if (req->request_mode & CWY) child->core.y = req->y;
   if (req->request_mode & CWWidth) child->core.width = req->width;
@@ -440,4 +488,12 @@ void FacRemPopdown(Widget w) {
   if (batch_run) return;
   if (XtIsRealized(w)) XtUnmapWidget(w);
   XtRemoveGrab(w);
+}
+
+int FacRemGrabSelect(Widget w) {
+  Widget m = w ? XtParent(w) : nullptr;
+  if (!m || XtClass(m) != realEstMngrWidgetClass || !w->core.constraints) return 0;
+  if (!(Constraints(w)->rem.type_flg & RemTypeSelectable)) return 0;
+  Select((RealEstMngrWidget)m, w);
+  return 1;
 }

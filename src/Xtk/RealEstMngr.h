@@ -25,5 +25,7 @@ Widget FacRemCreatePopupChild(Widget w, const char* name, WidgetClass wclass,
 // root coordinates, kept inside the manager; a non-zero grab adds an
 // exclusive grab on it first.
 void FacRemPopup(Widget w, int grab);
+// Selects a selectable child of a manager (1); 0 for any other widget.
+int FacRemGrabSelect(Widget w);
 // Unmaps the widget's window and removes its grab.
 void FacRemPopdown(Widget w);

@@ -6,6 +6,7 @@
 #include "Ugn/ugn.h"
 #include "Utl/utl_echo.h"
 #include "Xtk/FacCommand.h"
+#include "Xtk/FacList.h"
 #include "Xtk/FacMenu.h"
 #include "support/xt_app.h"
 
@@ -98,7 +99,7 @@ TEST_F(MenuTest, PopupLabelChoiceReportsOptionAndLabel) {
   Widget list = XtFacCommandGetPopup(button);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(XtFacCommandGetPopup(Button(word, 0)), nullptr);
-  EXPECT_STREQ(XtName(XtFacMenuGetButton(list, 2)), "Edges");
+  EXPECT_TRUE(XtIsSubclass(list, facSelectorWidgetClass));
 
   kt::xt_press_release(button);  // shows the list, reports nothing yet
   EXPECT_TRUE(calls.empty());
@@ -107,7 +108,7 @@ TEST_F(MenuTest, PopupLabelChoiceReportsOptionAndLabel) {
   XGetWindowAttributes(XtDisplay(list), XtWindow(list), &at);
   EXPECT_EQ(at.map_state, IsViewable);
 
-  kt::xt_press_release(XtFacMenuGetButton(list, 2));
+  XtCallCallbacks(list, XtNcallback, (XtPointer)2L);  // "Edges" chosen in the list
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].option, 1);
   EXPECT_EQ(calls[0].data, &frame);

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Xtk/FacMenu.h"
 #include "Xtk/FacTdg.h"
 #include "Xtk/FacTitle.h"
 #include "Xtk/FacView.h"
 #include "Xtk/RealEstMngr.h"
+#include "Xtk/RealEstMngrP.h"
+#include "support/xinput.h"
 #include "support/xt_app.h"
 
 namespace {
@@ -206,6 +209,51 @@ TEST(RealEstMngr, PopupChildOfNearestManager) {
   ASSERT_NE(pop, nullptr);
   EXPECT_EQ(XtParent(pop), toplevel);
   EXPECT_EQ(FacRemCreatePopupChild(toplevel, "none", facMenuWidgetClass, nullptr, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<Widget, int>> selection_msgs;
+void RecordSelection(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type == ClientMessage) selection_msgs.push_back({w, ev->xclient.data.b[0]});
+}
+
+Widget Selectable(const char* name, int x) {
+  Widget w = XtVaCreateWidget(name, facViewWidgetClass, toplevel, XtNwidth, 50, XtNheight, 50,
+                              "type", RemTypeSelectable | RemTypeLarge, "appHorizDist", x,
+                              "appVertDist", 30, nullptr);
+  XtAddEventHandler(w, NoEventMask, True, RecordSelection, nullptr);
+  XtManageChild(w);
+  return w;
+}
+
+TEST(RealEstMngr, SelectionByClientMessages) {
+  kt::RemScope rem;
+  selection_msgs.clear();
+  Widget a = Selectable("a", 20);
+  // Selected before it had a window: told at its first exposure.
+  ASSERT_TRUE(kt::xt_wait_for([] { return selection_msgs.size() == 1; }));
+  EXPECT_EQ(selection_msgs[0], std::make_pair(a, 2));
+  Widget b = Selectable("b", 120);
+  ASSERT_TRUE(kt::xt_wait_for([] { return selection_msgs.size() == 3; }));
+  EXPECT_EQ(selection_msgs[1], std::make_pair(a, 1));
+  EXPECT_EQ(selection_msgs[2], std::make_pair(b, 2));
+
+  EXPECT_EQ(FacRemGrabSelect(a), 1);
+  ASSERT_TRUE(kt::xt_wait_for([] { return selection_msgs.size() == 5; }));
+  EXPECT_EQ(selection_msgs[3], std::make_pair(b, 1));
+  EXPECT_EQ(selection_msgs[4], std::make_pair(a, 2));
+  EXPECT_EQ(FacRemGrabSelect(toplevel), 0);
+
+  // Deleting the selected child selects the last viewable selectable one.
+  ASSERT_TRUE(kt::wait_viewable(b));
+  selection_msgs.clear();
+  XtDestroyWidget(a);
+  ASSERT_TRUE(kt::xt_wait_for([] { return selection_msgs.size() >= 1; }));
+  EXPECT_EQ(selection_msgs.back(), std::make_pair(b, 2));
+  EXPECT_EQ(((RealEstMngrWidget)toplevel)->rem.selected_widget, b);
 }
 
 }  // namespace

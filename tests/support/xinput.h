@@ -1,0 +1,37 @@
+#pragma once
+// Real input for GUI tests through the XTest extension of the private Xvfb
+// (the server makes the crossing and focus events), waits on conditions
+// while handling the toolkit's events, and pixel reads with XGetImage.
+#include <X11/Intrinsic.h>
+
+#include <functional>
+
+namespace kt {
+
+// Handles toolkit events until the condition holds; false after the time
+// limit (a generous one, for loaded machines).
+bool xt_wait_for(const std::function<bool()>& cond, int limit_ms = 20000);
+
+// Moves the pointer to (x, y) in the widget's window.
+void pointer_to(Widget w, int x, int y);
+// Presses or releases a mouse button where the pointer is.
+void button_press(int button);
+void button_release(int button);
+// Pointer to (x, y) in the widget, then a press and release of the button.
+void click_at(Widget w, int x, int y, int button = 1);
+// Presses and releases the key of a keysym.
+void key_tap(unsigned long keysym);
+
+// The colour of a pixel of the widget's window, channels 0 to 65535.
+struct Rgb {
+  unsigned short r, g, b;
+};
+Rgb pixel_at(Widget w, int x, int y);
+// The same for a colour name in the widget's colormap (as the server
+// stores it).
+Rgb named_color(Widget w, const char* name);
+
+// Waits until the widget's window is viewable (mapped with its parents).
+bool wait_viewable(Widget w);
+
+}  // namespace kt
