@@ -162,10 +162,7 @@ static ODC_METHOD(bp_reverse) {
 static ODC_METHOD(bp_translate) {
   OdcSendSuper(self, BzaPatchClass, "translate", a1);
   BzaPatchPart& b = rec(self)->bpatch;
-  const GeoCoord d = *OdcPtrResult<GeoCoord>(a1);
-  auto move = [&](GeoCoord& c) { c = {c.x + d.x, c.y + d.y, c.z + d.z}; };
-  for (int i = 0; i < b.num_coord; ++i) move(b.coord_list[i]);
-  move(b.centroid);
+  qem_translate_points(b.num_coord, b.coord_list, &b.centroid, *OdcPtrResult<GeoCoord>(a1));
   return self;
 }
 
@@ -174,20 +171,15 @@ static ODC_METHOD(bp_rotate_axis) {
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
   for (unsigned i = 0; i < p->gobj.num_c; i++) p->gobj.coords[i] = qem_rotate(&rot, p->gobj.coords[i]);
-  for (int i = 0; i < p->bpatch.num_coord; i++)
-    p->bpatch.coord_list[i] = qem_rotate(&rot, p->bpatch.coord_list[i]);
-  p->bpatch.centroid = qem_rotate(&rot, p->bpatch.centroid);
+  qem_rotate_points(&rot, p->bpatch.num_coord, p->bpatch.coord_list, &p->bpatch.centroid);
   return self;
 }
 
 static ODC_METHOD(bp_mirror) {
   OdcSendSuper(self, BzaPatchClass, "mirror", a1, a2, a3);
   BzaPatchPart& b = rec(self)->bpatch;
-  const int axis = int(a1);
-  const float value = *OdcPtrResult<float>(a2);
-  int* on_plane = OdcPtrResult<int>(a3);
-  for (int i = 0; i < b.num_coord; i++) qem_mirror_point(&b.coord_list[i], axis, value, on_plane);
-  qem_mirror_point(&b.centroid, axis, value, on_plane);
+  qem_mirror_points(b.num_coord, b.coord_list, &b.centroid, int(a1),
+                    *OdcPtrResult<float>(a2), OdcPtrResult<int>(a3));
   return self;
 }
 

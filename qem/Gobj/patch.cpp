@@ -60,3 +60,20 @@ void qem_script_points(FILE* fd, int n, const GeoCoord* pts) {
 void qem_script_interior(FILE* fd, int interior) {
   std::fputs(interior == 1 ? " { interior }\n" : " { exterior }\n", fd);
 }
+
+void qem_translate_points(int n, GeoCoord* pts, GeoCoord* centroid, const GeoCoord& d) {
+  auto move = [&](GeoCoord& c) { c = {c.x + d.x, c.y + d.y, c.z + d.z}; };
+  for (int i = 0; i < n; ++i) move(pts[i]);
+  move(*centroid);
+}
+
+void qem_rotate_points(const QemAxisRotation* rot, int n, GeoCoord* pts, GeoCoord* centroid) {
+  for (int i = 0; i < n; ++i) pts[i] = qem_rotate(rot, pts[i]);
+  *centroid = qem_rotate(rot, *centroid);
+}
+
+void qem_mirror_points(int n, GeoCoord* pts, GeoCoord* centroid, int axis, float value,
+                       int* on_plane) {
+  for (int i = 0; i < n; ++i) qem_mirror_point(&pts[i], axis, value, on_plane);
+  qem_mirror_point(centroid, axis, value, on_plane);
+}

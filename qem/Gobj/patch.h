@@ -28,5 +28,12 @@ void qem_max_min(int n, const GeoCoord* pts, GeoCoord* max, GeoCoord* min);
 // The points of a patch entry of the model file: "\t{ x y z }" each, "\n"
 // between them and "\n\t}" after the last.
 void qem_script_points(FILE* fd, int n, const GeoCoord* pts);
+// A patch's own point list and centroid moved with the object: translated
+// by d, rotated, or mirrored at the plane axis = value (on_plane as
+// qem_mirror_point sets it).
+void qem_translate_points(int n, GeoCoord* pts, GeoCoord* centroid, const GeoCoord& d);
+void qem_rotate_points(const QemAxisRotation* rot, int n, GeoCoord* pts, GeoCoord* centroid);
+void qem_mirror_points(int n, GeoCoord* pts, GeoCoord* centroid, int axis, float value,
+                       int* on_plane);
 // " { interior }\n" or " { exterior }\n".
 void qem_script_interior(FILE* fd, int interior);

@@ -182,10 +182,7 @@ static ODC_METHOD(sp_reverse) {
 static ODC_METHOD(sp_translate) {
   OdcSendSuper(self, SplPatchClass, "translate", a1);
   SplPatchPart& s = rec(self)->spatch;
-  const GeoCoord d = *OdcPtrResult<GeoCoord>(a1);
-  auto move = [&](GeoCoord& c) { c = {c.x + d.x, c.y + d.y, c.z + d.z}; };
-  for (int i = 0; i < s.num_coord; ++i) move(s.coord_list[i]);
-  move(s.centroid);
+  qem_translate_points(s.num_coord, s.coord_list, &s.centroid, *OdcPtrResult<GeoCoord>(a1));
   return self;
 }
 
@@ -194,20 +191,15 @@ static ODC_METHOD(sp_rotate_axis) {
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
   for (unsigned i = 0; i < p->gobj.num_c; i++) p->gobj.coords[i] = qem_rotate(&rot, p->gobj.coords[i]);
-  for (int i = 0; i < p->spatch.num_coord; i++)
-    p->spatch.coord_list[i] = qem_rotate(&rot, p->spatch.coord_list[i]);
-  p->spatch.centroid = qem_rotate(&rot, p->spatch.centroid);
+  qem_rotate_points(&rot, p->spatch.num_coord, p->spatch.coord_list, &p->spatch.centroid);
   return self;
 }
 
 static ODC_METHOD(sp_mirror) {
   OdcSendSuper(self, SplPatchClass, "mirror", a1, a2, a3);
   SplPatchPart& s = rec(self)->spatch;
-  const int axis = int(a1);
-  const float value = *OdcPtrResult<float>(a2);
-  int* on_plane = OdcPtrResult<int>(a3);
-  for (int i = 0; i < s.num_coord; i++) qem_mirror_point(&s.coord_list[i], axis, value, on_plane);
-  qem_mirror_point(&s.centroid, axis, value, on_plane);
+  qem_mirror_points(s.num_coord, s.coord_list, &s.centroid, int(a1),
+                    *OdcPtrResult<float>(a2), OdcPtrResult<int>(a3));
   return self;
 }
 

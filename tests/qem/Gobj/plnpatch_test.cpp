@@ -77,6 +77,9 @@ TEST(QemPlnPatch, CentroidAndEvaluate) {
 }
 
 TEST(QemPlnPatch, NonPlanarRefusedWithMessage) {
+  // The program heap announces its first region on standard output: have it
+  // made before capturing, so the text holds only what the patch says.
+  utl_free(utl_malloc(8));
   ::testing::internal::CaptureStdout();
   OdcObject p = pln({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.001f}});
   std::fflush(stdout);
