@@ -1,4 +1,2 @@
-find_package(LAPACK)
-if(LAPACK_FOUND)
-  kalv_bench(dense_solvers dense_solvers_bench.cpp LIBS zam_core ${LAPACK_LIBRARIES})
-endif()
+# zam_core brings LAPACK (OpenBLAS when installed).
+kalv_bench(dense_solvers dense_solvers_bench.cpp LIBS zam_core)

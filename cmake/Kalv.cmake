@@ -24,12 +24,13 @@ function(kalv_module name)
   endif()
 endfunction()
 
-# kalv_tests(<Name> [LIBS <lib>...] [GUI])
+# kalv_tests(<Name> [LIBS <lib>...] [ENV <VAR=value>...] [GUI])
 # Builds test_<Name> from the *_test.cpp files of the calling folder and
 # registers each GoogleTest case with CTest. With GUI, the executable gets a
-# private Xvfb server for its whole run and the label "gui".
+# private Xvfb server for its whole run and the label "gui". ENV sets
+# environment variables for each test.
 function(kalv_tests name)
-  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "LIBS;ENV" ${ARGN})
   if(T_GUI)
     set(exe test_${name}_gui)
     set(pattern *_guitest.cpp)
@@ -45,10 +46,17 @@ function(kalv_tests name)
                           GTest::gtest GTest::gmock)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES LABELS gui TIMEOUT 300)
+    if(T_ENV)
+      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${T_ENV}")
+    endif()
   else()
     target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support
                           GTest::gtest_main GTest::gmock)
+    set(props LABELS unit TIMEOUT 600)
+    if(T_ENV)
+      list(APPEND props ENVIRONMENT "${T_ENV}")
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES LABELS unit TIMEOUT 600)
+                         PROPERTIES ${props})
   endif()
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libx11-dev libxt-dev libtirpc-dev libblas-dev liblapack-dev
+  libx11-dev libxt-dev libtirpc-dev libblas-dev liblapack-dev libopenblas-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xfonts-base xfonts-75dpi xfonts-100dpi
   clang libfuzzer-14-dev

@@ -18,6 +18,10 @@ void dgemm_(const char* transa, const char* transb, const int* m, const int* n, 
             const double* alpha, const double* a, const int* lda, const double* b,
             const int* ldb, const double* beta, double* c, const int* ldc,
             unsigned long transa_len, unsigned long transb_len);
+void dtrmm_(const char* side, const char* uplo, const char* transa, const char* diag,
+            const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+            double* b, const int* ldb, unsigned long side_len, unsigned long uplo_len,
+            unsigned long transa_len, unsigned long diag_len);
 }
 
 namespace dense_blas {
@@ -53,6 +57,21 @@ inline void gemm_add(int m, int n, int k, const double* a, int lda, const double
   if (m <= 0 || n <= 0 || k <= 0) return;
   const double alpha = 1.0, beta = 1.0;
   dgemm_("N", "N", &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
+}
+
+// C = alpha op(A) op(B) + beta C with op(X) = X or its transpose ('T'):
+// op(A) of m x k, op(B) of k x n, C of m x n, all by columns
+inline void gemm(char transa, char transb, int m, int n, int k, double alpha, const double* a,
+                 int lda, const double* b, int ldb, double beta, double* c, int ldc) {
+  if (m <= 0 || n <= 0) return;
+  dgemm_(&transa, &transb, &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
+}
+
+// B = T' B, T upper triangular of order m (non-unit diagonal), B of m x n
+inline void trmm_upper_trans_left(int m, int n, const double* t, int ldt, double* b, int ldb) {
+  if (m <= 0 || n <= 0) return;
+  const double alpha = 1.0;
+  dtrmm_("L", "U", "T", "N", &m, &n, &alpha, t, &ldt, b, &ldb, 1, 1, 1, 1);
 }
 
 }  // namespace dense_blas

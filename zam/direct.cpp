@@ -99,6 +99,58 @@ void reflect(int n, int k, const double* v, double* s) {
   blas::axpy(n - k, -d, v + k, s + k);
 }
 
+// Reflectors per block of the level-3 updates.
+const int kReflectorBlock = 32;
+
+// The reflectors of steps k .. k+b-1 (each I - v v' with v'v = 2) as one
+// block: their product H_k ... H_{k+b-1} = I - V T V', V of n-k rows and b
+// columns (zeros above each reflector's own step), T upper triangular.
+struct ReflectorBlock {
+  int k = 0;
+  int b = 0;
+  int m = 0;
+  std::vector<double> v;
+  std::vector<double> t;
+  std::vector<double> gram;
+  std::vector<double> w;
+
+  // cols: b full columns of length n; column i holds the reflector of step
+  // k+i from row k+i down.
+  void set(int n, int first, int count, const double* cols) {
+    k = first;
+    b = count;
+    m = n - k;
+    v.assign(static_cast<size_t>(m) * b, 0.0);
+    for (int i = 0; i < b; ++i) {
+      const double* src = cols + static_cast<size_t>(n) * i + k + i;
+      double* dst = v.data() + static_cast<size_t>(m) * i + i;
+      for (int r = 0; r < m - i; ++r) dst[r] = src[r];
+    }
+    gram.assign(static_cast<size_t>(b) * b, 0.0);
+    blas::gemm('T', 'N', b, b, m, 1.0, v.data(), m, v.data(), m, 0.0, gram.data(), b);
+    t.assign(static_cast<size_t>(b) * b, 0.0);
+    auto T = [&](int r, int c) -> double& { return t[static_cast<size_t>(c) * b + r]; };
+    for (int i = 0; i < b; ++i) {
+      T(i, i) = 1.0;
+      for (int r = 0; r < i; ++r) {
+        double sum = 0.0;
+        for (int q = r; q < i; ++q) sum += T(r, q) * gram[static_cast<size_t>(i) * b + q];
+        T(r, i) = -sum;
+      }
+    }
+  }
+
+  // The reflectors in order of their steps on count columns of length n
+  // (stride n): S = H_{k+b-1} ... H_k S = S - V T' V' S.
+  void apply(int n, double* s, int count) {
+    if (count <= 0) return;
+    w.assign(static_cast<size_t>(b) * count, 0.0);
+    blas::gemm('T', 'N', b, count, m, 1.0, v.data(), m, s + k, n, 0.0, w.data(), b);
+    blas::trmm_upper_trans_left(b, count, t.data(), b, w.data(), b);
+    blas::gemm('N', 'N', m, count, b, -1.0, v.data(), m, w.data(), b, 1.0, s + k, n);
+  }
+};
+
 // The buffer of g columns; narrower when memory does not allow g.
 std::vector<double> qr_buffer(int n, int& g) {
   int want = g;
@@ -126,7 +178,6 @@ void QR_blocked_reduce(int n, double* rdiag, int& status) {
   oc_open(n);
   long long width = static_cast<long long>(oc_buffer_bytes() / (8.0 * n));
   int g = static_cast<int>(width > n ? n : width < 1 ? 1 : width);
-  std::vector<double> column(static_cast<size_t>(n));
   std::vector<double> buffer = qr_buffer(n, g);
   if (g == 0) {
     out_line(" QR_blocked_reduce: no memory for one buffer column");
@@ -135,38 +186,55 @@ void QR_blocked_reduce(int n, double* rdiag, int& status) {
   }
   std::printf("\n\n BLOCKED OUT-OF-CORE QR FACTORIZATION. \n  Buffer Size = %d Columns \n", g);
   auto buf_col = [&](int l) { return buffer.data() + static_cast<size_t>(l) * n; };
+  ReflectorBlock block;
+  std::vector<double> prior;
   for (int c = 0; c < n;) {
     int j = g < n - c ? g : n - c;
     std::printf("\n Reading buffer block starting at column %d \n", c);
     GetnCol(c, j, n, buffer.data());
     std::printf("\n     Applying prior colums to the  %d buffer columns \n", j);
-    for (int k = 0; k < c; ++k) {
-      GetnCol(k, 1, n, column.data());
-      for (int s = 0; s < j; ++s) reflect(n, k, column.data(), buf_col(s));
+    // the reflectors of the earlier columns, read from the file a block at a time
+    for (int k = 0; k < c; k += kReflectorBlock) {
+      int b = kReflectorBlock < c - k ? kReflectorBlock : c - k;
+      prior.resize(static_cast<size_t>(b) * n);
+      GetnCol(k, b, n, prior.data());
+      block.set(n, k, b, prior.data());
+      block.apply(n, buffer.data(), j);
     }
     std::printf("\n     Applying QR factorization within the buffer \n");
-    for (int l = 0; l < j; ++l) {
-      int t = c + l;
-      double* p = buf_col(l);
-      double u = blas::nrm2(n - t, p + t);
-      if (u == 0.0) {
-        status = t + 1;
-        std::printf("\n QR_blocked_reduce: column %d is zero from the diagonal down;"
-                    " the matrix is singular \n", t);
-        return;
+    // Panels of the buffer: each column of a panel is reduced and its
+    // reflector applied to the panel's later columns; the panel's reflectors
+    // then go as one block to the buffer's columns after it.
+    for (int l0 = 0; l0 < j; l0 += kReflectorBlock) {
+      int width = kReflectorBlock < j - l0 ? kReflectorBlock : j - l0;
+      for (int l = l0; l < l0 + width; ++l) {
+        int t = c + l;
+        double* p = buf_col(l);
+        double u = blas::nrm2(n - t, p + t);
+        if (u == 0.0) {
+          if (l > l0) PutnCol(c + l0, l - l0, n, buf_col(l0));
+          status = t + 1;
+          std::printf("\n QR_blocked_reduce: column %d is zero from the diagonal down;"
+                      " the matrix is singular \n", t);
+          return;
+        }
+        double w = p[t];
+        if (w > 0.0) {
+          rdiag[t] = -u;
+          p[t] = w + u;
+        } else {
+          rdiag[t] = u;
+          p[t] = w - u;
+        }
+        double norm2 = blas::dot(n - t, p + t, p + t);
+        blas::scal(n - t, 1.0 / std::sqrt(norm2 / 2.0), p + t);
+        for (int m = l + 1; m < l0 + width; ++m) reflect(n, t, p, buf_col(m));
       }
-      double w = p[t];
-      if (w > 0.0) {
-        rdiag[t] = -u;
-        p[t] = w + u;
-      } else {
-        rdiag[t] = u;
-        p[t] = w - u;
+      PutnCol(c + l0, width, n, buf_col(l0));
+      if (l0 + width < j) {
+        block.set(n, c + l0, width, buf_col(l0));
+        block.apply(n, buf_col(l0 + width), j - l0 - width);
       }
-      double norm2 = blas::dot(n - t, p + t, p + t);
-      blas::scal(n - t, 1.0 / std::sqrt(norm2 / 2.0), p + t);
-      PutnCol(t, 1, n, p);
-      for (int m = l + 1; m < j; ++m) reflect(n, t, p, buf_col(m));
     }
     c += j;
   }

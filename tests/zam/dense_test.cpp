@@ -287,6 +287,73 @@ TEST_F(ZamDense, OutOfCoreQrWithSmallBuffer) {
     EXPECT_NEAR(stored[static_cast<size_t>(e)], b[static_cast<size_t>(e)], 1e-12);
 }
 
+// The column-by-column Householder QR the out-of-core factorization must
+// reproduce to rounding: column t ends with R above the diagonal and the
+// reflector (v'v = 2) from the diagonal down. Stops at a zero column.
+int reference_qr(int n, std::vector<double>& a, std::vector<double>& rdiag) {
+  auto col = [&](int j) { return a.data() + static_cast<size_t>(n) * j; };
+  for (int t = 0; t < n; ++t) {
+    double* p = col(t);
+    double u = 0.0;
+    for (int i = t; i < n; ++i) u += p[i] * p[i];
+    u = std::sqrt(u);
+    if (u == 0.0) return t + 1;
+    rdiag[static_cast<size_t>(t)] = p[t] > 0.0 ? -u : u;
+    p[t] += p[t] > 0.0 ? u : -u;
+    double norm2 = 0.0;
+    for (int i = t; i < n; ++i) norm2 += p[i] * p[i];
+    double f = 1.0 / std::sqrt(norm2 / 2.0);
+    for (int i = t; i < n; ++i) p[i] *= f;
+    for (int m = t + 1; m < n; ++m) {
+      double d = 0.0;
+      for (int i = t; i < n; ++i) d += p[i] * col(m)[i];
+      for (int i = t; i < n; ++i) col(m)[i] -= d * p[i];
+    }
+  }
+  return 0;
+}
+
+// Buffers narrower and wider than the blocks of reflectors, and not
+// multiples of them; a zero column inside a later block of the buffer.
+TEST_F(ZamDense, BlockedQrIsTheColumnByColumnFactorization) {
+  const int n = 150;
+  for (int zero_column : {-1, 101}) {
+    for (int g : {1, 7, 32, 45, 64, 150}) {
+      SCOPED_TRACE("buffer " + std::to_string(g) + ", zero column " + std::to_string(zero_column));
+      use_build(kQR);
+      Problem p(n, 5);
+      if (zero_column >= 0)
+        for (int i = 0; i < n; ++i) p.a[static_cast<size_t>(n) * zero_column + i] = 0.0;
+      std::vector<double> want = p.a, want_rdiag(n, 0.0);
+      int want_status = reference_qr(n, want, want_rdiag);
+      int status = -9;
+      ocit.buffer_size = 8.0 * n * g;
+      std::string text = quiet([&] {
+        enter(p, 2);
+        status = mm_solve(0);
+      });
+      EXPECT_EQ(status, want_status);
+      EXPECT_TRUE(has(text, "Buffer Size = " + std::to_string(g) + " Columns"));
+      int done = want_status ? want_status - 1 : n;
+      for (int t = 0; t < done; ++t)
+        ASSERT_NEAR(mmf.rdiag[static_cast<size_t>(t)], want_rdiag[static_cast<size_t>(t)], 1e-12) << t;
+      // the columns reduced before a stop are in the file
+      std::vector<double> stored(static_cast<size_t>(n) * done);
+      int fd = open("coef.dat", O_RDONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(pread(fd, stored.data(), stored.size() * 8, 0), static_cast<ssize_t>(stored.size() * 8));
+      close(fd);
+      double worst = 0.0;
+      for (size_t i = 0; i < stored.size(); ++i) worst = std::max(worst, std::fabs(stored[i] - want[i]));
+      EXPECT_LT(worst, 1e-12);
+      if (!want_status) {
+        EXPECT_LT(relative_error(p, 1, 1.0), 1e-11);
+      }
+      quiet([] { mm_start_setup(); });
+    }
+  }
+}
+
 TEST_F(ZamDense, QrSingleBlockAndZeroLeadingEntry) {
   use_build(kQR);
   // [[0 1] [1 0]]: w = 0 at the first step gives R(0,0) = +u
