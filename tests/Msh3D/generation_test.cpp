@@ -267,3 +267,117 @@ TEST_F(Generation, CoincidentCrackFacesPassTheClosureCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Generation, CurvedHoledAndTwistedBoundaries) {
+  struct Case {
+    const char* name;
+    kt::TetBoundary b;
+    bool needs_node;
+  };
+  Case cases[] = {{"icosphere", kt::tet_icosphere(2), false},
+                  {"holed block", kt::tet_holed_block(2), false},
+                  {"cube8", kt::tet_cube(8), false},
+                  {"schonhardt", kt::tet_schonhardt(), true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(kt::tet_enclosed_volume(c.b), 0.0);
+    MeshRun r;
+    mesh(c.b, r);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
+    double want = kt::tet_enclosed_volume(c.b);
+    EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), want, 1e-9 * want);
+    if (c.needs_node) {
+      EXPECT_GE(r.ngen, 1);
+    }
+  }
+}
+
+// The boundary of one tetrahedron on the front, with its node adjacency.
+struct Repair : kt::Msh3DState {
+  void front(const std::vector<std::array<int, 3>>& tris) {
+    msh3d::push_version = 1;
+    for (auto& t : tris) adjacent(Msh3DPushBdryFace(msh3d::node_list, t[0], t[1], t[2], 0, 0));
+  }
+};
+
+TEST_F(Repair, EmptyFrontIsDoneAtOnce) {
+  nodes({{0, 0, 0}});
+  int n = 1, ne = 0;
+  int* el = nullptr;
+  EXPECT_EQ(Msh3DCorrePoly(&n, &ne, &el, 1, 1, 0, 1), 1);
+  EXPECT_EQ(ne, 0);
+  EXPECT_EQ(el, nullptr);
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(Repair, OneTetrahedronGivesFourPolyhedronFaces) {
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  front({{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}});
+  for (int mode = 0; mode < 2; ++mode) {
+    if (mode == 0) Msh3DFindPoly(msh3d::bdry_stack);
+    else Msh3DRecoPoly(msh3d::bdry_stack);
+    int count = 0;
+    for (Msh3DPolyFace e = msh3d::poly_stack; e; e = e->next) ++count;
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(msh3d::poly_stack->face, msh3d::bdry_stack);
+    while (msh3d::poly_stack) Msh3DPolyDelete(msh3d::poly_stack->face);
+  }
+  // The repair fills it with a star from one new node.
+  int n = 4, ne = 0;
+  int* el = nullptr;
+  EXPECT_EQ(Msh3DCorrePoly(&n, &ne, &el, 1, 1, 0, 1), 1);
+  EXPECT_EQ(msh3d::bdry_stack, nullptr);
+  EXPECT_GE(ne, 1);
+  utl_free(el);
+}
+
+TEST_F(Repair, CoincidentPairAtASeedEdgeCountsNone) {
+  // Seed 0-1-2 with a neighbour 1-0-3 across edge 0-1, plus a coincident
+  // pair 0-1-4 / 1-0-4: three faces at the edge after the pair is
+  // discounted would be one too many without the discount.
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, -1, 0}});
+  front({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {1, 0, 4}});
+  Msh3DFindPoly(msh3d::bdry_stack);
+  bool has3 = false;
+  for (Msh3DPolyFace e = msh3d::poly_stack; e; e = e->next)
+    for (int v : e->face->verts) has3 = has3 || v == 3;
+  EXPECT_TRUE(has3);
+  EXPECT_EQ(Msh3DEqualFaces(0, 1, 4, 1, 0, 4), 1);
+  EXPECT_EQ(Msh3DEqualFaces(0, 1, 4, 1, 0, 3), 0);
+}
+
+TEST_F(Repair, OpenBoundaryGivenToTheContractionEndsWithoutHanging) {
+  kt::EchoState keep;
+  print_echo = 0;
+  kt::TetBoundary b = kt::tet_cube(2);
+  b.tris.pop_back();
+  std::vector<double*> np;
+  for (auto& p : b.pts) np.push_back(p.data());
+  std::vector<int*> fp;
+  for (auto& t : b.tris) fp.push_back(t.data());
+  std::vector<int> tn(b.pts.size());
+  for (size_t i = 0; i < tn.size(); ++i) tn[i] = static_cast<int>(i);
+  double* gen = nullptr;
+  int* tgen = nullptr;
+  int* el = nullptr;
+  int ngen = 0, ne = 0;
+  msh3d::int_octree = 1;
+  msh3d::ref_factor = 0.4;
+  EXPECT_EQ(Msh3DInternalNodes(static_cast<int>(b.pts.size()), static_cast<int>(b.tris.size()),
+                               np.data(), fp.data(), &ngen, &gen),
+            1);
+  testing::internal::CaptureStdout();
+  int r = Msh3DBdryContraction(1, 0, static_cast<int>(b.pts.size()),
+                               static_cast<int>(b.tris.size()), np.data(), tn.data(), fp.data(),
+                               &ngen, &gen, &tgen, &ne, &el);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r, 0);
+  if (el) utl_free(el);
+  if (gen) utl_free(gen);
+  if (tgen) utl_free(tgen);
+}
+
+}  // namespace

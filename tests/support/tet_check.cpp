@@ -1,6 +1,7 @@
 #include "support/tet_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -94,6 +95,72 @@ TetBoundary tet_lblock(int n) {
   double h = 1.0 / n;
   return tet_voxel_boundary(2 * n, 2 * n, n, h, h, h,
                             [n](int i, int j, int) { return i < n || j < n; });
+}
+
+TetBoundary tet_holed_block(int n) {
+  double h = 1.0 / n;
+  return tet_voxel_boundary(3 * n, 3 * n, n, h, h, h, [n](int i, int j, int) {
+    return !(i >= n && i < 2 * n && j >= n && j < 2 * n);
+  });
+}
+
+TetBoundary tet_icosphere(int level) {
+  const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+  TetBoundary b;
+  b.pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  // Outward triangles, reversed at the end.
+  std::vector<std::array<int, 3>> tris = {
+      {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+      {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
+      {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+  auto unit = [](P3 p) {
+    double l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    return P3{p[0] / l, p[1] / l, p[2] / l};
+  };
+  for (auto& p : b.pts) p = unit(p);
+  for (int l = 0; l < level; ++l) {
+    std::map<std::pair<int, int>, int> mid;
+    auto middle = [&](int a, int c) {
+      auto key = std::minmax(a, c);
+      auto it = mid.find(key);
+      if (it != mid.end()) return it->second;
+      P3 m;
+      for (int k = 0; k < 3; ++k) m[k] = (b.pts[a][k] + b.pts[c][k]) / 2;
+      b.pts.push_back(unit(m));
+      int id = static_cast<int>(b.pts.size()) - 1;
+      mid[key] = id;
+      return id;
+    };
+    std::vector<std::array<int, 3>> next;
+    for (auto& tr : tris) {
+      int ab = middle(tr[0], tr[1]), bc = middle(tr[1], tr[2]), ca = middle(tr[2], tr[0]);
+      next.push_back({tr[0], ab, ca});
+      next.push_back({tr[1], bc, ab});
+      next.push_back({tr[2], ca, bc});
+      next.push_back({ab, bc, ca});
+    }
+    tris = next;
+  }
+  for (auto& tr : tris) b.tris.push_back({tr[0], tr[2], tr[1]});
+  return b;
+}
+
+TetBoundary tet_schonhardt() {
+  TetBoundary b;
+  const double pi = 3.14159265358979323846, twist = pi / 6;
+  for (int i = 0; i < 3; ++i) b.pts.push_back({std::cos(2 * pi * i / 3), std::sin(2 * pi * i / 3), 0});
+  for (int i = 0; i < 3; ++i)
+    b.pts.push_back({std::cos(2 * pi * i / 3 + twist), std::sin(2 * pi * i / 3 + twist), 1});
+  // Bottom 0 1 2 (inward normal +z), top 3 5 4; each side square split along
+  // the diagonal that makes its edge reflex.
+  b.tris = {{0, 1, 2}, {3, 5, 4}};
+  for (int i = 0; i < 3; ++i) {
+    int a0 = i, a1 = (i + 1) % 3, b0 = 3 + i, b1 = 3 + (i + 1) % 3;
+    b.tris.push_back({a0, b1, a1});
+    b.tris.push_back({a0, b0, b1});
+  }
+  return b;
 }
 
 double tet_enclosed_volume(const TetBoundary& b) {

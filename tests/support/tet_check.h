@@ -25,6 +25,12 @@ TetBoundary tet_slab(int n);
 // L-shaped block: a 2 × 2 × 1 box without its upper-right 1 × 1 × 1 quarter,
 // n squares per unit length.
 TetBoundary tet_lblock(int n);
+// Block of 3n × 3n × n cubes with a square hole through its middle third.
+TetBoundary tet_holed_block(int n);
+// Sphere of radius 1: an icosahedron split `level` times, projected.
+TetBoundary tet_icosphere(int level);
+// Schönhardt's twisted triangular prism: no tetrahedra on its own nodes fill it.
+TetBoundary tet_schonhardt();
 
 // Volume enclosed by the boundary.
 double tet_enclosed_volume(const TetBoundary& b);
