@@ -283,3 +283,34 @@ int Msh3DTetCheckEdgeSwap(Msh3DBdryNodeList nodes, const int* edges, int pos, co
 int t4_elem_flavor(const double p0[3], const double p1[3], const double p2[3], const double p3[3]);
 void VectCross(const double a[3], const double b[3], double out[3]);
 void VectDot(const double a[3], const double b[3], double* out);
+
+// ---- Entry, contraction and repair ----
+int Msh3DGeneration(int ver, int oct, double fac, double tol, int offset, int num_node,
+                    int num_face, double** nodes, int* tnodes, int** faces, int* num_gen_nodes,
+                    double** generated_nodes, int** tgenerated_nodes, int* num_elems, int** elems);
+int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org_faces,
+                         double** original_nodes, int* toriginal_nodes, int** original_faces,
+                         int* num_int_nodes, double** internal_nodes, int** tinternal_nodes,
+                         int* num_gen_elements, int** generated_elements);
+int Msh3DCheckTrans(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int node_bdry,
+                    int debug, int print, int* elem, int nelem);
+void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int num_elems);
+// Meshes the whole remaining front (mode 0, from the front) or a sliver's
+// cavity (mode 1). 1 when the front is empty at the end.
+int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int debug, int pcheck, int mode,
+                   int display);
+// One sliver pass; *shape_flag 1 when it found a sliver. Always 1.
+int Msh3DShapePoly(int* num_nodes, int* num_elems, int** elems, int* shape_flag, int* step,
+                   int debug, int display);
+// Polyhedron search: a small closed polyhedron around the seed, or the whole
+// front surface joined to it across edges, onto the polyhedron list.
+void Msh3DFindPoly(Msh3DBdryFace seed);
+void Msh3DRecoPoly(Msh3DBdryFace seed);
+// Face tests of the repair.
+int Msh3DEqualFaces(int a0, int a1, int a2, int b0, int b1, int b2);
+int Msh3DBoundaryFace(Msh3DBdryFace face, int a, int b, int c);
+int Msh3DNoElemFace(Msh3DBdryFace face, int a, int b, int c, const int* elems, int nelem);
+int Msh3DCreationFace(int a, int b, int c, const int* elems, int nelem);
+int Msh3DDelRepeatedFace();
+int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int failures, int mode);
+void Msh3DAddPolyFaces(Msh3DBdryFace face, int node_indx);

@@ -1,0 +1,542 @@
+// The mesher's entry: input checks, the advancing-front contraction (set-up,
+// main loop, front update), the quality phase and the output numbering.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Msh3D/msh3d.h"
+#include "Msh3D/vmx_hash.h"
+#include "Msh3D/vomex_tree.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+
+using namespace msh3d;
+
+namespace {
+
+// Three doubles per point, as the trees take them.
+const double (*as_coords(const std::vector<double>& v))[3] {
+  return reinterpret_cast<const double(*)[3]>(v.data());
+}
+
+// Index of a front face's identifier in the index table, grown by 5000.
+void register_face(Msh3DBdryFace f) {
+  f->adtreeindx = adtreeindx++;
+  if (f->adtreeindx >= adtreesize) {
+    int old = adtreesize;
+    adtreesize += 5000;
+    adtreehash = static_cast<Msh3DBdryFace*>(
+        utl_realloc(adtreehash, sizeof(Msh3DBdryFace) * static_cast<unsigned>(adtreesize)));
+    for (int i = old; i < adtreesize; ++i) adtreehash[i] = nullptr;
+  }
+  adtreehash[f->adtreeindx] = f;
+}
+
+void add_adj(int node, Msh3DBdryFace f) {
+  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
+  a->face = f;
+  a->next = node_list[node].faces;
+  node_list[node].faces = a;
+}
+
+void remove_adj(int node, Msh3DBdryFace f) {
+  Msh3DAdjFace* p = &node_list[node].faces;
+  while (*p) {
+    if ((*p)->face == f) {
+      Msh3DAdjFace dead = *p;
+      *p = dead->next;
+      Msh3DAdjFree(dead);
+      return;
+    }
+    p = &(*p)->next;
+  }
+}
+
+// Rebuilds the range tree from the faces on the front; 0 when there is none.
+int rebuild_range() {
+  std::vector<double> mins, maxs;
+  std::vector<int> ids;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+    mins.insert(mins.end(), f->min, f->min + 3);
+    maxs.insert(maxs.end(), f->max, f->max + 3);
+    ids.push_back(f->adtreeindx);
+  }
+  if (ids.empty()) {
+    std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
+    std::fflush(stdout);
+    return 0;
+  }
+  CleanRangeTree();
+  InitRangeTree(static_cast<int>(ids.size()), as_coords(mins), as_coords(maxs), ids.data());
+  return 1;
+}
+
+int front_count() {
+  int n = 0;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
+  return n;
+}
+
+// Rebuilds the point tree from the active nodes; returns their number.
+int rebuild_points(int nnode) {
+  std::vector<double> pts;
+  std::vector<int> ids;
+  for (int i = 0; i < nnode; ++i) {
+    if (!node_list[i].active_flag) continue;
+    const double* c = node_list[i].coord;
+    pts.insert(pts.end(), c, c + 3);
+    ids.push_back(i);
+  }
+  CleanPointTree();
+  if (!ids.empty()) InitPointTree(static_cast<int>(ids.size()), as_coords(pts), ids.data());
+  return static_cast<int>(ids.size());
+}
+
+int active_count(int nnode) {
+  int n = 0;
+  for (int i = 0; i < nnode; ++i)
+    if (node_list[i].active_flag) ++n;
+  return n;
+}
+
+void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
+  if (ft) VmxHashFaceFree(ft);
+  if (et) VmxHashEdgeFree(et);
+  Msh3DFaceFreeAll();
+  Msh3DPolyFaceFreeAll();
+  Msh3DAdjFreeAll();
+  Msh3DAdjIniFreeAll();
+  Msh3DAdjElemFreeAll();
+  Msh3DNodeFreeAll();
+  Msh3DRangeFreeAll();
+  Msh3DPointFreeAll();
+  Msh3DHeapDelete();
+  Msh3DTestFreeAll();
+  adtreeindx = 0;
+  node_alloc = 0;
+}
+
+double tri_area2(const double* a, const double* b, const double* c) {
+  double r[3], s[3], n[3];
+  for (int k = 0; k < 3; ++k) {
+    r[k] = b[k] - a[k];
+    s[k] = c[k] - a[k];
+  }
+  n[0] = r[1] * s[2] - r[2] * s[1];
+  n[1] = r[2] * s[0] - r[0] * s[2];
+  n[2] = r[0] * s[1] - r[1] * s[0];
+  return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+double dist2(const double* a, const double* b) {
+  double d = 0;
+  for (int k = 0; k < 3; ++k) d += (a[k] - b[k]) * (a[k] - b[k]);
+  return d;
+}
+
+// Refuses a boundary the front cannot start from; 1 when it is usable.
+int check_input(int num_node, int num_face, double** nodes, int** faces, int* num_gen_nodes) {
+  if (num_gen_nodes && *num_gen_nodes != 0) {
+    utl_echo("Msh3DGeneration: interior nodes cannot be supplied\n");
+    return 0;
+  }
+  for (int f = 0; f < num_face; ++f)
+    for (int k = 0; k < 3; ++k)
+      if (faces[f][k] < 0 || faces[f][k] >= num_node) {
+        utl_echo("Msh3DGeneration: node index out of range in face %d\n", f);
+        return 0;
+      }
+  for (int f = 0; f < num_face; ++f) {
+    const double* a = nodes[faces[f][0]];
+    const double* b = nodes[faces[f][1]];
+    const double* c = nodes[faces[f][2]];
+    double l2 = std::max({dist2(a, b), dist2(b, c), dist2(c, a)});
+    if (l2 == 0.0 || tri_area2(a, b, c) <= 1e-12 * l2) {
+      utl_echo("Msh3DGeneration: face %d has zero area\n", f);
+      return 0;
+    }
+  }
+  std::map<std::pair<int, int>, int> count;
+  for (int f = 0; f < num_face; ++f)
+    for (int k = 0; k < 3; ++k) ++count[{faces[f][k], faces[f][(k + 1) % 3]}];
+  for (int f = 0; f < num_face; ++f)
+    for (int k = 0; k < 3; ++k) {
+      int a = faces[f][k], b = faces[f][(k + 1) % 3];
+      auto it = count.find({b, a});
+      int rev = it == count.end() ? 0 : it->second;
+      if (count[{a, b}] > rev) {
+        utl_echo("Msh3DGeneration: boundary not closed at edge %d-%d\n", a, b);
+        return 0;
+      }
+    }
+  return 1;
+}
+
+}  // namespace
+
+int Msh3DCheckTrans(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int, int, int,
+                    int*, int) {
+  if (face->use != 0) return 1;
+  const double* q = nodes[node_indx].coord;
+  double side = 0.0;
+  for (int k = 0; k < 3; ++k)
+    side = std::max(side, 0.5 * tri_area2(nodes[face->verts[k]].coord,
+                                          nodes[face->verts[(k + 1) % 3]].coord, q));
+  double front = 0.0;
+  for (Msh3DAdjFace a = nodes[node_indx].faces; a; a = a->next) front = std::max(front, a->face->area);
+  return 5.0 * front < side ? 0 : 1;
+}
+
+void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
+  bool on_front[3];
+  for (int k = 0; k < 3; ++k) on_front[k] = nodes[face->verts[k]].faces != nullptr;
+  bool n_on_front = nodes[n].faces != nullptr;
+  for (int k = 0; k < 3; ++k) {
+    int a = face->verts[(k + 1) % 3], b = face->verts[k];
+    Msh3DBdryFace found = nullptr;
+    for (Msh3DAdjFace e = nodes[a].faces; e && !found; e = e->next) {
+      const int* v = e->face->verts;
+      for (int r = 0; r < 3; ++r)
+        if (v[r] == a && v[(r + 1) % 3] == b && v[(r + 2) % 3] == n) found = e->face;
+    }
+    if (found) {
+      remove_adj(a, found);
+      remove_adj(b, found);
+      remove_adj(n, found);
+      RemoveFromRangeTree(found->min, found->max, found->adtreeindx);
+      adtreehash[found->adtreeindx] = nullptr;
+      found->rgn[0] = found->rgn[1] = -1;
+      Msh3DBdryDelete(found);
+    } else {
+      Msh3DBdryFace g = Msh3DPushBdryFace(nodes, b, a, n, face->use, 1);
+      g->rgn[0] = g->rgn[1] = -1;
+      register_face(g);
+      AddToRangeTree(g->min, g->max, g->adtreeindx);
+      add_adj(a, g);
+      add_adj(b, g);
+      add_adj(n, g);
+    }
+  }
+  for (int v : face->verts) remove_adj(v, face);
+  for (int k = 0; k < 3; ++k) {
+    int v = face->verts[k];
+    if (!nodes[v].faces) {
+      nodes[v].active_flag = 0;
+      if (on_front[k]) RemoveFromPointTree(nodes[v].coord, v);
+    }
+  }
+  if (!nodes[n].faces) {
+    nodes[n].active_flag = 0;
+    if (n_on_front) RemoveFromPointTree(nodes[n].coord, n);
+  } else {
+    nodes[n].active_flag = 1;
+    if (!n_on_front) AddToPointTree(nodes[n].coord, n);
+  }
+  face->rgn[0] = face->rgn[1] = -1;
+  Msh3DBdryFree(face);
+}
+
+int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org_faces,
+                         double** original_nodes, int* toriginal_nodes, int** original_faces,
+                         int* num_int_nodes, double** internal_nodes, int** tinternal_nodes,
+                         int* num_gen_elements, int** generated_elements) {
+  utl_echo("\nInitialize Tetrahedral Meshing:\n");
+  vomex_version = version;
+  *num_gen_elements = 0;
+  num_elem_alloced = 0;
+  int_offset = offset;
+  bdry_stack = bdry_tail = bdry_cursor = bdry_use1 = bdry_use2 = bdry_last = bdry_try = nullptr;
+  push_version = 0;
+  adtreeindx = 0;
+
+  nintnode = 0;
+  nbdrynode = num_org_nodes;
+  int nnode = num_org_nodes;
+  node_alloc = std::max(nnode, 1);
+  node_list = static_cast<Msh3DBdryNodeList>(
+      utl_calloc(static_cast<unsigned>(node_alloc), sizeof(Msh3DBdryNodeRec)));
+  for (int i = 0; i < nnode; ++i) {
+    Msh3DBdryNode nd = &node_list[i];
+    nd->real_id = toriginal_nodes[i];
+    std::memcpy(nd->coord, original_nodes[i], sizeof nd->coord);
+    nd->active_flag = 1;
+    nd->mates[0] = 0;
+  }
+  VmxHashFaceTable ftable = VmxNewHashFaceTable();
+  VmxHashEdgeTable etable = VmxNewHashEdgeTable();
+  if (num_org_faces == 0) {
+    // Nothing to mesh.
+    release_all(ftable, etable);
+    *num_int_nodes = 0;
+    return 1;
+  }
+  rebuild_points(nnode);
+  adtreesize = num_org_faces;
+  adtreehash = static_cast<Msh3DBdryFace*>(
+      utl_calloc(static_cast<unsigned>(adtreesize), sizeof(Msh3DBdryFace)));
+  VmxHashFaceReserve(ftable, num_org_faces);
+  VmxHashEdgeReserve(etable, 3 * num_org_faces);
+  {
+    std::vector<double> mins, maxs;
+    std::vector<int> ids;
+    for (int i = 0; i < num_org_faces; ++i) {
+      const int* v = original_faces[i];
+      Msh3DBdryFace f = Msh3DPushBdryFace(node_list, v[0], v[1], v[2], 0, 0);
+      f->adtreeindx = adtreeindx++;
+      adtreehash[i] = f;
+      mins.insert(mins.end(), f->min, f->min + 3);
+      maxs.insert(maxs.end(), f->max, f->max + 3);
+      ids.push_back(f->adtreeindx);
+      VmxHashFaceInsert(ftable, i, v[0], v[1], v[2]);
+      VmxHashEdgeInsert(etable, i, v[0], v[1]);
+      VmxHashEdgeInsert(etable, i, v[1], v[2]);
+      VmxHashEdgeInsert(etable, i, v[2], v[0]);
+    }
+    InitRangeTree(num_org_faces, as_coords(mins), as_coords(maxs), ids.data());
+  }
+  push_version = version;
+  if (version == 0) bdry_last = bdry_tail;
+  double shortest = 1.0e7;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+    for (int k = 0; k < 3; ++k) {
+      int v = f->verts[k];
+      add_adj(v, f);
+      Msh3DAdjIniFace ini = Msh3DAdjIniFaceAlloc();
+      std::memcpy(ini->verts, f->verts, sizeof ini->verts);
+      std::memcpy(ini->r_x_s, f->r_x_s, sizeof ini->r_x_s);
+      ini->next = node_list[v].ifaces;
+      node_list[v].ifaces = ini;
+      shortest = std::min(shortest, std::sqrt(dist2(node_list[v].coord,
+                                                    node_list[f->verts[(k + 1) % 3]].coord)));
+    }
+  }
+  tol_inters = 0.001 * shortest;
+  utl_echo("\nForming Tetrahedral Elements:\n");
+
+  const int node_bdry = nnode;
+  int level = 0;
+  int startid = 0;
+  bool repaired = false;
+  auto fail = [&]() {
+    release_all(ftable, etable);
+    return 0;
+  };
+  Msh3DBdryFace face;
+  while (!repaired && (face = Msh3DBdryPop()) != nullptr) {
+    if (version == 0 && face == bdry_last) bdry_last = nullptr;
+    if (face->use == 0 && level == 0) level = 1;
+    else if (face->use == 1 && level == 1) {
+      level = 2;
+      if (!rebuild_range()) return fail();
+      rebuild_points(nnode);
+    } else if (face->use == 2 && level == 2) level = 3;
+
+    double P[3];
+    Msh3DTreeNode(face, 1, P);
+    double d = std::sqrt(dist2(P, face->center));
+    double f = face->use == 0 ? 1.5 : 3.0;
+    PointCoord lo, hi;
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = P[k] - f * d;
+      hi[k] = P[k] + f * d;
+    }
+    int nfound = 0;
+    int* found = QueryPointTree(lo, hi, &nfound);
+    Msh3DHeapInit(nfound);
+    for (int i = 0; i < nfound; ++i) {
+      int q = found[i];
+      if (q >= nnode || !node_list[q].active_flag) continue;
+      double v[3];
+      for (int k = 0; k < 3; ++k) v[k] = node_list[q].coord[k] - face->center[k];
+      double dt = v[0] * face->r_x_s[0] + v[1] * face->r_x_s[1] + v[2] * face->r_x_s[2];
+      if (dt <= 0.0) continue;
+      if (face->use == 0) {
+        if (std::sqrt(dist2(node_list[q].coord, P)) >= d) continue;
+        double key = Msh3DHeapSolidAngle(face, node_list, face->verts[0], face->verts[1],
+                                         face->verts[2], q);
+        if (key == 0.0) continue;
+        Msh3DHeapInsert(-key, q);
+      } else {
+        Msh3DHeapInsert((v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / dt, q);
+      }
+    }
+    QueryCleanPointTree();
+
+    int chosen = -1;
+    for (;;) {
+      double key;
+      int q = Msh3DHeapExtract(&key);
+      while (q >= 0 && (q == face->verts[0] || q == face->verts[1] || q == face->verts[2]))
+        q = Msh3DHeapExtract(&key);
+      if (q < 0) break;
+      if (!Msh3DCheckVolum(face, node_list, q) ||
+          !Msh3DCheckValid(face, node_list, q, node_bdry, -1) ||
+          !Msh3DCheckTrans(face, node_list, q, nnode, -1, 0, *generated_elements,
+                           *num_gen_elements))
+        continue;
+      double key2;
+      int q2 = Msh3DHeapExtract(&key2);
+      if (q2 >= 0 && key2 == key &&
+          std::memcmp(node_list[q].coord, node_list[q2].coord, sizeof(double) * 3) == 0)
+        chosen = Msh3DDetNode(face, node_list, q, q2);
+      else
+        chosen = q;
+      break;
+    }
+    if (chosen < 0) {
+      int slot = 1;
+      if (face->use == 0) {
+        int front = Msh3DInsertNewNodesBar(face, &nnode, 1, &slot, 0);
+        int q = nnode - 1;
+        if (front && Msh3DCheckValid(face, node_list, q, -1, -1)) {
+          if (!Msh3DCheckInbox(node_list, q)) return fail();
+          chosen = q;
+        } else {
+          --nnode;
+          --nintnode;
+        }
+      } else {
+        for (int k = 1; k <= 2 && chosen < 0; ++k) {
+          int front = Msh3DInsertNewNodesAdj(face, &nnode, k, &slot, 0, 0);
+          int q = nnode - 1;
+          if (front && Msh3DCheckValid(face, node_list, q, -1, k)) {
+            if (!Msh3DCheckInbox(node_list, q)) return fail();
+            chosen = q;
+          }
+        }
+        if (chosen < 0) {
+          --nnode;
+          --nintnode;
+        }
+      }
+    }
+    if (chosen < 0) {
+      if (face->use == 2) {
+        Msh3DBdryPush(face);
+        if (!Msh3DCorrePoly(&nnode, num_gen_elements, generated_elements, 1, 1, 0, 1))
+          return fail();
+        repaired = true;
+        break;
+      }
+      ++face->use;
+      if (face->use == 1 && !bdry_use1) bdry_use1 = face;
+      if (face->use == 2 && !bdry_use2) bdry_use2 = face;
+      Msh3DBdryPush(face);
+      continue;
+    }
+    ++startid;
+    double emin[3], emax[3];
+    for (int k = 0; k < 3; ++k) {
+      emin[k] = std::min(face->min[k], node_list[chosen].coord[k]);
+      emax[k] = std::max(face->max[k], node_list[chosen].coord[k]);
+    }
+    if (startid % 4500 == 0) {
+      if (!rebuild_range()) return fail();
+      rebuild_points(nnode);
+    } else if (startid % 100 == 0 && face->use > 0) {
+      int cnt = 0;
+      QueryRangeTree(emin, emax, &cnt);
+      QueryCleanRangeTree();
+      if (cnt > front_count() && !rebuild_range()) return fail();
+      Msh3DTreeNode(face, 1, P);
+      d = std::sqrt(dist2(P, face->center));
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = P[k] - 3 * d;
+        hi[k] = P[k] + 3 * d;
+      }
+      QueryPointTree(lo, hi, &cnt);
+      QueryCleanPointTree();
+      if (cnt > active_count(nnode)) rebuild_points(nnode);
+    }
+    Msh3DAddElem(num_gen_elements, generated_elements, face, chosen);
+    Msh3DAddFaces(face, node_list, chosen, *num_gen_elements);
+  }
+
+  // Quality phase.
+  utl_echo("Improving Tetrahedral Element Quality:\n");
+  int shape_flag = 0, step = 0, remembered = nbdrynode, limit = nbdrynode;
+  do {
+    limit = step == 0 ? nbdrynode : remembered;
+    remembered = nnode;
+    Msh3DSmooth(nnode, limit, *num_gen_elements, *generated_elements);
+    Msh3DShapePoly(&nnode, num_gen_elements, generated_elements, &shape_flag, &step, 0, 0);
+  } while (shape_flag);
+  int cap = std::max(*num_gen_elements, 1);
+  auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(cap), sizeof(double)));
+  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
+  Msh3DTetFaceSwap(node_list, ftable, num_gen_elements, generated_elements, &shape);
+  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
+  Msh3DTetEdgeSwap(node_list, etable, num_gen_elements, generated_elements, &shape);
+  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
+  Msh3DSmooth(nnode, limit, *num_gen_elements, *generated_elements);
+  utl_echo("\nTetrahedral Element Shape Measures (1.0 is best): \n");
+  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 1);
+  utl_free(shape);
+
+  // Output: drop deleted elements, renumber the used nodes.
+  for (int i = 0; i < nnode; ++i) node_list[i].active_flag = 0;
+  int* el = *generated_elements;
+  int kept = 0;
+  for (int i = 0; i < *num_gen_elements; ++i) {
+    const int* e = el + 4 * i;
+    if (e[0] == -1 && e[1] == -1 && e[2] == -1 && e[3] == -1) continue;
+    if (kept != i) std::memmove(el + 4 * kept, e, sizeof(int) * 4);
+    for (int k = 0; k < 4; ++k) node_list[el[4 * kept + k]].active_flag = 1;
+    ++kept;
+  }
+  *num_gen_elements = kept;
+  std::vector<int> renum(static_cast<size_t>(nnode), -1);
+  int nused = 0;
+  for (int i = 0; i < nnode; ++i) {
+    if (!node_list[i].active_flag) continue;
+    renum[static_cast<size_t>(i)] = nused;
+    if (nused != i) std::memcpy(node_list[nused].coord, node_list[i].coord, sizeof(double) * 3);
+    ++nused;
+  }
+  // Boundary nodes all lie on faces of elements, so they keep their indices.
+  for (int i = 0; i < 4 * kept; ++i) el[i] = renum[static_cast<size_t>(el[i])];
+  nnode = nused;
+  const int N = num_org_nodes;
+  int created = std::max(nnode - N, 0);
+  *internal_nodes = static_cast<double*>(
+      utl_malloc(sizeof(double) * 3u * static_cast<unsigned>(created)));
+  for (int i = 0; i < created; ++i)
+    std::memcpy(*internal_nodes + 3 * i, node_list[N + i].coord, sizeof(double) * 3);
+  *num_int_nodes = created;
+  if (created > 0)
+    *tinternal_nodes =
+        static_cast<int*>(utl_calloc(static_cast<unsigned>(created), sizeof(int)));
+  for (int i = 0; i < 4 * kept; ++i) {
+    int e = el[i];
+    if (e < N) {
+      el[i] = toriginal_nodes[e];
+    } else {
+      node_list[e].real_id = offset + e;
+      (*tinternal_nodes)[e - N] = offset + e;
+      el[i] = offset + e;
+    }
+  }
+  release_all(ftable, etable);
+  return 1;
+}
+
+int Msh3DGeneration(int ver, int oct, double fac, double tol, int offset, int num_node,
+                    int num_face, double** nodes, int* tnodes, int** faces, int* num_gen_nodes,
+                    double** generated_nodes, int** tgenerated_nodes, int* num_elems,
+                    int** elems) {
+  if (!check_input(num_node, num_face, nodes, faces, num_gen_nodes)) return 0;
+  int_octree = oct;
+  ref_factor = fac;
+  tol_factor = tol;
+  Msh3DOctFreeAll();
+  if (int_octree)
+    Msh3DInternalNodes(num_node, num_face, nodes, faces, num_gen_nodes, generated_nodes);
+  else
+    *num_gen_nodes = 0;
+  return Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
+                              num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
+}

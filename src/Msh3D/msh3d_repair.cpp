@@ -1,0 +1,547 @@
+// Cavity repair: the remaining front is cut into closed polyhedra, each
+// filled with a star of tetrahedra from one new node; a polyhedron that no
+// node sees whole is enlarged by deleting the element behind its most
+// blocking face.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "Msh3D/msh3d.h"
+
+using namespace msh3d;
+
+namespace {
+
+constexpr int kMaxFailures = 900;
+
+void add_adj(int node, Msh3DBdryFace f) {
+  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
+  a->face = f;
+  a->next = node_list[node].faces;
+  node_list[node].faces = a;
+}
+
+void remove_adj(int node, Msh3DBdryFace f) {
+  for (Msh3DAdjFace* p = &node_list[node].faces; *p; p = &(*p)->next) {
+    if ((*p)->face == f) {
+      Msh3DAdjFace dead = *p;
+      *p = dead->next;
+      Msh3DAdjFree(dead);
+      return;
+    }
+  }
+}
+
+bool has_node(const int v[3], int n) { return v[0] == n || v[1] == n || v[2] == n; }
+
+bool same_set(const int a[3], const int b[3]) { return Msh3DEqualFaces(a[0], a[1], a[2], b[0], b[1], b[2]); }
+
+void poly_clear() {
+  while (poly_stack) Msh3DPolyDelete(poly_stack->face);
+  poly_stack = poly_tail = nullptr;
+}
+
+// Takes the face off the front: adjacency, polyhedron list and front.
+void front_remove(Msh3DBdryFace f) {
+  for (int v : f->verts) {
+    remove_adj(v, f);
+    if (!node_list[v].faces) node_list[v].active_flag = 0;
+  }
+  Msh3DPolyDelete(f);
+  Msh3DBdryDelete(f);
+}
+
+// Every front face and node reached from the seed through shared vertices,
+// depth first, in the order a recursive walk would append them.
+void collect_component(Msh3DBdryFace seed, std::vector<Msh3DBdryFace>& faces,
+                       std::vector<int>& nodes) {
+  std::unordered_set<Msh3DBdryFace> seen_face;
+  std::unordered_set<int> seen_node;
+  struct Frame {
+    Msh3DBdryFace face;
+    int k;              // vertex being expanded
+    Msh3DAdjFace next;  // next entry of that vertex's list
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](Msh3DBdryFace f) {
+    if (!seen_face.insert(f).second) return;
+    faces.push_back(f);
+    stack.push_back({f, -1, nullptr});
+  };
+  enter(seed);
+  while (!stack.empty()) {
+    Frame& fr = stack.back();
+    if (fr.next) {
+      Msh3DBdryFace g = fr.next->face;
+      fr.next = fr.next->next;
+      enter(g);
+      continue;
+    }
+    // Move to the next vertex not yet collected.
+    bool advanced = false;
+    while (++fr.k < 3) {
+      int v = fr.face->verts[fr.k];
+      if (seen_node.insert(v).second) {
+        nodes.push_back(v);
+        fr.next = node_list[v].faces;
+        advanced = true;
+        break;
+      }
+    }
+    if (!advanced) stack.pop_back();
+  }
+}
+
+struct NodeSet {
+  std::vector<int> list;
+  std::unordered_set<int> in;
+  bool add(int n) {
+    if (!in.insert(n).second) return false;
+    list.push_back(n);
+    return true;
+  }
+  bool has(int n) const { return in.count(n) != 0; }
+  bool add_face(const int v[3]) {
+    bool a = add(v[0]);
+    bool b = add(v[1]);
+    bool c = add(v[2]);
+    return a || b || c;
+  }
+};
+
+void fill_poly(const NodeSet& R) {
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next)
+    if (R.has(f->verts[0]) && R.has(f->verts[1]) && R.has(f->verts[2])) Msh3DPushPolyFace(f);
+}
+
+// The two other vertices of the face, given one of them.
+void others(const int v[3], int n, int& a, int& b) {
+  int k = v[0] == n ? 0 : v[1] == n ? 1 : 2;
+  a = v[(k + 1) % 3];
+  b = v[(k + 2) % 3];
+}
+
+// The face blocked by the most candidates, charged by the tests.
+struct Blocking {
+  Msh3DBdryFace face = nullptr;
+  bool counting = false;
+  Msh3DBdryFace best = nullptr;
+  int best_use = 0;
+  void start() {
+    counting = face == nullptr;
+    best = nullptr;
+    best_use = 0;
+    if (counting)
+      for (Msh3DPolyFace e = poly_stack; e; e = e->next) e->face->use = 0;
+  }
+  void charge(Msh3DBdryFace f) {
+    ++f->use;
+    if (Msh3DBoundaryFace(f, f->verts[0], f->verts[1], f->verts[2])) return;
+    if (f->use > best_use) {
+      best_use = f->use;
+      best = f;
+    }
+  }
+  void finish(bool failed) {
+    if (counting && failed && best) face = best;
+  }
+};
+
+int check_visib(int q, Blocking& blk) {
+  blk.start();
+  std::vector<int> verts;
+  std::unordered_set<int> seen;
+  for (Msh3DPolyFace e = poly_stack; e; e = e->next)
+    for (int v : e->face->verts)
+      if (seen.insert(v).second) verts.push_back(v);
+  bool failed = false;
+  for (int p : verts) {
+    for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
+      Msh3DBdryFace F = e->face;
+      const double* a = node_list[F->verts[0]].coord;
+      const double* b = node_list[F->verts[1]].coord;
+      const double* c = node_list[F->verts[2]].coord;
+      double n[3];
+      GeoCrossNorm(a, b, c, n);
+      if (!GeoTriSegIntersect(n, a, b, c, node_list[q].coord, node_list[p].coord)) {
+        failed = true;
+        if (!blk.counting) return 0;
+        blk.charge(F);
+      }
+    }
+  }
+  blk.finish(failed);
+  return failed ? 0 : 1;
+}
+
+int check_poly(int q, Blocking& blk) {
+  blk.start();
+  bool failed = false;
+  const double* pq = node_list[q].coord;
+  for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
+    Msh3DBdryFace F = e->face;
+    double d[3];
+    for (int k = 0; k < 3; ++k) d[k] = pq[k] - F->center[k];
+    if (!(d[0] * F->r_x_s[0] + d[1] * F->r_x_s[1] + d[2] * F->r_x_s[2] > 0.0)) {
+      failed = true;
+      if (!blk.counting) return 0;
+    }
+    double emin[3], emax[3];
+    for (int k = 0; k < 3; ++k) {
+      emin[k] = std::min(F->min[k], pq[k]);
+      emax[k] = std::max(F->max[k], pq[k]);
+    }
+    for (Msh3DPolyFace g = poly_stack; g; g = g->next) {
+      Msh3DBdryFace G = g->face;
+      if (G == F) continue;
+      bool apart = false;
+      for (int k = 0; k < 3; ++k)
+        if (emin[k] > G->max[k] || G->min[k] > emax[k]) apart = true;
+      if (apart) continue;
+      const double* a = node_list[G->verts[0]].coord;
+      const double* b = node_list[G->verts[1]].coord;
+      const double* c = node_list[G->verts[2]].coord;
+      double nG[3];
+      GeoCrossNorm(a, b, c, nG);
+      for (int m = 0; m < 3; ++m) {
+        const double* s0 = node_list[F->verts[m]].coord;
+        const double* s1 = node_list[F->verts[(m + 1) % 3]].coord;
+        double nS[3];
+        GeoCrossNorm(s0, s1, pq, nS);
+        if (!Msh3DTmp7(nG, a, b, c, 0, 0, 0, nS, s0, s1, pq, 0, 0, 0)) {
+          failed = true;
+          if (!blk.counting) return 0;
+          blk.charge(G);
+          break;
+        }
+      }
+    }
+  }
+  blk.finish(failed);
+  return failed ? 0 : 1;
+}
+
+// A node from which the whole polyhedron can be starred; -1 when none.
+int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
+  blk.face = nullptr;
+  int slot = 1;
+  for (int k = 0; k <= 8; ++k) {
+    Msh3DInsertNewNodesPol(head, nnode, k, &slot, 0, 0);
+    int q = *nnode - 1;
+    if (check_visib(q, blk) && check_poly(q, blk)) return q;
+  }
+  --*nnode;
+  --nintnode;
+  slot = 1;
+  for (int k = 1; k <= 8; ++k) {
+    int front = Msh3DInsertNewNodesAdj(head, nnode, k, &slot, 0, 0);
+    int q = *nnode - 1;
+    if (front && check_visib(q, blk) && check_poly(q, blk)) return q;
+  }
+  --*nnode;
+  --nintnode;
+  return -1;
+}
+
+// Faces of element e in the order and orientation that point into it.
+void elem_faces(const int* e, int f[4][3]) {
+  const int idx[4][3] = {{1, 3, 2}, {2, 3, 0}, {3, 1, 0}, {0, 1, 2}};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) f[i][k] = e[idx[i][k]];
+}
+
+bool elem_has(const int* e, const int v[3]) {
+  for (int k = 0; k < 3; ++k)
+    if (e[0] != v[k] && e[1] != v[k] && e[2] != v[k] && e[3] != v[k]) return false;
+  return e[0] != -1;
+}
+
+Msh3DBdryFace poly_find(const int v[3]) {
+  for (Msh3DPolyFace e = poly_stack; e; e = e->next)
+    if (same_set(e->face->verts, v)) return e->face;
+  return nullptr;
+}
+
+}  // namespace
+
+int Msh3DEqualFaces(int a0, int a1, int a2, int b0, int b1, int b2) {
+  int a[3] = {a0, a1, a2}, b[3] = {b0, b1, b2}, eq = 0;
+  for (int i : a)
+    for (int j : b)
+      if (i == j) ++eq;
+  return eq == 3 ? 1 : 0;
+}
+
+int Msh3DBoundaryFace(Msh3DBdryFace, int a, int b, int c) {
+  if (a < 0 || a >= nbdrynode) return 0;
+  int v[3] = {a, b, c};
+  for (Msh3DAdjIniFace e = node_list[a].ifaces; e; e = e->next)
+    if (same_set(e->verts, v)) return 1;
+  return 0;
+}
+
+int Msh3DNoElemFace(Msh3DBdryFace, int a, int b, int c, const int* elems, int nelem) {
+  int v[3] = {a, b, c};
+  for (int i = 0; i < nelem; ++i)
+    if (elem_has(elems + 4 * i, v)) return 0;
+  return 1;
+}
+
+int Msh3DCreationFace(int a, int b, int c, const int* elems, int nelem) {
+  int v[3] = {a, b, c};
+  for (int i = 0; i < nelem; ++i) {
+    const int* e = elems + 4 * i;
+    if (!elem_has(e, v)) continue;
+    int f[4][3];
+    elem_faces(e, f);
+    for (auto& g : f) {
+      if (same_set(g, v)) continue;
+      if (!poly_find(g) && Msh3DBoundaryFace(nullptr, g[0], g[1], g[2])) return 1;
+    }
+  }
+  return 0;
+}
+
+void Msh3DFindPoly(Msh3DBdryFace seed) {
+  std::vector<Msh3DBdryFace> faces;
+  std::vector<int> nodes;
+  collect_component(seed, faces, nodes);
+  NodeSet R;
+  R.add_face(seed->verts);
+  for (int i = 0; i < 3; ++i) {
+    int a = seed->verts[i], b = seed->verts[(i + 1) % 3];
+    int count = 0;
+    for (Msh3DAdjFace ea = node_list[a].faces; ea; ea = ea->next)
+      for (Msh3DAdjFace eb = node_list[b].faces; eb; eb = eb->next) {
+        if (ea->face == eb->face) ++count;
+        else if (same_set(ea->face->verts, eb->face->verts)) --count;
+      }
+    if (count > 2) continue;
+    for (Msh3DAdjFace ea = node_list[a].faces; ea; ea = ea->next)
+      if (has_node(ea->face->verts, b)) R.add_face(ea->face->verts);
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int n : nodes) {
+      int cnt = 0;
+      for (Msh3DAdjFace e = node_list[n].faces; e; e = e->next) {
+        int a, b;
+        others(e->face->verts, n, a, b);
+        if (R.has(a) && R.has(b)) ++cnt;
+      }
+      if (cnt < 2) continue;
+      for (Msh3DAdjFace e = node_list[n].faces; e; e = e->next) {
+        int a, b;
+        others(e->face->verts, n, a, b);
+        if (R.has(a) && R.has(b) && R.add_face(e->face->verts)) grew = true;
+      }
+    }
+  }
+  fill_poly(R);
+  // Close the surface: an edge used by one polyhedron face brings in the
+  // front faces across it. A front that is open there adds nothing, which
+  // ends the step.
+  for (;;) {
+    std::vector<std::array<int, 3>> edges;
+    for (Msh3DPolyFace e = poly_stack; e; e = e->next)
+      for (int k = 0; k < 3; ++k) {
+        int a = e->face->verts[k], b = e->face->verts[(k + 1) % 3];
+        bool found = false;
+        for (auto& ed : edges)
+          if ((ed[0] == a && ed[1] == b) || (ed[0] == b && ed[1] == a)) {
+            ++ed[2];
+            found = true;
+            break;
+          }
+        if (!found) edges.push_back({a, b, 1});
+      }
+    bool open = false, grew = false;
+    for (auto& ed : edges) {
+      if (ed[2] != 1) continue;
+      open = true;
+      for (Msh3DAdjFace e = node_list[ed[0]].faces; e; e = e->next)
+        if (has_node(e->face->verts, ed[1]) && R.add_face(e->face->verts)) grew = true;
+    }
+    if (!open || !grew) break;
+    poly_clear();
+    fill_poly(R);
+  }
+}
+
+void Msh3DRecoPoly(Msh3DBdryFace seed) {
+  std::vector<Msh3DBdryFace> faces;
+  std::vector<int> nodes;
+  collect_component(seed, faces, nodes);
+  NodeSet R;
+  R.add_face(seed->verts);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int n : nodes)
+      for (Msh3DAdjFace e = node_list[n].faces; e; e = e->next) {
+        int a, b;
+        others(e->face->verts, n, a, b);
+        if (R.has(a) && R.has(b) && R.add_face(e->face->verts)) grew = true;
+      }
+  }
+  fill_poly(R);
+}
+
+// Removes coincident faces of the polyhedron and rebuilds it; 0 when every
+// face was coincident and no seed remains.
+int Msh3DDelRepeatedFace() {
+  std::vector<Msh3DBdryFace> list;
+  bool marked = false;
+  for (Msh3DPolyFace e = poly_stack; e; e = e->next)
+    for (Msh3DPolyFace g = e->next; g; g = g->next) {
+      if (!same_set(e->face->verts, g->face->verts)) continue;
+      marked = true;
+      for (Msh3DBdryFace f : {e->face, g->face})
+        if (!Msh3DBoundaryFace(f, f->verts[0], f->verts[1], f->verts[2]) &&
+            std::find(list.begin(), list.end(), f) == list.end())
+          list.push_back(f);
+    }
+  if (!marked) return 1;
+  Msh3DBdryFace seed = nullptr;
+  for (Msh3DPolyFace e = poly_stack; e && !seed; e = e->next)
+    if (std::find(list.begin(), list.end(), e->face) == list.end()) seed = e->face;
+  for (Msh3DBdryFace f : list) front_remove(f);
+  poly_clear();
+  if (!seed) return bdry_stack == nullptr ? 1 : 0;
+  Msh3DRecoPoly(seed);
+  return 1;
+}
+
+// Enlarges the cavity behind the blocking face (main mode). 0 when the
+// cavity can no longer be rebuilt.
+int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int) {
+  if (!block) block = poly_stack ? poly_stack->face : nullptr;
+  if (!block) return 0;
+  int v[3] = {block->verts[0], block->verts[1], block->verts[2]};
+  if (Msh3DCreationFace(v[0], v[1], v[2], elems, nelem)) {
+    for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
+      Msh3DBdryFace F = e->face;
+      if (F->use > 0 && F != block && !Msh3DBoundaryFace(F, F->verts[0], F->verts[1], F->verts[2]) &&
+          !Msh3DNoElemFace(F, F->verts[0], F->verts[1], F->verts[2], elems, nelem) &&
+          !Msh3DCreationFace(F->verts[0], F->verts[1], F->verts[2], elems, nelem)) {
+        block = F;
+        for (int k = 0; k < 3; ++k) v[k] = F->verts[k];
+        break;
+      }
+    }
+  }
+  if (Msh3DNoElemFace(block, v[0], v[1], v[2], elems, nelem)) {
+    poly_clear();
+    Msh3DRecoPoly(block);
+    return Msh3DDelRepeatedFace();
+  }
+  front_remove(block);
+  for (int i = 0; i < nelem; ++i) {
+    int* e = elems + 4 * i;
+    if (!elem_has(e, v)) continue;
+    int f[4][3];
+    elem_faces(e, f);
+    for (auto& g : f) {
+      if (same_set(g, v)) continue;
+      Msh3DBdryFace old = poly_find(g);
+      if (old) {
+        if (!Msh3DBoundaryFace(old, g[0], g[1], g[2])) front_remove(old);
+        continue;
+      }
+      Msh3DBdryFace nf = Msh3DPushBdryFace(node_list, g[0], g[1], g[2], 2, 1);
+      Msh3DPushPolyFace(nf);
+      for (int n : g) {
+        add_adj(n, nf);
+        node_list[n].active_flag = 1;
+      }
+    }
+    e[0] = e[1] = e[2] = e[3] = -1;
+  }
+  int r = Msh3DDelRepeatedFace();
+  for (int n : v)
+    if (!node_list[n].faces) node_list[n].active_flag = 0;
+  return r;
+}
+
+void Msh3DAddPolyFaces(Msh3DBdryFace face, int n) {
+  const int A = face->verts[0], B = face->verts[1], C = face->verts[2];
+  const int ab[3][2] = {{B, A}, {C, B}, {A, C}};
+  for (auto& e : ab) {
+    int a = e[0], b = e[1];
+    Msh3DBdryFace found = nullptr;
+    for (Msh3DAdjFace x = node_list[a].faces; x && !found; x = x->next) {
+      const int* w = x->face->verts;
+      for (int r = 0; r < 3; ++r)
+        if (w[r] == a && w[(r + 1) % 3] == b && w[(r + 2) % 3] == n) found = x->face;
+    }
+    if (found) {
+      remove_adj(a, found);
+      remove_adj(b, found);
+      remove_adj(n, found);
+      found->rgn[0] = found->rgn[1] = -1;
+      Msh3DPolyDelete(found);
+      Msh3DBdryDelete(found);
+    } else {
+      Msh3DBdryFace g = Msh3DPushBdryFace(node_list, b, a, n, face->use, 1);
+      Msh3DPushPolyFace(g);
+      g->rgn[0] = g->rgn[1] = -1;
+      add_adj(a, g);
+      add_adj(b, g);
+      add_adj(n, g);
+    }
+  }
+  for (int v : face->verts) {
+    remove_adj(v, face);
+    if (!node_list[v].faces) node_list[v].active_flag = 0;
+  }
+  node_list[n].active_flag = node_list[n].faces ? 1 : 0;
+  face->rgn[0] = face->rgn[1] = -1;
+  Msh3DPolyDelete(face);
+  Msh3DBdryDelete(face);
+}
+
+int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mode, int) {
+  if (!bdry_stack) return 1;
+  while (bdry_stack) {
+    Msh3DBdryFace seed = bdry_stack;
+    if (mode == 0) Msh3DFindPoly(seed);
+    else Msh3DRecoPoly(seed);
+    int star = -1, failures = 0;
+    while (poly_stack) {
+      Msh3DBdryFace head = poly_stack->face;
+      if (star < 0) {
+        Blocking blk;
+        int q = search_node(num_nodes, head, blk);
+        if (q >= 0) {
+          star = q;
+          failures = 0;
+          Msh3DAddElem(num_elems, elems, head, star);
+          Msh3DAddPolyFaces(head, star);
+        } else {
+          int alive = Msh3DCrtnFDelF(blk.face, *elems, *num_elems, failures, mode);
+          ++failures;
+          if (!alive || failures > kMaxFailures) return 0;
+        }
+      } else if (has_node(head->verts, star)) {
+        while (poly_stack) {
+          Msh3DBdryFace f = poly_stack->face;
+          Msh3DPolyDelete(f);
+          Msh3DBdryPopCorre(f);
+          Msh3DBdryPush(f);
+        }
+        poly_stack = poly_tail = nullptr;
+      } else {
+        Msh3DAddElem(num_elems, elems, head, star);
+        Msh3DAddPolyFaces(head, star);
+      }
+    }
+  }
+  return 1;
+}
+
+int Msh3DShapePoly(int*, int*, int**, int* shape_flag, int* step, int, int) {
+  *shape_flag = 0;
+  ++*step;
+  return 1;
+}

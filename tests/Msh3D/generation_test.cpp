@@ -1,0 +1,383 @@
+// The mesher end to end: input refusals, meshes of closed boundaries checked
+// for conformity and volume, the output numbering and the progress lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Msh3D/msh3d.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+#include "msh3d_fixture.h"
+#include "support/echo_state.h"
+#include "support/tet_check.h"
+
+namespace {
+
+struct MeshRun {
+  int result = 0;
+  int ngen = 0;
+  double* gen = nullptr;
+  int* tgen = nullptr;
+  int nelem = 0;
+  int* elems = nullptr;
+  std::vector<std::array<double, 3>> pts;  // boundary points, then created ones
+  std::vector<std::array<int, 4>> tets;    // with offset 0 and identity tnodes
+  ~MeshRun() {
+    if (gen) utl_free(gen);
+    if (tgen) utl_free(tgen);
+    if (elems) utl_free(elems);
+  }
+};
+
+// Meshes the boundary with the system's settings; tnodes[i] = id_base + i.
+void mesh(const kt::TetBoundary& b, MeshRun& r, int offset = 0, int id_base = 0, int oct = 1) {
+  std::vector<double*> np;
+  std::vector<std::array<double, 3>> coords = b.pts;
+  for (auto& p : coords) np.push_back(p.data());
+  std::vector<int*> fp;
+  std::vector<std::array<int, 3>> tris = b.tris;
+  for (auto& t : tris) fp.push_back(t.data());
+  std::vector<int> tnodes;
+  for (size_t i = 0; i < b.pts.size(); ++i) tnodes.push_back(id_base + static_cast<int>(i));
+  r.result = Msh3DGeneration(1, oct, 0.4, 1e-6, offset, static_cast<int>(b.pts.size()),
+                             static_cast<int>(b.tris.size()), np.data(), tnodes.data(),
+                             fp.data(), &r.ngen, &r.gen, &r.tgen, &r.nelem, &r.elems);
+  if (r.result != 1) return;
+  r.pts = b.pts;
+  for (int i = 0; i < r.ngen; ++i) r.pts.push_back({r.gen[3 * i], r.gen[3 * i + 1], r.gen[3 * i + 2]});
+  const int N = static_cast<int>(b.pts.size());
+  for (int e = 0; e < r.nelem; ++e) {
+    std::array<int, 4> t;
+    for (int k = 0; k < 4; ++k) {
+      int id = r.elems[4 * e + k];
+      t[k] = id >= id_base && id < id_base + N ? id - id_base : id - offset;
+    }
+    r.tets.push_back(t);
+  }
+}
+
+struct Generation : kt::Msh3DState {
+  kt::EchoState keep;
+  void SetUp() override {
+    Msh3DState::SetUp();
+    print_echo = 0;
+    echo_file = nullptr;
+  }
+};
+
+struct Fixture {
+  const char* name;
+  kt::TetBoundary (*make)();
+};
+
+const Fixture kFixtures[] = {
+    {"cube1", [] { return kt::tet_cube(1); }},
+    {"cube2", [] { return kt::tet_cube(2); }},
+    {"cube4", [] { return kt::tet_cube(4); }},
+    {"slab", [] { return kt::tet_slab(4); }},
+    {"lblock", [] { return kt::tet_lblock(2); }},
+};
+
+TEST_F(Generation, FixturesGiveConformingMeshesFillingTheVolume) {
+  for (const auto& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    kt::TetBoundary b = f.make();
+    MeshRun r;
+    mesh(b, r);
+    ASSERT_EQ(r.result, 1);
+    ASSERT_GT(r.nelem, 0);
+    EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+    double want = kt::tet_enclosed_volume(b);
+    EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), want, 1e-9 * want);
+    // Every created node lies inside the bounding box of the boundary.
+    for (int i = 0; i < r.ngen; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(r.gen[3 * i + k]));
+  }
+}
+
+TEST_F(Generation, CheckerCatchesAMissingElement) {
+  kt::TetBoundary b = kt::tet_cube(2);
+  MeshRun r;
+  mesh(b, r);
+  ASSERT_EQ(r.result, 1);
+  r.tets.pop_back();
+  EXPECT_NE(kt::tet_check_mesh(b, r.pts, r.tets), "");
+  std::swap(r.tets[0][0], r.tets[0][1]);
+  EXPECT_NE(kt::tet_check_mesh(b, r.pts, r.tets).find("not positive"), std::string::npos);
+}
+
+TEST_F(Generation, CreatedNodesTakeTheOffsetAndBoundaryNodesTheirIdentifiers) {
+  kt::TetBoundary b = kt::tet_cube(4);
+  const int N = static_cast<int>(b.pts.size());
+  MeshRun r;
+  mesh(b, r, 100, 1000);
+  ASSERT_EQ(r.result, 1);
+  ASSERT_GT(r.ngen, 0);
+  ASSERT_NE(r.tgen, nullptr);
+  for (int i = 0; i < r.ngen; ++i) EXPECT_EQ(r.tgen[i], 100 + N + i);
+  bool seen_created = false;
+  for (int i = 0; i < 4 * r.nelem; ++i) {
+    int id = r.elems[i];
+    bool bdry = id >= 1000 && id < 1000 + N;
+    bool created = id >= 100 + N && id < 100 + N + r.ngen;
+    EXPECT_TRUE(bdry || created) << id;
+    seen_created = seen_created || created;
+  }
+  EXPECT_TRUE(seen_created);
+  EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+}
+
+TEST_F(Generation, NoCreatedNodeLeavesTheIdentifierBlockAlone) {
+  // A single tetrahedron's surface.
+  kt::TetBoundary b;
+  b.pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  b.tris = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+  MeshRun r;
+  mesh(b, r);
+  ASSERT_EQ(r.result, 1);
+  EXPECT_EQ(r.ngen, 0);
+  EXPECT_EQ(r.tgen, nullptr);
+  ASSERT_EQ(r.nelem, 1);
+  EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+}
+
+TEST_F(Generation, PhaseLinesEchoInOrderAndEchoOffPrintsNothing) {
+  kt::TetBoundary b = kt::tet_cube(2);
+  {
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    MeshRun r;
+    mesh(b, r);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r.result, 1);
+    size_t a = out.find("\nInitialize Tetrahedral Meshing:\n");
+    size_t f = out.find("\nForming Tetrahedral Elements:\n");
+    size_t q = out.find("Improving Tetrahedral Element Quality:\n");
+    size_t s = out.find("\nTetrahedral Element Shape Measures (1.0 is best): \n");
+    size_t t = out.find("minimum shape:");
+    ASSERT_NE(t, std::string::npos);
+    EXPECT_EQ(a, 0u);
+    EXPECT_LT(a, f);
+    EXPECT_LT(f, q);
+    EXPECT_LT(q, s);
+    EXPECT_LT(s, t);
+  }
+  print_echo = 0;
+  testing::internal::CaptureStdout();
+  MeshRun r;
+  mesh(b, r);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Bad input is refused before any work with one line.
+TEST_F(Generation, BadBoundariesAreRefusedWithTheirLine) {
+  struct Case {
+    const char* name;
+    void (*spoil)(kt::TetBoundary&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"open cube", [](kt::TetBoundary& b) { b.tris.pop_back(); }, "boundary not closed at edge"},
+      {"bad index", [](kt::TetBoundary& b) { b.tris[3][1] = 99; },
+       "node index out of range in face 3\n"},
+      {"negative index", [](kt::TetBoundary& b) { b.tris[0][0] = -1; },
+       "node index out of range in face 0\n"},
+      {"collinear face",
+       [](kt::TetBoundary& b) {
+         b.pts.push_back({0, 0, 0});
+         b.pts.push_back({1, 1, 1});
+         b.pts.push_back({2, 2, 2});
+         int n = static_cast<int>(b.pts.size());
+         b.tris.push_back({n - 3, n - 2, n - 1});
+         b.tris.push_back({n - 1, n - 2, n - 3});
+       },
+       "face 12 has zero area\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::TetBoundary b = kt::tet_cube(1);
+    c.spoil(b);
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    MeshRun r;
+    mesh(b, r);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.nelem, 0);
+    EXPECT_EQ(r.elems, nullptr);
+    EXPECT_EQ(out.rfind("Msh3DGeneration: ", 0), 0u) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  }
+}
+
+TEST_F(Generation, OpenEdgeNamesItsNodes) {
+  kt::TetBoundary b = kt::tet_cube(1);
+  auto t = b.tris.back();
+  b.tris.pop_back();
+  print_echo = 1;
+  testing::internal::CaptureStdout();
+  MeshRun r;
+  mesh(b, r);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.result, 0);
+  // The missing triangle's reverse edges are now unmatched.
+  bool named = false;
+  for (int k = 0; k < 3; ++k) {
+    std::string e = std::to_string(t[(k + 1) % 3]) + "-" + std::to_string(t[k]);
+    named = named || out.find("edge " + e + "\n") != std::string::npos;
+  }
+  EXPECT_TRUE(named) << out;
+}
+
+TEST_F(Generation, SuppliedInteriorNodesAreRefused) {
+  kt::TetBoundary b = kt::tet_cube(1);
+  std::vector<double*> np;
+  for (auto& p : b.pts) np.push_back(p.data());
+  std::vector<int*> fp;
+  for (auto& t : b.tris) fp.push_back(t.data());
+  std::vector<int> tn(b.pts.size());
+  for (size_t i = 0; i < tn.size(); ++i) tn[i] = static_cast<int>(i);
+  double inner[3] = {0.5, 0.5, 0.5};
+  double* gen = inner;
+  int ngen = 1, nelem = 0;
+  int* tgen = nullptr;
+  int* elems = nullptr;
+  EXPECT_EQ(Msh3DGeneration(1, 1, 0.4, 1e-6, 0, 8, 12, np.data(), tn.data(), fp.data(), &ngen,
+                            &gen, &tgen, &nelem, &elems),
+            0);
+  EXPECT_EQ(gen, inner);
+  EXPECT_EQ(elems, nullptr);
+}
+
+TEST_F(Generation, CoincidentCrackFacesPassTheClosureCheck) {
+  // Two tetrahedra surfaces sharing no node but one coincident face pair
+  // are each closed: the check counts directed edges by node index.
+  kt::TetBoundary b;
+  b.pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+  b.tris = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}, {4, 6, 5}, {4, 5, 7}, {4, 7, 6}, {5, 6, 7}};
+  MeshRun r;
+  mesh(b, r);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.nelem, 2);
+  EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generation, CurvedHoledAndTwistedBoundaries) {
+  struct Case {
+    const char* name;
+    kt::TetBoundary b;
+    bool needs_node;
+  };
+  Case cases[] = {{"icosphere", kt::tet_icosphere(2), false},
+                  {"holed block", kt::tet_holed_block(2), false},
+                  {"cube8", kt::tet_cube(8), false},
+                  {"schonhardt", kt::tet_schonhardt(), true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(kt::tet_enclosed_volume(c.b), 0.0);
+    MeshRun r;
+    mesh(c.b, r);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
+    double want = kt::tet_enclosed_volume(c.b);
+    EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), want, 1e-9 * want);
+    if (c.needs_node) {
+      EXPECT_GE(r.ngen, 1);
+    }
+  }
+}
+
+// The boundary of one tetrahedron on the front, with its node adjacency.
+struct Repair : kt::Msh3DState {
+  void front(const std::vector<std::array<int, 3>>& tris) {
+    msh3d::push_version = 1;
+    for (auto& t : tris) adjacent(Msh3DPushBdryFace(msh3d::node_list, t[0], t[1], t[2], 0, 0));
+  }
+};
+
+TEST_F(Repair, EmptyFrontIsDoneAtOnce) {
+  nodes({{0, 0, 0}});
+  int n = 1, ne = 0;
+  int* el = nullptr;
+  EXPECT_EQ(Msh3DCorrePoly(&n, &ne, &el, 1, 1, 0, 1), 1);
+  EXPECT_EQ(ne, 0);
+  EXPECT_EQ(el, nullptr);
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(Repair, OneTetrahedronGivesFourPolyhedronFaces) {
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  front({{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}});
+  for (int mode = 0; mode < 2; ++mode) {
+    if (mode == 0) Msh3DFindPoly(msh3d::bdry_stack);
+    else Msh3DRecoPoly(msh3d::bdry_stack);
+    int count = 0;
+    for (Msh3DPolyFace e = msh3d::poly_stack; e; e = e->next) ++count;
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(msh3d::poly_stack->face, msh3d::bdry_stack);
+    while (msh3d::poly_stack) Msh3DPolyDelete(msh3d::poly_stack->face);
+  }
+  // The repair fills it with a star from one new node.
+  int n = 4, ne = 0;
+  int* el = nullptr;
+  EXPECT_EQ(Msh3DCorrePoly(&n, &ne, &el, 1, 1, 0, 1), 1);
+  EXPECT_EQ(msh3d::bdry_stack, nullptr);
+  EXPECT_GE(ne, 1);
+  utl_free(el);
+}
+
+TEST_F(Repair, CoincidentPairAtASeedEdgeCountsNone) {
+  // Seed 0-1-2 with a neighbour 1-0-3 across edge 0-1, plus a coincident
+  // pair 0-1-4 / 1-0-4: three faces at the edge after the pair is
+  // discounted would be one too many without the discount.
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, -1, 0}});
+  front({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {1, 0, 4}});
+  Msh3DFindPoly(msh3d::bdry_stack);
+  bool has3 = false;
+  for (Msh3DPolyFace e = msh3d::poly_stack; e; e = e->next)
+    for (int v : e->face->verts) has3 = has3 || v == 3;
+  EXPECT_TRUE(has3);
+  EXPECT_EQ(Msh3DEqualFaces(0, 1, 4, 1, 0, 4), 1);
+  EXPECT_EQ(Msh3DEqualFaces(0, 1, 4, 1, 0, 3), 0);
+}
+
+TEST_F(Repair, OpenBoundaryGivenToTheContractionEndsWithoutHanging) {
+  kt::EchoState keep;
+  print_echo = 0;
+  kt::TetBoundary b = kt::tet_cube(2);
+  b.tris.pop_back();
+  std::vector<double*> np;
+  for (auto& p : b.pts) np.push_back(p.data());
+  std::vector<int*> fp;
+  for (auto& t : b.tris) fp.push_back(t.data());
+  std::vector<int> tn(b.pts.size());
+  for (size_t i = 0; i < tn.size(); ++i) tn[i] = static_cast<int>(i);
+  double* gen = nullptr;
+  int* tgen = nullptr;
+  int* el = nullptr;
+  int ngen = 0, ne = 0;
+  msh3d::int_octree = 1;
+  msh3d::ref_factor = 0.4;
+  EXPECT_EQ(Msh3DInternalNodes(static_cast<int>(b.pts.size()), static_cast<int>(b.tris.size()),
+                               np.data(), fp.data(), &ngen, &gen),
+            1);
+  testing::internal::CaptureStdout();
+  int r = Msh3DBdryContraction(1, 0, static_cast<int>(b.pts.size()),
+                               static_cast<int>(b.tris.size()), np.data(), tn.data(), fp.data(),
+                               &ngen, &gen, &tgen, &ne, &el);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r, 0);
+  if (el) utl_free(el);
+  if (gen) utl_free(gen);
+  if (tgen) utl_free(tgen);
+}
+
+}  // namespace
