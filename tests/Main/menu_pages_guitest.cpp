@@ -81,6 +81,7 @@ int channel(unsigned long p, unsigned long mask) {
 }
 Rgb8 pixel(Display* d, Window w, int x, int y) {
   XImage* im = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!im) return {-1, -1, -1};
   unsigned long p = XGetPixel(im, 0, 0);
   Rgb8 c = {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
   XDestroyImage(im);
@@ -94,6 +95,7 @@ bool near(Rgb8 a, Rgb8 b) {
 // Pixels of a region of the window with the colour.
 int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
   XImage* im = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!im) return -1;
   int n = 0;
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
@@ -120,6 +122,10 @@ std::vector<Box> by_y(std::vector<Box> v) {
   return v;
 }
 
+// Windows of the program come and go while they are looked at: a request on
+// one that has just gone fails and the query says so.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 const Rgb8 tan_face = {210, 180, 140};
 // 115 % and 85 % of each 16-bit channel of Tan, truncated, as the server keeps them.
 const Rgb8 tan_light = {62065 >> 8, 53199 >> 8, 41377 >> 8};
@@ -129,6 +135,7 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
   kt::TempDir dir;
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
+  XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
   kt::RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};
   pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
@@ -201,6 +208,7 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
   // The root menu stays.
   EXPECT_TRUE(near(pixel(d, develop.win, 4, develop.h / 2), tan_face));
   XCloseDisplay(d);
+  XSetErrorHandler(old_handler);
 }
 
 }  // namespace
