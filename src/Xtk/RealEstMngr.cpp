@@ -2,6 +2,8 @@
 #include "Xtk/RealEstMngrP.h"
 
 #include <X11/StringDefs.h>
+#include <X11/cursorfont.h>
+#include <poll.h>
 
 #include <cctype>
 #include <cstdio>
@@ -53,6 +55,25 @@ XtResource constraint_resources[] = {
 };
 
 XrmQuark q_left, q_right, q_top, q_bottom;
+
+void PopButtonDown(Widget, XEvent*, String*, Cardinal*);
+void MvButtonDown(Widget, XEvent*, String*, Cardinal*);
+void MvButtonMot(Widget, XEvent*, String*, Cardinal*);
+void MvButtonUp(Widget, XEvent*, String*, Cardinal*);
+void ResizeWidgetHandler(Widget, XEvent*, String*, Cardinal*);
+void GripResize(Widget, XEvent*, String*, Cardinal*);
+
+XtActionsRec manager_actions[] = {
+    {(String) "resize_widget_handler", ResizeWidgetHandler},
+};
+XtActionsRec child_actions[] = {
+    {(String) "popButtonDown", PopButtonDown},
+    {(String) "mvButtonDown", MvButtonDown},
+    {(String) "mvButtonMot", MvButtonMot},
+    {(String) "mvButtonUp", MvButtonUp},
+    {(String) "resize_widget_handler", ResizeWidgetHandler},
+    {(String) "gripResize", GripResize},
+};
 
 RealEstConstraints Constraints(Widget child) { return (RealEstConstraints)child->core.constraints; }
 
@@ -111,6 +132,27 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   m->rem.large_x = m->rem.large_start_x;
   m->rem.large_y = m->rem.large_start_y;
   m->rem.selected_widget = nullptr;
+  m->rem.outline_on = 0;
+
+  XColor white = {};
+  white.red = white.green = white.blue = 0xff00;
+  white.flags = DoRed | DoGreen | DoBlue;
+  XAllocColor(dpy, DefaultColormap(dpy, 0), &white);
+  XGCValues v;
+  v.function = GXxor;
+  v.foreground = white.pixel ^ m->core.background_pixel;
+  v.subwindow_mode = IncludeInferiors;
+  m->rem.drag_GC = XtGetGC(nw, GCFunction | GCForeground | GCSubwindowMode, &v);
+
+  XtAppAddActions(XtWidgetToApplicationContext(nw), child_actions, XtNumber(child_actions));
+  // One parsed table serves every manager of the program.
+  static XtTranslations mv_trans = XtParseTranslationTable(
+      "<Btn2Down>:          popButtonDown()\n"
+      "     <Btn3Down>:          mvButtonDown() \n"
+      "     <Btn3Motion>:        mvButtonMot() \n"
+      "     <Btn3Up>:            mvButtonUp()");
+  m->rem.mv_trans = mv_trans;
+  m->rem.mv_cursor = XCreateFontCursor(dpy, XC_fleur);
 }
 
 void Destroy(Widget w) {
@@ -126,6 +168,8 @@ void Destroy(Widget w) {
     r = next;
   }
   m->rem.re_ptr = m->rem.re_last = nullptr;
+  XtReleaseGC(w, m->rem.drag_GC);
+  XFreeCursor(XtDisplay(w), m->rem.mv_cursor);
 }
 
 // Position of a child edge at distance dist from a manager edge.
@@ -328,6 +372,10 @@ void InsertChild(Widget child) {
   }
   MoveChild(child, x, y);
   if (Constraints(child)->rem.type_flg & RemTypeSelectable) Select(m, child);
+  // The raise and move bindings work over the whole child: widgets with the
+  // "facTranslations" resource hand them on to their inner widgets.
+  XtAugmentTranslations(child, m->rem.mv_trans);
+  XtVaSetValues(child, "facTranslations", m->rem.mv_trans, nullptr);
 }
 
 void DeleteChild(Widget child) {
@@ -391,6 +439,190 @@ Widget NearestManager(Widget w) {
 
 void NoManager() { std::printf("Cannot find a Real Estate Manager\n "); }
 
+
+// ---- Raising, moving and resizing children with the mouse ----
+
+// The manager's direct child that holds w (w itself when it is one); null
+// when w is not inside a manager or is the manager.
+Widget ManagerChild(Widget w, RealEstMngrWidget* mgr) {
+  for (; w && XtParent(w); w = XtParent(w))
+    if (XtClass(XtParent(w)) == realEstMngrWidgetClass) {
+      *mgr = (RealEstMngrWidget)XtParent(w);
+      return w;
+    }
+  return nullptr;
+}
+
+// Draws the outline with the exclusive-or context (drawing it again erases it).
+void ToggleOutline(RealEstMngrWidget m) {
+  const XRectangle& r = m->rem.outline;
+  XDrawRectangle(XtDisplay((Widget)m), XtWindow((Widget)m), m->rem.drag_GC, r.x, r.y, r.width,
+                 r.height);
+}
+
+void ShowOutline(RealEstMngrWidget m, int x, int y, int w, int h) {
+  m->rem.outline.x = (short)x;
+  m->rem.outline.y = (short)y;
+  m->rem.outline.width = (unsigned short)w;
+  m->rem.outline.height = (unsigned short)h;
+  m->rem.outline_on = 1;
+  ToggleOutline(m);
+}
+
+void EraseOutline(RealEstMngrWidget m) {
+  if (!m->rem.outline_on) return;
+  ToggleOutline(m);
+  m->rem.outline_on = 0;
+}
+
+void PopButtonDown(Widget w, XEvent*, String*, Cardinal*) {
+  RealEstMngrWidget m;
+  Widget child = ManagerChild(w, &m);
+  if (!child || !XtIsRealized(child)) return;
+  XWindowChanges ch;
+  ch.stack_mode = Above;
+  XConfigureWindow(XtDisplay(child), XtWindow(child), CWStackMode, &ch);
+}
+
+// The move in progress: one pointer, so one move at a time.
+struct MoveState {
+  Widget child;
+  int root_x, root_y;  // pointer at the press
+};
+MoveState the_move;
+
+// The child's position moved by the pointer's displacement, kept inside the manager.
+void MovedPosition(RealEstMngrWidget m, const XEvent* ev, int* x, int* y) {
+  Widget c = the_move.child;
+  int rx = ev->xbutton.x_root, ry = ev->xbutton.y_root;
+  if (ev->type == MotionNotify) {
+    rx = ev->xmotion.x_root;
+    ry = ev->xmotion.y_root;
+  }
+  *x = c->core.x + rx - the_move.root_x;
+  *y = c->core.y + ry - the_move.root_y;
+  if (*x < 0) *x = 0;
+  if (*y < 0) *y = 0;
+  if (*x + c->core.width >= m->core.width) *x = m->core.width - c->core.width;
+  if (*y + c->core.height >= m->core.height) *y = m->core.height - c->core.height;
+}
+
+void MvButtonDown(Widget w, XEvent* ev, String*, Cardinal*) {
+  RealEstMngrWidget m;
+  Widget child = ManagerChild(w, &m);
+  if (!child || ev->type != ButtonPress || !XtIsRealized((Widget)m)) return;
+  XDefineCursor(XtDisplay(w), XtWindow((Widget)m), m->rem.mv_cursor);
+  the_move.child = child;
+  the_move.root_x = ev->xbutton.x_root;
+  the_move.root_y = ev->xbutton.y_root;
+  EraseOutline(m);
+  ShowOutline(m, child->core.x - 1, child->core.y - 1, child->core.width, child->core.height);
+}
+
+void MvButtonMot(Widget w, XEvent* ev, String*, Cardinal*) {
+  RealEstMngrWidget m;
+  Widget child = ManagerChild(w, &m);
+  if (!child || child != the_move.child || ev->type != MotionNotify) return;
+  int x, y;
+  MovedPosition(m, ev, &x, &y);
+  EraseOutline(m);
+  ShowOutline(m, x - 1, y - 1, child->core.width, child->core.height);
+}
+
+void MvButtonUp(Widget w, XEvent* ev, String*, Cardinal*) {
+  RealEstMngrWidget m;
+  Widget child = ManagerChild(w, &m);
+  if (!child || child != the_move.child || ev->type != ButtonRelease) return;
+  XUndefineCursor(XtDisplay(w), XtWindow((Widget)m));
+  EraseOutline(m);
+  int x, y;
+  MovedPosition(m, ev, &x, &y);
+  the_move.child = nullptr;
+  XtMoveWidget(child, (Position)x, (Position)y);
+}
+
+// Rubber-band resize of a child: its right edge follows the pointer's
+// horizontal movement, its top edge the vertical one (the bottom edge stays).
+// Other events are handled meanwhile; the release of an ending button
+// applies the rectangle.
+void ResizeChild(RealEstMngrWidget m, Widget child, unsigned end1, unsigned end2) {
+  Display* dpy = XtDisplay((Widget)m);
+  Window mwin = XtWindow((Widget)m);
+  XtAppContext app = XtWidgetToApplicationContext((Widget)m);
+  int x = child->core.x, y = child->core.y;
+  int w = child->core.width, h = child->core.height;
+  const int bottom = y + h;
+  Window root, sub;
+  int rx, ry, px, py;
+  unsigned mask;
+  XQueryPointer(dpy, mwin, &root, &sub, &rx, &ry, &px, &py, &mask);
+  EraseOutline(m);
+  ShowOutline(m, x, y, w, h);
+  for (;;) {
+    if (XtAppPending(app)) {
+      XEvent ev;
+      if (!(XtAppPending(app) & XtIMXEvent)) {
+        XtAppProcessEvent(app, XtIMAll & ~XtIMXEvent);
+        continue;
+      }
+      XtAppNextEvent(app, &ev);
+      if (ev.type == ButtonRelease && (ev.xbutton.button == end1 || ev.xbutton.button == end2))
+        break;
+      XtDispatchEvent(&ev);
+      continue;
+    }
+    int nx, ny;
+    XQueryPointer(dpy, mwin, &root, &sub, &rx, &ry, &nx, &ny, &mask);
+    if (nx == px && ny == py) {
+      // Nothing to do until the pointer moves or an event comes.
+      pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, 10);
+      continue;
+    }
+    w += nx - px;
+    h -= ny - py;
+    if (w < 10) w = 10;
+    if (h < 10) h = 10;
+    y = bottom - h;
+    px = nx;
+    py = ny;
+    EraseOutline(m);
+    ShowOutline(m, x, y, w, h);
+  }
+  EraseOutline(m);
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  XtConfigureWidget(child, (Position)x, (Position)y, (Dimension)w, (Dimension)h,
+                    child->core.border_width);
+}
+
+// Bound on the manager (button 5): resizes the child under the pointer, ended
+// by the release of button 1 or 4.
+void ResizeWidgetHandler(Widget w, XEvent* ev, String*, Cardinal*) {
+  RealEstMngrWidget m = nullptr;
+  Widget child = nullptr;
+  if (XtClass(w) == realEstMngrWidgetClass) {
+    m = (RealEstMngrWidget)w;
+    if (ev && ev->type == ButtonPress && ev->xbutton.subwindow != None) {
+      Widget under = XtWindowToWidget(XtDisplay(w), ev->xbutton.subwindow);
+      if (under && XtParent(under) == w) child = under;
+    }
+  } else {
+    child = ManagerChild(w, &m);
+  }
+  if (!child || !XtIsRealized((Widget)m)) return;
+  ResizeChild(m, child, Button1, Button4);
+}
+
+// Bound by a resize grip: resizes the grip's parent, ended by the release of button 1.
+void GripResize(Widget w, XEvent*, String*, Cardinal*) {
+  Widget child = XtParent(w);
+  if (!child || !XtParent(child) || XtClass(XtParent(child)) != realEstMngrWidgetClass) return;
+  RealEstMngrWidget m = (RealEstMngrWidget)XtParent(child);
+  if (!XtIsRealized((Widget)m)) return;
+  ResizeChild(m, child, Button1, Button1);
+}
+
 }  // namespace
 
 RealEstMngrClassRec realEstMngrClassRec = {
@@ -404,8 +636,8 @@ RealEstMngrClassRec realEstMngrClassRec = {
         /* initialize */ Initialize,
         /* initialize_hook */ nullptr,
         /* realize */ XtInheritRealize,
-        /* actions */ nullptr,
-        /* num_actions */ 0,
+        /* actions */ manager_actions,
+        /* num_actions */ XtNumber(manager_actions),
         /* resources */ resources,
         /* num_resources */ XtNumber(resources),
         /* xrm_class */ NULLQUARK,
@@ -423,7 +655,7 @@ RealEstMngrClassRec realEstMngrClassRec = {
         /* accept_focus */ nullptr,
         /* version */ XtVersion,
         /* callback_private */ nullptr,
-        /* tm_table */ nullptr,
+        /* tm_table */ (String) "<Btn5Down>:        resize_widget_handler()",
         /* query_geometry */ nullptr,
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,

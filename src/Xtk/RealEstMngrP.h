@@ -41,7 +41,12 @@ typedef struct {
   RemRow* re_last;
   Dimension large_start_x, large_start_y;
   Dimension large_x, large_y;
+  GC drag_GC;              // exclusive-or context for rubber-band outlines
   Widget selected_widget;
+  Cursor mv_cursor;         // the four-way arrow shown while a child moves
+  XtTranslations mv_trans;  // raise and move bindings added to every child
+  XRectangle outline;       // the outline on the screen while outline_on
+  int outline_on;
 } RealEstMngrPart;
 
 typedef struct _RealEstMngrRec {

@@ -1,0 +1,214 @@
+// A person's check of kalvern's window: the root menu's buttons are bevelled
+// from their Tan face, "Develop Model" shows that page's menu beside the root
+// menu and its "return" takes it away again. Real clicks through XTest; the
+// screen is read back with XGetImage.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+// Polls until the condition holds; the bound is generous because the
+// sanitized program is slow on a loaded machine.
+bool wait_until(const std::function<bool()>& cond) {
+  auto start = std::chrono::steady_clock::now();
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+struct Box {
+  Window win = 0;
+  int x = 0, y = 0, w = 0, h = 0;  // in the parent
+};
+
+// The viewable children of a window, in stacking order.
+std::vector<Box> viewable_children(Display* d, Window w) {
+  std::vector<Box> out;
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes at;
+    if (XGetWindowAttributes(d, kids[i], &at) && at.map_state == IsViewable)
+      out.push_back({kids[i], at.x, at.y, at.width, at.height});
+  }
+  if (kids) XFree(kids);
+  return out;
+}
+
+Window kalvern_shell(Display* d) {
+  Window found = 0;
+  for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
+    XClassHint hint;
+    if (XGetClassHint(d, b.win, &hint)) {
+      if (std::string(hint.res_class) == "Kalvern") found = b.win;
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+  }
+  return found;
+}
+
+// 8-bit channels of a pixel of a window (a TrueColor visual).
+struct Rgb8 {
+  int r, g, b;
+};
+int channel(unsigned long p, unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  unsigned long v = (p >> shift) & mask;
+  return (int)(v * 255 / mask);
+}
+Rgb8 pixel(Display* d, Window w, int x, int y) {
+  XImage* im = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!im) return {-1, -1, -1};
+  unsigned long p = XGetPixel(im, 0, 0);
+  Rgb8 c = {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
+  XDestroyImage(im);
+  return c;
+}
+
+bool near(Rgb8 a, Rgb8 b) {
+  return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+// Pixels of a region of the window with the colour.
+int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
+  XImage* im = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!im) return -1;
+  int n = 0;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      unsigned long p = XGetPixel(im, i, j);
+      Rgb8 c = {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
+      if (near(c, colour)) ++n;
+    }
+  XDestroyImage(im);
+  return n;
+}
+
+void click(Display* d, Window w, int x, int y) {
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+}
+
+std::vector<Box> by_y(std::vector<Box> v) {
+  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
+  return v;
+}
+
+// Windows of the program come and go while they are looked at: a request on
+// one that has just gone fails and the query says so.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+const Rgb8 tan_face = {210, 180, 140};
+// 115 % and 85 % of each 16-bit channel of Tan, truncated, as the server keeps them.
+const Rgb8 tan_light = {62065 >> 8, 53199 >> 8, 41377 >> 8};
+const Rgb8 tan_dark = {45874 >> 8, 39321 >> 8, 30583 >> 8};
+
+TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) {
+  kt::TempDir dir;
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
+  kt::RunOptions opt;
+  opt.env_set = {"HOME=" + dir.path()};
+  pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
+                                dir.file("err.txt"));
+  ASSERT_GT(pid, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{pid};
+
+  Window shell = 0, mgr = 0;
+  Box root_menu;
+  std::vector<Box> buttons;
+  // The root menu is packed first, at (10, 10) of the manager, with its
+  // title and nine options, all drawn.
+  ASSERT_TRUE(wait_until([&] {
+    if (!shell) shell = kalvern_shell(d);
+    if (!shell) return false;
+    std::vector<Box> top = viewable_children(d, shell);
+    if (top.size() != 1) return false;
+    mgr = top[0].win;
+    for (const Box& b : viewable_children(d, mgr))
+      if (b.x == 10 && b.y == 10) root_menu = b;
+    if (!root_menu.win) return false;
+    buttons = by_y(viewable_children(d, root_menu.win));
+    return buttons.size() == 10 &&
+           near(pixel(d, buttons[6].win, 4, buttons[6].h / 2), tan_face);
+  })) << kt::read_file(dir.file("err.txt"));
+
+  // Bevels inside a one-pixel ring of face: the top-left facet 115 %, the
+  // bottom-right 85 % of the face.
+  const Box& develop = buttons[6];
+  Rgb8 light = pixel(d, develop.win, 1, 1),
+       dark = pixel(d, develop.win, develop.w - 2, develop.h - 2);
+  EXPECT_TRUE(near(light, tan_light)) << light.r << " " << light.g << " " << light.b;
+  EXPECT_TRUE(near(dark, tan_dark)) << dark.r << " " << dark.g << " " << dark.b;
+
+  // The region right of the root menu is bare before the click.
+  const int rx = root_menu.x + root_menu.w + 5, ry = root_menu.y, rw = 60, rh = 20;
+  EXPECT_EQ(count_colour(d, mgr, rx, ry, rw, rh, tan_face), 0);
+
+  std::vector<Window> before;
+  for (const Box& b : viewable_children(d, mgr)) before.push_back(b.win);
+  click(d, develop.win, develop.w / 2, develop.h / 2);
+  Box page;
+  ASSERT_TRUE(wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr))
+      if (std::find(before.begin(), before.end(), b.win) == before.end()) page = b;
+    return page.win && count_colour(d, mgr, rx, ry, rw, rh, tan_face) > rw * rh / 2;
+  }));
+  EXPECT_EQ(page.x, root_menu.x + root_menu.w + 10);
+  EXPECT_EQ(page.y, root_menu.y);
+
+  // "return" is the page's last button.
+  std::vector<Box> page_buttons;
+  ASSERT_TRUE(wait_until([&] {
+    page_buttons = by_y(viewable_children(d, page.win));
+    return !page_buttons.empty();
+  }));
+  const Box& ret = page_buttons.back();
+  click(d, ret.win, ret.w / 2, ret.h / 2);
+  ASSERT_TRUE(wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr))
+      if (b.win == page.win) return false;
+    return count_colour(d, mgr, rx, ry, rw, rh, tan_face) == 0;
+  }));
+  // The root menu stays.
+  EXPECT_TRUE(near(pixel(d, develop.win, 4, develop.h / 2), tan_face));
+  XCloseDisplay(d);
+  XSetErrorHandler(old_handler);
+}
+
+}  // namespace
