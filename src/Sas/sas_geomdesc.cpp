@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Gsw/gsw_dsp.h"
+#include "Red/red_edge.h"
 #include "Red/red_ops.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
@@ -298,10 +299,12 @@ void sas_init_geomfunc() {
   bsplineface_func.dsp_func = gsw_dsp_splqua;
   bezierface_func = facegeomfunc{};
   bezierface_func.dsp_func = gsw_dsp_spltri;
-  // The geometry operations of the topology join these tables as they
-  // are built.
-  lineedge_func = edgegeomfunc{};
-  bsplineedge_func = edgegeomfunc{};
+  lineedge_func = edgegeomfunc{red_hittestline,    red_i_lineprox,   red_splitline,
+                               red_squeezeline,    red_intsctplanline, red_lineminsubdv,
+                               red_subdvdline,     red_linelen,      red_reverseline};
+  bsplineedge_func = edgegeomfunc{red_hittestsple,    red_i_spleprox,   red_splitsple,
+                                  red_squeezesple,    red_intsctplansple, red_spleminsubdv,
+                                  red_subdvdsple,     red_splelen,      red_reversesple};
 }
 
 void sas_surf_reset() {
