@@ -52,7 +52,7 @@ float red_splelen(Attr_ptr e_att);
 int red_reversesple(struct egeomdesc_attr* edesc);
 
 // ---------------------------------------------------------------------------
-// Shared pieces
+// Shared helpers
 
 // The pick test of one line segment (the line's parameter 0 ... 1): the
 // common perpendicular with the view line must be no longer than the

@@ -1,4 +1,4 @@
-// Straight edges, the hooks to the edge blocks and the pieces shared with
+// Straight edges, the hooks to the edge blocks and the helpers shared with
 // curved edges (graded subdivision, polylines, curve ranges).
 #include <cmath>
 #include <vector>
@@ -39,7 +39,7 @@ Spl_crv* (*red_att_curve)(Attr_ptr) = no_curve;
 Spl_crv* (*red_desc_curve)(struct egeomdesc_attr*) = no_desc_curve;
 
 // ---------------------------------------------------------------------------
-// Shared pieces
+// Shared helpers
 
 void red_graded_cuts(int n, double ratio, double* t) {
   double a = 2.0 * ratio / ((ratio + 1.0) * n);

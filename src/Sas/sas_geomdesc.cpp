@@ -5,6 +5,7 @@
 #include "Gsw/gsw_dsp.h"
 #include "Red/red_edge.h"
 #include "Red/red_ops.h"
+#include "Red/red_planface.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
 
@@ -293,8 +294,11 @@ Sas_word sas_geomdesc(int message, Sas_word a1, Sas_word a2, Sas_word a3, Sas_wo
 }
 
 void sas_init_geomfunc() {
-  planeface_func = facegeomfunc{};
-  planeface_func.dsp_func = gsw_dsp_plansurf;
+  planeface_func = facegeomfunc{gsw_dsp_plansurf,   red_planmaptol,    red_planbox,
+                                red_intsctlineplan, red_evalplan,      red_i_planprox,
+                                red_hittestplan,    red_planedgedesc,  red_planfacenorm,
+                                red_intsctplanplan, red_splitplan,     red_squeezeplan,
+                                red_reverseplan};
   bsplineface_func = facegeomfunc{};
   bsplineface_func.dsp_func = gsw_dsp_splqua;
   bezierface_func = facegeomfunc{};

@@ -269,20 +269,20 @@ TEST_F(SasTest, SplineSplitAndSqueezeFollowTheSpans) {
   ASSERT_EQ(table(e).split_func(e->a_ptr, 1.0 / 3, &org, &made), 1);
   EXPECT_EQ(made.n, 3);
   EXPECT_EQ(org.n, 6);
-  // The two pieces meet at the split point, on the curve.
+  // The two halves meet at the split point, on the curve.
   for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(made.points[3 * 3 + k], org.points[k]);
   GeoPoint split{org.points[0], org.points[1], org.points[2]};
   EXPECT_NEAR(radius_of(split), 5.0f, 0.01f);
   EXPECT_NEAR(std::atan2(split.y, split.x), 0.5f, 0.02f);
 
-  // Merge the pieces back as two curves: the removed one runs first.
-  auto piece = [](const Intrp_pts& p) {
+  // Merge the halves back as two curves: the removed one runs first.
+  auto as_spline = [](const Intrp_pts& p) {
     std::vector<GeoPoint> v(reinterpret_cast<GeoPoint*>(p.points),
                             reinterpret_cast<GeoPoint*>(p.points) + p.n + 1);
     return spline(v);
   };
-  Edge* head = piece(made);
-  Edge* tail = piece(org);
+  Edge* head = as_spline(made);
+  Edge* tail = as_spline(org);
   Intrp_pts merged{};
   ASSERT_EQ(table(tail).squeeze_func(tail->a_ptr, head->a_ptr, &merged), 1);
   EXPECT_EQ(merged.n, 9);
