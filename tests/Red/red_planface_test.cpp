@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "Red/red_box.h"
 #include "Red/red_planface.h"
 #include "red_ops_testing.h"
 #include "support/fake_geom.h"
@@ -65,6 +66,7 @@ class PlaneFaceTest : public RedTest {
     red_att_face = face_of;
   }
   void TearDown() override {
+    red_sas_geo_model = [](int, Attr_ptr, void*) -> intptr_t { return 0; };
     red_att_face = [](Attr_ptr) -> Face* { return nullptr; };
     RedTest::TearDown();
   }
@@ -202,6 +204,117 @@ TEST_F(PlaneFaceTest, ConstructionNormalSkipsVertexLoops) {
   EXPECT_EQ(with_loop.y, n.y);
   EXPECT_EQ(with_loop.z, n.z);
   EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-6f);
+}
+
+
+// The GEO model boxes stored, by the model's block.
+std::map<Attr_ptr, std::vector<float>> model_boxes;
+intptr_t geo_model_boxes(int message, Attr_ptr a, void* data) {
+  auto* box = static_cast<float*>(data);
+  if (message == SET_GMODEL_BOX) model_boxes[a].assign(box, box + 6);
+  if (message == GET_GMODEL_BOX && model_boxes.count(a)) std::copy_n(model_boxes[a].begin(), 6, box);
+  return 1;
+}
+
+TEST_F(PlaneFaceTest, FlatPartInTheFreeRegionHasAModelBoxOnly) {
+  model_boxes.clear();
+  red_sas_geo_model = geo_model_boxes;
+  Model* m;
+  Region* r;
+  red_m_mr(&m, &r);
+  kt::red_fake_set_level(m, GEO_MODEL);
+  GeoPoint v[4] = {{1, 0, 0}, {5, 0, 0}, {5, 2, 0}, {1, 2, 0}};
+  ot::Solid s = ot::solid(r, {v[0], v[1], v[2], v[3]}, {{0, 1, 2, 3}});
+  GeoPoly poly{};
+  poly.n_verts = 4;
+  poly.verts = v;
+  GeoGenPoly(&poly.n_verts, v, &poly);
+  Fgeomdesc_attr desc{};
+  desc.geo_type = PLAN_FACE;
+  desc.geo_func = &plane_table;
+  desc.data = &poly;
+  kt::fake_put_on(s.f[0], &desc);
+  faces_of_blocks[s.f[0]->a_ptr] = s.f[0];
+  float region_box_before[6] = {7, 7, 7, 7, 7, 7};
+  kt::fake_set_region_box(r, region_box_before);
+
+  float c[3], h = -1;
+  red_chk_modelbndbox(c, &h);
+  EXPECT_FLOAT_EQ(h, 2.0f);  // half the larger extent, not 0
+  EXPECT_FLOAT_EQ(c[0], 3.0f);
+  EXPECT_FLOAT_EQ(c[1], 1.0f);
+  EXPECT_FLOAT_EQ(c[2], 0.0f);
+  ASSERT_EQ(model_boxes.count(m->a_ptr), 1u);
+  const std::vector<float> want = {1, 5, 0, 2, 0, 0};
+  EXPECT_EQ(model_boxes[m->a_ptr], want);
+  float rb[6];
+  red_region_box(r, rb);
+  EXPECT_EQ(rb[0], 7.0f);  // the free region's box is not stored
+
+  // Both work on the GEO model and give the current level back.
+  Model* msh;
+  Region* mr;
+  red_m_mr(&msh, &mr);
+  kt::red_fake_set_level(msh, MSH_MODEL);
+  red_setmodel(MSH_MODEL);
+  Model* cur = nullptr;
+  red_getcurrmodel(&cur);
+  ASSERT_EQ(cur, msh);
+  red_chk_modelbndbox(c, &h);
+  EXPECT_FLOAT_EQ(h, 2.0f);
+  red_getcurrmodel(&cur);
+  EXPECT_EQ(cur, msh);
+  model_boxes[m->a_ptr] = {0, 10, 0, 1, 0, 1};
+  red_chk_modelsize(c, &h);
+  EXPECT_FLOAT_EQ(h, 5.0f);
+  EXPECT_FLOAT_EQ(c[0], 5.0f);
+  red_getcurrmodel(&cur);
+  EXPECT_EQ(cur, msh);
+  EXPECT_EQ(model_boxes.count(msh->a_ptr), 0u);
+}
+
+TEST_F(PlaneFaceTest, LoneVertexRegionHasItsPointBox) {
+  Model* m;
+  Region* r;
+  red_m_mr(&m, &r);
+  kt::red_fake_set_level(m, GEO_MODEL);
+  Shell* s;
+  Vertex* v;
+  red_m_sv(r, &s, &v);
+  kt::fake_set_xyz(v, {3, -2, 8});
+  float box[6] = {0, 0, 0, 0, 0, 0};
+  red_chk_bndbox(r, box);
+  const float want[6] = {3, 3, -2, -2, 8, 8};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(box[i], want[i]) << i;
+}
+
+TEST_F(PlaneFaceTest, ParameterBoxCoversTheHole) {
+  Square q;
+  make_square(q);
+  float box[4];
+  red_chk_parbndbox(q.f, box);
+  EXPECT_EQ(box[1] - box[0], 4.0f);
+  EXPECT_EQ(box[3] - box[2], 4.0f);
+  // A hole reaching beyond the outer loop's parameters (its uses keep
+  // their own (u, v)) widens the box.
+  Vertex* hv[2];
+  Loop* vl;
+  ASSERT_EQ(red_m_vl(q.f, &hv[0], &vl), 1);
+  Edge* he;
+  ASSERT_EQ(red_mm_ev(hv[0], nullptr, UNSP, q.f, SAME, &he, &hv[1]), 1);
+  // Every use of the hole's two vertices gets their (u, v).
+  const float uv[2][2] = {{-3, 1}, {1, 9}};
+  for (int k = 0; k < 2; ++k) {
+    Vertexuse* first = hv[k]->vvu_ptr;
+    Vertexuse* vu = first;
+    do {
+      kt::fake_set_uv(vu, uv[k][0], uv[k][1]);
+      vu = vu->vu_next;
+    } while (vu != first);
+  }
+  red_chk_parbndbox(q.f, box);
+  EXPECT_EQ(box[0], -3.0f);
+  EXPECT_GE(box[3], 9.0f);
 }
 
 }  // namespace
