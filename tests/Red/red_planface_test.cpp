@@ -5,6 +5,7 @@
 
 #include "Red/red_box.h"
 #include "Red/red_planface.h"
+#include "Red/red_region_incl.h"
 #include "red_ops_testing.h"
 #include "support/fake_geom.h"
 
@@ -317,4 +318,16 @@ TEST_F(PlaneFaceTest, ParameterBoxCoversTheHole) {
   EXPECT_GE(box[3], 9.0f);
 }
 
+TEST_F(PlaneFaceTest, DrawnNormalStandsOnTheCentre) {
+  Square q;
+  for (GeoPoint& v : q.verts) v = {v.x * 0.5f, v.y * 0.5f, 0.0f};  // 2 x 2 in z = 0
+  make_square(q);
+  GeoPoint pts[2];
+  ASSERT_EQ(red_i_face_normal(q.f, pts), 1);
+  EXPECT_NEAR(pts[0].x, 1.0f, 1e-5f);
+  EXPECT_NEAR(pts[0].y, 1.0f, 1e-5f);
+  EXPECT_NEAR(pts[0].z, 0.0f, 1e-5f);
+  EXPECT_NEAR(pts[1].x, 1.0f, 1e-5f);
+  EXPECT_NEAR(pts[1].z, std::sqrt(2.0f) * q.poly.n.z, 1e-5f);
+}
 }  // namespace
