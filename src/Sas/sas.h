@@ -365,16 +365,27 @@ typedef struct mshv_attr {
 // Geometry descriptors (face descriptors: Fgeomdesc_attr of Red/red_geom.h)
 
 // The operations of one kind of edge geometry. e_att is the edge's block.
+// Polylines (Intrp_pts) are program-heap blocks owned by the caller.
 typedef struct _edgegeomfunc {
-  int (*hit_func)();
-  int (*proxmty_func)();
-  int (*split_func)(Attr_ptr e_att, double ratio, Intrp_pts* remain, Intrp_pts* made);
-  int (*squeeze_func)(Attr_ptr keep_att, Attr_ptr merged_att, Intrp_pts* pts);
-  int (*intsctplan_func)();
+  // Pick: 1 when the view line passes within the tolerance (toler[0] at its
+  // start, toler[1] at its end) of the edge.
+  int (*hit_func)(Attr_ptr e_att, GeoLine* viewline, float toler[2], float* viewline_val,
+                  GeoPoint* clst_pt, float* ratio);
+  // 1 when pt lies within *tol of the edge; pt is then moved onto it.
+  int (*proxmty_func)(float* tol, Attr_ptr e_att, GeoPoint* pt, float* prox_ratio,
+                      GeoPoint* tang_dir);
+  int (*split_func)(Attr_ptr e_att, double ratio_u, Intrp_pts* org_pts, Intrp_pts* new_pts);
+  // The merged polyline runs from the removed edge's start to the
+  // remaining edge's end.
+  int (*squeeze_func)(Attr_ptr e_rem_att, Attr_ptr e_del_att, Intrp_pts* pts);
+  int (*intsctplan_func)(Attr_ptr e_att, GeoPlane* plane, GeoPoint* pt, float* intsct_ratio);
+  // 1 when the edge is straight (one segment suffices).
   int (*minsubdv_func)(Attr_ptr e_att, int* n_seg);
-  int (*subdvd_func)(Attr_ptr e_att, int n, int qurtpnt, double ratio, float* points);
+  // Graded cuts (the first segment ratio times the last); 2 n - 1 points
+  // with the mid-side points for quadratic elements.
+  int (*subdvd_func)(Attr_ptr e_att, int n_seg, int tquad, double ratio, GeoPoint* coords);
   float (*len_func)(Attr_ptr e_att);
-  int (*reverse_func)();
+  int (*reverse_func)(struct egeomdesc_attr* edesc);
 } edgegeomfunc;
 
 typedef struct egeomdesc_attr {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "Gsw/gsw_dsp.h"
+#include "Red/red_edge.h"
 #include "Red/red_ops.h"
+#include "Red/red_planface.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
 
@@ -292,16 +294,21 @@ Sas_word sas_geomdesc(int message, Sas_word a1, Sas_word a2, Sas_word a3, Sas_wo
 }
 
 void sas_init_geomfunc() {
-  planeface_func = facegeomfunc{};
-  planeface_func.dsp_func = gsw_dsp_plansurf;
+  planeface_func = facegeomfunc{gsw_dsp_plansurf,   red_planmaptol,    red_planbox,
+                                red_intsctlineplan, red_evalplan,      red_i_planprox,
+                                red_hittestplan,    red_planedgedesc,  red_planfacenorm,
+                                red_intsctplanplan, red_splitplan,     red_squeezeplan,
+                                red_reverseplan};
   bsplineface_func = facegeomfunc{};
   bsplineface_func.dsp_func = gsw_dsp_splqua;
   bezierface_func = facegeomfunc{};
   bezierface_func.dsp_func = gsw_dsp_spltri;
-  // The geometry operations of the topology join these tables as they
-  // are built.
-  lineedge_func = edgegeomfunc{};
-  bsplineedge_func = edgegeomfunc{};
+  lineedge_func = edgegeomfunc{red_hittestline,    red_i_lineprox,   red_splitline,
+                               red_squeezeline,    red_intsctplanline, red_lineminsubdv,
+                               red_subdvdline,     red_linelen,      red_reverseline};
+  bsplineedge_func = edgegeomfunc{red_hittestsple,    red_i_spleprox,   red_splitsple,
+                                  red_squeezesple,    red_intsctplansple, red_spleminsubdv,
+                                  red_subdvdsple,     red_splelen,      red_reversesple};
 }
 
 void sas_surf_reset() {

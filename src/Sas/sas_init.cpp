@@ -6,7 +6,10 @@
 #include <unordered_map>
 
 #include "Gbl/gbl_state.h"
+#include "Red/red_box.h"
+#include "Red/red_edge.h"
 #include "Red/red_ops.h"
+#include "Red/red_planface.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
 
@@ -168,6 +171,16 @@ intptr_t vertex_hook(int message, Attr_ptr a, void* data) {
 }
 intptr_t vertexuse_hook(int message, Attr_ptr a, void* data) {
   return a ? sas_vertexuse(message, sas_w(a), sas_w(data)) : 0;
+}
+
+intptr_t geo_model_hook(int message, Attr_ptr a, void* data) {
+  return a ? sas_geo_model(message, sas_w(a), sas_w(data)) : 0;
+}
+Face* face_of_block(Attr_ptr a) { return a ? static_cast<F_attrib*>(a)->f_ptr : nullptr; }
+Edge* edge_of_block(Attr_ptr a) { return a ? static_cast<E_attrib*>(a)->e_ptr : nullptr; }
+Spl_crv* curve_of_desc(struct egeomdesc_attr* d) { return d ? d->data : nullptr; }
+Spl_crv* curve_of_block(Attr_ptr a) {
+  return a ? curve_of_desc(static_cast<E_attrib*>(a)->geo_ptr) : nullptr;
 }
 
 int side_of(int code) {
@@ -500,6 +513,11 @@ void sas_init() {
   red_edge_crack_side = edge_side_hook;
   red_edge_is_crack = edge_crack_hook;
   red_face_crack_mate = face_mate_hook;
+  red_sas_geo_model = geo_model_hook;
+  red_att_face = face_of_block;
+  red_att_edge = edge_of_block;
+  red_att_curve = curve_of_block;
+  red_desc_curve = curve_of_desc;
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

@@ -2,6 +2,7 @@
 // of loops, lines against the faces of a shell and the orientation of a
 // shell's face-uses.
 #include "Red/red_geom.h"
+#include "Red/red_region_incl.h"
 #include "red_ops_testing.h"
 
 namespace {
@@ -234,6 +235,19 @@ TEST_F(Incl, LinesThroughACubeShell) {
     Face* f = c.b.f[static_cast<size_t>(side)];
     EXPECT_EQ(red_face_geomdesc(f)->geo_func->intsctline_func(f->a_ptr, &edge_line), 1) << side;
   }
+}
+
+TEST_F(Incl, PointInRegionIsDecidedByTheVotesOfLines) {
+  Cube c = cube();
+  GeoPoint centre{1, 1, 1};
+  kt::fake_lines_asked.clear();
+  EXPECT_EQ(red_i_rinclsn(&centre, c.b.closed), 1);
+  // Decided by the second line, each asked of the six faces.
+  EXPECT_EQ(kt::fake_lines_asked.size(), 12u);
+  GeoPoint far_off{-50, 7, 3};  // no line meets the cube
+  kt::fake_lines_asked.clear();
+  EXPECT_EQ(red_i_rinclsn(&far_off, c.b.closed), 0);
+  EXPECT_EQ(kt::fake_lines_asked.size(), 27u * 6u);
 }
 
 TEST_F(Incl, CrackFaceAndItsMateCountForNeither) {

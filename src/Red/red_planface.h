@@ -1,0 +1,37 @@
+#pragma once
+// Plane faces: the functions of the plane face table, the functions called
+// when a plane face is made from its boundary vertices, and the
+// construction normal of any face. The surface of a plane face is the
+// GeoPoly in its descriptor's data; its parameters are lengths along the
+// polygon frame's u and v axes.
+#include "Red/red_geom.h"
+
+// The face of a face block (installed by the attribute schema; null until
+// then).
+extern Face* (*red_att_face)(Attr_ptr f_att);
+
+void red_planmaptol(Fgeomdesc_attr* fdesc, float ratio_tol[2]);
+void red_planbox(Attr_ptr f_att, float bnd_box[6]);
+int red_intsctlineplan(Attr_ptr f_att, GeoLine* line);
+int red_evalplan(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
+int red_i_planprox(Fgeomdesc_attr* fdesc, Map_pnt* coords);
+int red_hittestplan(Fgeomdesc_attr* fdesc, GeoLine* line, float* par_line, Map_pnt* coords);
+void red_planedgedesc(Fgeomdesc_attr* fdesc, Map_pnt coords[2], Geo_type* type, Intrp_pts* pts);
+void red_planfacenorm(Attr_ptr f_att, GeoPoint* normal);
+int red_intsctplanplan();
+int red_splitplan();
+int red_squeezeplan(Attr_ptr f0_att, Attr_ptr f1_att, Edge* e, Vertex** v_first, Tplgy_pts* vts,
+                    Intrp_pts* pts);
+int red_reverseplan(Fgeomdesc_attr* fdesc);
+
+// The frame coordinates of the vertices of a new plane face (one Map_pnt
+// each); 0 after NULL_FACEFNC_NORMAL or NON_PLANAR_POLYGON.
+int red_vtxparvalplan(Tplgy_pts* vts, Intrp_pts* pts, Map_pnt* coords);
+// The mean of the vertices.
+void red_constrpntplan(Tplgy_pts* vts, Intrp_pts* pts, GeoPoint* cnstrpt);
+// The polygon normal of the vertices; 0 after NULL_FACEFNC_NORMAL.
+int red_constrnormplan(Tplgy_pts* vts, Intrp_pts* pts, GeoPoint* normal);
+
+// The polygon normal of the vertices of the face's edge loops (vertex
+// loops are skipped); 0 after NULL_FACEFNC_NORMAL.
+int red_faceconstrnorm(Face* f, GeoPoint* normal);
