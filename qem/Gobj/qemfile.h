@@ -1,0 +1,19 @@
+#pragma once
+// The model's share of its files, answered by QemObject:
+//   "script" (FILE*)  "configure version 300", the name-generation lines
+//       that differ from a new model's, then every item's "script"; the
+//       model, or 0 when the stream reports a write error
+//   "scriptPts" (FILE*)  "scriptPts" of the points directly in the model
+//   "printFSYSFile" (FILE*, int type 0 solid 1 thin shell)  the
+//       boundary-surface file: tolerance line, exterior then interior
+//       patches, "END   -1"; the model, or 0 on a write error
+#include "Odcp/odc.h"
+
+enum { qem_version = 300 };
+
+OdcReturnVal qem_model_script(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                              OdcArg, OdcArg);
+OdcReturnVal qem_model_script_pts(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                                  OdcArg, OdcArg);
+OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, OdcArg a2, OdcArg,
+                                       OdcArg, OdcArg, OdcArg);
