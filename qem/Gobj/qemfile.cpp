@@ -90,3 +90,99 @@ OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, O
   std::fputs("END   -1\n", fd);
   return std::ferror(fd) ? 0 : self;
 }
+
+// ------------------------------------------------------------ binary records
+
+#include "qem/Gobj/bzapatch.h"
+#include "qem/Gobj/group.h"
+#include "qem/Gobj/line.h"
+#include "qem/Gobj/octtree.h"
+#include "qem/Gobj/plnpatch.h"
+#include "qem/Gobj/point.h"
+#include "qem/Gobj/qemdesc.h"
+#include "qem/Gobj/splcrv.h"
+#include "qem/Gobj/splpatch.h"
+
+OdcReturnVal qem_model_xdr_write(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                                 OdcArg, OdcArg) {
+  auto* d = OdcPtrResult<Qem_ClassDesc_>(a1);
+  rec(self)->qem.version = qem_version;
+  d->version = qem_version;
+  for (const gcmItem& it : model_items(self)) {
+    switch (it.obj_type) {
+      case GCM_POINT:
+        OdcSendMsg(it.obj, "xDR_Write",
+                   OdcPtrArg(qem_desc_grow(reinterpret_cast<void**>(&d->points), d->num_points,
+                                           sizeof(QemPointClass_))),
+                   -1);
+        d->num_points++;
+        break;
+      case GCM_CURVE:
+        OdcSendMsg(it.obj, "xDR_Write",
+                   OdcPtrArg(qem_desc_grow(reinterpret_cast<void**>(&d->curves), d->num_curves,
+                                           sizeof(QemCurveClass_))),
+                   -1);
+        d->num_curves++;
+        break;
+      case GCM_SURFACE:
+        OdcSendMsg(it.obj, "xDR_Write",
+                   OdcPtrArg(qem_desc_grow(reinterpret_cast<void**>(&d->patches), d->num_patches,
+                                           sizeof(QemPatchClass_))),
+                   -1);
+        d->num_patches++;
+        break;
+      case GCM_GROUP: OdcSendMsg(it.obj, "xDR_Write", a1, it.obj); break;
+    }
+  }
+  return self;
+}
+
+// Places an item read from a record in its group (by the id the group had
+// when the file was written), or in the model.
+static void place(OdcObject self, const char* sel, OdcObject obj, int group) {
+  if (!obj) return;
+  OdcObject into = group == -1 ? self : OdcObject(OdcSendMsg(self, "getGroup", group));
+  if (!OdcSendMsg(into, sel, obj)) {
+    OdcSendMsg(obj, "free");
+    return;
+  }
+  if (into != self) OdcSendMsg(obj, "setGroup", into);
+}
+
+OdcReturnVal qem_model_xdr_read(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                                OdcArg, OdcArg) {
+  auto* d = OdcPtrResult<Qem_ClassDesc_>(a1);
+  QemObjectPart& q = rec(self)->qem;
+  q.version = d->version;
+  for (int i = 0; i < d->num_groups; ++i) {
+    OdcObject g = OdcObject(OdcSendFactoryMsg(GroupClass, "xDR_Read", OdcPtrArg(&d->groups[i])));
+    OdcSendMsg(g, "setGroup", 0);  // every group comes back directly in the model
+    OdcSendMsg(self, "addGroup", g, d->groups[i].grp_id);
+  }
+  for (int i = 0; i < d->num_points; ++i)
+    place(self, "addPoint",
+          OdcObject(OdcSendFactoryMsg(PointClass, "xDR_Read", OdcPtrArg(&d->points[i]))),
+          d->points[i].group);
+  for (int i = 0; i < d->num_curves; ++i) {
+    QemCurveClass_& r = d->curves[i];
+    OdcClassRec* cls = r.curve_type == QEM_CURVE_LINE     ? LineClass
+                       : r.curve_type == QEM_CURVE_SPLINE ? SplCrvClass
+                                                          : nullptr;
+    if (cls) place(self, "addCurve", OdcObject(OdcSendFactoryMsg(cls, "xDR_Read", OdcPtrArg(&r))), r.group);
+  }
+  for (int i = 0; i < d->num_patches; ++i) {
+    QemPatchClass_& r = d->patches[i];
+    OdcClassRec* cls = r.patch_type == QEM_PATCH_PLANAR       ? PlnPatchClass
+                       : r.patch_type == QEM_PATCH_TRIANGULAR ? BzaPatchClass
+                       : r.patch_type == QEM_PATCH_SPLINE     ? SplPatchClass
+                                                              : nullptr;
+    if (cls)
+      place(self, "addSurface", OdcObject(OdcSendFactoryMsg(cls, "xDR_Read", OdcPtrArg(&r))),
+            r.group);
+  }
+  if (q.oct_tree) OdcSendMsg(q.oct_tree, "free");
+  q.oct_tree = static_cast<OdcObject>(OdcSendFactoryMsg(OctTreeClass, "new"));
+  q.boundingbox = BndBox{};
+  q.boundingbox_set = 0;
+  return self;
+}

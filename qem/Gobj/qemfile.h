@@ -7,6 +7,10 @@
 //   "printFSYSFile" (FILE*, int type 0 solid 1 thin shell)  the
 //       boundary-surface file: tolerance line, exterior then interior
 //       patches, "END   -1"; the model, or 0 on a write error
+//   "xDR_Write" (Qem_ClassDesc_*)  fills the binary model description,
+//       version 300, loose items with group -1
+//   "xDR_Read" (Qem_ClassDesc_*)  builds the items of a decoded
+//       description; every group directly in the model
 #include "Odcp/odc.h"
 
 enum { qem_version = 300 };
@@ -17,3 +21,7 @@ OdcReturnVal qem_model_script_pts(OdcObject self, const char*, OdcArg a1, OdcArg
                                   OdcArg, OdcArg);
 OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, OdcArg a2, OdcArg,
                                        OdcArg, OdcArg, OdcArg);
+OdcReturnVal qem_model_xdr_write(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                                 OdcArg, OdcArg);
+OdcReturnVal qem_model_xdr_read(OdcObject self, const char*, OdcArg a1, OdcArg, OdcArg, OdcArg,
+                                OdcArg, OdcArg);

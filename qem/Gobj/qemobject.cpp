@@ -709,6 +709,8 @@ static const OdcSelEntry qo_selectors[] = {
     {"script", qem_model_script},
     {"scriptPts", qem_model_script_pts},
     {"printFSYSFile", qem_model_print_fsys_file},
+    {"xDR_Write", qem_model_xdr_write},
+    {"xDR_Read", qem_model_xdr_read},
     {"free", qo_free},
 };
 
