@@ -536,6 +536,9 @@ static ODC_METHOD(gr_factory_xdr_read) {
   return h;
 }
 
+ODC_METHOD(qem_group_sweep);
+ODC_METHOD(qem_group_sweep_axis);
+
 static const OdcSelEntry gr_selectors[] = {
     {"free", gr_free},
     {"add", gr_add},
@@ -574,6 +577,8 @@ static const OdcSelEntry gr_selectors[] = {
     {"setName", gr_set_name},
     {"xDR_Write", gr_xdr_write},
     {"printFSYSFile", gr_print_fsys_file},
+    {"sweep", qem_group_sweep},
+    {"sweepAxis", qem_group_sweep_axis},
 };
 
 static const OdcInstItem gr_items[] = {

@@ -28,6 +28,13 @@
 //   "printFSYSFile" (FILE*, int type, int* first, int pass)  self, or 0
 //       when the stream reports a write error
 //   "duplicate" (name, unused); "setGroup"/"getGroup"; "name"/"setName"
+//   "sweep" (GeoCoord* vector, model, int nested)  a new group of the
+//       moved copies and the lines joining points to their copies; side
+//       patches go to the model; 0 when a curve's corners are missing
+//   "sweepAxis" (axis, float* angle, model, int nested)  likewise about
+//       the axis, arcs for points, side patches in the new group
+//       The new group goes into the model unless nested is set (the sweep
+//       of a nested group, which goes into the enclosing new group only).
 //   "free"  frees the items, the table and the name
 // Factory: "new", "xDR_Read" (QemGroupClass_*).
 #include "Att/tbl.h"
