@@ -113,10 +113,20 @@ static ODC_METHOD(ac_script) {
   FILE* fd = OdcPtrResult<FILE>(a1);
   ArcCrvRec* a = rec(self);
   const auto* c = reinterpret_cast<const SplCrvRec*>(a);
-  std::fprintf(fd, "define arc %s = %d {\n", a->gobj.name, a->scrv.num_segs);
   GeoCoord p0 = qem_splcrv_eval(c, 0.0f);
   GeoCoord p1 = qem_splcrv_eval(c, a->acrv.closed ? 0.25f : 1.0f);
   const GeoCoord& m = a->acrv.center;
+  if (!a->acrv.closed) {
+    // ends opposite through the centre (a half circle): no arc factory takes
+    // them back, so the arc is written as the curve through its points
+    GeoPoint u = {p0.x - m.x, p0.y - m.y, p0.z - m.z};
+    GeoPoint v = {p1.x - m.x, p1.y - m.y, p1.z - m.z};
+    GeoPoint w;
+    GeoCrossProd(&u, &v, &w);
+    float tol = 0.001f * GeoVecLen(&u);
+    if (GeoNullVec(&w, &tol)) return OdcSendSuper(self, ArcCrvClass, "script", a1);
+  }
+  std::fprintf(fd, "define arc %s = %d {\n", a->gobj.name, a->scrv.num_segs);
   std::fprintf(fd, "\t{ %16.9g %16.9g %16.9g } ", double(p0.x), double(p0.y), double(p0.z));
   std::fprintf(fd, "{ %16.9g %16.9g %16.9g } ", double(p1.x), double(p1.y), double(p1.z));
   std::fprintf(fd, "{ %16.9g %16.9g %16.9g }}", double(m.x), double(m.y), double(m.z));

@@ -16,6 +16,7 @@
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/octtree.h"
 #include "qem/Gobj/qemconstruct.h"
+#include "qem/Gobj/qemfile.h"
 
 int model_from_file = 0;
 
@@ -705,6 +706,11 @@ static const OdcSelEntry qo_selectors[] = {
     {"display", qo_display},
     {"setIgesMode", qo_set_iges_mode},
     {"setCurMaterial", qo_set_cur_material},
+    {"script", qem_model_script},
+    {"scriptPts", qem_model_script_pts},
+    {"printFSYSFile", qem_model_print_fsys_file},
+    {"xDR_Write", qem_model_xdr_write},
+    {"xDR_Read", qem_model_xdr_read},
     {"free", qo_free},
 };
 

@@ -1,0 +1,1 @@
+kalv_bench(qem_files qem_files_bench.cpp LIBS qem_Gobj)
