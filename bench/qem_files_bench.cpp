@@ -21,7 +21,8 @@ OdcObject model_of(int n) {
   for (int i = 0; i < n; ++i) {
     const float x = float(i % 300), y = float(i / 300);
     GeoPoint v[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
-    std::string name = "f" + std::to_string(i);
+    std::string name = "f";
+    name += std::to_string(i);
     OdcSendMsg(m, "addSurface",
                OdcSendFactoryMsg(PlnPatchClass, "new", 4, OdcPtrArg(v), OdcPtrArg(name.c_str())));
   }
