@@ -438,14 +438,22 @@ static ODC_METHOD(gr_set_name) {
   return self;
 }
 
+// The array holds 100 records at first and doubles whenever it is full, so
+// that filling it with n records copies O(n) bytes.
+static bool qem_desc_full(int count) {
+  long long room = 100;
+  while (room < count) room *= 2;
+  return room == count;
+}
+
 void* qem_desc_grow(void** array, int count, unsigned record_size) {
   if (count == 0 || !*array) {
     if (*array) utl_free(*array);
     *array = utl_calloc(100, record_size);
-  } else if (count % 100 == 0) {
-    *array = utl_realloc(*array, unsigned(count + 100) * record_size);
+  } else if (qem_desc_full(count)) {
+    *array = utl_realloc(*array, unsigned(2 * count) * record_size);
     std::memset(static_cast<char*>(*array) + std::size_t(count) * record_size, 0,
-                std::size_t(100) * record_size);
+                std::size_t(count) * record_size);
   }
   return static_cast<char*>(*array) + std::size_t(count) * record_size;
 }

@@ -19,6 +19,6 @@ typedef struct _Qem_ClassDesc {
 } Qem_ClassDesc_;
 
 // The next free record of an array of count records, created with room for
-// 100 when the count is 0 and enlarged by 100 whenever the count is a
-// multiple of 100; the new record is zeroed. The caller raises the count.
+// 100 when the count is 0 and doubled whenever it is full; the new record is
+// zeroed. The caller raises the count.
 void* qem_desc_grow(void** array, int count, unsigned record_size);
