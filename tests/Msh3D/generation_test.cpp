@@ -145,6 +145,9 @@ TEST_F(Generation, NoCreatedNodeLeavesTheIdentifierBlockAlone) {
 
 TEST_F(Generation, PhaseLinesEchoInOrderAndEchoOffPrintsNothing) {
   kt::TetBoundary b = kt::tet_cube(2);
+  // The program heap announces its first region on standard output: have it
+  // made before capturing, so the text holds only the mesher's lines.
+  utl_free(utl_malloc(8));
   {
     print_echo = 1;
     testing::internal::CaptureStdout();
