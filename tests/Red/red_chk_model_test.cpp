@@ -347,3 +347,32 @@ TEST_F(ChkModel, FaceOrientRepairsTheFreeRegionsShell) {
 }
 
 }  // namespace
+
+#include "red_chk_torus.h"
+
+namespace {
+
+TEST_F(ChkModel, TorusMeshIsClosedAndManifold) {
+  tor::Torus t = tor::torus(5, 3, GEO_MODEL, true);
+  EXPECT_SOUND();
+  for (int i = 0; i < 5; ++i)  // the test's geometry records answer positions
+    for (int j = 0; j < 3; ++j) kt::fake_set_xyz(t.v[static_cast<size_t>(i * 3 + j)], tor::torus_point(5, 3, i, j));
+  EXPECT_EQ(red_chk_nonmanifold(GEO_MODEL), 1);
+  EXPECT_EQ(red_chk_closemodel(), 1);
+  int n = 0;
+  Region* only = nullptr;
+  red_chk_num_regions(&n, &only);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(only, t.solid);
+  Mesh_f_type code = 0;
+  red_chk_bemface(t.f[7], &code);
+  EXPECT_EQ(code, RED_Q4);
+  GeoPoint p = tor::torus_point(5, 3, 2, 1);
+  p.x += 0.001f;
+  Vertex* v = nullptr;
+  int found = 0;
+  red_chk_verts(0.01, 1, &p, &v, &found);
+  EXPECT_EQ(v, t.v[2 * 3 + 1]);
+}
+
+}  // namespace
