@@ -1,5 +1,7 @@
 // Locating vertices, edges, faces and regions by position, with crack
 // copies resolved to the main side or the first vertex of a branch ring.
+#include <random>
+
 #include "red_chk_testing.h"
 
 namespace {
@@ -38,6 +40,61 @@ TEST_F(Locate, PointsSnapToTheVertexWithinTheTolerance) {
     EXPECT_EQ(verts[i], nullptr);
   }
   EXPECT_EQ(pts[2].z, 2.06f);
+}
+
+// Against the plain scan (every vertex in walk order against every open
+// point): the same vertex for every point, also for points and vertices
+// on the borders of the index's cells and for a tolerance of 0.
+TEST_F(Locate, SameVertexAsThePlainScan) {
+  Region* r;
+  ct::new_model(&r);
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> grid(0, 12);
+  std::uniform_int_distribution<int> nudge(-2, 2);
+  auto on_grid = [&] { return 0.01f * static_cast<float>(grid(rng)); };
+  for (int k = 0; k < 150; ++k) {
+    Shell* s;
+    Vertex* v;
+    red_m_sv(r, &s, &v);
+    kt::fake_set_xyz(v, {on_grid(), on_grid(), on_grid()});
+    if (k % 7 == 3) ct::cracks.side[v] = RED_SOTHER;
+  }
+  std::vector<Vertex*> walk = ct::walk_all<Vertex>(VERTEX);
+  for (double tol : {0.0, 0.005, 0.01, 0.015, 0.2}) {
+    SCOPED_TRACE(tol);
+    std::vector<GeoPoint> pts(200);
+    for (GeoPoint& p : pts)
+      p = {on_grid() + 0.0025f * static_cast<float>(nudge(rng)), on_grid(), on_grid() - 0.005f * static_cast<float>(nudge(rng))};
+    // The plain scan.
+    std::vector<GeoPoint> want_pts = pts;
+    std::vector<Vertex*> want(pts.size(), nullptr);
+    float ft = static_cast<float>(tol);
+    for (Vertex* v : walk) {
+      if (ct::cracks.side[v] == RED_SOTHER) continue;
+      GeoPoint p;
+      red_vertex_xyz(v, &p);
+      for (size_t i = 0; i < pts.size(); ++i) {
+        GeoPoint& c = want_pts[i];
+        if (want[i] == nullptr && p.x >= c.x - ft && p.x <= c.x + ft && p.y >= c.y - ft &&
+            p.y <= c.y + ft && p.z >= c.z - ft && p.z <= c.z + ft) {
+          want[i] = v;
+          c = p;
+        }
+      }
+    }
+    std::vector<Vertex*> got(pts.size());
+    std::vector<int> found(pts.size());
+    red_chk_verts(tol, static_cast<int>(pts.size()), pts.data(), got.data(), found.data());
+    int hits = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_EQ(got[i], want[i]) << i;
+      EXPECT_EQ(found[i], want[i] != nullptr ? 1 : 0);
+      EXPECT_EQ(pts[i].x, want_pts[i].x);
+      EXPECT_EQ(pts[i].z, want_pts[i].z);
+      hits += found[i];
+    }
+    EXPECT_GT(hits, 0);
+  }
 }
 
 // Two coincident vertices (a crack pair or two members of a branch ring):
