@@ -518,6 +518,7 @@ void sas_init() {
   red_att_edge = edge_of_block;
   red_att_curve = curve_of_block;
   red_desc_curve = curve_of_desc;
+  sas_install_chk_hooks();
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

@@ -91,3 +91,6 @@ inline void** sas_links(void* level_block) { return static_cast<void**>(level_bl
 // Converts a split pair: the two links when flag is set, else hidden.
 void sas_cvt_pair(const Sas_cvt& c, int flag, void** l0, void** l1, Desc_type kind,
                   const char* n0, const char* n1);
+
+// Installs the hooks of the topology's checks and look-ups (Red/red_chk.h).
+void sas_install_chk_hooks();

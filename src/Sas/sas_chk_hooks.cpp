@@ -1,0 +1,73 @@
+// The hooks through which the topology's checks and look-ups read crack
+// sides, mates and branch rings, vertex levels, the down links of the level
+// hierarchy, node normals and region template flags.
+#include "Red/red_chk.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_local.h"
+
+namespace {
+
+int vertex_side(void* v) {
+  return static_cast<Vertex*>(v)->a_ptr ? sas_GetDSvt(static_cast<Vertex*>(v)) : 0;
+}
+int face_in_crack(void* f) {
+  return static_cast<Face*>(f)->a_ptr ? sas_FaceIsPartOfCrk(static_cast<Face*>(f)) : 0;
+}
+Vertex* vertex_mate(Vertex* v) { return v->a_ptr ? sas_GetMateVt(v) : nullptr; }
+Vertex* vertex_branch_first(Vertex* v) { return v->a_ptr ? sas_GetFirstBranchVt(v) : nullptr; }
+Vertex* vertex_branch_next(Vertex* v) {
+  return v->a_ptr ? sas_p<Vertex>(sas_vertex(GET_BRANCH_MATE_PTR, sas_w(v->a_ptr))) : nullptr;
+}
+int edge_frac_code(Edge* e) {
+  return e->a_ptr ? static_cast<int>(sas_edge(GET_FRAC_CODE, sas_w(e->a_ptr))) : 0;
+}
+int edge_symm_side(Edge* e) {
+  return e->a_ptr ? static_cast<int>(sas_edge(TST_SYMM_CRKSIDE, sas_w(e->a_ptr))) : 0;
+}
+Edge* edge_mate(Edge* e) { return e->a_ptr ? sas_GetMateEdge(e) : nullptr; }
+Edge* edge_branch_first(Edge* e) { return e->a_ptr ? sas_GetFirstBranchEdge(e) : nullptr; }
+int vertex_level(Vertex* v) {
+  return v->a_ptr ? static_cast<int>(sas_vertex(GET_SUB_TYPE, sas_w(v->a_ptr))) : GEN_VERT;
+}
+
+void* level_child(Desc_type kind, void* entity) {
+  void* a = static_cast<Face*>(entity)->a_ptr;
+  if (a == nullptr || (kind != FACE && kind != VERTEX)) return nullptr;
+  int level = kind == FACE ? static_cast<F_attrib*>(a)->sub_type : static_cast<V_attrib*>(a)->sub_type;
+  Sas_word w = sas_w(a);
+  switch (level) {
+    case GEO_VERT: return sas_p<void>(kind == FACE ? sas_geo_face(GET_G_D_PTR, w) : sas_geo_vertex(GET_G_D_PTR, w));
+    case SDM_VERT: return sas_p<void>(kind == FACE ? sas_sdm_face(GET_D_S_PTR, w) : sas_sdm_vertex(GET_D_S_PTR, w));
+    case SRG_VERT: return sas_p<void>(kind == FACE ? sas_srg_face(GET_S_V_PTR, w) : sas_srg_vertex(GET_S_V_PTR, w));
+    case SDV_VERT: return sas_p<void>(kind == FACE ? sas_sdv_face(GET_V_M_PTR, w) : sas_sdv_vertex(GET_V_M_PTR, w));
+    default: return nullptr;
+  }
+}
+
+int node_normal(Vertex* mv, Face* f, float normal[3]) {
+  if (mv->a_ptr == nullptr) return 0;
+  return static_cast<int>(sas_msh_vertex(GET_NODE_NORMAL, sas_w(mv->a_ptr), sas_w(f), sas_w(normal)));
+}
+
+int region_tmpl(Region* r) {
+  return r->a_ptr ? static_cast<int>(sas_geo_region(GET_TMPL, sas_w(r->a_ptr))) : 0;
+}
+
+}  // namespace
+
+void sas_install_chk_hooks() {
+  red_vertex_crack_side = vertex_side;
+  red_face_is_crack = face_in_crack;
+  red_vertex_crack_mate = vertex_mate;
+  red_vertex_branch_first = vertex_branch_first;
+  red_vertex_branch_next = vertex_branch_next;
+  red_edge_frac_code = edge_frac_code;
+  red_edge_symm_side = edge_symm_side;
+  red_edge_crack_mate = edge_mate;
+  red_edge_branch_first = edge_branch_first;
+  red_vertex_level = vertex_level;
+  red_level_child = level_child;
+  red_node_normal = node_normal;
+  red_region_tmpl = region_tmpl;
+}
