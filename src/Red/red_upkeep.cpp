@@ -190,10 +190,11 @@ void red_reset_hier_uvcoords(Face* face) {
   float tol = ne > 0 ? 0.01f * shortest : 0.0f;
   Face* f = face;
   red_reset_uvcoords(f, fdesc, &tol);
-  for (int level = GEO_MODEL; level < MSH_MODEL && f != nullptr; ++level) {
+  for (int level = GEO_MODEL; level < MSH_MODEL; ++level) {
     f = static_cast<Face*>(red_child_of(FACE, f, level));
+    if (f == nullptr) break;
     red_setmodel(static_cast<M_sub_type>(level + 1));
-    if (f != nullptr) red_reset_uvcoords(f, fdesc, &tol);
+    red_reset_uvcoords(f, fdesc, &tol);
   }
   red_setmodel(GEO_MODEL);
 }
