@@ -290,3 +290,24 @@ TEST_F(SplFaceTest, MergeDeclinesQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplFaceTest, SchemaFillsTheSplineTables) {
+  sas_init_geomfunc();
+  EXPECT_EQ(bsplineface_func.eval_func, red_evalbspl);
+  EXPECT_EQ(bsplineface_func.proxmty_func, red_i_bsplprox);
+  EXPECT_EQ(bsplineface_func.squeeze_func, red_squeezebspl);
+  EXPECT_EQ(bsplineface_func.reverse_func, red_reversebspl);
+  EXPECT_EQ(bezierface_func.proxmty_func, red_i_bzieprox);
+  EXPECT_EQ(bezierface_func.edgedesc_func, red_bzieedgedesc);
+  EXPECT_EQ(bezierface_func.squeeze_func, red_squeezebzie);
+  EXPECT_EQ(bezierface_func.intsctline_func, red_intsctlinebzie);
+  for (const facegeomfunc* t : {&bsplineface_func, &bezierface_func}) {
+    EXPECT_NE(t->dsp_func, nullptr);
+    EXPECT_EQ(t->intsctplan_func(), 0);
+    EXPECT_EQ(t->split_func(), 0);
+  }
+}
+
+}  // namespace
