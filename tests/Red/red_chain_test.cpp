@@ -256,3 +256,30 @@ TEST_F(ChainTest, ClosePointIsAHundredthInsideTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChainTest, EdgesOfOneRegion) {
+  ot::Tet t = ot::tetrahedron();
+  EdgeData d[2] = {{t.e01, 1}, {t.e12, 1}};
+  // No region given and no wire edge: the first edge's face separates two
+  // regions.
+  Region* r = nullptr;
+  EXPECT_EQ(red_chk_reg_edges(2, d, &r), 0);
+  EXPECT_EQ(r, nullptr);
+  for (Region* given : {t.inner, t.r}) {
+    r = given;
+    EXPECT_EQ(red_chk_reg_edges(2, d, &r), 1);
+    EXPECT_EQ(r, given);
+  }
+
+  Wires w = wires({{0, 0, 5}, {1, 0, 5}, {2, 0, 5}}, {{0, 1}, {1, 2}});
+  EdgeData wd[2] = {{w.e[0], 1}, {w.e[1], 1}};
+  r = nullptr;
+  EXPECT_EQ(red_chk_reg_edges(2, wd, &r), 1);
+  EXPECT_EQ(r, w.r);
+  r = t.inner;
+  EXPECT_EQ(red_chk_reg_edges(2, wd, &r), 0);
+}
+
+}  // namespace
