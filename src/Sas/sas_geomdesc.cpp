@@ -6,6 +6,7 @@
 #include "Red/red_edge.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
+#include "Red/red_splface.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
 
@@ -299,10 +300,16 @@ void sas_init_geomfunc() {
                                 red_hittestplan,    red_planedgedesc,  red_planfacenorm,
                                 red_intsctplanplan, red_splitplan,     red_squeezeplan,
                                 red_reverseplan};
-  bsplineface_func = facegeomfunc{};
-  bsplineface_func.dsp_func = gsw_dsp_splqua;
-  bezierface_func = facegeomfunc{};
-  bezierface_func.dsp_func = gsw_dsp_spltri;
+  bsplineface_func = facegeomfunc{gsw_dsp_splqua,     red_bsplmaptol,   red_bsplbox,
+                                   red_intsctlinebspl, red_evalbspl,     red_i_bsplprox,
+                                   red_hittestbspl,    red_bspledgedesc, red_bsplfacenorm,
+                                   red_intsctplanbspl, red_splitbspl,    red_squeezebspl,
+                                   red_reversebspl};
+  bezierface_func = facegeomfunc{gsw_dsp_spltri,     red_bziemaptol,   red_bziebox,
+                                  red_intsctlinebzie, red_evalbzie,     red_i_bzieprox,
+                                  red_hittestbzie,    red_bzieedgedesc, red_bziefacenorm,
+                                  red_intsctplanbzie, red_splitbzie,    red_squeezebzie,
+                                  red_reversebzie};
   lineedge_func = edgegeomfunc{red_hittestline,    red_i_lineprox,   red_splitline,
                                red_squeezeline,    red_intsctplanline, red_lineminsubdv,
                                red_subdvdline,     red_linelen,      red_reverseline};

@@ -10,6 +10,8 @@
 #include "Red/red_edge.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
 
@@ -201,6 +203,34 @@ int edge_crack_hook(void* e) {
   return a ? static_cast<E_attrib*>(a)->frac_code != 0 : 0;
 }
 Face* face_mate_hook(Face* f) { return f->a_ptr ? sas_GetMateFace(f) : nullptr; }
+
+intptr_t edge_hook(int message, Attr_ptr a, intptr_t a2, intptr_t a3) {
+  return a ? sas_edge(message, sas_w(a), a2, a3) : 0;
+}
+intptr_t level_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2) {
+  Sas_accessor acc = sas_level_accessor(kind, level);
+  return acc != nullptr && a != nullptr ? acc(message, sas_w(a), a2, 0, 0) : 0;
+}
+Edge* edge_mate_hook(Edge* e) { return e->a_ptr ? sas_GetMateEdge(e) : nullptr; }
+Edge* edge_branch_hook(Edge* e) { return e->a_ptr ? sas_GetFirstBranchEdge(e) : nullptr; }
+Egeomdesc_attr* edge_desc(Edge* e) {
+  Egeomdesc_attr* d = e->a_ptr ? static_cast<E_attrib*>(e->a_ptr)->geo_ptr : nullptr;
+  return d != nullptr && d->geo_func != nullptr ? d : nullptr;
+}
+float edge_len_hook(Edge* e) {
+  Egeomdesc_attr* d = edge_desc(e);
+  return d ? d->geo_func->len_func(e->a_ptr) : 0.0f;
+}
+int edge_minsubdv_hook(Edge* e, int* n) {
+  Egeomdesc_attr* d = edge_desc(e);
+  if (d) return d->geo_func->minsubdv_func(e->a_ptr, n);
+  *n = 1;
+  return 0;
+}
+int edge_reverse_hook(Edge* e) {
+  Egeomdesc_attr* d = edge_desc(e);
+  return d ? d->geo_func->reverse_func(d) : 0;
+}
 
 Sas_accessor entity_accessor(int kind) {
   switch (kind) {
@@ -519,6 +549,13 @@ void sas_init() {
   red_att_curve = curve_of_block;
   red_desc_curve = curve_of_desc;
   sas_install_chk_hooks();
+  red_sas_edge = edge_hook;
+  red_sas_level = level_hook;
+  red_edge_crack_mate = edge_mate_hook;
+  red_edge_branch_first = edge_branch_hook;
+  red_edge_len = edge_len_hook;
+  red_edge_minsubdv = edge_minsubdv_hook;
+  red_edge_reverse = edge_reverse_hook;
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

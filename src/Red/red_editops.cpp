@@ -1,0 +1,35 @@
+// The editing operators the upkeep calls, as records of their calls.
+#include "Red/red_editops.h"
+
+Red_editop_record& red_editop_record() {
+  static Red_editop_record record;
+  return record;
+}
+
+void red_editop_clear() { red_editop_record() = Red_editop_record{}; }
+
+namespace {
+void note(const char* op, void* entity, void* other = nullptr, int n = 0, float ratio = 0.0f,
+          int flag = 0) {
+  red_editop_record().calls.push_back({op, entity, other, n, ratio, flag});
+}
+}  // namespace
+
+void red_d_locsdmregion(Face* f_geo, Region* r_geo) { note("red_d_locsdmregion", f_geo, r_geo); }
+
+void red_d_sdmarea(Face* geo_face) { note("red_d_sdmarea", geo_face); }
+
+int red_sqz_ge(Edge** e_geo) {
+  note("red_sqz_ge", *e_geo);
+  return red_editop_record().sqz_ge_answer;
+}
+
+int red_sqz_hge(Edge* e_geo) {
+  note("red_sqz_hge", e_geo);
+  return red_editop_record().sqz_hge_answer;
+}
+
+int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv) {
+  note("red_sdv_ve", e_srg, nullptr, n_seg, *ratio, minsubdv);
+  return 1;
+}

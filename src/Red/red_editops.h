@@ -1,0 +1,52 @@
+#pragma once
+// The editing operators and the net builder that the topology's upkeep
+// calls. Until the operators themselves are built they record each call
+// and answer success; the net builder declines (0), so that B-spline faces
+// are not merged yet.
+#include <string>
+#include <vector>
+
+#include "Red/red_geom.h"
+
+// Removes the subdomain faces inside r_geo around f_geo and the region's
+// volume mesh. May change the current model.
+void red_d_locsdmregion(Face* f_geo, Region* r_geo);
+// Rebuilds the subdomain areas of a geometry face.
+void red_d_sdmarea(Face* geo_face);
+// Squeezes a geometry edge into its neighbour (it may be replaced through
+// the address); 0 when it refuses.
+int red_sqz_ge(Edge** e_geo);
+// Squeezes the split vertices of the children of a geometry edge; 0 when
+// it refuses.
+int red_sqz_hge(Edge* e_geo);
+// Subdivides a subregion edge into n_seg segments with the spacing ratio;
+// minsubdv 1 keeps the edge's minimum subdivision.
+int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv);
+
+// One recorded call: the operator's name, its entity and the numbers it
+// was given.
+struct Red_editop_call {
+  std::string op;
+  void* entity;
+  void* other;
+  int n;
+  float ratio;
+  int flag;
+};
+// The calls since the last clear, and the answers the squeezes give.
+struct Red_editop_record {
+  std::vector<Red_editop_call> calls;
+  int sqz_ge_answer = 1;
+  int sqz_hge_answer = 1;
+};
+Red_editop_record& red_editop_record();
+void red_editop_clear();
+
+// Builds a B-spline net over a circuit of n boundary vertices and edges
+// with four corners (indices into v_list), extra interior points or null,
+// and min_seg .. max_seg segments a side; writes the boundary vertex
+// coordinates and the net (heap blocks of the caller). 0 after
+// BAD_INTRFC_VERT for an unusable vertex.
+int red_gen_bsplintrface(int n, Vertex** v_list, Edge** e_list, int* v_found, int* e_found,
+                         int corners[4], GeoPoint* extra, int min_seg, int max_seg,
+                         Tplgy_pts* vts, Intrp_pts* pts);
