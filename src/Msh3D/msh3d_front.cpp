@@ -421,6 +421,7 @@ void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_i
   e[2] = face->verts[2];
   e[3] = node_indx;
   ++*num_elems;
+  if (ElemAdjActive()) ElemAdjAdd(*elements, *num_elems - 1);
 }
 
 double Msh3DVolumTetra(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx) {

@@ -1,6 +1,7 @@
 // The mesher's entry: input checks, the advancing-front contraction (set-up,
 // main loop, front update), the quality phase and the output numbering.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,8 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   Msh3DPointFreeAll();
   Msh3DHeapDelete();
   Msh3DTestFreeAll();
+  ReleaseDeleted();
+  ElemAdjClear();
   adtreeindx = 0;
   node_alloc = 0;
 }
@@ -174,6 +177,15 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
       }
     }
   return 1;
+}
+
+bool front_hook_ok(int q) { return !candidate_hook || candidate_hook(0, q) != 0; }
+
+double seconds_since(std::chrono::steady_clock::time_point& t) {
+  auto now = std::chrono::steady_clock::now();
+  double s = std::chrono::duration<double>(now - t).count();
+  t = now;
+  return s;
 }
 
 }  // namespace
@@ -244,6 +256,8 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
                          double** original_nodes, int* toriginal_nodes, int** original_faces,
                          int* num_int_nodes, double** internal_nodes, int** tinternal_nodes,
                          int* num_gen_elements, int** generated_elements) {
+  auto clock = std::chrono::steady_clock::now();
+  for (double& t : phase_seconds) t = 0.0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
   *num_gen_elements = 0;
@@ -316,6 +330,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   }
   tol_inters = 0.001 * shortest;
   utl_echo("\nForming Tetrahedral Elements:\n");
+  phase_seconds[0] = seconds_since(clock);
 
   const int node_bdry = nnode;
   int level = 0;
@@ -373,7 +388,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       while (q >= 0 && (q == face->verts[0] || q == face->verts[1] || q == face->verts[2]))
         q = Msh3DHeapExtract(&key);
       if (q < 0) break;
-      if (!Msh3DCheckVolum(face, node_list, q) ||
+      if (!front_hook_ok(q) || !Msh3DCheckVolum(face, node_list, q) ||
           !Msh3DCheckValid(face, node_list, q, node_bdry, -1) ||
           !Msh3DCheckTrans(face, node_list, q, nnode, -1, 0, *generated_elements,
                            *num_gen_elements))
@@ -392,7 +407,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       if (face->use == 0) {
         int front = Msh3DInsertNewNodesBar(face, &nnode, 1, &slot, 0);
         int q = nnode - 1;
-        if (front && Msh3DCheckValid(face, node_list, q, -1, -1)) {
+        if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, -1)) {
           if (!Msh3DCheckInbox(node_list, q)) return fail();
           chosen = q;
         } else {
@@ -403,7 +418,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
         for (int k = 1; k <= 2 && chosen < 0; ++k) {
           int front = Msh3DInsertNewNodesAdj(face, &nnode, k, &slot, 0, 0);
           int q = nnode - 1;
-          if (front && Msh3DCheckValid(face, node_list, q, -1, k)) {
+          if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, k)) {
             if (!Msh3DCheckInbox(node_list, q)) return fail();
             chosen = q;
           }
@@ -457,6 +472,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   }
 
   // Quality phase.
+  phase_seconds[1] = seconds_since(clock);
   utl_echo("Improving Tetrahedral Element Quality:\n");
   int shape_flag = 0, step = 0, remembered = nbdrynode, limit = nbdrynode;
   do {
@@ -465,6 +481,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     Msh3DSmooth(nnode, limit, *num_gen_elements, *generated_elements);
     Msh3DShapePoly(&nnode, num_gen_elements, generated_elements, &shape_flag, &step, 0, 0);
   } while (shape_flag);
+  phase_seconds[2] = seconds_since(clock);
   int cap = std::max(*num_gen_elements, 1);
   auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(cap), sizeof(double)));
   Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
@@ -521,6 +538,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     }
   }
   release_all(ftable, etable);
+  phase_seconds[3] = seconds_since(clock);
   return 1;
 }
 
