@@ -147,6 +147,12 @@ int Msh3DTmp7(const double n1[3], const double a[3], const double b[3], const do
 // ---- Front, pools, polyhedron list, heap, elements and measures ----
 Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use, int layer);
 void Msh3DBdryPushSmall(Msh3DBdryFace face);
+// A face record filled as Msh3DPushBdryFace fills it, not yet on the front.
+Msh3DBdryFace Msh3DMakeBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use, int layer);
+// Puts the faces on the front in the order Msh3DBdryPushSmall would give
+// inserting them one after another; for layer-0 faces into an empty front
+// in O(n log n) (the set-up), otherwise one by one.
+void Msh3DBdryPushSmallAll(Msh3DBdryFace* faces, int n);
 void Msh3DBdryPushCorre(Msh3DBdryFace face);
 void Msh3DBdryPush(Msh3DBdryFace face);
 Msh3DBdryFace Msh3DBdryPop();

@@ -297,9 +297,13 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
+    // The faces go onto the front sorted by area, in the order the sorted
+    // insertion gives them one by one.
+    std::vector<Msh3DBdryFace> made(static_cast<size_t>(num_org_faces));
     for (int i = 0; i < num_org_faces; ++i) {
       const int* v = original_faces[i];
-      Msh3DBdryFace f = Msh3DPushBdryFace(node_list, v[0], v[1], v[2], 0, 0);
+      Msh3DBdryFace f = made[static_cast<size_t>(i)] =
+          Msh3DMakeBdryFace(node_list, v[0], v[1], v[2], 0, 0);
       f->adtreeindx = adtreeindx++;
       adtreehash[i] = f;
       mins.insert(mins.end(), f->min, f->min + 3);
@@ -310,6 +314,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       VmxHashEdgeInsert(etable, i, v[1], v[2]);
       VmxHashEdgeInsert(etable, i, v[2], v[0]);
     }
+    Msh3DBdryPushSmallAll(made.data(), num_org_faces);
     InitRangeTree(num_org_faces, as_coords(mins), as_coords(maxs), ids.data());
   }
   push_version = version;
