@@ -321,6 +321,35 @@ TEST_F(Sliver, GiveUpWritesTheElementSetBackExactly) {
   for (int i = 0; i < nnode; ++i) EXPECT_EQ(msh3d::node_list[i].faces, nullptr) << i;
 }
 
+TEST_F(Sliver, CavityWithNothingLeftBehindItsFacesGivesUp) {
+  // The whole mesh is the cavity: every cavity face is an input boundary
+  // face with no element behind it, so the deletion step has nothing to
+  // continue with and the repair gives up.
+  KuhnMesh m(1);
+  load(m.pts, m.tets);
+  const std::vector<int> before = array();
+  std::vector<int> faces;
+  for (int i = 0; i < nelem; ++i) msh3d::RecordDeleted(i, el + 4 * i);
+  for (const auto& t : bdry.tris) faces.insert(faces.end(), t.begin(), t.end());
+  for (int i = 0; i < 4 * nelem; ++i) el[i] = -1;
+  msh3d::ShapeCavityFront(faces.data(), static_cast<int>(bdry.tris.size()));
+  msh3d::candidate_hook = refuse_all;
+  watched_count = nullptr;
+  most_deleted = 0;
+  EXPECT_EQ(Msh3DCorrePoly(&nnode, &nelem, &el, 0, 1, 1, 0), 1);
+  EXPECT_EQ(most_deleted, 0);
+  EXPECT_EQ(array(), before);
+  EXPECT_EQ(msh3d::bdry_stack, nullptr);
+  // Without the seam the same cavity is filled again.
+  msh3d::candidate_hook = nullptr;
+  for (int i = 0; i < nelem; ++i) msh3d::RecordDeleted(i, el + 4 * i);
+  for (int i = 0; i < 4 * nelem; ++i) el[i] = -1;
+  msh3d::ShapeCavityFront(faces.data(), static_cast<int>(bdry.tris.size()));
+  EXPECT_EQ(Msh3DCorrePoly(&nnode, &nelem, &el, 0, 1, 1, 0), 1);
+  EXPECT_EQ(kt::tet_check_mesh(bdry, coords(), live()), "");
+  EXPECT_NEAR(kt::tet_mesh_volume(coords(), live()), 1.0, 1e-12);
+}
+
 int accepted = 0;
 int accept_first(int phase, int) {
   watch();
