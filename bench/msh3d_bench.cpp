@@ -6,15 +6,19 @@
 // volume, 3D algorithms 1 and 10) are spawned without a shell on files in a
 // private folder. One measuring code scores every mesh: tets/s, minimum
 // dihedral angle, largest radius-edge ratio, the shape histogram by tenths
-// and our phase times. A peer that is not installed is reported as an
-// error of its benchmark, the others run.
+// and our phase times. Times are processor seconds (ours in process, the
+// peers' from their exit status), so a loaded machine does not skew the
+// comparison; wall_s gives the wall time. A peer that is not installed is
+// reported as an error of its benchmark, the others run.
 //
 // BENCH_MSH3D_MAX (default 1000000) caps the sizes run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,10 +131,16 @@ const char* kLabels[3] = {"1e4", "1e5", "1e6"};
 
 // ---- Our mesher ----
 
+double cpu_now() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
 struct OursResult {
   bool ok = false;
   std::string fault;
-  double seconds = 0;
+  double seconds = 0, wall = 0;
   double phases[4] = {};
   Mesh mesh;
 };
@@ -152,10 +162,12 @@ OursResult run_ours(const kt::TetBoundary& b) {
   int keep = print_echo;
   print_echo = 0;
   auto t0 = std::chrono::steady_clock::now();
+  double c0 = cpu_now();
   int ok = Msh3DGeneration(1, 1, 0.4, 1e-6, 0, static_cast<int>(b.pts.size()),
                            static_cast<int>(b.tris.size()), np.data(), tn.data(), fp.data(), &ngen,
                            &gen, &tgen, &nelem, &el);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.seconds = cpu_now() - c0;
+  r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   print_echo = keep;
   std::copy(msh3d::phase_seconds, msh3d::phase_seconds + 4, r.phases);
   if (ok) {
@@ -223,9 +235,9 @@ bool installed(const char* prog) {
 }
 
 // Runs argv in dir with its output into log; returns the exit status (-1
-// when it could not start) and the wall time.
+// when it could not start), the program's processor time and the wall time.
 int spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& log,
-          double* seconds) {
+          double* seconds, double* wall) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -241,9 +253,12 @@ int spawn(const std::vector<std::string>& args, const std::string& dir, const st
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  rusage ru{};
+  while (wait4(pid, &status, 0, &ru) < 0) {
   }
-  *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  *wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  *seconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+             1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -379,13 +394,15 @@ void write_stl_geo(const kt::TetBoundary& b, const std::string& dir, int algo) {
 
 // ---- Reporting ----
 
-void report(benchmark::State& state, const Mesh& m, double seconds, const char* fault = nullptr) {
+void report(benchmark::State& state, const Mesh& m, double seconds, double wall,
+            const char* fault = nullptr) {
   if (fault) {
     state.SkipWithError(fault);
     return;
   }
   for (auto _ : state) state.SetIterationTime(seconds);
   Measure q = measure(m);
+  state.counters["wall_s"] = wall;
   state.counters["tets"] = double(m.tets.size());
   state.counters["nodes"] = double(m.pts.size());
   state.counters["tets/s"] = double(m.tets.size()) / seconds;
@@ -400,10 +417,10 @@ void bm_ours(benchmark::State& state, const Shape& s, int level) {
   // Always a fresh run for the time; the first one is checked.
   const OursResult& checked = ours(s, level);
   if (!checked.ok) {
-    report(state, checked.mesh, 0, ("our mesh failed: " + checked.fault).c_str());
+    report(state, checked.mesh, 0, 0, ("our mesh failed: " + checked.fault).c_str());
     return;
   }
-  report(state, checked.mesh, checked.seconds);
+  report(state, checked.mesh, checked.seconds, checked.wall);
   state.counters["t_setup"] = checked.phases[0];
   state.counters["t_front"] = checked.phases[1];
   state.counters["t_slivers"] = checked.phases[2];
@@ -430,14 +447,14 @@ void bm_tetgen(benchmark::State& state, const Shape& s, int level, bool at_our_v
   flags += "V";
   TempDir dir;
   write_smesh(b, dir.path + "/surf.smesh");
-  double seconds = 0;
-  int rc = spawn({"tetgen", flags, "surf.smesh"}, dir.path, dir.path + "/log", &seconds);
+  double seconds = 0, wall = 0;
+  int rc = spawn({"tetgen", flags, "surf.smesh"}, dir.path, dir.path + "/log", &seconds, &wall);
   Mesh m;
   if (rc != 0 || !read_tetgen(dir.path + "/surf.1", m)) {
-    report(state, m, 0, "tetgen failed");
+    report(state, m, 0, 0, "tetgen failed");
     return;
   }
-  report(state, m, seconds);
+  report(state, m, seconds, wall);
 }
 
 void bm_gmsh(benchmark::State& state, const Shape& s, int level, int algo) {
@@ -448,15 +465,15 @@ void bm_gmsh(benchmark::State& state, const Shape& s, int level, int algo) {
   kt::TetBoundary b = s.make(s.size[level]);
   TempDir dir;
   write_stl_geo(b, dir.path, algo);
-  double seconds = 0;
+  double seconds = 0, wall = 0;
   int rc = spawn({"gmsh", "surf.geo", "-3", "-nt", "1", "-format", "msh2", "-o", "out.msh"},
-                 dir.path, dir.path + "/log", &seconds);
+                 dir.path, dir.path + "/log", &seconds, &wall);
   Mesh m;
   if (rc != 0 || !read_msh2(dir.path + "/out.msh", m)) {
-    report(state, m, 0, "gmsh failed");
+    report(state, m, 0, 0, "gmsh failed");
     return;
   }
-  report(state, m, seconds);
+  report(state, m, seconds, wall);
 }
 
 int register_all() {

@@ -363,7 +363,7 @@ void ShapeCavityFront(const int* faces, int nfaces);
 // repair (phase 1) is refused when it returns 0.
 extern int (*candidate_hook)(int phase, int node);
 
-// Wall-clock seconds of the last run's phases: set-up, front (with the
+// Processor seconds of the last run's phases: set-up, front (with the
 // repair), sliver passes with smoothing, swaps and output.
 extern double phase_seconds[4];
 

@@ -1,10 +1,10 @@
 // The mesher's entry: input checks, the advancing-front contraction (set-up,
 // main loop, front update), the quality phase and the output numbering.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <vector>
@@ -181,9 +181,12 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
 
 bool front_hook_ok(int q) { return !candidate_hook || candidate_hook(0, q) != 0; }
 
-double seconds_since(std::chrono::steady_clock::time_point& t) {
-  auto now = std::chrono::steady_clock::now();
-  double s = std::chrono::duration<double>(now - t).count();
+// Processor seconds of this process since t, and t moved to now.
+double seconds_since(double& t) {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  double now = double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+  double s = now - t;
   t = now;
   return s;
 }
@@ -256,7 +259,8 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
                          double** original_nodes, int* toriginal_nodes, int** original_faces,
                          int* num_int_nodes, double** internal_nodes, int** tinternal_nodes,
                          int* num_gen_elements, int** generated_elements) {
-  auto clock = std::chrono::steady_clock::now();
+  double clock = 0.0;
+  seconds_since(clock);
   for (double& t : phase_seconds) t = 0.0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
