@@ -350,6 +350,56 @@ TEST_F(Sliver, CavityWithNothingLeftBehindItsFacesGivesUp) {
   EXPECT_NEAR(kt::tet_mesh_volume(coords(), live()), 1.0, 1e-12);
 }
 
+TEST_F(Sliver, NodeAdjacencyFindsWhatAScanOfTheElementsFinds) {
+  KuhnMesh m(2);
+  load(m.pts, m.tets);
+  msh3d::ElemAdjBuild(el, nelem);
+  auto scan = [&](const std::vector<int>& v) {
+    std::vector<int> out;
+    for (int i = 0; i < nelem; ++i) {
+      bool all = el[4 * i] != -1;
+      for (int n : v) all = all && std::count(el + 4 * i, el + 4 * i + 4, n) > 0;
+      if (all) out.push_back(i);
+    }
+    return out;
+  };
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<int> got;
+    for (int i = 0; i < nelem; ++i) {
+      const int* e = el + 4 * i;
+      if (e[0] == -1) continue;
+      for (int k = 0; k < 4; ++k) {
+        std::vector<int> one = {e[k]}, three = {e[k], e[(k + 1) % 4], e[(k + 2) % 4]};
+        msh3d::ElemAdjFind(el, nelem, one.data(), 1, got);
+        EXPECT_EQ(got, scan(one));
+        msh3d::ElemAdjFind(el, nelem, three.data(), 3, got);
+        EXPECT_EQ(got, scan(three));
+      }
+    }
+  };
+  compare("built");
+  // Deletions, elements appended by the repair, a truncation and restored
+  // slots, as the sliver pass and its give-up leave them.
+  for (int i : {0, 5, 17, 30}) std::fill(el + 4 * i, el + 4 * i + 4, -1);
+  compare("deleted");
+  Msh3DBdryFaceRec f{};
+  f.verts[0] = m.tets[5][0];
+  f.verts[1] = m.tets[5][1];
+  f.verts[2] = m.tets[5][2];
+  const int before = nelem;
+  Msh3DAddElem(&nelem, &el, &f, m.tets[5][3]);
+  Msh3DAddElem(&nelem, &el, &f, m.tets[0][3]);
+  compare("appended");
+  nelem = before;
+  std::copy(m.tets[5].begin(), m.tets[5].end(), el + 20);
+  msh3d::ElemAdjAdd(el, 5);
+  compare("truncated and restored");
+  Msh3DAddElem(&nelem, &el, &f, m.tets[17][3]);
+  compare("appended again");
+  msh3d::ElemAdjClear();
+}
+
 int accepted = 0;
 int accept_first(int phase, int) {
   watch();
