@@ -124,7 +124,7 @@ struct Shape {
 
 const Shape kShapes[] = {
     {"cube", kt::tet_cube, {14, 30, 64}},
-    {"icosphere", kt::tet_icosphere, {3, 4, 5}},
+    {"icosphere", kt::tet_icosphere, {3, 5, 6}},
     {"holed_block", kt::tet_holed_block, {7, 15, 32}},
 };
 const char* kLabels[3] = {"1e4", "1e5", "1e6"};
