@@ -54,6 +54,7 @@ run: build
 	bash scripts/run-sample.sh $(REL_DIR)
 
 bench: deps
+	-@bash scripts/install-deps.sh --bench
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKALV_TESTS=OFF -DKALV_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_DIR)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
 # are missing. apt-get update runs once, and only when something is missing.
+# With --bench it also installs the peer programs the benchmarks compare
+# against (TetGen and Gmsh for the tetrahedral mesher).
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,10 @@ packages=(
   clang libfuzzer-14-dev
   libxtst-dev xdotool imagemagick x11-apps
 )
+
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(tetgen gmsh)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Tetrahedral mesher: the records shared by all its steps and its module
 // state. Nodes are addressed by their index in node_list; a triangle (a, b,
 // c) has the normal (p(b) - p(a)) x (p(c) - p(a)), pointing into the part of
@@ -146,6 +147,12 @@ int Msh3DTmp7(const double n1[3], const double a[3], const double b[3], const do
 // ---- Front, pools, polyhedron list, heap, elements and measures ----
 Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use, int layer);
 void Msh3DBdryPushSmall(Msh3DBdryFace face);
+// A face record filled as Msh3DPushBdryFace fills it, not yet on the front.
+Msh3DBdryFace Msh3DMakeBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use, int layer);
+// Puts the faces on the front in the order Msh3DBdryPushSmall would give
+// inserting them one after another; for layer-0 faces into an empty front
+// in O(n log n) (the set-up), otherwise one by one.
+void Msh3DBdryPushSmallAll(Msh3DBdryFace* faces, int n);
 void Msh3DBdryPushCorre(Msh3DBdryFace face);
 void Msh3DBdryPush(Msh3DBdryFace face);
 Msh3DBdryFace Msh3DBdryPop();
@@ -314,3 +321,50 @@ int Msh3DCreationFace(int a, int b, int c, const int* elems, int nelem);
 int Msh3DDelRepeatedFace();
 int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int failures, int mode);
 void Msh3DAddPolyFaces(Msh3DBdryFace face, int node_indx);
+// Cuts the cavity of element l out of the mesh when l is a sliver of pass
+// `step`: its faces go into *faces (three nodes each, grown as needed) and
+// their count into *nfaces. 1 when a cavity was cut, else 0.
+int Msh3DElemPoly(int l, int* num_elems, int* elems, int* nfaces, int** faces, int step);
+// Shape ratio rho^3 / V of an element (rms edge length cubed over its
+// signed volume); a regular tetrahedron has 6 sqrt(2).
+double Msh3DShapeRatio(const int* elem);
+// 1 when the ratio lies inside the band of pass `step`.
+int Msh3DShapeInBand(double ratio, int step);
+
+namespace msh3d {
+
+// Record of the elements deleted for the current cavity (shape mode): the
+// cavity's own elements, then those the repair deletes. The repair's
+// give-up writes them back.
+extern Msh3DAdjElem adj_elem_dele;
+extern int num_elem_deleted;
+extern int num_elem_created;
+extern int num_elem_dele_alloced;
+// Appends (index, nodes) of an element about to be deleted to the record.
+void RecordDeleted(int elem, const int* nodes);
+void ReleaseDeleted();
+
+// Elements around each node, kept while a repair or a sliver pass runs so
+// that elements are found from their nodes instead of by scanning the
+// element array. Entries of deleted elements are dropped lazily.
+void ElemAdjBuild(const int* elems, int nelem);
+void ElemAdjAdd(const int* elems, int elem);
+void ElemAdjClear();
+bool ElemAdjActive();
+// Live elements (ascending index, below nelem) having all of the k nodes.
+void ElemAdjFind(const int* elems, int nelem, const int* nodes, int k, std::vector<int>& out);
+
+// Puts a cavity's faces (three nodes each, pointing into the cavity) on the
+// empty front as the sliver pass does before its repair, with the node
+// adjacency and the intersection tolerance.
+void ShapeCavityFront(const int* faces, int nfaces);
+
+// Test seam: when set, a candidate node of the front (phase 0) or of the
+// repair (phase 1) is refused when it returns 0.
+extern int (*candidate_hook)(int phase, int node);
+
+// Processor seconds of the last run's phases: set-up, front (with the
+// repair), sliver passes with smoothing, swaps and output.
+extern double phase_seconds[4];
+
+}  // namespace msh3d

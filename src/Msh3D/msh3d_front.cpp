@@ -3,6 +3,7 @@
 // and the volume and edge measures of a tetrahedron.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Msh3D/msh3d.h"
 #include "Msh3D/vomex_tree.h"
@@ -115,6 +116,14 @@ void Msh3DFaceFreeAll() {
 
 Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use,
                                 int layer) {
+  Msh3DBdryFace f = Msh3DMakeBdryFace(nodes, a, b, c, use, layer);
+  if (push_version == 0) Msh3DBdryPushSmall(f);
+  else Msh3DBdryPushCorre(f);
+  return f;
+}
+
+Msh3DBdryFace Msh3DMakeBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use,
+                                int layer) {
   Msh3DBdryFace f = Msh3DFaceAlloc();
   f->verts[0] = a;
   f->verts[1] = b;
@@ -136,8 +145,6 @@ Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, in
   cross(f->r, f->s, f->r_x_s);
   f->rs_dot_v1 = dot(f->r_x_s, pa);
   f->area = norm(f->r_x_s) / 2.0;
-  if (push_version == 0) Msh3DBdryPushSmall(f);
-  else Msh3DBdryPushCorre(f);
   return f;
 }
 
@@ -179,6 +186,146 @@ void Msh3DBdryPushSmall(Msh3DBdryFace face) {
     if (face->use == 1 && face->next == bdry_use1 && bdry_use1) bdry_use1 = face;
     if (face->use == 2 && face->next == bdry_use2 && bdry_use2) bdry_use2 = face;
   }
+}
+
+namespace {
+
+// The front being built by Msh3DBdryPushSmallAll: a treap ordered by list
+// position, each node knowing its subtree's size and largest key.
+struct OrderTreap {
+  struct Node {
+    int left = -1, right = -1, size = 1;
+    unsigned prio = 0;
+    double key = 0, max = 0;
+  };
+  std::vector<Node> t;
+  int root = -1;
+  unsigned long long seed = 0x9e3779b97f4a7c15ULL;
+
+  int size(int n) const { return n < 0 ? 0 : t[n].size; }
+  void pull(int n) {
+    Node& x = t[n];
+    x.size = 1 + size(x.left) + size(x.right);
+    x.max = x.key;
+    if (x.left >= 0) x.max = std::fmax(x.max, t[x.left].max);
+    if (x.right >= 0) x.max = std::fmax(x.max, t[x.right].max);
+  }
+  // Splits into the first `pos` nodes and the rest.
+  void split(int n, int pos, int& a, int& b) {
+    if (n < 0) {
+      a = b = -1;
+      return;
+    }
+    if (size(t[n].left) < pos) {
+      split(t[n].right, pos - size(t[n].left) - 1, t[n].right, b);
+      a = n;
+    } else {
+      split(t[n].left, pos, a, t[n].left);
+      b = n;
+    }
+    pull(n);
+  }
+  int merge(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    if (t[a].prio > t[b].prio) {
+      t[a].right = merge(t[a].right, b);
+      pull(a);
+      return a;
+    }
+    t[b].left = merge(a, t[b].left);
+    pull(b);
+    return b;
+  }
+  // Adds node id (its key set) at list position pos.
+  void insert(int id, int pos) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    t[id].prio = static_cast<unsigned>(seed >> 32);
+    t[id].max = t[id].key;
+    int a, b;
+    split(root, pos, a, b);
+    root = merge(merge(a, id), b);
+  }
+  double end_key(bool last) const {
+    int n = root;
+    while ((last ? t[n].right : t[n].left) >= 0) n = last ? t[n].right : t[n].left;
+    return t[n].key;
+  }
+  // Position of the first node whose key passes `pass` (monotone in the
+  // key: a larger key passes when a smaller one does).
+  template <class Pass>
+  int first_passing(Pass pass) const {
+    int n = root, pos = 0;
+    while (n >= 0) {
+      int l = t[n].left;
+      if (l >= 0 && pass(t[l].max)) {
+        n = l;
+      } else if (pass(t[n].key)) {
+        return pos + size(l);
+      } else {
+        pos += size(l) + 1;
+        n = t[n].right;
+      }
+    }
+    return pos;
+  }
+  void in_order(int n, std::vector<int>& out) const {
+    // Explicit stack: the treap's depth is only expected to be logarithmic.
+    std::vector<int> stack;
+    while (n >= 0 || !stack.empty()) {
+      while (n >= 0) {
+        stack.push_back(n);
+        n = t[n].left;
+      }
+      n = stack.back();
+      stack.pop_back();
+      out.push_back(n);
+      n = t[n].right;
+    }
+  }
+};
+
+}  // namespace
+
+void Msh3DBdryPushSmallAll(Msh3DBdryFace* faces, int n) {
+  bool plain = bdry_stack == nullptr && push_version == 0 && !(vomex_version == 0 && bdry_last);
+  for (int i = 0; i < n && plain; ++i)
+    plain = faces[i]->layer == 0 && std::isfinite(faces[i]->area);
+  if (!plain) {
+    for (int i = 0; i < n; ++i) Msh3DBdryPushSmall(faces[i]);
+    return;
+  }
+  // Into a list of layer-0 faces with no marker, a face goes before the
+  // first face whose key is not below its own by τ or more (the head and
+  // walk cases), or after the tail when its key is above the tail's or
+  // within τ of it.
+  OrderTreap tr;
+  tr.t.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double key = faces[i]->key = faces[i]->area;
+    tr.t[static_cast<size_t>(i)].key = key;
+    auto passes = [key](double k) { return k > key || std::fabs(k - key) < kTau; };
+    int pos;
+    if (tr.root < 0 || passes(tr.end_key(false))) {
+      pos = 0;
+    } else {
+      double tail = tr.end_key(true);
+      if (key > tail || std::fabs(key - tail) < kTau) pos = tr.size(tr.root);
+      else pos = tr.first_passing(passes);
+    }
+    tr.insert(i, pos);
+  }
+  std::vector<int> order;
+  order.reserve(static_cast<size_t>(n));
+  tr.in_order(tr.root, order);
+  Msh3DBdryFace prev = nullptr;
+  for (int id : order) {
+    link_after(prev, faces[id]);
+    prev = faces[id];
+  }
+  bdry_try = nullptr;
 }
 
 void Msh3DBdryPushCorre(Msh3DBdryFace face) {
@@ -421,6 +568,7 @@ void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_i
   e[2] = face->verts[2];
   e[3] = node_indx;
   ++*num_elems;
+  if (ElemAdjActive()) ElemAdjAdd(*elements, *num_elems - 1);
 }
 
 double Msh3DVolumTetra(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx) {

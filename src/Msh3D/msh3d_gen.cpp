@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <vector>
@@ -116,6 +117,8 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   Msh3DPointFreeAll();
   Msh3DHeapDelete();
   Msh3DTestFreeAll();
+  ReleaseDeleted();
+  ElemAdjClear();
   adtreeindx = 0;
   node_alloc = 0;
 }
@@ -174,6 +177,18 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
       }
     }
   return 1;
+}
+
+bool front_hook_ok(int q) { return !candidate_hook || candidate_hook(0, q) != 0; }
+
+// Processor seconds of this process since t, and t moved to now.
+double seconds_since(double& t) {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  double now = double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+  double s = now - t;
+  t = now;
+  return s;
 }
 
 }  // namespace
@@ -244,6 +259,9 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
                          double** original_nodes, int* toriginal_nodes, int** original_faces,
                          int* num_int_nodes, double** internal_nodes, int** tinternal_nodes,
                          int* num_gen_elements, int** generated_elements) {
+  double clock = 0.0;
+  seconds_since(clock);
+  for (double& t : phase_seconds) t = 0.0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
   *num_gen_elements = 0;
@@ -283,9 +301,13 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   {
     std::vector<double> mins, maxs;
     std::vector<int> ids;
+    // The faces go onto the front sorted by area, in the order the sorted
+    // insertion gives them one by one.
+    std::vector<Msh3DBdryFace> made(static_cast<size_t>(num_org_faces));
     for (int i = 0; i < num_org_faces; ++i) {
       const int* v = original_faces[i];
-      Msh3DBdryFace f = Msh3DPushBdryFace(node_list, v[0], v[1], v[2], 0, 0);
+      Msh3DBdryFace f = made[static_cast<size_t>(i)] =
+          Msh3DMakeBdryFace(node_list, v[0], v[1], v[2], 0, 0);
       f->adtreeindx = adtreeindx++;
       adtreehash[i] = f;
       mins.insert(mins.end(), f->min, f->min + 3);
@@ -296,6 +318,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       VmxHashEdgeInsert(etable, i, v[1], v[2]);
       VmxHashEdgeInsert(etable, i, v[2], v[0]);
     }
+    Msh3DBdryPushSmallAll(made.data(), num_org_faces);
     InitRangeTree(num_org_faces, as_coords(mins), as_coords(maxs), ids.data());
   }
   push_version = version;
@@ -316,6 +339,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   }
   tol_inters = 0.001 * shortest;
   utl_echo("\nForming Tetrahedral Elements:\n");
+  phase_seconds[0] = seconds_since(clock);
 
   const int node_bdry = nnode;
   int level = 0;
@@ -373,7 +397,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       while (q >= 0 && (q == face->verts[0] || q == face->verts[1] || q == face->verts[2]))
         q = Msh3DHeapExtract(&key);
       if (q < 0) break;
-      if (!Msh3DCheckVolum(face, node_list, q) ||
+      if (!front_hook_ok(q) || !Msh3DCheckVolum(face, node_list, q) ||
           !Msh3DCheckValid(face, node_list, q, node_bdry, -1) ||
           !Msh3DCheckTrans(face, node_list, q, nnode, -1, 0, *generated_elements,
                            *num_gen_elements))
@@ -392,7 +416,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       if (face->use == 0) {
         int front = Msh3DInsertNewNodesBar(face, &nnode, 1, &slot, 0);
         int q = nnode - 1;
-        if (front && Msh3DCheckValid(face, node_list, q, -1, -1)) {
+        if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, -1)) {
           if (!Msh3DCheckInbox(node_list, q)) return fail();
           chosen = q;
         } else {
@@ -403,7 +427,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
         for (int k = 1; k <= 2 && chosen < 0; ++k) {
           int front = Msh3DInsertNewNodesAdj(face, &nnode, k, &slot, 0, 0);
           int q = nnode - 1;
-          if (front && Msh3DCheckValid(face, node_list, q, -1, k)) {
+          if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, k)) {
             if (!Msh3DCheckInbox(node_list, q)) return fail();
             chosen = q;
           }
@@ -457,6 +481,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   }
 
   // Quality phase.
+  phase_seconds[1] = seconds_since(clock);
   utl_echo("Improving Tetrahedral Element Quality:\n");
   int shape_flag = 0, step = 0, remembered = nbdrynode, limit = nbdrynode;
   do {
@@ -465,6 +490,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     Msh3DSmooth(nnode, limit, *num_gen_elements, *generated_elements);
     Msh3DShapePoly(&nnode, num_gen_elements, generated_elements, &shape_flag, &step, 0, 0);
   } while (shape_flag);
+  phase_seconds[2] = seconds_since(clock);
   int cap = std::max(*num_gen_elements, 1);
   auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(cap), sizeof(double)));
   Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
@@ -521,6 +547,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     }
   }
   release_all(ftable, etable);
+  phase_seconds[3] = seconds_since(clock);
   return 1;
 }
 

@@ -223,6 +223,8 @@ int check_poly(int q, Blocking& blk) {
   return failed ? 0 : 1;
 }
 
+bool hook_ok(int q) { return !candidate_hook || candidate_hook(1, q) != 0; }
+
 // A node from which the whole polyhedron can be starred; -1 when none.
 int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
   blk.face = nullptr;
@@ -230,7 +232,7 @@ int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
   for (int k = 0; k <= 8; ++k) {
     Msh3DInsertNewNodesPol(head, nnode, k, &slot, 0, 0);
     int q = *nnode - 1;
-    if (check_visib(q, blk) && check_poly(q, blk)) return q;
+    if (hook_ok(q) && check_visib(q, blk) && check_poly(q, blk)) return q;
   }
   --*nnode;
   --nintnode;
@@ -238,7 +240,7 @@ int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
   for (int k = 1; k <= 8; ++k) {
     int front = Msh3DInsertNewNodesAdj(head, nnode, k, &slot, 0, 0);
     int q = *nnode - 1;
-    if (front && check_visib(q, blk) && check_poly(q, blk)) return q;
+    if (front && hook_ok(q) && check_visib(q, blk) && check_poly(q, blk)) return q;
   }
   --*nnode;
   --nintnode;
@@ -256,6 +258,18 @@ bool elem_has(const int* e, const int v[3]) {
   for (int k = 0; k < 3; ++k)
     if (e[0] != v[k] && e[1] != v[k] && e[2] != v[k] && e[3] != v[k]) return false;
   return e[0] != -1;
+}
+
+// Elements having the three nodes, in element order.
+std::vector<int> elems_with(const int v[3], const int* elems, int nelem) {
+  std::vector<int> out;
+  if (ElemAdjActive()) {
+    ElemAdjFind(elems, nelem, v, 3, out);
+    return out;
+  }
+  for (int i = 0; i < nelem; ++i)
+    if (elem_has(elems + 4 * i, v)) out.push_back(i);
+  return out;
 }
 
 Msh3DBdryFace poly_find(const int v[3]) {
@@ -284,16 +298,13 @@ int Msh3DBoundaryFace(Msh3DBdryFace, int a, int b, int c) {
 
 int Msh3DNoElemFace(Msh3DBdryFace, int a, int b, int c, const int* elems, int nelem) {
   int v[3] = {a, b, c};
-  for (int i = 0; i < nelem; ++i)
-    if (elem_has(elems + 4 * i, v)) return 0;
-  return 1;
+  return elems_with(v, elems, nelem).empty() ? 1 : 0;
 }
 
 int Msh3DCreationFace(int a, int b, int c, const int* elems, int nelem) {
   int v[3] = {a, b, c};
-  for (int i = 0; i < nelem; ++i) {
+  for (int i : elems_with(v, elems, nelem)) {
     const int* e = elems + 4 * i;
-    if (!elem_has(e, v)) continue;
     int f[4][3];
     elem_faces(e, f);
     for (auto& g : f) {
@@ -413,13 +424,14 @@ int Msh3DDelRepeatedFace() {
   return 1;
 }
 
-// Enlarges the cavity behind the blocking face (main mode). 0 when the
-// cavity can no longer be rebuilt.
-int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int) {
+// Enlarges the cavity behind the blocking face. 0 when the repair cannot go
+// on: in main mode no seed is left for the rebuild, in shape mode no face
+// of the rebuilt polyhedron has an element behind it.
+int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int mode) {
   if (!block) block = poly_stack ? poly_stack->face : nullptr;
   if (!block) return 0;
   int v[3] = {block->verts[0], block->verts[1], block->verts[2]};
-  if (Msh3DCreationFace(v[0], v[1], v[2], elems, nelem)) {
+  if (mode == 0 && Msh3DCreationFace(v[0], v[1], v[2], elems, nelem)) {
     for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
       Msh3DBdryFace F = e->face;
       if (F->use > 0 && F != block && !Msh3DBoundaryFace(F, F->verts[0], F->verts[1], F->verts[2]) &&
@@ -431,15 +443,24 @@ int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int) {
       }
     }
   }
-  if (Msh3DNoElemFace(block, v[0], v[1], v[2], elems, nelem)) {
+  while (Msh3DNoElemFace(block, v[0], v[1], v[2], elems, nelem)) {
     poly_clear();
     Msh3DRecoPoly(block);
-    return Msh3DDelRepeatedFace();
+    if (mode == 0) return Msh3DDelRepeatedFace();
+    Msh3DBdryFace next = nullptr;
+    for (Msh3DPolyFace e = poly_stack; e && !next; e = e->next) {
+      Msh3DBdryFace F = e->face;
+      if (!Msh3DNoElemFace(F, F->verts[0], F->verts[1], F->verts[2], elems, nelem) &&
+          !Msh3DBoundaryFace(F, F->verts[0], F->verts[1], F->verts[2]))
+        next = F;
+    }
+    if (!next) return 0;
+    block = next;
+    for (int k = 0; k < 3; ++k) v[k] = block->verts[k];
   }
   front_remove(block);
-  for (int i = 0; i < nelem; ++i) {
+  for (int i : elems_with(v, elems, nelem)) {
     int* e = elems + 4 * i;
-    if (!elem_has(e, v)) continue;
     int f[4][3];
     elem_faces(e, f);
     for (auto& g : f) {
@@ -456,9 +477,14 @@ int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int) {
         node_list[n].active_flag = 1;
       }
     }
+    if (mode != 0) {
+      // Every deletion is recorded, so that a give-up restores them all.
+      RecordDeleted(i, e);
+      ++num_elem_created;
+    }
     e[0] = e[1] = e[2] = e[3] = -1;
   }
-  int r = Msh3DDelRepeatedFace();
+  int r = mode == 0 ? Msh3DDelRepeatedFace() : 1;
   for (int n : v)
     if (!node_list[n].faces) node_list[n].active_flag = 0;
   return r;
@@ -501,8 +527,49 @@ void Msh3DAddPolyFaces(Msh3DBdryFace face, int n) {
   Msh3DBdryDelete(face);
 }
 
+namespace {
+
+// Shape mode gives up: the elements deleted for the cavity and by the repair
+// go back into their slots, the elements the repair made and the nodes it
+// created are dropped, and the cavity's faces leave the front, so the
+// element set is exactly the one before the cavity was cut.
+void give_up(int* num_nodes, int* num_elems, int* elems, int elems_at_entry, int nodes_at_entry,
+             int nint_at_entry) {
+  for (int r = 0; r < num_elem_deleted; ++r) {
+    const Msh3DAdjElemRec& rec = adj_elem_dele[r];
+    std::copy(rec.verts, rec.verts + 4, elems + 4 * rec.elem);
+  }
+  *num_elems = std::min(*num_elems, elems_at_entry);
+  for (int r = 0; r < num_elem_deleted; ++r) {
+    const Msh3DAdjElemRec& rec = adj_elem_dele[r];
+    if (rec.elem < *num_elems && ElemAdjActive()) ElemAdjAdd(elems, rec.elem);
+  }
+  while (bdry_stack) {
+    Msh3DBdryFace f = bdry_stack;
+    for (int v : f->verts) remove_adj(v, f);
+    Msh3DPolyDelete(f);
+    Msh3DBdryDelete(f);
+  }
+  poly_stack = poly_tail = nullptr;
+  for (int r = 0; r < num_elem_deleted; ++r)
+    for (int n : adj_elem_dele[r].verts)
+      if (n < nodes_at_entry) node_list[n].active_flag = 1;
+  *num_nodes = nodes_at_entry;
+  nintnode = nint_at_entry;
+  ReleaseDeleted();
+}
+
+}  // namespace
+
 int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mode, int) {
   if (!bdry_stack) return 1;
+  const bool own_adj = !ElemAdjActive();
+  if (own_adj) ElemAdjBuild(*elems, *num_elems);
+  const int elems_at_entry = *num_elems, nodes_at_entry = *num_nodes, nint_at_entry = nintnode;
+  auto finish = [&](int r) {
+    if (own_adj) ElemAdjClear();
+    return r;
+  };
   while (bdry_stack) {
     Msh3DBdryFace seed = bdry_stack;
     if (mode == 0) Msh3DFindPoly(seed);
@@ -521,7 +588,12 @@ int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mo
         } else {
           int alive = Msh3DCrtnFDelF(blk.face, *elems, *num_elems, failures, mode);
           ++failures;
-          if (!alive || failures > kMaxFailures) return 0;
+          if (mode == 0) {
+            if (!alive || failures > kMaxFailures) return finish(0);
+          } else if (!alive || num_elem_created > 19) {
+            give_up(num_nodes, num_elems, *elems, elems_at_entry, nodes_at_entry, nint_at_entry);
+            return finish(1);
+          }
         }
       } else if (has_node(head->verts, star)) {
         while (poly_stack) {
@@ -537,11 +609,5 @@ int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mo
       }
     }
   }
-  return 1;
-}
-
-int Msh3DShapePoly(int*, int*, int**, int* shape_flag, int* step, int, int) {
-  *shape_flag = 0;
-  ++*step;
-  return 1;
+  return finish(1);
 }

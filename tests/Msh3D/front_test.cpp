@@ -3,6 +3,7 @@
 // nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,6 +73,71 @@ TEST_F(Msh3DFront, SortedInsertionByArea) {
       << "equal to the tail: after it";
   EXPECT_DOUBLE_EQ(f2->key, 2.0);
   EXPECT_EQ(msh3d::bdry_tail, f3b);
+}
+
+// The set-up's bulk insertion gives the order of one-by-one sorted
+// insertion, near-ties within 1e-12 included (such ties break the sorted
+// order, and chains of them reverse it).
+TEST_F(Msh3DFront, BulkSortedInsertionKeepsTheOneByOneOrder) {
+  const double t = 1e-12;
+  std::vector<std::vector<double>> tables = {
+      {3, 1, 2, 2, 3},
+      {5, 4, 3, 2, 1},
+      {1, 2, 3, 4, 5},
+      {2, 2, 2, 2, 2, 2},
+      {1, 1 + 0.9 * t, 1 + 1.8 * t, 1 + 2.7 * t, 1 - 0.9 * t, 1 + 0.5 * t, 1, 1 + 3.6 * t},
+      {2, 1, 1 + 0.6 * t, 3, 1 + 1.2 * t, 2 - 0.6 * t, 1 + 1.8 * t, 2 + 0.6 * t, 1, 3 - 0.9 * t},
+      {1e-13, 5e-13, 2e-12, 0.5e-12, 1e-12, 3e-12, 1.5e-12},
+  };
+  // Pseudo-random keys from a few levels with near-ties.
+  unsigned x = 12345;
+  for (int n : {50, 400}) {
+    std::vector<double> k;
+    for (int i = 0; i < n; ++i) {
+      x = x * 1103515245u + 12345u;
+      double level = 1.0 + (x >> 16) % 7;
+      x = x * 1103515245u + 12345u;
+      k.push_back(level + ((x >> 16) % 5 - 2.0) * 0.4 * t);
+    }
+    tables.push_back(k);
+  }
+  for (const auto& keys : tables) {
+    SCOPED_TRACE(keys.size());
+    // One triangle per key; its area is set to the key.
+    std::vector<std::vector<double>> pts;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      pts.push_back({0, 0, 0});
+      pts.push_back({1, 0, 0});
+      pts.push_back({0, 1, 0});
+    }
+    nodes(pts);
+    msh3d::push_version = 0;
+    auto make = [&](std::vector<Msh3DBdryFace>& out) {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        int b = static_cast<int>(3 * i);
+        Msh3DBdryFace f = Msh3DMakeBdryFace(msh3d::node_list, b, b + 1, b + 2, 0, 0);
+        f->area = keys[i];
+        out.push_back(f);
+      }
+    };
+    std::vector<Msh3DBdryFace> one, bulk;
+    make(one);
+    for (Msh3DBdryFace f : one) Msh3DBdryPushSmall(f);
+    std::vector<size_t> want;
+    for (Msh3DBdryFace f : front_order())
+      want.push_back(static_cast<size_t>(std::find(one.begin(), one.end(), f) - one.begin()));
+    Msh3DFaceFreeAll();
+    make(bulk);
+    Msh3DBdryPushSmallAll(bulk.data(), static_cast<int>(bulk.size()));
+    std::vector<size_t> got;
+    for (Msh3DBdryFace f : front_order())
+      got.push_back(static_cast<size_t>(std::find(bulk.begin(), bulk.end(), f) - bulk.begin()));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(msh3d::bdry_tail, bulk[want.back()]);
+    EXPECT_EQ(msh3d::bdry_stack->prev, nullptr);
+    Msh3DFaceFreeAll();
+    Msh3DNodeFreeAll();
+  }
 }
 
 TEST_F(Msh3DFront, VersionZeroMarkerKeepsWaitingFacesAhead) {

@@ -298,6 +298,48 @@ TEST_F(Generation, CurvedHoledAndTwistedBoundaries) {
   }
 }
 
+TEST_F(Generation, CubeWithAnInnerCrackMeshesBothSidesOfTheCrack) {
+  for (int n : {4, 6, 8}) {
+    SCOPED_TRACE(n);
+    kt::TetBoundary b = kt::tet_cracked_cube(n);
+    MeshRun r;
+    mesh(b, r);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+    EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), 1.0, 1e-9);
+    // No element joins a node of one sheet to its twin on the other.
+    const int N = static_cast<int>(b.pts.size());
+    for (const auto& t : r.tets)
+      for (int a : t)
+        for (int c : t)
+          if (a != c && a < N && c < N) {
+            EXPECT_FALSE(b.pts[a] == b.pts[c]) << a << " " << c;
+          }
+  }
+}
+
+int refuse_front(int phase, int) { return phase == 0 ? 0 : 1; }
+
+TEST_F(Generation, FrontForcedToUseTwoIsMeshedByTheRepair) {
+  struct Case {
+    const char* name;
+    kt::TetBoundary b;
+  };
+  Case cases[] = {{"cube2", kt::tet_cube(2)}, {"cube3", kt::tet_cube(3)},
+                  {"icosphere1", kt::tet_icosphere(1)}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    msh3d::candidate_hook = refuse_front;
+    MeshRun r;
+    mesh(c.b, r);
+    msh3d::candidate_hook = nullptr;
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
+    double want = kt::tet_enclosed_volume(c.b);
+    EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), want, 1e-9 * want);
+  }
+}
+
 // The boundary of one tetrahedron on the front, with its node adjacency.
 struct Repair : kt::Msh3DState {
   void front(const std::vector<std::array<int, 3>>& tris) {

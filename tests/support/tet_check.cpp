@@ -163,6 +163,53 @@ TetBoundary tet_schonhardt() {
   return b;
 }
 
+TetBoundary tet_cracked_cube(int n) {
+  TetBoundary b = tet_cube(n);
+  const int m = n / 2;
+  const double h = 0.5 / m, z = 0.5;
+  // Crack nodes by grid position; inner ones twice (upper, lower).
+  std::vector<int> upper((m + 1) * (m + 1)), lower((m + 1) * (m + 1));
+  for (int i = 0; i <= m; ++i)
+    for (int j = 0; j <= m; ++j) {
+      P3 p = {0.25 + i * h, 0.25 + j * h, z};
+      int id = static_cast<int>(b.pts.size());
+      b.pts.push_back(p);
+      upper[i * (m + 1) + j] = id;
+      if (i == 0 || j == 0 || i == m || j == m) {
+        lower[i * (m + 1) + j] = id;
+      } else {
+        b.pts.push_back(p);
+        lower[i * (m + 1) + j] = id + 1;
+      }
+    }
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) {
+      // Corners counterclockwise seen from +z, starting at the one nearest
+      // the crack's centre, so that both triangles hold that corner.
+      int c[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      int start = 0;
+      double best = 1e9;
+      for (int q = 0; q < 4; ++q) {
+        double d = std::fabs(c[q][0] - m / 2.0) + std::fabs(c[q][1] - m / 2.0);
+        if (d < best) {
+          best = d;
+          start = q;
+        }
+      }
+      int up[4], lo[4];
+      for (int q = 0; q < 4; ++q) {
+        const int* g = c[(start + q) % 4];
+        up[q] = upper[g[0] * (m + 1) + g[1]];
+        lo[q] = lower[g[0] * (m + 1) + g[1]];
+      }
+      b.tris.push_back({up[0], up[1], up[2]});
+      b.tris.push_back({up[0], up[2], up[3]});
+      b.tris.push_back({lo[0], lo[2], lo[1]});
+      b.tris.push_back({lo[0], lo[3], lo[2]});
+    }
+  return b;
+}
+
 double tet_enclosed_volume(const TetBoundary& b) {
   P3 o = {0, 0, 0};
   double v = 0;

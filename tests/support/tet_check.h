@@ -32,6 +32,14 @@ TetBoundary tet_icosphere(int level);
 // Schönhardt's twisted triangular prism: no tetrahedra on its own nodes fill it.
 TetBoundary tet_schonhardt();
 
+// Unit cube with n × n squares on every side (n even, at least 4) and an
+// inner crack: the square [1/4, 3/4]² at z = 1/2 in (n/2) × (n/2) squares,
+// as two coincident sheets, the upper facing +z and the lower -z. The
+// crack's edge nodes belong to both sheets; every other crack node has one
+// copy per sheet at the same place, and every crack triangle has such a
+// node, so no two triangles share all three nodes.
+TetBoundary tet_cracked_cube(int n);
+
 // Volume enclosed by the boundary.
 double tet_enclosed_volume(const TetBoundary& b);
 
