@@ -14,7 +14,6 @@
 namespace {
 intptr_t no_edge_accessor(int, Attr_ptr, intptr_t, intptr_t) { return 0; }
 intptr_t no_level_accessor(Desc_type, int, int, Attr_ptr, intptr_t) { return 0; }
-Edge* no_edge(Edge*) { return nullptr; }
 float no_len(Edge*) { return 0.0f; }
 int no_minsubdv(Edge*, int* n) {
   *n = 1;
@@ -49,8 +48,6 @@ Face* face_of_use(Vertexuse* vu) {
 
 Red_sas_edge_accessor red_sas_edge = no_edge_accessor;
 Red_sas_level_accessor red_sas_level = no_level_accessor;
-Red_edge_link_fn red_edge_crack_mate = no_edge;
-Red_edge_link_fn red_edge_branch_first = no_edge;
 float (*red_edge_len)(Edge*) = no_len;
 int (*red_edge_minsubdv)(Edge*, int*) = no_minsubdv;
 int (*red_edge_reverse)(Edge*) = no_reverse;

@@ -8,6 +8,7 @@
 // the geometry face or edge and carry the change down the level links.
 #include <cstdint>
 
+#include "Red/red_chk.h"
 #include "Red/red_geom.h"
 
 struct _gblFaceCollection;
@@ -26,11 +27,8 @@ extern Red_sas_edge_accessor red_sas_edge;
 typedef intptr_t (*Red_sas_level_accessor)(Desc_type kind, int level, int message, Attr_ptr a_ptr,
                                            intptr_t a2);
 extern Red_sas_level_accessor red_sas_level;
-// The crack mate of an edge, and the first edge of its crack-branch ring;
-// null when it has none.
-typedef Edge* (*Red_edge_link_fn)(Edge* e);
-extern Red_edge_link_fn red_edge_crack_mate;
-extern Red_edge_link_fn red_edge_branch_first;
+// The crack mate of an edge and the first edge of its crack-branch ring
+// are red_edge_crack_mate and red_edge_branch_first (red_chk.h).
 // Slots of an edge's geometry table: length, minimum subdivision and
 // reversal of its curve (0 for an edge without geometry).
 extern float (*red_edge_len)(Edge* e);

@@ -211,8 +211,6 @@ intptr_t level_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t
   Sas_accessor acc = sas_level_accessor(kind, level);
   return acc != nullptr && a != nullptr ? acc(message, sas_w(a), a2, 0, 0) : 0;
 }
-Edge* edge_mate_hook(Edge* e) { return e->a_ptr ? sas_GetMateEdge(e) : nullptr; }
-Edge* edge_branch_hook(Edge* e) { return e->a_ptr ? sas_GetFirstBranchEdge(e) : nullptr; }
 Egeomdesc_attr* edge_desc(Edge* e) {
   Egeomdesc_attr* d = e->a_ptr ? static_cast<E_attrib*>(e->a_ptr)->geo_ptr : nullptr;
   return d != nullptr && d->geo_func != nullptr ? d : nullptr;
@@ -551,8 +549,6 @@ void sas_init() {
   sas_install_chk_hooks();
   red_sas_edge = edge_hook;
   red_sas_level = level_hook;
-  red_edge_crack_mate = edge_mate_hook;
-  red_edge_branch_first = edge_branch_hook;
   red_edge_len = edge_len_hook;
   red_edge_minsubdv = edge_minsubdv_hook;
   red_edge_reverse = edge_reverse_hook;
