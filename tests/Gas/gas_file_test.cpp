@@ -465,3 +465,9 @@ TEST_F(GasFileTest, DamagedSectionsAreRefusedAndTheTablesKept) {
     }
   }
 }
+
+TEST_F(GasFileTest, ANewGeometryFaceTakesTheFirstPropertySet) {
+  Face* x = make<Face>(FACE);
+  sas_face(MAKE_GEO_FACE, sas_w(x->a_ptr));
+  EXPECT_EQ(sas_geo_face(GET_GPNUM, sas_w(x->a_ptr)), 0);
+}
