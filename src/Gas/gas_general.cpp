@@ -108,9 +108,12 @@ gasBoolean gas_tbl_write(FILE* fp, tblHandle t, int ascii, const AttItemDesc* de
   return ok ? gasTrue : gasFalse;
 }
 
-gasBoolean gas_tbl_read(FILE* fp, tblHandle* t, int entry_size, int alloc, int ascii,
+gasBoolean gas_tbl_read(FILE* fp, tblHandle* t, int entry_size, int /*alloc*/, int ascii,
                         const AttItemDesc* desc) {
-  if (!*t) tblINIT(t, entry_size, alloc);
+  // The file gives the slots and the growth step; the table starts with
+  // one slot so that a count read from the file allocates nothing before
+  // the reader has checked it.
+  if (!*t) tblINIT(t, entry_size, 1);
   if (!tblREAD(fp, *t, ascii, desc)) return gasFalse;
   clear_pointers(*t, desc);
   return gasTrue;
