@@ -1,4 +1,4 @@
-// The tables: defaults, keys, the family operations' special rules and the
+// The tables: defaults, keys, the family operations' own rules and the
 // messages of refused operations.
 #include <cmath>
 #include <cstring>
