@@ -4,6 +4,8 @@
 #include "Ait/ait.h"
 #include "Elc/elc.h"
 #include "Err/err.h"
+#include "Gas/gas.h"
+#include "Gbl/gbl_sim.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
 
@@ -60,12 +62,17 @@ void gbl_kalvreset() {
   ait_valid = 0;
   num_segs = 4;
   anal_type = -1;
+  gas_init();
   sas_init();
+  // The tables' defaults are part of the empty model, not a change to it.
+  changes_made = 0;
+  ait_valid = 0;
 }
 
 void gbl_kalvinit() {
   err_kalv();
   red_kalvcurr = gbl_kalvcurr;
+  gbl_sim_install();
   elc_Init();
   elc_install_hooks(gbl_kalvcurr, AitGetMateElements);
   gbl_kalvreset();
