@@ -49,11 +49,21 @@ static const GeoColor& kind_color(const GeomCompPart& g, int kind) {
   }
 }
 
+tblKey qem_table_add(tblHandle table, const void* record) {
+  // a full table grows by its own size: filling it copies O(n) bytes; fresh
+  // slots are chained in increasing order whatever the step, so the keys
+  // handed out are those of the fixed step
+  if (table->first_free_slot == -1 && table->alloc_size < table->cur_alloc)
+    table->alloc_size = table->cur_alloc;
+  tblKey key;
+  tblADD(table, record, &key);
+  return key;
+}
+
 static void add_item(OdcObject self, OdcObject item, int kind) {
   GeomCompPart& g = gcm(self);
   gcmItem entry = {kind, item, 0, kind_color(g, kind)};
-  tblKey key;
-  tblADD(g.itemTBL, &entry, &key);
+  qem_table_add(g.itemTBL, &entry);
 }
 
 // The items in slot order.

@@ -63,5 +63,8 @@ extern OdcClassRec GeomCompClassRec;
 extern OdcClassRec _GeomCompClassRec;
 extern OdcClassRec* GeomCompClass;
 
+// tblADD into an item table that doubles when full; the record's key.
+tblKey qem_table_add(tblHandle table, const void* record);
+
 // The item kind of an object by its class (0 for none of the item classes).
 int qem_item_kind(OdcObject obj);

@@ -13,8 +13,8 @@
 
 // ------------------------------------------------------------ string codes
 
-static QemHashNode* scode_buckets[QEM_HASH_BUCKETS];
-static QemHashTable scode_table = {scode_buckets, nullptr, 0, nullptr};
+// made at the first code and kept for the whole run
+static QemHashTable* scode_table = nullptr;
 static const char** scodeToStringTable = nullptr;
 static unsigned maxScodes = 0;
 static Scode nextScode = 1;
@@ -24,8 +24,9 @@ enum { SCODE_STEP = 600 };
 
 Scode StringToScode(const char* name) {
   if (!name) return 0;
-  if (QemHashNode* n = QemHashFind(&scode_table, name)) return n->object;
-  QemHashNode* n = QemHashEnter(&scode_table, name, nextScode);
+  if (!scode_table) scode_table = NewHashTbl();
+  if (QemHashNode* n = QemHashFind(scode_table, name)) return n->object;
+  QemHashNode* n = QemHashEnter(scode_table, name, nextScode);
   if (nextScode >= maxScodes) {
     maxScodes += SCODE_STEP;
     scodeToStringTable = static_cast<const char**>(

@@ -53,8 +53,7 @@ static bool near_axes(const GeoPoint& a, const GeoPoint& b, float t) {
 
 static void add_item(OdcObject self, OdcObject item, int kind) {
   GroupItem entry = {kind, item};
-  tblKey key;
-  tblADD(grp(self).itemTBL, &entry, &key);
+  qem_table_add(grp(self).itemTBL, &entry);
 }
 
 static ODC_METHOD(gr_free) {
