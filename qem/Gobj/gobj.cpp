@@ -43,6 +43,13 @@ const char* ScodeToString(Scode scode) {
 
 // ------------------------------------------------------------------ helpers
 
+unsigned long qem_indexed_geometry_epoch = 0;
+
+void qem_geometry_changed(OdcObject handle) {
+  // called by the geometric classes' own selectors, so handle is one of them
+  if (OdcObjectAddress(handle) && qem_gobj(handle)->indexed) ++qem_indexed_geometry_epoch;
+}
+
 GeoObjectPart* qem_gobj(OdcObject handle) {
   return &reinterpret_cast<GeoObjectRec*>(OdcObjectAddress(handle))->gobj;
 }
@@ -132,6 +139,7 @@ static ODC_METHOD(gobj_tolerance) {
 }
 
 static ODC_METHOD(gobj_translate) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   const GeoPoint v = *OdcPtrResult<GeoPoint>(a1);
   for (unsigned i = 0; i < g->num_c; i++) {
@@ -143,6 +151,7 @@ static ODC_METHOD(gobj_translate) {
 }
 
 static ODC_METHOD(gobj_rotate_axis) {
+  qem_geometry_changed(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
   GeoObjectPart* g = qem_gobj(self);
@@ -191,12 +200,14 @@ static ODC_METHOD(gobj_duplicate) {
   GeoObjectPart* to = qem_gobj(copy);
   to->num_c = from->num_c;
   to->coords = copy_coords(from->num_c, from->coords);
+  to->indexed = 0;
   if (to->name) utl_free(to->name);
   to->name = qem_copy_name(OdcPtrResult<const char>(a1));
   return copy;
 }
 
 static ODC_METHOD(gobj_mirror) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   int axis = static_cast<int>(a1);
   float value = *OdcPtrResult<float>(a2);
@@ -273,6 +284,7 @@ static ODC_METHOD(gobj_script) {
 }
 
 static ODC_METHOD(gobj_free) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   if (g->coords) utl_free(g->coords);
   if (g->name) utl_free(g->name);

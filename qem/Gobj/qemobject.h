@@ -51,6 +51,8 @@ typedef struct _BndBox {
   float min[3], max[3];
 } BndBox;
 
+struct QemDupIndex;
+
 typedef struct _QemObjectPart {
   int version;
   char* name_prefix;
@@ -73,6 +75,7 @@ typedef struct _QemObjectPart {
   OdcObject oct_tree;
   BndBox boundingbox;
   int boundingbox_set;
+  QemDupIndex* dup_index;  // made by the first duplicate test (qemdupindex.h)
 } QemObjectPart;
 
 typedef struct _QemObjectRec {
@@ -84,6 +87,12 @@ typedef struct _QemObjectRec {
 extern OdcClassRec QemObjectClassRec;
 extern OdcClassRec _QemObjectClassRec;
 extern OdcClassRec* QemObjectClass;
+
+// The duplicate tests as a walk of the model's whole table in order, which
+// "duplicateCurve" and "duplicatePatch" answer exactly through their index
+// (for tests and benchmarks); the arguments are those of the selectors.
+int qem_scan_duplicate_curve(OdcObject model, OdcObject curve, float* tol, OdcObject* dup);
+int qem_scan_duplicate_patch(OdcObject model, OdcObject patch, OdcObject* dup);
 
 // 1 when the pairs of end points match (t = |p0 - p1| / 1000, strict):
 // *direction 0 in the same order, 1 reversed.
