@@ -66,5 +66,6 @@ extern OdcClassRec* GeomCompClass;
 // tblADD into an item table that doubles when full; the record's key.
 tblKey qem_table_add(tblHandle table, const void* record);
 
-// The item kind of an object by its class (0 for none of the item classes).
+// The item kind of an object by its class (0 for none of the item classes):
+// QemClassify's codes.
 int qem_item_kind(OdcObject obj);

@@ -18,6 +18,7 @@
 #include "qem/Gobj/patch.h"
 #include "qem/Gobj/qemconstruct.h"
 #include "qem/Gobj/qemdupindex.h"
+#include "qem/Main/qemselect.h"
 #include "qem/Gobj/qemfile.h"
 
 int model_from_file = 0;
@@ -679,7 +680,11 @@ static ODC_METHOD(qo_make_points_equal) {
     if (items[a].obj_type != GCM_POINT) continue;
     for (std::size_t b : close[a]) {
       if (gone[b]) continue;
-      for (OdcObject c : joined_curves(curves, at[b], tol)) qem_send_fine_tune(c, at[a], tolp);
+      // the moved curves are selected, so that the command can highlight them
+      for (OdcObject c : joined_curves(curves, at[b], tol)) {
+        qem_send_fine_tune(c, at[a], tolp);
+        QemSelectAdd(select_info, c);
+      }
       // the container's "delete", without its search of the table
       tblDELETE(rec(self)->gcm.itemTBL, keys[first[items[b].obj]]);
       OdcSendMsg(items[b].obj, "free");

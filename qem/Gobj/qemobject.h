@@ -26,7 +26,8 @@
 //   "obtainJoinedCurves" (GeoPoint by value as three float words,
 //       OdcObject** curves, float* tol) -> count; the caller frees the array
 //   "nearestPoints" (OdcObject pair[2], float* dist)
-//   "makePointsEqual" (float* tol)
+//   "makePointsEqual" (float* tol)  each moved curve is added to the
+//       program's selection (select_info)
 //   "congruentEdges" (int num, OdcObject* edges, OdcObject point)
 //   "octTreeBndBox", "insertInOctTree"
 // Factory: "new".

@@ -13,6 +13,7 @@
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/qemobject.h"
 #include "qem/Gobj/splpatch.h"
+#include "qem/Main/qemselect.h"
 #include "qem_testing.h"
 #include "support/echo_state.h"
 
@@ -192,10 +193,23 @@ TEST(QemProximity, MakePointsEqualMergesAndMovesCurveEnds) {
   m.send("addPoint", far);
   OdcObject l1 = qt::line(near[0], {5, 0, 0}, "l1");
   OdcObject l2 = qt::line({0, 5, 0}, near[1], "l2");
+  OdcObject l3 = qt::line({0, 5, 0}, {5, 0, 0}, "l3");  // touches no merged point
   m.send("addCurve", l1);
   m.send("addCurve", l2);
+  m.send("addCurve", l3);
   float tol = 0.05f;
+  SelectInfo saved = select_info;
+  select_info = QemSelectInit();
   m.send("makePointsEqual", OdcPtrArg(&tol));
+  // the moved curves are selected at each merge, in the order they were
+  // moved: both lie within tol / 2 (per axis) of each merged point
+  OdcObject* selected = nullptr;
+  ASSERT_EQ(QemSelectGet(select_info, &selected), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(selected[i], i % 2 ? l2 : l1) << i;
+  EXPECT_EQ(select_info->num_curve, 6);
+  utl_free(select_info->selected);
+  utl_free(select_info);
+  select_info = saved;
   EXPECT_EQ(m.count("numberOfPoints"), 2);
   EXPECT_TRUE(qt::near(qt::eval(l1, 0), {0, 0, 0}, 0));
   EXPECT_TRUE(qt::near(qt::eval(l2, 1), {0, 0, 0}, 0));
