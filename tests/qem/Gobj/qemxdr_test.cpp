@@ -205,6 +205,36 @@ TEST(QemXdr, TruncatedAndCorruptedFilesBuildNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// The fuzz target's mixed seed (a group, a point, a line and a spline, a
+// planar, a triangular and a spline patch, extra points) decodes whole:
+// every record is built, and the model writes the same counts and as many
+// bytes back, so the fuzzer starts from a file that reaches every codec.
+TEST(QemXdr, MixedSeedDecodesCompletely) {
+  FILE* f = std::fopen(QEM_XDR_CORPUS_DIR "/mixed.qem", "rb");
+  ASSERT_NE(f, nullptr);
+  const std::string seed = file_bytes(f);
+  std::fclose(f);
+  Model m;
+  ASSERT_EQ(decode(m.h, seed), 1) << qem_xdr_error();
+  EXPECT_STREQ(qem_xdr_error(), "");
+  auto* d = static_cast<Qem_ClassDesc_*>(utl_calloc(1, sizeof(Qem_ClassDesc_)));
+  OdcSendMsg(m.h, "xDR_Write", OdcPtrArg(d));
+  EXPECT_EQ(hex(seed.substr(4, 16)), "00000001 00000001 00000002 00000003");
+  EXPECT_EQ(d->num_groups, 1);
+  EXPECT_EQ(d->num_points, 1);
+  EXPECT_EQ(d->num_curves, 2);
+  EXPECT_EQ(d->num_patches, 3);
+  int extra = 0;
+  for (int i = 0; i < d->num_patches; ++i) extra += d->patches[i].num_extra;
+  EXPECT_GT(extra, 0);
+  EXPECT_EQ(encode_desc(d).size(), seed.size());
+  qem_free_desc(d);
+  const std::string script = qt::script(m.h);
+  for (const char* name : {"define point Q", "define line L", "define curve C", "pln_patch F",
+                           "tri_patch T", "define patch S", "group start G"})
+    EXPECT_NE(script.find(name), std::string::npos) << name << "\n" << script;
+}
+
 TEST(QemXdr, BadExtraPointsAndGrids) {
   const struct {
     int type, num_coord, nu, nv, num_extra;
