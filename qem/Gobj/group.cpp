@@ -360,6 +360,21 @@ static ODC_METHOD(gr_hit_test) {
   return hit;
 }
 
+// The model's centroid pick reaches groups too: 1 when the centroid of any
+// item is hit, with the smallest ray parameter of those hits.
+static ODC_METHOD(gr_hit_centroid) {
+  int hit = 0;
+  float best = 0.0f;
+  for (const GroupItem& it : items(self)) {
+    float t = 0.0f;
+    if (!OdcSendMsg(it.obj, "hitCentroid", a1, OdcPtrArg(&t))) continue;
+    if (!hit || t < best) best = t;
+    hit = 1;
+  }
+  if (hit) *OdcPtrResult<float>(a2) = best;
+  return hit;
+}
+
 static ODC_METHOD(gr_hit_box) {
   for (const GroupItem& it : items(self))
     if (!OdcSendMsg(it.obj, "hitBox", a1, a2)) return 0;
@@ -552,6 +567,7 @@ static const OdcSelEntry gr_selectors[] = {
     {"numberOfPoints", gr_number_of_points},
     {"addSurfaceToRED", gr_add_surface_to_red},
     {"hitTest", gr_hit_test},
+    {"hitCentroid", gr_hit_centroid},
     {"hitBox", gr_hit_box},
     {"joiningCurve", gr_joining_curve},
     {"endPoints", gr_end_points},
