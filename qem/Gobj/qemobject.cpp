@@ -595,61 +595,29 @@ static ODC_METHOD(qo_nearest_points) {
 }
 
 // For every point (by item index) the other points closer than sqrt(s),
-// in item order: a grid of cells of twice the tolerance when the
-// coordinates allow it, else the plain scan. Both give the same lists.
+// in item order, found through a grid of cells of twice the tolerance;
+// the same lists as the scan of every pair. A point not at a finite place
+// is near nothing.
 static std::vector<std::vector<std::size_t>> close_points(const std::vector<gcmItem>& items,
                                                           const std::vector<GeoPoint>& at,
                                                           float tol, float s) {
   std::vector<std::vector<std::size_t>> close(items.size());
-  std::vector<std::size_t> pts;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].obj_type == GCM_POINT) pts.push_back(i);
   if (!(tol > 0.0f) || !std::isfinite(tol)) return close;  // nothing is closer than 0
-  const double cell = 2.0 * double(tol);
-  bool gridable = true;
-  for (std::size_t i : pts)
-    for (float c : {at[i].x, at[i].y, at[i].z})
-      if (std::isfinite(c) && std::fabs(double(c) / cell) > 1e15) gridable = false;
-  auto test = [&](std::size_t a, std::size_t b) {
-    if (a != b && dist2(at[a], at[b]) < s) close[a].push_back(b);
-  };
-  if (!gridable) {
-    for (std::size_t a : pts)
-      for (std::size_t b : pts) test(a, b);
-    return close;
-  }
-  struct Key {
-    long long x, y, z;
-    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::size_t(k.x * 73856093LL) ^ std::size_t(k.y * 19349663LL) ^
-             std::size_t(k.z * 83492791LL);
-    }
-  };
-  auto key_of = [&](const GeoPoint& p) {
-    return Key{(long long)std::floor(double(p.x) / cell), (long long)std::floor(double(p.y) / cell),
-               (long long)std::floor(double(p.z) / cell)};
-  };
-  std::unordered_map<Key, std::vector<std::size_t>, KeyHash> grid;
-  grid.reserve(pts.size());
+  QemPointGrid grid;
+  grid.clear(2.0 * double(tol));
   auto finite = [&](std::size_t i) {
     return std::isfinite(at[i].x) && std::isfinite(at[i].y) && std::isfinite(at[i].z);
   };
-  for (std::size_t i : pts)
-    if (finite(i)) grid[key_of(at[i])].push_back(i);  // a point at infinity is near nothing
-  for (std::size_t a : pts) {
-    if (!finite(a)) continue;
-    const Key k = key_of(at[a]);
-    for (long long dx = -1; dx <= 1; ++dx)
-      for (long long dy = -1; dy <= 1; ++dy)
-        for (long long dz = -1; dz <= 1; ++dz) {
-          auto it = grid.find(Key{k.x + dx, k.y + dy, k.z + dz});
-          if (it == grid.end()) continue;
-          for (std::size_t b : it->second) test(a, b);
-        }
-    std::sort(close[a].begin(), close[a].end());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].obj_type == GCM_POINT && finite(i)) grid.add({tblKey(i), items[i].obj, at[i]});
+  std::vector<QemGridEntry> near;
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    if (items[a].obj_type != GCM_POINT || !finite(a)) continue;
+    grid.near(at[a], tol, &near);
+    for (const QemGridEntry& e : near) {
+      const std::size_t b = std::size_t(e.key);
+      if (a != b && dist2(at[a], at[b]) < s) close[a].push_back(b);
+    }
   }
   return close;
 }

@@ -175,8 +175,9 @@ TEST(QemXdr, TruncatedAndCorruptedFilesBuildNothing) {
     EXPECT_EQ(back.count("numberOfPoints"), 0);
   }
   auto word = [](std::string s, std::size_t at, unsigned v) {
-    for (int k = 0; k < 4; ++k) s[at + std::size_t(k)] = char((v >> (24 - 8 * k)) & 0xff);
-    return s;
+    const char big_endian[4] = {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff),
+                                char(v & 0xff)};
+    return s.replace(at, 4, big_endian, 4);
   };
   Model one;
   OdcSendMsg(one.h, "addPoint", qt::point({1, 2, 3}, "P1"));
