@@ -1,8 +1,8 @@
 // The model files: writing and reading the ASCII (".mod") and binary
 // (".qem") forms of a model of n planar patches, reading with the duplicate
 // patch test (each patch against the model so far) and without it (as a
-// model file is read). Without the test both readers should grow about
-// linearly with n.
+// model file is read). Both readers should grow about linearly with n,
+// with the test too (it looks only at the patches near the new one).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -103,7 +103,7 @@ void BM_ReadQem(benchmark::State& state) {
 
 BENCHMARK(BM_WriteMod)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadMod)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadModDuplicateTests)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadModDuplicateTests)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_WriteQem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadQem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 

@@ -1,7 +1,7 @@
 // The model: adding curves and patches through the duplicate tests, and
-// merging close points. Merging looks for pairs in a grid, so its time
-// should grow about linearly with the points; the duplicate tests of
-// adding still walk the model's table for every new item.
+// merging close points. The duplicate tests look only at the items in the
+// cells of the model's index near the new one, and merging looks for pairs
+// in a grid, so all three should grow about linearly with the items.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,7 +31,7 @@ void BM_ModelAddCurves(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_ModelAddCurves)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelAddCurves)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ModelAddPatches(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -53,7 +53,7 @@ void BM_ModelAddPatches(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_ModelAddPatches)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelAddPatches)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Pairs of points 0.001 apart on a lattice of spacing 1, merged at 0.01.
 void BM_MakePointsEqual(benchmark::State& state) {
@@ -75,6 +75,6 @@ void BM_MakePointsEqual(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_MakePointsEqual)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakePointsEqual)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

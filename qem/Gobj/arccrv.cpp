@@ -87,6 +87,7 @@ static ODC_METHOD(ac_duplicate) {
 }
 
 static ODC_METHOD(ac_translate) {
+  qem_geometry_changed(self);
   const GeoPoint v = *OdcPtrResult<GeoPoint>(a1);
   GeoCoord& c = rec(self)->acrv.center;
   c = {c.x + v.x, c.y + v.y, c.z + v.z};
@@ -94,6 +95,7 @@ static ODC_METHOD(ac_translate) {
 }
 
 static ODC_METHOD(ac_rotate_axis) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, ArcCrvClass, "rotateAxis", a1, a2);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
@@ -102,6 +104,7 @@ static ODC_METHOD(ac_rotate_axis) {
 }
 
 static ODC_METHOD(ac_mirror) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, ArcCrvClass, "mirror", a1, a2, a3);
   int ignored = 1;
   qem_mirror_point(&rec(self)->acrv.center, static_cast<int>(a1), *OdcPtrResult<float>(a2),

@@ -134,6 +134,7 @@ static ODC_METHOD(bp_duplicate) {
 }
 
 static ODC_METHOD(bp_reverse) {
+  qem_geometry_changed(self);
   static const int perm[10] = {3, 2, 1, 0, 6, 5, 4, 8, 7, 9};
   BzaPatchRec* p = rec(self);
   auto reorder = [](GeoCoord* pts) {
@@ -160,6 +161,7 @@ static ODC_METHOD(bp_reverse) {
 }
 
 static ODC_METHOD(bp_translate) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, BzaPatchClass, "translate", a1);
   BzaPatchPart& b = rec(self)->bpatch;
   qem_translate_points(b.num_coord, b.coord_list, &b.centroid, *OdcPtrResult<GeoCoord>(a1));
@@ -167,6 +169,7 @@ static ODC_METHOD(bp_translate) {
 }
 
 static ODC_METHOD(bp_rotate_axis) {
+  qem_geometry_changed(self);
   BzaPatchRec* p = rec(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
@@ -176,6 +179,7 @@ static ODC_METHOD(bp_rotate_axis) {
 }
 
 static ODC_METHOD(bp_mirror) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, BzaPatchClass, "mirror", a1, a2, a3);
   BzaPatchPart& b = rec(self)->bpatch;
   qem_mirror_points(b.num_coord, b.coord_list, &b.centroid, int(a1),
@@ -316,6 +320,7 @@ static ODC_METHOD(bp_set_material) {
 }
 static ODC_METHOD(bp_get_material) { return rec(self)->bpatch.material; }
 static ODC_METHOD(bp_set_normal) {
+  qem_geometry_changed(self);
   rec(self)->bpatch.normal_dir = int(a1);
   return self;
 }

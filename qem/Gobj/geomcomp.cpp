@@ -7,28 +7,13 @@
 #include <vector>
 
 #include "Utl/utl_mem.h"
+#include "qem/Main/qemclassify.h"
 
 static GeomCompPart& gcm(OdcObject h) {
   return reinterpret_cast<GeomCompRec*>(OdcObjectAddress(h))->gcm;
 }
 
-// Kinds are found by the class names along the class chain, the same answer
-// as asking isKindOf of each item class in turn, without the container
-// needing every item class linked in.
-int qem_item_kind(OdcObject obj) {
-  OdcObjectRec* o = OdcObjectAddress(obj);
-  if (!o) return 0;
-  static const struct {
-    const char* name;
-    int kind;
-  } kinds[] = {{"Point", GCM_POINT},       {"Line", GCM_CURVE},       {"ArcCrv", GCM_CURVE},
-               {"SplCrv", GCM_CURVE},      {"BzaPatch", GCM_SURFACE}, {"SplPatch", GCM_SURFACE},
-               {"PlnPatch", GCM_SURFACE},  {"Group", GCM_GROUP}};
-  for (const auto& k : kinds)
-    for (const OdcClassRec* c = o->class_; c; c = c->superclass)
-      if (c->name && std::strcmp(c->name, k.name) == 0) return k.kind;
-  return 0;
-}
+int qem_item_kind(OdcObject obj) { return QemClassify(obj); }
 
 static int kind_bit(int kind) {
   switch (kind) {
@@ -49,11 +34,21 @@ static const GeoColor& kind_color(const GeomCompPart& g, int kind) {
   }
 }
 
+tblKey qem_table_add(tblHandle table, const void* record) {
+  // a full table grows by its own size: filling it copies O(n) bytes; fresh
+  // slots are chained in increasing order whatever the step, so the keys
+  // handed out are those of the fixed step
+  if (table->first_free_slot == -1 && table->alloc_size < table->cur_alloc)
+    table->alloc_size = table->cur_alloc;
+  tblKey key;
+  tblADD(table, record, &key);
+  return key;
+}
+
 static void add_item(OdcObject self, OdcObject item, int kind) {
   GeomCompPart& g = gcm(self);
   gcmItem entry = {kind, item, 0, kind_color(g, kind)};
-  tblKey key;
-  tblADD(g.itemTBL, &entry, &key);
+  qem_table_add(g.itemTBL, &entry);
 }
 
 // The items in slot order.

@@ -63,5 +63,9 @@ extern OdcClassRec GeomCompClassRec;
 extern OdcClassRec _GeomCompClassRec;
 extern OdcClassRec* GeomCompClass;
 
-// The item kind of an object by its class (0 for none of the item classes).
+// tblADD into an item table that doubles when full; the record's key.
+tblKey qem_table_add(tblHandle table, const void* record);
+
+// The item kind of an object by its class (0 for none of the item classes):
+// QemClassify's codes.
 int qem_item_kind(OdcObject obj);

@@ -13,8 +13,8 @@
 
 // ------------------------------------------------------------ string codes
 
-static QemHashNode* scode_buckets[QEM_HASH_BUCKETS];
-static QemHashTable scode_table = {scode_buckets, nullptr, 0, nullptr};
+// made at the first code and kept for the whole run
+static QemHashTable* scode_table = nullptr;
 static const char** scodeToStringTable = nullptr;
 static unsigned maxScodes = 0;
 static Scode nextScode = 1;
@@ -24,8 +24,9 @@ enum { SCODE_STEP = 600 };
 
 Scode StringToScode(const char* name) {
   if (!name) return 0;
-  if (QemHashNode* n = QemHashFind(&scode_table, name)) return n->object;
-  QemHashNode* n = QemHashEnter(&scode_table, name, nextScode);
+  if (!scode_table) scode_table = NewHashTbl();
+  if (QemHashNode* n = QemHashFind(scode_table, name)) return n->object;
+  QemHashNode* n = QemHashEnter(scode_table, name, nextScode);
   if (nextScode >= maxScodes) {
     maxScodes += SCODE_STEP;
     scodeToStringTable = static_cast<const char**>(
@@ -41,6 +42,13 @@ const char* ScodeToString(Scode scode) {
 }
 
 // ------------------------------------------------------------------ helpers
+
+unsigned long qem_indexed_geometry_epoch = 0;
+
+void qem_geometry_changed(OdcObject handle) {
+  // called by the geometric classes' own selectors, so handle is one of them
+  if (OdcObjectAddress(handle) && qem_gobj(handle)->indexed) ++qem_indexed_geometry_epoch;
+}
 
 GeoObjectPart* qem_gobj(OdcObject handle) {
   return &reinterpret_cast<GeoObjectRec*>(OdcObjectAddress(handle))->gobj;
@@ -131,6 +139,7 @@ static ODC_METHOD(gobj_tolerance) {
 }
 
 static ODC_METHOD(gobj_translate) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   const GeoPoint v = *OdcPtrResult<GeoPoint>(a1);
   for (unsigned i = 0; i < g->num_c; i++) {
@@ -142,6 +151,7 @@ static ODC_METHOD(gobj_translate) {
 }
 
 static ODC_METHOD(gobj_rotate_axis) {
+  qem_geometry_changed(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
   GeoObjectPart* g = qem_gobj(self);
@@ -190,12 +200,14 @@ static ODC_METHOD(gobj_duplicate) {
   GeoObjectPart* to = qem_gobj(copy);
   to->num_c = from->num_c;
   to->coords = copy_coords(from->num_c, from->coords);
+  to->indexed = 0;
   if (to->name) utl_free(to->name);
   to->name = qem_copy_name(OdcPtrResult<const char>(a1));
   return copy;
 }
 
 static ODC_METHOD(gobj_mirror) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   int axis = static_cast<int>(a1);
   float value = *OdcPtrResult<float>(a2);
@@ -272,6 +284,7 @@ static ODC_METHOD(gobj_script) {
 }
 
 static ODC_METHOD(gobj_free) {
+  qem_geometry_changed(self);
   GeoObjectPart* g = qem_gobj(self);
   if (g->coords) utl_free(g->coords);
   if (g->name) utl_free(g->name);

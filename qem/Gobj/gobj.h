@@ -73,6 +73,7 @@ typedef struct _GeoObjectPart {
   int num_alloc;  // entries allocated
   AttsList* attributes;
   OdcObject group;  // not owned
+  int indexed;      // set while a model's duplicate index holds the object
 } GeoObjectPart;
 
 typedef struct _GeoObjectRec {
@@ -85,6 +86,12 @@ extern OdcClassRec _GeoObjectClassRec;
 extern OdcClassRec* GeoObjectClass;
 
 // ---- Helpers shared by the geometric classes ----
+// Counts the changes of geometry (moves, rebuilds, reversal, free) of
+// objects whose indexed flag is set: a model's duplicate index built at
+// another count is stale. Every selector that changes where an object lies
+// or how it is parametrised calls qem_geometry_changed first.
+extern unsigned long qem_indexed_geometry_epoch;
+void qem_geometry_changed(OdcObject handle);
 GeoObjectPart* qem_gobj(OdcObject handle);
 // A heap copy of a text (null stays null).
 char* qem_copy_name(const char* name);

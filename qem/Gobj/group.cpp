@@ -11,6 +11,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/geomcomp.h"
+#include "qem/Gobj/patch.h"
 #include "qem/Gobj/qemobject.h"
 
 // One entry of a group's item table.
@@ -53,8 +54,7 @@ static bool near_axes(const GeoPoint& a, const GeoPoint& b, float t) {
 
 static void add_item(OdcObject self, OdcObject item, int kind) {
   GroupItem entry = {kind, item};
-  tblKey key;
-  tblADD(grp(self).itemTBL, &entry, &key);
+  qem_table_add(grp(self).itemTBL, &entry);
 }
 
 static ODC_METHOD(gr_free) {
@@ -154,26 +154,10 @@ static ODC_METHOD(gr_insert_in_oct_tree) {
   return 0;
 }
 
-struct PatchShape {
-  const OdcClassRec* cls;
-  GeoPoint centre;
-  int num;
-  GeoPoint corners[4];
-};
-
-static PatchShape shape_of(OdcObject patch) {
-  PatchShape s{};
-  s.cls = OdcObjectAddress(patch)->class_;
-  float half = 0.5f, half2 = 0.5f;
-  OdcSendMsg(patch, "evaluate", OdcPtrArg(&half), OdcPtrArg(&half2), OdcPtrArg(&s.centre));
-  OdcSendMsg(patch, "corners", OdcPtrArg(&s.num), OdcPtrArg(s.corners));
-  return s;
-}
-
 static ODC_METHOD(gr_duplicate_patch) {
   if (!OdcObjectAddress(static_cast<OdcObject>(a1))) return 0;
   OdcObject patch = static_cast<OdcObject>(a1);
-  const PatchShape n = shape_of(patch);
+  const QemPatchShape n = qem_patch_shape(patch);
   float tol = 0.0f;
   OdcSendMsg(patch, "tolerance", OdcPtrArg(&tol));
   for (const GroupItem& it : items(self)) {
@@ -182,15 +166,7 @@ static ODC_METHOD(gr_duplicate_patch) {
       continue;
     }
     if (it.obj_type != GCM_SURFACE || OdcObjectAddress(it.obj)->class_ != n.cls) continue;
-    const PatchShape e = shape_of(it.obj);
-    if (!(GeoDist(&e.centre, &n.centre) < tol) || e.num != n.num) continue;
-    bool all = true;
-    for (int i = 0; i < n.num && all; ++i) {
-      bool found = false;
-      for (int k = 0; k < e.num && !found; ++k) found = GeoDist(&n.corners[i], &e.corners[k]) < tol;
-      all = found;
-    }
-    if (!all) continue;
+    if (!qem_patch_duplicates(n, qem_patch_shape(it.obj), tol)) continue;
     *OdcPtrResult<OdcObject>(a2) = it.obj;
     return 1;
   }
@@ -377,6 +353,21 @@ static ODC_METHOD(gr_hit_test) {
   for (const GroupItem& it : items(self)) {
     float t = 0.0f;
     if (!OdcSendMsg(it.obj, "hitTest", a1, OdcPtrArg(&t))) continue;
+    if (!hit || t < best) best = t;
+    hit = 1;
+  }
+  if (hit) *OdcPtrResult<float>(a2) = best;
+  return hit;
+}
+
+// The model's centroid pick reaches groups too: 1 when the centroid of any
+// item is hit, with the smallest ray parameter of those hits.
+static ODC_METHOD(gr_hit_centroid) {
+  int hit = 0;
+  float best = 0.0f;
+  for (const GroupItem& it : items(self)) {
+    float t = 0.0f;
+    if (!OdcSendMsg(it.obj, "hitCentroid", a1, OdcPtrArg(&t))) continue;
     if (!hit || t < best) best = t;
     hit = 1;
   }
@@ -576,6 +567,7 @@ static const OdcSelEntry gr_selectors[] = {
     {"numberOfPoints", gr_number_of_points},
     {"addSurfaceToRED", gr_add_surface_to_red},
     {"hitTest", gr_hit_test},
+    {"hitCentroid", gr_hit_centroid},
     {"hitBox", gr_hit_box},
     {"joiningCurve", gr_joining_curve},
     {"endPoints", gr_end_points},

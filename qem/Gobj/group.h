@@ -23,6 +23,8 @@
 //   "addSurfaceToRED" (int* n_ext, OdcObject* ext, int* n_int,
 //       OdcObject* int_list) -> 1
 //   "hitTest" (GeoPickRec*, float* t) -> 1/0; "hitBox" (planes, type)
+//   "hitCentroid" (GeoPickRec*, float* t) -> 1 when an item's centroid is
+//       hit, with the smallest ray parameter of those hits
 //   "script" (FILE*)  "group start[ name]" ... "group end"; self, or 0
 //       when the stream reports a write error
 //   "printFSYSFile" (FILE*, int type, int* first, int pass)  self, or 0

@@ -41,6 +41,7 @@ OdcReturnVal qem_send_fine_tune(OdcObject curve, GeoCoord x, float* tol) {
 }
 
 static ODC_METHOD(ln_re_new) {
+  qem_geometry_changed(self);
   GeoCoord* c = rec(self)->gobj.coords;
   c[0] = *OdcPtrResult<GeoCoord>(a1);
   c[1] = *OdcPtrResult<GeoCoord>(a2);
@@ -105,6 +106,7 @@ static ODC_METHOD(ln_duplicate) {
 
 // translate, rotateAxis and mirror move both ends, then the centroid.
 static ODC_METHOD(ln_transform) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, LineClass, msg, a1, a2, a3);
   set_centroid(rec(self));
   return self;
@@ -166,6 +168,7 @@ static ODC_METHOD(ln_find_parameter) {
 static ODC_METHOD(ln_uniform_param) { return self; }
 
 static ODC_METHOD(ln_fine_tune) {
+  qem_geometry_changed(self);
   GeoCoord x = {qem_arg_float(a1), qem_arg_float(a2), qem_arg_float(a3)};
   GeoCoord* c = rec(self)->gobj.coords;
   qem_snap_end(&c[0], &c[1], &x, *OdcPtrResult<float>(a4));

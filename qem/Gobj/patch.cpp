@@ -77,3 +77,22 @@ void qem_mirror_points(int n, GeoCoord* pts, GeoCoord* centroid, int axis, float
   for (int i = 0; i < n; ++i) qem_mirror_point(&pts[i], axis, value, on_plane);
   qem_mirror_point(centroid, axis, value, on_plane);
 }
+
+QemPatchShape qem_patch_shape(OdcObject patch) {
+  QemPatchShape s{};
+  s.cls = OdcObjectAddress(patch)->class_;
+  float half = 0.5f, half2 = 0.5f;
+  OdcSendMsg(patch, "evaluate", OdcPtrArg(&half), OdcPtrArg(&half2), OdcPtrArg(&s.centre));
+  OdcSendMsg(patch, "corners", OdcPtrArg(&s.num), OdcPtrArg(s.corners));
+  return s;
+}
+
+int qem_patch_duplicates(const QemPatchShape& n, const QemPatchShape& e, float tol) {
+  if (e.cls != n.cls || !(GeoDist(&e.centre, &n.centre) < tol) || e.num != n.num) return 0;
+  for (int i = 0; i < n.num; ++i) {
+    bool found = false;
+    for (int k = 0; k < e.num && !found; ++k) found = GeoDist(&n.corners[i], &e.corners[k]) < tol;
+    if (!found) return 0;
+  }
+  return 1;
+}

@@ -35,5 +35,18 @@ void qem_translate_points(int n, GeoCoord* pts, GeoCoord* centroid, const GeoCoo
 void qem_rotate_points(const QemAxisRotation* rot, int n, GeoCoord* pts, GeoCoord* centroid);
 void qem_mirror_points(int n, GeoCoord* pts, GeoCoord* centroid, int axis, float value,
                        int* on_plane);
+// What the duplicate patch test compares of a patch: its class, its centre
+// (evaluate at u = v = 0.5) and its corners.
+struct QemPatchShape {
+  const OdcClassRec* cls;
+  GeoCoord centre;
+  int num;
+  GeoCoord corners[4];
+};
+QemPatchShape qem_patch_shape(OdcObject patch);
+// 1 when the existing patch e duplicates the new patch n at tolerance tol
+// (n's own): the same class, centres closer than tol, as many corners, and
+// every corner of n closer than tol to some corner of e (any order).
+int qem_patch_duplicates(const QemPatchShape& n, const QemPatchShape& e, float tol);
 // " { interior }\n" or " { exterior }\n".
 void qem_script_interior(FILE* fd, int interior);

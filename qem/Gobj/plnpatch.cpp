@@ -95,6 +95,7 @@ static ODC_METHOD(pp_duplicate) {
 }
 
 static ODC_METHOD(pp_reverse) {
+  qem_geometry_changed(self);
   PlnPatchRec* p = rec(self);
   std::reverse(p->gobj.coords, p->gobj.coords + p->gobj.num_c);
   rebuild(p);
@@ -103,6 +104,7 @@ static ODC_METHOD(pp_reverse) {
 }
 
 static ODC_METHOD(pp_translate) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, PlnPatchClass, "translate", a1);
   PlnPatchRec* p = rec(self);
   const GeoCoord* d = OdcPtrResult<GeoCoord>(a1);
@@ -113,6 +115,7 @@ static ODC_METHOD(pp_translate) {
 }
 
 static ODC_METHOD(pp_rotate_axis) {
+  qem_geometry_changed(self);
   PlnPatchRec* p = rec(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
@@ -123,6 +126,7 @@ static ODC_METHOD(pp_rotate_axis) {
 }
 
 static ODC_METHOD(pp_mirror) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, PlnPatchClass, "mirror", a1, a2, a3);
   PlnPatchRec* p = rec(self);
   qem_mirror_point(&p->ppatch.centroid, int(a1), *OdcPtrResult<float>(a2), OdcPtrResult<int>(a3));
@@ -241,6 +245,7 @@ static ODC_METHOD(pp_set_material) {
 }
 static ODC_METHOD(pp_get_material) { return rec(self)->ppatch.material; }
 static ODC_METHOD(pp_set_normal) {
+  qem_geometry_changed(self);
   rec(self)->ppatch.normal_dir = int(a1);
   return self;
 }

@@ -180,6 +180,7 @@ static ODC_METHOD(pc_hit_test) {
 enum { POLY_SAMPLES = 1000 };
 
 static ODC_METHOD(pc_uniform_param) {
+  qem_geometry_changed(self);
   PolyCrvPart& p = rec(self)->pcrv;
   const int m = p.order;
   if (m < 1) return self;

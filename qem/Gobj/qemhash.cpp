@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/gobj.h"
@@ -14,20 +15,46 @@ int QemHashSignature(const char* name) {
   return static_cast<int>(h);
 }
 
-static unsigned bucket_of(int sig) { return static_cast<unsigned>(sig) & (QEM_HASH_BUCKETS - 1); }
+static unsigned bucket_of(const QemHashTable* table, int sig) {
+  return static_cast<unsigned>(sig) & (table->num_buckets - 1);
+}
+
+// Twice the buckets; each old chain is dealt out in order to the ends of
+// the new ones, so nodes of one name keep their order (the newest first).
+static void double_buckets(QemHashTable* table) {
+  const unsigned n = table->num_buckets * 2;
+  auto** heads = static_cast<QemHashNode**>(utl_calloc(n, sizeof(QemHashNode*)));
+  std::vector<QemHashNode**> tails(n);
+  for (unsigned b = 0; b < n; ++b) tails[b] = &heads[b];
+  for (unsigned b = 0; b < table->num_buckets; ++b)
+    for (QemHashNode* node = table->nodeTable[b]; node;) {
+      QemHashNode* next = node->next;
+      const unsigned to = static_cast<unsigned>(node->sig) & (n - 1);
+      node->next = nullptr;
+      *tails[to] = node;
+      tails[to] = &node->next;
+      node = next;
+    }
+  utl_free(table->nodeTable);
+  table->nodeTable = heads;
+  table->num_buckets = n;
+}
 
 QemHashNode* QemHashFind(const QemHashTable* table, const char* name) {
   int sig = QemHashSignature(name);
-  for (QemHashNode* n = table->nodeTable[bucket_of(sig)]; n; n = n->next)
+  for (QemHashNode* n = table->nodeTable[bucket_of(table, sig)]; n; n = n->next)
     if (n->sig == sig && std::strcmp(n->name, name) == 0) return n;
   return nullptr;
 }
 
 QemHashNode* QemHashEnter(QemHashTable* table, const char* name, OdcObject object) {
+  if (table->num_nodes >= 2 * table->num_buckets && table->num_buckets < (1u << 30))
+    double_buckets(table);
   int sig = QemHashSignature(name);
   std::size_t len = std::strlen(name) + 1;
   auto* node = static_cast<QemHashNode*>(PermAlloc(table, sizeof(QemHashNode)));
-  QemHashNode** head = &table->nodeTable[bucket_of(sig)];
+  QemHashNode** head = &table->nodeTable[bucket_of(table, sig)];
+  table->num_nodes++;
   node->next = *head;
   *head = node;
   node->sig = sig;
@@ -44,6 +71,8 @@ QemHashTable* NewHashTbl() {
   table->tableList = nullptr;
   table->neverFreeTableSize = 0;
   table->neverFreeTable = nullptr;
+  table->num_buckets = QEM_HASH_BUCKETS;
+  table->num_nodes = 0;
   return table;
 }
 

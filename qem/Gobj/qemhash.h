@@ -1,6 +1,9 @@
 #pragma once
-// Chained text tables of 1024 buckets whose nodes and text copies are carved
-// from a private pool of large blocks, released only as a whole. A model
+// Chained text tables whose nodes and text copies are carved from a private
+// pool of large blocks, released only as a whole. A table starts with 1024
+// buckets and doubles them when it holds twice as many nodes as buckets
+// (nodes of one name keep their order), so a lookup stays short however
+// many names a model has. A model
 // keeps one as its name table (names to object handles); the string-code
 // table of gobj.h keeps one for the whole run.
 #include <cstddef>
@@ -17,14 +20,16 @@ typedef struct _QemHashNode {
 } QemHashNode;
 
 typedef struct _QemHashTable {
-  QemHashNode** nodeTable;            // QEM_HASH_BUCKETS bucket heads
+  QemHashNode** nodeTable;            // num_buckets bucket heads
   void* tableList;                    // newest pool block; each block links the one before
   std::size_t neverFreeTableSize;     // bytes left in the current block
   char* neverFreeTable;               // next free byte of the current block
+  unsigned num_buckets;               // a power of two, QEM_HASH_BUCKETS at first
+  unsigned num_nodes;
 } QemHashTable;
 
 // The hash of a text: 27 * running value + each byte as a signed char,
-// with 32-bit wrap-around. The bucket is the hash AND 1023.
+// with 32-bit wrap-around. The bucket is the hash AND (buckets - 1).
 int QemHashSignature(const char* name);
 // The node of name, or null.
 QemHashNode* QemHashFind(const QemHashTable* table, const char* name);

@@ -15,7 +15,10 @@
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/octtree.h"
+#include "qem/Gobj/patch.h"
 #include "qem/Gobj/qemconstruct.h"
+#include "qem/Gobj/qemdupindex.h"
+#include "qem/Main/qemselect.h"
 #include "qem/Gobj/qemfile.h"
 
 int model_from_file = 0;
@@ -150,16 +153,26 @@ static void enter_name(OdcObject self, OdcObject item) {
   HashObject(qem(self).hash_tbl, item_name(item), item);
 }
 
+static void note_added(OdcObject self, tblKey key, OdcObject obj, int kind);
+
+// The container's add, with the duplicate index told of the new item.
+static OdcReturnVal super_add(OdcObject self, const char* sel, OdcArg a1, int kind) {
+  const tblKey key = qem_table_next_key(rec(self)->gcm.itemTBL);
+  const OdcReturnVal r = OdcSendSuper(self, QemObjectClass, sel, a1);
+  if (r) note_added(self, key, OdcObject(a1), kind);
+  return r;
+}
+
 static ODC_METHOD(qo_add) {
   qem(self).boundingbox_set = 0;
-  return OdcSendSuper(self, QemObjectClass, "add", a1);
+  return super_add(self, "add", a1, qem_item_kind(OdcObject(a1)));
 }
 
 static ODC_METHOD(qo_add_point) {
   if (!a1) return 0;  // no object to ask
   qem(self).boundingbox_set = 0;
   enter_name(self, OdcObject(a1));
-  return OdcSendSuper(self, QemObjectClass, "addPoint", a1);
+  return super_add(self, "addPoint", a1, GCM_POINT);
 }
 
 static ODC_METHOD(qo_add_curve) {
@@ -169,20 +182,20 @@ static ODC_METHOD(qo_add_curve) {
   OdcObject dup = 0;
   if (OdcSendMsg(self, "duplicateCurve", a1, OdcPtrArg(&tol), OdcPtrArg(&dup))) return 0;
   enter_name(self, OdcObject(a1));
-  return OdcSendSuper(self, QemObjectClass, "addCurve", a1);
+  return super_add(self, "addCurve", a1, GCM_CURVE);
 }
 
 static ODC_METHOD(qo_add_surface) {
   if (!a1) return 0;  // no object to ask
   enter_name(self, OdcObject(a1));
-  return OdcSendSuper(self, QemObjectClass, "addSurface", a1);
+  return super_add(self, "addSurface", a1, GCM_SURFACE);
 }
 
 static ODC_METHOD(qo_add_group) {
   QemObjectPart& q = qem(self);
   q.grp_id = static_cast<_Grp*>(utl_realloc(q.grp_id, unsigned(q.num_grp + 1) * unsigned(sizeof(_Grp))));
   q.grp_id[q.num_grp++] = {int(a2), OdcObject(a1)};
-  return OdcSendSuper(self, QemObjectClass, "addGroup", a1);
+  return super_add(self, "addGroup", a1, GCM_GROUP);
 }
 
 static ODC_METHOD(qo_get_group) {
@@ -272,80 +285,197 @@ static ODC_METHOD(qo_duplicate_point) {
   return 1;
 }
 
-static ODC_METHOD(qo_duplicate_curve) {
-  if (!a1) return 0;  // no object to ask
-  if (model_from_file) return 0;
-  OdcObject curve = OdcObject(a1);
-  const float tol = *OdcPtrResult<float>(a2);
+// ---- the walk of the whole table, which the index must agree with
+
+static bool curve_duplicates(OdcObject curve, const GeoPoint& mid, const GeoPoint ends[2],
+                             float tol, OdcObject item) {
+  const OdcClassRec* cls = OdcObjectAddress(curve)->class_;
+  if (OdcObjectAddress(item)->class_ != cls) return false;
+  const GeoPoint m = curve_at(item, 0.5f);
+  if (!(GeoDist(&m, &mid) < tol)) return false;
+  const GeoPoint cur[2] = {curve_at(item, 0.0f), curve_at(item, 1.0f)};
+  int dir = 0;
+  if (!TestEndPoints(ends, cur, &dir)) return false;
+  return cls == LineClass || TestCurvePoints(curve, item, dir);
+}
+
+int qem_scan_duplicate_curve(OdcObject self, OdcObject curve, float* tolp, OdcObject* dup) {
+  if (!curve || model_from_file) return 0;
+  const float tol = *tolp;
   const GeoPoint mid = curve_at(curve, 0.5f);
   const GeoPoint ends[2] = {curve_at(curve, 0.0f), curve_at(curve, 1.0f)};
-  const OdcClassRec* cls = OdcObjectAddress(curve)->class_;
   for (const gcmItem& it : model_items(self)) {
     if (it.obj_type == GCM_GROUP) {
-      if (OdcSendMsg(it.obj, "duplicateCurve", a1, a2, a3)) return 1;
+      if (OdcSendMsg(it.obj, "duplicateCurve", curve, OdcPtrArg(tolp), OdcPtrArg(dup))) return 1;
       continue;
     }
-    if (it.obj_type != GCM_CURVE || OdcObjectAddress(it.obj)->class_ != cls) continue;
-    const GeoPoint m = curve_at(it.obj, 0.5f);
-    if (!(GeoDist(&m, &mid) < tol)) continue;
-    const GeoPoint cur[2] = {curve_at(it.obj, 0.0f), curve_at(it.obj, 1.0f)};
-    int dir = 0;
-    if (!TestEndPoints(ends, cur, &dir)) continue;
-    if (cls == LineClass || TestCurvePoints(curve, it.obj, dir)) {
-      *OdcPtrResult<OdcObject>(a3) = it.obj;
+    if (it.obj_type == GCM_CURVE && curve_duplicates(curve, mid, ends, tol, it.obj)) {
+      *dup = it.obj;
       return 1;
     }
   }
   return 0;
 }
 
-struct PatchShape {
-  const OdcClassRec* cls;
-  GeoPoint centre;
-  int num;
-  GeoPoint corners[4];
-};
+// The IGES rule for a patch e found to lie on the new one: 1 (a duplicate)
+// outside IGES mode or of the current material, else e becomes interior
+// and 0 (the new patch is added beside it).
+static int iges_rule(const QemObjectPart& q, OdcObject e, OdcObject* dup) {
+  if (!q.iges_mode || int(OdcSendMsg(e, "getMaterial")) == q.cur_material) {
+    *dup = e;
+    return 1;
+  }
+  OdcSendMsg(e, "setInteriorFlag", 1);
+  return 0;
+}
 
-static PatchShape shape_of(OdcObject patch) {
-  PatchShape s{};
-  s.cls = OdcObjectAddress(patch)->class_;
+int qem_scan_duplicate_patch(OdcObject self, OdcObject patch, OdcObject* dup) {
+  if (!patch || model_from_file) return 0;
+  const QemPatchShape n = qem_patch_shape(patch);
+  float tol = 0.0f;
+  OdcSendMsg(patch, "tolerance", OdcPtrArg(&tol));
+  for (const gcmItem& it : model_items(self)) {
+    if (it.obj_type == GCM_GROUP) {
+      if (OdcSendMsg(it.obj, "duplicatePatch", patch, OdcPtrArg(dup))) return 1;
+      continue;
+    }
+    if (it.obj_type != GCM_SURFACE || OdcObjectAddress(it.obj)->class_ != n.cls) continue;
+    if (qem_patch_duplicates(n, qem_patch_shape(it.obj), tol)) return iges_rule(qem(self), it.obj, dup);
+  }
+  return 0;
+}
+
+// ---- the index
+
+static GeoPoint patch_centre(OdcObject patch) {
+  GeoPoint c = {0, 0, 0};
   float half = 0.5f, half2 = 0.5f;
-  OdcSendMsg(patch, "evaluate", OdcPtrArg(&half), OdcPtrArg(&half2), OdcPtrArg(&s.centre));
-  OdcSendMsg(patch, "corners", OdcPtrArg(&s.num), OdcPtrArg(s.corners));
-  return s;
+  OdcSendMsg(patch, "evaluate", OdcPtrArg(&half), OdcPtrArg(&half2), OdcPtrArg(&c));
+  return c;
+}
+
+static bool is_geo_object(OdcObject obj) {
+  return OdcSendMsg(obj, "isKindOf", OdcPtrArg(GeoObjectClass)) != 0;
+}
+
+// Enters an item added to the table at key (points and other kinds only
+// count).
+static void index_item(QemDupIndex& ix, tblKey key, OdcObject obj, int kind) {
+  ix.entries++;
+  if (kind == GCM_GROUP) {
+    ix.groups[key] = obj;
+    return;
+  }
+  if (kind != GCM_CURVE && kind != GCM_SURFACE) return;
+  // an object that does not report its moves is kept where every query
+  // sees it (and verifies it afresh)
+  const bool tracked = is_geo_object(obj);
+  if (tracked) qem_gobj(obj)->indexed = 1;
+  const float inf = INFINITY;
+  const GeoPoint at = !tracked ? GeoPoint{inf, inf, inf}
+                      : kind == GCM_CURVE ? curve_at(obj, 0.5f)
+                                          : patch_centre(obj);
+  (kind == GCM_CURVE ? ix.curves : ix.patches).add({key, obj, at});
+}
+
+// The index of the model, current and with cells of at least tol / 4 (a
+// new index takes cells of 2 tol: a query then looks into 8 cells mostly).
+static QemDupIndex& dup_index(OdcObject self, float tol) {
+  QemObjectPart& q = qem(self);
+  if (!q.dup_index) q.dup_index = new QemDupIndex;
+  QemDupIndex& ix = *q.dup_index;
+  tblHandle t = rec(self)->gcm.itemTBL;
+  const bool usable_tol = tol > 0.0f && std::isfinite(tol);
+  const bool coarse = usable_tol && double(tol) > 4.0 * ix.curves.cell();
+  if (ix.valid && ix.epoch == qem_indexed_geometry_epoch && ix.entries == tblSIZE(t) && !coarse)
+    return ix;
+  const double h = usable_tol && (!ix.valid || coarse) ? 2.0 * double(tol) : ix.curves.cell();
+  ix.curves.clear(h);
+  ix.patches.clear(h);
+  ix.groups.clear();
+  ix.entries = 0;
+  tblPtr p;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(t, &p, &key); ok; ok = tblNEXT(t, &p, &key)) {
+    const gcmItem& it = *static_cast<gcmItem*>(p);
+    index_item(ix, key, it.obj, it.obj_type);
+  }
+  ix.valid = true;
+  ix.epoch = qem_indexed_geometry_epoch;
+  return ix;
+}
+
+// Keeps the index in step with an item just added at key; while a model
+// file is read the index is only marked stale.
+static void note_added(OdcObject self, tblKey key, OdcObject obj, int kind) {
+  QemDupIndex* ix = qem(self).dup_index;
+  if (!ix || !ix->valid) return;
+  if (model_from_file || ix->epoch != qem_indexed_geometry_epoch ||
+      ix->entries + 1 != tblSIZE(rec(self)->gcm.itemTBL)) {
+    ix->valid = false;
+    return;
+  }
+  index_item(*ix, key, obj, kind);
+}
+
+// The entry is still the table's record at its key.
+static bool live(OdcObject self, const QemGridEntry& e) {
+  tblPtr p;
+  tblHandle t = rec(self)->gcm.itemTBL;
+  return tblVALIDKEY(t, e.key) && tblGET(t, e.key, &p) && static_cast<gcmItem*>(p)->obj == e.obj;
+}
+
+static ODC_METHOD(qo_duplicate_curve) {
+  if (!a1) return 0;  // no object to ask
+  if (model_from_file) return 0;
+  OdcObject curve = OdcObject(a1);
+  float* tolp = OdcPtrResult<float>(a2);
+  const float tol = *tolp;
+  const GeoPoint mid = curve_at(curve, 0.5f);
+  const GeoPoint ends[2] = {curve_at(curve, 0.0f), curve_at(curve, 1.0f)};
+  QemDupIndex& ix = dup_index(self, tol);
+  std::vector<QemGridEntry> near;
+  ix.curves.near(mid, tol, &near);
+  const QemGridEntry* first = nullptr;
+  for (const QemGridEntry& e : near)
+    if (live(self, e) && curve_duplicates(curve, mid, ends, tol, e.obj)) {
+      first = &e;
+      break;
+    }
+  // the groups before it in the table are asked first, in table order
+  const std::map<tblKey, OdcObject> groups = ix.groups;  // a group's answer may change the model
+  for (const auto& [key, group] : groups) {
+    if (first && key > first->key) break;
+    if (OdcSendMsg(group, "duplicateCurve", a1, a2, a3)) return 1;
+  }
+  if (!first) return 0;
+  *OdcPtrResult<OdcObject>(a3) = first->obj;
+  return 1;
 }
 
 static ODC_METHOD(qo_duplicate_patch) {
   if (!a1) return 0;  // no object to ask
   if (model_from_file) return 0;
   OdcObject patch = OdcObject(a1);
-  const PatchShape n = shape_of(patch);
+  const QemPatchShape n = qem_patch_shape(patch);
   float tol = 0.0f;
   OdcSendMsg(patch, "tolerance", OdcPtrArg(&tol));
-  const QemObjectPart& q = qem(self);
-  for (const gcmItem& it : model_items(self)) {
-    if (it.obj_type == GCM_GROUP) {
-      if (OdcSendMsg(it.obj, "duplicatePatch", a1, a2)) return 1;
-      continue;
+  QemDupIndex& ix = dup_index(self, tol);
+  std::vector<QemGridEntry> near;
+  ix.patches.near(n.centre, tol, &near);
+  const QemGridEntry* first = nullptr;
+  for (const QemGridEntry& e : near)
+    if (live(self, e) && qem_patch_duplicates(n, qem_patch_shape(e.obj), tol)) {
+      first = &e;
+      break;
     }
-    if (it.obj_type != GCM_SURFACE || OdcObjectAddress(it.obj)->class_ != n.cls) continue;
-    const PatchShape e = shape_of(it.obj);
-    if (!(GeoDist(&e.centre, &n.centre) < tol) || e.num != n.num) continue;
-    bool all = true;
-    for (int i = 0; i < n.num && all; ++i) {
-      bool found = false;
-      for (int k = 0; k < e.num && !found; ++k) found = GeoDist(&n.corners[i], &e.corners[k]) < tol;
-      all = found;
-    }
-    if (!all) continue;
-    if (!q.iges_mode || int(OdcSendMsg(it.obj, "getMaterial")) == q.cur_material) {
-      *OdcPtrResult<OdcObject>(a2) = it.obj;
-      return 1;
-    }
-    OdcSendMsg(it.obj, "setInteriorFlag", 1);
-    return 0;
+  const std::map<tblKey, OdcObject> groups = ix.groups;
+  for (const auto& [key, group] : groups) {
+    if (first && key > first->key) break;
+    if (OdcSendMsg(group, "duplicatePatch", a1, a2)) return 1;
   }
-  return 0;
+  if (!first) return 0;
+  return iges_rule(qem(self), first->obj, OdcPtrResult<OdcObject>(a2));
 }
 
 static ODC_METHOD(qo_locate_point) {
@@ -465,61 +595,29 @@ static ODC_METHOD(qo_nearest_points) {
 }
 
 // For every point (by item index) the other points closer than sqrt(s),
-// in item order: a grid of cells of twice the tolerance when the
-// coordinates allow it, else the plain scan. Both give the same lists.
+// in item order, found through a grid of cells of twice the tolerance;
+// the same lists as the scan of every pair. A point not at a finite place
+// is near nothing.
 static std::vector<std::vector<std::size_t>> close_points(const std::vector<gcmItem>& items,
                                                           const std::vector<GeoPoint>& at,
                                                           float tol, float s) {
   std::vector<std::vector<std::size_t>> close(items.size());
-  std::vector<std::size_t> pts;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].obj_type == GCM_POINT) pts.push_back(i);
   if (!(tol > 0.0f) || !std::isfinite(tol)) return close;  // nothing is closer than 0
-  const double cell = 2.0 * double(tol);
-  bool gridable = true;
-  for (std::size_t i : pts)
-    for (float c : {at[i].x, at[i].y, at[i].z})
-      if (std::isfinite(c) && std::fabs(double(c) / cell) > 1e15) gridable = false;
-  auto test = [&](std::size_t a, std::size_t b) {
-    if (a != b && dist2(at[a], at[b]) < s) close[a].push_back(b);
-  };
-  if (!gridable) {
-    for (std::size_t a : pts)
-      for (std::size_t b : pts) test(a, b);
-    return close;
-  }
-  struct Key {
-    long long x, y, z;
-    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::size_t(k.x * 73856093LL) ^ std::size_t(k.y * 19349663LL) ^
-             std::size_t(k.z * 83492791LL);
-    }
-  };
-  auto key_of = [&](const GeoPoint& p) {
-    return Key{(long long)std::floor(double(p.x) / cell), (long long)std::floor(double(p.y) / cell),
-               (long long)std::floor(double(p.z) / cell)};
-  };
-  std::unordered_map<Key, std::vector<std::size_t>, KeyHash> grid;
-  grid.reserve(pts.size());
+  QemPointGrid grid;
+  grid.clear(2.0 * double(tol));
   auto finite = [&](std::size_t i) {
     return std::isfinite(at[i].x) && std::isfinite(at[i].y) && std::isfinite(at[i].z);
   };
-  for (std::size_t i : pts)
-    if (finite(i)) grid[key_of(at[i])].push_back(i);  // a point at infinity is near nothing
-  for (std::size_t a : pts) {
-    if (!finite(a)) continue;
-    const Key k = key_of(at[a]);
-    for (long long dx = -1; dx <= 1; ++dx)
-      for (long long dy = -1; dy <= 1; ++dy)
-        for (long long dz = -1; dz <= 1; ++dz) {
-          auto it = grid.find(Key{k.x + dx, k.y + dy, k.z + dz});
-          if (it == grid.end()) continue;
-          for (std::size_t b : it->second) test(a, b);
-        }
-    std::sort(close[a].begin(), close[a].end());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].obj_type == GCM_POINT && finite(i)) grid.add({tblKey(i), items[i].obj, at[i]});
+  std::vector<QemGridEntry> near;
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    if (items[a].obj_type != GCM_POINT || !finite(a)) continue;
+    grid.near(at[a], tol, &near);
+    for (const QemGridEntry& e : near) {
+      const std::size_t b = std::size_t(e.key);
+      if (a != b && dist2(at[a], at[b]) < s) close[a].push_back(b);
+    }
   }
   return close;
 }
@@ -550,7 +648,11 @@ static ODC_METHOD(qo_make_points_equal) {
     if (items[a].obj_type != GCM_POINT) continue;
     for (std::size_t b : close[a]) {
       if (gone[b]) continue;
-      for (OdcObject c : joined_curves(curves, at[b], tol)) qem_send_fine_tune(c, at[a], tolp);
+      // the moved curves are selected, so that the command can highlight them
+      for (OdcObject c : joined_curves(curves, at[b], tol)) {
+        qem_send_fine_tune(c, at[a], tolp);
+        QemSelectAdd(select_info, c);
+      }
       // the container's "delete", without its search of the table
       tblDELETE(rec(self)->gcm.itemTBL, keys[first[items[b].obj]]);
       OdcSendMsg(items[b].obj, "free");
@@ -635,6 +737,7 @@ static ODC_METHOD(qo_free) {
   q.num_grp = 0;
   if (q.hash_tbl) FreeHashTbl(q.hash_tbl);
   if (q.oct_tree) OdcSendMsg(q.oct_tree, "free");
+  delete q.dup_index;
   q = QemObjectPart{};
   return OdcSendSuper(self, QemObjectClass, "free");
 }

@@ -26,7 +26,8 @@
 //   "obtainJoinedCurves" (GeoPoint by value as three float words,
 //       OdcObject** curves, float* tol) -> count; the caller frees the array
 //   "nearestPoints" (OdcObject pair[2], float* dist)
-//   "makePointsEqual" (float* tol)
+//   "makePointsEqual" (float* tol)  each moved curve is added to the
+//       program's selection (select_info)
 //   "congruentEdges" (int num, OdcObject* edges, OdcObject point)
 //   "octTreeBndBox", "insertInOctTree"
 // Factory: "new".
@@ -51,6 +52,8 @@ typedef struct _BndBox {
   float min[3], max[3];
 } BndBox;
 
+struct QemDupIndex;
+
 typedef struct _QemObjectPart {
   int version;
   char* name_prefix;
@@ -73,6 +76,7 @@ typedef struct _QemObjectPart {
   OdcObject oct_tree;
   BndBox boundingbox;
   int boundingbox_set;
+  QemDupIndex* dup_index;  // made by the first duplicate test (qemdupindex.h)
 } QemObjectPart;
 
 typedef struct _QemObjectRec {
@@ -84,6 +88,12 @@ typedef struct _QemObjectRec {
 extern OdcClassRec QemObjectClassRec;
 extern OdcClassRec _QemObjectClassRec;
 extern OdcClassRec* QemObjectClass;
+
+// The duplicate tests as a walk of the model's whole table in order, which
+// "duplicateCurve" and "duplicatePatch" answer exactly through their index
+// (for tests and benchmarks); the arguments are those of the selectors.
+int qem_scan_duplicate_curve(OdcObject model, OdcObject curve, float* tol, OdcObject* dup);
+int qem_scan_duplicate_patch(OdcObject model, OdcObject patch, OdcObject* dup);
 
 // 1 when the pairs of end points match (t = |p0 - p1| / 1000, strict):
 // *direction 0 in the same order, 1 reversed.

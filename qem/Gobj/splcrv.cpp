@@ -57,6 +57,7 @@ static void uniform_param(SplCrvRec* c) {
 }
 
 static ODC_METHOD(sc_re_new) {
+  qem_geometry_changed(self);
   SplCrvRec* c = rec(self);
   c->scrv.coord_list[0] = *OdcPtrResult<GeoCoord>(a1);
   c->scrv.coord_list[c->scrv.num_coord - 1] = *OdcPtrResult<GeoCoord>(a2);
@@ -131,6 +132,7 @@ static ODC_METHOD(sc_duplicate) {
 }
 
 static ODC_METHOD(sc_translate) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, SplCrvClass, "translate", a1);
   const GeoPoint v = *OdcPtrResult<GeoPoint>(a1);
   SplCrvPart& s = rec(self)->scrv;
@@ -141,6 +143,7 @@ static ODC_METHOD(sc_translate) {
 }
 
 static ODC_METHOD(sc_rotate_axis) {
+  qem_geometry_changed(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
   SplCrvRec* c = rec(self);
@@ -152,6 +155,7 @@ static ODC_METHOD(sc_rotate_axis) {
 }
 
 static ODC_METHOD(sc_mirror) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, SplCrvClass, "mirror", a1, a2, a3);
   int axis = static_cast<int>(a1);
   float value = *OdcPtrResult<float>(a2);
@@ -226,11 +230,13 @@ static ODC_METHOD(sc_find_parameter) {
 }
 
 static ODC_METHOD(sc_uniform_param) {
+  qem_geometry_changed(self);
   uniform_param(rec(self));
   return self;
 }
 
 static ODC_METHOD(sc_fine_tune) {
+  qem_geometry_changed(self);
   SplCrvRec* c = rec(self);
   GeoCoord x = {qem_arg_float(a1), qem_arg_float(a2), qem_arg_float(a3)};
   SplCrvPart& s = c->scrv;

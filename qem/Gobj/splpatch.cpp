@@ -170,6 +170,7 @@ static void flip_rows(GeoCoord* pts, int cols, int rows) {
 }
 
 static ODC_METHOD(sp_reverse) {
+  qem_geometry_changed(self);
   SplPatchRec* p = rec(self);
   SplPatchPart& s = p->spatch;
   flip_rows(p->gobj.coords, s.num_segs_u + 3, s.num_segs_v + 3);
@@ -180,6 +181,7 @@ static ODC_METHOD(sp_reverse) {
 }
 
 static ODC_METHOD(sp_translate) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, SplPatchClass, "translate", a1);
   SplPatchPart& s = rec(self)->spatch;
   qem_translate_points(s.num_coord, s.coord_list, &s.centroid, *OdcPtrResult<GeoCoord>(a1));
@@ -187,6 +189,7 @@ static ODC_METHOD(sp_translate) {
 }
 
 static ODC_METHOD(sp_rotate_axis) {
+  qem_geometry_changed(self);
   SplPatchRec* p = rec(self);
   QemAxisRotation rot;
   qem_axis_rotation(static_cast<OdcObject>(a1), OdcPtrResult<float>(a2), &rot);
@@ -196,6 +199,7 @@ static ODC_METHOD(sp_rotate_axis) {
 }
 
 static ODC_METHOD(sp_mirror) {
+  qem_geometry_changed(self);
   OdcSendSuper(self, SplPatchClass, "mirror", a1, a2, a3);
   SplPatchPart& s = rec(self)->spatch;
   qem_mirror_points(s.num_coord, s.coord_list, &s.centroid, int(a1),
@@ -410,6 +414,7 @@ static ODC_METHOD(sp_reverse_normal) {
   return self;
 }
 static ODC_METHOD(sp_set_normal) {
+  qem_geometry_changed(self);
   rec(self)->spatch.normal_dir = int(a1);
   return self;
 }

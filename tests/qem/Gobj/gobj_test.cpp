@@ -222,6 +222,25 @@ TEST(QemNameTable, CollidingHashesAreToldApart) {
   FreeHashTbl(t);
 }
 
+// Past twice its first 1024 buckets the table doubles them: every name is
+// still found, and of two nodes entered under one name the newer answers.
+TEST(QemNameTable, GrowingTableKeepsEveryNameAndTheNewerOfTwo) {
+  QemHashTable* t = NewHashTbl();
+  QemHashEnter(t, "twice", 1);
+  QemHashEnter(t, "twice", 2);
+  for (int i = 0; i < 20000; ++i) QemHashEnter(t, ("n" + std::to_string(i)).c_str(), OdcObject(i + 10));
+  EXPECT_GE(t->num_buckets, 8192u);
+  for (int i = 0; i < 20000; ++i) {
+    QemHashNode* n = QemHashFind(t, ("n" + std::to_string(i)).c_str());
+    ASSERT_NE(n, nullptr) << i;
+    EXPECT_EQ(n->object, OdcObject(i + 10));
+  }
+  ASSERT_NE(QemHashFind(t, "twice"), nullptr);
+  EXPECT_EQ(QemHashFind(t, "twice")->object, 2u);
+  EXPECT_EQ(QemHashFind(t, "n20000"), nullptr);
+  FreeHashTbl(t);
+}
+
 // A handle is answered only while it is still the live object of that name.
 TEST(QemNameTable, FreedOrRenamedObjectsAreNotAnswered) {
   QemHashTable* t = NewHashTbl();

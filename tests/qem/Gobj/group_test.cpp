@@ -45,6 +45,7 @@ TEST(QemGroup, EmptyGroup) {
   GeoPickRec pick = {{{0, 0, -1}, {0, 0, 1}}, {0.1f, 0.1f}};
   float t = -7.0f;
   EXPECT_EQ(OdcSendMsg(g.h, "hitTest", OdcPtrArg(&pick), OdcPtrArg(&t)), 0);
+  EXPECT_EQ(OdcSendMsg(g.h, "hitCentroid", OdcPtrArg(&pick), OdcPtrArg(&t)), 0);
   EXPECT_EQ(t, -7.0f);
   float tol = 0;
   OdcSendMsg(g.h, "tolerance", OdcPtrArg(&tol));
@@ -106,6 +107,13 @@ TEST(QemGroup, WalksThatReachNestedGroupsAndThoseThatDoNot) {
   float s1_tol = 0;
   OdcSendMsg(n.s1, "tolerance", OdcPtrArg(&s1_tol));
   EXPECT_FLOAT_EQ(tol, std::min(0.01f, s1_tol));
+  // the model's centroid pick reaches groups: here the nested point b's
+  GeoPickRec pick = {{{1, 0, -1}, {1, 0, 1}}, {0.1f, 0.1f}};
+  float t = -1.0f;
+  EXPECT_EQ(OdcSendMsg(n.outer, "hitCentroid", OdcPtrArg(&pick), OdcPtrArg(&t)), 1);
+  EXPECT_FLOAT_EQ(t, 0.5f);
+  GeoPickRec miss = {{{5, 5, -1}, {5, 5, 1}}, {0.1f, 0.1f}};
+  EXPECT_EQ(OdcSendMsg(n.outer, "hitCentroid", OdcPtrArg(&miss), OdcPtrArg(&t)), 0);
   // the line's ends: a is the outer group's, b the inner's
   OdcObject p0 = 0, p1 = 0;
   EXPECT_EQ(OdcSendMsg(n.outer, "endPoints", n.ab, OdcPtrArg(&p0), OdcPtrArg(&p1)), 0);

@@ -2,15 +2,18 @@
 // and the matching and proximity questions.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/bzapatch.h"
+#include "qem/Gobj/group.h"
 #include "qem/Gobj/octtree.h"
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/qemobject.h"
 #include "qem/Gobj/splpatch.h"
+#include "qem/Main/qemselect.h"
 #include "qem_testing.h"
 #include "support/echo_state.h"
 
@@ -190,10 +193,23 @@ TEST(QemProximity, MakePointsEqualMergesAndMovesCurveEnds) {
   m.send("addPoint", far);
   OdcObject l1 = qt::line(near[0], {5, 0, 0}, "l1");
   OdcObject l2 = qt::line({0, 5, 0}, near[1], "l2");
+  OdcObject l3 = qt::line({0, 5, 0}, {5, 0, 0}, "l3");  // touches no merged point
   m.send("addCurve", l1);
   m.send("addCurve", l2);
+  m.send("addCurve", l3);
   float tol = 0.05f;
+  SelectInfo saved = select_info;
+  select_info = QemSelectInit();
   m.send("makePointsEqual", OdcPtrArg(&tol));
+  // the moved curves are selected at each merge, in the order they were
+  // moved: both lie within tol / 2 (per axis) of each merged point
+  OdcObject* selected = nullptr;
+  ASSERT_EQ(QemSelectGet(select_info, &selected), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(selected[i], i % 2 ? l2 : l1) << i;
+  EXPECT_EQ(select_info->num_curve, 6);
+  utl_free(select_info->selected);
+  utl_free(select_info);
+  select_info = saved;
   EXPECT_EQ(m.count("numberOfPoints"), 2);
   EXPECT_TRUE(qt::near(qt::eval(l1, 0), {0, 0, 0}, 0));
   EXPECT_TRUE(qt::near(qt::eval(l2, 1), {0, 0, 0}, 0));
@@ -286,6 +302,137 @@ TEST(QemProximity, MergingAgreesWithTheTableOrderScan) {
         keep.push_back(int(i));
     EXPECT_EQ(keep, merged_by_scan(pts, tol));
     EXPECT_LT(keep.size(), pts.size());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The duplicate tests answer through the model's index exactly as the walk
+// of the whole table does: on a model of lines, splines, patches and groups
+// that is changed between the questions (items deleted, moved in place,
+// added again), each question gets the same answer and the same duplicate
+// from both, and in IGES mode the same patch is made interior.
+struct Rand {
+  unsigned seed;
+  float operator()() {
+    seed = seed * 1103515245u + 12345u;
+    return float((seed >> 8) & 0xFFFF) / 65536.0f;
+  }
+  int below(int n) { return int((*this)() * float(n)) % n; }
+};
+
+OdcObject random_curve(Rand& r, const char* name) {
+  const float x = float(r.below(6)), y = float(r.below(6)), z = float(r.below(2));
+  const GeoPoint a = {x, y, z}, b = {x + 1, y + (r.below(2) ? 0.0f : 1.0f), z};
+  // near misses: one end or the middle moved about the tolerance
+  const float off = r.below(3) == 0 ? (r() - 0.5f) * 0.004f : 0.0f;
+  switch (r.below(4)) {
+    case 0: return qt::line(a, b, name);
+    case 1: return qt::line(b, {a.x + off, a.y, a.z}, name);
+    case 2: return qt::spline({a, {x + 0.5f, y + 0.5f + off, z}, b}, name);
+    default: return qt::spline({b, {x + 0.5f, y + 0.5f, z}, a}, name);
+  }
+}
+
+OdcObject random_patch(Rand& r, const char* name) {
+  const float x = float(r.below(5)), y = float(r.below(5)), z = float(r.below(2));
+  const float off = r.below(3) == 0 ? (r() - 0.5f) * 0.03f : 0.0f;
+  if (r.below(3) == 0) {
+    GeoPoint v[3] = {{x, y, z}, {x + 1 + off, y, z}, {x + 1, y + 1, z}};
+    return static_cast<OdcObject>(
+        OdcSendFactoryMsg(PlnPatchClass, "new", 3, OdcPtrArg(v), OdcPtrArg(name)));
+  }
+  GeoPoint g[4] = {{x, y, z}, {x + 1, y, z + off}, {x, y + 1, z}, {x + 1, y + 1, z}};
+  if (r.below(2)) std::swap(g[0], g[3]);  // the same square the other way round
+  return static_cast<OdcObject>(
+      OdcSendFactoryMsg(SplPatchClass, "new", 2, 2, OdcPtrArg(g), OdcPtrArg(name)));
+}
+
+std::vector<int> interior_flags(const std::vector<OdcObject>& patches) {
+  std::vector<int> f;
+  for (OdcObject p : patches) f.push_back(int(OdcSendMsg(p, "getInteriorFlag")));
+  return f;
+}
+
+TEST(QemMatching, IndexAnswersAsTheTableOrderScan) {
+  for (unsigned seed : {1u, 77u, 4242u}) {
+    SCOPED_TRACE(seed);
+    Rand r{seed};
+    Model m;
+    std::vector<OdcObject> curves, patches;  // in the model or in its groups
+    int name = 0;
+    auto fresh = [&] { return "i" + std::to_string(name++); };
+    for (int step = 0; step < 400; ++step) {
+      const int what = r.below(20);
+      if (what < 6) {  // a curve question, then the add
+        OdcObject c = random_curve(r, fresh().c_str());
+        float tol = 0.0f;
+        OdcSendMsg(c, "tolerance", OdcPtrArg(&tol));
+        if (r.below(8) == 0) tol *= 40.0f;  // a coarser question than the cells
+        OdcObject d1 = 0, d2 = 0;
+        const int scan = qem_scan_duplicate_curve(m.h, c, &tol, &d1);
+        ASSERT_EQ(m.send("duplicateCurve", c, OdcPtrArg(&tol), OdcPtrArg(&d2)), scan) << step;
+        ASSERT_EQ(d2, d1) << step;
+        if (m.send("addCurve", c)) {
+          curves.push_back(c);
+        } else {
+          OdcSendMsg(c, "free");
+        }
+      } else if (what < 12) {  // a patch question, in IGES mode now and then
+        OdcObject p = random_patch(r, fresh().c_str());
+        m.send("setIgesMode", r.below(4) == 0);
+        m.send("setCurMaterial", r.below(2));
+        const std::vector<int> before = interior_flags(patches);
+        OdcObject d1 = 0, d2 = 0;
+        const int scan = qem_scan_duplicate_patch(m.h, p, &d1);
+        const std::vector<int> by_scan = interior_flags(patches);
+        for (std::size_t i = 0; i < patches.size(); ++i)
+          OdcSendMsg(patches[i], "setInteriorFlag", before[i]);
+        ASSERT_EQ(m.send("duplicatePatch", p, OdcPtrArg(&d2)), scan) << step;
+        ASSERT_EQ(d2, d1) << step;
+        ASSERT_EQ(interior_flags(patches), by_scan) << step;
+        if (!scan) {
+          m.send("addSurface", p);
+          patches.push_back(p);
+        } else {
+          OdcSendMsg(p, "free");
+        }
+      } else if (what < 14 && !curves.empty()) {  // moved in place
+        OdcObject c = curves[std::size_t(r.below(int(curves.size())))];
+        GeoPoint v = {float(r.below(3)) - 1.0f, 0, 0};
+        OdcSendMsg(c, "translate", OdcPtrArg(&v));
+      } else if (what < 15 && !patches.empty()) {
+        OdcObject p = patches[std::size_t(r.below(int(patches.size())))];
+        OdcSendMsg(p, "reverse");
+      } else if (what < 17 && !curves.empty()) {  // taken out and put back later
+        const std::size_t i = std::size_t(r.below(int(curves.size())));
+        OdcObject c = curves[i];
+        if (OdcSendMsg(c, "getGroup")) continue;  // only items directly in the model
+        m.send("delete", c);
+        if (r.below(2)) {
+          m.send("add", c);
+        } else {
+          OdcSendMsg(c, "free");
+          curves.erase(curves.begin() + std::ptrdiff_t(i));
+        }
+      } else if (what < 18) {  // a group of new items
+        OdcObject g = static_cast<OdcObject>(OdcSendFactoryMsg(GroupClass, "new"));
+        OdcObject c = random_curve(r, fresh().c_str());
+        OdcObject p = random_patch(r, fresh().c_str());
+        OdcSendMsg(g, "addCurve", c);
+        OdcSendMsg(g, "addSurface", p);
+        OdcSendMsg(c, "setGroup", g);
+        OdcSendMsg(p, "setGroup", g);
+        m.send("addGroup", g, name);
+        curves.push_back(c);
+        patches.push_back(p);
+      } else {  // points take slots too
+        m.send("addPoint", qt::point({r(), r(), r()}, fresh().c_str()));
+      }
+    }
+    EXPECT_GT(m.count("numberOfCurves"), 20);
   }
 }
 

@@ -175,8 +175,9 @@ TEST(QemXdr, TruncatedAndCorruptedFilesBuildNothing) {
     EXPECT_EQ(back.count("numberOfPoints"), 0);
   }
   auto word = [](std::string s, std::size_t at, unsigned v) {
-    for (int k = 0; k < 4; ++k) s[at + std::size_t(k)] = char((v >> (24 - 8 * k)) & 0xff);
-    return s;
+    const char big_endian[4] = {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff),
+                                char(v & 0xff)};
+    return s.replace(at, 4, big_endian, 4);
   };
   Model one;
   OdcSendMsg(one.h, "addPoint", qt::point({1, 2, 3}, "P1"));
@@ -203,6 +204,36 @@ TEST(QemXdr, TruncatedAndCorruptedFilesBuildNothing) {
     EXPECT_EQ(back.count("numberOfPoints") + back.count("numberOfCurves"), 0);
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// The fuzz target's mixed seed (a group, a point, a line and a spline, a
+// planar, a triangular and a spline patch, extra points) decodes whole:
+// every record is built, and the model writes the same counts and as many
+// bytes back, so the fuzzer starts from a file that reaches every codec.
+TEST(QemXdr, MixedSeedDecodesCompletely) {
+  FILE* f = std::fopen(QEM_XDR_CORPUS_DIR "/mixed.qem", "rb");
+  ASSERT_NE(f, nullptr);
+  const std::string seed = file_bytes(f);
+  std::fclose(f);
+  Model m;
+  ASSERT_EQ(decode(m.h, seed), 1) << qem_xdr_error();
+  EXPECT_STREQ(qem_xdr_error(), "");
+  auto* d = static_cast<Qem_ClassDesc_*>(utl_calloc(1, sizeof(Qem_ClassDesc_)));
+  OdcSendMsg(m.h, "xDR_Write", OdcPtrArg(d));
+  EXPECT_EQ(hex(seed.substr(4, 16)), "00000001 00000001 00000002 00000003");
+  EXPECT_EQ(d->num_groups, 1);
+  EXPECT_EQ(d->num_points, 1);
+  EXPECT_EQ(d->num_curves, 2);
+  EXPECT_EQ(d->num_patches, 3);
+  int extra = 0;
+  for (int i = 0; i < d->num_patches; ++i) extra += d->patches[i].num_extra;
+  EXPECT_GT(extra, 0);
+  EXPECT_EQ(encode_desc(d).size(), seed.size());
+  qem_free_desc(d);
+  const std::string script = qt::script(m.h);
+  for (const char* name : {"define point Q", "define line L", "define curve C", "pln_patch F",
+                           "tri_patch T", "define patch S", "group start G"})
+    EXPECT_NE(script.find(name), std::string::npos) << name << "\n" << script;
 }
 
 TEST(QemXdr, BadExtraPointsAndGrids) {

@@ -1,0 +1,62 @@
+// The selection buffer's bookkeeping.
+#include "qem/Main/qemselect.h"
+
+#include "Utl/utl_mem.h"
+#include "qem/Main/qemclassify.h"
+
+SelectInfo select_info = nullptr;
+
+SelectInfo QemSelectInit() {
+  auto* s = static_cast<SelectInfo>(utl_calloc(1, sizeof(SelectInfoRec)));
+  s->num_alloced = 10;
+  s->selected = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
+  s->select_model = -1;
+  s->segment = -1;
+  return s;
+}
+
+static int* counter(SelectInfo s, int kind) {
+  switch (kind) {
+    case 1: return &s->num_point;
+    case 2: return &s->num_curve;
+    case 3: return &s->num_surface;
+    case 4: return &s->num_group;
+  }
+  return nullptr;
+}
+
+void QemSelectAdd(SelectInfo s, OdcObject obj) {
+  if (!s) return;
+  if (s->num_selected == s->num_alloced) {
+    s->num_alloced += 10;
+    s->selected = static_cast<OdcObject*>(
+        utl_realloc(s->selected, unsigned(s->num_alloced) * unsigned(sizeof(OdcObject))));
+  }
+  s->selected[s->num_selected++] = obj;
+  if (int* n = counter(s, QemClassify(obj))) ++*n;
+}
+
+void QemSelectAddOnlyOnce(SelectInfo s, OdcObject obj) {
+  if (!s) return;
+  for (int i = 0; i < s->num_selected; ++i)
+    if (s->selected[i] == obj) return;
+  QemSelectAdd(s, obj);
+}
+
+void QemSelectClear(SelectInfo s) {
+  if (!s) return;
+  s->num_selected = 0;
+  s->num_point = s->num_curve = s->num_surface = s->num_group = 0;
+}
+
+int QemSelectGet(SelectInfo s, OdcObject** list) {
+  *list = s ? s->selected : nullptr;
+  return s ? s->num_selected : 0;
+}
+
+void QemSelectGetNumbers(SelectInfo s, int* points, int* curves, int* patches, int* groups) {
+  *points = s ? s->num_point : 0;
+  *curves = s ? s->num_curve : 0;
+  *patches = s ? s->num_surface : 0;
+  *groups = s ? s->num_group : 0;
+}
