@@ -12,7 +12,7 @@ extern Face* (*red_att_face)(Attr_ptr f_att);
 
 void red_planmaptol(Fgeomdesc_attr* fdesc, float ratio_tol[2]);
 void red_planbox(Attr_ptr f_att, float bnd_box[6]);
-int red_intsctlineplan(Attr_ptr f_att, GeoLine* line);
+int red_intsctlineplan(Attr_ptr f_att, GeoLine* line, float* line_par);
 int red_evalplan(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
 int red_i_planprox(Fgeomdesc_attr* fdesc, Map_pnt* coords);
 int red_hittestplan(Fgeomdesc_attr* fdesc, GeoLine* line, float* par_line, Map_pnt* coords);

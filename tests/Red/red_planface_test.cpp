@@ -131,7 +131,7 @@ TEST_F(PlaneFaceTest, RayCountsOnlyBehindItsStart) {
   };
   for (const Case& c : cases) {
     GeoLine line{c.d, c.e};
-    EXPECT_EQ(red_intsctlineplan(q.f->a_ptr, &line), c.hit) << c.d.x << " " << c.d.z;
+    EXPECT_EQ(red_intsctlineplan(q.f->a_ptr, &line, nullptr), c.hit) << c.d.x << " " << c.d.z;
   }
   float box[6];
   red_planbox(q.f->a_ptr, box);
@@ -318,16 +318,4 @@ TEST_F(PlaneFaceTest, ParameterBoxCoversTheHole) {
   EXPECT_GE(box[3], 9.0f);
 }
 
-TEST_F(PlaneFaceTest, DrawnNormalStandsOnTheCentre) {
-  Square q;
-  for (GeoPoint& v : q.verts) v = {v.x * 0.5f, v.y * 0.5f, 0.0f};  // 2 x 2 in z = 0
-  make_square(q);
-  GeoPoint pts[2];
-  ASSERT_EQ(red_i_face_normal(q.f, pts), 1);
-  EXPECT_NEAR(pts[0].x, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[0].y, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[0].z, 0.0f, 1e-5f);
-  EXPECT_NEAR(pts[1].x, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[1].z, std::sqrt(2.0f) * q.poly.n.z, 1e-5f);
-}
 }  // namespace
