@@ -35,3 +35,17 @@ int red_constrnormplan(Tplgy_pts* vts, Intrp_pts* pts, GeoPoint* normal);
 // The polygon normal of the vertices of the face's edge loops (vertex
 // loops are skipped); 0 after NULL_FACEFNC_NORMAL.
 int red_faceconstrnorm(Face* f, GeoPoint* normal);
+
+// The local axes of a face at a parameter (first, second, third), as the
+// attribute schema's surface queries give them (installed by the schema;
+// until then the axes are zero).
+extern void (*red_face_local_sys)(Face* f, GeoSurfPar* par, GeoPoint axes[3]);
+
+// A least-squares plane through nine surface points of the face (corners,
+// side middles and centre of its parameter box) whose frame follows the
+// surface: origin at the point (u_min, v_min) projected on the plane,
+// normal on the side of the face's local third axis at the box centre, u
+// axis towards the point (u_max, v_min) (turned to the side of the local
+// first axis). The status of the fit (plane face) or of the evaluation at
+// (u_max, v_min) (spline faces); 0 for a face of another kind.
+int red_lst_sqr_plane(Face* face, GeoNormPlane* plane);
