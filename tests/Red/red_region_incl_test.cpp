@@ -111,6 +111,22 @@ TEST_F(RegionIncl, OutsidePointsOfATetrahedron) {
     EXPECT_EQ(red_i_rinclsn(&k.p, t.inside), k.in) << k.p.x << " " << k.p.y << " " << k.p.z;
 }
 
+TEST_F(RegionIncl, FaceMetTwiceCountsOnce) {
+  // Both uses of a lone face lie in its shell.
+  kt::GeoSolid sheet = kt::geo_lamina({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+  ASSERT_TRUE(sheet.ok);
+  struct {
+    GeoLine line;
+    int n;
+  } cases[] = {
+      {{{1, 1, 3}, {0, 0, 1}}, 1},      // through the middle
+      {{{2, 1, 3}, {0, 0, 1}}, 1},      // through its edge
+      {{{1, 1, 3}, {0, 0, -1}}, 0},     // the face lies ahead
+      {{{3, 1, 3}, {0.5f, 0, 1}}, 1},   // slanted, through (1.5, 1, 0)
+  };
+  for (auto& k : cases) EXPECT_EQ(red_i_sinclsn(&k.line, sheet.out_shell), k.n) << k.line.d.x;
+}
+
 TEST_F(RegionIncl, CrackFaceAndItsMateCountForNeither) {
   kt::GeoSolid c = kt::geo_cube({0, 0, 0}, {2, 2, 2});
   ASSERT_TRUE(c.ok);
