@@ -83,7 +83,7 @@ void red_bsplbox(Attr_ptr f_att, float bnd_box[6]) {
     }
 }
 
-int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line) {
+int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line, float* line_par) {
   Face* f = red_att_face(f_att);
   Fgeomdesc_attr* d = desc_of(f_att);
   if (f == nullptr || d == nullptr) return 0;
@@ -91,17 +91,7 @@ int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line) {
   GeoPointPar t;
   GeoSurfPar par;
   if (spl_intsct_line_qua(line, qua_of(d), &pt, &t, &par) == 0 || t > 0.0f) return 0;
-  float box[4];
-  red_face_box(f, box);
-  if (par.u < box[0] || par.u > box[1] || par.v < box[2] || par.v > box[3]) return 0;
-  Map_pnt mp{};
-  mp.face = f;
-  mp.x = pt.x;
-  mp.y = pt.y;
-  mp.z = pt.z;
-  mp.u = par.u;
-  mp.v = par.v;
-  return red_i_finclsn(&mp, f) ? 1 : 0;
+  return red_face_line_hit(f, pt, t, par, line_par);
 }
 
 int red_evalbspl(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal) {

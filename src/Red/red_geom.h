@@ -71,8 +71,9 @@ typedef struct facegeomfunc {
   void (*maptol_func)(Fgeomdesc_attr* fdesc, float ratio_tol[2]);
   void (*bndbox_func)(Attr_ptr f_att, float bnd_box[6]);
   // 1 when the line meets the face at a line parameter <= 0, inside the
-  // face's parameter box and boundary.
-  int (*intsctline_func)(Attr_ptr f_att, GeoLine* line);
+  // face's parameter box and boundary; that parameter in *line_par when
+  // line_par is not null.
+  int (*intsctline_func)(Attr_ptr f_att, GeoLine* line, float* line_par);
   // Fills x, y, z of coords from u, v; the normal when norm_flag is 1.
   int (*eval_func)(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
   int (*proxmty_func)(Fgeomdesc_attr* fdesc, Map_pnt* coords);
@@ -113,14 +114,24 @@ int red_i_finclsn(Map_pnt* coords, Face* f);
 // to the right, v upwards) with an area above 1e-8 of f's parameter box.
 int red_i_cwloop(Loop* l, Face* f);
 // The number of faces of s the line meets at a line parameter <= 0, a
-// crack face met together with its mate counting for neither and faces
-// sharing an edge with an earlier face (or met twice) counting once.
+// crack face met together with its mate counting for neither, a face met
+// twice counting once, and faces sharing an edge with an earlier face
+// counting once when the line meets both at the same point (on their
+// shared edge: within 1e-4 of the larger diagonal of the two faces' space
+// boxes) and the line passes through the shell there (it runs to the
+// inner side of both face-uses or to the outer side of both; a line that
+// only touches the edge counts for neither face); adjacent faces met at
+// two points count twice.
 int red_i_sinclsn(GeoLine* line, Shell* s);
 // Clears, for every crack face of the list, the face and the first entry
 // holding its mate. 1.
 int red_sup_SetCrkFacesNull(int n_faces, Face** f_list);
-// Clears every other entry of the list that shares an edge with face. 1.
-int red_sup_SetAdjFacesNull(int pos, Face* face, int n_faces, Face** f_list);
+// Clears every other entry of the list that holds face or shares an edge
+// with it. With at (the crossing point of every entry), an adjacent entry
+// is cleared only when its crossing point is face's (within 1e-4 of the
+// larger diagonal of the two faces' space boxes). 1.
+int red_sup_SetAdjFacesNull(int pos, Face* face, int n_faces, Face** f_list,
+                            const GeoPoint* at = nullptr);
 // 1 when the two faces share an edge.
 int red_sup_IsFaceAdj(Face* face, Face* adj_face);
 // 1 when the face-uses of s point into the volume they enclose (their

@@ -2,6 +2,7 @@
 // orientation tests: points against loops and faces in the parameter
 // plane, the turning sense of a loop, lines against the faces of a shell
 // and the orientation of a shell's face-uses.
+#include <algorithm>
 #include <vector>
 
 #include "Red/red_geom.h"
@@ -141,34 +142,108 @@ int red_sup_SetCrkFacesNull(int n_faces, Face** f_list) {
   return 1;
 }
 
-int red_sup_SetAdjFacesNull(int pos, Face* face, int n_faces, Face** f_list) {
-  for (int j = 0; j < n_faces; ++j)
-    if (j != pos && f_list[j] != nullptr && red_sup_IsFaceAdj(face, f_list[j]))
-      f_list[j] = nullptr;
+namespace {
+
+// The diagonal of a face's space box; 0 without geometry.
+float face_size(Face* f) {
+  Fgeomdesc_attr* gd = red_face_geomdesc(f);
+  if (gd == nullptr || gd->geo_func == nullptr || gd->geo_func->bndbox_func == nullptr) return 0.0f;
+  float box[6];
+  gd->geo_func->bndbox_func(f->a_ptr, box);
+  GeoPoint lo{box[0], box[2], box[4]}, hi{box[1], box[3], box[5]};
+  return GeoDist(&lo, &hi);
+}
+
+}  // namespace
+
+int red_sup_SetAdjFacesNull(int pos, Face* face, int n_faces, Face** f_list, const GeoPoint* at) {
+  float size = -1.0f;  // face's, computed when first needed
+  for (int j = 0; j < n_faces; ++j) {
+    if (j == pos || f_list[j] == nullptr) continue;
+    if (f_list[j] != face) {
+      if (at != nullptr) {
+        if (size < 0.0f) size = face_size(face);
+        float tol = 1e-4f * std::max(size, face_size(f_list[j]));
+        if (GeoDist(&at[pos], &at[j]) > tol) continue;
+      }
+      if (!red_sup_IsFaceAdj(face, f_list[j])) continue;
+    }
+    f_list[j] = nullptr;
+  }
   return 1;
 }
 
+namespace {
+
+// The normal of a face-use: its face's, turned for the second use.
+bool faceuse_normal(Faceuse* fu, GeoPoint* n) {
+  Face* f = fu->fuf_ptr;
+  Fgeomdesc_attr* gd = red_face_geomdesc(f);
+  if (gd == nullptr || gd->geo_func == nullptr || gd->geo_func->facenorm_func == nullptr) return false;
+  *n = {0.0f, 0.0f, 0.0f};
+  gd->geo_func->facenorm_func(f->a_ptr, n);
+  if (fu != f->ffu_ptr) *n = {-n->x, -n->y, -n->z};
+  return true;
+}
+
+// Clears both entries of every pair of adjacent faces that the line meets
+// at one point on their shared edge while passing from the outer side of
+// one face-use to the inner side of the other: it touches the edge
+// without crossing the shell there.
+void clear_touched_edges(const GeoLine& line, std::vector<Face*>& list,
+                         const std::vector<Faceuse*>& uses, const std::vector<GeoPoint>& at) {
+  size_t n = list.size();
+  std::vector<bool> touched(n, false);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (list[i] == nullptr || list[j] == nullptr || list[i] == list[j]) continue;
+      GeoPoint ni, nj;
+      if (!faceuse_normal(uses[i], &ni) || !faceuse_normal(uses[j], &nj)) continue;
+      if (GeoDotProd(&line.e, &ni) * GeoDotProd(&line.e, &nj) >= 0.0f) continue;
+      Face* pair[2] = {list[i], list[j]};
+      GeoPoint pts[2] = {at[i], at[j]};
+      red_sup_SetAdjFacesNull(0, pair[0], 2, pair, pts);
+      if (pair[1] == nullptr) touched[i] = touched[j] = true;
+    }
+  for (size_t i = 0; i < n; ++i)
+    if (touched[i]) list[i] = nullptr;
+}
+
+}  // namespace
+
 int red_i_sinclsn(GeoLine* line, Shell* s) {
   std::vector<Face*> list;
+  std::vector<Faceuse*> uses;
+  std::vector<GeoPoint> at;
   list.reserve(10);
+  uses.reserve(10);
+  at.reserve(10);
   if (s->downptr == FACEUSE && s->dwn.sfu_ptr != nullptr) {
     Faceuse* first = nullptr;
     red_g_fus(s, FIRST, &first);
     for (Faceuse* fu = first; fu != nullptr;) {
       Face* f = fu->fuf_ptr;
       Fgeomdesc_attr* gd = red_face_geomdesc(f);
+      float t = 0.0f;
       if (gd != nullptr && gd->geo_func != nullptr && gd->geo_func->intsctline_func != nullptr &&
-          gd->geo_func->intsctline_func(f->a_ptr, line) > 0)
+          gd->geo_func->intsctline_func(f->a_ptr, line, &t) > 0) {
         list.push_back(f);
+        uses.push_back(fu);
+        GeoPoint p;
+        GeoEvalLine(&t, line, &p);
+        at.push_back(p);
+      }
       red_g_fus(s, NEXT, &fu);
       if (fu == first) break;
     }
   }
   int n = static_cast<int>(list.size());
   red_sup_SetCrkFacesNull(n, list.data());
-  if (n > 1)
+  if (n > 1) {
+    clear_touched_edges(*line, list, uses, at);
     for (int i = 0; i < n; ++i)
-      if (list[i] != nullptr) red_sup_SetAdjFacesNull(i, list[i], n, list.data());
+      if (list[i] != nullptr) red_sup_SetAdjFacesNull(i, list[i], n, list.data(), at.data());
+  }
   int count = 0;
   for (Face* f : list)
     if (f != nullptr) ++count;

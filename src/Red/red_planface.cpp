@@ -5,6 +5,7 @@
 #include "Err/err.h"
 #include "Red/red_link.h"
 #include "Red/red_planface.h"
+#include "Red/red_region_incl.h"
 #include "Utl/utl_mem.h"
 
 namespace {
@@ -58,7 +59,32 @@ void red_planbox(Attr_ptr f_att, float bnd_box[6]) {
   }
 }
 
-int red_intsctlineplan(Attr_ptr f_att, GeoLine* line) {
+int red_face_line_hit(Face* f, const GeoPoint& pt, GeoPointPar t, GeoSurfPar par, float* line_par) {
+  // The face is closed: a point on its boundary (within a small part of
+  // its parameter box) counts, so that a line through an edge is met by
+  // both faces there and counted once by the shell's test.
+  float box[4];
+  red_face_box(f, box);
+  float tol = 1e-5f * ((box[1] - box[0]) + (box[3] - box[2]));
+  if (par.u < box[0] - tol || par.u > box[1] + tol || par.v < box[2] - tol || par.v > box[3] + tol)
+    return 0;
+  Map_pnt mp{};
+  mp.face = f;
+  mp.x = pt.x;
+  mp.y = pt.y;
+  mp.z = pt.z;
+  mp.u = par.u;
+  mp.v = par.v;
+  if (!red_i_finclsn(&mp, f)) {
+    mp.mu_tol = mp.mv_tol = tol;
+    Edgeuse* eu = nullptr;
+    if (red_i_proxfbdry(&mp, f, &eu) == 0) return 0;
+  }
+  if (line_par != nullptr) *line_par = t;
+  return 1;
+}
+
+int red_intsctlineplan(Attr_ptr f_att, GeoLine* line, float* line_par) {
   Face* f = red_att_face(f_att);
   Fgeomdesc_attr* d = desc_of(f_att);
   if (f == nullptr || d == nullptr) return 0;
@@ -69,17 +95,7 @@ int red_intsctlineplan(Attr_ptr f_att, GeoLine* line) {
           GeoValid ||
       t > 0.0f)
     return 0;
-  float box[4];
-  red_face_box(f, box);
-  if (par.u < box[0] || par.u > box[1] || par.v < box[2] || par.v > box[3]) return 0;
-  Map_pnt mp{};
-  mp.face = f;
-  mp.x = pt.x;
-  mp.y = pt.y;
-  mp.z = pt.z;
-  mp.u = par.u;
-  mp.v = par.v;
-  return red_i_finclsn(&mp, f) ? 1 : 0;
+  return red_face_line_hit(f, pt, t, par, line_par);
 }
 
 int red_evalplan(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal) {

@@ -15,7 +15,7 @@
 
 void red_bsplmaptol(Fgeomdesc_attr* fdesc, float ratio_tol[2]);
 void red_bsplbox(Attr_ptr f_att, float bnd_box[6]);
-int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line);
+int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line, float* line_par);
 int red_evalbspl(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
 int red_i_bsplprox(Fgeomdesc_attr* fdesc, Map_pnt* coords);
 int red_hittestbspl(Fgeomdesc_attr* fdesc, GeoLine* line, float* par_line, Map_pnt* coords);
@@ -50,7 +50,7 @@ int red_constrnormbspl(Tplgy_pts* vts, Intrp_pts* pts, GeoPoint* normal);
 
 void red_bziemaptol(Fgeomdesc_attr* fdesc, float ratio_tol[2]);
 void red_bziebox(Attr_ptr f_att, float bnd_box[6]);
-int red_intsctlinebzie(Attr_ptr f_att, GeoLine* line);
+int red_intsctlinebzie(Attr_ptr f_att, GeoLine* line, float* line_par);
 int red_evalbzie(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
 // 1 within c_tol; 2 within 1.5 c_tol, c_tol then widened by half; the point
 // is moved onto the surface in both cases; else 0.

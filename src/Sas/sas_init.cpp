@@ -14,6 +14,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
+#include "Sas/sas_surfgeom.h"
 
 namespace {
 
@@ -177,6 +178,13 @@ intptr_t vertexuse_hook(int message, Attr_ptr a, void* data) {
 
 intptr_t geo_model_hook(int message, Attr_ptr a, void* data) {
   return a ? sas_geo_model(message, sas_w(a), sas_w(data)) : 0;
+}
+void local_sys_hook(Face* f, GeoSurfPar* par, GeoPoint axes[3]) {
+  sgCoordSys sys{};
+  sgLocalSys(f, par, &sys);
+  axes[0] = sys.n1;
+  axes[1] = sys.n2;
+  axes[2] = sys.n3;
 }
 Face* face_of_block(Attr_ptr a) { return a ? static_cast<F_attrib*>(a)->f_ptr : nullptr; }
 Edge* edge_of_block(Attr_ptr a) { return a ? static_cast<E_attrib*>(a)->e_ptr : nullptr; }
@@ -543,6 +551,7 @@ void sas_init() {
   red_face_crack_mate = face_mate_hook;
   red_sas_geo_model = geo_model_hook;
   red_att_face = face_of_block;
+  red_face_local_sys = local_sys_hook;
   red_att_edge = edge_of_block;
   red_att_curve = curve_of_block;
   red_desc_curve = curve_of_desc;

@@ -1,12 +1,20 @@
 // One edge-use in the parameter plane: proximity of a point and the
 // crossing test of the even-odd inclusion.
 #include "Red/red_edge.h"
-#include "red_ops_testing.h"
-#include "support/fake_geom.h"
+#include "Red/red_ops.h"
+#include "Sas/sas.h"
+#include "red_geo_testing.h"
 
 namespace {
 
-using EdgeUse = RedTest;
+using EdgeUse = GeoTest;
+
+// Gives a vertex-use its own block with (u, v).
+void set_uv(Vertexuse* vu, float u, float v) {
+  if (vu->a_ptr == nullptr) vu->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
+  float uv[2] = {u, v};
+  sas_vertexuse(SET_UV, sas_w(vu->a_ptr), sas_w(uv));
+}
 
 // An edge whose edge-use runs from (u0, v0) to (u1, v1).
 Edgeuse* segment(float u0, float v0, float u1, float v1) {
@@ -20,8 +28,8 @@ Edgeuse* segment(float u0, float v0, float u1, float v1) {
   Vertex* z;
   red_m_ev(a, r, &e, &z);
   Edgeuse* eu = e->eeu_ptr;
-  kt::fake_set_uv(eu->euvu_ptr, u0, v0);
-  kt::fake_set_uv(eu->eueu_mate_ptr->euvu_ptr, u1, v1);
+  set_uv(eu->euvu_ptr, u0, v0);
+  set_uv(eu->eueu_mate_ptr->euvu_ptr, u1, v1);
   return eu;
 }
 
@@ -34,7 +42,6 @@ Map_pnt at(float u, float v, float tol) {
 }
 
 TEST_F(EdgeUse, ProximityMovesThePointOntoTheSegment) {
-  kt::fake_geom_install();
   struct Case {
     float u0, v0, u1, v1;  // the segment
     float u, v;            // the point
@@ -68,7 +75,6 @@ TEST_F(EdgeUse, ProximityMovesThePointOntoTheSegment) {
 }
 
 TEST_F(EdgeUse, CrossingCountsTheLowerEndNotTheUpper) {
-  kt::fake_geom_install();
   struct Case {
     float u, v;
     int counted;

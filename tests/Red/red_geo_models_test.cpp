@@ -8,33 +8,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "Err/err.h"
 #include "Red/red_box.h"
 #include "Red/red_geom.h"
 #include "Red/red_planface.h"
 #include "Red/red_ops.h"
 #include "Red/red_region_incl.h"
 #include "Sas/sas.h"
-#include "Utl/utl_echo.h"
-#include "support/geo_models.h"
+#include "red_geo_testing.h"
 #include "support/red_check.h"
 
 namespace {
 
-class GeoModels : public testing::Test {
- protected:
-  void SetUp() override {
-    err_kalv();
-    kt::geo_init();
-    red_set_qlevel(0);
-    print_echo = 1;
-    echo_file = nullptr;
-  }
-  void TearDown() override {
-    kt::geo_clear();
-    err_reset();
-  }
-};
+using GeoModels = GeoTest;
 
 int level_of(Region* r) { return static_cast<R_attrib*>(r->a_ptr)->sub_type; }
 int level_of(Face* f) { return static_cast<F_attrib*>(f->a_ptr)->sub_type; }
@@ -125,7 +110,7 @@ TEST_F(GeoModels, PointsInsideAndOutsideTheCube) {
     int in;
   } cases[] = {
       {{0, 0, 0}, 1}, {{0.9f, -0.8f, 0.7f}, 1}, {{3, 0, 0}, 0}, {{0, 0, -1.5f}, 0},
-      {{-3, -2, -4}, 0}, {{-0.95f, 0.95f, 0.2f}, 1},
+      {{-3, -2, -4}, 0}, {{5, 4, 3}, 0}, {{5, 5, 5}, 0}, {{-0.95f, 0.95f, 0.2f}, 1},
   };
   for (auto& k : cases) {
     EXPECT_EQ(red_i_rinclsn(&k.p, c.inside), k.in) << k.p.x << " " << k.p.y << " " << k.p.z;

@@ -212,56 +212,6 @@ Cube cube() {
   return c;
 }
 
-TEST_F(Incl, LinesThroughACubeShell) {
-  Cube c = cube();
-  struct {
-    const char* what;
-    GeoLine line;
-    int n;
-  } cases[] = {
-      {"from inside", {{1, 1, 1}, {1, 0.3f, 0.2f}}, 1},
-      {"through two opposite sides", {{3, 1.2f, 0.8f}, {1, 0, 0}}, 2},
-      {"the cube lies ahead only", {{3, 1.2f, 0.8f}, {-1, 0, 0}}, 0},
-      {"missing", {{5, 5, 5}, {0, 0, 1}}, 0},
-      {"through the edge of two sides", {{1, 1, 1}, {-1, -1, 0}}, 1},
-  };
-  for (auto& k : cases) {
-    EXPECT_EQ(red_i_sinclsn(&k.line, c.in), k.n) << k.what;
-    EXPECT_EQ(red_i_sinclsn(&k.line, c.out), k.n) << k.what;
-  }
-  // Both sides at the edge count the line for themselves.
-  GeoLine edge_line = cases[4].line;
-  for (int side : {1, 3}) {
-    Face* f = c.b.f[static_cast<size_t>(side)];
-    EXPECT_EQ(red_face_geomdesc(f)->geo_func->intsctline_func(f->a_ptr, &edge_line), 1) << side;
-  }
-}
-
-TEST_F(Incl, PointInRegionIsDecidedByTheVotesOfLines) {
-  Cube c = cube();
-  GeoPoint centre{1, 1, 1};
-  kt::fake_lines_asked.clear();
-  EXPECT_EQ(red_i_rinclsn(&centre, c.b.closed), 1);
-  // Decided by the second line, each asked of the six faces.
-  EXPECT_EQ(kt::fake_lines_asked.size(), 12u);
-  GeoPoint far_off{-50, 7, 3};  // no line meets the cube
-  kt::fake_lines_asked.clear();
-  EXPECT_EQ(red_i_rinclsn(&far_off, c.b.closed), 0);
-  EXPECT_EQ(kt::fake_lines_asked.size(), 27u * 6u);
-}
-
-TEST_F(Incl, CrackFaceAndItsMateCountForNeither) {
-  Cube c = cube();
-  GeoLine through{{3, 1.2f, 0.8f}, {1, 0, 0}};
-  kt::fake_set_crack(c.b.f[0], 1, c.b.f[1]);
-  kt::fake_set_crack(c.b.f[1], 2, c.b.f[0]);
-  EXPECT_EQ(red_i_sinclsn(&through, c.in), 0);
-  // A crack face whose mate the line does not cross still counts.
-  kt::fake_set_crack(c.b.f[1], 2, c.b.f[2]);
-  kt::fake_set_crack(c.b.f[0], 1, c.b.f[2]);
-  EXPECT_EQ(red_i_sinclsn(&through, c.in), 2);
-}
-
 TEST_F(Incl, FaceUsesPointingIntoTheirVolume) {
   Cube c = cube();
   // Half the faces name their other use first, so that each shell holds

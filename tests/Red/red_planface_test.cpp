@@ -1,77 +1,37 @@
 // Plane faces: making their frames from the boundary, the table
-// functions on a face and the construction normal of a face.
+// functions on a face and the construction normal of a face, on plane
+// faces of the real attribute schema.
 #include <cmath>
-#include <map>
+#include <vector>
 
 #include "Red/red_box.h"
+#include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_region_incl.h"
-#include "red_ops_testing.h"
-#include "support/fake_geom.h"
+#include "Sas/sas.h"
+#include "red_geo_testing.h"
 
 namespace {
 
+using PlaneFaceTest = GeoTest;
 
-
-std::map<Attr_ptr, Face*> faces_of_blocks;
-Face* face_of(Attr_ptr a) {
-  auto it = faces_of_blocks.find(a);
-  return it == faces_of_blocks.end() ? nullptr : it->second;
-}
-
-const facegeomfunc plane_table = [] {
-  facegeomfunc t{};
-  t.maptol_func = red_planmaptol;
-  t.bndbox_func = red_planbox;
-  t.intsctline_func = red_intsctlineplan;
-  t.eval_func = red_evalplan;
-  t.proxmty_func = red_i_planprox;
-  t.hit_func = red_hittestplan;
-  t.facenorm_func = red_planfacenorm;
-  t.reverse_func = red_reverseplan;
-  return t;
-}();
-
-// The square 0 .. 4 in z = 1 as a plane face of a real polygon.
+// The square 0 .. 4 in z = 1 as a plane face of its own.
 struct Square {
-  ot::Solid s;
-  Face* f;
-  GeoPoint verts[4] = {{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}};
-  GeoPoly poly{};
-  Fgeomdesc_attr desc{};
+  kt::GeoSolid s;
+  Face* f = nullptr;
+  Fgeomdesc_attr* desc = nullptr;
+  GeoPoly* poly = nullptr;
 };
 
-void make_square(Square& q) {
-  Model* m;
-  Region* r;
-  red_m_mr(&m, &r);
-  kt::red_fake_set_level(m, GEO_MODEL);
-  q.s = ot::solid(r, {q.verts[0], q.verts[1], q.verts[2], q.verts[3]}, {{0, 1, 2, 3}});
-  q.f = q.s.f[0];
-  q.poly.n_verts = 4;
-  q.poly.verts = q.verts;
-  GeoGenPoly(&q.poly.n_verts, q.verts, &q.poly);
-  q.desc.geo_type = PLAN_FACE;
-  q.desc.geo_func = &plane_table;
-  q.desc.data = &q.poly;
-  kt::fake_put_on(q.f, &q.desc);
-  faces_of_blocks[q.f->a_ptr] = q.f;
+Square make_square(float scale = 1.0f, float z = 1.0f) {
+  Square q;
+  q.s = kt::geo_lamina({{0, 0, z}, {4 * scale, 0, z}, {4 * scale, 4 * scale, z}, {0, 4 * scale, z}});
+  EXPECT_TRUE(q.s.ok);
+  q.f = q.s.f.at(0);
+  q.desc = red_face_geomdesc(q.f);
+  q.poly = static_cast<GeoPoly*>(q.desc->data);
+  return q;
 }
-
-class PlaneFaceTest : public RedTest {
- protected:
-  void SetUp() override {
-    RedTest::SetUp();
-    kt::fake_geom_install();
-    faces_of_blocks.clear();
-    red_att_face = face_of;
-  }
-  void TearDown() override {
-    red_sas_geo_model = [](int, Attr_ptr, void*) -> intptr_t { return 0; };
-    red_att_face = [](Attr_ptr) -> Face* { return nullptr; };
-    RedTest::TearDown();
-  }
-};
 
 TEST_F(PlaneFaceTest, NewFaceFramesRefuseBentAndDegeneratePolygons) {
   struct Case {
@@ -113,10 +73,9 @@ TEST_F(PlaneFaceTest, NewFaceFramesRefuseBentAndDegeneratePolygons) {
 }
 
 TEST_F(PlaneFaceTest, RayCountsOnlyBehindItsStart) {
-  Square q;
-  make_square(q);
+  Square q = make_square();
   float tol[2];
-  red_planmaptol(&q.desc, tol);
+  red_planmaptol(q.desc, tol);
   EXPECT_EQ(tol[0], 1.0f);
   EXPECT_EQ(tol[1], 1.0f);
   struct Case {
@@ -131,7 +90,7 @@ TEST_F(PlaneFaceTest, RayCountsOnlyBehindItsStart) {
   };
   for (const Case& c : cases) {
     GeoLine line{c.d, c.e};
-    EXPECT_EQ(red_intsctlineplan(q.f->a_ptr, &line), c.hit) << c.d.x << " " << c.d.z;
+    EXPECT_EQ(red_intsctlineplan(q.f->a_ptr, &line, nullptr), c.hit) << c.d.x << " " << c.d.z;
   }
   float box[6];
   red_planbox(q.f->a_ptr, box);
@@ -140,65 +99,64 @@ TEST_F(PlaneFaceTest, RayCountsOnlyBehindItsStart) {
 }
 
 TEST_F(PlaneFaceTest, EvaluationProximityAndPick) {
-  Square q;
-  make_square(q);
+  Square q = make_square();
   Map_pnt mp{};
   mp.x = 1;
   mp.y = 2;
   mp.z = 1.05f;
   mp.c_tol = 0.1f;
-  ASSERT_EQ(red_i_planprox(&q.desc, &mp), 1);
+  ASSERT_EQ(red_i_planprox(q.desc, &mp), 1);
   EXPECT_FLOAT_EQ(mp.z, 1.0f);
   Map_pnt back{};
   back.u = mp.u;
   back.v = mp.v;
   GeoPoint n;
-  EXPECT_EQ(red_evalplan(&q.desc, &back, 1, &n), 1);
+  EXPECT_EQ(red_evalplan(q.desc, &back, 1, &n), 1);
   EXPECT_NEAR(back.x, 1.0f, 1e-5f);
   EXPECT_NEAR(back.y, 2.0f, 1e-5f);
-  EXPECT_EQ(n.z, q.poly.n.z);
+  EXPECT_EQ(n.z, q.poly->n.z);
   mp.z = 1.5f;  // too far
-  EXPECT_EQ(red_i_planprox(&q.desc, &mp), 0);
+  EXPECT_EQ(red_i_planprox(q.desc, &mp), 0);
   mp = Map_pnt{};
   mp.x = 6;  // beside the polygon
   mp.c_tol = 10;
-  EXPECT_EQ(red_i_planprox(&q.desc, &mp), 0);
+  EXPECT_EQ(red_i_planprox(q.desc, &mp), 0);
 
   GeoLine pick{{3, 1, 5}, {0, 0, -1}};
   float t = 0;
   Map_pnt hit{};
-  ASSERT_EQ(red_hittestplan(&q.desc, &pick, &t, &hit), 1);
+  ASSERT_EQ(red_hittestplan(q.desc, &pick, &t, &hit), 1);
   EXPECT_FLOAT_EQ(t, 4.0f);
   EXPECT_FLOAT_EQ(hit.x, 3.0f);
   pick.d.x = 7;
-  EXPECT_EQ(red_hittestplan(&q.desc, &pick, &t, &hit), 0);
+  EXPECT_EQ(red_hittestplan(q.desc, &pick, &t, &hit), 0);
 }
 
 TEST_F(PlaneFaceTest, ReversalTurnsVerticesAndNormal) {
-  Square q;
-  make_square(q);
-  GeoPoint n0 = q.poly.n;
-  EXPECT_EQ(red_reverseplan(&q.desc), 1);
-  EXPECT_EQ(q.verts[0].y, 4.0f);  // the former last vertex (0, 4, 1)
-  EXPECT_EQ(q.verts[0].x, 0.0f);
-  EXPECT_EQ(q.verts[3].x, 0.0f);
-  EXPECT_EQ(q.verts[3].y, 0.0f);
-  EXPECT_EQ(q.poly.a.y, 4.0f);
-  EXPECT_NEAR(q.poly.n.z, -n0.z, 1e-6f);
+  Square q = make_square();
+  GeoPoint n0 = q.poly->n;
+  EXPECT_EQ(red_reverseplan(q.desc), 1);
+  const GeoPoint* v = q.poly->verts;
+  EXPECT_EQ(v[0].y, 4.0f);  // the former last vertex (0, 4, 1)
+  EXPECT_EQ(v[0].x, 0.0f);
+  EXPECT_EQ(v[3].x, 0.0f);
+  EXPECT_EQ(v[3].y, 0.0f);
+  EXPECT_EQ(q.poly->a.y, 4.0f);
+  EXPECT_NEAR(q.poly->n.z, -n0.z, 1e-6f);
   GeoPoint n;
   red_planfacenorm(q.f->a_ptr, &n);
   EXPECT_NEAR(n.z, -n0.z, 1e-6f);
 }
 
 TEST_F(PlaneFaceTest, ConstructionNormalSkipsVertexLoops) {
-  Square q;
-  make_square(q);
+  Square q = make_square();
   GeoPoint n;
   ASSERT_EQ(red_faceconstrnorm(q.f, &n), 1);
   Vertex* lone;
   Loop* vl;
   ASSERT_EQ(red_m_vl(q.f, &lone, &vl), 1);
-  kt::fake_set_xyz(lone, {9, -7, 20});
+  GeoPoint far{9, -7, 20};
+  sas_vertex(SET_XYZ, sas_w(lone->a_ptr), sas_w(&far));
   GeoPoint with_loop;
   ASSERT_EQ(red_faceconstrnorm(q.f, &with_loop), 1);
   EXPECT_EQ(with_loop.x, n.x);
@@ -207,37 +165,12 @@ TEST_F(PlaneFaceTest, ConstructionNormalSkipsVertexLoops) {
   EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-6f);
 }
 
-
-// The GEO model boxes stored, by the model's block.
-std::map<Attr_ptr, std::vector<float>> model_boxes;
-intptr_t geo_model_boxes(int message, Attr_ptr a, void* data) {
-  auto* box = static_cast<float*>(data);
-  if (message == SET_GMODEL_BOX) model_boxes[a].assign(box, box + 6);
-  if (message == GET_GMODEL_BOX && model_boxes.count(a)) std::copy_n(model_boxes[a].begin(), 6, box);
-  return 1;
-}
-
 TEST_F(PlaneFaceTest, FlatPartInTheFreeRegionHasAModelBoxOnly) {
-  model_boxes.clear();
-  red_sas_geo_model = geo_model_boxes;
-  Model* m;
-  Region* r;
-  red_m_mr(&m, &r);
-  kt::red_fake_set_level(m, GEO_MODEL);
-  GeoPoint v[4] = {{1, 0, 0}, {5, 0, 0}, {5, 2, 0}, {1, 2, 0}};
-  ot::Solid s = ot::solid(r, {v[0], v[1], v[2], v[3]}, {{0, 1, 2, 3}});
-  GeoPoly poly{};
-  poly.n_verts = 4;
-  poly.verts = v;
-  GeoGenPoly(&poly.n_verts, v, &poly);
-  Fgeomdesc_attr desc{};
-  desc.geo_type = PLAN_FACE;
-  desc.geo_func = &plane_table;
-  desc.data = &poly;
-  kt::fake_put_on(s.f[0], &desc);
-  faces_of_blocks[s.f[0]->a_ptr] = s.f[0];
+  kt::GeoSolid s = kt::geo_lamina({{1, 0, 0}, {5, 0, 0}, {5, 2, 0}, {1, 2, 0}});
+  ASSERT_TRUE(s.ok);
+  Region* r = s.outside;
   float region_box_before[6] = {7, 7, 7, 7, 7, 7};
-  kt::fake_set_region_box(r, region_box_before);
+  sas_region(SET_REGION_BOX, sas_w(r->a_ptr), sas_w(region_box_before));
 
   float c[3], h = -1;
   red_chk_modelbndbox(c, &h);
@@ -245,9 +178,10 @@ TEST_F(PlaneFaceTest, FlatPartInTheFreeRegionHasAModelBoxOnly) {
   EXPECT_FLOAT_EQ(c[0], 3.0f);
   EXPECT_FLOAT_EQ(c[1], 1.0f);
   EXPECT_FLOAT_EQ(c[2], 0.0f);
-  ASSERT_EQ(model_boxes.count(m->a_ptr), 1u);
-  const std::vector<float> want = {1, 5, 0, 2, 0, 0};
-  EXPECT_EQ(model_boxes[m->a_ptr], want);
+  float stored[6] = {0, 0, 0, 0, 0, 0};
+  sas_geo_model(GET_GMODEL_BOX, sas_w(s.m->a_ptr), sas_w(stored));
+  const float want[6] = {1, 5, 0, 2, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(stored[i], want[i]) << i;
   float rb[6];
   red_region_box(r, rb);
   EXPECT_EQ(rb[0], 7.0f);  // the free region's box is not stored
@@ -256,7 +190,7 @@ TEST_F(PlaneFaceTest, FlatPartInTheFreeRegionHasAModelBoxOnly) {
   Model* msh;
   Region* mr;
   red_m_mr(&msh, &mr);
-  kt::red_fake_set_level(msh, MSH_MODEL);
+  sas_model(MAKE_MSH_MODEL, sas_w(msh->a_ptr));
   red_setmodel(MSH_MODEL);
   Model* cur = nullptr;
   red_getcurrmodel(&cur);
@@ -265,24 +199,25 @@ TEST_F(PlaneFaceTest, FlatPartInTheFreeRegionHasAModelBoxOnly) {
   EXPECT_FLOAT_EQ(h, 2.0f);
   red_getcurrmodel(&cur);
   EXPECT_EQ(cur, msh);
-  model_boxes[m->a_ptr] = {0, 10, 0, 1, 0, 1};
+  float wide[6] = {0, 10, 0, 1, 0, 1};
+  sas_geo_model(SET_GMODEL_BOX, sas_w(s.m->a_ptr), sas_w(wide));
   red_chk_modelsize(c, &h);
   EXPECT_FLOAT_EQ(h, 5.0f);
   EXPECT_FLOAT_EQ(c[0], 5.0f);
   red_getcurrmodel(&cur);
   EXPECT_EQ(cur, msh);
-  EXPECT_EQ(model_boxes.count(msh->a_ptr), 0u);
 }
 
 TEST_F(PlaneFaceTest, LoneVertexRegionHasItsPointBox) {
   Model* m;
   Region* r;
   red_m_mr(&m, &r);
-  kt::red_fake_set_level(m, GEO_MODEL);
+  sas_model(MAKE_GEO_MODEL, sas_w(m->a_ptr));
   Shell* s;
   Vertex* v;
   red_m_sv(r, &s, &v);
-  kt::fake_set_xyz(v, {3, -2, 8});
+  GeoPoint at{3, -2, 8};
+  sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(&at));
   float box[6] = {0, 0, 0, 0, 0, 0};
   red_chk_bndbox(r, box);
   const float want[6] = {3, 3, -2, -2, 8, 8};
@@ -290,8 +225,7 @@ TEST_F(PlaneFaceTest, LoneVertexRegionHasItsPointBox) {
 }
 
 TEST_F(PlaneFaceTest, ParameterBoxCoversTheHole) {
-  Square q;
-  make_square(q);
+  Square q = make_square();
   float box[4];
   red_chk_parbndbox(q.f, box);
   EXPECT_EQ(box[1] - box[0], 4.0f);
@@ -304,30 +238,18 @@ TEST_F(PlaneFaceTest, ParameterBoxCoversTheHole) {
   Edge* he;
   ASSERT_EQ(red_mm_ev(hv[0], nullptr, UNSP, q.f, SAME, &he, &hv[1]), 1);
   // Every use of the hole's two vertices gets their (u, v).
-  const float uv[2][2] = {{-3, 1}, {1, 9}};
+  float uv[2][2] = {{-3, 1}, {1, 9}};
   for (int k = 0; k < 2; ++k) {
     Vertexuse* first = hv[k]->vvu_ptr;
     Vertexuse* vu = first;
     do {
-      kt::fake_set_uv(vu, uv[k][0], uv[k][1]);
+      if (vu->a_ptr == nullptr) vu->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
+      sas_vertexuse(SET_UV, sas_w(vu->a_ptr), sas_w(uv[k]));
       vu = vu->vu_next;
     } while (vu != first);
   }
   red_chk_parbndbox(q.f, box);
   EXPECT_EQ(box[0], -3.0f);
   EXPECT_GE(box[3], 9.0f);
-}
-
-TEST_F(PlaneFaceTest, DrawnNormalStandsOnTheCentre) {
-  Square q;
-  for (GeoPoint& v : q.verts) v = {v.x * 0.5f, v.y * 0.5f, 0.0f};  // 2 x 2 in z = 0
-  make_square(q);
-  GeoPoint pts[2];
-  ASSERT_EQ(red_i_face_normal(q.f, pts), 1);
-  EXPECT_NEAR(pts[0].x, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[0].y, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[0].z, 0.0f, 1e-5f);
-  EXPECT_NEAR(pts[1].x, 1.0f, 1e-5f);
-  EXPECT_NEAR(pts[1].z, std::sqrt(2.0f) * q.poly.n.z, 1e-5f);
 }
 }  // namespace

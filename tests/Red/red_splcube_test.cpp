@@ -102,14 +102,10 @@ TEST_F(SplCubeTest, PointsInRegionMatchThePlaneFacedCube) {
                              {1.31f, 3.17f, -1.13f}, {0.53f, 0.49f, 1.57f}};
   std::vector<int> plane;
   for (GeoPoint p : points) plane.push_back(red_i_rinclsn(&p, cube.inside));
-  // Beyond the +x and +z faces the test lines leave through a face next to
-  // the one they entered, which the shell count takes once: those two
-  // answers are compared with the planes' only.
-  const int truth[] = {1, 1, 1, -1, 0, -1, 0, 1};
-  for (size_t k = 0; k < plane.size(); ++k)
-    if (truth[k] >= 0) {
-      EXPECT_EQ(plane[k], truth[k]) << k;
-    }
+  // Beyond the +x and +z faces some test lines leave through a face next
+  // to the one they entered: each face counts its own crossing.
+  const std::vector<int> truth = {1, 1, 1, 0, 0, 0, 0, 1};
+  EXPECT_EQ(plane, truth);
 
   for (Face* f : cube.f) make_spline(f);
   for (Face* f : cube.f) {

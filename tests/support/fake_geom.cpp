@@ -95,7 +95,7 @@ int plane_eval(Fgeomdesc_attr* d, Map_pnt* coords, int norm_flag, GeoPoint* norm
   return 1;
 }
 
-int plane_intsctline(Attr_ptr f_att, GeoLine* line) {
+int plane_intsctline(Attr_ptr f_att, GeoLine* line, float* line_par) {
   fake_lines_asked.push_back(*line);
   Record* r = find(f_att);
   GeoPoint pt;
@@ -108,7 +108,9 @@ int plane_intsctline(Attr_ptr f_att, GeoLine* line) {
   mp.face = r->face;
   mp.u = par.u;
   mp.v = par.v;
-  return red_i_finclsn(&mp, r->face);
+  if (!red_i_finclsn(&mp, r->face)) return 0;
+  if (line_par != nullptr) *line_par = t;
+  return 1;
 }
 
 const facegeomfunc plane_functions = [] {

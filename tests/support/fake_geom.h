@@ -4,7 +4,9 @@
 // plane surfaces with their function table, and crack sides and mates of
 // faces. The records are kept per attribute block; red_fake_install
 // installs the accessors and empties the records, and releasing a block
-// forgets its record.
+// forgets its record. It serves tests that set parameters, frames and
+// crack links freely or count the line tests asked; real plane faces on
+// the attribute schema come from support/geo_models.h.
 #include <vector>
 
 #include "Red/red_geom.h"

@@ -97,8 +97,10 @@ int geo_plane_face(Face* f, const std::vector<GeoPoint>& corners) {
   return 1;
 }
 
-GeoSolid geo_polyhedron(const std::vector<GeoPoint>& points,
-                        const std::vector<std::vector<int>>& faces, Region* region) {
+namespace {
+
+GeoSolid build(const std::vector<GeoPoint>& points, const std::vector<std::vector<int>>& faces,
+               Region* region, bool closed) {
   GeoSolid b;
   bool ok = true;
   auto check = [&ok](int r, const char* what) {
@@ -199,17 +201,30 @@ GeoSolid geo_polyhedron(const std::vector<GeoPoint>& points,
       sas_region(MAKE_GEO_REGION, blk(nr->a_ptr));
     }
   }
-  if (ok && b.inside == nullptr) {
+  if (ok && closed && b.inside == nullptr) {
     ADD_FAILURE() << "geo_polyhedron: the faces close off no region";
     ok = false;
   }
   if (ok) {
-    if (b.in_shell == nullptr) red_g_sr(b.inside, FIRST, &b.in_shell);
+    if (b.inside != nullptr && b.in_shell == nullptr) red_g_sr(b.inside, FIRST, &b.in_shell);
     store_region_box(b.outside);
-    store_region_box(b.inside);
+    if (b.inside != nullptr) store_region_box(b.inside);
   }
   b.ok = ok;
   return b;
+}
+
+}  // namespace
+
+GeoSolid geo_polyhedron(const std::vector<GeoPoint>& points,
+                        const std::vector<std::vector<int>>& faces, Region* region) {
+  return build(points, faces, region, true);
+}
+
+GeoSolid geo_lamina(const std::vector<GeoPoint>& corners, Region* region) {
+  std::vector<int> loop(corners.size());
+  for (size_t i = 0; i < loop.size(); ++i) loop[i] = static_cast<int>(i);
+  return build(corners, {loop}, region, false);
 }
 
 std::array<GeoPoint, 8> geo_box_corners(GeoPoint lo, GeoPoint hi) {

@@ -55,6 +55,11 @@ struct GeoSolid {
 GeoSolid geo_polyhedron(const std::vector<GeoPoint>& points,
                         const std::vector<std::vector<int>>& faces, Region* region = nullptr);
 
+// One plane face over a planar polygon (its plane made from the corners
+// in order), built like a polyhedron's faces; inside and in_shell stay
+// null, out_shell is the face's shell.
+GeoSolid geo_lamina(const std::vector<GeoPoint>& corners, Region* region = nullptr);
+
 // The hexahedron over eight corners: bit 0 of a corner's index sets the
 // +x side, bit 1 the +y side, bit 2 the +z side. Faces in the order
 // x-low, x-high, y-low, y-high, z-low, z-high.

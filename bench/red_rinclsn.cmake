@@ -1,0 +1,5 @@
+kalv_bench(red_rinclsn red_rinclsn_bench.cpp LIBS kalv_Sas kalv_Red)
+find_package(GTest REQUIRED)
+target_sources(bench_red_rinclsn PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/geo_models.cpp)
+target_include_directories(bench_red_rinclsn PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(bench_red_rinclsn PRIVATE GTest::gtest)
