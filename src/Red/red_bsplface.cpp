@@ -91,7 +91,9 @@ int red_intsctlinebspl(Attr_ptr f_att, GeoLine* line, float* line_par) {
   GeoPointPar t;
   GeoSurfPar par;
   if (spl_intsct_line_qua(line, qua_of(d), &pt, &t, &par) == 0 || t > 0.0f) return 0;
-  return red_face_line_hit(f, pt, t, par, line_par);
+  // The hit is judged where the line is at t.
+  GeoEvalLine(&t, line, &pt);
+  return red_face_line_hit(f, pt, t, par, line_par, d);
 }
 
 int red_evalbspl(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal) {

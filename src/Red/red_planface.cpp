@@ -1,5 +1,6 @@
 // Plane faces and the construction normal of a face.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Err/err.h"
@@ -59,7 +60,24 @@ void red_planbox(Attr_ptr f_att, float bnd_box[6]) {
   }
 }
 
-int red_face_line_hit(Face* f, const GeoPoint& pt, GeoPointPar t, GeoSurfPar par, float* line_par) {
+int red_face_line_hit(Face* f, const GeoPoint& pt, GeoPointPar t, GeoSurfPar par, float* line_par,
+                      Fgeomdesc_attr* clamped) {
+  if (clamped != nullptr) {
+    // A search that stopped at the edge of the surface's domain gives the
+    // line's point off the surface: it is a hit only where the surface
+    // passes through it.
+    float b[6];
+    clamped->geo_func->bndbox_func(f->a_ptr, b);
+    float size = std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                           (b[5] - b[4]) * (b[5] - b[4]));
+    Map_pnt on{};
+    on.face = f;
+    on.u = par.u;
+    on.v = par.v;
+    if (clamped->geo_func->eval_func(clamped, &on, 0, nullptr) == 0) return 0;
+    GeoPoint q{on.x, on.y, on.z};
+    if (GeoDist(&q, &pt) > 1e-4f * size) return 0;
+  }
   // The face is closed: a point on its boundary (within a small part of
   // its parameter box) counts, so that a line through an edge is met by
   // both faces there and counted once by the shell's test.

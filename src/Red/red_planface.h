@@ -15,8 +15,12 @@ void red_planbox(Attr_ptr f_att, float bnd_box[6]);
 int red_intsctlineplan(Attr_ptr f_att, GeoLine* line, float* line_par);
 // The end of every face's line test: 1 (t in *line_par when not null) when
 // the surface point pt at (u, v) = par lies in f's parameter box and inside
-// its loops or on its boundary, within 1e-5 of the box's size.
-int red_face_line_hit(Face* f, const GeoPoint& pt, GeoPointPar t, GeoSurfPar par, float* line_par);
+// its loops or on its boundary, within 1e-5 of the box's size. For a
+// surface whose search clamps (u, v) to its domain, clamped is its
+// descriptor and pt the line's point: the surface at (u, v) must then pass
+// through it, within 1e-4 of the face's size.
+int red_face_line_hit(Face* f, const GeoPoint& pt, GeoPointPar t, GeoSurfPar par, float* line_par,
+                      Fgeomdesc_attr* clamped = nullptr);
 int red_evalplan(Fgeomdesc_attr* fdesc, Map_pnt* coords, int norm_flag, GeoPoint* normal);
 int red_i_planprox(Fgeomdesc_attr* fdesc, Map_pnt* coords);
 int red_hittestplan(Fgeomdesc_attr* fdesc, GeoLine* line, float* par_line, Map_pnt* coords);
