@@ -457,12 +457,16 @@ TEST(ZamSolve, ErrorShrinksAsTheMeshIsRefined) {
 }
 
 // A run's console without the line that prints where the matrix storage
-// lies ("  A <address> x <address> ...").
+// lies ("  A <address> x <address> ... cases <address>", or from "   x" when
+// the matrix is in the column file).
 std::string without_addresses(const std::string& out) {
   std::istringstream in(out);
   std::string line, kept;
-  while (std::getline(in, line))
-    if (line.rfind("  A ", 0) != 0) kept += line + "\n";
+  while (std::getline(in, line)) {
+    const bool addresses = (line.rfind("  A ", 0) == 0 || line.rfind("   x ", 0) == 0) &&
+                           line.find(" cases ") != std::string::npos;
+    if (!addresses) kept += line + "\n";
+  }
   return kept;
 }
 
