@@ -3,13 +3,16 @@
 // and the out-of-core blocked QR factorization with a buffer of n/4 columns
 // against dgeqrf and against the same QR with the whole matrix in the
 // buffer. Each benchmark also times its reference once and reports the
-// ratio (ours / reference) as a counter.
+// ratio (ours / reference) as a counter; the LU also reports the ratio of
+// processor times (cpu_ratio_to_dgesv), the fairer one on a busy machine
+// with OPENBLAS_NUM_THREADS=1. OPENBLAS_NUM_THREADS sets the threads.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -36,6 +39,17 @@ std::vector<double> random_matrix(int n) {
   return a;
 }
 
+// Processor seconds of the last silent_seconds call, all threads of the
+// process: with one BLAS thread on a busy machine a fairer figure than the
+// wall clock.
+double last_cpu_seconds = 0.0;
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Runs f with the solver's progress lines sent to /dev/null; returns seconds.
 template <class F>
 double silent_seconds(F f) {
@@ -44,9 +58,11 @@ double silent_seconds(F f) {
   int null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
   close(null);
+  const double c0 = process_cpu_seconds();
   auto t0 = std::chrono::steady_clock::now();
   f();
   auto t1 = std::chrono::steady_clock::now();
+  last_cpu_seconds = process_cpu_seconds() - c0;
   std::fflush(stdout);
   dup2(saved, 1);
   close(saved);
@@ -73,7 +89,7 @@ void BM_LuAgainstDgesv(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   std::vector<double> a0 = random_matrix(n), b0(static_cast<size_t>(n), 1.0);
   std::vector<int> pivot(static_cast<size_t>(n));
-  double ours = 0.0;
+  double ours = 0.0, ours_cpu = 0.0;
   for (auto _ : state) {
     std::vector<double> a = a0, b = b0;
     int status = 0;
@@ -83,8 +99,10 @@ void BM_LuAgainstDgesv(benchmark::State& state) {
     });
     state.SetIterationTime(t);
     ours = t;
+    ours_cpu = last_cpu_seconds;
   }
   state.counters["ratio_to_dgesv"] = ours / lapack_dgesv(a0, b0, n);
+  state.counters["cpu_ratio_to_dgesv"] = ours_cpu / last_cpu_seconds;
 }
 
 // Out-of-core QR with a buffer of n / `quarter` columns (1: the whole matrix).

@@ -1,6 +1,7 @@
 // Assembly and total solve time of the in-memory LU solver on the unit cube
 // under uniaxial tension, meshed with n x n four-node elements per face
-// (150, 600 and 2400 elements). One iteration each: the largest mesh has
+// (150, 600 and 2400 elements), with assembly on one thread and on all
+// cores (second argument). One iteration each: the largest mesh has
 // some 7,200 dense unknowns. The total solve also reports its time split
 // into integration (sparse part and dense assembly), factorization and
 // back-substitution, in seconds.
@@ -25,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -126,8 +129,12 @@ void sparse_part(int n, const ZamBuild& build = kLUBuild) {
   cd_select_up_collocation();
 }
 
+// Assembly and stress recovery threads of a run (ZAM_NUM_THREADS).
+void use_threads(int threads) { setenv("ZAM_NUM_THREADS", std::to_string(threads).c_str(), 1); }
+
 void BM_Assembly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  use_threads(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
@@ -137,6 +144,7 @@ void BM_Assembly(benchmark::State& state) {
     cd_build_dense_tract();
   }
   state.counters["elements"] = 6 * n * n;
+  state.counters["threads"] = static_cast<double>(state.range(1));
 }
 
 double seconds_since(std::chrono::steady_clock::time_point& start) {
@@ -148,6 +156,7 @@ double seconds_since(std::chrono::steady_clock::time_point& start) {
 
 void BM_TotalSolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  use_threads(static_cast<int>(state.range(1)));
   double integration = 0.0, factorization = 0.0, backsub = 0.0;
   for (auto _ : state) {
     Quiet quiet;
@@ -171,6 +180,7 @@ void BM_TotalSolve(benchmark::State& state) {
   state.counters["integration_s"] = integration / runs;
   state.counters["factorization_s"] = factorization / runs;
   state.counters["backsub_s"] = backsub / runs;
+  state.counters["threads"] = static_cast<double>(state.range(1));
 }
 
 // Runs f with the working directory in a fresh temporary directory (where
@@ -278,8 +288,15 @@ void BM_IterativeSolve(benchmark::State& state) {
   state.counters["ratio_column_file"] = column_file / solve;
 }
 
-BENCHMARK(BM_Assembly)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_TotalSolve)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+// mesh divisions n, and one thread or all cores
+void sizes_and_threads(benchmark::internal::Benchmark* b) {
+  const int cores = std::max(1u, std::thread::hardware_concurrency());
+  for (int n : {5, 10, 20})
+    for (int threads : {1, cores})
+      if (threads == 1 || cores > 1) b->Args({n, threads});
+}
+BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 // CGS (3) and GMRES (4) on 600 and 2400 elements
 BENCHMARK(BM_IterativeSolve)
     ->Args({10, 3})

@@ -166,6 +166,23 @@ TEST_F(ZamDomain, UsableOnlyWhenEveryElementNamesDefinedNodes) {
   EXPECT_FALSE(cd_domain_usable());
 }
 
+// A cleared domain forgets its elements' region sides and prescribed
+// values: the next domain (or the next test in this process) starts empty.
+TEST_F(ZamDomain, ClearingForgetsRegionsAndBoundaryValues) {
+  node(1, 0, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 1, 1, 0);
+  quad(1, 1, 2, 3, 3);
+  cd_element_regions(1, 2, 3);
+  cd_simple_bc(1, 2, 3, 4, 7.5);
+  ASSERT_EQ(field_int2.element_regions[0][1], 3);
+  cd_clear_domain(0);
+  EXPECT_EQ(field_int2.element_regions[0][0], 0);
+  EXPECT_EQ(field_int2.element_regions[0][1], 0);
+  EXPECT_EQ(field_int1.bc_kind[0][1][2], 0);
+  EXPECT_EQ(field_real.bc_value[0][1][2], 0.0);
+}
+
 TEST_F(ZamDomain, BuildersRejectOutOfRangeNumbers) {
   double p[3] = {0, 0, 0};
   int nodes[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

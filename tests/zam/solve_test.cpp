@@ -456,6 +456,84 @@ TEST(ZamSolve, ErrorShrinksAsTheMeshIsRefined) {
   }
 }
 
+// A run's console without the line that prints where the matrix storage
+// lies ("  A <address> x <address> ... cases <address>", or from "   x" when
+// the matrix is in the column file).
+std::string without_addresses(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, kept;
+  while (std::getline(in, line)) {
+    const bool addresses = (line.rfind("  A ", 0) == 0 || line.rfind("   x ", 0) == 0) &&
+                           line.find(" cases ") != std::string::npos;
+    if (!addresses) kept += line + "\n";
+  }
+  return kept;
+}
+
+// Assembly and stress recovery run on ZAM_NUM_THREADS threads; each element
+// is integrated by one thread and taken in by the main thread in element
+// order, so the result files and the console are the same byte for byte
+// whatever the thread count.
+TEST(ZamSolve, OneAndFourThreadsWriteTheSameFiles) {
+  const RefinementCase cases[2] = {refinement_cases()[0], refinement_cases()[1]};
+  struct Case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> flags;
+    std::string model;
+    const char* zamout;
+    const char* con;
+  };
+  auto box = [&](const RefinementCase& c, const int* divisions) {
+    const BoxBc bc = [&c](int face, const Vec& at) {
+      if (face == c.held_face) {
+        const Vec u = c.exact(at);
+        return SlotBc{{3, 3, 3}, {u.v[0], u.v[1], u.v[2]}};
+      }
+      for (int f : c.symmetry_faces)
+        if (f == face) return kSymmetry;
+      return kFree;
+    };
+    return box_model(c.lo, c.hi, divisions, c.materials, bc, c.after);
+  };
+  const int bending_divisions[3] = {2, 2, 4}, warm_divisions[3] = {2, 2, 2};
+  const Case runs[] = {
+      {"bending, 40 elements", CGE_ZAM, {}, box(cases[0], bending_divisions), "m.l.zamout",
+       "m.l.con"},
+      {"temperature gradient, out of core", COCQR_ZAM, {}, box(cases[1], warm_divisions),
+       "m.l.zamout", "m.l.con"},
+      {"quadratic cube", CGE_ZAM, {"quad"}, kt::read_file(kData + "/cube_q8.zam"), "m.q.zamout",
+       "m.q.con"},
+      {"iterative", CIT_ZAM, {}, box(cases[0], bending_divisions), "m.l.zamout", "m.l.con"},
+  };
+  for (const Case& c : runs) {
+    SCOPED_TRACE(c.name);
+    std::string out[2], zamout[2], con[2];
+    const char* threads[2] = {"ZAM_NUM_THREADS=1", "ZAM_NUM_THREADS=4"};
+    for (int i = 0; i < 2; ++i) {
+      kt::TempDir dir;
+      dir.write("m.zam", c.model);
+      kt::RunOptions opt;
+      opt.cwd = dir.path();
+      opt.env_set = {threads[i]};
+      std::vector<std::string> args = {c.program};
+      args.insert(args.end(), c.flags.begin(), c.flags.end());
+      args.insert(args.end(), {"-file", "m"});
+      kt::RunResult r = kt::run_program(args, opt);
+      ASSERT_EQ(r.exit_code, 0) << threads[i] << "\n" << r.out << r.err;
+      out[i] = r.out;
+      zamout[i] = kt::read_file(dir.path() + "/" + c.zamout);
+      con[i] = kt::read_file(dir.path() + "/" + c.con);
+    }
+    ASSERT_FALSE(zamout[0].empty());
+    ASSERT_FALSE(con[0].empty());
+    EXPECT_TRUE(zamout[0] == zamout[1]) << "the solution files differ";
+    EXPECT_TRUE(con[0] == con[1]) << "the stress files differ";
+    // the console too, but for the line of the matrix addresses
+    EXPECT_EQ(without_addresses(out[0]), without_addresses(out[1]));
+  }
+}
+
 // The cube with every face held at one displacement.
 std::string translated_cube(const Vec& d) {
   const std::string model = kt::read_file(kData + "/cube.zam");

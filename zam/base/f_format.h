@@ -9,6 +9,7 @@
 // that reads back to the same double.
 #pragma once
 #include <string>
+#include <vector>
 
 std::string fmt_i(long value, int width);
 std::string fmt_f(double value, int width, int decimals);
@@ -36,3 +37,28 @@ struct ListLine {
 
 // Writes text and a newline to standard output.
 void out_line(const std::string& text);
+// Writes text as it is (printf-style) to standard output.
+void out_text(const std::string& text);
+[[gnu::format(printf, 1, 2)]] void out_printf(const char* format, ...);
+
+// Console output of work done on a worker thread. While a thread's
+// `output_capture` is set, out_line, out_text, out_printf and the error
+// counters write into it instead; the thread that orders the work replays
+// it (output_replay) when that work's turn comes, so the console reads as
+// in a run on one thread. A part opened with a gate is written only if the
+// gate, asked at replay, says so (reports limited to a number per run).
+struct OutputCapture {
+  struct Part {
+    std::string text;
+    int errors = 0;
+    bool (*gate)() = nullptr;
+  };
+  std::vector<Part> parts;
+  void clear() { parts.clear(); }
+  Part& back();  // the part being written
+  void open_gated(bool (*gate)());
+  void close_gated();
+};
+extern thread_local OutputCapture* output_capture;
+// Writes the captured text, adds its errors to the run's count and empties it.
+void output_replay(OutputCapture& capture);

@@ -17,7 +17,7 @@ struct PointSet {
   int nframe;
   int mark[PS_CAPACITY];  // saved nvec0 values
 };
-PointSet ps;
+thread_local PointSet ps;
 
 }  // namespace
 
@@ -76,9 +76,9 @@ double ps_find_closest_point(const double* p, double* xyz, double* uvw) {
 }
 
 void ps_show() {
-  std::printf(" Point set summary: %d vectors \n", ps.nvec);
+  out_printf(" Point set summary: %d vectors \n", ps.nvec);
   for (int i = ps.nvec0; i < ps.nvec; ++i)
-    std::printf(" %lf %lf %lf     %lf %lf %lf \n", ps.XYZ_tab[i][0], ps.XYZ_tab[i][1],
+    out_printf(" %lf %lf %lf     %lf %lf %lf \n", ps.XYZ_tab[i][0], ps.XYZ_tab[i][1],
                 ps.XYZ_tab[i][2], ps.UVW_tab[i][0], ps.UVW_tab[i][1], ps.UVW_tab[i][2]);
 }
 

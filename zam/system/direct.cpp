@@ -31,17 +31,25 @@ struct Progress {
 }  // namespace
 
 // The columns are taken in panels of kPanel. A panel first receives the
-// interchanges and the multipliers of all earlier columns, one earlier panel
-// at a time (its unit lower triangle on its own rows, then one matrix
-// product for all rows below it); then each of its columns is finished as
-// in the column-by-column form, using only the panel's earlier columns. The
-// pivots, the zero-pivot stop and the progress lines are those of the
-// column-by-column form.
+// interchanges of all earlier columns; then the multipliers of the earlier
+// panels on its top rows (a blocked forward substitution: each earlier
+// panel's unit lower triangle applied through its inverse, kept when that
+// panel was finished, then one matrix product for the top rows below it),
+// and one matrix product for all rows from the panel down. Then each of its
+// columns is finished as in the column-by-column form, using only the
+// panel's earlier columns; the panel's interchanges reach the earlier
+// columns once the panel is done, column by column. The pivots, the
+// zero-pivot stop and the progress lines are those of the column-by-column
+// form.
 void dgefab(double* a, int lda, int n, int* pivot, int& status) {
   const int kPanel = 64;
   status = 0;
   Progress progress;
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
+  // per finished panel, the inverse of its unit lower triangle I - S (S the
+  // stored, negated multipliers), kPanel x kPanel by columns
+  std::vector<double> inverses;
+  auto inverse = [&](int panel) { return inverses.data() + static_cast<size_t>(panel) * kPanel * kPanel; };
   for (int k0 = 0; k0 < n; k0 += kPanel) {
     int width = kPanel < n - k0 ? kPanel : n - k0;
     double* panel = col(k0);
@@ -50,11 +58,10 @@ void dgefab(double* a, int lda, int n, int* pivot, int& status) {
         for (int c = k0; c < k0 + width; ++c) std::swap(col(c)[i], col(c)[pivot[i]]);
     for (int i0 = 0; i0 < k0; i0 += kPanel) {
       int i1 = i0 + kPanel;
-      for (int c = k0; c < k0 + width; ++c)
-        for (int i = i0; i < i1; ++i)
-          blas::axpy(i1 - 1 - i, col(c)[i], col(i) + i + 1, col(c) + i + 1);
-      blas::gemm_add(n - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
+      blas::trmm_lower_unit_left(kPanel, width, inverse(i0 / kPanel), kPanel, panel + i0, lda);
+      blas::gemm_add(k0 - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
     }
+    blas::gemm_add(n - k0, width, k0, col(0) + k0, lda, panel, lda, panel + k0, lda);
     for (int k = k0; k < k0 + width; ++k) {
       double* ak = col(k);
       // the panel's interchanges, then its unit lower triangle on the top part
@@ -66,13 +73,36 @@ void dgefab(double* a, int lda, int n, int* pivot, int& status) {
       int p = k + blas::iamax(n - k, ak + k);
       pivot[k] = p;
       if (p > k)
-        for (int j = 0; j <= k; ++j) std::swap(col(j)[k], col(j)[p]);
+        for (int j = k0; j <= k; ++j) std::swap(col(j)[k], col(j)[p]);
       if (ak[k] == 0.0) {
         status = k + 1;
-        return;
+        break;
       }
       blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
       progress.step(k + 1, n);
+    }
+    // the interchanges made so far in this panel reach the earlier columns
+    const int last = status ? status - 1 : k0 + width - 1;
+    for (int j = 0; j < k0; ++j) {
+      double* aj = col(j);
+      for (int i = k0; i <= last; ++i)
+        if (pivot[i] != i) std::swap(aj[i], aj[pivot[i]]);
+    }
+    if (status) return;
+    if (width == kPanel && k0 + width < n) {
+      // (I - S)^{-1} = I + S + S^2 + ...: column c solves (I - S) x = e_c
+      inverses.resize(static_cast<size_t>(k0 / kPanel + 1) * kPanel * kPanel);
+      double* t = inverse(k0 / kPanel);
+      for (int c = 0; c < kPanel; ++c) {
+        double* x = t + static_cast<size_t>(kPanel) * c;
+        for (int r = 0; r < kPanel; ++r) x[r] = r == c ? 1.0 : 0.0;
+        for (int i = c; i < kPanel; ++i) {
+          const double xi = x[i];
+          if (xi == 0.0) continue;
+          const double* s = col(k0 + i) + k0;
+          for (int r = i + 1; r < kPanel; ++r) x[r] += xi * s[r];
+        }
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "algebra.h"
 #include "bc.h"
@@ -14,13 +15,13 @@
 #include "material_param.h"
 #include "near_field.h"
 #include "nodal_quantities.h"
+#include "parallel.h"
 
 namespace {
 
 auto& fi = field_int1;
 auto& f2 = field_int2;
 auto& fr = field_real;
-auto& cur = current_domain;
 
 bool load_case_retrieved = false;
 
@@ -62,21 +63,71 @@ void add_rhs(const int* equations, const double* q, double w) {
   for (int i = 0; i < 3; ++i) gm_add_to_rhs(1, equations[i], w * q[i]);
 }
 
+// The integrals of one element at the points it acts on: for each point
+// (r, s) with its weight w, `width` values.
+struct PointBlock {
+  std::vector<int> r, s;
+  std::vector<double> w, values;
+  void clear() {
+    r.clear();
+    s.clear();
+    w.clear();
+    values.clear();
+  }
+};
+
 // For every active element e made current, and every point (r, s) of the
-// type whose region lies on one side of e: visit(e, r, s, w).
-template <typename Visit>
-void for_points_on_elements(int type, int every, Visit visit) {
-  for (int e = 1; e <= fi.n_elements; ++e) {
-    progress(e, every);
-    if (!fi.element_active[e - 1]) continue;
+// type whose region lies on one side of e: integrate(e, r, s, values) fills
+// width(e) values, and insert(e, r, s, w, values) takes them into the
+// system. Elements are integrated on the assembly threads and inserted on
+// this one in element order, so the system and the console are those of a
+// loop on one thread.
+template <typename Width, typename Integrate, typename Insert>
+void for_points_on_elements(int type, int every, Width width, Integrate integrate,
+                            Insert insert) {
+  const int threads = zam_thread_count();
+  std::vector<PointBlock> blocks(static_cast<size_t>(zam_loop_slots(threads)));
+  int last_element = 0, last_region = 0;
+  OrderedLoop loop;
+  loop.begin = [&](int e) { progress(e, every); };
+  loop.compute = [&](int e, int slot) {
+    PointBlock& b = blocks[static_cast<size_t>(slot)];
+    b.clear();
+    if (!fi.element_active[e - 1]) return;
     cd_choose_element(e);
+    const size_t n = static_cast<size_t>(width(e));
     for (int r = 1; r <= fi.n_elements; ++r) {
       if (!fi.element_active[r - 1]) continue;
       for (int s = 1; s <= point_count(r); ++s) {
         double w = 0.0;
-        if (colloc_element_check(s, r, type, e, w)) visit(e, r, s, w);
+        if (!colloc_element_check(s, r, type, e, w)) continue;
+        b.r.push_back(r);
+        b.s.push_back(s);
+        b.w.push_back(w);
+        b.values.resize(b.values.size() + n);
+        integrate(e, r, s, b.values.data() + b.values.size() - n);
       }
     }
+  };
+  loop.finish = [&](int e, int slot) {
+    if (!fi.element_active[e - 1]) return;
+    const PointBlock& b = blocks[static_cast<size_t>(slot)];
+    const size_t n = static_cast<size_t>(width(e));
+    for (size_t k = 0; k < b.r.size(); ++k) {
+      insert(e, b.r[k], b.s[k], b.w[k], b.values.data() + k * n);
+      last_region = f2.colloc_region[b.r[k] - 1][b.s[k] - 1];
+    }
+    last_element = e;
+  };
+  zam_ordered_loop(fi.n_elements, threads, loop);
+  if (threads > 1 && last_element) {
+    // leave the last element and region current, as the loop on one thread
+    // does (its messages were written already)
+    OutputCapture discarded;
+    output_capture = &discarded;
+    cd_choose_element(last_element);
+    if (last_region) cd_switch_to_region(last_region);
+    output_capture = nullptr;
   }
 }
 
@@ -141,44 +192,56 @@ void cd_build_dense_part(int tent_flag) {
     if (!fi.element_active[e - 1]) continue;
     for (int s = 1; s <= point_count(e); ++s) m3_zero(fr.colloc_free_term[e - 1][s - 1]);
   }
-  double U[9 * CE_MAX_NODES], P[9 * CE_MAX_NODES];
-  for_points_on_elements(0, 10, [&](int e, int r, int s, double w) {
-    int position = 0;
-    ce_piks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], U, P,
-                      position, tent_flag, f2.colloc_approach[r - 1][s - 1], r == e,
-                      f2.colloc_tent[r - 1][s - 1]);
-    const int* eqn = f2.colloc_eqn[r - 1][s - 1];
-    double* free_term = fr.colloc_free_term[r - 1][s - 1];
-    for (int m = 1; m <= fi.element_node_count[e - 1]; ++m) {
-      const double* Um = U + 9 * (m - 1);
-      const double* Pm = P + 9 * (m - 1);
-      cd_insert_coffs('D', w, Um, e, m, eqn);
-      cd_insert_coffs('S', -w, Pm, e, m, eqn);
-      m3_accumulate_sa(w, Pm, free_term);
-    }
-  });
+  auto nodes = [](int e) { return fi.element_node_count[e - 1]; };
+  for_points_on_elements(
+      0, 10, [&](int e) { return 18 * nodes(e); },
+      [&](int e, int r, int s, double* UP) {
+        int position = 0;
+        ce_piks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], UP,
+                          UP + 9 * nodes(e), position, tent_flag,
+                          f2.colloc_approach[r - 1][s - 1], r == e, f2.colloc_tent[r - 1][s - 1]);
+      },
+      [&](int e, int r, int s, double w, const double* UP) {
+        const double* U = UP;
+        const double* P = UP + 9 * nodes(e);
+        const int* eqn = f2.colloc_eqn[r - 1][s - 1];
+        double* free_term = fr.colloc_free_term[r - 1][s - 1];
+        for (int m = 1; m <= nodes(e); ++m) {
+          const double* Um = U + 9 * (m - 1);
+          const double* Pm = P + 9 * (m - 1);
+          cd_insert_coffs('D', w, Um, e, m, eqn);
+          cd_insert_coffs('S', -w, Pm, e, m, eqn);
+          m3_accumulate_sa(w, Pm, free_term);
+        }
+      });
   if (tent_flag) cd_add_weighted_dof(0);
   cd_add_body_sums(0);
-  if (cur.cur_alpha > 0.0) cd_add_thermal_u_terms();
+  if (current_domain.cur_alpha > 0.0) cd_add_thermal_u_terms();
 }
 
 void cd_build_dense_tract() {
-  double D[27 * CE_MAX_NODES], S[27 * CE_MAX_NODES];
-  for_points_on_elements(1, 5, [&](int e, int r, int s, double w) {
-    int position = 0;
-    ce_sijks(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], D, S, position);
-    const double* n = fr.colloc_normal[r - 1][s - 1];
-    const int* eqn = f2.colloc_eqn[r - 1][s - 1];
-    for (int m = 1; m <= fi.element_node_count[e - 1]; ++m) {
-      double Sn[9], Dn[9];
-      m3_sijkxj(S + 27 * (m - 1), n, Sn);
-      m3_sijkxj(D + 27 * (m - 1), n, Dn);
-      cd_insert_coffs('S', -w, Sn, e, m, eqn);
-      cd_insert_coffs('D', w, Dn, e, m, eqn);
-    }
-  });
+  auto nodes = [](int e) { return fi.element_node_count[e - 1]; };
+  for_points_on_elements(
+      1, 5, [&](int e) { return 18 * nodes(e); },
+      [&](int e, int r, int s, double* SnDn) {
+        double D[27 * CE_MAX_NODES], S[27 * CE_MAX_NODES];
+        int position = 0;
+        ce_sijks(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], D, S, position);
+        const double* n = fr.colloc_normal[r - 1][s - 1];
+        for (int m = 0; m < nodes(e); ++m) {
+          m3_sijkxj(S + 27 * m, n, SnDn + 18 * m);
+          m3_sijkxj(D + 27 * m, n, SnDn + 18 * m + 9);
+        }
+      },
+      [&](int e, int r, int s, double w, const double* SnDn) {
+        const int* eqn = f2.colloc_eqn[r - 1][s - 1];
+        for (int m = 1; m <= nodes(e); ++m) {
+          cd_insert_coffs('S', -w, SnDn + 18 * (m - 1), e, m, eqn);
+          cd_insert_coffs('D', w, SnDn + 18 * (m - 1) + 9, e, m, eqn);
+        }
+      });
   cd_add_weighted_dof(1);
-  if (cur.cur_alpha > 0.0) new_add_thermal_p_parts(0);
+  if (current_domain.cur_alpha > 0.0) new_add_thermal_p_parts(0);
 }
 
 void cd_add_body_sums(int type) {
@@ -220,34 +283,41 @@ void cd_add_weighted_dof(int type) {
 }
 
 void cd_add_thermal_u_terms() {
-  double El[3 * CE_MAX_NODES], Fl[3 * CE_MAX_NODES];
-  for_points_on_elements(0, 10, [&](int e, int r, int s, double w) {
-    int position = 0;
-    ce_el_fl(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], El, Fl, position);
-    double q[3];
-    cd_del_gp_hu(e, El, Fl, q);
-    add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
-  });
+  for_points_on_elements(
+      0, 10, [](int) { return 3; },
+      [&](int e, int r, int s, double* q) {
+        double El[3 * CE_MAX_NODES], Fl[3 * CE_MAX_NODES];
+        int position = 0;
+        ce_el_fl(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], El, Fl,
+                 position);
+        cd_del_gp_hu(e, El, Fl, q);
+      },
+      [&](int, int r, int s, double w, const double* q) {
+        add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
+      });
 }
 
 void new_add_thermal_p_parts(int tent_flag) {
   tent_flag_line(tent_flag);
-  double M[9 * CE_MAX_NODES], V[9 * CE_MAX_NODES];
-  for_points_on_elements(1, 10, [&](int e, int r, int s, double w) {
-    int position = 0;
-    ce_viks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], M, V,
-                      position, tent_flag, f2.colloc_approach[r - 1][s - 1], r == e,
-                      f2.colloc_tent[r - 1][s - 1]);
-    const double* n = fr.colloc_normal[r - 1][s - 1];
-    double Mn[3 * CE_MAX_NODES], Vn[3 * CE_MAX_NODES];
-    for (int m = 0; m < fi.element_node_count[e - 1]; ++m) {
-      m3_ax(M + 9 * m, n, Mn + 3 * m);
-      m3_ax(V + 9 * m, n, Vn + 3 * m);
-    }
-    double q[3];
-    cd_del_gp_hu(e, Mn, Vn, q);
-    add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
-  });
+  for_points_on_elements(
+      1, 10, [](int) { return 3; },
+      [&](int e, int r, int s, double* q) {
+        double M[9 * CE_MAX_NODES], V[9 * CE_MAX_NODES];
+        int position = 0;
+        ce_viks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], M, V,
+                          position, tent_flag, f2.colloc_approach[r - 1][s - 1], r == e,
+                          f2.colloc_tent[r - 1][s - 1]);
+        const double* n = fr.colloc_normal[r - 1][s - 1];
+        double Mn[3 * CE_MAX_NODES], Vn[3 * CE_MAX_NODES];
+        for (int m = 0; m < fi.element_node_count[e - 1]; ++m) {
+          m3_ax(M + 9 * m, n, Mn + 3 * m);
+          m3_ax(V + 9 * m, n, Vn + 3 * m);
+        }
+        cd_del_gp_hu(e, Mn, Vn, q);
+      },
+      [&](int, int r, int s, double w, const double* q) {
+        add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
+      });
   cd_add_thermal_left_term();
 }
 
@@ -260,8 +330,8 @@ void cd_add_thermal_left_term() {
       if (!colloc_element_check(s, r, 1, r, w)) continue;
       if (!made_current) cd_choose_element(r);
       made_current = true;
-      double beta = 2.0 * cur.cur_alpha * cur.cur_G * (1.0 + cur.cur_nu) /
-                    (1.0 - 2.0 * cur.cur_nu);
+      double beta = 2.0 * current_domain.cur_alpha * current_domain.cur_G * (1.0 + current_domain.cur_nu) /
+                    (1.0 - 2.0 * current_domain.cur_nu);
       double N[CE_MAX_NODES], T = 0.0;
       shapes_at_point(r, s, N);
       for (int m = 0; m < fi.element_node_count[r - 1]; ++m)
@@ -295,9 +365,9 @@ void add_particular(int e, int k, const double* u_p, const double* t_p) {
 // (still scaled) constants of the element's region.
 void add_body_load_fields() {
   double w2 = 0.0;
-  v3_dot(cur.cur_omega, cur.cur_omega, w2);
+  v3_dot(current_domain.cur_omega, current_domain.cur_omega, w2);
   const bool rotation = w2 > 1e-40;
-  const bool gravity = cur.gravity > static_cast<double>(1e-15f);
+  const bool gravity = current_domain.gravity > static_cast<double>(1e-15f);
   if (!rotation && !gravity) return;
   for (int e = 1; e <= fi.n_elements; ++e) {
     if (!fi.element_active[e - 1]) continue;

@@ -30,6 +30,13 @@ const double acceptance_ratio = static_cast<double>(1.01f);
 
 int newton_failures = 0;  // reported failures of the run
 
+// Whether one more failure may be reported (at most failure_reports a run).
+bool take_failure_report() {
+  if (newton_failures >= failure_reports) return false;
+  ++newton_failures;
+  return true;
+}
+
 bool quadrilateral(int family) { return family == FAMILY_Q4 || family == FAMILY_Q8; }
 
 // Natural coordinates and position of the first (end 0) or second (end 1)
@@ -220,8 +227,10 @@ void ce_project0(const double* p, double* xyz, double* uv, double& dist, int& co
 
   double last = std::fabs(step[0]) + std::fabs(step[1]);
   if (last <= failure_factor * step_tol) return;
-  if (newton_failures < failure_reports) {
-    ++newton_failures;
+  // On a worker thread the report is kept whole and the limit is applied
+  // when the captured output is replayed in the order of the work.
+  if (output_capture) output_capture->open_gated(take_failure_report);
+  if (output_capture || take_failure_report()) {
     mark_error_i(" ce_project: fail  ", k);
     echo_v3_array(" Pxyz ", p, 1);
     echo_v3_array(" projected Xxyz ", xyz, 1);
@@ -231,6 +240,7 @@ void ce_project0(const double* p, double* xyz, double* uv, double& dist, int& co
     (ListLine() << " last step " << step[0] << step[1] << dist).print();
     ce_dump();
     ps_show();
+    if (output_capture) output_capture->close_gated();
   }
   code = PROJ_FAILED;
   if (d0 < dist) {

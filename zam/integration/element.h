@@ -67,8 +67,10 @@ struct CeFloat {
   double ce_center[3], ce_center_normal[3], ce_center_jacobian;
   double ce_phi[CE_MAX_NODES];
 };
-extern CeInt ce_int;
-extern CeFloat ce_float;
+// One current element per thread: assembly threads integrate elements of
+// their own (a new thread starts from a copy of the main thread's).
+extern thread_local CeInt ce_int;
+extern thread_local CeFloat ce_float;
 
 // Makes an element current. node_list holds one 1-based index per node into
 // coordinates (3 doubles per point, point 1 first). Bad family or node count

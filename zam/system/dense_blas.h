@@ -67,6 +67,14 @@ inline void gemm(char transa, char transb, int m, int n, int k, double alpha, co
   dgemm_(&transa, &transb, &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
 }
 
+// B = L B, L lower triangular of order m with a unit diagonal (its
+// diagonal entries are not read), B of m x n
+inline void trmm_lower_unit_left(int m, int n, const double* l, int ldl, double* b, int ldb) {
+  if (m <= 0 || n <= 0) return;
+  const double alpha = 1.0;
+  dtrmm_("L", "L", "N", "U", &m, &n, &alpha, l, &ldl, b, &ldb, 1, 1, 1, 1);
+}
+
 // B = T' B, T upper triangular of order m (non-unit diagonal), B of m x n
 inline void trmm_upper_trans_left(int m, int n, const double* t, int ldt, double* b, int ldb) {
   if (m <= 0 || n <= 0) return;

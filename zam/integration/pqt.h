@@ -20,7 +20,7 @@ constexpr int pqt_max_points = 5400;
 struct PqtTriangle {
   double d, h, s;
 };
-extern PqtTriangle pqt_triangle;
+extern thread_local PqtTriangle pqt_triangle;
 void pqt_set_triangle(double d, double h, double s);
 
 // Product rules: weights (count) and points (count (u, v) pairs).

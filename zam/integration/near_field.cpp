@@ -5,15 +5,16 @@
 
 #include "ce_project.h"
 #include "element.h"
+#include "f_format.h"
 #include "itab.h"
 #include "tent.h"
 #include "tol.h"
 
-IntegratorDepths integrator_depths = {0, 0, 0, 0};
+thread_local IntegratorDepths integrator_depths = {0, 0, 0, 0};
 
 namespace {
 
-QuadPoints quad_points;
+thread_local QuadPoints quad_points;
 
 void clear_results(double* first, double* second, int count) {
   std::memset(first, 0, sizeof(double) * count);
@@ -29,7 +30,7 @@ bool integrate_family(int* counter, const char* recursion_text, Chooser choose,
                       const double* x, double* first, double* second, int& position,
                       double* uvx) {
   if (counter && ++*counter > 2) {
-    std::printf("%s\n", recursion_text);
+    out_printf("%s\n", recursion_text);
     --*counter;
     return false;
   }
@@ -38,7 +39,7 @@ bool integrate_family(int* counter, const char* recursion_text, Chooser choose,
   ce_project_to_bounded_element(x, P, uvx, d, position, edge);
   int copy = position;
   choose(x, P, uvx, d, copy, first, second);
-  if (copy != position) std::printf(" ERROR: position altered!! %d %d\n", position, copy);
+  if (copy != position) out_printf(" ERROR: position altered!! %d %d\n", position, copy);
   return true;
 }
 
@@ -143,7 +144,7 @@ void ce_choose_integrator(const double* x, const double*, const double* uvx, dou
     return;
   }
   if (position == PROJ_FAILED) {
-    std::printf(" Using default %d integration %d %d\n", 24, 3, 3);
+    out_printf(" Using default %d integration %d %d\n", 24, 3, 3);
     ce_reset_far_order(24);
     far(x, first, second);
     return;
@@ -212,7 +213,7 @@ void integrate_in_triangles(const double* x, const double* uvx, double d, int co
       c.rule = pqt_AdivB_simple_utab_vtab;
       break;
     default:
-      std::printf(" Unknown qtype %d in integrate_in_triangles \n", code);
+      out_printf(" Unknown qtype %d in integrate_in_triangles \n", code);
       c.rule = pqt_conv_rule;
   }
   accumulate_in_triangles(c, right_triangle_quad_setup, accumulator, first, second);
@@ -255,7 +256,7 @@ void right_triangle_quad_setup(const NearFieldContext& c, QuadPoints& q, int edg
     int n = 0;
     rule(c.order1, c.order2, q.rule_weight, &q.rule_point[0][0], n);
     if (q.count + n > near_point_capacity) {
-      std::printf(" QUAD POINT LIMIT EXCEEDED !! %d %d\n", q.count + n, near_point_capacity);
+      out_printf(" QUAD POINT LIMIT EXCEEDED !! %d %d\n", q.count + n, near_point_capacity);
       continue;
     }
     int p = q.count;

@@ -28,7 +28,7 @@ struct IntegratorDepths {
   int Gdepth;  // ce_g_h_with_tent
   int Vdepth;  // ce_viks_with_tent, ce_viks_with_dijks
 };
-extern IntegratorDepths integrator_depths;
+extern thread_local IntegratorDepths integrator_depths;
 
 // Entry routines. position receives the projection code of x (ce_project.h).
 // Uik and Pik (9 per node); with x on the element and tent switch 1 the Pik

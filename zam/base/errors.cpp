@@ -10,7 +10,21 @@ ErrorCounts error_counts;
 
 void get_error_count(int& count) { count = error_counts.error_count; }
 
-void mark_error() { ++error_counts.error_count; }
+void mark_error() {
+  if (output_capture)
+    ++output_capture->back().errors;
+  else
+    ++error_counts.error_count;
+}
+
+void output_replay(OutputCapture& capture) {
+  for (const OutputCapture::Part& part : capture.parts) {
+    if (part.gate && !part.gate()) continue;
+    std::fputs(part.text.c_str(), stdout);
+    error_counts.error_count += part.errors;
+  }
+  capture.clear();
+}
 
 void mark_error_s(const std::string& message) {
   mark_error();

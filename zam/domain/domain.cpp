@@ -82,6 +82,8 @@ void cd_clear_domain(int number) {
   zero_rows(fi.u_dof, elements);
   zero_rows(fi.p_dof, elements);
   zero_rows(fi.bc_kind, elements);
+  zero_rows(fr.bc_value, elements);
+  zero_rows(f2.element_regions, elements);
   zero_rows(fi.element_eqn, elements);
   zero_rows(f2.colloc_eqn, elements);
   zero_rows(fr.node_xyz, nodes);

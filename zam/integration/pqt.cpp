@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "f_format.h"
+
 #include "gauss.h"
 #include "itab.h"
 
-PqtTriangle pqt_triangle = {0.0, 0.0, 0.0};
+thread_local PqtTriangle pqt_triangle = {0.0, 0.0, 0.0};
 
 void pqt_set_triangle(double d, double h, double s) { pqt_triangle = PqtTriangle{d, h, s}; }
 
@@ -94,6 +96,6 @@ void pqt_AdivB_rule(int o1, int, double* weights, double* points, int& count) {
   int code = 0, order1 = 0, order2 = 0;
   count = 0;
   if (!itab_lookup(o1, ratio, code, order1, order2)) return;
-  std::printf(" AdivB rule %lf %d tab %d %d %d \n", ratio, o1, code, order1, order2);
+  out_printf(" AdivB rule %lf %d tab %d %d %d \n", ratio, o1, code, order1, order2);
   pqt_conv_rule(order1, order2, weights, points, count);
 }

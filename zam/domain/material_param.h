@@ -35,7 +35,7 @@ struct Data3d {
 
 extern RegionReal region_real;
 extern RegionInt region_int;
-extern CurrentDomain current_domain;
+extern thread_local CurrentDomain current_domain;  // per thread, like the current element
 extern Data3d data_3d;
 extern double delta_3d[9];
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "algebra.h"
 #include "domain.h"
@@ -11,6 +12,7 @@
 #include "f_format.h"
 #include "field.h"
 #include "nodal_quantities.h"
+#include "parallel.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ void put(FILE* unit, const std::string& line) {
   std::fputc('\n', unit);
 }
 
+void put(std::string& text, const std::string& line) {
+  text += line;
+  text += '\n';
+}
+
 void write_records(FILE* unit, const char* keyword, int element, int count,
                    double (*values)[3]) {
   put(unit, std::string(" ") + keyword + fmt_i(element, 6) + fmt_i(count, 3));
@@ -34,7 +41,7 @@ void write_records(FILE* unit, const char* keyword, int element, int count,
 
 // Stresses at the nodes of one element with the region that holds it: the
 // material side of a boundary element, side 1 of an interface.
-void element_stress_block(FILE* unit, int e) {
+void element_stress_block(std::string& unit, int e) {
   int region = region_el(e);
   if (region <= 0) region = field_int2.element_regions[e - 1][0];
   int count = 0;
@@ -114,8 +121,22 @@ void cd_dump_nodal_stress(FILE* unit) {
   std::string first = fmt_i(used, 4);
   for (int v : {2, 2, 9, 1, 2, 3}) first += fmt_i(v, 4);
   put(unit, first);
-  for (int e = 1; e <= fi.n_elements; ++e)
-    if (element_in_use(e)) element_stress_block(unit, e);
+  // the elements' blocks are worked out on the assembly threads and written
+  // in element order
+  const int threads = zam_thread_count();
+  std::vector<std::string> blocks(static_cast<size_t>(zam_loop_slots(threads)));
+  OrderedLoop loop;
+  loop.begin = [](int) {};
+  loop.compute = [&](int e, int slot) {
+    std::string& block = blocks[static_cast<size_t>(slot)];
+    block.clear();
+    if (element_in_use(e)) element_stress_block(block, e);
+  };
+  loop.finish = [&](int, int slot) {
+    const std::string& block = blocks[static_cast<size_t>(slot)];
+    std::fwrite(block.data(), 1, block.size(), unit);
+  };
+  zam_ordered_loop(fi.n_elements, threads, loop);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 RegionReal region_real;
 RegionInt region_int;
-CurrentDomain current_domain;
+thread_local CurrentDomain current_domain;
 Data3d data_3d;
 double delta_3d[9];
 

@@ -7,16 +7,13 @@
 
 namespace {
 
-const CeInt& ci = ce_int;
-const CeFloat& cf = ce_float;
-
-const double* node_xyz() { return &cf.ce_xyz[0][0]; }
+const double* node_xyz() { return &ce_float.ce_xyz[0][0]; }
 
 // Shape values, and with level >= 1 their first derivatives, of the current
 // family at one point.
 void point_shapes(const double* uv, int level, double* N, double* du, double* dv) {
   const double u = uv[0], v = uv[1];
-  switch (ci.ce_type) {
+  switch (ce_int.ce_type) {
     case FAMILY_T3:
       shape_3_lin(u, v, 1.0 - u - v, N, level, du, dv, nullptr, nullptr, nullptr);
       break;
@@ -30,9 +27,9 @@ void point_shapes(const double* uv, int level, double* N, double* du, double* dv
 void position_and_tangents(const double* uv, double* xyz, double* xu, double* xv, double* N,
                            double* du, double* dv) {
   point_shapes(uv, 1, N, du, dv);
-  v3_lincomb(node_xyz(), N, ci.ce_nodes, xyz);
-  v3_lincomb(node_xyz(), du, ci.ce_nodes, xu);
-  v3_lincomb(node_xyz(), dv, ci.ce_nodes, xv);
+  v3_lincomb(node_xyz(), N, ce_int.ce_nodes, xyz);
+  v3_lincomb(node_xyz(), du, ce_int.ce_nodes, xu);
+  v3_lincomb(node_xyz(), dv, ce_int.ce_nodes, xv);
 }
 
 // Frame from the tangents: e1 along x_u, e3 the unit normal, e2 = e3 x e1.
@@ -64,7 +61,7 @@ bool taylor(const double* uv, double* xyz, double* Q, int ld, double* table, dou
   m3_atx(Q, xu, a);
   m3_atx(Q, xv, b);
   const double det = a[0] * b[1] - a[1] * b[0];
-  for (int k = 0; k < ci.ce_nodes; ++k) {
+  for (int k = 0; k < ce_int.ce_nodes; ++k) {
     table[k] = N[k];
     table[ld + k] = (b[1] * du[k] - a[1] * dv[k]) / det;
     table[2 * ld + k] = (a[0] * dv[k] - b[0] * du[k]) / det;
@@ -75,7 +72,7 @@ bool taylor(const double* uv, double* xyz, double* Q, int ld, double* table, dou
 // Natural coordinates of the two corners of an edge; false after the range
 // report for an edge the family does not have.
 bool edge_ends(int edge, const double*& p0, const double*& p1) {
-  const int f = ci.ce_type - 1;
+  const int f = ce_int.ce_type - 1;
   if (!int_range_ok(edge, 1, et_indexing.edge_count[f], "edge", "ce_edge_param")) return false;
   p0 = et_indexing_double.node_uv[f][et_indexing.corner_cycle[f][edge - 1] - 1];
   p1 = et_indexing_double.node_uv[f][et_indexing.corner_cycle[f][edge] - 1];
@@ -87,7 +84,7 @@ bool edge_ends(int edge, const double*& p0, const double*& p1) {
 void ce_uv_to_xyz(const double* uv, double* xyz) {
   double N[CE_MAX_NODES];
   point_shapes(uv, 0, N, nullptr, nullptr);
-  v3_lincomb(node_xyz(), N, ci.ce_nodes, xyz);
+  v3_lincomb(node_xyz(), N, ce_int.ce_nodes, xyz);
 }
 
 void ce_uv_to_ni(const double* uv, double* N) { point_shapes(uv, 0, N, nullptr, nullptr); }
@@ -96,12 +93,12 @@ void ce_uv_to_phi(const double* uv, double& phi) {
   double N[CE_MAX_NODES];
   point_shapes(uv, 0, N, nullptr, nullptr);
   phi = 0.0;
-  for (int k = 0; k < ci.ce_nodes; ++k) phi += N[k] * cf.ce_phi[k];
+  for (int k = 0; k < ce_int.ce_nodes; ++k) phi += N[k] * ce_float.ce_phi[k];
 }
 
 void ce_uv_of_node(int k, double* uv) {
-  if (!int_range_ok(k, 1, ci.ce_nodes, "node", "ce_uv_of_node")) return;
-  v2_copy(et_indexing_double.node_uv[ci.ce_type - 1][k - 1], uv);
+  if (!int_range_ok(k, 1, ce_int.ce_nodes, "node", "ce_uv_of_node")) return;
+  v2_copy(et_indexing_double.node_uv[ce_int.ce_type - 1][k - 1], uv);
 }
 
 void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N) {
@@ -133,7 +130,7 @@ void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd)
   double N[CE_MAX_NODES], du[CE_MAX_NODES], dv[CE_MAX_NODES];
   position_and_tangents(uv, xyz, d, d + 3, N, du, dv);
   double uu[CE_MAX_NODES], vv[CE_MAX_NODES], mixed[CE_MAX_NODES];
-  switch (ci.ce_type) {
+  switch (ce_int.ce_type) {
     case FAMILY_T3:
       for (int i = 0; i < 9; ++i) dd[i] = 0.0;
       return;
@@ -141,9 +138,9 @@ void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd)
     case FAMILY_T6: ddeval_t6(1, 2, CE_MAX_NODES, uv, uu, vv, mixed); break;
     default: ddeval_q8(1, 2, CE_MAX_NODES, uv, uu, vv, mixed); break;
   }
-  v3_lincomb(node_xyz(), uu, ci.ce_nodes, dd);
-  v3_lincomb(node_xyz(), vv, ci.ce_nodes, dd + 3);
-  v3_lincomb(node_xyz(), mixed, ci.ce_nodes, dd + 6);
+  v3_lincomb(node_xyz(), uu, ce_int.ce_nodes, dd);
+  v3_lincomb(node_xyz(), vv, ce_int.ce_nodes, dd + 3);
+  v3_lincomb(node_xyz(), mixed, ce_int.ce_nodes, dd + 6);
 }
 
 void ce_uv_to_xyz_taylor_tang(const double* uv, double* xyz, double* Q, int ld, double* table,
@@ -164,7 +161,7 @@ void ce_uv_to_param_taylor(const double* uv, double* xyz, double* Q, int ld, dou
   double a[3], b[3];
   m3_atx(Q, xu, a);
   m3_atx(Q, xv, b);
-  for (int k = 0; k < ci.ce_nodes; ++k) {
+  for (int k = 0; k < ce_int.ce_nodes; ++k) {
     double dx = table[ld + k], dy = table[2 * ld + k];
     table[ld + k] = a[0] * dx + a[1] * dy;
     table[2 * ld + k] = b[0] * dx + b[1] * dy;
@@ -173,8 +170,8 @@ void ce_uv_to_param_taylor(const double* uv, double* xyz, double* Q, int ld, dou
 
 void vec_ce_uv_to_xyz_ni(int n, const double* points, int ldc, int ldn, double* xyz,
                          double* normals, double* jacobians, double* N) {
-  vec_eval_element(ci.ce_type, n, ldc, ldn, points, node_xyz(), N, xyz);
-  vec_eval_element_tangents(ci.ce_type, n, ldc, 0, points, node_xyz(), normals, jacobians);
+  vec_eval_element(ce_int.ce_type, n, ldc, ldn, points, node_xyz(), N, xyz);
+  vec_eval_element_tangents(ce_int.ce_type, n, ldc, 0, points, node_xyz(), normals, jacobians);
 }
 
 void ce_edge_param(int edge, double t, double* uv) {

@@ -155,11 +155,17 @@ const PqtRuleTable& build(TableStore& t, int power, int max_points) {
 }  // namespace
 
 const PqtRuleTable& pqt_sdivr7_table() {
+  // built once, on first use, by whichever assembly thread comes first
   static TableStore t;
-  return build(t, 7, pqt_sdivr7_points);
+  static const bool ready = (build(t, 7, pqt_sdivr7_points), true);
+  (void)ready;
+  return t.table;
 }
 
 const PqtRuleTable& pqt_sdivr5_table() {
+  // built once, on first use, by whichever assembly thread comes first
   static TableStore t;
-  return build(t, 5, pqt_sdivr5_points);
+  static const bool ready = (build(t, 5, pqt_sdivr5_points), true);
+  (void)ready;
+  return t.table;
 }

@@ -252,7 +252,7 @@ void vec_eval_element(int family, int n, int ldc, int ldn, const double* points,
 void vec_eval_element_tangents(int family, int n, int ldc, int, const double* points,
                                const double* xyz, double* normals, double* lengths) {
   constexpr int block = 1000;
-  static double du[block][8], dv[block][8], xu[block][3], xv[block][3];
+  static thread_local double du[block][8], dv[block][8], xu[block][3], xv[block][3];
   FormKind kind = plain_kind(family);
   for (int first = 0; first < n; first += block) {
     int m = n - first < block ? n - first : block;

@@ -1,6 +1,9 @@
 #include "itab.h"
 
+#include <atomic>
 #include <cstdio>
+
+#include "f_format.h"
 
 ItabTables itab;
 
@@ -20,7 +23,7 @@ void itab_add_rule(int table, double distance, int code, int order1, int order2)
 bool itab_lookup(int table, double value, int& code, int& order1, int& order2) {
   if (table < 0 || table >= itab_table_count || itab.table_size[table] == 0 ||
       itab.Table[table][itab.table_size[table] - 1].distance > 0.0) {
-    std::printf(" Integration request error, table %d \n", table);
+    out_printf(" Integration request error, table %d \n", table);
     return false;
   }
   int size = itab.table_size[table], r = 0;
@@ -29,7 +32,8 @@ bool itab_lookup(int table, double value, int& code, int& order1, int& order2) {
   code = row.code;
   order1 = row.order1;
   order2 = row.order2;
-  ++row.chosen[0];
+  // assembly threads look rules up at the same time
+  std::atomic_ref<int>(row.chosen[0]).fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 

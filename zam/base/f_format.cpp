@@ -1,6 +1,7 @@
 #include "f_format.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,7 +135,50 @@ ListLine& ListLine::operator<<(double item) { return *this << fmt_real(item); }
 
 void ListLine::print() const { out_line(text); }
 
-void out_line(const std::string& text) {
+thread_local OutputCapture* output_capture = nullptr;
+
+OutputCapture::Part& OutputCapture::back() {
+  if (parts.empty()) parts.emplace_back();
+  return parts.back();
+}
+
+void OutputCapture::open_gated(bool (*gate)()) {
+  parts.emplace_back();
+  parts.back().gate = gate;
+}
+
+void OutputCapture::close_gated() { parts.emplace_back(); }
+
+void out_text(const std::string& text) {
+  if (output_capture) {
+    output_capture->back().text += text;
+    return;
+  }
   std::fputs(text.c_str(), stdout);
-  std::fputc('\n', stdout);
+}
+
+void out_line(const std::string& text) { out_text(text + '\n'); }
+
+void out_printf(const char* format, ...) {
+  char small[256];
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    va_end(again);
+    out_text(small);
+    return;
+  }
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  text.resize(static_cast<size_t>(n));
+  out_text(text);
 }
