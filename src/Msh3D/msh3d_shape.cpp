@@ -48,6 +48,22 @@ double shape_of(Msh3DBdryNodeList nodes, const int* e, double* volume = nullptr)
   return s;
 }
 
+// The listed faces or edges whose mate count is `count` (mates rows of
+// `width` ints: the count, then the elements), ordered by their first
+// element. The swap checks read the elements, their nodes and the edge
+// table; taken in element order they walk memory in order rather than in
+// the listing order, and each check depends on its own item alone.
+std::vector<int> by_first_element(const int* mates, int width, int n, int count, int nelem) {
+  std::vector<int> first(static_cast<size_t>(nelem) + 1, 0);
+  for (int pos = 0; pos < n; ++pos)
+    if (mates[width * pos] == count) ++first[static_cast<size_t>(mates[width * pos + 1]) + 1];
+  for (int e = 0; e < nelem; ++e) first[e + 1] += first[e];
+  std::vector<int> order(static_cast<size_t>(first[nelem]));
+  for (int pos = 0; pos < n; ++pos)
+    if (mates[width * pos] == count) order[first[mates[width * pos + 1]]++] = pos;
+  return order;
+}
+
 // Candidate conflicts: for each standing candidate i in order and each
 // standing later candidate j sharing an element with it, the one with the
 // smaller new minimum is dropped (j on a tie); once i is dropped the next i
@@ -55,16 +71,22 @@ double shape_of(Msh3DBdryNodeList nodes, const int* e, double* volume = nullptr)
 // per-element lists instead of comparing every pair.
 template <class Cand>
 void resolve(std::vector<Cand>& c, int nelem, int per) {
-  std::vector<std::vector<int>> by_elem(static_cast<size_t>(nelem));
+  // Per-element lists of candidates, ascending, in one array.
+  std::vector<int> first(static_cast<size_t>(nelem) + 1, 0);
+  for (const Cand& x : c)
+    for (int k = 0; k < per; ++k) ++first[static_cast<size_t>(x.elem[k]) + 1];
+  for (int e = 0; e < nelem; ++e) first[e + 1] += first[e];
+  std::vector<int> fill(first.begin(), first.end() - 1), lists(static_cast<size_t>(first[nelem]));
   for (size_t i = 0; i < c.size(); ++i)
-    for (int k = 0; k < per; ++k) by_elem[c[i].elem[k]].push_back(static_cast<int>(i));
+    for (int k = 0; k < per; ++k) lists[fill[c[i].elem[k]]++] = static_cast<int>(i);
   std::vector<int> later;
   for (size_t i = 0; i < c.size(); ++i) {
     if (!c[i].flag) continue;
     later.clear();
     for (int k = 0; k < per; ++k) {
-      const auto& l = by_elem[c[i].elem[k]];
-      for (auto it = std::upper_bound(l.begin(), l.end(), static_cast<int>(i)); it != l.end(); ++it)
+      const int* lb = lists.data() + first[c[i].elem[k]];
+      const int* le = lists.data() + first[c[i].elem[k] + 1];
+      for (const int* it = std::upper_bound(lb, le, static_cast<int>(i)); it != le; ++it)
         later.push_back(*it);
     }
     std::sort(later.begin(), later.end());
@@ -315,13 +337,15 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   VmxHashFaceRetrieveAllMates(ft, &nf, &list, &mates);
   std::vector<SwapFace> cand;
   cand.reserve(100);
-  for (int pos = 0; pos < nf; ++pos) {
+  for (int pos : by_first_element(mates, 3, nf, 2, *nelem)) {
     const int* keys = mates + 3 * pos + 1;
-    if (mates[3 * pos] != 2) continue;
     SwapFace c{};
     if (Msh3DTetCheckFaceSwap(nodes, list, pos, el, *shape, keys[0], keys[1], et, &c))
       cand.push_back(c);
   }
+  // Back to the listing order, which the conflict step follows.
+  std::sort(cand.begin(), cand.end(),
+            [](const SwapFace& a, const SwapFace& b) { return a.face < b.face; });
   if (mates) utl_free(mates);
   if (list) utl_free(list);
   resolve(cand, *nelem, 2);
@@ -418,12 +442,14 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
   VmxHashEdgeRetrieveAllMates(et, &ne, &list, &mates);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
-  for (int pos = 0; pos < ne; ++pos) {
-    if (mates[4 * pos] != 3) continue;
+  for (int pos : by_first_element(mates, 4, ne, 3, *nelem)) {
     SwapEdge c{};
     if (Msh3DTetCheckEdgeSwap(nodes, list, pos, el, *shape, 3, mates + 4 * pos + 1, &c))
       cand.push_back(c);
   }
+  // Back to the listing order, which the conflict step follows.
+  std::sort(cand.begin(), cand.end(),
+            [](const SwapEdge& a, const SwapEdge& b) { return a.edge < b.edge; });
   if (mates) utl_free(mates);
   if (list) utl_free(list);
   resolve(cand, *nelem, 3);

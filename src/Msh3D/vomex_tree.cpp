@@ -196,20 +196,28 @@ inline Item take(const RangeNodeRec* e) {
 template <class Node, class Cache>
 struct Tree {
   Node* root = nullptr;
-  Cache* CacheList = nullptr;
-  int FreeList = -1;
+  Cache* CacheList = nullptr;  // blocks in use, newest first
+  Cache* spare = nullptr;      // blocks of the last tree, kept for the next one
+  int used = kBlock;           // entries handed out from the newest block
   int* result = nullptr;
   int result_size = 0;
   int alloca_size = 0;
+  std::vector<Node*> stack;  // the query walk's, kept between queries
 
+  // Entries are handed out in ascending address order within a block, so
+  // a subtree built in pre-order lies in one run of memory.
   Node* new_node(const Item& x) {
-    if (FreeList < 0) {
-      auto* c = static_cast<Cache*>(utl_c_realloc(nullptr, sizeof(Cache)));
+    if (used == kBlock) {
+      Cache* c = spare;
+      if (c)
+        spare = c->next;
+      else
+        c = static_cast<Cache*>(utl_c_realloc(nullptr, sizeof(Cache)));
       c->next = CacheList;
       CacheList = c;
-      FreeList = kBlock - 1;
+      used = 0;
     }
-    Node* e = &CacheList->entries[FreeList--];
+    Node* e = &CacheList->entries[used++];
     std::memset(e, 0, sizeof *e);
     put(e, x);
     std::memcpy(e->gmin, lo(e), sizeof e->gmin);
@@ -218,14 +226,31 @@ struct Tree {
     return e;
   }
 
+  static void free_chain(Cache* c) {
+    while (c) {
+      Cache* next = c->next;
+      std::free(c);
+      c = next;
+    }
+  }
+
+  // Forgets the tree. Its blocks are kept for the next tree, so that
+  // rebuilding a tree of the same size asks the C library for nothing and
+  // touches no fresh pages; trim_spare gives back what a build left over.
   void clean() {
     while (CacheList) {
       Cache* next = CacheList->next;
-      std::free(CacheList);
+      CacheList->next = spare;
+      spare = CacheList;
       CacheList = next;
     }
     root = nullptr;
-    FreeList = -1;
+    used = kBlock;
+  }
+
+  void trim_spare() {
+    free_chain(spare);
+    spare = nullptr;
   }
 
   static void child_bounds(Node* e) {
@@ -447,11 +472,15 @@ struct Tree {
     alloca_size = kResultStep;
     result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
     result_size = 0;
-    std::vector<Node*> st;
+    std::vector<Node*>& st = stack;
+    st.clear();
     if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back(root);
     while (!st.empty()) {
       Node* e = st.back();
       st.pop_back();
+      // The children's boxes are read next; ask for them now.
+      if (e->rlink) __builtin_prefetch(e->rlink->gmin);
+      if (e->llink) __builtin_prefetch(e->llink->gmin);
       if (e->active && overlaps(lo(e), hi(e), imin, imax)) push_result(e->c_data);
       if (e->rlink && overlaps(e->rlink->gmin, e->rlink->gmax, imin, imax))
         st.push_back(e->rlink);
@@ -496,10 +525,14 @@ int PointSplitList(int n, int k, PointCoord* pts, int* c_data) {
 
 void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   point_tree.clean();
-  if (n < 1) return;
+  if (n < 1) {
+    point_tree.trim_spare();
+    return;
+  }
   PointCoord* p = copy_of(pts, n);
   int* c = copy_of(c_data, n);
   point_tree.build(&point_tree.root, n, 0, PointItems{p, c});
+  point_tree.trim_spare();
   std::free(p);
   std::free(c);
 }
@@ -542,7 +575,10 @@ static Item range_item(const RangeCoord min, const RangeCoord max, int c_data) {
 
 void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const int* c_data) {
   range_tree.clean();
-  if (n < 1) return;
+  if (n < 1) {
+    range_tree.trim_spare();
+    return;
+  }
   RangeCoord* lo_ = copy_of(mins, n);
   RangeCoord* hi_ = copy_of(maxs, n);
   RangeCoord* mid = copy_of(mins, n);
@@ -550,6 +586,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     for (int k = 0; k < 3; ++k) mid[i][k] = (lo_[i][k] + hi_[i][k]) * 0.5;
   int* c = copy_of(c_data, n);
   range_tree.build(&range_tree.root, n, 0, RangeItems{lo_, hi_, mid, c});
+  range_tree.trim_spare();
   std::free(lo_);
   std::free(hi_);
   std::free(mid);

@@ -6,7 +6,8 @@
 // entry inactive; the trees are rebuilt, never rebalanced. One tree of each
 // kind per program, held in module state; not re-entrant. Entries come
 // from blocks of 1000 of the C allocator; running out of memory ends the
-// program with status 1.
+// program with status 1. Cleaning a tree keeps its blocks for the next
+// build of that tree, which gives back the blocks it does not need.
 
 typedef double PointCoord[3];
 typedef double RangeCoord[3];

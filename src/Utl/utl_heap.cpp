@@ -1,19 +1,28 @@
 // Boundary-tag heap: large regions from the C library, carved into chunks
-// that carry a tag word at both ends, with one circular doubly linked list
-// of free chunks and a roving start point for the first-fit search.
+// that carry a tag word at both ends, with one circular list of free chunks
+// and a roving start point for the first-fit search.
 //
 // Region:  [404040 marker, 8 bytes] [chunk] [chunk] ... [404040 marker, 8 bytes]
 // Chunk:   [BlockHead {tag, size}] payload ... [BlockTail {tag, top}]
-// A free chunk keeps its list links in the first payload bytes
+// A free chunk keeps the number of its list node in the first payload bytes
 // (FreeBlockHead). The trailer's top is the distance back from the trailer
 // to the chunk's header, so that the trailer stays 8 bytes wide and a chunk
 // needs at least 32 bytes on every platform.
+//
+// The circular free list is held as a treap whose in-order sequence is the
+// list order (the rover's successor is the next chunk the search looks at).
+// Every node carries the largest chunk size of its subtree, so that "the
+// first chunk at or after the rover, wrapping round, whose size is at least
+// t" is found by one walk up and one walk down the tree. Nodes live in an
+// array from the C library, apart from the chunks, since the smallest
+// chunk has no room for tree links.
 #include "Utl/utl_heap.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "Utl/utl_echo.h"
 
@@ -27,8 +36,7 @@ struct BlockHead {
 struct FreeBlockHead {
   int tag;
   unsigned size;
-  FreeBlockHead* next;
-  FreeBlockHead* last;
+  unsigned node;  // its node in the free list's tree
 };
 
 struct BlockTail {
@@ -44,6 +52,32 @@ constexpr unsigned kTail = sizeof(BlockTail);
 constexpr std::size_t kMB = 1000000;
 // Largest chunk a region can hold while a chunk size still fits in unsigned.
 constexpr std::uint64_t kMaxChunk = UINT_MAX - 2 * kMB;
+
+}  // namespace
+
+// Node 0 stands for "none": size and max 0, never linked.
+struct UtlFreeNode {
+  FreeBlockHead* chunk;  // null while the node is unused
+  unsigned size;         // the chunk's size
+  unsigned max;          // largest size in the subtree
+  unsigned left, right, parent;
+  unsigned prio;
+};
+
+struct UtlFreeIndex {
+  UtlFreeNode* n;
+  unsigned used;   // nodes handed out so far, node 0 included
+  unsigned cap;
+  unsigned spare;  // unused nodes chained through left
+  unsigned root;
+  unsigned count;  // free chunks in the tree
+  unsigned seed;
+};
+
+namespace {
+
+using Node = UtlFreeNode;
+using Index = UtlFreeIndex;
 
 UtlHeap g_heap;
 
@@ -70,24 +104,183 @@ void set_tail(void* head, unsigned size, int tag) {
   std::abort();
 }
 
+unsigned next_prio(Index* x) {
+  unsigned v = x->seed;
+  v ^= v << 13;
+  v ^= v >> 17;
+  v ^= v << 5;
+  return x->seed = v;
+}
+
+Index* index_of(UtlHeap* heap) {
+  if (!heap->index) {
+    heap->index = static_cast<Index*>(std::calloc(1, sizeof(Index)));
+    if (!heap->index) utl_out_of_memory();
+    heap->index->seed = 2463534242u;
+    heap->index->used = 1;  // node 0
+  }
+  return heap->index;
+}
+
+unsigned new_node(Index* x, FreeBlockHead* chunk) {
+  unsigned i;
+  if (x->spare) {
+    i = x->spare;
+    x->spare = x->n[i].left;
+  } else {
+    if (x->used >= x->cap) {
+      unsigned cap = x->cap ? 2 * x->cap : 1024;
+      auto* grown = static_cast<Node*>(std::realloc(x->n, std::size_t{cap} * sizeof(Node)));
+      if (!grown) utl_out_of_memory();
+      if (!x->cap) grown[0] = Node{};
+      x->n = grown;
+      x->cap = cap;
+    }
+    i = x->used++;
+  }
+  x->n[i] = Node{chunk, chunk->size, chunk->size, 0, 0, 0, next_prio(x)};
+  chunk->node = i;
+  return i;
+}
+
+void pull(Node* n, unsigned i) {
+  Node& a = n[i];
+  unsigned m = a.size;
+  if (n[a.left].max > m) m = n[a.left].max;
+  if (n[a.right].max > m) m = n[a.right].max;
+  a.max = m;
+}
+
+void pull_up(Node* n, unsigned i) {
+  for (; i; i = n[i].parent) pull(n, i);
+}
+
+// Puts c where child of p (or the root) was.
+void replace_child(Index* x, unsigned p, unsigned old, unsigned c) {
+  if (!p)
+    x->root = c;
+  else if (x->n[p].left == old)
+    x->n[p].left = c;
+  else
+    x->n[p].right = c;
+  if (c) x->n[c].parent = p;
+}
+
+// Lifts i above its parent; the subtree's sequence stays the same.
+void rotate_up(Index* x, unsigned i) {
+  Node* n = x->n;
+  unsigned p = n[i].parent;
+  replace_child(x, n[p].parent, p, i);
+  if (n[p].left == i) {
+    n[p].left = n[i].right;
+    if (n[p].left) n[n[p].left].parent = p;
+    n[i].right = p;
+  } else {
+    n[p].right = n[i].left;
+    if (n[p].right) n[n[p].right].parent = p;
+    n[i].left = p;
+  }
+  n[p].parent = i;
+  pull(n, p);
+  pull(n, i);
+}
+
+unsigned leftmost(const Node* n, unsigned i) {
+  while (n[i].left) i = n[i].left;
+  return i;
+}
+
+// The node after i in list order, wrapping round to the first.
+unsigned successor(const Index* x, unsigned i) {
+  const Node* n = x->n;
+  if (n[i].right) return leftmost(n, n[i].right);
+  unsigned p = n[i].parent;
+  while (p && n[p].right == i) {
+    i = p;
+    p = n[p].parent;
+  }
+  return p ? p : leftmost(n, x->root);
+}
+
+// Inserts node i just before node at (or as the only node).
+void insert_before(Index* x, unsigned at, unsigned i) {
+  Node* n = x->n;
+  ++x->count;
+  if (!x->root) {
+    x->root = i;
+    return;
+  }
+  unsigned p = at;
+  if (!n[at].left) {
+    n[at].left = i;
+  } else {
+    p = n[at].left;
+    while (n[p].right) p = n[p].right;
+    n[p].right = i;
+  }
+  n[i].parent = p;
+  pull_up(n, p);
+  while (n[i].parent && n[n[i].parent].prio < n[i].prio) rotate_up(x, i);
+}
+
+void erase(Index* x, unsigned i) {
+  Node* n = x->n;
+  while (n[i].left && n[i].right)
+    rotate_up(x, n[n[i].left].prio > n[n[i].right].prio ? n[i].left : n[i].right);
+  unsigned c = n[i].left ? n[i].left : n[i].right;
+  unsigned p = n[i].parent;
+  replace_child(x, p, i, c);
+  pull_up(n, p);
+  n[i] = Node{};
+  n[i].left = x->spare;
+  x->spare = i;
+  --x->count;
+}
+
+void set_size(Index* x, FreeBlockHead* f, unsigned size) {
+  f->size = size;
+  x->n[f->node].size = size;
+  pull_up(x->n, f->node);
+}
+
+// The first node in the subtree i, in list order, whose size is at least
+// t; the subtree's max must be at least t.
+unsigned first_fit_below(const Node* n, unsigned i, unsigned t) {
+  for (;;) {
+    if (n[n[i].left].max >= t)
+      i = n[i].left;
+    else if (n[i].size >= t)
+      return i;
+    else
+      i = n[i].right;
+  }
+}
+
+// The first node at or after node from, wrapping round, whose size is at
+// least t; 0 when none is.
+unsigned first_fit(const Index* x, unsigned from, unsigned t) {
+  const Node* n = x->n;
+  if (n[x->root].max < t) return 0;
+  if (n[from].size >= t) return from;
+  if (n[n[from].right].max >= t) return first_fit_below(n, n[from].right, t);
+  for (unsigned i = from, p = n[i].parent; p; i = p, p = n[p].parent) {
+    if (n[p].left != i) continue;
+    if (n[p].size >= t) return p;
+    if (n[n[p].right].max >= t) return first_fit_below(n, n[p].right, t);
+  }
+  return first_fit_below(n, x->root, t);
+}
+
 // Links a free chunk in just before the rover and makes it the rover.
 void link_at_rover(UtlHeap* heap, FreeBlockHead* f) {
+  Index* x = index_of(heap);
+  unsigned i = new_node(x, f);
   auto* start = static_cast<FreeBlockHead*>(heap->list_start);
-  if (!start) {
-    f->next = f->last = f;
-  } else {
-    f->next = start;
-    f->last = start->last;
-    start->last->next = f;
-    start->last = f;
-  }
+  insert_before(x, start ? start->node : 0, i);
   heap->list_start = f;
 }
 
-void unlink(FreeBlockHead* f) {
-  f->last->next = f->next;
-  f->next->last = f->last;
-}
+void unlink(UtlHeap* heap, FreeBlockHead* f) { erase(heap->index, f->node); }
 
 // Asks the C library for a region; remembers it for utl_heap_release.
 void* obtain_region(UtlHeap* heap, std::size_t size) {
@@ -171,34 +364,34 @@ void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
   if (!t) utl_out_of_memory();
   if (!heap->list_start) get_more(heap, t);
   for (;;) {
-    auto* start = static_cast<FreeBlockHead*>(heap->list_start);
-    FreeBlockHead* f = start;
-    do {
-      if (f->size >= t) {
-        char* chunk;
-        if (f->size - t < UTL_MIN_SPLIT) {
-          // Hand out the whole chunk.
-          heap->list_start = f->next == f ? nullptr : f->next;
-          unlink(f);
-          f->tag = UTL_TAG_USED;
-          tail_of(f, f->size)->tag = UTL_TAG_USED;
-          chunk = bytes(f);
-        } else {
-          // Cut the new chunk from the high end; the rest stays in place.
-          f->size -= t;
-          set_tail(f, f->size, UTL_TAG_FREE);
-          chunk = bytes(f) + f->size;
-          *reinterpret_cast<BlockHead*>(chunk) = {UTL_TAG_USED, t};
-          set_tail(chunk, t, UTL_TAG_USED);
-        }
-        // The whole payload is cleared, so a block that later grows in
-        // place reads zero in its new bytes too.
-        unsigned chunk_size = reinterpret_cast<BlockHead*>(chunk)->size;
-        std::memset(chunk + kHead, 0, chunk_size - kHead - kTail);
-        return chunk + kHead;
+    Index* x = heap->index;
+    unsigned i = first_fit(x, static_cast<FreeBlockHead*>(heap->list_start)->node, t);
+    if (i) {
+      FreeBlockHead* f = x->n[i].chunk;
+      char* chunk;
+      if (f->size - t < UTL_MIN_SPLIT) {
+        // Hand out the whole chunk; the rover moves on to the next one.
+        unsigned next = successor(x, i);
+        heap->list_start = next == i ? nullptr : x->n[next].chunk;
+        unlink(heap, f);
+        f->tag = UTL_TAG_USED;
+        tail_of(f, f->size)->tag = UTL_TAG_USED;
+        chunk = bytes(f);
+      } else {
+        // Cut the new chunk from the high end; the rest stays in place and
+        // the rover stays where it was.
+        set_size(x, f, f->size - t);
+        set_tail(f, f->size, UTL_TAG_FREE);
+        chunk = bytes(f) + f->size;
+        *reinterpret_cast<BlockHead*>(chunk) = {UTL_TAG_USED, t};
+        set_tail(chunk, t, UTL_TAG_USED);
       }
-      f = f->next;
-    } while (f != start);
+      // The whole payload is cleared, so a block that later grows in
+      // place reads zero in its new bytes too.
+      unsigned chunk_size = reinterpret_cast<BlockHead*>(chunk)->size;
+      std::memset(chunk + kHead, 0, chunk_size - kHead - kTail);
+      return chunk + kHead;
+    }
     // Nothing fits: the new region's chunk becomes the rover and fits.
     get_more(heap, t);
   }
@@ -233,7 +426,7 @@ void utl_heap_free(UtlHeap* heap, void* address) {
   auto* below = reinterpret_cast<BlockTail*>(bytes(head) - kTail);
   if (below->tag == UTL_TAG_FREE) {
     cur = reinterpret_cast<FreeBlockHead*>(bytes(below) - below->top);
-    cur->size += head->size;
+    set_size(heap->index, cur, cur->size + head->size);
     set_tail(cur, cur->size, UTL_TAG_FREE);
     heap->list_start = cur;
   } else {
@@ -245,8 +438,9 @@ void utl_heap_free(UtlHeap* heap, void* address) {
   // Upper neighbour: a region marker or a chunk.
   auto* above = reinterpret_cast<FreeBlockHead*>(bytes(cur) + cur->size);
   if (above->tag == UTL_TAG_FREE) {
-    unlink(above);
-    cur->size += above->size;
+    unsigned above_size = above->size;
+    unlink(heap, above);
+    set_size(heap->index, cur, cur->size + above_size);
     set_tail(cur, cur->size, UTL_TAG_FREE);
     heap->list_start = cur;
   }
@@ -259,17 +453,17 @@ unsigned utl_heap_chunk_size(const void* address) {
 unsigned utl_heap_free_chunks(const UtlHeap* heap, unsigned* sizes, unsigned max) {
   auto* start = static_cast<const FreeBlockHead*>(heap->list_start);
   if (!start) return 0;
-  unsigned n = 0;
-  const FreeBlockHead* f = start;
-  do {
-    if (n < max) sizes[n] = f->size;
-    ++n;
-    f = f->next;
-  } while (f != start);
-  return n;
+  const Index* x = heap->index;
+  unsigned i = start->node;
+  for (unsigned k = 0; k < x->count && k < max; ++k) {
+    sizes[k] = x->n[i].chunk->size;
+    i = successor(x, i);
+  }
+  return x->count;
 }
 
 int utl_heap_check(const UtlHeap* heap) {
+  const Index* x = heap->index;
   unsigned free_in_regions = 0;
   for (unsigned r = 0; r < heap->n_regions; ++r) {
     char* base = bytes(heap->regions[r].base);
@@ -287,23 +481,45 @@ int utl_heap_check(const UtlHeap* heap) {
       if (tail->tag != head->tag || tail->top != head->size - kTail) return 0;
       bool is_free = head->tag == UTL_TAG_FREE;
       if (is_free && last_free) return 0;
+      if (is_free) {
+        // Its node exists and names it.
+        unsigned node = reinterpret_cast<FreeBlockHead*>(head)->node;
+        if (!x || node == 0 || node >= x->used || x->n[node].chunk != static_cast<void*>(head))
+          return 0;
+      }
       free_in_regions += is_free;
       last_free = is_free;
       p += head->size;
     }
     if (p != end || reinterpret_cast<BlockHead*>(end)->tag != UTL_TAG_REGION) return 0;
   }
-  unsigned in_list = 0;
+  // The tree: links both ways, heap order of the priorities, sizes and
+  // subtree maxima right, every node a free chunk, as many as there are.
   auto* start = static_cast<const FreeBlockHead*>(heap->list_start);
-  if (start) {
-    const FreeBlockHead* f = start;
-    do {
-      if (f->tag != UTL_TAG_FREE || f->next->last != f) return 0;
-      if (++in_list > free_in_regions) return 0;
-      f = f->next;
-    } while (f != start);
+  unsigned root = x ? x->root : 0;
+  if (!start != !root) return 0;
+  if (!root) return free_in_regions == 0;
+  const Node* n = x->n;
+  if (n[root].parent != 0 || start->tag != UTL_TAG_FREE) return 0;
+  unsigned in_tree = 0;
+  for (unsigned i = leftmost(n, root);;) {
+    const Node& a = n[i];
+    if (!a.chunk || a.chunk->tag != UTL_TAG_FREE || a.chunk->node != i ||
+        a.chunk->size != a.size)
+      return 0;
+    unsigned m = a.size;
+    for (unsigned c : {a.left, a.right}) {
+      if (!c) continue;
+      if (n[c].parent != i || n[c].prio > a.prio) return 0;
+      if (n[c].max > m) m = n[c].max;
+    }
+    if (m != a.max) return 0;
+    if (++in_tree > free_in_regions) return 0;
+    unsigned next = successor(x, i);
+    if (next == leftmost(n, root)) break;
+    i = next;
   }
-  return in_list == free_in_regions;
+  return in_tree == free_in_regions && in_tree == x->count;
 }
 
 void utl_heap_release(UtlHeap* heap) {
@@ -311,6 +527,8 @@ void utl_heap_release(UtlHeap* heap) {
     for (unsigned r = 0; r < heap->n_regions; ++r) std::free(heap->regions[r].base);
   }
   std::free(heap->regions);
+  if (heap->index) std::free(heap->index->n);
+  std::free(heap->index);
   UtlRegionAlloc region_alloc = heap->region_alloc;
   *heap = UtlHeap{};
   heap->region_alloc = region_alloc;

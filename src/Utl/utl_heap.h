@@ -3,7 +3,10 @@
 //
 // A heap obtains large regions from the C library, never gives them back
 // during the run, and manages them as tagged chunks on one circular free
-// list with a roving start point. The program uses one heap
+// list with a roving start point. The free list is kept as a balanced tree
+// in list order whose nodes know the largest chunk below them, so that the
+// search for the first chunk at or after the rover that fits takes
+// logarithmic time however many small chunks stand in the way. The program uses one heap
 // (utl_heap_global); utl_alloc_heap.cpp sends utl_malloc etc. to it. Tests
 // and tools may run private heaps of their own: a zero-initialised UtlHeap
 // is an empty heap, and utl_heap_release gives its regions back.
@@ -25,6 +28,8 @@ struct UtlHeapRegion {
   std::size_t size;
 };
 
+struct UtlFreeIndex;  // the free list's tree, private to the heap
+
 struct UtlHeap {
   void* list_start;             // the rover: a free chunk, or null when none is
   unsigned tot_mem;             // megabytes obtained from the C library so far
@@ -33,6 +38,7 @@ struct UtlHeap {
   UtlHeapRegion* regions;       // every region obtained, oldest first
   unsigned n_regions;
   unsigned max_regions;
+  UtlFreeIndex* index;          // the free list; null until the first region
 };
 
 // The program's heap.

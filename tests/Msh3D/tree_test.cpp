@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
 #include <vector>
@@ -298,3 +299,87 @@ TEST(Msh3DRangeTree, ItemOffItsKeyPathIsRemovedByFullSearch) {
 }
 
 }  // namespace
+
+// A rebuilt tree takes its entries from the blocks the last tree left, in
+// whatever number; what it answers, and in which order, must not depend on
+// what was built before it.
+TEST(Msh3DTrees, RebuildAfterAnyEarlierTreeAnswersTheSame) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(0, 10);
+  auto random_points = [&](int n) {
+    std::vector<PointCoord> p(n);
+    for (auto& x : p)
+      for (double& c : x) c = u(rng);
+    return p;
+  };
+  const int n = 4000;
+  std::vector<PointCoord> pts = random_points(n), extra = random_points(300);
+  std::vector<RangeCoord> his(n);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) his[i][k] = pts[i][k] + 0.3;
+  std::vector<int> ids(8000);
+  for (int i = 0; i < 8000; ++i) ids[i] = i;
+  std::vector<std::array<double, 6>> queries(60);
+  for (auto& q : queries)
+    for (int k = 0; k < 3; ++k) {
+      q[k] = u(rng);
+      q[k + 3] = q[k] + 1.5;
+    }
+  // Builds what came before, then the tree under test with 300 adds and
+  // 100 removals on top, and lists every query's answer in order.
+  auto answers = [&](const std::vector<int>& before) {
+    for (int m : before) {
+      std::vector<PointCoord> other = random_points(m > 0 ? m : 1);
+      InitPointTree(m, other.data(), ids.data());
+      InitRangeTree(m, other.data(), other.data(), ids.data());
+      CleanPointTree();
+      CleanRangeTree();
+    }
+    InitPointTree(n, pts.data(), ids.data());
+    InitRangeTree(n, pts.data(), his.data(), ids.data());
+    for (int i = 0; i < 300; ++i) {
+      AddToPointTree(extra[i], n + i);
+      AddToRangeTree(extra[i], extra[i], n + i);
+    }
+    for (int i = 0; i < 100; ++i) {
+      EXPECT_EQ(RemoveFromPointTree(pts[7 * i], 7 * i), 1);
+      RemoveFromRangeTree(pts[7 * i], his[7 * i], 7 * i);
+    }
+    std::vector<std::vector<int>> out;
+    for (const auto& q : queries) {
+      out.push_back(point_query(q.data(), q.data() + 3));
+      out.push_back(range_query(q.data(), q.data() + 3));
+    }
+    CleanPointTree();
+    CleanRangeTree();
+    return out;
+  };
+  const std::vector<std::vector<int>> histories = {{}, {7000}, {1500}, {7000, 0}, {2500, 5000}};
+  const auto first = answers(histories[0]);
+  // The first answers hold what testing every item finds.
+  for (size_t qi = 0; qi < queries.size(); ++qi) {
+    const auto& q = queries[qi];
+    std::vector<int> want_p, want_r;
+    for (int i = 0; i < n + 300; ++i) {
+      if (i < n && i % 7 == 0 && i / 7 < 100) continue;
+      const double* lo = i < n ? pts[i] : extra[i - n];
+      const double* hi = i < n ? his[i] : extra[i - n];
+      bool in = true, ov = true;
+      for (int k = 0; k < 3; ++k) {
+        in = in && q[k] <= lo[k] && lo[k] <= q[k + 3];
+        ov = ov && q[k + 3] >= lo[k] && hi[k] >= q[k];
+      }
+      if (in) want_p.push_back(i);
+      if (ov) want_r.push_back(i);
+    }
+    std::vector<int> got_p = first[2 * qi], got_r = first[2 * qi + 1];
+    std::sort(got_p.begin(), got_p.end());
+    std::sort(got_r.begin(), got_r.end());
+    ASSERT_EQ(got_p, want_p) << "point query " << qi;
+    ASSERT_EQ(got_r, want_r) << "range query " << qi;
+  }
+  for (size_t h = 1; h < histories.size(); ++h) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(answers(histories[h]), first);
+  }
+}

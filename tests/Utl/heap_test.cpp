@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <list>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Utl/utl_echo.h"
@@ -268,6 +273,195 @@ TEST_F(UtlHeapTest, FreeOfNullChangesNothing) {
   EXPECT_EQ(out, "Attempted to free null address, no freeing done.\n");
   EXPECT_EQ(free_sizes(h), before);
   EXPECT_TRUE(utl_heap_check(&h));
+}
+
+// A plain model of the placement rules: the free list in list order with
+// its rover, chunks named by (region, offset of the header), searched one
+// by one from the rover. The heap must choose the same chunk, cut it the
+// same way, move the rover the same way and grow by the same regions.
+class NextFitModel {
+ public:
+  using Key = std::pair<unsigned, unsigned>;  // region, offset
+
+  Key malloc(unsigned n) {
+    unsigned t = std::max<unsigned>((n + 7) / 8 * 8 + 16, 32);
+    if (regions.empty()) grow(UTL_FIRST_REGION);
+    if (free_list.empty()) grow(more(t));
+    for (;;) {
+      auto f = rover;
+      for (std::size_t k = 0; k < free_list.size(); ++k) {
+        unsigned& size = chunks[*f].size;
+        if (size >= t) {
+          Key at = *f;
+          if (size - t < 48) {
+            auto next = std::next(f);
+            if (next == free_list.end()) next = free_list.begin();
+            rover = next;
+            free_list.erase(f);
+            chunks[at].free = false;
+            if (free_list.empty()) rover = free_list.end();
+            return at;
+          }
+          size -= t;
+          Key cut{at.first, at.second + size};
+          chunks[cut] = {t, false, {}};
+          return cut;
+        }
+        if (++f == free_list.end()) f = free_list.begin();
+      }
+      grow(more(t));
+    }
+  }
+
+  void free(Key at) {
+    auto it = chunks.find(at);
+    Chunk* cur = &it->second;
+    if (it != chunks.begin()) {
+      auto below = std::prev(it);
+      if (below->first.first == at.first && below->second.free) {
+        below->second.size += cur->size;
+        chunks.erase(it);
+        it = below;
+        cur = &it->second;
+        rover = cur->pos;
+      }
+    }
+    if (!cur->free) {
+      cur->free = true;
+      cur->pos = free_list.insert(rover == free_list.end() ? free_list.begin() : rover, it->first);
+      rover = cur->pos;
+    }
+    auto above = std::next(it);
+    if (above != chunks.end() && above->first.first == at.first && above->second.free) {
+      free_list.erase(above->second.pos);
+      cur->size += above->second.size;
+      chunks.erase(above);
+      rover = cur->pos;
+    }
+  }
+
+  unsigned size_of(Key at) { return chunks[at].size; }
+
+  std::vector<unsigned> free_from_rover() const {
+    std::vector<unsigned> out;
+    std::list<Key>::const_iterator f = rover;
+    for (std::size_t k = 0; k < free_list.size(); ++k) {
+      out.push_back(chunks.at(*f).size);
+      if (++f == free_list.end()) f = free_list.begin();
+    }
+    return out;
+  }
+
+  std::vector<std::size_t> regions;
+
+ private:
+  struct Chunk {
+    unsigned size;
+    bool free;
+    std::list<Key>::iterator pos;
+  };
+
+  static std::size_t more(unsigned t) { return (std::size_t{t} + 24) / 1000000 * 1000000 + 1000000; }
+
+  void grow(std::size_t size) {
+    Key at{static_cast<unsigned>(regions.size()), 8};
+    regions.push_back(size);
+    chunks[at] = {static_cast<unsigned>(size - 16), true, {}};
+    auto& c = chunks[at];
+    c.pos = free_list.insert(rover == free_list.end() ? free_list.begin() : rover, at);
+    rover = c.pos;
+  }
+
+  std::map<Key, Chunk> chunks;  // address order
+  std::list<Key> free_list;
+  std::list<Key>::iterator rover = free_list.end();
+};
+
+NextFitModel::Key key_of(const UtlHeap& h, const void* p) {
+  auto* head = static_cast<const char*>(p) - 8;
+  for (unsigned r = 0; r < h.n_regions; ++r) {
+    auto* base = static_cast<const char*>(h.regions[r].base);
+    if (head >= base && head < base + h.regions[r].size)
+      return {r, static_cast<unsigned>(head - base)};
+  }
+  return {~0u, ~0u};
+}
+
+std::vector<unsigned> all_free_sizes(const UtlHeap& h) {
+  unsigned n = utl_heap_free_chunks(&h, nullptr, 0);
+  std::vector<unsigned> sizes(n);
+  utl_heap_free_chunks(&h, sizes.data(), n);
+  return sizes;
+}
+
+// Random mixes of allocations, frees and resizes; small blocks leave many
+// small free chunks in the way, large ones make the heap grow by regions.
+TEST_F(UtlHeapTest, PlacementsMatchThePlainNextFitModel) {
+  struct Case {
+    unsigned seed, ops, small_max, large_max;
+    double p_alloc, p_large, p_resize;
+  } cases[] = {
+      {1, 30000, 64, 4000000, 0.6, 0.002, 0.05},     // tiny blocks, a few huge
+      {2, 30000, 400, 60000, 0.55, 0.05, 0.1},       // mixed sizes
+      {3, 20000, 2000, 1500000, 0.7, 0.02, 0.0},     // growth past many regions
+      {4, 30000, 24, 24, 0.5, 0.0, 0.2},             // one size class only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    NextFitModel model;
+    std::mt19937 rng(c.seed);
+    std::uniform_real_distribution<double> coin(0, 1);
+    std::vector<std::pair<void*, NextFitModel::Key>> live;
+    auto size = [&] {
+      unsigned hi = coin(rng) < c.p_large ? c.large_max : c.small_max;
+      return std::uniform_int_distribution<unsigned>(0, hi)(rng);
+    };
+    for (unsigned op = 0; op < c.ops; ++op) {
+      double r = coin(rng);
+      if (live.empty() || r < c.p_alloc) {
+        unsigned n = size();
+        void* p = get(n);
+        NextFitModel::Key k = model.malloc(n);
+        ASSERT_EQ(key_of(h, p), k) << "allocation at op " << op;
+        ASSERT_EQ(utl_heap_chunk_size(p), model.size_of(k));
+        live.emplace_back(p, k);
+      } else {
+        std::size_t i = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
+        if (r < c.p_alloc + c.p_resize) {
+          unsigned n = size();
+          void* p = utl_heap_realloc(&h, live[i].first, n);
+          NextFitModel::Key k = live[i].second;
+          if (model.size_of(k) < std::max<unsigned>((n + 7) / 8 * 8 + 16, 32)) {
+            NextFitModel::Key moved = model.malloc(n);
+            model.free(k);
+            k = moved;
+          }
+          ASSERT_EQ(key_of(h, p), k) << "resize at op " << op;
+          live[i] = {p, k};
+        } else {
+          put(live[i].first);
+          model.free(live[i].second);
+          live[i] = live.back();
+          live.pop_back();
+        }
+      }
+      if (op % 1000 == 999) {
+        ASSERT_EQ(all_free_sizes(h), model.free_from_rover()) << "free list at op " << op;
+        ASSERT_TRUE(utl_heap_check(&h));
+      }
+    }
+    ASSERT_EQ(h.n_regions, model.regions.size());
+    for (unsigned r = 0; r < h.n_regions; ++r) EXPECT_EQ(h.regions[r].size, model.regions[r]);
+    // Freeing everything leaves one free chunk per region, in model order.
+    for (auto& [p, k] : live) {
+      put(p);
+      model.free(k);
+    }
+    EXPECT_EQ(all_free_sizes(h), model.free_from_rover());
+    EXPECT_EQ(all_free_sizes(h).size(), h.n_regions);
+    EXPECT_TRUE(utl_heap_check(&h));
+    utl_heap_release(&h);
+  }
 }
 
 // In the child of a death test the echo goes to standard error, where the
