@@ -13,25 +13,13 @@
 #include "Sas/sas_fraccode.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
+#include "red_geo_testing.h"
 #include "support/geo_models.h"
 #include "support/red_check.h"
 
 namespace {
 
-class ChkGeo : public testing::Test {
- protected:
-  void SetUp() override {
-    err_kalv();
-    kt::geo_init();
-    red_set_qlevel(0);
-    print_echo = 1;
-    echo_file = nullptr;
-  }
-  void TearDown() override {
-    kt::geo_clear();
-    err_reset();
-  }
-};
+class ChkGeo : public GeoTest {};
 
 TEST_F(ChkGeo, CubeIsClosedAndManifold) {
   kt::GeoSolid c = kt::geo_cube({0, 0, 0}, {2, 2, 2});
