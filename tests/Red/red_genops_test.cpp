@@ -1,0 +1,222 @@
+// The five-level database the editing operators work on, and the
+// level-link check the operator tests run after every operation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Red/red_editops.h"
+#include "Sas/sas.h"
+#include "red_geo_testing.h"
+#include "support/red_check.h"
+
+namespace {
+
+using EmptyDb = GeoTest;
+
+// The models of the database by level index (GEO 0 .. MSH 4).
+struct Levels {
+  Model *m[5] = {};
+  Region *r[5] = {};
+  int models = 0;
+};
+
+Levels levels() {
+  Levels out;
+  Model *first = red_model_head.model;
+  Model *m = first;
+  if (m == nullptr)
+    return out;
+  do {
+    ++out.models;
+    int k = red_model_level(m) - 1;
+    if (k >= 0 && k < 5) {
+      out.m[k] = m;
+      out.r[k] = m->mr_ptr;
+    }
+    m = m->m_next;
+  } while (m != nullptr && m != first);
+  return out;
+}
+
+int regions_of(Model *m) {
+  int n = 0;
+  Region *r = m->mr_ptr;
+  if (r == nullptr)
+    return 0;
+  Region *x = r;
+  do {
+    ++n;
+    x = x->mr_next;
+  } while (x != nullptr && x != r);
+  return n;
+}
+
+Region *link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word),
+             int msg, Region *r) {
+  return sas_p<Region>(acc(msg, sas_w(r->a_ptr), 0, 0, 0));
+}
+
+TEST_F(EmptyDb, FiveOneRegionModelsLinkedBothWays) {
+  ASSERT_EQ(red_i_emptydb(), 1);
+  red_a_mr();
+  ASSERT_EQ(red_i_emptydb(), 0);
+  Levels L = levels();
+  ASSERT_EQ(L.models, 5);
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_NE(L.m[k], nullptr) << "level " << k;
+    EXPECT_EQ(regions_of(L.m[k]), 1) << "level " << k;
+    EXPECT_EQ(L.m[k]->mf_ptr, nullptr);
+    EXPECT_EQ(L.m[k]->me_ptr, nullptr);
+    EXPECT_EQ(L.m[k]->mv_ptr, nullptr);
+    EXPECT_EQ(static_cast<R_attrib *>(L.r[k]->a_ptr)->sub_type, GEO_MODEL + k);
+  }
+  Model *cur = nullptr;
+  red_getcurrmodel(&cur);
+  EXPECT_EQ(cur, L.m[4]) << "the MSH model is left current";
+
+  EXPECT_EQ(link(sas_geo_region, GET_G_D_PTR, L.r[0]), L.r[1]);
+  EXPECT_EQ(link(sas_sdm_region, GET_D_S_PTR, L.r[1]), L.r[2]);
+  EXPECT_EQ(link(sas_srg_region, GET_S_V_PTR, L.r[2]), L.r[3]);
+  EXPECT_EQ(link(sas_sdv_region, GET_V_M_PTR, L.r[3]), L.r[4]);
+  EXPECT_EQ(link(sas_msh_region, GET_M_V_PTR, L.r[4]), L.r[3]);
+  EXPECT_EQ(link(sas_sdv_region, GET_V_S_PTR, L.r[3]), L.r[2]);
+  EXPECT_EQ(link(sas_srg_region, GET_S_D_PTR, L.r[2]), L.r[1]);
+  EXPECT_EQ(link(sas_sdm_region, GET_D_G_PTR, L.r[1]), L.r[0]);
+
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
+  for (int k = 0; k < 5; ++k) {
+    red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
+    red_getcurrmodel(&cur);
+    EXPECT_EQ(cur, L.m[k]);
+  }
+}
+
+// The check finds a broken link between the regions of the empty database.
+TEST_F(EmptyDb, LevelLinkCheckFindsBrokenLinks) {
+  struct Case {
+    const char *name;
+    std::function<void(const Levels &)> spoil;
+    const char *fault;
+  };
+  const Case cases[] = {
+      {"SDM region without parent",
+       [](const Levels &L) {
+         sas_sdm_region(SET_D_G_PTR, sas_w(L.r[1]->a_ptr), 0);
+       },
+       "no parent"},
+      {"GEO region down to the SRG region",
+       [](const Levels &L) {
+         sas_geo_region(SET_G_D_PTR, sas_w(L.r[0]->a_ptr), sas_w(L.r[2]));
+       },
+       "child is no live SDM region"},
+      {"SDV region up to the GEO region",
+       [](const Levels &L) {
+         sas_sdv_region(SET_V_S_PTR, sas_w(L.r[3]->a_ptr), sas_w(L.r[0]));
+       },
+       "parent is no live SRG region"},
+      {"MSH region up to the wrong SDV entity",
+       [](const Levels &L) {
+         sas_msh_region(SET_M_V_PTR, sas_w(L.r[4]->a_ptr), sas_w(L.r[4]));
+       },
+       "parent is no live SDV region"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::geo_clear();
+    kt::geo_init();
+    red_a_mr();
+    Levels L = levels();
+    ASSERT_EQ(kt::red_check_level_links(), "");
+    c.spoil(L);
+    std::string fault = kt::red_check_level_links();
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+}
+
+// A GEO solid alone has nothing to link: the check holds on it.
+TEST_F(EmptyDb, LevelLinkCheckHoldsOnGeoCube) {
+  kt::GeoSolid c = kt::geo_cube({0, 0, 0}, {1, 1, 1});
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(kt::red_check_level_links(), "");
+  static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = SDM_MODEL;
+  EXPECT_NE(kt::red_check_level_links().find("level block of level 2"),
+            std::string::npos);
+  static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = GEO_MODEL;
+}
+
+TEST(SpacingLaw, SplitFractions) {
+  struct Case {
+    int n;
+    double ratio;
+    std::vector<float> want;
+  };
+  const Case cases[] = {
+      {4, 1.0, {0.25f, 0.33333334f, 0.5f}},
+      {3, 2.0, {4.0f / 9.0f, 0.6f}},
+      {2, 3.0, {0.75f}},
+      {5, 0.5, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " segments, ratio " << c.ratio);
+    std::vector<float> got(c.n - 1, -1.0f);
+    red_chk_sdvratios(c.n, 0, c.ratio, got.data());
+    for (size_t i = 0; i < c.want.size(); ++i)
+      EXPECT_FLOAT_EQ(got[i], c.want[i]) << i;
+    // The splits must walk the whole edge: segment lengths from the
+    // fractions sum to 1 and keep first/last = ratio.
+    double rest = 1.0, first = 0.0, last = 0.0;
+    for (int i = 0; i < c.n - 1; ++i) {
+      double s = got[i] * rest;
+      if (i == 0)
+        first = s;
+      rest -= s;
+    }
+    last = rest;
+    EXPECT_NEAR(first / last, c.ratio, 1e-5);
+  }
+  float untouched = -1.0f;
+  red_chk_sdvratios(1, 0, 1.0, &untouched);
+  EXPECT_EQ(untouched, -1.0f);
+}
+
+TEST(SpacingLaw, RatioUsable) {
+  const std::pair<double, int> cases[] = {
+      {1.0, 1},  {0.25, 1}, {4.0, 1},          {0.0, 0},
+      {-1.0, 0}, {-0.5, 0}, {std::nan(""), 0}, {HUGE_VAL, 0}};
+  for (auto [r, want] : cases)
+    EXPECT_EQ(red_sdv_ratio_usable(r), want) << r;
+}
+
+TEST(SpacingLaw, FractionsOfGivenParameters) {
+  float f[2] = {-1, -1};
+  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{0.2f, 0.6f}.data(), 0.0f,
+                                 1.0f, f),
+            1);
+  EXPECT_FLOAT_EQ(f[0], 0.2f);
+  EXPECT_FLOAT_EQ(f[1], 0.5f);
+  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{3.0f, 5.0f}.data(), 2.0f,
+                                 6.0f, f),
+            1);
+  EXPECT_FLOAT_EQ(f[0], 0.25f);
+  EXPECT_FLOAT_EQ(f[1], 2.0f / 3.0f);
+  // Parameters that do not increase strictly inside (u0, u1) are refused.
+  const std::vector<std::vector<float>> bad = {{0.6f, 0.2f},
+                                               {0.2f, 0.2f},
+                                               {0.0f, 0.5f},
+                                               {0.5f, 1.0f},
+                                               {0.5f, std::nanf("")}};
+  for (const auto &p : bad) {
+    float g[2] = {-1, -1};
+    EXPECT_EQ(red_sdv_parfractions(3, p.data(), 0.0f, 1.0f, g), 0)
+        << p[0] << " " << p[1];
+    EXPECT_EQ(g[0], -1.0f);
+    EXPECT_EQ(g[1], -1.0f);
+  }
+}
+
+} // namespace
