@@ -28,6 +28,29 @@ int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv);
 // and up level by level. Leaves the MSH model current.
 void red_a_mr();
 
+// Parameter blocks of new vertex uses. Uses that keep one value share one
+// block: the two sides of a face, and the uses of one vertex by
+// consecutive edges of a loop.
+//
+// Gives every use of the loop of f walked on its f_orient side, starting
+// at v_first, the (u, v) of coords in loop order (wrapping around for
+// n_verts beyond the loop). 0 when v_first has no use in f.
+int red_set_fparcoords(Face* f, Orient f_orient, Vertex* v_first, int n_verts, Map_pnt* coords);
+// The end uses of a new edge inside a face: an end made with the edge
+// (found_vert 0) gets the (u, v) of its coords; an end that existed shares
+// the block of its neighbouring edge's use. End 0 is the start of the
+// edge's first use.
+void red_set_eparcoords(Edge* e, int found_vert0, Map_pnt* coords0, int found_vert1,
+                        Map_pnt* coords1);
+// The end uses of a new wire edge of n segments: (0, 0) at the start of
+// its first use, (n, 0) at the other end.
+void red_set_nm_eparcoords(Edge* e, int n);
+// A vertex lying alone in a shell gets (0, 0); 0 for any other vertex.
+int red_set_shvt_parcoords(Vertex* v);
+// A vertex forming a loop of its own gets par on both sides of its face;
+// 0 for any other vertex.
+int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par);
+
 // A subdivision spacing ratio is usable when it is finite and above 0.
 int red_sdv_ratio_usable(double ratio);
 // The n_seg - 1 split fractions of the spacing law for ratio (first

@@ -28,8 +28,7 @@ Levels levels() {
   Levels out;
   Model *first = red_model_head.model;
   Model *m = first;
-  if (m == nullptr)
-    return out;
+  if (m == nullptr) return out;
   do {
     ++out.models;
     int k = red_model_level(m) - 1;
@@ -45,8 +44,7 @@ Levels levels() {
 int regions_of(Model *m) {
   int n = 0;
   Region *r = m->mr_ptr;
-  if (r == nullptr)
-    return 0;
+  if (r == nullptr) return 0;
   Region *x = r;
   do {
     ++n;
@@ -55,8 +53,7 @@ int regions_of(Model *m) {
   return n;
 }
 
-Region *link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word),
-             int msg, Region *r) {
+Region *link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), int msg, Region *r) {
   return sas_p<Region>(acc(msg, sas_w(r->a_ptr), 0, 0, 0));
 }
 
@@ -105,24 +102,15 @@ TEST_F(EmptyDb, LevelLinkCheckFindsBrokenLinks) {
   };
   const Case cases[] = {
       {"SDM region without parent",
-       [](const Levels &L) {
-         sas_sdm_region(SET_D_G_PTR, sas_w(L.r[1]->a_ptr), 0);
-       },
-       "no parent"},
+       [](const Levels &L) { sas_sdm_region(SET_D_G_PTR, sas_w(L.r[1]->a_ptr), 0); }, "no parent"},
       {"GEO region down to the SRG region",
-       [](const Levels &L) {
-         sas_geo_region(SET_G_D_PTR, sas_w(L.r[0]->a_ptr), sas_w(L.r[2]));
-       },
+       [](const Levels &L) { sas_geo_region(SET_G_D_PTR, sas_w(L.r[0]->a_ptr), sas_w(L.r[2])); },
        "child is no live SDM region"},
       {"SDV region up to the GEO region",
-       [](const Levels &L) {
-         sas_sdv_region(SET_V_S_PTR, sas_w(L.r[3]->a_ptr), sas_w(L.r[0]));
-       },
+       [](const Levels &L) { sas_sdv_region(SET_V_S_PTR, sas_w(L.r[3]->a_ptr), sas_w(L.r[0])); },
        "parent is no live SRG region"},
       {"MSH region up to the wrong SDV entity",
-       [](const Levels &L) {
-         sas_msh_region(SET_M_V_PTR, sas_w(L.r[4]->a_ptr), sas_w(L.r[4]));
-       },
+       [](const Levels &L) { sas_msh_region(SET_M_V_PTR, sas_w(L.r[4]->a_ptr), sas_w(L.r[4])); },
        "parent is no live SDV region"},
   };
   for (const Case &c : cases) {
@@ -144,8 +132,7 @@ TEST_F(EmptyDb, LevelLinkCheckHoldsOnGeoCube) {
   ASSERT_TRUE(c.ok);
   EXPECT_EQ(kt::red_check_level_links(), "");
   static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = SDM_MODEL;
-  EXPECT_NE(kt::red_check_level_links().find("level block of level 2"),
-            std::string::npos);
+  EXPECT_NE(kt::red_check_level_links().find("level block of level 2"), std::string::npos);
   static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = GEO_MODEL;
 }
 
@@ -165,15 +152,13 @@ TEST(SpacingLaw, SplitFractions) {
     SCOPED_TRACE(testing::Message() << c.n << " segments, ratio " << c.ratio);
     std::vector<float> got(c.n - 1, -1.0f);
     red_chk_sdvratios(c.n, 0, c.ratio, got.data());
-    for (size_t i = 0; i < c.want.size(); ++i)
-      EXPECT_FLOAT_EQ(got[i], c.want[i]) << i;
+    for (size_t i = 0; i < c.want.size(); ++i) EXPECT_FLOAT_EQ(got[i], c.want[i]) << i;
     // The splits must walk the whole edge: segment lengths from the
     // fractions sum to 1 and keep first/last = ratio.
     double rest = 1.0, first = 0.0, last = 0.0;
     for (int i = 0; i < c.n - 1; ++i) {
       double s = got[i] * rest;
-      if (i == 0)
-        first = s;
+      if (i == 0) first = s;
       rest -= s;
     }
     last = rest;
@@ -185,38 +170,158 @@ TEST(SpacingLaw, SplitFractions) {
 }
 
 TEST(SpacingLaw, RatioUsable) {
-  const std::pair<double, int> cases[] = {
-      {1.0, 1},  {0.25, 1}, {4.0, 1},          {0.0, 0},
-      {-1.0, 0}, {-0.5, 0}, {std::nan(""), 0}, {HUGE_VAL, 0}};
-  for (auto [r, want] : cases)
-    EXPECT_EQ(red_sdv_ratio_usable(r), want) << r;
+  const std::pair<double, int> cases[] = {{1.0, 1},  {0.25, 1}, {4.0, 1},          {0.0, 0},
+                                          {-1.0, 0}, {-0.5, 0}, {std::nan(""), 0}, {HUGE_VAL, 0}};
+  for (auto [r, want] : cases) EXPECT_EQ(red_sdv_ratio_usable(r), want) << r;
 }
 
 TEST(SpacingLaw, FractionsOfGivenParameters) {
   float f[2] = {-1, -1};
-  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{0.2f, 0.6f}.data(), 0.0f,
-                                 1.0f, f),
-            1);
+  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{0.2f, 0.6f}.data(), 0.0f, 1.0f, f), 1);
   EXPECT_FLOAT_EQ(f[0], 0.2f);
   EXPECT_FLOAT_EQ(f[1], 0.5f);
-  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{3.0f, 5.0f}.data(), 2.0f,
-                                 6.0f, f),
-            1);
+  ASSERT_EQ(red_sdv_parfractions(3, std::vector<float>{3.0f, 5.0f}.data(), 2.0f, 6.0f, f), 1);
   EXPECT_FLOAT_EQ(f[0], 0.25f);
   EXPECT_FLOAT_EQ(f[1], 2.0f / 3.0f);
   // Parameters that do not increase strictly inside (u0, u1) are refused.
-  const std::vector<std::vector<float>> bad = {{0.6f, 0.2f},
-                                               {0.2f, 0.2f},
-                                               {0.0f, 0.5f},
-                                               {0.5f, 1.0f},
-                                               {0.5f, std::nanf("")}};
+  const std::vector<std::vector<float>> bad = {
+      {0.6f, 0.2f}, {0.2f, 0.2f}, {0.0f, 0.5f}, {0.5f, 1.0f}, {0.5f, std::nanf("")}};
   for (const auto &p : bad) {
     float g[2] = {-1, -1};
-    EXPECT_EQ(red_sdv_parfractions(3, p.data(), 0.0f, 1.0f, g), 0)
-        << p[0] << " " << p[1];
+    EXPECT_EQ(red_sdv_parfractions(3, p.data(), 0.0f, 1.0f, g), 0) << p[0] << " " << p[1];
     EXPECT_EQ(g[0], -1.0f);
     EXPECT_EQ(g[1], -1.0f);
   }
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+using VertexUseParams = GeoTest;
+
+std::vector<Vertexuse *> uses_of(Vertex *v) {
+  std::vector<Vertexuse *> out;
+  Vertexuse *vu = v->vvu_ptr;
+  do {
+    out.push_back(vu);
+    vu = vu->vu_next;
+  } while (vu != v->vvu_ptr);
+  return out;
+}
+
+std::pair<float, float> uv_of(Vertexuse *vu) {
+  float uv[2] = {-99, -99};
+  sas_vertexuse(GET_UV, sas_w(vu->a_ptr), sas_w(uv));
+  return {uv[0], uv[1]};
+}
+
+Map_pnt at_uv(float u, float v) {
+  Map_pnt p{};
+  p.u = u;
+  p.v = v;
+  return p;
+}
+
+// A triangle walked from its second vertex: seen from the side of the
+// face's first use (corners in the order made) coords[0] goes to the second
+// vertex, [1] to the third, [2] to the first; from the other side the loop
+// runs the other way. Both sides of a vertex get the value, in one block.
+TEST_F(VertexUseParams, FaceWalkedFromSecondVertex) {
+  kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  ASSERT_TRUE(t.ok);
+  Face *f = t.f[0];
+  struct Side {
+    Orient orient;
+    int order[3];
+  };
+  const Side sides[2] = {{f->ffu_ptr->orientation, {1, 2, 0}},
+                         {f->ffu_ptr->fufu_mate_ptr->orientation, {1, 0, 2}}};
+  for (const Side &side : sides) {
+    SCOPED_TRACE(testing::Message() << "side " << side.orient);
+    Map_pnt c[3] = {at_uv(10, 11), at_uv(20, 21), at_uv(30, 31)};
+    ASSERT_EQ(red_set_fparcoords(f, side.orient, t.v[1], 3, c), 1);
+    const int *order = side.order;
+    for (int i = 0; i < 3; ++i) {
+      std::vector<Vertexuse *> uses = uses_of(t.v[order[i]]);
+      ASSERT_EQ(uses.size(), 2u);
+      EXPECT_EQ(uses[0]->a_ptr, uses[1]->a_ptr) << "one block for both sides";
+      for (Vertexuse *vu : uses) EXPECT_EQ(uv_of(vu), std::make_pair(c[i].u, c[i].v)) << i;
+    }
+    // Walking the same side again from the first vertex shifts the values;
+    // the blocks stay shared and no block is left behind.
+    Map_pnt d[3] = {at_uv(1, 1), at_uv(2, 2), at_uv(3, 3)};
+    ASSERT_EQ(red_set_fparcoords(f, side.orient, t.v[0], 3, d), 1);
+    for (int i = 0; i < 3; ++i)
+      for (Vertexuse *vu : uses_of(t.v[(order[i] + 2) % 3])) EXPECT_EQ(uv_of(vu).first, d[i].u);
+    EXPECT_EQ(kt::red_check_invariants(), "");
+  }
+  // A vertex that is not on the face.
+  Shell *s = nullptr;
+  Vertex *lone = nullptr;
+  ASSERT_EQ(red_m_sv(t.outside, &s, &lone), 1);
+  Map_pnt c[1] = {at_uv(5, 5)};
+  EXPECT_EQ(red_set_fparcoords(f, f->ffu_ptr->orientation, lone, 1, c), 0);
+}
+
+TEST_F(VertexUseParams, LoneVertexLoopVertexAndWireEdge) {
+  kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+  ASSERT_TRUE(t.ok);
+  Shell *s = nullptr;
+  Vertex *lone = nullptr;
+  ASSERT_EQ(red_m_sv(t.outside, &s, &lone), 1);
+  GeoSurfPar par{0.5f, 0.25f};
+  EXPECT_EQ(red_set_lpvt_parcoords(lone, par), 0);
+  EXPECT_EQ(lone->vvu_ptr->a_ptr, nullptr);
+  ASSERT_EQ(red_set_shvt_parcoords(lone), 1);
+  EXPECT_EQ(uv_of(lone->vvu_ptr), std::make_pair(0.0f, 0.0f));
+
+  // A corner of the triangle lies on edges: neither call touches it.
+  void *before = t.v[0]->vvu_ptr->a_ptr;
+  EXPECT_EQ(red_set_shvt_parcoords(t.v[0]), 0);
+  EXPECT_EQ(red_set_lpvt_parcoords(t.v[0], par), 0);
+  EXPECT_EQ(t.v[0]->vvu_ptr->a_ptr, before);
+
+  Vertex *vl = nullptr;
+  Loop *l = nullptr;
+  ASSERT_EQ(red_m_vl(t.f[0], &vl, &l), 1);
+  EXPECT_EQ(red_set_shvt_parcoords(vl), 0);
+  ASSERT_EQ(red_set_lpvt_parcoords(vl, par), 1);
+  std::vector<Vertexuse *> uses = uses_of(vl);
+  ASSERT_EQ(uses.size(), 2u);
+  EXPECT_EQ(uses[0]->a_ptr, uses[1]->a_ptr);
+  EXPECT_EQ(uv_of(uses[1]), std::make_pair(0.5f, 0.25f));
+
+  // A wire edge of four segments runs from (0, 0) to (4, 0).
+  Edge *w = nullptr;
+  Vertex *far = nullptr;
+  ASSERT_EQ(red_m_ev(lone, t.outside, &w, &far), 1);
+  red_set_nm_eparcoords(w, 4);
+  EXPECT_EQ(uv_of(w->eeu_ptr->euvu_ptr), std::make_pair(0.0f, 0.0f));
+  EXPECT_EQ(uv_of(w->eeu_ptr->eueu_mate_ptr->euvu_ptr), std::make_pair(4.0f, 0.0f));
+  EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
+// A new edge across a square between two existing corners: the corners
+// keep their values, and the edge's end uses share their neighbours' blocks.
+TEST_F(VertexUseParams, EdgeBetweenExistingCornersKeepsTheirValues) {
+  kt::GeoSolid q = kt::geo_lamina({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  ASSERT_TRUE(q.ok);
+  const std::pair<float, float> uv0 = uv_of(q.v[0]->vvu_ptr), uv2 = uv_of(q.v[2]->vvu_ptr);
+  ASSERT_NE(uv0, uv2);
+  Edge *d = nullptr;
+  Face *nf = nullptr;
+  Loop *nl = nullptr;
+  ASSERT_EQ(red_mm_e(q.v[0], q.e(0, 1), CW, q.v[2], q.e(2, 3), CW, q.f[0], SAME, &d, &nf, &nl), 1);
+  Map_pnt unused = at_uv(77, 77);
+  red_set_eparcoords(d, 1, &unused, 1, &unused);
+  for (int k : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << "corner " << k);
+    std::vector<Vertexuse *> uses = uses_of(q.v[k]);
+    EXPECT_EQ(uses.size(), 4u);
+    for (Vertexuse *vu : uses) EXPECT_EQ(uv_of(vu), k == 0 ? uv0 : uv2);
+  }
+  EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
+}  // namespace
