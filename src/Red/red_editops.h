@@ -28,6 +28,18 @@ int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv);
 // and up level by level. Leaves the MSH model current.
 void red_a_mr();
 
+// After the GEO face constf_geo was split by a new edge into itself and
+// newf_geo: the SDM faces (but constf_sdm), edges and vertices lying in
+// constf_geo (parent kind FACE) whose vertex-use parameters fall inside
+// newf_geo get newf_geo as parent. A face is tested at the first use of
+// its first loop, an edge at the midpoint of its two end uses, a vertex
+// at its first use. Leaves SDM selected.
+void red_chg_hierptraddgeof(Face* constf_geo, Face* newf_geo, Face* constf_sdm);
+// The same one level down: SRG children of a split SDM face (SRG faces
+// always lie in an SDM face and are tested by parent alone). Leaves SRG
+// selected.
+void red_chg_hierptraddsdmf(Face* constf_sdm, Face* newf_sdm, Face* constf_srg);
+
 // Parameter blocks of new vertex uses. Uses that keep one value share one
 // block: the two sides of a face, and the uses of one vertex by
 // consecutive edges of a loop.
@@ -89,5 +101,5 @@ void red_editop_clear();
 // coordinates and the net (heap blocks of the caller). 0 after
 // BAD_INTRFC_VERT for an unusable vertex.
 int red_gen_bsplintrface(int n, Vertex** v_list, Edge** e_list, int* v_found, int* e_found,
-                         int corners[4], GeoPoint* extra, int min_seg, int max_seg,
-                         Tplgy_pts* vts, Intrp_pts* pts);
+                         int corners[4], GeoPoint* extra, int min_seg, int max_seg, Tplgy_pts* vts,
+                         Intrp_pts* pts);

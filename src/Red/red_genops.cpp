@@ -122,3 +122,92 @@ int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par) {
   share_uv(vu, vu->vu_next);
   return 1;
 }
+
+// ---------------------------------------------------------------------------
+// Re-parenting after a face split
+
+namespace {
+
+bool uv_of_use(Vertexuse* vu, float uv[2]) {
+  if (vu == nullptr || vu->a_ptr == nullptr) return false;
+  red_sas_vertexuse(GET_UV, vu->a_ptr, uv);
+  return true;
+}
+
+bool inside(const float uv[2], Face* f) {
+  Map_pnt p{};
+  p.face = f;
+  p.u = uv[0];
+  p.v = uv[1];
+  return red_i_finclsn(&p, f) != 0;
+}
+
+// Moves to newf the children at `level` (SDM or SRG) of constf that lie
+// inside newf by the parameters of their vertex uses. get_kind is the
+// typed-link message of the level; faces test it only when faces_typed.
+void reparent(M_sub_type level, int get_kind, bool faces_typed, int get_parent, int set_parent,
+              Face* constf, Face* newf, Face* skip) {
+  red_setmodel(level);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  if (m == nullptr) return;
+  const intptr_t old_parent = reinterpret_cast<intptr_t>(constf);
+  const intptr_t new_parent = reinterpret_cast<intptr_t>(newf);
+  auto child_of = [&](Desc_type kind, Attr_ptr a, bool typed) {
+    if (a == nullptr) return false;
+    if (typed && red_sas_level(kind, level, get_kind, a, 0) != FACE) return false;
+    return red_sas_level(kind, level, get_parent, a, 0) == old_parent;
+  };
+  if (Face* first = m->mf_ptr) {
+    Face* f = first;
+    do {
+      if (f != skip && child_of(FACE, f->a_ptr, faces_typed)) {
+        Loop* l = nullptr;
+        Vertexuse* vu = nullptr;
+        red_g_lf(f, FIRST, &l);
+        if (l != nullptr) red_g_vul(l, FIRST, &vu);
+        float uv[2];
+        if (uv_of_use(vu, uv) && inside(uv, newf))
+          red_sas_level(FACE, level, set_parent, f->a_ptr, new_parent);
+      }
+      f = f->f_next;
+    } while (f != nullptr && f != first);
+  }
+  if (Edge* first = m->me_ptr) {
+    Edge* e = first;
+    do {
+      if (child_of(EDGE, e->a_ptr, true)) {
+        Vertexuse* vu1 = nullptr;
+        Vertexuse* vu2 = nullptr;
+        red_g_vue(e, &vu1, &vu2);
+        float a[2], b[2];
+        if (uv_of_use(vu1, a) && uv_of_use(vu2, b)) {
+          const float mid[2] = {(a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f};
+          if (inside(mid, newf)) red_sas_level(EDGE, level, set_parent, e->a_ptr, new_parent);
+        }
+      }
+      e = e->e_next;
+    } while (e != nullptr && e != first);
+  }
+  if (Vertex* first = m->mv_ptr) {
+    Vertex* v = first;
+    do {
+      float uv[2];
+      if (child_of(VERTEX, v->a_ptr, true) && uv_of_use(v->vvu_ptr, uv) && inside(uv, newf))
+        red_sas_level(VERTEX, level, set_parent, v->a_ptr, new_parent);
+      v = v->v_next;
+    } while (v != nullptr && v != first);
+  }
+}
+
+}  // namespace
+
+void red_chg_hierptraddgeof(Face* constf_geo, Face* newf_geo, Face* constf_sdm) {
+  reparent(SDM_MODEL, GET_D_UPPTR, true, GET_D_G_PTR, SET_D_G_PTR, constf_geo, newf_geo,
+           constf_sdm);
+}
+
+void red_chg_hierptraddsdmf(Face* constf_sdm, Face* newf_sdm, Face* constf_srg) {
+  reparent(SRG_MODEL, GET_S_UPPTR, false, GET_S_D_PTR, SET_S_D_PTR, constf_sdm, newf_sdm,
+           constf_srg);
+}

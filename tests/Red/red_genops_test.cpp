@@ -324,4 +324,83 @@ TEST_F(VertexUseParams, EdgeBetweenExistingCornersKeepsTheirValues) {
   EXPECT_EQ(kt::red_check_invariants(), "");
 }
 
+// SDM children of a GEO square split along its diagonal: those inside the
+// new face (by the parameters of their uses) move to it, the others and
+// one lying in the region stay; an edge goes by its midpoint alone.
+TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
+  red_a_mr();
+  Levels L = levels();
+  red_setmodel(GEO_MODEL);
+  kt::GeoSolid q = kt::geo_lamina({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, L.r[0]);
+  ASSERT_TRUE(q.ok);
+  Face *constf = q.f[0];
+  std::pair<float, float> c[4];
+  for (int k = 0; k < 4; ++k) c[k] = uv_of(q.v[k]->vvu_ptr);
+  Edge *d = nullptr;
+  Face *nf = nullptr;
+  Loop *nl = nullptr;
+  ASSERT_EQ(red_mm_e(q.v[0], q.e(0, 1), CW, q.v[2], q.e(2, 3), CW, constf, SAME, &d, &nf, &nl), 1);
+  Map_pnt unused = at_uv(0, 0);
+  red_set_eparcoords(d, 1, &unused, 1, &unused);
+  Vertexuse *vu = nullptr;
+  Edgeuse *eu = nullptr;
+  Loopuse *lu = nullptr;
+  Faceuse *fu = nullptr;
+  const bool corner1_in_new = red_i_vf(q.v[1], nf, &vu, &eu, &lu, &fu) != 0;
+  // Centres of the triangles (0, 1, 2) and (0, 2, 3).
+  auto centre = [&](int a, int b, int e) {
+    return std::make_pair((c[a].first + c[b].first + c[e].first) / 3,
+                          (c[a].second + c[b].second + c[e].second) / 3);
+  };
+  const auto in_new = corner1_in_new ? centre(0, 1, 2) : centre(0, 2, 3);
+  const auto in_old = corner1_in_new ? centre(0, 2, 3) : centre(0, 1, 2);
+
+  red_setmodel(SDM_MODEL);
+  auto set_uv = [](Vertexuse *u, std::pair<float, float> p) {
+    float uv[2] = {p.first, p.second};
+    sas_vertexuse(SET_UV, sas_w(u->a_ptr), sas_w(uv));
+  };
+  auto sdm_vertex = [&](std::pair<float, float> p, int kind, void *parent) {
+    Shell *s = nullptr;
+    Vertex *v = nullptr;
+    EXPECT_EQ(red_m_sv(L.r[1], &s, &v), 1);
+    sas_vertex(MAKE_SDM_VERTEX, sas_w(v->a_ptr));
+    sas_sdm_vertex(SET_D_UPPTR, sas_w(v->a_ptr), kind, sas_w(parent));
+    red_set_shvt_parcoords(v);
+    set_uv(v->vvu_ptr, p);
+    return v;
+  };
+  Vertex *moves = sdm_vertex(in_new, FACE, constf);
+  Vertex *stays = sdm_vertex(in_old, FACE, constf);
+  Vertex *in_region = sdm_vertex(in_new, REGION, L.r[0]);
+  // A wire edge from the old part whose midpoint is the centre of the new
+  // part: its start lies outside the new face.
+  Vertex *start = sdm_vertex(in_old, FACE, constf);
+  Edge *w = nullptr;
+  Vertex *end = nullptr;
+  ASSERT_EQ(red_m_ev(start, L.r[1], &w, &end), 1);
+  sas_edge(MAKE_SDM_EDGE, sas_w(w->a_ptr));
+  sas_vertex(MAKE_SDM_VERTEX, sas_w(end->a_ptr));
+  sas_sdm_edge(SET_D_UPPTR, sas_w(w->a_ptr), FACE, sas_w(constf));
+  sas_sdm_vertex(SET_D_UPPTR, sas_w(end->a_ptr), FACE, sas_w(constf));
+  red_set_nm_eparcoords(w, 1);
+  const std::pair<float, float> beyond = {2 * in_new.first - in_old.first,
+                                          2 * in_new.second - in_old.second};
+  set_uv(w->eeu_ptr->euvu_ptr, in_old);
+  set_uv(w->eeu_ptr->eueu_mate_ptr->euvu_ptr, beyond);
+
+  red_chg_hierptraddgeof(constf, nf, nullptr);
+  auto parent = [](Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), void *a) {
+    return sas_p<void>(acc(GET_D_G_PTR, sas_w(a), 0, 0, 0));
+  };
+  EXPECT_EQ(parent(sas_sdm_vertex, moves->a_ptr), nf);
+  EXPECT_EQ(parent(sas_sdm_vertex, stays->a_ptr), constf);
+  EXPECT_EQ(parent(sas_sdm_vertex, in_region->a_ptr), L.r[0]);
+  EXPECT_EQ(sas_sdm_vertex(GET_D_UPPTR, sas_w(moves->a_ptr)), FACE);
+  EXPECT_EQ(parent(sas_sdm_edge, w->a_ptr), nf) << "the midpoint decides";
+  EXPECT_EQ(parent(sas_sdm_vertex, start->a_ptr), constf);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
+}
+
 }  // namespace
