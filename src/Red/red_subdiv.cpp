@@ -9,7 +9,7 @@ int red_sdv_ratio_usable(double ratio) { return std::isfinite(ratio) && ratio > 
 // a = 2r / ((r+1) n) and b = a (1-r) / (2r (n-1)); each split is made on the
 // part still whole, so split i falls at s(i-1) / (1 - x(i-1)) of that part.
 // Every term is rounded to float as it is formed.
-void red_chk_sdvratios(int n_seg, int tquad, double ratio, float *ratio_uv) {
+void red_chk_sdvratios(int n_seg, int tquad, double ratio, float* ratio_uv) {
   (void)tquad;
   if (n_seg < 2) return;
   const float r = static_cast<float>(ratio);
@@ -24,7 +24,7 @@ void red_chk_sdvratios(int n_seg, int tquad, double ratio, float *ratio_uv) {
   }
 }
 
-int red_sdv_parfractions(int n_seg, const float *par, float u0, float u1, float *fractions) {
+int red_sdv_parfractions(int n_seg, const float* par, float u0, float u1, float* fractions) {
   float prev = u0;
   for (int i = 0; i + 1 < n_seg; ++i) {
     if (!std::isfinite(par[i]) || !(par[i] > prev) || !(par[i] < u1)) return 0;

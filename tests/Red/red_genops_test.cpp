@@ -19,15 +19,15 @@ using EmptyDb = GeoTest;
 
 // The models of the database by level index (GEO 0 .. MSH 4).
 struct Levels {
-  Model *m[5] = {};
-  Region *r[5] = {};
+  Model* m[5] = {};
+  Region* r[5] = {};
   int models = 0;
 };
 
 Levels levels() {
   Levels out;
-  Model *first = red_model_head.model;
-  Model *m = first;
+  Model* first = red_model_head.model;
+  Model* m = first;
   if (m == nullptr) return out;
   do {
     ++out.models;
@@ -41,11 +41,11 @@ Levels levels() {
   return out;
 }
 
-int regions_of(Model *m) {
+int regions_of(Model* m) {
   int n = 0;
-  Region *r = m->mr_ptr;
+  Region* r = m->mr_ptr;
   if (r == nullptr) return 0;
-  Region *x = r;
+  Region* x = r;
   do {
     ++n;
     x = x->mr_next;
@@ -53,7 +53,7 @@ int regions_of(Model *m) {
   return n;
 }
 
-Region *link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), int msg, Region *r) {
+Region* link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), int msg, Region* r) {
   return sas_p<Region>(acc(msg, sas_w(r->a_ptr), 0, 0, 0));
 }
 
@@ -69,9 +69,9 @@ TEST_F(EmptyDb, FiveOneRegionModelsLinkedBothWays) {
     EXPECT_EQ(L.m[k]->mf_ptr, nullptr);
     EXPECT_EQ(L.m[k]->me_ptr, nullptr);
     EXPECT_EQ(L.m[k]->mv_ptr, nullptr);
-    EXPECT_EQ(static_cast<R_attrib *>(L.r[k]->a_ptr)->sub_type, GEO_MODEL + k);
+    EXPECT_EQ(static_cast<R_attrib*>(L.r[k]->a_ptr)->sub_type, GEO_MODEL + k);
   }
-  Model *cur = nullptr;
+  Model* cur = nullptr;
   red_getcurrmodel(&cur);
   EXPECT_EQ(cur, L.m[4]) << "the MSH model is left current";
 
@@ -96,24 +96,24 @@ TEST_F(EmptyDb, FiveOneRegionModelsLinkedBothWays) {
 // The check finds a broken link between the regions of the empty database.
 TEST_F(EmptyDb, LevelLinkCheckFindsBrokenLinks) {
   struct Case {
-    const char *name;
-    std::function<void(const Levels &)> spoil;
-    const char *fault;
+    const char* name;
+    std::function<void(const Levels&)> spoil;
+    const char* fault;
   };
   const Case cases[] = {
       {"SDM region without parent",
-       [](const Levels &L) { sas_sdm_region(SET_D_G_PTR, sas_w(L.r[1]->a_ptr), 0); }, "no parent"},
+       [](const Levels& L) { sas_sdm_region(SET_D_G_PTR, sas_w(L.r[1]->a_ptr), 0); }, "no parent"},
       {"GEO region down to the SRG region",
-       [](const Levels &L) { sas_geo_region(SET_G_D_PTR, sas_w(L.r[0]->a_ptr), sas_w(L.r[2])); },
+       [](const Levels& L) { sas_geo_region(SET_G_D_PTR, sas_w(L.r[0]->a_ptr), sas_w(L.r[2])); },
        "child is no live SDM region"},
       {"SDV region up to the GEO region",
-       [](const Levels &L) { sas_sdv_region(SET_V_S_PTR, sas_w(L.r[3]->a_ptr), sas_w(L.r[0])); },
+       [](const Levels& L) { sas_sdv_region(SET_V_S_PTR, sas_w(L.r[3]->a_ptr), sas_w(L.r[0])); },
        "parent is no live SRG region"},
       {"MSH region up to the wrong SDV entity",
-       [](const Levels &L) { sas_msh_region(SET_M_V_PTR, sas_w(L.r[4]->a_ptr), sas_w(L.r[4])); },
+       [](const Levels& L) { sas_msh_region(SET_M_V_PTR, sas_w(L.r[4]->a_ptr), sas_w(L.r[4])); },
        "parent is no live SDV region"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kt::geo_clear();
     kt::geo_init();
@@ -131,9 +131,9 @@ TEST_F(EmptyDb, LevelLinkCheckHoldsOnGeoCube) {
   kt::GeoSolid c = kt::geo_cube({0, 0, 0}, {1, 1, 1});
   ASSERT_TRUE(c.ok);
   EXPECT_EQ(kt::red_check_level_links(), "");
-  static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = SDM_MODEL;
+  static_cast<F_attrib*>(c.f[2]->a_ptr)->sub_type = SDM_MODEL;
   EXPECT_NE(kt::red_check_level_links().find("level block of level 2"), std::string::npos);
-  static_cast<F_attrib *>(c.f[2]->a_ptr)->sub_type = GEO_MODEL;
+  static_cast<F_attrib*>(c.f[2]->a_ptr)->sub_type = GEO_MODEL;
 }
 
 TEST(SpacingLaw, SplitFractions) {
@@ -148,7 +148,7 @@ TEST(SpacingLaw, SplitFractions) {
       {2, 3.0, {0.75f}},
       {5, 0.5, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " segments, ratio " << c.ratio);
     std::vector<float> got(c.n - 1, -1.0f);
     red_chk_sdvratios(c.n, 0, c.ratio, got.data());
@@ -186,7 +186,7 @@ TEST(SpacingLaw, FractionsOfGivenParameters) {
   // Parameters that do not increase strictly inside (u0, u1) are refused.
   const std::vector<std::vector<float>> bad = {
       {0.6f, 0.2f}, {0.2f, 0.2f}, {0.0f, 0.5f}, {0.5f, 1.0f}, {0.5f, std::nanf("")}};
-  for (const auto &p : bad) {
+  for (const auto& p : bad) {
     float g[2] = {-1, -1};
     EXPECT_EQ(red_sdv_parfractions(3, p.data(), 0.0f, 1.0f, g), 0) << p[0] << " " << p[1];
     EXPECT_EQ(g[0], -1.0f);
@@ -200,9 +200,9 @@ namespace {
 
 using VertexUseParams = GeoTest;
 
-std::vector<Vertexuse *> uses_of(Vertex *v) {
-  std::vector<Vertexuse *> out;
-  Vertexuse *vu = v->vvu_ptr;
+std::vector<Vertexuse*> uses_of(Vertex* v) {
+  std::vector<Vertexuse*> out;
+  Vertexuse* vu = v->vvu_ptr;
   do {
     out.push_back(vu);
     vu = vu->vu_next;
@@ -210,7 +210,7 @@ std::vector<Vertexuse *> uses_of(Vertex *v) {
   return out;
 }
 
-std::pair<float, float> uv_of(Vertexuse *vu) {
+std::pair<float, float> uv_of(Vertexuse* vu) {
   float uv[2] = {-99, -99};
   sas_vertexuse(GET_UV, sas_w(vu->a_ptr), sas_w(uv));
   return {uv[0], uv[1]};
@@ -230,35 +230,35 @@ Map_pnt at_uv(float u, float v) {
 TEST_F(VertexUseParams, FaceWalkedFromSecondVertex) {
   kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
   ASSERT_TRUE(t.ok);
-  Face *f = t.f[0];
+  Face* f = t.f[0];
   struct Side {
     Orient orient;
     int order[3];
   };
   const Side sides[2] = {{f->ffu_ptr->orientation, {1, 2, 0}},
                          {f->ffu_ptr->fufu_mate_ptr->orientation, {1, 0, 2}}};
-  for (const Side &side : sides) {
+  for (const Side& side : sides) {
     SCOPED_TRACE(testing::Message() << "side " << side.orient);
     Map_pnt c[3] = {at_uv(10, 11), at_uv(20, 21), at_uv(30, 31)};
     ASSERT_EQ(red_set_fparcoords(f, side.orient, t.v[1], 3, c), 1);
-    const int *order = side.order;
+    const int* order = side.order;
     for (int i = 0; i < 3; ++i) {
-      std::vector<Vertexuse *> uses = uses_of(t.v[order[i]]);
+      std::vector<Vertexuse*> uses = uses_of(t.v[order[i]]);
       ASSERT_EQ(uses.size(), 2u);
       EXPECT_EQ(uses[0]->a_ptr, uses[1]->a_ptr) << "one block for both sides";
-      for (Vertexuse *vu : uses) EXPECT_EQ(uv_of(vu), std::make_pair(c[i].u, c[i].v)) << i;
+      for (Vertexuse* vu : uses) EXPECT_EQ(uv_of(vu), std::make_pair(c[i].u, c[i].v)) << i;
     }
     // Walking the same side again from the first vertex shifts the values;
     // the blocks stay shared and no block is left behind.
     Map_pnt d[3] = {at_uv(1, 1), at_uv(2, 2), at_uv(3, 3)};
     ASSERT_EQ(red_set_fparcoords(f, side.orient, t.v[0], 3, d), 1);
     for (int i = 0; i < 3; ++i)
-      for (Vertexuse *vu : uses_of(t.v[(order[i] + 2) % 3])) EXPECT_EQ(uv_of(vu).first, d[i].u);
+      for (Vertexuse* vu : uses_of(t.v[(order[i] + 2) % 3])) EXPECT_EQ(uv_of(vu).first, d[i].u);
     EXPECT_EQ(kt::red_check_invariants(), "");
   }
   // A vertex that is not on the face.
-  Shell *s = nullptr;
-  Vertex *lone = nullptr;
+  Shell* s = nullptr;
+  Vertex* lone = nullptr;
   ASSERT_EQ(red_m_sv(t.outside, &s, &lone), 1);
   Map_pnt c[1] = {at_uv(5, 5)};
   EXPECT_EQ(red_set_fparcoords(f, f->ffu_ptr->orientation, lone, 1, c), 0);
@@ -267,8 +267,8 @@ TEST_F(VertexUseParams, FaceWalkedFromSecondVertex) {
 TEST_F(VertexUseParams, LoneVertexLoopVertexAndWireEdge) {
   kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
   ASSERT_TRUE(t.ok);
-  Shell *s = nullptr;
-  Vertex *lone = nullptr;
+  Shell* s = nullptr;
+  Vertex* lone = nullptr;
   ASSERT_EQ(red_m_sv(t.outside, &s, &lone), 1);
   GeoSurfPar par{0.5f, 0.25f};
   EXPECT_EQ(red_set_lpvt_parcoords(lone, par), 0);
@@ -277,24 +277,24 @@ TEST_F(VertexUseParams, LoneVertexLoopVertexAndWireEdge) {
   EXPECT_EQ(uv_of(lone->vvu_ptr), std::make_pair(0.0f, 0.0f));
 
   // A corner of the triangle lies on edges: neither call touches it.
-  void *before = t.v[0]->vvu_ptr->a_ptr;
+  void* before = t.v[0]->vvu_ptr->a_ptr;
   EXPECT_EQ(red_set_shvt_parcoords(t.v[0]), 0);
   EXPECT_EQ(red_set_lpvt_parcoords(t.v[0], par), 0);
   EXPECT_EQ(t.v[0]->vvu_ptr->a_ptr, before);
 
-  Vertex *vl = nullptr;
-  Loop *l = nullptr;
+  Vertex* vl = nullptr;
+  Loop* l = nullptr;
   ASSERT_EQ(red_m_vl(t.f[0], &vl, &l), 1);
   EXPECT_EQ(red_set_shvt_parcoords(vl), 0);
   ASSERT_EQ(red_set_lpvt_parcoords(vl, par), 1);
-  std::vector<Vertexuse *> uses = uses_of(vl);
+  std::vector<Vertexuse*> uses = uses_of(vl);
   ASSERT_EQ(uses.size(), 2u);
   EXPECT_EQ(uses[0]->a_ptr, uses[1]->a_ptr);
   EXPECT_EQ(uv_of(uses[1]), std::make_pair(0.5f, 0.25f));
 
   // A wire edge of four segments runs from (0, 0) to (4, 0).
-  Edge *w = nullptr;
-  Vertex *far = nullptr;
+  Edge* w = nullptr;
+  Vertex* far = nullptr;
   ASSERT_EQ(red_m_ev(lone, t.outside, &w, &far), 1);
   red_set_nm_eparcoords(w, 4);
   EXPECT_EQ(uv_of(w->eeu_ptr->euvu_ptr), std::make_pair(0.0f, 0.0f));
@@ -309,17 +309,17 @@ TEST_F(VertexUseParams, EdgeBetweenExistingCornersKeepsTheirValues) {
   ASSERT_TRUE(q.ok);
   const std::pair<float, float> uv0 = uv_of(q.v[0]->vvu_ptr), uv2 = uv_of(q.v[2]->vvu_ptr);
   ASSERT_NE(uv0, uv2);
-  Edge *d = nullptr;
-  Face *nf = nullptr;
-  Loop *nl = nullptr;
+  Edge* d = nullptr;
+  Face* nf = nullptr;
+  Loop* nl = nullptr;
   ASSERT_EQ(red_mm_e(q.v[0], q.e(0, 1), CW, q.v[2], q.e(2, 3), CW, q.f[0], SAME, &d, &nf, &nl), 1);
   Map_pnt unused = at_uv(77, 77);
   red_set_eparcoords(d, 1, &unused, 1, &unused);
   for (int k : {0, 2}) {
     SCOPED_TRACE(testing::Message() << "corner " << k);
-    std::vector<Vertexuse *> uses = uses_of(q.v[k]);
+    std::vector<Vertexuse*> uses = uses_of(q.v[k]);
     EXPECT_EQ(uses.size(), 4u);
-    for (Vertexuse *vu : uses) EXPECT_EQ(uv_of(vu), k == 0 ? uv0 : uv2);
+    for (Vertexuse* vu : uses) EXPECT_EQ(uv_of(vu), k == 0 ? uv0 : uv2);
   }
   EXPECT_EQ(kt::red_check_invariants(), "");
 }
@@ -333,19 +333,21 @@ TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
   red_setmodel(GEO_MODEL);
   kt::GeoSolid q = kt::geo_lamina({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, L.r[0]);
   ASSERT_TRUE(q.ok);
-  Face *constf = q.f[0];
+  Face* constf = q.f[0];
   std::pair<float, float> c[4];
   for (int k = 0; k < 4; ++k) c[k] = uv_of(q.v[k]->vvu_ptr);
-  Edge *d = nullptr;
-  Face *nf = nullptr;
-  Loop *nl = nullptr;
+  Edge* d = nullptr;
+  Face* nf = nullptr;
+  Loop* nl = nullptr;
   ASSERT_EQ(red_mm_e(q.v[0], q.e(0, 1), CW, q.v[2], q.e(2, 3), CW, constf, SAME, &d, &nf, &nl), 1);
   Map_pnt unused = at_uv(0, 0);
+  sas_edge(MAKE_GEO_EDGE, sas_w(d->a_ptr));
+  sas_face(MAKE_GEO_FACE, sas_w(nf->a_ptr));
   red_set_eparcoords(d, 1, &unused, 1, &unused);
-  Vertexuse *vu = nullptr;
-  Edgeuse *eu = nullptr;
-  Loopuse *lu = nullptr;
-  Faceuse *fu = nullptr;
+  Vertexuse* vu = nullptr;
+  Edgeuse* eu = nullptr;
+  Loopuse* lu = nullptr;
+  Faceuse* fu = nullptr;
   const bool corner1_in_new = red_i_vf(q.v[1], nf, &vu, &eu, &lu, &fu) != 0;
   // Centres of the triangles (0, 1, 2) and (0, 2, 3).
   auto centre = [&](int a, int b, int e) {
@@ -356,13 +358,13 @@ TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
   const auto in_old = corner1_in_new ? centre(0, 2, 3) : centre(0, 1, 2);
 
   red_setmodel(SDM_MODEL);
-  auto set_uv = [](Vertexuse *u, std::pair<float, float> p) {
+  auto set_uv = [](Vertexuse* u, std::pair<float, float> p) {
     float uv[2] = {p.first, p.second};
     sas_vertexuse(SET_UV, sas_w(u->a_ptr), sas_w(uv));
   };
-  auto sdm_vertex = [&](std::pair<float, float> p, int kind, void *parent) {
-    Shell *s = nullptr;
-    Vertex *v = nullptr;
+  auto sdm_vertex = [&](std::pair<float, float> p, int kind, void* parent) {
+    Shell* s = nullptr;
+    Vertex* v = nullptr;
     EXPECT_EQ(red_m_sv(L.r[1], &s, &v), 1);
     sas_vertex(MAKE_SDM_VERTEX, sas_w(v->a_ptr));
     sas_sdm_vertex(SET_D_UPPTR, sas_w(v->a_ptr), kind, sas_w(parent));
@@ -370,14 +372,14 @@ TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
     set_uv(v->vvu_ptr, p);
     return v;
   };
-  Vertex *moves = sdm_vertex(in_new, FACE, constf);
-  Vertex *stays = sdm_vertex(in_old, FACE, constf);
-  Vertex *in_region = sdm_vertex(in_new, REGION, L.r[0]);
+  Vertex* moves = sdm_vertex(in_new, FACE, constf);
+  Vertex* stays = sdm_vertex(in_old, FACE, constf);
+  Vertex* in_region = sdm_vertex(in_new, REGION, L.r[0]);
   // A wire edge from the old part whose midpoint is the centre of the new
   // part: its start lies outside the new face.
-  Vertex *start = sdm_vertex(in_old, FACE, constf);
-  Edge *w = nullptr;
-  Vertex *end = nullptr;
+  Vertex* start = sdm_vertex(in_old, FACE, constf);
+  Edge* w = nullptr;
+  Vertex* end = nullptr;
   ASSERT_EQ(red_m_ev(start, L.r[1], &w, &end), 1);
   sas_edge(MAKE_SDM_EDGE, sas_w(w->a_ptr));
   sas_vertex(MAKE_SDM_VERTEX, sas_w(end->a_ptr));
@@ -390,7 +392,7 @@ TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
   set_uv(w->eeu_ptr->eueu_mate_ptr->euvu_ptr, beyond);
 
   red_chg_hierptraddgeof(constf, nf, nullptr);
-  auto parent = [](Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), void *a) {
+  auto parent = [](Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), void* a) {
     return sas_p<void>(acc(GET_D_G_PTR, sas_w(a), 0, 0, 0));
   };
   EXPECT_EQ(parent(sas_sdm_vertex, moves->a_ptr), nf);
@@ -400,7 +402,7 @@ TEST_F(VertexUseParams, ReparentingAfterGeoFaceSplit) {
   EXPECT_EQ(parent(sas_sdm_edge, w->a_ptr), nf) << "the midpoint decides";
   EXPECT_EQ(parent(sas_sdm_vertex, start->a_ptr), constf);
   EXPECT_EQ(kt::red_check_invariants(), "");
-  EXPECT_EQ(kt::red_check_level_links(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "") << "constf " << constf << " nf " << nf;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ typedef Sas_word (*Level_accessor)(int, Sas_word, Sas_word, Sas_word, Sas_word);
 
 // Kinds in the order region, face, edge, vertex.
 constexpr Desc_type kinds[4] = {REGION, FACE, EDGE, VERTEX};
-const char *const kind_names[4] = {"region", "face", "edge", "vertex"};
-const char *const level_names[5] = {"GEO", "SDM", "SRG", "SDV", "MSH"};
+const char* const kind_names[4] = {"region", "face", "edge", "vertex"};
+const char* const level_names[5] = {"GEO", "SDM", "SRG", "SDV", "MSH"};
 
 Level_accessor accessor(int k, int level) {
   static const Level_accessor tab[4][5] = {
@@ -55,8 +55,8 @@ int kind_index(int kind) {
 
 // What is wrong with an entity block at a level index, if anything.
 template <class B>
-std::string block_fault(const void *a_ptr, int level) {
-  const B *b = static_cast<const B *>(a_ptr);
+std::string block_fault(const void* a_ptr, int level) {
+  const B* b = static_cast<const B*>(a_ptr);
   if (b == nullptr) return "no entity block";
   if (b->sub_type != level + 1) return "level block of level " + std::to_string(b->sub_type);
   if (b->data == nullptr) return "no level block";
@@ -64,8 +64,8 @@ std::string block_fault(const void *a_ptr, int level) {
 }
 
 struct Level {
-  std::set<const void *> live[4];
-  std::map<const void *, Attr_ptr> blocks[4];
+  std::set<const void*> live[4];
+  std::map<const void*, Attr_ptr> blocks[4];
 };
 
 }  // namespace
@@ -74,41 +74,41 @@ std::string red_check_level_links() {
   Level lv[5];
   bool seen[5] = {};
   std::ostringstream out;
-  Model *first = red_model_head.model;
-  Model *m = first;
+  Model* first = red_model_head.model;
+  Model* m = first;
   if (m == nullptr) return "";
   do {
     int level = red_model_level(m) - 1;
     if (level < 0 || level > 4) return "a model of no level";
     if (seen[level]) return std::string("two models of level ") + level_names[level];
     seen[level] = true;
-    Level &L = lv[level];
-    if (Region *r = m->mr_ptr) {
-      Region *x = r;
+    Level& L = lv[level];
+    if (Region* r = m->mr_ptr) {
+      Region* x = r;
       do {
         L.live[0].insert(x);
         L.blocks[0][x] = x->a_ptr;
         x = x->mr_next;
       } while (x && x != r);
     }
-    if (Face *f = m->mf_ptr) {
-      Face *x = f;
+    if (Face* f = m->mf_ptr) {
+      Face* x = f;
       do {
         L.live[1].insert(x);
         L.blocks[1][x] = x->a_ptr;
         x = x->f_next;
       } while (x && x != f);
     }
-    if (Edge *e = m->me_ptr) {
-      Edge *x = e;
+    if (Edge* e = m->me_ptr) {
+      Edge* x = e;
       do {
         L.live[2].insert(x);
         L.blocks[2][x] = x->a_ptr;
         x = x->e_next;
       } while (x && x != e);
     }
-    if (Vertex *v = m->mv_ptr) {
-      Vertex *x = v;
+    if (Vertex* v = m->mv_ptr) {
+      Vertex* x = v;
       do {
         L.live[3].insert(x);
         L.blocks[3][x] = x->a_ptr;
@@ -124,8 +124,8 @@ std::string red_check_level_links() {
     for (int level = 0; level < 5; ++level) {
       if (!seen[level]) continue;
       for (int k = 0; k < 4; ++k) {
-        for (const auto &[ent, a] : lv[level].blocks[k]) {
-          auto where = [&](const std::string &what) {
+        for (const auto& [ent, a] : lv[level].blocks[k]) {
+          auto where = [&](const std::string& what) {
             out << level_names[level] << " " << kind_names[k] << " " << ent << ": " << what;
             return out.str();
           };
@@ -133,7 +133,7 @@ std::string red_check_level_links() {
           const Sas_word blk = sas_w(a);
           if (pass == 1) {
             if (level == 4) continue;
-            const void *child = sas_p<void>(acc(get_down[level], blk, 0, 0, 0));
+            const void* child = sas_p<void>(acc(get_down[level], blk, 0, 0, 0));
             if (child == nullptr) continue;
             if (!seen[level + 1] || lv[level + 1].live[k].count(child) == 0)
               return where(std::string("child is no live ") + level_names[level + 1] + " " +
@@ -163,7 +163,7 @@ std::string red_check_level_links() {
           }
           if (!bad.empty()) return where(bad);
           if (level > 0) {
-            const void *parent = sas_p<void>(acc(get_up[level], blk, 0, 0, 0));
+            const void* parent = sas_p<void>(acc(get_up[level], blk, 0, 0, 0));
             int pk = k;
             if (typed(k, level)) {
               pk = kind_index(static_cast<int>(acc(get_up_kind[level], blk, 0, 0, 0)));
