@@ -101,5 +101,5 @@ void red_editop_clear();
 // coordinates and the net (heap blocks of the caller). 0 after
 // BAD_INTRFC_VERT for an unusable vertex.
 int red_gen_bsplintrface(int n, Vertex** v_list, Edge** e_list, int* v_found, int* e_found,
-                         int corners[4], GeoPoint* extra, int min_seg, int max_seg, Tplgy_pts* vts,
-                         Intrp_pts* pts);
+                         int corners[4], GeoPoint* extra, int min_seg, int max_seg,
+                         Tplgy_pts* vts, Intrp_pts* pts);
