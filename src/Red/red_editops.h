@@ -23,6 +23,59 @@ int red_sqz_hge(Edge* e_geo);
 // minsubdv 1 keeps the edge's minimum subdivision.
 int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv);
 
+// Creates the empty five-level database: a model with its first region on
+// each level GEO .. MSH, with their level blocks, the regions linked down
+// and up level by level. Leaves the MSH model current.
+void red_a_mr();
+
+// After the GEO face constf_geo was split by a new edge into itself and
+// newf_geo: the SDM faces (but constf_sdm), edges and vertices lying in
+// constf_geo (parent kind FACE) whose vertex-use parameters fall inside
+// newf_geo get newf_geo as parent. A face is tested at the first use of
+// its first loop, an edge at the midpoint of its two end uses, a vertex
+// at its first use. Leaves SDM selected.
+void red_chg_hierptraddgeof(Face* constf_geo, Face* newf_geo, Face* constf_sdm);
+// The same one level down: SRG children of a split SDM face (SRG faces
+// always lie in an SDM face and are tested by parent alone). Leaves SRG
+// selected.
+void red_chg_hierptraddsdmf(Face* constf_sdm, Face* newf_sdm, Face* constf_srg);
+
+// Parameter blocks of new vertex uses. Uses that keep one value share one
+// block: the two sides of a face, and the uses of one vertex by
+// consecutive edges of a loop.
+//
+// Gives every use of the loop of f walked on its f_orient side, starting
+// at v_first, the (u, v) of coords in loop order (wrapping around for
+// n_verts beyond the loop). 0 when v_first has no use in f.
+int red_set_fparcoords(Face* f, Orient f_orient, Vertex* v_first, int n_verts, Map_pnt* coords);
+// The end uses of a new edge inside a face: an end made with the edge
+// (found_vert 0) gets the (u, v) of its coords; an end that existed shares
+// the block of its neighbouring edge's use. End 0 is the start of the
+// edge's first use.
+void red_set_eparcoords(Edge* e, int found_vert0, Map_pnt* coords0, int found_vert1,
+                        Map_pnt* coords1);
+// The end uses of a new wire edge of n segments: (0, 0) at the start of
+// its first use, (n, 0) at the other end.
+void red_set_nm_eparcoords(Edge* e, int n);
+// A vertex lying alone in a shell gets (0, 0); 0 for any other vertex.
+int red_set_shvt_parcoords(Vertex* v);
+// A vertex forming a loop of its own gets par on both sides of its face;
+// 0 for any other vertex.
+int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par);
+
+// A subdivision spacing ratio is usable when it is finite and above 0.
+int red_sdv_ratio_usable(double ratio);
+// The n_seg - 1 split fractions of the spacing law for ratio (first
+// segment over last): entry i - 1 is where split i falls within the part
+// of the edge still whole after split i - 1. Nothing for n_seg < 2; tquad
+// is unused.
+void red_chk_sdvratios(int n_seg, int tquad, double ratio, float* ratio_uv);
+// The split fractions of points at curve parameters par[0 .. n_seg-2]
+// on an edge running from parameter u0 to u1: point i within the part from
+// point i - 1 to the far end. 0, with nothing written, unless the
+// parameters increase strictly from u0 towards u1.
+int red_sdv_parfractions(int n_seg, const float* par, float u0, float u1, float* fractions);
+
 // One recorded call: the operator's name, its entity and the numbers it
 // was given.
 struct Red_editop_call {

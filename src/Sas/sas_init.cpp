@@ -173,6 +173,7 @@ intptr_t vertex_hook(int message, Attr_ptr a, void* data) {
   return a ? sas_vertex(message, sas_w(a), sas_w(data)) : 0;
 }
 intptr_t vertexuse_hook(int message, Attr_ptr a, void* data) {
+  if (message == INSTANCE) return sas_vertexuse(INSTANCE);
   return a ? sas_vertexuse(message, sas_w(a), sas_w(data)) : 0;
 }
 

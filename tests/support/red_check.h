@@ -17,6 +17,15 @@ namespace kt {
 // hold, else a description of the first fault found.
 std::string red_check_invariants();
 
+// Checks the links between the level models: one model per level; every
+// region, face, edge and vertex has its entity block with the level block
+// of its model's level; below GEO its up link names a live entity of the
+// level above, of the kind it records (or of its own kind where the link
+// records none); above MSH a down link, when set, names a live entity of
+// the same kind one level down whose up link names it back with that
+// kind. Empty when all hold, else the first fault found.
+std::string red_check_level_links();
+
 // What the stand-in dispatcher was told, in order.
 extern std::vector<int> red_fake_messages;
 // Level given to the attribute block of the next model made.
