@@ -4,22 +4,11 @@
 
 #include <cstring>
 
-#include "Utl/utl_mem.h"
+#include "qem/Iges/igesalloc.h"
+
+using namespace iges_detail;
 
 namespace {
-
-IgesParamCursor Cursor(FILE* fp, char* line, int* pos, char pd, char rd, IgesFileData fd) {
-  return IgesParamCursor{fp, line, pos, pd, rd, fd};
-}
-
-template <typename T>
-T* NewArray(int n) {
-  return static_cast<T*>(utl_calloc(static_cast<unsigned>(n > 0 ? n : 1), sizeof(T)));
-}
-
-void Release(void* p) {
-  if (p) utl_free(p);
-}
 
 void Apply(const IgesTransMatrixDataRec* m, const double p[3], double out[3]) {
   for (int i = 0; i < 3; ++i)
@@ -280,23 +269,6 @@ void IgesVertexFree(void* record) {
     *a = nullptr;
   }
 }
-
-// The reader's parsers by entity type. Types not listed here are reported
-// as unhandled and skipped.
-const HandlerTblRec int_handler_tbl[] = {
-    {100, IgesCircArcHandler, IgesCircArcTrans, nullptr},
-    {102, IgesCompCrvHandler, nullptr, IgesCompCrvFree},
-    {108, IgesPlaneHandler, nullptr, nullptr},
-    {110, IgesLineHandler, nullptr, nullptr},
-    {116, IgesPointHandler, nullptr, nullptr},
-    {120, IgesSurfRevHandler, IgesSurfRevTrans, nullptr},
-    {124, IgesTransMatrixHandler, nullptr, nullptr},
-    {126, IgesBSplCrvHandler, nullptr, IgesBSplCrvFree},
-    {142, IgesCrvOnParamSurfHandler, nullptr, nullptr},
-    {144, IgesTrimParamSurfHandler, nullptr, IgesTrimParamSurfFree},
-    {502, IgesVertexHandler, nullptr, IgesVertexFree},
-};
-const int int_handler_tbl_size = sizeof int_handler_tbl / sizeof int_handler_tbl[0];
 
 static_assert(sizeof(IgesBSplCrvDataRec) <= 1024 && sizeof(IgesSurfRevDataRec) <= 1024,
               "records fit the reader's record buffer");

@@ -432,6 +432,22 @@ int IgesNextPtr(IgesParamCursor* c) {
   return (p - 1) / 2;
 }
 
+bool IgesFits(IgesParamCursor* c, long long params, const char* what) {
+  if (!entity_problem.empty()) return false;
+  long long left = bytes_left_at_start;
+  if (file_end >= 0) {
+    long here = std::ftell(c->fp);
+    if (here >= 0) left = file_end - here + kRecordLen;
+  }
+  if (params > left) {
+    char msg[160];
+    std::snprintf(msg, sizeof msg, "%s larger than the file holds", what);
+    IgesRefuse(msg);
+    return false;
+  }
+  return true;
+}
+
 int IgesNextCount(IgesParamCursor* c, int per_item, const char* what) {
   int n = IgesNextInt(c);
   if (!entity_problem.empty()) return -1;
@@ -441,16 +457,8 @@ int IgesNextCount(IgesParamCursor* c, int per_item, const char* what) {
     IgesRefuse(msg);
     return -1;
   }
-  long long left = bytes_left_at_start;
-  if (file_end >= 0) {
-    long here = std::ftell(c->fp);
-    if (here >= 0) left = file_end - here + kRecordLen;
-  }
-  if (static_cast<long long>(n) * per_item > left) {
-    std::snprintf(msg, sizeof msg, "%s %d larger than the file holds", what, n);
-    IgesRefuse(msg);
-    return -1;
-  }
+  std::snprintf(msg, sizeof msg, "%s %d", what, n);
+  if (!IgesFits(c, static_cast<long long>(n) * per_item, msg)) return -1;
   return n;
 }
 

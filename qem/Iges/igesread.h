@@ -137,6 +137,9 @@ std::string IgesNextString(IgesParamCursor* c);
 // A count that the rest of the file can hold with per_item parameters each;
 // otherwise the entity is refused and -1 returned.
 int IgesNextCount(IgesParamCursor* c, int per_item, const char* what);
+// Whether the rest of the file can hold this many parameters; otherwise the
+// entity is refused naming what.
+bool IgesFits(IgesParamCursor* c, long long params, const char* what);
 // Marks the current entity as refused with the given problem (first one kept).
 void IgesRefuse(const char* problem);
 bool IgesEntityRefused();

@@ -103,3 +103,43 @@ inline std::string File(const std::vector<Entity>& ents, const std::string& glob
 }
 
 }  // namespace iges_test
+
+#include <functional>
+
+#include "Utl/utl_echo.h"
+#include <gtest/gtest.h>
+
+namespace iges_test {
+
+using Visit = std::function<void(int type, void* record)>;
+
+inline void CallVisit(int type, void* data, void* record) {
+  (*static_cast<Visit*>(data))(type, record);
+}
+
+// Reads a whole file held in memory, handing every record of the given
+// types to visit; returns what the reader printed.
+inline std::string ReadAll(const std::string& text, std::initializer_list<int> types, Visit visit) {
+  print_echo = 1;
+  echo_file = nullptr;
+  for (int t : types) IgesRegisterHandler(t, CallVisit, &visit);
+  std::string copy = text;
+  FILE* fp = fmemopen(copy.data(), copy.size(), "r");
+  IgesFileDataRec fd{};
+  char line[81];
+  testing::internal::CaptureStdout();
+  IgesBeginFile("t.igs");
+  IgesReadLine(fp, line);
+  IgesReadStartLines(fp, line, &fd);
+  if (IgesReadGlobalLines(fp, line, &fd)) {
+    IgesReadDirectory(fp, line, &fd);
+    IgesProcessParameters(fp, line, &fd);
+  }
+  std::string out = testing::internal::GetCapturedStdout();
+  std::fclose(fp);
+  for (int t : types) IgesRegisterHandler(t, nullptr, nullptr);
+  IgesFreeFileData(&fd);
+  return out;
+}
+
+}  // namespace iges_test
