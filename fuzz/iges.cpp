@@ -34,6 +34,28 @@ void Walk(int type, void*, void* record) {
       for (int i = 0; i < r->num_vert; ++i) sum += r->X[i] + r->Y[i] + r->Z[i];
       break;
     }
+    case 128: {
+      auto* r = static_cast<IgesBSplSurfDataRec*>(record);
+      for (int i = 0; i < r->k1 + r->m1 + 2; ++i) sum += r->S[i];
+      for (int i = 0; i < r->k2 + r->m2 + 2; ++i) sum += r->T[i];
+      for (int i = 0; r->W && i <= r->k2; ++i)
+        for (int j = 0; j <= r->k1; ++j) sum += r->W[i][j] + r->X[i][j] + r->Y[i][j] + r->Z[i][j];
+      break;
+    }
+    case 508: {
+      auto* r = static_cast<IgesLoopDataRec*>(record);
+      for (int i = 0; i < r->num_edges; ++i)
+        for (int j = 0; j < r->num_space_curves[i]; ++j)
+          sum += r->isoparam_flag[i][j] + r->space_curve_ptr[i][j];
+      break;
+    }
+    case 322: {
+      auto* r = static_cast<IgesAttTblDataRec*>(record);
+      for (int i = 0; i < r->num_attributes; ++i)
+        for (int j = 0; j < r->att_value_cnt[i]; ++j)
+          if (r->att_data_type[i] == 3) sum += r->value[i][j].string[0];
+      break;
+    }
     default: break;
   }
 }
