@@ -36,6 +36,11 @@ typedef struct _map_pnt {
   Vertex* vt;
 } Map_pnt;
 
+// A point to split an edge at.
+typedef struct _pt_coord {
+  float x, y, z;
+} PtCoord;
+
 // A polyline of n segments, or a net of (n + 1)(m + 1) points, of three
 // floats each; a heap block owned by the receiver.
 typedef struct {
