@@ -206,3 +206,45 @@ TEST_F(GenDelete, WireEdgeAndVertex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tearing a cube corner inside the fan of faces from one of its edges to
+// another: the faces of the fan take a new vertex of their own, the other
+// faces keep the corner.
+TEST_F(GenDelete, TearVertexInsideFan) {
+  kt::GeoSolid c = kt::geo_cube({0, 0, 0}, {1, 1, 1});
+  ASSERT_TRUE(c.ok);
+  Vertex* cv = nullptr;
+  int n = 0;
+  Edgeuse* eu = nullptr;
+  Orient side = c.f[2]->ffu_ptr->orientation;
+  ASSERT_EQ(red_i_manifsector(c.e(0, 1), c.e(0, 4), c.f[2], side, &cv, &n, &eu), 1);
+  ASSERT_EQ(cv, c.v[0]);
+  std::vector<Face*> fan_faces;
+  Edgeuse* x = eu;
+  for (int i = 0; i < n; ++i) {
+    fan_faces.push_back(x->up.eulu_ptr->lufu_ptr->fuf_ptr);
+    x = x->bck.lueu_ccw->eueu_radial_ptr;
+  }
+  Vertex* nv = nullptr;
+  ASSERT_EQ(red_tv_manifsector(c.e(0, 1), c.e(0, 4), c.f[2], side, nullptr, &nv), 1);
+  ASSERT_NE(nv, nullptr);
+  EXPECT_NE(nv, c.v[0]);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  for (Face* f : fan_faces) {
+    Vertexuse* vu = nullptr;
+    EXPECT_EQ(red_chk_vuonface(nv, f, &vu), 1);
+    EXPECT_EQ(red_chk_vuonface(c.v[0], f, &vu), 0);
+  }
+  int kept = 0;
+  red_g_nfv(c.v[0], &kept);
+  EXPECT_GE(kept, 1) << "the corner stays on the faces outside the fan";
+  // A pair of edges without a common vertex has no fan: nothing changes.
+  const std::vector<int> before = kt::mb_counts();
+  EXPECT_EQ(red_tv_manifsector(c.e(0, 1), c.e(6, 7), c.f[2], side, nullptr, &nv), 0);
+  EXPECT_EQ(nv, nullptr);
+  EXPECT_EQ(kt::mb_counts(), before);
+}
+
+}  // namespace
