@@ -223,18 +223,18 @@ TEST_F(MeshEdit, MoveVertexAlongItsFaceMovesItsCrackMate) {
 // Two nested boxes; on MSH the inner box's bottom face is meshed with two
 // triangles, and each of the two regions around it holds a volume face.
 kt::MbModel nested_meshed_boxes() {
-  kt::MbPieceSpec outer = kt::mb_box({0, 0, 0}, {3, 3, 3}, 0);
-  kt::MbPieceSpec inner = kt::mb_box({1, 1, 1}, {2, 2, 2}, 1);
-  kt::MbPieceSpec inner_meshed = inner;
+  kt::MbPiecePlan outer = kt::mb_box({0, 0, 0}, {3, 3, 3}, 0);
+  kt::MbPiecePlan inner = kt::mb_box({1, 1, 1}, {2, 2, 2}, 1);
+  kt::MbPiecePlan inner_meshed = inner;
   inner_meshed.faces[4] = {0, 2, 3};
   inner_meshed.faces.insert(inner_meshed.faces.begin() + 5, {0, 3, 1});
-  kt::MbPieceSpec in_inner{{{1.2f, 1.2f, 1.5f}, {1.8f, 1.2f, 1.5f}, {1.8f, 1.8f, 1.5f}, {1.2f, 1.8f, 1.5f}},
+  kt::MbPiecePlan in_inner{{{1.2f, 1.2f, 1.5f}, {1.8f, 1.2f, 1.5f}, {1.8f, 1.8f, 1.5f}, {1.2f, 1.8f, 1.5f}},
                            {{0, 1, 2, 3}},
                            2};
-  kt::MbPieceSpec in_between{{{0.2f, 0.2f, 0.5f}, {0.8f, 0.2f, 0.5f}, {0.8f, 0.8f, 0.5f}},
+  kt::MbPiecePlan in_between{{{0.2f, 0.2f, 0.5f}, {0.8f, 0.2f, 0.5f}, {0.8f, 0.8f, 0.5f}},
                              {{0, 1, 2}},
                              1};
-  const std::vector<kt::MbPieceSpec> boxes = {outer, inner};
+  const std::vector<kt::MbPiecePlan> boxes = {outer, inner};
   return kt::mb_build({boxes, boxes, boxes, boxes, {outer, inner_meshed, in_inner, in_between}});
 }
 

@@ -111,15 +111,15 @@ struct Parent {
 // What p lies on at level k (0 .. 3) of the model.
 Parent parent_at(const MbLevel& L, int k, GeoPoint p) {
   for (size_t j = 0; j < L.pieces.size(); ++j) {
-    const MbPieceSpec& s = L.spec[j];
+    const MbPiecePlan& s = L.plan[j];
     for (size_t i = 0; i < s.pts.size(); ++i)
       if (len(sub(p, s.pts[i])) < kEps) return {VERTEX, L.pieces[j].v[i]};
   }
   for (size_t j = 0; j < L.pieces.size(); ++j)
     for (auto& [key, e] : L.pieces[j].edges)
-      if (on_segment(p, L.spec[j].pts[key.first], L.spec[j].pts[key.second])) return {EDGE, e};
+      if (on_segment(p, L.plan[j].pts[key.first], L.plan[j].pts[key.second])) return {EDGE, e};
   for (size_t j = 0; j < L.pieces.size(); ++j) {
-    const MbPieceSpec& s = L.spec[j];
+    const MbPiecePlan& s = L.plan[j];
     for (size_t f = 0; f < s.faces.size(); ++f) {
       std::vector<GeoPoint> poly;
       for (int i : s.faces[f]) poly.push_back(s.pts[static_cast<size_t>(i)]);
@@ -134,7 +134,7 @@ Parent parent_at(const MbLevel& L, int k, GeoPoint p) {
   return {REGION, r};
 }
 
-GeoPoint mean(const MbPieceSpec& s, const std::vector<int>& idx) {
+GeoPoint mean(const MbPiecePlan& s, const std::vector<int>& idx) {
   GeoPoint m{0, 0, 0};
   for (int i : idx) {
     const GeoPoint& q = s.pts[static_cast<size_t>(i)];
@@ -185,7 +185,7 @@ void plane_uv(Face* f) {
 
 bool build_piece(MbModel& M, int k, size_t j) {
   MbLevel& L = M.lv[k];
-  const MbPieceSpec& s = L.spec[j];
+  const MbPiecePlan& s = L.plan[j];
   MbPiece& b = L.pieces[j];
   bool ok = true;
   auto check = [&ok, k](int r, const char* what) {
@@ -288,7 +288,7 @@ void link_level(MbModel& M, int k) {
   MbLevel& L = M.lv[k];
   const MbLevel& U = M.lv[k - 1];
   for (size_t j = 0; j < L.pieces.size(); ++j) {
-    const MbPieceSpec& s = L.spec[j];
+    const MbPiecePlan& s = L.plan[j];
     MbPiece& b = L.pieces[j];
     for (size_t i = 0; i < s.pts.size(); ++i) {
       Parent p = parent_at(U, k - 1, s.pts[i]);
@@ -342,7 +342,7 @@ Edge* MbPiece::e(int a, int b) const {
   return it == edges.end() ? nullptr : it->second;
 }
 
-MbModel mb_build(const std::array<std::vector<MbPieceSpec>, 5>& spec) {
+MbModel mb_build(const std::array<std::vector<MbPiecePlan>, 5>& plan) {
   MbModel M;
   red_a_mr();
   for (int k = 0; k < 5; ++k) {
@@ -353,9 +353,9 @@ MbModel mb_build(const std::array<std::vector<MbPieceSpec>, 5>& spec) {
   }
   for (int k = 0; k < 5; ++k) {
     MbLevel& L = M.lv[k];
-    L.spec = spec[static_cast<size_t>(k)];
-    L.pieces.resize(L.spec.size());
-    for (size_t j = 0; j < L.spec.size(); ++j)
+    L.plan = plan[static_cast<size_t>(k)];
+    L.pieces.resize(L.plan.size());
+    for (size_t j = 0; j < L.plan.size(); ++j)
       if (!build_piece(M, k, j)) return M;
     if (k > 0) link_level(M, k);
   }
@@ -366,11 +366,11 @@ MbModel mb_build(const std::array<std::vector<MbPieceSpec>, 5>& spec) {
 }
 
 MbModel mb_quads2x2() {
-  MbPieceSpec square{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {{0, 1, 2, 3}}, 0};
-  MbPieceSpec octagon{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
+  MbPiecePlan square{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {{0, 1, 2, 3}}, 0};
+  MbPiecePlan octagon{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
                       {{0, 1, 2, 3, 4, 5, 6, 7}},
                       0};
-  MbPieceSpec grid;
+  MbPiecePlan grid;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) grid.pts.push_back({static_cast<float>(i), static_cast<float>(j), 0});
   grid.faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
@@ -389,7 +389,7 @@ std::vector<int> mb_counts() {
   return out;
 }
 
-MbPieceSpec mb_box(GeoPoint lo, GeoPoint hi, int region) {
+MbPiecePlan mb_box(GeoPoint lo, GeoPoint hi, int region) {
   std::array<GeoPoint, 8> c = geo_box_corners(lo, hi);
   return {std::vector<GeoPoint>(c.begin(), c.end()),
           {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}},

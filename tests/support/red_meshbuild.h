@@ -27,7 +27,7 @@
 
 namespace kt {
 
-struct MbPieceSpec {
+struct MbPiecePlan {
   std::vector<GeoPoint> pts;
   std::vector<std::vector<int>> faces;  // loops of point indices
   int region = 0;  // 0: the free region, i: the i-th region closed off before
@@ -41,7 +41,7 @@ struct MbPiece {
 };
 
 struct MbLevel {
-  std::vector<MbPieceSpec> spec;
+  std::vector<MbPiecePlan> plan;
   std::vector<MbPiece> pieces;
   std::vector<Region*> regions;  // [0] the free region, then those closed off
 };
@@ -52,7 +52,7 @@ struct MbModel {
 };
 
 // The database must be empty; leaves the MSH model current.
-MbModel mb_build(const std::array<std::vector<MbPieceSpec>, 5>& spec);
+MbModel mb_build(const std::array<std::vector<MbPiecePlan>, 5>& plan);
 
 // The square [0, 2]² at z 0 on GEO, SDM and SRG; on SDV the same with the
 // midpoints of its sides as vertices; on MSH 2 × 2 quadrilaterals (point
@@ -65,6 +65,6 @@ std::vector<int> mb_counts();
 
 // The corners of the box lo .. hi and the six faces of the hexahedron over
 // them, as in support/geo_models.
-MbPieceSpec mb_box(GeoPoint lo, GeoPoint hi, int region);
+MbPiecePlan mb_box(GeoPoint lo, GeoPoint hi, int region);
 
 }  // namespace kt
