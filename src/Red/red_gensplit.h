@@ -42,3 +42,17 @@ int red_homogface(Face* f);
 // vertex of their own.
 int red_tv_manifsector(Edge* e1, Edge* e2, Face* f1, Orient surf_side, Face* f_surv,
                        Vertex** newv);
+
+// The crack variants the operators above hand an entity to: an edge on the
+// main crack side, an edge on a branch ring, an edge, vertex or face on the
+// main crack side. Each takes the arguments of the operator it stands for
+// and changes both crack mates (every member of the ring) together.
+int red_gencrkesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** newe,
+                     Vertex** newv);
+int red_genbranchesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** newe,
+                        Vertex** newv);
+int red_gencrkemerge(Edge* e_del, Vertex* v_surv);
+int red_genbranchemerge(Edge* e_del, Vertex* v_surv);
+int red_dcrk_genev(Edge* e, Face* f_surv, int* f_deleted);
+int red_dcrk_genv(Vertex* v, Face** surv_face);
+int red_homogcrkface(Face* f);
