@@ -268,6 +268,9 @@ TEST_F(Subdiv, ResubdivideAndSqueezeBack) {
   ASSERT_TRUE(F.ok);
   Edge* e = F.e[2][0];
   Edge* original = child_e(e, SRG_MODEL);
+  std::vector<std::pair<float, float>> end_uv;
+  for (Vertex* v : {F.v[3][0], F.v[3][1], F.v[4][0], F.v[4][1]})
+    for (Vertexuse* vu : uses_of(v)) end_uv.push_back(uv_of(vu));
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 4, &ratio, 0), 1);
   ratio = 2.0f;
@@ -287,6 +290,11 @@ TEST_F(Subdiv, ResubdivideAndSqueezeBack) {
   EXPECT_EQ(vertices_of(MSH_MODEL).size(), 4u);
   EXPECT_EQ(edges_of(SDV_MODEL).size(), 4u);
   EXPECT_EQ(edges_of(MSH_MODEL).size(), 4u);
+  // The ends keep their parameters on every side.
+  std::vector<std::pair<float, float>> after;
+  for (Vertex* v : {F.v[3][0], F.v[3][1], F.v[4][0], F.v[4][1]})
+    for (Vertexuse* vu : uses_of(v)) after.push_back(uv_of(vu));
+  EXPECT_EQ(after, end_uv);
   // Nothing to merge: still 1.
   EXPECT_EQ(red_sqz_gen(e), 1);
   expect_sound();
@@ -390,6 +398,56 @@ TEST_F(Subdiv, RefusalsLeaveTheModelUnchanged) {
   EXPECT_NE(out.find("MIN_SDVE_SUBDIVSON"), std::string::npos) << out;
   expect_sound();
   expect_same(before, snapshot(e));
+}
+
+// A face around the edge that has lost its SDV face: the squeeze refuses
+// before merging, and the subdivision stays as it was.
+TEST_F(Subdiv, FaceWithoutSdvChildStopsTheSqueeze) {
+  st::Five F = st::five_levels(unit_square, true);
+  ASSERT_TRUE(F.ok);
+  Edge* e = F.e[2][0];
+  float ratio = 1.0f;
+  ASSERT_EQ(red_sdv_ve(e, 3, &ratio, 0), 1);
+  const Snapshot before = snapshot(e);
+  lv(FACE, SRG_MODEL, SET_S_V_PTR, F.f[2]->a_ptr, 0);
+  EXPECT_EQ(red_sqz_hse(e), 0);
+  EXPECT_EQ(red_sdv_ve(e, 2, &ratio, 0), 0);
+  expect_sound();
+  expect_same(before, snapshot(e));
+}
+
+// An edge on the other side of a crack is subdivided through its
+// main-side mate; the data is recorded on the edge given.
+std::map<Edge*, int> sides;
+std::map<Edge*, Edge*> mates;
+
+TEST_F(Subdiv, OtherCrackSideThroughItsMate) {
+  st::Five F = st::five_levels(unit_square, true);
+  ASSERT_TRUE(F.ok);
+  Edge* other = F.e[2][0];
+  Edge* main_side = F.e[2][2];
+  sides = {{other, 2}, {main_side, 1}};
+  mates = {{other, main_side}, {main_side, other}};
+  red_edge_crack_side = [](void* e) {
+    auto it = sides.find(static_cast<Edge*>(e));
+    return it != sides.end() ? it->second : 0;
+  };
+  red_edge_crack_mate = [](Edge* e) { return mates.count(e) ? mates[e] : nullptr; };
+  float ratio = 1.0f;
+  ASSERT_EQ(red_sdv_ve(other, 2, &ratio, 0), 1);
+  expect_sound();
+  EXPECT_EQ(data_of(other), (Data{0, 2, 1.0f}));
+  EXPECT_EQ(data_of(main_side).n_seg, 1) << "the data stays on the edge given";
+  EXPECT_EQ(data_of(main_side).minsubdv, 1);
+  EXPECT_EQ(sdv_chain(other).e.size(), 1u);
+  Chain c = sdv_chain(main_side);
+  ASSERT_EQ(c.v.size(), 3u);
+  EXPECT_NEAR(xyz(c.v[1]).x, 0.5f, 1e-6) << "the points of the edge given";
+  // The model-wide operations leave the other side alone.
+  red_sdv_reset();
+  EXPECT_EQ(data_of(other), (Data{0, 2, 1.0f}));
+  EXPECT_EQ(data_of(main_side), (Data{1, 1, 1.0f}));
+  expect_sound();
 }
 
 TEST_F(Subdiv, AtGivenParameters) {
