@@ -28,8 +28,3 @@ int red_sqz_hge(Edge* e_geo) {
   note("red_sqz_hge", e_geo);
   return red_editop_record().sqz_hge_answer;
 }
-
-int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv) {
-  note("red_sdv_ve", e_srg, nullptr, n_seg, *ratio, minsubdv);
-  return 1;
-}

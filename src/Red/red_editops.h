@@ -2,11 +2,12 @@
 // The editing operators and the net builder that the topology's upkeep
 // calls. Until the operators themselves are built they record each call
 // and answer success; the net builder declines (0), so that B-spline faces
-// are not merged yet.
+// are not merged yet. Edge subdivision is red_subdiv.h.
 #include <string>
 #include <vector>
 
 #include "Red/red_geom.h"
+#include "Red/red_subdiv.h"
 
 // Removes the subdomain faces inside r_geo around f_geo and the region's
 // volume mesh. May change the current model.
@@ -19,9 +20,6 @@ int red_sqz_ge(Edge** e_geo);
 // Squeezes the split vertices of the children of a geometry edge; 0 when
 // it refuses.
 int red_sqz_hge(Edge* e_geo);
-// Subdivides a subregion edge into n_seg segments with the spacing ratio;
-// minsubdv 1 keeps the edge's minimum subdivision.
-int red_sdv_ve(Edge* e_srg, int n_seg, float* ratio, int minsubdv);
 
 // Creates the empty five-level database: a model with its first region on
 // each level GEO .. MSH, with their level blocks, the regions linked down
@@ -62,19 +60,6 @@ int red_set_shvt_parcoords(Vertex* v);
 // A vertex forming a loop of its own gets par on both sides of its face;
 // 0 for any other vertex.
 int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par);
-
-// A subdivision spacing ratio is usable when it is finite and above 0.
-int red_sdv_ratio_usable(double ratio);
-// The n_seg - 1 split fractions of the spacing law for ratio (first
-// segment over last): entry i - 1 is where split i falls within the part
-// of the edge still whole after split i - 1. Nothing for n_seg < 2; tquad
-// is unused.
-void red_chk_sdvratios(int n_seg, int tquad, double ratio, float* ratio_uv);
-// The split fractions of points at curve parameters par[0 .. n_seg-2]
-// on an edge running from parameter u0 to u1: point i within the part from
-// point i - 1 to the far end. 0, with nothing written, unless the
-// parameters increase strictly from u0 towards u1.
-int red_sdv_parfractions(int n_seg, const float* par, float u0, float u1, float* fractions);
 
 // One recorded call: the operator's name, its entity and the numbers it
 // was given.

@@ -10,6 +10,7 @@
 #include "Red/red_edge.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
+#include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_fraccode.h"
@@ -233,6 +234,15 @@ int edge_minsubdv_hook(Edge* e, int* n) {
   if (d) return d->geo_func->minsubdv_func(e->a_ptr, n);
   *n = 1;
   return 0;
+}
+int edge_subdvd_hook(Edge* e, int n, int tquad, double ratio, GeoPoint* coords) {
+  Egeomdesc_attr* d = edge_desc(e);
+  return d ? d->geo_func->subdvd_func(e->a_ptr, n, tquad, ratio, coords) : 0;
+}
+intptr_t level_msg_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2,
+                        intptr_t a3, intptr_t a4) {
+  Sas_accessor acc = sas_level_accessor(kind, level);
+  return acc != nullptr && a != nullptr ? acc(message, sas_w(a), a2, a3, a4) : 0;
 }
 int edge_reverse_hook(Edge* e) {
   Egeomdesc_attr* d = edge_desc(e);
@@ -562,6 +572,8 @@ void sas_init() {
   red_edge_len = edge_len_hook;
   red_edge_minsubdv = edge_minsubdv_hook;
   red_edge_reverse = edge_reverse_hook;
+  red_edge_subdvd = edge_subdvd_hook;
+  red_sas_level_msg = level_msg_hook;
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

@@ -1,16 +1,21 @@
 // Vertex-use parameters after a surface changed, edge curves rebuilt at
-// equal arc length, re-subdivision of crack edges, and the reversal of
-// faces and edges on all five levels.
+// equal arc length, re-subdivision of crack edges (on the five levels of
+// the real schema), and the reversal of faces and edges on all five
+// levels.
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "Gbl/gbl_facecol.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red_editops.h"
 #include "Red/red_upkeep.h"
+#include "red_geo_testing.h"
 #include "red_ops_testing.h"
+#include "red_sdv_testing.h"
+#include "support/red_check.h"
 
 namespace {
 
@@ -403,11 +408,37 @@ std::map<Edge*, int> edge_sides;
 std::map<Edge*, Edge*> edge_mates;
 int minsubdv_answer = 3;
 
-TEST_F(UpkeepTest, CrackEdgeIsSubdividedThroughItsSideOneMate) {
-  Levels L = levels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, SRG_MODEL);
-  Edge* geo = L.s[GEO_MODEL].e(0, 1);
-  Edge* child = L.s[SRG_MODEL].e(0, 1);
-  Edge* mate = L.s[SRG_MODEL].e(1, 2);
+// The SDV pieces under an SRG edge.
+int pieces_under(Edge* e_srg) {
+  red_setmodel(SDV_MODEL);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  int n = 0;
+  Edge* x = m->me_ptr;
+  do {
+    if (st::lv(EDGE, SDV_MODEL, GET_V_S_PTR, x->a_ptr) == st::w(e_srg)) ++n;
+    x = x->e_next;
+  } while (x != m->me_ptr);
+  return n;
+}
+
+// The subdivision an SRG edge records: flag, segments, ratio.
+std::tuple<int, int, float> subdivision_of(Edge* e_srg) {
+  return {static_cast<int>(st::lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e_srg->a_ptr)),
+          static_cast<int>(st::lv(EDGE, SRG_MODEL, GET_NSEG_SE, e_srg->a_ptr)),
+          *reinterpret_cast<float*>(st::lv(EDGE, SRG_MODEL, GET_RATIO_SE, e_srg->a_ptr))};
+}
+
+// A triangle on the five levels of the real schema; crack sides and mates
+// of its SRG edges come from the maps above.
+using UpkeepFiveLevels = GeoTest;
+
+TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
+  st::Five F = st::five_levels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true);
+  ASSERT_TRUE(F.ok);
+  Edge* geo = F.e[GEO_MODEL - 1][0];
+  Edge* child = F.e[SRG_MODEL - 1][0];
+  Edge* mate = F.e[SRG_MODEL - 1][1];
   edge_sides = {{child, 2}, {mate, 1}};
   edge_mates = {{child, mate}, {mate, child}};
   red_edge_crack_side = [](void* e) { return edge_sides[static_cast<Edge*>(e)]; };
@@ -424,37 +455,44 @@ TEST_F(UpkeepTest, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   };
   const Case cases[] = {{2, 3, mate, 3}, {2, 8, mate, 6}, {1, 3, child, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << ", minimum " << c.minsubdv);
     red_editop_clear();
     edge_sides[child] = c.side;
     minsubdv_answer = c.minsubdv;
     red_setmodel(GEO_MODEL);
     EXPECT_EQ(red_SubdivGeoEdge(geo), 1);
     EXPECT_EQ(model_level(), GEO_MODEL);
-    ASSERT_EQ(red_editop_record().calls.size(), 1u);
-    const Red_editop_call& call = red_editop_record().calls[0];
-    EXPECT_EQ(call.op, "red_sdv_ve");
-    EXPECT_EQ(call.entity, c.subdivided);
-    EXPECT_EQ(call.n, c.n);
-    EXPECT_EQ(call.ratio, 1.0f);
-    EXPECT_EQ(call.flag, 1);
+    EXPECT_EQ(subdivision_of(c.subdivided), std::make_tuple(1, c.n, 1.0f));
+    EXPECT_EQ(pieces_under(c.subdivided), c.n);
+    EXPECT_EQ(kt::red_check_invariants(), "");
+    EXPECT_EQ(kt::red_check_level_links(), "");
   }
 
   // Reversing the edge: squeezes, the curve, then the subdivision; a
-  // refused squeeze stops it with 0.
+  // refused squeeze stops it with 0 before the subdivision changes.
   static int reversed;
   reversed = 0;
   red_edge_reverse = [](Edge*) { return ++reversed; };
   red_editop_clear();
+  minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
-  const std::vector<std::string> want = {"red_sqz_ge", "red_sqz_hge", "red_sdv_ve"};
+  const std::vector<std::string> want = {"red_sqz_ge", "red_sqz_hge"};
   EXPECT_EQ(ops_called(), want);
+  EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
+  EXPECT_EQ(pieces_under(child), 2);
+  minsubdv_answer = 4;
   for (int refuse = 0; refuse < 2; ++refuse) {
     red_editop_clear();
     (refuse == 0 ? red_editop_record().sqz_ge_answer : red_editop_record().sqz_hge_answer) = 0;
     EXPECT_EQ(red_rev_edge(geo), 0);
     EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
+    EXPECT_EQ(pieces_under(child), 2);
   }
+  red_editop_clear();
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
 // What the edge accessor was told.
