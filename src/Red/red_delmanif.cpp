@@ -10,6 +10,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_gensplit.h"
+#include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -116,9 +117,7 @@ int red_d_mesharea(Face* sdv_face) {
     red_sas_face(SET_FACE_BOX, survivor->a_ptr, box);
     msh(FACE, SET_M_F_TYPE, survivor->a_ptr, RED_NO_ELEMENT);
     sdv(FACE, SET_V_M_PTR, sdv_face->a_ptr, w(survivor));
-    // The survivor was an element inside the face (parent kind FACE); its
-    // parent becomes the face itself.
-    msh(FACE, SET_M_V_PTR, survivor->a_ptr, w(sdv_face));
+    red_sas_level_msg(FACE, MSH_MODEL, SET_M_UPPTR, survivor->a_ptr, FACE, w(sdv_face), 0);
   }
   sdv(FACE, CLR_MESH_FLAG, sdv_face->a_ptr);
   return 1;

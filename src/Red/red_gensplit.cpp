@@ -2,18 +2,11 @@
 // split places a new vertex on an edge and gives its uses parameters
 // interpolated between the edge's ends; the merge removes a vertex between
 // two edges, keeping the parameters of the vertex that survives.
-#include <cstdio>
 
 #include "Red/red_chk.h"
 #include "Red/red_gensplit.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
-
-// The modeller's build reports failed wire-edge splits and merges on
-// standard output as well.
-#ifndef RED_QEM_MESSAGES
-#define RED_QEM_MESSAGES 0
-#endif
 
 namespace {
 
@@ -107,7 +100,6 @@ int red_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** n
                   Vertex** newv) {
   if (is_wire(e)) {
     if (red_nm_genesplit(e, v, v_coord, ratio_uv, newe, newv) == 1) return 1;
-    if (RED_QEM_MESSAGES) std::printf("red_genesplit: Failed splitting wireframe edge.\n");
     return 0;
   }
   if (red_edge_crack_side(e) == RED_SMAIN)
@@ -135,7 +127,6 @@ int red_nm_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge*
   uv_of(eu->eueu_mate_ptr->euvu_ptr, pw);
   interpolate(pv, pw, static_cast<float>(ratio_uv), par);
   if (red_esplit(e, v, newe, newv) != 1) {
-    if (RED_QEM_MESSAGES) std::printf("red_nm_genesplit:  Could not split edge.\n");
     return 0;
   }
   set_xyz(*newv, v_coord);
@@ -149,7 +140,6 @@ int red_nm_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge*
 int red_genemerge(Edge* e_del, Vertex* v_surv) {
   if (is_wire(e_del)) {
     if (red_nm_genemerge(e_del, v_surv) == 1) return 1;
-    if (RED_QEM_MESSAGES) std::printf("red_genemerge:  Failed merging wireframe edges.\n");
     return 0;
   }
   if (red_sas_edge(TST_MAIN_CRKSIDE, e_del->a_ptr, 0, 0) == 1)
@@ -189,6 +179,5 @@ int red_nm_genemerge(Edge* e_del, Vertex* v_surv) {
   share_uv(at_surv->euvu_ptr, at_surv->eueu_mate_ptr->euvu_ptr);
   Vertex* survivor = nullptr;
   if (red_esqueeze(e_del, v_surv, &survivor) == 1) return 1;
-  if (RED_QEM_MESSAGES) std::printf("red_nm_genemerge: red_esqueeze failed.\n");
   return 0;
 }
