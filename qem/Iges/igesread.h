@@ -97,6 +97,10 @@ void IgesBeginFile(const char* name);
 int IgesRecordNumber();
 
 void IgesRegisterHandler(int type, IgesHandler handler, void* client_data);
+// A scan callback sees the untransformed records of its type in a first,
+// silent pass over the parameter section, before any handler runs; it is
+// not called for a stream that cannot seek.
+void IgesRegisterScan(int type, IgesHandler handler, void* client_data);
 void IgesRegisterProgress(IgesProgress progress, void* progress_data);
 int IgesReadLine(FILE* fp, char* line);
 int IgesReadStartLines(FILE* fp, char* line, IgesFileData fd);
