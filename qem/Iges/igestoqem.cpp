@@ -23,6 +23,7 @@
 #include "qem/Iges/igesparse.h"
 
 int mat_group = 1;
+void (*iges_output_hook)(OdcObject output_geom) = nullptr;
 
 namespace {
 
@@ -49,6 +50,8 @@ std::vector<Pending> pending;
 std::vector<OdcObject> made;     // objects that may belong to no model
 std::vector<OdcObject> holders;  // every holder of the import
 std::unordered_set<int> param_only;
+// Scratch curves the composite-curve step already gave the output model.
+std::unordered_set<OdcObject> shared;
 // References seen by the silent first pass.
 std::vector<int> param_refs, model_refs;
 std::unordered_map<int, std::vector<int>> comp_members;
@@ -838,7 +841,9 @@ void qem_do_edges(OdcObject comp, OdcObject out) {
   const int n = static_cast<int>(OdcSendMsg(comp, "getNumEntities"));
   for (int i = 0; i < n; ++i) {
     OdcObject c = Obj(OdcSendMsg(comp, "getEntity", i));
-    if (IgesIsKind(c, LineClass) || IgesIsKind(c, SplCrvClass)) OdcSendMsg(out, "addCurve", c);
+    if (!IgesIsKind(c, LineClass) && !IgesIsKind(c, SplCrvClass)) continue;
+    if (shared.count(c)) continue;  // a curve of two composites enters once
+    if (OdcSendMsg(out, "addCurve", c)) shared.insert(c);
   }
 }
 
@@ -951,6 +956,7 @@ void Cleanup() {
   param_refs.clear();
   model_refs.clear();
   comp_members.clear();
+  shared.clear();
   scanned = false;
 }
 
@@ -986,7 +992,7 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
   OdcObject* items = OdcPtrResult<OdcObject>(OdcSendMsg(iges_qemobj, "itemList"));
   int curves = 0, points = 0;
   for (OdcObject* it = items; it && *it; ++it) {
-    if (IgesIsKind(*it, SplCrvClass) || IgesIsKind(*it, LineClass))
+    if ((IgesIsKind(*it, SplCrvClass) || IgesIsKind(*it, LineClass)) && !shared.count(*it))
       curves += OdcSendMsg(output_geom, "addCurve", *it) ? 1 : 0;
   }
   utl_echo("%d additional curves added \n", curves);
@@ -996,6 +1002,7 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
   }
   utl_echo("%d additional points added \n", points);
   if (items) utl_free(items);
+  if (iges_output_hook) iges_output_hook(output_geom);
   OdcSendMsg(output_geom, "script", OdcPtrArg(out));
   OdcSendMsg(output_geom, "free");
   IgesFreeFileData(&fd);

@@ -16,6 +16,10 @@
 // between imports, set by ANSYS attribute tables (list type 5004).
 extern int mat_group;
 
+// When set, called with the output model just before it is written (tests
+// look at what the file does not show, such as materials).
+extern void (*iges_output_hook)(OdcObject output_geom);
+
 // Converts the IGES file in (read from its first byte) into an ASCII model
 // written to out; name names the file in messages. 1 when the file was
 // read (entities it could not use are skipped with a message), 0 when it is
