@@ -433,6 +433,14 @@ std::string IgesNextString(IgesParamCursor* c) {
   return NextText(c, &s) ? s : std::string();
 }
 
+void IgesSkipRest(IgesParamCursor* c) {
+  std::string s;
+  while (entity_problem.empty() && last_result != 2) {
+    last_result = IgesGetParam(c->fp, c->line, c->pos, c->pdelim, c->rdelim, 'P', &s);
+    if (last_result == 0) last_result = 2;  // the entity's records ended
+  }
+}
+
 int IgesNextPtr(IgesParamCursor* c) {
   int p = IgesNextInt(c);
   if (p < 1 || p > 2 * c->fd->num_entities) return -1;

@@ -136,7 +136,10 @@ struct IgesParamCursor {
 };
 int IgesNextInt(IgesParamCursor* c);
 double IgesNextReal(IgesParamCursor* c);
-int IgesNextPtr(IgesParamCursor* c);  // directory index, -1 when outside the directory
+int IgesNextPtr(IgesParamCursor* c);
+// Passes over whatever parameters the entity has left (values a writer may
+// leave out, trailing pointer groups); never refuses the entity.
+void IgesSkipRest(IgesParamCursor* c);  // directory index, -1 when outside the directory
 std::string IgesNextString(IgesParamCursor* c);
 // A count that the rest of the file can hold with per_item parameters each;
 // otherwise the entity is refused and -1 returned.

@@ -23,7 +23,7 @@
 #include "qem/Iges/igesparse.h"
 
 int mat_group = 1;
-void (*iges_output_hook)(OdcObject output_geom) = nullptr;
+void (*iges_output_hook)(OdcObject output_geom, OdcObject scratch) = nullptr;
 
 namespace {
 
@@ -1002,7 +1002,7 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
   }
   utl_echo("%d additional points added \n", points);
   if (items) utl_free(items);
-  if (iges_output_hook) iges_output_hook(output_geom);
+  if (iges_output_hook) iges_output_hook(output_geom, iges_qemobj);
   OdcSendMsg(output_geom, "script", OdcPtrArg(out));
   OdcSendMsg(output_geom, "free");
   IgesFreeFileData(&fd);

@@ -16,9 +16,10 @@
 // between imports, set by ANSYS attribute tables (list type 5004).
 extern int mat_group;
 
-// When set, called with the output model just before it is written (tests
-// look at what the file does not show, such as materials).
-extern void (*iges_output_hook)(OdcObject output_geom);
+// When set, called with the output model just before it is written and
+// with the scratch model (tests look at what the file does not show, such
+// as materials and the surfaces made for faces).
+extern void (*iges_output_hook)(OdcObject output_geom, OdcObject scratch);
 
 // Converts the IGES file in (read from its first byte) into an ASCII model
 // written to out; name names the file in messages. 1 when the file was

@@ -118,6 +118,8 @@ std::vector<std::vector<std::array<double, 3>>> Entries(const std::string& mod,
   for (size_t p = mod.find(prefix); p != std::string::npos; p = mod.find(prefix, p + 1)) {
     if (p > 0 && mod[p - 1] != '\n') continue;
     size_t end = mod.find("\n\n", p);
+    const size_t next = mod.find("\ndefine", p);
+    if (next != std::string::npos && next < end) end = next;
     size_t stop = mod.find(" { exterior }", p);
     if (stop != std::string::npos && stop < end) end = stop;
     std::string entry = mod.substr(p, end == std::string::npos ? std::string::npos : end - p);
@@ -139,16 +141,35 @@ std::vector<std::vector<std::array<double, 3>>> Entries(const std::string& mod,
 
 std::vector<OdcObject> hooked_patches;
 std::vector<int> hooked_materials;
+std::vector<GeoPoint> hooked_normals;  // at the patch centres
+std::vector<std::pair<int, int>> scratch_grids;  // segments of the scratch patches
 
-void Hook(OdcObject model) {
+void Hook(OdcObject model, OdcObject scratch) {
+  scratch_grids.clear();
+  OdcObject* all = OdcPtrResult<OdcObject>(OdcSendMsg(scratch, "itemList"));
+  for (OdcObject* it = all; it && *it; ++it) {
+    if (!IgesIsKind(*it, SplPatchClass)) continue;
+    GeoPoint* pts = nullptr;
+    int n = 0, m = 0;
+    OdcSendMsg(*it, "interpPoints", OdcPtrArg(&pts), OdcPtrArg(&n), OdcPtrArg(&m));
+    scratch_grids.push_back({n, m});
+    if (pts) utl_free(pts);
+  }
+  utl_free(all);
   hooked_patches.clear();
   hooked_materials.clear();
+  hooked_normals.clear();
   OdcObject* items = OdcPtrResult<OdcObject>(OdcSendMsg(model, "itemList"));
   for (OdcObject* it = items; it && *it; ++it) {
     if (IgesIsKind(*it, SplPatchClass) || IgesIsKind(*it, BzaPatchClass) ||
         IgesIsKind(*it, PlnPatchClass)) {
       hooked_patches.push_back(*it);
       hooked_materials.push_back(static_cast<int>(OdcSendMsg(*it, "getMaterial")));
+      float half = 0.5f;
+      GeoPoint n{};
+      if (!IgesIsKind(*it, PlnPatchClass))
+        OdcSendMsg(*it, "normal", OdcPtrArg(&half), OdcPtrArg(&half), OdcPtrArg(&n));
+      hooked_normals.push_back(n);
     }
   }
   utl_free(items);
@@ -225,6 +246,339 @@ TEST(IgesToQem, CadWriterCylinder) {
     for (const auto& pts : Entries(r.mod, kind))
       for (const auto& q : pts) EXPECT_LE(std::hypot(q[0], q[1]), 1 + 1e-4) << kind;
   EXPECT_EQ(CountLines(r.mod, "define patch"), 1);
+}
+
+// ---- hand-made files ----
+
+using iges_test::Entity;
+
+TEST(IgesToQem, LinesAndPointsWithoutHolders) {
+  // Two identical lines, another line, two points closer than the file's
+  // resolution (1e-6) and a third point.
+  std::vector<Entity> e = {
+      {110, "110,0.,0.,0.,1.,0.,0.;"}, {110, "110,0.,0.,0.,1.,0.,0.;"},
+      {110, "110,0.,1.,0.,1.,1.,0.;"}, {116, "116,5.,5.,5.,0;"},
+      {116, "116,5.,5.0000001,5.,0;"}, {116, "116,7.,5.,5.,0;"},
+  };
+  Conversion r = Convert(Layout(e, Forward(e.size())));
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.out.find("Model has"), std::string::npos);
+  EXPECT_NE(r.out.find("\n2 additional curves added \n2 additional points added \n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(CountLines(r.mod, "define line"), 2);
+  EXPECT_EQ(CountLines(r.mod, "define point"), 2);
+}
+
+// One trimmed face bounded by four lines: 144 -> 142 -> 102 -> 110s.
+std::vector<Entity> TrimmedSquare(int n_bounds = 1, int n_sides = 4) {
+  std::vector<Entity> e = {
+      {144, n_bounds == 1 ? "144,@6,1,0,@1;" : "144,@6,1,1,@1,@1;"},
+      {142, "142,0,@6,0,@2,2;"},
+      {102, n_sides == 4 ? "102,4,@3,@4,@5,@7;" : "102,5,@3,@4,@5,@7,@8;"},
+      {110, "110,0.,0.,0.,1.,0.,0.;"},
+      {110, "110,1.,0.,0.,1.,1.,0.;"},
+      {110, "110,1.,1.,0.,0.,1.,0.;"},
+      {108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;"},
+      {110, "110,0.,1.,0.,0.,0.,0.;"},
+      {110, "110,0.,1.,0.,0.,0.5,0.;"},
+  };
+  if (n_sides == 4) e.pop_back();
+  return e;
+}
+
+TEST(IgesToQem, TrimmedSurfaceInEitherOrder) {
+  for (bool parents_first : {true, false}) {
+    auto e = TrimmedSquare();
+    Conversion r = Convert(Layout(e, parents_first ? Forward(e.size()) : Backward(e.size())));
+    EXPECT_EQ(r.result, 1);
+    EXPECT_NE(r.out.find("Model has 0 volumes\nModel has 1 additional faces \n"),
+              std::string::npos)
+        << parents_first << r.out;
+    EXPECT_EQ(CountLines(r.mod, "define patch"), 1) << parents_first;
+    EXPECT_EQ(CountLines(r.mod, "define line"), 4) << parents_first;
+  }
+}
+
+TEST(IgesToQem, TrimmedSurfaceMessages) {
+  struct Case {
+    std::vector<Entity> ents;
+    const char* message;
+  };
+  auto no_comp = TrimmedSquare();
+  no_comp[1].params = "142,0,@6,0,@3,2;";  // a line, not a composite curve
+  auto no_cos = TrimmedSquare();
+  no_cos[0].params = "144,@6,1,0,@3;";
+  const Case cases[] = {
+      {TrimmedSquare(2), "Currently can only deal with trimmedsurfaces with 1 boundary\n"},
+      {no_cos, "Currently can only deal with curves ona param surface for a boundary\n"},
+      {no_comp, "Currently can only deal with a comp curveboundary\n"},
+      {TrimmedSquare(1, 5), "Currently can only deal with 3 or 4 edges ona surface\n"},
+  };
+  for (const Case& c : cases) {
+    Conversion r = Convert(Layout(c.ents, Forward(c.ents.size())));
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << r.out;
+    EXPECT_EQ(CountLines(r.mod, "define patch"), 0) << c.message;
+  }
+}
+
+// A one-face solid: a unit square loop of four edges on a bilinear
+// B-spline plane; the order lists 186, 514, 510, 508, 504, 502, surface,
+// lines (parents first) or the reverse.
+std::vector<Entity> SquareSolid(int face_orient, int n_edges = 4) {
+  const double px[5] = {0, 1, 1, 0.5, 0}, py[5] = {0, 0, 1, 1.5, 1};
+  const int nv = n_edges;
+  std::string verts = "502," + std::to_string(nv);
+  for (int i = 0; i < nv; ++i)
+    verts += "," + std::to_string(px[i]) + "," + std::to_string(py[i]) + ",0.";
+  std::string edges = "504," + std::to_string(nv);
+  std::string loop = "508," + std::to_string(nv);
+  for (int i = 0; i < nv; ++i) {
+    edges += ",@" + std::to_string(7 + i) + ",@5," + std::to_string(i + 1) + ",@5," +
+             std::to_string((i + 1) % nv + 1);
+    loop += ",0,@4," + std::to_string(i + 1) + ",1,0";
+  }
+  std::vector<Entity> e = {
+      {186, "186,@1,1,0;"},
+      {514, "514,1,@2," + std::to_string(face_orient) + ";"},
+      {510, "510,@6,1,1,@3;"},
+      {508, loop + ";"},
+      {504, edges + ";"},
+      {502, verts + ";"},
+      {128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+            "-1.,-1.,0.,2.,-1.,0.,-1.,2.,0.,2.,2.,0.,0.,1.,0.,1.;"},
+  };
+  for (int i = 0; i < nv; ++i) {
+    const int j = (i + 1) % nv;
+    e.push_back({110, "110," + std::to_string(px[i]) + "," + std::to_string(py[i]) + ",0.," +
+                          std::to_string(px[j]) + "," + std::to_string(py[j]) + ",0.;"});
+  }
+  return e;
+}
+
+TEST(IgesToQem, SolidFacesTakePartAndFaceNormalsAreReconciled) {
+  // The same square face with shell flags 1 and 0, written parents first and
+  // children first: one patch of the current material each time, turned
+  // opposite ways by the two flags.
+  float z[2][2];
+  for (int flag = 0; flag < 2; ++flag) {
+    for (bool parents_first : {true, false}) {
+      Hooked h;
+      mat_group = 4;
+      auto e = SquareSolid(flag);
+      Conversion r = Convert(Layout(e, parents_first ? Forward(e.size()) : Backward(e.size())));
+      EXPECT_NE(r.out.find("Model has 1 volumes\n"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+      ASSERT_EQ(hooked_patches.size(), 1u);
+      EXPECT_EQ(hooked_materials[0], 4);
+      EXPECT_EQ(CountLines(r.mod, "define line"), 4);
+      z[flag][parents_first] = hooked_normals[0].z;
+    }
+  }
+  mat_group = 1;
+  EXPECT_GT(std::fabs(z[0][0]), 0.5f);
+  EXPECT_EQ(z[0][0] > 0, z[0][1] > 0);
+  EXPECT_EQ(z[1][0] > 0, z[1][1] > 0);
+  EXPECT_NE(z[0][0] > 0, z[1][0] > 0);
+}
+
+TEST(IgesToQem, FiveEdgeLoopGivesCurvesOnly) {
+  auto e = SquareSolid(1, 5);
+  Conversion r = Convert(Layout(e, Forward(e.size())));
+  EXPECT_NE(r.out.find("5 edges in loop.\nExtracting curves of surface.\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(CountLines(r.mod, "define patch"), 0);
+  EXPECT_EQ(CountLines(r.mod, "define line"), 5);
+  EXPECT_EQ(CountLines(r.mod, "define point"), 5);
+}
+
+TEST(IgesToQem, FaceWithoutAPatchSurfaceKeepsItsPatch) {
+  auto e = SquareSolid(1);
+  e[6] = {108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;"};  // a plane makes no object
+  Conversion r = Convert(Layout(e, Forward(e.size())));
+  EXPECT_EQ(CountLines(r.mod, "define patch"), 1);
+  EXPECT_NE(r.out.find("Could not reconcile surface normal directions.\n"
+                       "Check surface normals manually!\n"),
+            std::string::npos);
+}
+
+TEST(IgesToQem, AnsysMaterialGroups) {
+  // A 5004 table whose second attribute is 3, before the solid.
+  const std::string table = "322,6HMATGRP,5004,2,1,1,1,7,1,1,1,3;";
+  // The table's handler is registered by the first "ANSYS" file and stays
+  // registered for the rest of the run.
+  IgesRegisterHandler(322, nullptr, nullptr);
+  const std::pair<const char*, int> runs[] = {{"ansys", 1}, {"ANSYS", 3}, {"HANDS", 3}};
+  for (auto [system, expected] : runs) {
+    Hooked h;
+    mat_group = 1;
+    auto e = SquareSolid(1);
+    e.insert(e.begin(), Entity{322, table, 0, 1});
+    // Entity ids moved by one: renumber the "@k" references.
+    for (auto& ent : e) {
+      std::string p;
+      for (size_t i = 0; i < ent.params.size(); ++i) {
+        p += ent.params[i];
+        if (ent.params[i] == '@') {
+          size_t j = i + 1;
+          int id = 0;
+          while (j < ent.params.size() && std::isdigit(static_cast<unsigned char>(ent.params[j])))
+            id = id * 10 + (ent.params[j++] - '0');
+          p += std::to_string(id + 1);
+          i = j - 1;
+        }
+      }
+      ent.params = p;
+    }
+    std::string global = iges_test::DefaultGlobal();
+    global.replace(global.find("5HHANDS"), 7, std::string("5H") + system);
+    // Each run starts from material group 1.
+    Conversion r = Convert(Layout(e, Forward(e.size()), global));
+    ASSERT_EQ(hooked_materials.size(), 1u) << r.out;
+    EXPECT_EQ(hooked_materials[0], expected) << system;
+  }
+  mat_group = 1;
+}
+
+TEST(IgesToQem, CurveCallbacks) {
+  // Degree-1 B-spline of five control points: one line, end to end.
+  Conversion r = Convert(Layout(
+      {{126, "126,4,1,0,0,1,0,0.,0.,1.,2.,3.,4.,4.,1.,1.,1.,1.,1.,"
+             "0.,0.,0.,1.,0.,0.,2.,1.,0.,3.,0.,0.,4.,0.,0.,0.,4.,0.,0.,1.;"}},
+      {0}));
+  auto lines = Entries(r.mod, "define line");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0][0], 0, 1e-6);
+  EXPECT_NEAR(lines[0][1][0], 4, 1e-6);
+  EXPECT_NEAR(lines[0][1][1], 0, 1e-6);
+
+  // A cubic of another form with k = 4: 13 samples, 12 segments.
+  r = Convert(Layout({{126, "126,4,3,0,0,1,0,0.,0.,0.,0.,0.5,1.,1.,1.,1.,1.,1.,1.,1.,1.,"
+                            "0.,0.,0.,1.,2.,0.,2.,-1.,0.,3.,1.,0.,4.,0.,1.,0.,1.,0.,0.,1.;"}},
+                     {0}));
+  auto curves = Entries(r.mod, "define curve");
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_EQ(curves[0].size(), 13u);
+
+  // A rational half circle (form 2): no short arc, the half circle instead.
+  r = Convert(Layout(
+      {{126, "126,4,2,0,0,0,0,0.,0.,0.,0.5,0.5,1.,1.,1.,1.,0.70710678,1.,0.70710678,1.,"
+             "1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,0.,1.,0.,0.,1.;",
+        0, 2}},
+      {0}));
+  EXPECT_NE(r.out.find("Arc not created: 180 degree arc?\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Straight line created instead!"), std::string::npos);
+  auto half = Entries(r.mod, "define curve");
+  ASSERT_EQ(half.size(), 1u);
+  for (const auto& q : half[0])
+    EXPECT_NEAR(std::hypot(q[0], q[1]), 1, 1e-4) << q[0] << " " << q[1];
+  // Ends and centre offered as points.
+  EXPECT_EQ(CountLines(r.mod, "define point"), 3);
+
+  // Three parametric spline segments: three curves.
+  r = Convert(Layout({{112, "112,3,2,3,3,0.,1.,2.,3.,"
+                            "0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,"
+                            "1.,1.,0.,0.,0.,1.,0.,0.,0.,0.,0.,0.,"
+                            "2.,1.,0.,0.,1.,0.,0.,0.,0.,0.,0.,0.,"
+                            "3.,0.,0.,0.,1.,0.,0.,0.,0.,0.,0.,0.;"}},  // terminal set
+                     {0}));
+  EXPECT_EQ(CountLines(r.mod, "define curve"), 3) << r.mod;
+}
+
+TEST(IgesToQem, ArcFlags) {
+  // Centre (0,0), start (1,0), counter-clockwise to a quarter turn on, to
+  // three quarters on, all the way round, and half a turn on.
+  struct Case {
+    const char* params;
+    const char* entry;  // how the model file writes it
+    const char* tail;
+    double ex, ey;      // second point of the entry
+  };
+  const Case cases[] = {
+      {"100,0.,0.,0.,1.,0.,0.,1.;", "define arc", "}}\n", 0, 1},
+      {"100,0.,0.,0.,1.,0.,0.,-1.;", "define arc", "}} { bigarc 1 }", 0, -1},
+      {"100,0.,0.,0.,1.,0.,1.,0.;", "define arc", "}} { closed 1 }", 0, 1},
+  };
+  for (const Case& c : cases) {
+    Conversion r = Convert(Layout({{100, c.params}}, {0}));
+    auto arcs = Entries(r.mod, c.entry);
+    ASSERT_EQ(arcs.size(), 1u) << c.params << r.out;
+    ASSERT_EQ(arcs[0].size(), 3u);  // start, end (or a quarter turn on), centre
+    EXPECT_NEAR(arcs[0][0][0], 1, 1e-5);
+    EXPECT_NEAR(arcs[0][1][0], c.ex, 1e-5) << c.params;
+    EXPECT_NEAR(arcs[0][1][1], c.ey, 1e-5) << c.params;
+    EXPECT_NEAR(std::hypot(arcs[0][2][0], arcs[0][2][1]), 0, 1e-6);
+    EXPECT_NE(r.mod.find(c.tail), std::string::npos) << c.params;
+  }
+  // A half circle: written through its points, from (1,0) over (0,1) to
+  // (-1,0).
+  Conversion r = Convert(Layout({{100, "100,0.,0.,0.,1.,0.,-1.,0.;"}}, {0}));
+  auto half = Entries(r.mod, "define curve");
+  ASSERT_EQ(half.size(), 1u) << r.out;
+  const auto& pts = half[0];
+  ASSERT_GE(pts.size(), 3u);
+  double top = -1;
+  for (const auto& q : pts) {
+    EXPECT_NEAR(std::hypot(q[0], q[1]), 1, 1e-4);
+    top = std::max(top, q[1]);
+  }
+  EXPECT_NEAR(pts.front()[0], 1, 1e-5);
+  EXPECT_NEAR(pts.back()[0], -1, 1e-5);
+  EXPECT_NEAR(top, 1, 1e-2);
+}
+
+TEST(IgesToQem, SurfaceCallbacks) {
+  // A B-spline surface with k1 = 3 and k2 = 5 (degrees 1): a patch of 6
+  // points along its first count and 4 along its second.
+  std::string p = "128,3,5,1,1,0,0,1,0,0,0.,0.,1.,2.,3.,3.,0.,0.,1.,2.,3.,4.,5.,5.";
+  for (int i = 0; i < 24; ++i) p += ",1.";
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 3; ++j) p += "," + std::to_string(j) + "," + std::to_string(i) + ",0.";
+  p += ",0.,3.,0.,5.;";
+  Hooked h;
+  Conversion r = Convert(Layout({{128, p}}, {0}));
+  EXPECT_EQ(scratch_grids, (std::vector<std::pair<int, int>>{{5, 3}})) << r.out;
+  // A surface alone is no part of the model.
+  EXPECT_EQ(CountLines(r.mod, "define patch"), 0);
+
+  // Two identical surfaces: the second is the first.
+  r = Convert(Layout({{128, p}, {128, p}}, {0, 1}));
+  EXPECT_EQ(scratch_grids.size(), 1u);
+
+  // A bounded plane says so once; an unbounded one says nothing; a
+  // revolution of an arc is refused.
+  r = Convert(Layout({{108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;", 0, 1},
+                      {108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;", 0, 0},
+                      {110, "110,0.,0.,0.,0.,0.,1.;"},
+                      {100, "100,0.,0.,0.,1.,0.,0.,1.;"},
+                      {120, "120,@2,@3,0.,6.28;"}},
+                     Forward(5)));
+  EXPECT_EQ(Count(r.out, "Ignored bounded plane\n"), 1);
+  EXPECT_NE(r.out.find("currently can only revolve lines : \n"), std::string::npos);
+
+  // A parametric spline surface of one patch: a 5 x 5 patch.
+  std::string q = "114,3,1,1,1,0.,1.,0.,1.";
+  const char* x[16] = {"0.", "1.", "0.", "0.", "0.", "0.", "0.", "0.",
+                       "0.", "0.", "0.", "0.", "0.", "0.", "0.", "0."};
+  for (int d = 0; d < 3; ++d)
+    for (int k = 0; k < 16; ++k) q += std::string(",") + (d == 0 ? x[k] : d == 1 && k == 4 ? "1." : "0.");
+  for (int k = 0; k < 48 * 7; ++k) q += ",0.";
+  q += ";";
+  r = Convert(Layout({{114, q}}, {0}));
+  EXPECT_EQ(scratch_grids, (std::vector<std::pair<int, int>>{{4, 4}})) << r.out;
+}
+
+TEST(IgesToQem, ProgressLine) {
+  testing::internal::CaptureStdout();
+  print_echo = 1;
+  echo_file = nullptr;
+  ShowProg(nullptr, 50);
+  ShowProg(nullptr, 0);
+  ShowProg(nullptr, 100);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "*************************    |         |         |\n"
+            "         |         |         |         |         |\n"
+            "**************************************************\n");
 }
 
 }  // namespace
