@@ -581,4 +581,172 @@ TEST(IgesToQem, ProgressLine) {
             "**************************************************\n");
 }
 
+// ---- files not readable as IGES, and hostile entities ----
+
+TEST(IgesToQem, FilesNotReadableAsIgesWriteNothing) {
+  const std::vector<Entity> good = {{110, "110,0.,0.,0.,1.,0.,0.;"}};
+  const std::string file = iges_test::File(good);
+  auto without = [&](char section) {
+    std::string out;
+    std::istringstream in(file);
+    for (std::string l; std::getline(in, l);)
+      if (l.size() < 73 || l[72] != section) out += l + "\n";
+    return out;
+  };
+  std::string shortened;
+  {
+    std::istringstream in(file);
+    for (std::string l; std::getline(in, l);) {
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      shortened += l.substr(0, 60) + "\n";
+    }
+  }
+  std::string cut;  // up to the first parameter record, without the rest
+  {
+    std::istringstream in(file);
+    for (std::string l; std::getline(in, l);) {
+      cut += l + "\n";
+      if (l.size() > 72 && l[72] == 'P') break;
+    }
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"empty", "", "no complete record"},
+      {"text", "hello\n", "no complete record"},
+      {"short lines", shortened, "no start or global section"},
+      {"bad global", iges_test::File(good, "X;"), "bad global section"},
+      {"no directory", without('D'), "no directory section"},
+      {"no parameters", without('P'), "no parameter section"},
+      {"cut after the first parameter record", cut, "no section letter"},
+  };
+  for (const Case& c : cases) {
+    Conversion r = Convert(c.text, "bad.igs");
+    EXPECT_EQ(r.result, 0) << c.what;
+    EXPECT_TRUE(r.mod.empty()) << c.what;
+    EXPECT_NE(r.out.find("bad.igs: not readable as IGES: "), std::string::npos) << c.what << r.out;
+    EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << r.out;
+    EXPECT_EQ(r.out.find("additional"), std::string::npos) << c.what;
+  }
+}
+
+TEST(IgesToQem, HostileEntitiesAreSkippedWithOneMessage) {
+  // Each bad entity is followed by a good line, which still arrives.
+  struct Case {
+    const char* what;
+    Entity bad;
+    const char* problem;  // nullptr: no message, the entity passes
+  };
+  const Case cases[] = {
+      {"negative count", {102, "102,-3,1,1;"}, "negative curve count"},
+      {"huge count", {502, "502,1000000000,0.,0.,0.;"}, "larger than the file holds"},
+      {"huge B-spline", {126, "126,1000000000,3,0,0,1,0,0.;"}, "larger than the file holds"},
+      {"Hollerith 99999", {322, "322,99999Habc,5004,0;", 0, 1}, "skipped"},
+      {"undefined matrix", {110, "110,0.,0.,0.,0.,0.,5.;", 99}, "matrix 99"},
+      {"pointer past the directory", {102, "102,2,77,3;"}, nullptr},
+      {"loop into nothing", {508, "508,1,0,4001,1,1,0;"}, nullptr},
+      {"edge with bad vertex index", {504, "504,1,3,5,-7,5,900;"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<Entity> e = {c.bad, {110, "110,0.,0.,0.,1.,0.,0.;"}, {116, "116,4.,4.,4.,0;"}};
+    Conversion r = Convert(iges_test::File(e), "h.igs");
+    EXPECT_EQ(r.result, 1) << c.what;
+    if (c.problem) {
+      EXPECT_EQ(Count(r.out, "h.igs: record "), 1) << c.what << r.out;
+      EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << r.out;
+    } else {
+      EXPECT_EQ(r.out.find("h.igs: record "), std::string::npos) << c.what << r.out;
+    }
+    EXPECT_EQ(CountLines(r.mod, "define line"), 1) << c.what << r.out;
+  }
+}
+
+TEST(IgesToQem, HoldersWithAbsentParts) {
+  // A solid whose shell, face and loop point at nothing, and a face list
+  // naming lines and points where holders belong: the solid step passes
+  // over them and the curve and point steps still run.
+  std::vector<Entity> e = {
+      {186, "186,@1,1,1,@2,0;"},      // shell, void shell that is a line
+      {514, "514,2,@3,1,@2,1;"},      // a face and a line as faces
+      {510, "510,@4,2,1,@2,@3;"},     // surface a point; loops a line and itself
+      {110, "110,0.,0.,0.,1.,0.,0.;"},
+      {116, "116,3.,3.,3.,0;"},
+  };
+  e[2].params = "510,@4,2,1,@3,@2;";
+  Conversion r = Convert(Layout(e, Forward(e.size())));
+  EXPECT_EQ(r.result, 1);
+  EXPECT_NE(r.out.find("Model has 1 volumes\n"), std::string::npos) << r.out;
+  EXPECT_EQ(CountLines(r.mod, "define line"), 1);
+  EXPECT_EQ(CountLines(r.mod, "define point"), 1);
+}
+
+// ---- holders ----
+
+OdcObject New(OdcClassRec* c, OdcArg a1 = 0, OdcArg a2 = 0, OdcArg a3 = 0, OdcArg a4 = 0,
+              OdcArg a5 = 0) {
+  return static_cast<OdcObject>(OdcSendFactoryMsg(c, "new", a1, a2, a3, a4, a5));
+}
+
+TEST(IgesHolders, TopologyListGrowsAndAnswersNilOutside) {
+  OdcObject top = New(IgesTopologyClass);
+  std::vector<OdcObject> made;
+  for (int i = 0; i < 101; ++i) {
+    double x = i;
+    made.push_back(New(IgesVertexClass, 1, OdcPtrArg(&x), OdcPtrArg(&x), OdcPtrArg(&x)));
+    EXPECT_EQ(OdcSendMsg(top, "addObject", made.back()), i);
+  }
+  EXPECT_EQ(OdcSendMsg(top, "getNumberOfObjects"), 101);
+  for (int i = 0; i < 101; ++i) EXPECT_EQ(OdcSendMsg(top, "getObject", i), OdcReturnVal(made[i]));
+  EXPECT_EQ(OdcSendMsg(top, "getObject", -1), 0);
+  EXPECT_EQ(OdcSendMsg(top, "getObject", 101), 0);
+  OdcSendMsg(top, "free");
+  // The list does not own its holders.
+  double x = -1, y = -1, z = -1;
+  EXPECT_NE(OdcSendMsg(made[100], "getVertex", 0, OdcPtrArg(&x), OdcPtrArg(&y), OdcPtrArg(&z)),
+            0);
+  EXPECT_EQ(x, 100.0);
+  for (OdcObject h : made) OdcSendMsg(h, "free");
+}
+
+TEST(IgesHolders, GettersCopyAndCheckTheirIndex) {
+  std::vector<double> xs = {1, 2}, ys = {3, 4}, zs = {5, 6};
+  OdcObject v = New(IgesVertexClass, 2, OdcPtrArg(xs.data()), OdcPtrArg(ys.data()),
+                    OdcPtrArg(zs.data()));
+  xs.assign(2, 0);  // the holder kept its own copy
+  double x = 0, y = 0, z = 0;
+  OdcSendMsg(v, "getVertex", 1, OdcPtrArg(&x), OdcPtrArg(&y), OdcPtrArg(&z));
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(z, 6);
+  EXPECT_EQ(OdcSendMsg(v, "getVertex", 2, OdcPtrArg(&x), OdcPtrArg(&y), OdcPtrArg(&z)), 0);
+  EXPECT_EQ(OdcSendMsg(v, "getVertex", -5, OdcPtrArg(&x), OdcPtrArg(&y), OdcPtrArg(&z)), 0);
+
+  OdcObject loops[2] = {v, v};
+  OdcObject face = New(IgesFaceClass, 2, OdcPtrArg(loops), 0, 1);
+  OdcObject s = 1, l = 0;
+  int outer = -1;
+  OdcSendMsg(face, "getLoop", 0, OdcPtrArg(&s), OdcPtrArg(&l), OdcPtrArg(&outer));
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(s, 0u);
+  EXPECT_EQ(l, v);
+  OdcSendMsg(face, "getLoop", 1, OdcPtrArg(&s), OdcPtrArg(&l), OdcPtrArg(&outer));
+  EXPECT_EQ(outer, 0);
+  EXPECT_EQ(OdcSendMsg(face, "getLoop", 2, OdcPtrArg(&s), OdcPtrArg(&l), OdcPtrArg(&outer)), 0);
+  EXPECT_EQ(l, 0u);
+
+  OdcObject curves[1] = {v};
+  OdcObject verts[2] = {v, v};
+  int idx[2] = {0, 1};
+  OdcObject edge = New(IgesEdgeClass, 1, OdcPtrArg(curves), OdcPtrArg(verts), OdcPtrArg(idx));
+  OdcObject c = 0, vv[2] = {0, 0};
+  int ii[2] = {-9, -9};
+  EXPECT_NE(OdcSendMsg(edge, "getEdge", 0, OdcPtrArg(&c), OdcPtrArg(vv), OdcPtrArg(ii)), 0);
+  EXPECT_EQ(ii[1], 1);
+  EXPECT_EQ(OdcSendMsg(edge, "getEdge", 1, OdcPtrArg(&c), OdcPtrArg(vv), OdcPtrArg(ii)), 0);
+  EXPECT_EQ(c, 0u);
+  for (OdcObject h : {edge, face, v}) OdcSendMsg(h, "free");
+}
+
 }  // namespace
