@@ -6,10 +6,18 @@
 #include <cmath>
 #include <set>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +38,19 @@ struct Conversion {
   std::string mod;  // the model file written
 };
 
+// With KALV_IGES_SEEDS naming a folder, every converted file is also
+// written there (the fuzz target's seeds).
+void KeepSeed(const std::string& text) {
+  const char* dir = std::getenv("KALV_IGES_SEEDS");
+  if (!dir) return;
+  static int n = 0;
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = std::string(dir) + "/" + info->name() + "_" + std::to_string(++n) + ".igs";
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 Conversion Convert(const std::string& text, const char* name = "t.igs") {
+  KeepSeed(text);
   print_echo = 1;
   echo_file = nullptr;
   std::string copy = text;
@@ -202,8 +222,8 @@ void ExpectBoxFaces(const std::string& mod) {
   EXPECT_EQ(faces.size(), 6u);
 }
 
-TEST(IgesToQem, CadWriterBoxInFacesMode) {
-  Conversion r = Convert(ReadData("box_faces.igs"));
+void CheckBoxFaces(const std::string& text) {
+  Conversion r = Convert(text);
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.out.find("Model has 0 volumes\n"), std::string::npos);
   EXPECT_NE(r.out.find("Model has 6 additional faces \n"), std::string::npos);
@@ -212,10 +232,10 @@ TEST(IgesToQem, CadWriterBoxInFacesMode) {
   EXPECT_EQ(CountLines(r.mod, "define line"), 12);
 }
 
-TEST(IgesToQem, CadWriterBoxInBRepMode) {
+void CheckBoxBRep(const std::string& text) {
   Hooked h;
   mat_group = 1;
-  Conversion r = Convert(ReadData("box_brep.igs"));
+  Conversion r = Convert(text);
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.out.find("Model has 1 volumes\n"), std::string::npos);
   ExpectBoxFaces(r.mod);
@@ -226,8 +246,8 @@ TEST(IgesToQem, CadWriterBoxInBRepMode) {
   EXPECT_EQ(CountLines(r.mod, "define line"), 12);
 }
 
-TEST(IgesToQem, CadWriterCylinder) {
-  Conversion r = Convert(ReadData("cylinder.igs"));
+void CheckCylinder(const std::string& text) {
+  Conversion r = Convert(text);
   EXPECT_EQ(r.result, 1);
   auto arcs = Entries(r.mod, "define arc");
   ASSERT_FALSE(arcs.empty());
@@ -246,6 +266,89 @@ TEST(IgesToQem, CadWriterCylinder) {
     for (const auto& pts : Entries(r.mod, kind))
       for (const auto& q : pts) EXPECT_LE(std::hypot(q[0], q[1]), 1 + 1e-4) << kind;
   EXPECT_EQ(CountLines(r.mod, "define patch"), 1);
+}
+
+TEST(IgesToQem, CadWriterBoxInFacesMode) { CheckBoxFaces(ReadData("box_faces.igs")); }
+TEST(IgesToQem, CadWriterBoxInBRepMode) { CheckBoxBRep(ReadData("box_brep.igs")); }
+TEST(IgesToQem, CadWriterCylinder) { CheckCylinder(ReadData("cylinder.igs")); }
+
+// The CAD kernel's command interpreter, when installed (install-deps.sh
+// --cad), writes the three files again from their recipes; they must read
+// as the committed copies do.
+std::string FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string d; std::getline(dirs, d, ':');) {
+    const std::string f = d + "/" + name;
+    if (access(f.c_str(), X_OK) == 0) return f;
+  }
+  return "";
+}
+
+int RunIn(const std::string& dir, const std::vector<std::string>& args, const std::string& env) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    setenv("LD_LIBRARY_PATH", env.c_str(), 1);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(IgesToQem, CadWriterFilesRegenerated) {
+  const std::string draw = FindProgram("occt-draw");
+  if (draw.empty()) GTEST_SKIP() << "occt-draw is not installed";
+  char tmpl[] = "/tmp/iges_cad_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, libs = dir + "/lib";
+  ASSERT_EQ(mkdir(libs.c_str(), 0700), 0);
+  // The interpreter loads its command sets by their unversioned library
+  // names, which only the development packages provide: link them here.
+  for (const char* sys : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"}) {
+    DIR* d = opendir(sys);
+    if (!d) continue;
+    while (dirent* e = readdir(d)) {
+      if (fnmatch("libTK*.so.*", e->d_name, 0) != 0) continue;
+      std::string name = e->d_name;
+      name = name.substr(0, name.find(".so.") + 3);
+      const std::string link = libs + "/" + name;
+      (void)symlink((std::string(sys) + "/" + e->d_name).c_str(), link.c_str());
+    }
+    closedir(d);
+  }
+  const std::string data = KALV_IGES_DATA;
+  for (const char* recipe : {"box_faces", "box_brep", "cylinder"}) {
+    EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
+  }
+  auto read = [&](const char* f) {
+    std::ifstream in(dir + "/" + f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  CheckBoxFaces(read("box_faces.igs"));
+  CheckBoxBRep(read("box_brep.igs"));
+  CheckCylinder(read("cylinder.igs"));
+  // Clean up the folder.
+  for (const char* sub : {"/lib", ""}) {
+    const std::string p = dir + sub;
+    if (DIR* d = opendir(p.c_str())) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') unlink((p + "/" + e->d_name).c_str());
+      closedir(d);
+    }
+    rmdir(p.c_str());
+  }
 }
 
 // ---- hand-made files ----
