@@ -578,6 +578,28 @@ TEST(IgesToQem, CurveCallbacks) {
   // Ends and centre offered as points.
   EXPECT_EQ(CountLines(r.mod, "define point"), 3);
 
+  // A closed rational circle of radius 2 about (1,1): a closed arc from
+  // its first point, and its first point and centre as points.
+  {
+    std::string c = "126,8,2,0,1,0,0,0.,0.,0.,0.25,0.25,0.5,0.5,0.75,0.75,1.,1.,1.";
+    const double w = 0.70710678118654752;
+    for (int i = 0; i < 9; ++i) c += "," + std::to_string(i % 2 ? w : 1.0);
+    const double px[9] = {3, 3, 1, -1, -1, -1, 1, 3, 3}, py[9] = {1, 3, 3, 3, 1, -1, -1, -1, 1};
+    for (int i = 0; i < 9; ++i) c += "," + std::to_string(px[i]) + "," + std::to_string(py[i]) + ",0.";
+    c += ",0.,1.,0.,0.,1.;";
+    r = Convert(Layout({{126, c, 0, 2}}, {0}));
+    auto arcs = Entries(r.mod, "define arc");
+    ASSERT_EQ(arcs.size(), 1u) << r.out;
+    EXPECT_NE(r.mod.find("{ closed 1 }"), std::string::npos);
+    EXPECT_NEAR(arcs[0][0][0], 3, 1e-5);
+    EXPECT_NEAR(arcs[0][2][0], 1, 1e-5);  // the centre
+    EXPECT_NEAR(arcs[0][2][1], 1, 1e-5);
+    auto points = Entries(r.mod, "define point");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[1][0][0], 1, 1e-5);
+    EXPECT_NEAR(points[1][0][1], 1, 1e-5);
+  }
+
   // Three parametric spline segments: three curves.
   r = Convert(Layout({{112, "112,3,2,3,3,0.,1.,2.,3.,"
                             "0.,1.,0.,0.,0.,0.,0.,0.,0.,0.,0.,0.,"
