@@ -2,6 +2,7 @@
 // the parse, the assembly steps and the driver.
 #include "qem/Iges/igestoqem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -439,6 +440,7 @@ void Keep(int type, void*, void* data) {
       k.de = r->directory_entry;
       k.p = Ints(r->face_ptr, r->num_faces);
       k.q = Ints(r->orientation, r->num_faces);
+      k.q.resize(k.p.size());
       break;
     }
     default: return;
@@ -504,7 +506,7 @@ OdcObject Build(const Pending& k) {
                                    static_cast<OdcArg>(b.size()), OdcPtrArg(b.data())));
     }
     case 186: {
-      std::vector<OdcObject> s = Resolve(k.p);
+      std::vector<OdcObject> s = Resolve(k.p);  // as many as orientations
       return Obj(OdcSendFactoryMsg(IgesMsboClass, "new", static_cast<OdcArg>(s.size()),
                                    OdcPtrArg(s.data()), OdcPtrArg(k.q.data()), k.mat));
     }
@@ -513,8 +515,9 @@ OdcObject Build(const Pending& k) {
                                    OdcPtrArg(k.x.data()), OdcPtrArg(k.y.data()),
                                    OdcPtrArg(k.z.data())));
     case 504: {
-      const size_t n = k.p.size();
+      const size_t n = std::min({k.p.size(), k.q.size(), k.r.size(), k.s.size(), k.t.size()});
       std::vector<OdcObject> curves = Resolve(k.p), verts(2 * n);
+      curves.resize(n);
       std::vector<int> idx(2 * n);
       for (size_t i = 0; i < n; ++i) {
         verts[2 * i] = Lookup(k.q[i]);
@@ -527,9 +530,10 @@ OdcObject Build(const Pending& k) {
                                    OdcPtrArg(idx.data())));
     }
     case 508: {
-      const size_t n = k.p.size();
+      const size_t n = std::min({k.p.size(), k.q.size(), k.r.size(), k.s.size()});
       std::vector<OdcClassRec*> types(n);
       std::vector<OdcObject> edges = Resolve(k.q);
+      edges.resize(n);
       std::vector<int> offs(n), orient(n);
       for (size_t i = 0; i < n; ++i) {
         types[i] = k.p[i] == 0 ? IgesEdgeClass : IgesVertexClass;
@@ -623,7 +627,8 @@ void Scan(int type, void*, void* data) {
     case 508: {
       auto* r = static_cast<IgesLoopDataRec*>(data);
       for (int i = 0; i < r->num_edges; ++i)
-        for (int j = 0; r->space_curve_ptr && r->space_curve_ptr[i] && j < r->num_space_curves[i];
+        for (int j = 0; r->space_curve_ptr && r->space_curve_ptr[i] && r->num_space_curves &&
+                        j < r->num_space_curves[i];
              ++j)
           param_refs.push_back(r->space_curve_ptr[i][j]);
       break;
