@@ -1,11 +1,13 @@
 // IGES files: read section by section, every delivered record's arrays
-// walked to their counts.
+// walked to their counts; then converted into a model written to memory.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Utl/utl_echo.h"
 #include "fuzz_input.h"
 #include "qem/Iges/igesparse.h"
+#include "qem/Iges/igestoqem.h"
 
 namespace {
 
@@ -80,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IgesProcessParameters(fp, line, &fd);
   }
   IgesFreeFileData(&fd);
+  std::fclose(fp);
+  for (int t = 0; t < 600; ++t) IgesRegisterHandler(t, nullptr, nullptr);
+
+  fp = kf::open_bytes(data, size);
+  if (!fp) return 0;
+  char* buf = nullptr;
+  std::size_t len = 0;
+  FILE* out = open_memstream(&buf, &len);
+  if (out) {
+    IgesToQem(fp, out, "fuzz.igs");
+    std::fclose(out);
+  }
+  std::free(buf);
   std::fclose(fp);
   return 0;
 }

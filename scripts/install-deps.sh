@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, only those that
 # are missing. apt-get update runs once, and only when something is missing.
 # With --bench it also installs the peer programs the benchmarks compare
-# against (TetGen and Gmsh for the tetrahedral mesher).
+# against (TetGen and Gmsh for the tetrahedral mesher). With --cad it also
+# installs the CAD kernel's command interpreter (occt-draw) that regenerates
+# the IGES files of tests/qem/Iges/data from their recipes.
 set -euo pipefail
 
 packages=(
@@ -14,9 +16,12 @@ packages=(
   libxtst-dev xdotool imagemagick x11-apps
 )
 
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(tetgen gmsh)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --bench) packages+=(tetgen gmsh) ;;
+    --cad) packages+=(occt-draw) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

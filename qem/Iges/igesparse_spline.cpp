@@ -27,7 +27,8 @@ int IgesParamSplCrvHandler(FILE* fp, char* line, int* pos, char pd, char rd, voi
       for (double** a : {r->x, r->y, r->z})
         for (int k = 0; k < 4; ++k) a[k][i] = IgesNextReal(&c);
     }
-    for (int k = 0; k < 12; ++k) IgesNextReal(&c);
+    // Anything after the terminal values is not used.
+    IgesSkipRest(&c);
   }
   r->directory_entry = index;
   r->intern_num = pointer;
@@ -69,15 +70,15 @@ int IgesParamSplSurfHandler(FILE* fp, char* line, int* pos, char pd, char rd, vo
     }
     for (int i = 0; i <= m; ++i) r->tu[i] = IgesNextReal(&c);
     for (int j = 0; j <= n; ++j) r->tv[j] = IgesNextReal(&c);
+    // Row by row, each row ending with the set of its terminal column, the
+    // last row the terminal one; what follows is not used.
     for (int i = 0; i <= m && !IgesEntityRefused(); ++i) {
       for (int j = 0; j <= n; ++j) {
         for (double*** a : {r->x, r->y, r->z})
           for (int k = 0; k < 16; ++k) a[k][i][j] = IgesNextReal(&c);
       }
-      for (int k = 0; k < 48; ++k) IgesNextReal(&c);
     }
-    for (int i = 0; i <= m && !IgesEntityRefused(); ++i)
-      for (int k = 0; k < 48; ++k) IgesNextReal(&c);
+    IgesSkipRest(&c);
   }
   r->directory_entry = index;
   r->intern_num = pointer;

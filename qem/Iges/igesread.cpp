@@ -17,6 +17,7 @@ const int kNumCallbacks = 600;
 const int kMapSize = 515;
 
 IgesHandlerTableRec handler_table[kNumCallbacks];
+IgesHandlerTableRec scan_table[kNumCallbacks];
 int handler_map[kMapSize];
 bool map_built = false;
 IgesProgress progress = nullptr;
@@ -108,6 +109,12 @@ void IgesRegisterHandler(int type, IgesHandler handler, void* client_data) {
   if (type < 0 || type >= kNumCallbacks) return;
   handler_table[type].handler = handler;
   handler_table[type].client_data = client_data;
+}
+
+void IgesRegisterScan(int type, IgesHandler handler, void* client_data) {
+  if (type < 0 || type >= kNumCallbacks) return;
+  scan_table[type].handler = handler;
+  scan_table[type].client_data = client_data;
 }
 
 void IgesRegisterProgress(IgesProgress hook, void* data) {
@@ -426,6 +433,14 @@ std::string IgesNextString(IgesParamCursor* c) {
   return NextText(c, &s) ? s : std::string();
 }
 
+void IgesSkipRest(IgesParamCursor* c) {
+  std::string s;
+  while (entity_problem.empty() && last_result != 2) {
+    last_result = IgesGetParam(c->fp, c->line, c->pos, c->pdelim, c->rdelim, 'P', &s);
+    if (last_result == 0) last_result = 2;  // the entity's records ended
+  }
+}
+
 int IgesNextPtr(IgesParamCursor* c) {
   int p = IgesNextInt(c);
   if (p < 1 || p > 2 * c->fd->num_entities) return -1;
@@ -513,7 +528,7 @@ bool DoEntity(const EntityRun& run, int* threshold) {
     if (!run.matrices_only) Message(entity_record, "entity without parameters");
   } else if (type < 0 || type >= kMapSize || handler_map[type] < 0) {
     if (!run.matrices_only) utl_echo("Unhandled type: %d %d\n", type, ptr);
-  } else if (!run.matrices_only || type == 124) {
+  } else if (!run.matrices_only || type == 124 || scan_table[type].handler) {
     last_result = r;
     const HandlerTblRec& row = int_handler_tbl[handler_map[type]];
     std::memset(record_buffer, 0, sizeof record_buffer);
@@ -545,6 +560,8 @@ bool DoEntity(const EntityRun& run, int* threshold) {
                     entity_problem.c_str());
       Message(entity_record, msg);
     }
+    if (ok && run.matrices_only && type != 124 && scan_table[type].handler)
+      scan_table[type].handler(type, scan_table[type].client_data, record_buffer);
     if (ok && !run.matrices_only && handler_table[type].handler)
       handler_table[type].handler(type, handler_table[type].client_data, record_buffer);
     if (row.free) row.free(record_buffer);

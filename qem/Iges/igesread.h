@@ -97,6 +97,10 @@ void IgesBeginFile(const char* name);
 int IgesRecordNumber();
 
 void IgesRegisterHandler(int type, IgesHandler handler, void* client_data);
+// A scan callback sees the untransformed records of its type in a first,
+// silent pass over the parameter section, before any handler runs; it is
+// not called for a stream that cannot seek.
+void IgesRegisterScan(int type, IgesHandler handler, void* client_data);
 void IgesRegisterProgress(IgesProgress progress, void* progress_data);
 int IgesReadLine(FILE* fp, char* line);
 int IgesReadStartLines(FILE* fp, char* line, IgesFileData fd);
@@ -132,7 +136,10 @@ struct IgesParamCursor {
 };
 int IgesNextInt(IgesParamCursor* c);
 double IgesNextReal(IgesParamCursor* c);
-int IgesNextPtr(IgesParamCursor* c);  // directory index, -1 when outside the directory
+int IgesNextPtr(IgesParamCursor* c);
+// Passes over whatever parameters the entity has left (values a writer may
+// leave out, trailing pointer groups); never refuses the entity.
+void IgesSkipRest(IgesParamCursor* c);  // directory index, -1 when outside the directory
 std::string IgesNextString(IgesParamCursor* c);
 // A count that the rest of the file can hold with per_item parameters each;
 // otherwise the entity is refused and -1 returned.

@@ -1,0 +1,1 @@
+kalv_bench(iges iges_bench.cpp LIBS qem_Iges)
