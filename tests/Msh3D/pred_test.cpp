@@ -183,15 +183,20 @@ TEST_F(Msh3DPredicates, SharedWorkGivesThePlainAnswers) {
   std::uniform_int_distribution<int> cell(0, 2);
   std::uniform_int_distribution<int> coin(0, 3);
   std::uniform_real_distribution<double> nudge(-1e-4, 1e-4);
+  double scale = 1.0;
   auto point = [&](double p[3]) {
-    for (int k = 0; k < 3; ++k) p[k] = 0.5 * cell(rng) + (coin(rng) == 0 ? nudge(rng) : 0.0);
+    for (int k = 0; k < 3; ++k)
+      p[k] = scale * (0.5 * cell(rng) + (coin(rng) == 0 ? nudge(rng) : 0.0));
   };
   int crossing = 0, total = 0, coplanar = 0;
+  // The small scale brings normals under GeoNorm's thresholds.
+  for (double sc : {1.0, 1e-5})
   for (int version : {0, 1})
     for (double tol : {1e-3, 5e-5, 0.2}) {
+      scale = sc;
       msh3d::vomex_version = version;
-      msh3d::tol_inters = tol;
-      for (int i = 0; i < 20000; ++i) {
+      msh3d::tol_inters = tol * sc;
+      for (int i = 0; i < 10000; ++i) {
         double P[6][3];
         for (auto& p : P) point(p);
         // Often make the second triangle share an edge or a node with the first.
@@ -210,7 +215,7 @@ TEST_F(Msh3DPredicates, SharedWorkGivesThePlainAnswers) {
         const double da[3] = {msh3d::GeoDot(n2, a) + D2, msh3d::GeoDot(n2, b) + D2,
                               msh3d::GeoDot(n2, c) + D2};
         ASSERT_EQ(msh3d::GeoTriIntersectDist(n1, a, b, c, n2, u, v, w, du, da), want)
-            << "version " << version << " tol " << tol << " pair " << i;
+            << "scale " << sc << " version " << version << " tol " << tol << " pair " << i;
         ASSERT_EQ(msh3d::GeoTriIntersect(n1, a, b, c, 0, 0, 0, n2, u, v, w, 0, 0, 0), want);
         ASSERT_EQ(msh3d::GeoTriSegIntersect(n1, a, b, c, u, v), plain::tri_seg(n1, a, b, c, u, v));
         ASSERT_EQ(msh3d::GeoTriSegIntersect(n2, u, v, w, c, a), plain::tri_seg(n2, u, v, w, c, a));
@@ -221,7 +226,7 @@ TEST_F(Msh3DPredicates, SharedWorkGivesThePlainAnswers) {
           ASSERT_EQ(std::memcmp(h1, h2, sizeof h1), 0);
         }
         crossing += want == 0;
-        coplanar += std::fabs(du[0]) < tol && std::fabs(du[1]) < tol;
+        coplanar += std::fabs(du[0]) < tol * sc && std::fabs(du[1]) < tol * sc;
         ++total;
       }
     }
