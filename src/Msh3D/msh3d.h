@@ -137,6 +137,14 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],
                     int fa, int fb, int fc, const double n2[3], const double u[3],
                     const double v[3], const double w[3], int fu, int fv, int fw);
+// GeoTriIntersect with no edge flagged, given the distances of each
+// triangle's nodes from the other's plane as GeoTriSegIntersect computes
+// them: du[i] = n1.(u, v, w)[i] - n1.a and da[i] = n2.(a, b, c)[i] - n2.u.
+// Callers testing one triangle against many compute each distance once.
+int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3],
+                        const double c[3], const double n2[3], const double u[3],
+                        const double v[3], const double w[3], const double du[3],
+                        const double da[3]);
 
 }  // namespace msh3d
 

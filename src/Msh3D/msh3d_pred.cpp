@@ -83,63 +83,155 @@ int PtInsideElement(Msh3DBdryFace face, int q, const double p[3]) {
   return 1;
 }
 
-int GeoSegSegIntersect(const double p1[3], const double q1[3], const double p2[3],
-                       const double q2[3], double p[3]) {
-  double w1[3], w2[3], c[3], d[3], t1[3];
-  sub(q1, p1, w1);
-  sub(q2, p2, w2);
-  double l1 = GeoNorm(w1);
-  double l2 = GeoNorm(w2);
+namespace {
+
+// Unit direction and length of a segment as the segment-segment test makes
+// them (GeoNorm of the difference), made once when first asked for.
+struct Dir {
+  double w[3];
+  double l;
+  bool made = false;
+};
+
+const Dir& dir_of(Dir& d, const double from[3], const double to[3]) {
+  if (!d.made) {
+    sub(to, from, d.w);
+    d.l = GeoNorm(d.w);
+    d.made = true;
+  }
+  return d;
+}
+
+// The segment-segment test past its directions: (p1, w1, l1) and
+// (p2, w2, l2).
+int seg_seg(const double p1[3], const Dir& d1, const double p2[3], const Dir& d2, double p[3]) {
+  const double* w1 = d1.w;
+  const double* w2 = d2.w;
+  double c[3], d[3], t1[3];
   cross(w1, w2, c);
   double cc = GeoDot(c, c);
   if (cc < tol_inters) return 0;
   sub(p2, p1, d);
   cross(w1, c, t1);
   double t = GeoDot(d, t1) / cc;
-  if (t < 0.0 || t > l2) return 0;
+  if (t < 0.0 || t > d2.l) return 0;
   cross(w2, c, t1);
   double s = GeoDot(d, t1) / cc;
-  if (s < 0.0 || s > l1) return 0;
+  if (s < 0.0 || s > d1.l) return 0;
   for (int k = 0; k < 3; ++k) p[k] = p1[k] + s * w1[k];
   return 1;
 }
 
-int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
-                       const double c[3], const double u[3], const double v[3]) {
-  const double tol = tol_inters;
-  double D = -GeoDot(n, a);
-  double su = GeoDot(n, u) + D;
-  double sv = GeoDot(n, v) + D;
+}  // namespace
+
+int GeoSegSegIntersect(const double p1[3], const double q1[3], const double p2[3],
+                       const double q2[3], double p[3]) {
+  Dir d1, d2;
+  return seg_seg(p1, dir_of(d1, p1, q1), p2, dir_of(d2, p2, q2), p);
+}
+
+namespace {
+
+// The same segment given as an edge, in either direction: the segment-segment
+// test then meets parallel unit directions (w2 = ±w1 exactly, so their cross
+// product is exactly zero) and answers 0 without a point.
+bool same_segment(const double e0[3], const double e1[3], const double u[3], const double v[3]) {
+  bool fwd = e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && e1[0] == v[0] && e1[1] == v[1] &&
+             e1[2] == v[2];
+  bool back = e0[0] == v[0] && e0[1] == v[1] && e0[2] == v[2] && e1[0] == u[0] &&
+              e1[1] == u[1] && e1[2] == u[2];
+  if (!fwd && !back) return false;
+  // A non-finite difference would give NaN directions, which pass on.
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(e1[k] - e0[k])) return false;
+  return tol_inters > 0.0;
+}
+
+// A triangle of the segment tests: its unit normal, nodes and the
+// directions of its edges p[i] -> p[i + 1], each made when first needed.
+struct Tri {
+  const double* n;
+  const double* p[3];
+  Dir e[3];
+  const Dir& edge(int i) { return dir_of(e[i], p[i], p[(i + 1) % 3]); }
+};
+
+// Strictly inside the triangle: on the positive side of all three edges.
+bool inside(const Tri& T, const double h[3], double bound, bool strict) {
   double t[3];
-  // Strictly inside: on the positive side of all three edges.
-  auto inside = [&](const double h[3], double bound, bool strict) {
-    double d0 = GeoDot(n, GeoCrossNorm(h, a, b, t));
-    double d1 = GeoDot(n, GeoCrossNorm(h, b, c, t));
-    double d2 = GeoDot(n, GeoCrossNorm(h, c, a, t));
-    if (strict) return d0 > bound && d1 > bound && d2 > bound;
-    return d0 >= bound && d1 >= bound && d2 >= bound;
-  };
-  bool crosses = false;
+  double d0 = GeoDot(T.n, GeoCrossNorm(h, T.p[0], T.p[1], t));
+  double d1 = GeoDot(T.n, GeoCrossNorm(h, T.p[1], T.p[2], t));
+  double d2 = GeoDot(T.n, GeoCrossNorm(h, T.p[2], T.p[0], t));
+  if (strict) return d0 > bound && d1 > bound && d2 > bound;
+  return d0 >= bound && d1 >= bound && d2 >= bound;
+}
+
+// The strict inside test of an end of the segment, kept in *memo (-1 not
+// yet known) for the other segments sharing that end.
+bool end_inside(const Tri& T, const double h[3], signed char* memo) {
+  if (*memo < 0) *memo = inside(T, h, 0.0, true) ? 1 : 0;
+  return *memo != 0;
+}
+
+// The segment test past its plane distances: su and sv are n.u - n.a and
+// n.v - n.a as GeoTriSegIntersect computes them, duv the segment's
+// direction. true when u-v crosses the triangle away from its nodes.
+bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su, double sv,
+                 signed char* mu, signed char* mv) {
+  const double tol = tol_inters;
+  const double* a = T.p[0];
+  const double* b = T.p[1];
+  const double* c = T.p[2];
+  // The node test is the cheaper of the two pure tests; asking it first
+  // gives the same answer and spares the three normals at a shared node.
   if (std::fabs(su) < tol && std::fabs(sv) < tol) {
-    if (inside(u, 0.0, true) && !at_node(u, a, b, c)) crosses = true;
-    else if (inside(v, 0.0, true) && !at_node(v, a, b, c)) crosses = true;
-    else {
-      const double* ends[3][2] = {{a, b}, {b, c}, {c, a}};
-      for (auto& e : ends) {
-        double h[3];
-        if (GeoSegSegIntersect(e[0], e[1], u, v, h) && !at_node(h, a, b, c)) {
-          crosses = true;
-          break;
-        }
-      }
+    if (!at_node(u, a, b, c) && end_inside(T, u, mu)) return true;
+    if (!at_node(v, a, b, c) && end_inside(T, v, mv)) return true;
+    for (int i = 0; i < 3; ++i) {
+      const double* e0 = T.p[i];
+      if (same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
+      double h[3];
+      if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
     }
   } else if (su * sv < 0.0) {
     double h[3];
     double f = su / (su - sv);
     for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
-    if (inside(h, -tol, false) && !at_node(h, a, b, c)) crosses = true;
+    if (!at_node(h, a, b, c) && inside(T, h, -tol, false)) return true;
   }
-  return crosses ? 0 : 1;
+  return false;
+}
+
+}  // namespace
+
+int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
+                       const double c[3], const double u[3], const double v[3]) {
+  double D = -GeoDot(n, a);
+  double su = GeoDot(n, u) + D;
+  double sv = GeoDot(n, v) + D;
+  Tri T{n, {a, b, c}, {}};
+  Dir duv;
+  signed char mu = -1, mv = -1;
+  return seg_crosses(T, u, v, duv, su, sv, &mu, &mv) ? 0 : 1;
+}
+
+int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3],
+                        const double c[3], const double n2[3], const double u[3],
+                        const double v[3], const double w[3], const double du[3],
+                        const double da[3]) {
+  // Each triangle's edges are the other's segments, in the same direction.
+  Tri F{n1, {a, b, c}, {}};
+  Tri S{n2, {u, v, w}, {}};
+  signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    if (seg_crosses(F, S.p[i], S.p[j], S.e[i], du[i], du[j], &in_F[i], &in_F[j])) return 0;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    if (seg_crosses(S, F.p[i], F.p[j], F.e[i], da[i], da[j], &in_S[i], &in_S[j])) return 0;
+  }
+  return 1;
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],

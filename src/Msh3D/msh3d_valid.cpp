@@ -129,6 +129,15 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     bmin[k] = std::fmin(face->min[k], pq[k]);
     bmax[k] = std::fmax(face->max[k], pq[k]);
   }
+  // The normals of the candidate's three side triangles do not depend on
+  // the front face they are tested against.
+  const double* side[3][2];
+  double nS[3][3];
+  for (int m = 0; m < 3; ++m) {
+    side[m][0] = nodes[face->verts[m]].coord;
+    side[m][1] = nodes[face->verts[(m + 1) % 3]].coord;
+    GeoCrossNorm(side[m][0], side[m][1], pq, nS[m]);
+  }
   int count = 0;
   int* ids = QueryRangeTree(bmin, bmax, &count);
   for (int i = 0; i < count; ++i) {
@@ -145,12 +154,16 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     const double* c = nodes[F->verts[2]].coord;
     double nF[3];
     GeoCrossNorm(a, b, c, nF);
+    // Plane distances as the segment tests take them, each computed once.
+    const double DF = -GeoDot(nF, a);
+    double sF[4];
+    for (int i = 0; i < 3; ++i) sF[i] = GeoDot(nF, side[i][0]) + DF;
+    sF[3] = GeoDot(nF, pq) + DF;
     for (int m = 0; m < 3; ++m) {
-      const double* s0 = nodes[face->verts[m]].coord;
-      const double* s1 = nodes[face->verts[(m + 1) % 3]].coord;
-      double nS[3];
-      GeoCrossNorm(s0, s1, pq, nS);
-      if (!Msh3DTmp7(nF, a, b, c, 0, 0, 0, nS, s0, s1, pq, 0, 0, 0)) {
+      const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
+      const double DS = -GeoDot(nS[m], side[m][0]);
+      const double da[3] = {GeoDot(nS[m], a) + DS, GeoDot(nS[m], b) + DS, GeoDot(nS[m], c) + DS};
+      if (!GeoTriIntersectDist(nF, a, b, c, nS[m], side[m][0], side[m][1], pq, du, da)) {
         QueryCleanRangeTree();
         return 0;
       }

@@ -203,6 +203,13 @@ struct Tree {
   int result_size = 0;
   int alloca_size = 0;
   std::vector<Node*> stack;  // the query walk's, kept between queries
+  std::vector<Node*> path;   // an insertion's or removal's path, kept likewise
+  struct Frame {
+    Node* e;
+    int stage;
+    int k;
+  };
+  std::vector<Frame> frames;  // the removal searches' walk, kept likewise
 
   // Entries are handed out in ascending address order within a block, so
   // a subtree built in pre-order lies in one run of memory.
@@ -238,6 +245,7 @@ struct Tree {
   // rebuilding a tree of the same size asks the C library for nothing and
   // touches no fresh pages; trim_spare gives back what a build left over.
   void clean() {
+    release_result();
     while (CacheList) {
       Cache* next = CacheList->next;
       CacheList->next = spare;
@@ -309,7 +317,7 @@ struct Tree {
       root = new_node(x);
       return;
     }
-    std::vector<Node*> path;
+    path.clear();
     Node* e = root;
     int level = 0;
     for (;;) {
@@ -367,42 +375,38 @@ struct Tree {
     return true;
   }
 
-  // Marks the found entry inactive and refreshes the boxes on its path.
-  static void deactivate(Node* found, std::vector<Node*>& path) {
+  // Marks the found entry inactive and refreshes the boxes on the path of
+  // the walk down to it (every frame below the last).
+  void deactivate(Node* found) {
     found->active = 0;
     child_bounds(found);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) refresh(*it);
+    for (size_t i = frames.size() - 1; i-- > 0;) refresh(frames[i].e);
   }
 
   // Search by boxes: a child is entered when its box contains the item's
   // box, left child first.
   bool remove_full(const Item& x) {
     if (!root) return false;
-    struct Frame {
-      Node* e;
-      int stage;
-    };
-    std::vector<Frame> st{{root, 0}};
+    std::vector<Frame>& st = frames;
+    st.assign(1, {root, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
       Node* e = f.e;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          std::vector<Node*> path;
-          for (size_t i = 0; i + 1 < st.size(); ++i) path.push_back(st[i].e);
-          deactivate(e, path);
+          deactivate(e);
           return true;
         }
         f.stage = 1;
         if (e->llink && box_holds(e->llink, x.min, x.max)) {
-          st.push_back({e->llink, 0});
+          st.push_back({e->llink, 0, 0});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && box_holds(e->rlink, x.min, x.max)) {
-          st.push_back({e->rlink, 0});
+          st.push_back({e->rlink, 0, 0});
           continue;
         }
       }
@@ -414,21 +418,15 @@ struct Tree {
   // Search along the key path of the item's centre.
   bool remove_cheap(const Item& x) {
     if (!root) return false;
-    struct Frame {
-      Node* e;
-      int stage;
-      int k;
-    };
-    std::vector<Frame> st{{root, 0, 0}};
+    std::vector<Frame>& st = frames;
+    st.assign(1, {root, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
       Node* e = f.e;
       int k = f.k;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          std::vector<Node*> path;
-          for (size_t i = 0; i + 1 < st.size(); ++i) path.push_back(st[i].e);
-          deactivate(e, path);
+          deactivate(e);
           return true;
         }
         f.stage = 1;
@@ -467,10 +465,13 @@ struct Tree {
   // Active items whose box overlaps the closed query box, in pre-order. A
   // subtree is skipped when its box misses the query box: every box covers
   // its subtree, so this finds what the walk of every entry finds.
+  // The answer array keeps its size from query to query; a query that
+  // needs more grows it.
   int* query(const double* imin, const double* imax, int* count) {
-    std::free(result);
-    alloca_size = kResultStep;
-    result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
+    if (!result) {
+      alloca_size = kResultStep;
+      result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
+    }
     result_size = 0;
     std::vector<Node*>& st = stack;
     st.clear();
@@ -491,7 +492,9 @@ struct Tree {
     return result;
   }
 
-  void query_clean() {
+  // The answer array is kept for the next query; clean() gives it back.
+  void query_clean() { result_size = 0; }
+  void release_result() {
     std::free(result);
     result = nullptr;
     result_size = 0;

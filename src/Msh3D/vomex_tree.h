@@ -52,7 +52,8 @@ void AddToPointTree(const PointCoord pt, int c_data);
 // made inactive, else 0.
 int RemoveFromPointTree(const PointCoord pt, int c_data);
 // Client data of the active points inside the closed box, in pre-order;
-// the array stays valid until QueryCleanPointTree.
+// the array stays valid until the next query, QueryCleanPointTree or a
+// new build.
 int* QueryPointTree(const PointCoord imin, const PointCoord imax, int* count);
 void QueryCleanPointTree();
 // The root entry (null when no tree is built), for checks.

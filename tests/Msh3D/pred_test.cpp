@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "Geo/geo.h"
 #include "msh3d_fixture.h"
@@ -83,6 +85,156 @@ TEST_F(Msh3DPredicates, SegmentsAndTrianglePairs) {
   EXPECT_EQ(Msh3DTmp7(n1, a, b, c, 0, 0, 0, n4, g, h, k, 0, 0, 0), 0);
   EXPECT_EQ(msh3d::GeoTriIntersect(n1, a, b, c, 1, 1, 1, n4, g, h, k, 1, 1, 1), 1)
       << "every edge exempted";
+}
+
+// The segment and triangle tests as first written: every normal, direction
+// and distance computed where it is used. The mesher's tests share
+// directions, distances and inside answers between segments and ask the
+// cheap node test first; their answers must be these.
+namespace plain {
+
+void sub(const double a[3], const double b[3], double o[3]) {
+  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
+}
+void cross(const double a[3], const double b[3], double o[3]) {
+  o[0] = a[1] * b[2] - a[2] * b[1];
+  o[1] = a[2] * b[0] - a[0] * b[2];
+  o[2] = a[0] * b[1] - a[1] * b[0];
+}
+double dot(const double u[3], const double v[3]) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
+  const double t = msh3d::tol_inters;
+  for (const double* k : {a, b, c})
+    if (std::fabs(h[0] - k[0]) < t && std::fabs(h[1] - k[1]) < t && std::fabs(h[2] - k[2]) < t)
+      return true;
+  return false;
+}
+int seg_seg(const double p1[3], const double q1[3], const double p2[3], const double q2[3],
+            double p[3]) {
+  double w1[3], w2[3], c[3], d[3], t1[3];
+  sub(q1, p1, w1);
+  sub(q2, p2, w2);
+  double l1 = msh3d::GeoNorm(w1);
+  double l2 = msh3d::GeoNorm(w2);
+  cross(w1, w2, c);
+  double cc = dot(c, c);
+  if (cc < msh3d::tol_inters) return 0;
+  sub(p2, p1, d);
+  cross(w1, c, t1);
+  double t = dot(d, t1) / cc;
+  if (t < 0.0 || t > l2) return 0;
+  cross(w2, c, t1);
+  double s = dot(d, t1) / cc;
+  if (s < 0.0 || s > l1) return 0;
+  for (int k = 0; k < 3; ++k) p[k] = p1[k] + s * w1[k];
+  return 1;
+}
+int tri_seg(const double n[3], const double a[3], const double b[3], const double c[3],
+            const double u[3], const double v[3]) {
+  const double tol = msh3d::tol_inters;
+  double D = -dot(n, a);
+  double su = dot(n, u) + D;
+  double sv = dot(n, v) + D;
+  double t[3];
+  auto inside = [&](const double h[3], double bound, bool strict) {
+    double d0 = dot(n, msh3d::GeoCrossNorm(h, a, b, t));
+    double d1 = dot(n, msh3d::GeoCrossNorm(h, b, c, t));
+    double d2 = dot(n, msh3d::GeoCrossNorm(h, c, a, t));
+    if (strict) return d0 > bound && d1 > bound && d2 > bound;
+    return d0 >= bound && d1 >= bound && d2 >= bound;
+  };
+  bool crosses = false;
+  if (std::fabs(su) < tol && std::fabs(sv) < tol) {
+    if (inside(u, 0.0, true) && !at_node(u, a, b, c)) crosses = true;
+    else if (inside(v, 0.0, true) && !at_node(v, a, b, c)) crosses = true;
+    else {
+      const double* ends[3][2] = {{a, b}, {b, c}, {c, a}};
+      for (auto& e : ends) {
+        double h[3];
+        if (seg_seg(e[0], e[1], u, v, h) && !at_node(h, a, b, c)) {
+          crosses = true;
+          break;
+        }
+      }
+    }
+  } else if (su * sv < 0.0) {
+    double h[3];
+    double f = su / (su - sv);
+    for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
+    if (inside(h, -tol, false) && !at_node(h, a, b, c)) crosses = true;
+  }
+  return crosses ? 0 : 1;
+}
+int tri_tri(const double n1[3], const double a[3], const double b[3], const double c[3],
+            const double n2[3], const double u[3], const double v[3], const double w[3]) {
+  return tri_seg(n1, a, b, c, u, v) && tri_seg(n1, a, b, c, v, w) && tri_seg(n1, a, b, c, w, u) &&
+                 tri_seg(n2, u, v, w, a, b) && tri_seg(n2, u, v, w, b, c) &&
+                 tri_seg(n2, u, v, w, c, a)
+             ? 1
+             : 0;
+}
+
+}  // namespace plain
+
+TEST_F(Msh3DPredicates, SharedWorkGivesThePlainAnswers) {
+  // Nodes on a coarse lattice, some nudged off it: shared nodes and edges,
+  // coplanar pairs, touching and piercing pairs all come up often.
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> cell(0, 2);
+  std::uniform_int_distribution<int> coin(0, 3);
+  std::uniform_real_distribution<double> nudge(-1e-4, 1e-4);
+  double scale = 1.0;
+  auto point = [&](double p[3]) {
+    for (int k = 0; k < 3; ++k)
+      p[k] = scale * (0.5 * cell(rng) + (coin(rng) == 0 ? nudge(rng) : 0.0));
+  };
+  int crossing = 0, total = 0, coplanar = 0;
+  // The small scale brings normals under GeoNorm's thresholds.
+  for (double sc : {1.0, 1e-5})
+  for (int version : {0, 1})
+    for (double tol : {1e-3, 5e-5, 0.2}) {
+      scale = sc;
+      msh3d::vomex_version = version;
+      msh3d::tol_inters = tol * sc;
+      for (int i = 0; i < 10000; ++i) {
+        double P[6][3];
+        for (auto& p : P) point(p);
+        // Often make the second triangle share an edge or a node with the first.
+        int share = coin(rng);
+        if (share >= 1) std::memcpy(P[3], P[1], sizeof P[3]);
+        if (share >= 2) std::memcpy(P[4], P[0], sizeof P[4]);
+        if (share == 3) P[5][2] = P[0][2];  // often in the first's plane too
+        double n1[3], n2[3];
+        msh3d::GeoCrossNorm(P[0], P[1], P[2], n1);
+        msh3d::GeoCrossNorm(P[3], P[4], P[5], n2);
+        const double *a = P[0], *b = P[1], *c = P[2], *u = P[3], *v = P[4], *w = P[5];
+        int want = plain::tri_tri(n1, a, b, c, n2, u, v, w);
+        const double D1 = -msh3d::GeoDot(n1, a), D2 = -msh3d::GeoDot(n2, u);
+        const double du[3] = {msh3d::GeoDot(n1, u) + D1, msh3d::GeoDot(n1, v) + D1,
+                              msh3d::GeoDot(n1, w) + D1};
+        const double da[3] = {msh3d::GeoDot(n2, a) + D2, msh3d::GeoDot(n2, b) + D2,
+                              msh3d::GeoDot(n2, c) + D2};
+        ASSERT_EQ(msh3d::GeoTriIntersectDist(n1, a, b, c, n2, u, v, w, du, da), want)
+            << "scale " << sc << " version " << version << " tol " << tol << " pair " << i;
+        ASSERT_EQ(msh3d::GeoTriIntersect(n1, a, b, c, 0, 0, 0, n2, u, v, w, 0, 0, 0), want);
+        ASSERT_EQ(msh3d::GeoTriSegIntersect(n1, a, b, c, u, v), plain::tri_seg(n1, a, b, c, u, v));
+        ASSERT_EQ(msh3d::GeoTriSegIntersect(n2, u, v, w, c, a), plain::tri_seg(n2, u, v, w, c, a));
+        double h1[3] = {0, 0, 0}, h2[3] = {0, 0, 0};
+        int s1 = msh3d::GeoSegSegIntersect(a, b, u, w, h1);
+        ASSERT_EQ(s1, plain::seg_seg(a, b, u, w, h2));
+        if (s1) {
+          ASSERT_EQ(std::memcmp(h1, h2, sizeof h1), 0);
+        }
+        crossing += want == 0;
+        coplanar += std::fabs(du[0]) < tol * sc && std::fabs(du[1]) < tol * sc;
+        ++total;
+      }
+    }
+  // The draw must reach every branch: some pairs cross, many do not, many
+  // segments lie in the other triangle's plane.
+  EXPECT_GT(crossing, total / 20);
+  EXPECT_LT(crossing, total - total / 20);
+  EXPECT_GT(coplanar, total / 10);
 }
 
 TEST_F(Msh3DPredicates, PointInsideElementAndHalfPlanes) {
