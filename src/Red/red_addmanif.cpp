@@ -218,7 +218,8 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
   }
 
   // A new region on every level.
-  if (L[0].newr != nullptr) {
+  if (L[0].newr != nullptr && L[1].newr != nullptr && L[2].newr != nullptr &&
+      L[3].newr != nullptr && L[4].newr != nullptr) {
     void* regions[5];
     for (int k = 0; k < 5; ++k) {
       regions[k] = L[k].newr;

@@ -530,11 +530,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
       Loop* l = nullptr;
       Shell* sh = nullptr;
-      Face* right = nullptr;
-      Face* left = nullptr;
-      Loop *rl = nullptr, *ll = nullptr;
-      red_chk_surffe(it->e, it->drawn_in, orient, nullptr, &right, &left, &rl, &ll);
-      red_k_e(it->e, nullptr, right != left ? it->drawn_in : nullptr, &l, &sh);
+      red_k_e(it->e, nullptr, it->drawn_in, &l, &sh);
       surv = it->drawn_in;
       edges[it->seg] = nullptr;
     }

@@ -117,6 +117,37 @@ TEST_F(AddFaces, NeighbourReusesVerticesAndEdges) {
   }
 }
 
+// Every corner of a new face keeps one parameter block for its uses on
+// the two sides of the face, holding the corner's (u, v) on the plane.
+TEST_F(AddFaces, CornerParametersSharedByBothSides) {
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, &f), 1);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    Edgeuse* first = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
+    Edgeuse* eu = first;
+    int n = 0;
+    do {
+      Vertexuse* a = eu->euvu_ptr;
+      Vertexuse* b = eu->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr;
+      EXPECT_EQ(b->vuv_ptr, a->vuv_ptr);
+      ASSERT_NE(a->a_ptr, nullptr);
+      EXPECT_EQ(a->a_ptr, b->a_ptr);
+      eu = eu->fwd.lueu_cw;
+      ++n;
+    } while (eu != first);
+    EXPECT_EQ(n, 3);
+    if (k < 4) f = kt::red_face_child(f, k);
+  }
+  // The parameters are lengths on the plane: the corners lie 2 and 1 apart
+  // from the first along the edges.
+  Map_pnt p0 = kt::red_msh_point(f, kt::red_msh_vertex_at({0, 0, 0}));
+  Map_pnt p1 = kt::red_msh_point(f, kt::red_msh_vertex_at({2, 0, 0}));
+  Map_pnt p2 = kt::red_msh_point(f, kt::red_msh_vertex_at({0, 1, 0}));
+  EXPECT_NEAR(std::hypot(p1.u - p0.u, p1.v - p0.v), 2.0, 1e-5);
+  EXPECT_NEAR(std::hypot(p2.u - p0.u, p2.v - p0.v), 1.0, 1e-5);
+}
+
 TEST_F(AddFaces, CornerOffPlaneMakesNothing) {
   // On the empty database not even the level models are made.
   printed([] { EXPECT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0.1f}, {0, 1, 0}}), 0); });
