@@ -117,7 +117,7 @@ int red_d_mesharea(Face* sdv_face) {
     red_sas_face(SET_FACE_BOX, survivor->a_ptr, box);
     msh(FACE, SET_M_F_TYPE, survivor->a_ptr, RED_NO_ELEMENT);
     sdv(FACE, SET_V_M_PTR, sdv_face->a_ptr, w(survivor));
-    red_sas_level_msg(FACE, MSH_MODEL, SET_M_UPPTR, survivor->a_ptr, FACE, w(sdv_face), 0);
+    red_sas_msg(FACE, MSH_MODEL, SET_M_UPPTR, survivor->a_ptr, FACE, w(sdv_face), 0);
   }
   sdv(FACE, CLR_MESH_FLAG, sdv_face->a_ptr);
   return 1;

@@ -153,8 +153,35 @@ void red_fill_shell_fu(Faceuse* fu, Shell* s) {
 
 int red_i_enclose(Face* newf, Shell* s, int pflag) {
   Faceuse* fu = newf->ffu_ptr;
-  red_traverse_fu_shell(fu, nullptr, 1, pflag);
   Faceuse* mate = fu->fufu_mate_ptr;
+  if (pflag != 1) {
+    // Breadth first from fu, stopping as soon as the mate is reached: a
+    // face with a free edge reaches it at once. Only what was marked is
+    // unmarked again; a face that encloses leaves the whole side marked,
+    // as the full traversal does.
+    std::vector<Faceuse*> seen;
+    toggle(fu);
+    seen.push_back(fu);
+    bool reached = false;
+    for (size_t k = 0; k < seen.size() && !reached; ++k) {
+      LoopWalk w(seen[k]);
+      for (Edgeuse* e = w.next_edgeuse(); e != nullptr; e = w.next_edgeuse()) {
+        if (e->eueu_radial_ptr == nullptr || e->eueu_radial_ptr->upptr != LOOPUSE) continue;
+        Faceuse* adj = fu_of(e->eueu_radial_ptr);
+        if (marked(adj)) continue;
+        toggle(adj);
+        seen.push_back(adj);
+        if (adj == mate) {
+          reached = true;
+          break;
+        }
+      }
+    }
+    if (!reached) return 1;
+    for (Faceuse* x : seen) toggle(x);
+    return 0;
+  }
+  red_traverse_fu_shell(fu, nullptr, 1, pflag);
   if (!marked(mate)) return 1;
   toggle(fu);
   toggle(mate);

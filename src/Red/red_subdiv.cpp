@@ -17,12 +17,10 @@
 
 namespace {
 
-intptr_t no_level_msg(Desc_type, int, int, Attr_ptr, intptr_t, intptr_t, intptr_t) { return 0; }
 int no_subdvd(Edge*, int, int, double, GeoPoint*) { return 0; }
 
 }  // namespace
 
-Red_sas_level_msg red_sas_level_msg = no_level_msg;
 int (*red_edge_subdvd)(Edge*, int, int, double, GeoPoint*) = no_subdvd;
 
 // ---------------------------------------------------------------------------
@@ -87,7 +85,7 @@ struct Heap_list {
 
 intptr_t level_msg(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2 = 0,
                    intptr_t a3 = 0, intptr_t a4 = 0) {
-  return a != nullptr ? red_sas_level_msg(kind, level, message, a, a2, a3, a4) : 0;
+  return a != nullptr ? red_sas_msg(kind, level, message, a, a2, a3, a4) : 0;
 }
 
 // Down links: the child one level below of an SRG or SDV entity.

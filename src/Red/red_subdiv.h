@@ -19,14 +19,6 @@
 // Hooks of the attribute schema (until installed the first answers 0 and
 // the second places no point)
 
-// A message of up to three words (a2, a3, a4) to the level accessor of an
-// entity kind (REGION, FACE, EDGE, VERTEX) at a level (GEO_MODEL ..
-// MSH_MODEL), for the messages that take more than one word: typed up
-// links (SET_V_UPPTR, SET_M_UPPTR: kind, parent) and SET_SUBDV_SE
-// (minsubdv, n_seg, float address of the ratio).
-typedef intptr_t (*Red_sas_level_msg)(Desc_type kind, int level, int message, Attr_ptr a_ptr,
-                                      intptr_t a2, intptr_t a3, intptr_t a4);
-extern Red_sas_level_msg red_sas_level_msg;
 // The subdivision slot of an edge's geometry table: the n_seg - 1 interior
 // points of the spacing law measured from the edge's start vertex (tquad
 // 0). 1 when it placed them.

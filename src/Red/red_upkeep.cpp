@@ -14,6 +14,7 @@
 namespace {
 intptr_t no_edge_accessor(int, Attr_ptr, intptr_t, intptr_t) { return 0; }
 intptr_t no_level_accessor(Desc_type, int, int, Attr_ptr, intptr_t) { return 0; }
+intptr_t no_sas_msg(Desc_type, int, int, Attr_ptr, intptr_t, intptr_t, intptr_t) { return 0; }
 float no_len(Edge*) { return 0.0f; }
 int no_minsubdv(Edge*, int* n) {
   *n = 1;
@@ -48,6 +49,7 @@ Face* face_of_use(Vertexuse* vu) {
 
 Red_sas_edge_accessor red_sas_edge = no_edge_accessor;
 Red_sas_level_accessor red_sas_level = no_level_accessor;
+Red_sas_msg_fn red_sas_msg = no_sas_msg;
 float (*red_edge_len)(Edge*) = no_len;
 int (*red_edge_minsubdv)(Edge*, int*) = no_minsubdv;
 int (*red_edge_reverse)(Edge*) = no_reverse;

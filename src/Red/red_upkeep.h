@@ -27,6 +27,13 @@ extern Red_sas_edge_accessor red_sas_edge;
 typedef intptr_t (*Red_sas_level_accessor)(Desc_type kind, int level, int message, Attr_ptr a_ptr,
                                            intptr_t a2);
 extern Red_sas_level_accessor red_sas_level;
+// A message of up to three words (typed up links, subdivision records) to an attribute accessor: level 0 the entity accessor of the
+// kind (MODEL, REGION, FACE, EDGE, VERTEX), 1 .. 5 the level accessor of
+// that kind at GEO .. MSH; a_ptr is the entity's block. Installed by the
+// attribute schema; until then it answers 0.
+typedef intptr_t (*Red_sas_msg_fn)(Desc_type kind, int level, int message, Attr_ptr a_ptr,
+                                   intptr_t a2, intptr_t a3, intptr_t a4);
+extern Red_sas_msg_fn red_sas_msg;
 // The crack mate of an edge and the first edge of its crack-branch ring
 // are red_edge_crack_mate and red_edge_branch_first (red_chk.h).
 // Slots of an edge's geometry table: length, minimum subdivision and

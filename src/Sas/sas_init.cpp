@@ -8,6 +8,7 @@
 #include "Gbl/gbl_state.h"
 #include "Red/red_box.h"
 #include "Red/red_edge.h"
+#include "Red/red_genadd.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_subdiv.h"
@@ -217,6 +218,24 @@ Face* face_mate_hook(Face* f) { return f->a_ptr ? sas_GetMateFace(f) : nullptr; 
 intptr_t edge_hook(int message, Attr_ptr a, intptr_t a2, intptr_t a3) {
   return a ? sas_edge(message, sas_w(a), a2, a3) : 0;
 }
+intptr_t msg_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2, intptr_t a3,
+                  intptr_t a4) {
+  if (a == nullptr) return 0;
+  Sas_accessor acc = nullptr;
+  if (level == 0) {
+    switch (kind) {
+      case MODEL: acc = sas_model; break;
+      case REGION: acc = sas_region; break;
+      case FACE: acc = sas_face; break;
+      case EDGE: acc = sas_edge; break;
+      case VERTEX: acc = sas_vertex; break;
+      default: break;
+    }
+  } else {
+    acc = sas_level_accessor(kind, level);
+  }
+  return acc != nullptr ? acc(message, sas_w(a), a2, a3, a4) : 0;
+}
 intptr_t level_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2) {
   Sas_accessor acc = sas_level_accessor(kind, level);
   return acc != nullptr && a != nullptr ? acc(message, sas_w(a), a2, 0, 0) : 0;
@@ -238,11 +257,6 @@ int edge_minsubdv_hook(Edge* e, int* n) {
 int edge_subdvd_hook(Edge* e, int n, int tquad, double ratio, GeoPoint* coords) {
   Egeomdesc_attr* d = edge_desc(e);
   return d ? d->geo_func->subdvd_func(e->a_ptr, n, tquad, ratio, coords) : 0;
-}
-intptr_t level_msg_hook(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2,
-                        intptr_t a3, intptr_t a4) {
-  Sas_accessor acc = sas_level_accessor(kind, level);
-  return acc != nullptr && a != nullptr ? acc(message, sas_w(a), a2, a3, a4) : 0;
 }
 int edge_reverse_hook(Edge* e) {
   Egeomdesc_attr* d = edge_desc(e);
@@ -569,11 +583,11 @@ void sas_init() {
   sas_install_chk_hooks();
   red_sas_edge = edge_hook;
   red_sas_level = level_hook;
+  red_sas_msg = msg_hook;
   red_edge_len = edge_len_hook;
   red_edge_minsubdv = edge_minsubdv_hook;
   red_edge_reverse = edge_reverse_hook;
   red_edge_subdvd = edge_subdvd_hook;
-  red_sas_level_msg = level_msg_hook;
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

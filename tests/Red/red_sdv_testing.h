@@ -14,6 +14,7 @@
 #include "Red/red_editops.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
+#include "Red/red_upkeep.h"
 #include "Sas/sas.h"
 #include "support/geo_models.h"
 
@@ -22,7 +23,7 @@ namespace st {
 // A level message (up to three words) through the schema's level accessor.
 inline intptr_t lv(Desc_type kind, int level, int message, void* a, intptr_t a2 = 0,
                    intptr_t a3 = 0, intptr_t a4 = 0) {
-  return red_sas_level_msg(kind, level, message, a, a2, a3, a4);
+  return red_sas_msg(kind, level, message, a, a2, a3, a4);
 }
 inline intptr_t w(const void* p) { return reinterpret_cast<intptr_t>(p); }
 
