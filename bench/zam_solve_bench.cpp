@@ -1,8 +1,8 @@
 // Assembly and total solve time of the in-memory LU solver on the unit cube
 // under uniaxial tension, meshed with n x n four-node elements per face
 // (150, 600 and 2400 elements), with assembly on one thread and on all
-// cores (second argument). One iteration each: the largest mesh has
-// some 7,200 dense unknowns. The total solve also reports its time split
+// cores (second argument; the 2400 elements also on 2 and 4 threads).
+// One iteration each: the largest mesh has some 7,200 dense unknowns. The total solve also reports its time split
 // into integration (sparse part and dense assembly), factorization and
 // back-substitution, in seconds.
 //
@@ -288,12 +288,16 @@ void BM_IterativeSolve(benchmark::State& state) {
   state.counters["ratio_column_file"] = column_file / solve;
 }
 
-// mesh divisions n, and one thread or all cores
+// mesh divisions n, and one thread or all cores; the largest mesh also on
+// the powers of two between
 void sizes_and_threads(benchmark::internal::Benchmark* b) {
-  const int cores = std::max(1u, std::thread::hardware_concurrency());
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> counts = {1};
+  for (int threads = 2; threads < cores; threads *= 2) counts.push_back(threads);
+  if (cores > 1) counts.push_back(cores);
   for (int n : {5, 10, 20})
-    for (int threads : {1, cores})
-      if (threads == 1 || cores > 1) b->Args({n, threads});
+    for (int threads : counts)
+      if (threads == 1 || threads == cores || n == 20) b->Args({n, threads});
 }
 BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
