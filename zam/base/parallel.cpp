@@ -195,7 +195,9 @@ class WorkerTeam {
 
 }  // namespace
 
-int zam_batch_slots(int threads) { return threads <= 1 ? 1 : 4 * threads; }
+// Batches of 3 items a thread, in two sets of slots: while the workers
+// compute one batch they also take in the ready items of the one before.
+int zam_batch_slots(int threads) { return threads <= 1 ? 1 : 6 * threads; }
 int zam_batch_parts(int threads) { return threads <= 1 ? 1 : 4 * threads; }
 
 void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
@@ -208,77 +210,82 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
     }
     return;
   }
-  const int slots = zam_batch_slots(threads);
+  const int batch = zam_batch_slots(threads) / 2;
   const int parts = zam_batch_parts(threads);
-  std::vector<OutputCapture> captures(static_cast<size_t>(slots));
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(slots));
+  auto slot_of = [batch](int item) { return (item - 1) / batch % 2 * batch + (item - 1) % batch; };
+  std::vector<OutputCapture> captures(static_cast<size_t>(2 * batch));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(2 * batch));
   const WorkerStart start;
   std::exception_ptr failure;
   {
-  WorkerTeam team(threads, start);
-  for (int first = 1; first <= count && !failure; first += slots) {
-    const int last = first + slots - 1 < count ? first + slots - 1 : count;
-
-    // the batch's items, each on one worker; none is started after a failure
-    std::atomic<int> next{first};
-    std::atomic<bool> failed{false};
-    team.run([&] {
-      for (;;) {
-        if (failed.load()) return;
-        const int item = next.fetch_add(1);
-        if (item > last) return;
-        const size_t slot = static_cast<size_t>(item - first);
-        output_capture = &captures[slot];
-        failures[slot] = nullptr;
+    WorkerTeam team(threads, start);
+    // Ready items not yet taken in: every earlier item is taken in.
+    int pending_from = 1, pending_to = 0;
+    std::exception_ptr broken;  // a failed taking-in
+    std::mutex broken_mutex;
+    auto take_parts = [&](std::atomic<int>& next_part, int from, int to) {
+      for (int part; from <= to && (part = next_part.fetch_add(1)) < parts;) {
         try {
-          loop.compute(item, static_cast<int>(slot));
+          for (int item = from; item <= to; ++item) loop.take(item, slot_of(item), part, parts);
         } catch (...) {
-          failures[slot] = std::current_exception();
-          failed = true;
+          std::lock_guard<std::mutex> guard(broken_mutex);
+          if (!broken) broken = std::current_exception();
         }
-        output_capture = nullptr;
       }
-    });
-
-    // items from..to taken in by all workers, part by part
-    auto take_shared = [&](int from, int to) {
-      if (from > to) return;
+    };
+    auto take_pending = [&] {
       std::atomic<int> next_part{0};
-      std::exception_ptr broken;
-      std::mutex broken_mutex;
+      team.run([&] { take_parts(next_part, pending_from, pending_to); });
+      pending_from = pending_to + 1;
+      if (broken) std::rethrow_exception(broken);
+    };
+    for (int first = 1; first <= count && !failure; first += batch) {
+      const int last = first + batch - 1 < count ? first + batch - 1 : count;
+      // the pending items of the batch before, then this batch's items, each
+      // on one worker; no item is started after a failure
+      std::atomic<int> next_part{0}, next{first};
+      std::atomic<bool> failed{false};
       team.run([&] {
+        take_parts(next_part, pending_from, pending_to);
         for (;;) {
-          const int part = next_part.fetch_add(1);
-          if (part >= parts) return;
+          if (failed.load()) return;
+          const int item = next.fetch_add(1);
+          if (item > last) return;
+          const size_t slot = static_cast<size_t>(slot_of(item));
+          output_capture = &captures[slot];
+          failures[slot] = nullptr;
           try {
-            for (int item = from; item <= to; ++item) loop.take(item, item - first, part, parts);
+            loop.compute(item, static_cast<int>(slot));
           } catch (...) {
-            std::lock_guard<std::mutex> guard(broken_mutex);
-            if (!broken) broken = std::current_exception();
+            failures[slot] = std::current_exception();
+            failed = true;
           }
+          output_capture = nullptr;
         }
       });
       if (broken) std::rethrow_exception(broken);
-    };
-
-    int shared_from = first;
-    for (int item = first; item <= last; ++item) {
-      const size_t slot = static_cast<size_t>(item - first);
-      loop.begin(item);
-      output_replay(captures[slot]);
-      if (failures[slot]) {
-        // as on one thread: everything before the failed item is taken in
-        failure = failures[slot];
-        take_shared(shared_from, item - 1);
-        break;
+      pending_from = first;
+      pending_to = first - 1;
+      for (int item = first; item <= last; ++item) {
+        const size_t slot = static_cast<size_t>(slot_of(item));
+        loop.begin(item);
+        output_replay(captures[slot]);
+        if (failures[slot]) {
+          // as on one thread: everything before the failed item is taken in
+          failure = failures[slot];
+          break;
+        }
+        if (loop.ready(item, static_cast<int>(slot))) {
+          pending_to = item;
+          continue;
+        }
+        take_pending();
+        loop.take(item, static_cast<int>(slot), 0, 1);
+        pending_from = item + 1;
+        pending_to = item;
       }
-      if (loop.ready(item, static_cast<int>(slot))) continue;
-      take_shared(shared_from, item - 1);
-      loop.take(item, static_cast<int>(slot), 0, 1);
-      shared_from = item + 1;
     }
-    if (!failure) take_shared(shared_from, last);
-  }
+    take_pending();
   }  // the workers are joined
   if (failure) end_with(failure);
 }

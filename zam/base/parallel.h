@@ -54,7 +54,8 @@ struct BatchedLoop {
   std::function<void(int item, int slot, int part, int parts)> take;
 };
 
-// Slots of a batch, and parts of a taking-in, for `threads` threads.
+// Slots of the batches (two sets), and parts of a taking-in, for `threads`
+// threads.
 int zam_batch_slots(int threads);
 int zam_batch_parts(int threads);
 // Items 1..count on `threads` threads (1: begin, compute, ready and take
