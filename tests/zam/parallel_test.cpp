@@ -26,6 +26,7 @@
 #include "flex.h"
 #include "material_param.h"
 #include "mmf.h"
+#include "nodal_quantities.h"
 #include "parallel.h"
 #include "sparse.h"
 #include "support/tmpdir.h"
@@ -274,8 +275,10 @@ class ZamAssembly : public zt::QuietTest {
     error_counts.error_count = 0;
   }
 
-  // The fixture file, or the cube in tension with n divisions when none.
-  Assembly assemble(const char* fixture, int n, int mode, int threads, bool quiet_additions) {
+  // The fixture file, or the cube in tension with n divisions when none;
+  // warm: with a temperature rising along x (thermal right-hand sides).
+  Assembly assemble(const char* fixture, int n, int mode, int threads, bool quiet_additions,
+                    bool warm = false) {
     ScopedThreads use(threads);
     cd_quiet_additions = quiet_additions;
     initialize_zam();
@@ -285,6 +288,11 @@ class ZamAssembly : public zt::QuietTest {
       zt::load_fixture(fixture);
     else
       cube_in_tension(n);
+    if (warm) {
+      const double along_x[3] = {1.0, 0.0, 0.0};
+      cd_region_alpha(1, 1e-3);
+      cd_linear_phi_field(0.0, 10.0, along_x);
+    }
     printed();
     determine_traction_scale();
     cd_sparse_part(mode);
@@ -325,20 +333,22 @@ TEST_F(ZamAssembly, QuietAdditionsOnAnyThreadCountBuildTheManagersSystem) {
   struct Case {
     const char* fixture;
     int n, mode;
+    bool warm;
     bool expanded;  // eliminated unknowns reach the dense rows through S
   };
-  // the 54 elements of the cube in tension make four batches of 12 and a
-  // short one on 3 threads
-  for (const Case& c : {Case{"cube.zam", 0, 1, true}, Case{"cube.zam", 0, 2, false},
-                        Case{nullptr, 3, 1, true}}) {
+  // on 3 threads the 54 elements of the cube in tension make six batches of
+  // 9, the 24 of the warm one two and a short third
+  for (const Case& c : {Case{"cube.zam", 0, 1, false, true}, Case{"cube.zam", 0, 2, false, false},
+                        Case{nullptr, 3, 1, false, true}, Case{nullptr, 2, 1, true, true}}) {
     SCOPED_TRACE(c.fixture ? c.fixture : "cube in tension");
     SCOPED_TRACE(c.mode);
-    const Assembly reference = assemble(c.fixture, c.n, c.mode, 1, false);
+    SCOPED_TRACE(c.warm ? "warm" : "");
+    const Assembly reference = assemble(c.fixture, c.n, c.mode, 1, false, c.warm);
     ASSERT_FALSE(reference.A.empty());
     EXPECT_EQ(reference.expanded > 0, c.expanded);
     for (int threads : {1, 3, 8}) {
       SCOPED_TRACE(threads);
-      const Assembly a = assemble(c.fixture, c.n, c.mode, threads, true);
+      const Assembly a = assemble(c.fixture, c.n, c.mode, threads, true, c.warm);
       EXPECT_TRUE(same_bits(a.A, reference.A)) << "the matrices differ";
       EXPECT_TRUE(same_bits(a.cases, reference.cases)) << "the cases differ";
       EXPECT_TRUE(same_bits(a.free_terms, reference.free_terms)) << "the free terms differ";
