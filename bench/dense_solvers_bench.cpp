@@ -2,15 +2,17 @@
 // matrix, one thread: the in-memory LU (factor and one solve) against dgesv,
 // and the out-of-core blocked QR factorization with a buffer of n/4 columns
 // against dgeqrf and against the same QR with the whole matrix in the
-// buffer. Each benchmark also times its reference once and reports the
-// ratio (ours / reference) as a counter; the LU also reports the ratio of
-// processor times (cpu_ratio_to_dgesv), the fairer one on a busy machine
-// with OPENBLAS_NUM_THREADS=1. OPENBLAS_NUM_THREADS sets the threads.
+// buffer. Each benchmark also times its reference and reports the ratio
+// (ours / reference) as a counter. The LU runs three rounds of both and
+// compares the best times, also in processor time (cpu_ratio_to_dgesv, the
+// fairer one on a busy machine with OPENBLAS_NUM_THREADS=1), with the load
+// average before and after. OPENBLAS_NUM_THREADS sets the threads.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -85,24 +87,42 @@ double lapack_dgeqrf(std::vector<double> a, int n) {
   return silent_seconds([&] { dgeqrf_(&n, &n, a.data(), &n, tau.data(), work.data(), &lwork, &info); });
 }
 
+// The one-minute load average now.
+double load_average() {
+  double load[1] = {0.0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// Ours and dgesv alternately, `rounds` times each; the ratios are those of
+// the best times (wall and processor), the load averages those at the
+// start and the end.
 void BM_LuAgainstDgesv(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0));
+  const int rounds = 3;
   std::vector<double> a0 = random_matrix(n), b0(static_cast<size_t>(n), 1.0);
   std::vector<int> pivot(static_cast<size_t>(n));
-  double ours = 0.0, ours_cpu = 0.0;
+  double ours = 1e30, ours_cpu = 1e30, theirs = 1e30, theirs_cpu = 1e30;
+  const double load_before = load_average();
   for (auto _ : state) {
-    std::vector<double> a = a0, b = b0;
-    int status = 0;
-    double t = silent_seconds([&] {
-      dgefab(a.data(), n, n, pivot.data(), status);
-      ge_backsub(a.data(), n, n, pivot.data(), b.data(), 1, n);
-    });
-    state.SetIterationTime(t);
-    ours = t;
-    ours_cpu = last_cpu_seconds;
+    for (int round = 0; round < rounds; ++round) {
+      std::vector<double> a = a0, b = b0;
+      int status = 0;
+      const double t = silent_seconds([&] {
+        dgefab(a.data(), n, n, pivot.data(), status);
+        ge_backsub(a.data(), n, n, pivot.data(), b.data(), 1, n);
+      });
+      ours = std::min(ours, t);
+      ours_cpu = std::min(ours_cpu, last_cpu_seconds);
+      theirs = std::min(theirs, lapack_dgesv(a0, b0, n));
+      theirs_cpu = std::min(theirs_cpu, last_cpu_seconds);
+    }
+    state.SetIterationTime(ours);
   }
-  state.counters["ratio_to_dgesv"] = ours / lapack_dgesv(a0, b0, n);
-  state.counters["cpu_ratio_to_dgesv"] = ours_cpu / last_cpu_seconds;
+  state.counters["dgesv_s"] = theirs;
+  state.counters["ratio_to_dgesv"] = ours / theirs;
+  state.counters["cpu_ratio_to_dgesv"] = ours_cpu / theirs_cpu;
+  state.counters["load_before"] = load_before;
+  state.counters["load_after"] = load_average();
 }
 
 // Out-of-core QR with a buffer of n / `quarter` columns (1: the whole matrix).

@@ -1,8 +1,8 @@
 // Assembly and total solve time of the in-memory LU solver on the unit cube
 // under uniaxial tension, meshed with n x n four-node elements per face
 // (150, 600 and 2400 elements), with assembly on one thread and on all
-// cores (second argument). One iteration each: the largest mesh has
-// some 7,200 dense unknowns. The total solve also reports its time split
+// cores (second argument; the 2400 elements also on 2 and 4 threads).
+// One iteration each: the largest mesh has some 7,200 dense unknowns. The total solve also reports its time split
 // into integration (sparse part and dense assembly), factorization and
 // back-substitution, in seconds.
 //
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -132,19 +133,41 @@ void sparse_part(int n, const ZamBuild& build = kLUBuild) {
 // Assembly and stress recovery threads of a run (ZAM_NUM_THREADS).
 void use_threads(int threads) { setenv("ZAM_NUM_THREADS", std::to_string(threads).c_str(), 1); }
 
+// Processor seconds of every thread of the process so far.
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The one-minute load average now.
+double load_average() {
+  double load[1] = {0.0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// Besides the wall time: the processor time of all threads (cpu_s; its
+// ratio to the wall time is the number of cores the assembly had, which on
+// a busy machine falls short of the thread count) and the load average.
 void BM_Assembly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   use_threads(static_cast<int>(state.range(1)));
+  double cpu = 0.0;
+  const double load = load_average();
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     sparse_part(n);
     state.ResumeTiming();
+    const double start = process_cpu_seconds();
     cd_build_dense_part(0);
     cd_build_dense_tract();
+    cpu += process_cpu_seconds() - start;
   }
   state.counters["elements"] = 6 * n * n;
   state.counters["threads"] = static_cast<double>(state.range(1));
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["load"] = load;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point& start) {
@@ -181,6 +204,7 @@ void BM_TotalSolve(benchmark::State& state) {
   state.counters["factorization_s"] = factorization / runs;
   state.counters["backsub_s"] = backsub / runs;
   state.counters["threads"] = static_cast<double>(state.range(1));
+  state.counters["load"] = load_average();
 }
 
 // Runs f with the working directory in a fresh temporary directory (where
@@ -288,12 +312,16 @@ void BM_IterativeSolve(benchmark::State& state) {
   state.counters["ratio_column_file"] = column_file / solve;
 }
 
-// mesh divisions n, and one thread or all cores
+// mesh divisions n, and one thread or all cores; the largest mesh also on
+// the powers of two between
 void sizes_and_threads(benchmark::internal::Benchmark* b) {
-  const int cores = std::max(1u, std::thread::hardware_concurrency());
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> counts = {1};
+  for (int threads = 2; threads < cores; threads *= 2) counts.push_back(threads);
+  if (cores > 1) counts.push_back(cores);
   for (int n : {5, 10, 20})
-    for (int threads : {1, cores})
-      if (threads == 1 || cores > 1) b->Args({n, threads});
+    for (int threads : counts)
+      if (threads == 1 || threads == cores || n == 20) b->Args({n, threads});
 }
 BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);

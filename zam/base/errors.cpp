@@ -95,7 +95,10 @@ bool int_match(int value, int expected, const std::string& item,
   return false;
 }
 
+thread_local bool zam_worker_thread = false;
+
 void zam_stop(const std::string& text, int status) {
+  if (zam_worker_thread) throw ZamStopRequest{text, status};
   std::fflush(stdout);
   std::fprintf(stderr, "STOP %s statement executed\n", text.c_str());
   std::exit(status);

@@ -29,8 +29,17 @@ bool int_match(int value, int expected, const std::string& item,
 int halt_if_errors();
 
 // Ends the run the way the solver's stop points do: "STOP ", the text and
-// " statement executed" on standard error, then exit with the status.
+// " statement executed" on standard error, then exit with the status. On a
+// worker thread of the assembly loops it throws a ZamStopRequest instead,
+// which the loop carries to its calling thread (parallel.h) to stop there.
 [[noreturn]] void zam_stop(const std::string& text, int status);
+
+struct ZamStopRequest {
+  std::string text;
+  int status;
+};
+// Set on the worker threads of the assembly loops.
+extern thread_local bool zam_worker_thread;
 
 void print_logical(const std::string& label, int flag);
 void f_logical(int value, int& logical);

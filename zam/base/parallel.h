@@ -2,6 +2,11 @@
 // not depend on how many there are: each item is computed by one thread,
 // and its results are taken in by the calling thread in the order of the
 // items, exactly as a loop on one thread would.
+//
+// A stop of the run (zam_stop, halt_if_errors) reached on a worker does not
+// end the process there: the loop writes the console output of the items
+// before it and of the stopping item, waits for the other workers and then
+// stops the run on the calling thread with the same text and status.
 #pragma once
 #include <functional>
 
@@ -27,3 +32,32 @@ struct OrderedLoop {
 // buffers with zam_loop_slots first.
 int zam_loop_slots(int threads);
 void zam_ordered_loop(int count, int threads, const OrderedLoop& loop);
+
+// The same work with the taking-in shared too. Items are computed in
+// batches of zam_batch_slots(threads) on the workers; the batch's output is
+// then written in item order, and the items whose taking-in writes nothing
+// are taken in by all workers at once, split into `parts` parts (each part
+// a set of destinations of its own, every part walking the items in order),
+// so every destination receives its contributions in item order.
+struct BatchedLoop {
+  // Calling thread, item order, before the item's captured output.
+  std::function<void(int item)> begin;
+  // Worker thread (output captured): computes item into slot.
+  std::function<void(int item, int slot)> compute;
+  // Calling thread, item order, after the item's output: true when the
+  // item's taking-in writes nothing and may be split into parts.
+  std::function<bool(int item, int slot)> ready;
+  // Takes part `part` of `parts` of the item's results out of slot. With
+  // parts == 1 the whole item, on the calling thread: the form used for an
+  // item that is not ready (after every earlier item was taken in) and for
+  // every item of a loop on one thread.
+  std::function<void(int item, int slot, int part, int parts)> take;
+};
+
+// Slots of the batches (two sets), and parts of a taking-in, for `threads`
+// threads.
+int zam_batch_slots(int threads);
+int zam_batch_parts(int threads);
+// Items 1..count on `threads` threads (1: begin, compute, ready and take
+// of each item in turn on the calling thread).
+void zam_batched_loop(int count, int threads, const BatchedLoop& loop);

@@ -161,6 +161,66 @@ void DM_add_to_coff(DMState* s, int e, int d, double v) {
   mm_add_to_case(s->correction_case, de, -v * s->y_sparse[d]);
 }
 
+bool DM_quiet_matrix(const DMState* s, DMQuietMatrix& m) {
+  if (s->mode != DM_DENSE || zam_build.storage == ZAM_OUT_OF_CORE || !mmf.allocated ||
+      mmf.eqns != mmf.dofs || mmf.eqns != s->num_dense || s->correction_case < 0 ||
+      s->correction_case >= mmf.cases ||
+      mmf.A.size() != static_cast<size_t>(mmf.eqns) * static_cast<size_t>(mmf.eqns))
+    return false;
+  m.n = static_cast<size_t>(mmf.eqns);
+  m.A = mmf.A.data();
+  m.cases = mmf.case_b.data();
+  m.case_count = mmf.cases;
+  m.correction = m.cases + m.n * static_cast<size_t>(s->correction_case);
+  return true;
+}
+
+int DM_quiet_row(const DMState* s, int e) {
+  if (s->mode != DM_DENSE || !in_range(e, s->num_eqns)) return -1;
+  const int row = s->eqn_map[static_cast<size_t>(e)];
+  return row >= 0 && row < mmf.eqns ? row : -1;
+}
+
+bool DM_quiet_unknown(const DMState* s, int d, DMQuietUnknowns& u) {
+  if (s->mode != DM_DENSE || !in_range(d, s->num_dofs)) return false;
+  const int column = s->dof_map[static_cast<size_t>(d)];
+  if (column != -1) {
+    if (column < 0 || column >= mmf.eqns) return false;
+    u.unknowns.push_back({column, 0, 0, 0.0});
+    return true;
+  }
+  SparseMatrix* transform = s->transform.get();
+  if (!transform->rows_linked) return false;  // linking them writes a line
+  const size_t first = u.columns.size();
+  const size_t room = s->row_columns.size();
+  u.columns.resize(first + room);
+  u.values.resize(first + room);
+  int count = 0;
+  spExtractPackedRow(transform, d, u.columns.data() + first, u.values.data() + first, count);
+  u.columns.resize(first + static_cast<size_t>(count));
+  u.values.resize(first + static_cast<size_t>(count));
+  // An entry in an eliminated column (such as the row's own, 0) is passed
+  // over when its value is 0 and the addition finite, and reported otherwise.
+  size_t kept = first;
+  for (size_t p = first; p < u.columns.size(); ++p) {
+    const int c = u.columns[p];
+    if (!in_range(c, number_range(s))) return false;
+    const int dense = s->dof_map[static_cast<size_t>(c)];
+    if (dense == -1 && u.values[p] == 0.0) {
+      u.finite_additions_only = true;
+      continue;
+    }
+    if (dense < 0 || dense >= mmf.eqns) return false;
+    u.columns[kept] = dense;
+    u.values[kept++] = u.values[p];
+  }
+  u.columns.resize(kept);
+  u.values.resize(kept);
+  u.unknowns.push_back({-1, static_cast<int>(first), static_cast<int>(kept - first),
+                        s->y_sparse[static_cast<size_t>(d)]});
+  return true;
+}
+
 void DM_add_to_rhs(DMState* s, int k, int e, double v) {
   if (!in_range(e, s->num_eqns)) {
     ERROR(s, "DM_add_to_rhs for an unnumbered equation %d", e);

@@ -100,6 +100,70 @@ void gm_assign_dofs_and_equations();
 void gm_pass_closed_coefficients();
 void gm_mm_announcement();
 
+// Quiet additions: for equations and unknowns that gm_add_to_coff and
+// gm_add_to_rhs take into the in-memory dense part without a message, the
+// same additions made straight into the matrix and cases. Every addition
+// lands in the dense row of its equation, so threads owning separate rows
+// may add at once; each row receives its additions in the order of the
+// calls, as through the manager.
+struct DMQuietUnknown {
+  int column;        // dense column, or -1 when eliminated
+  int first, count;  // an eliminated unknown's packed row of S in DMQuietUnknowns
+  double y;          // an eliminated unknown's y
+};
+struct DMQuietUnknowns {
+  std::vector<DMQuietUnknown> unknowns;
+  std::vector<int> columns;  // dense columns of the packed rows
+  std::vector<double> values;
+  // Quiet only for finite additions: an entry 0 in an eliminated column
+  // was left out, which a NaN or infinite addition would have reported.
+  bool finite_additions_only = false;
+  void clear() {
+    unknowns.clear();
+    columns.clear();
+    values.clear();
+    finite_additions_only = false;
+  }
+};
+struct DMQuietMatrix {
+  double* A = nullptr;  // element (i, j) at i + n j
+  size_t n = 0;
+  double* correction = nullptr;  // the correction case
+  double* cases = nullptr;       // case c at cases + n c
+  int case_count = 0;
+};
+
+// The in-memory dense matrix of a record in dense mode; false (no quiet
+// additions) otherwise.
+bool DM_quiet_matrix(const DMState* s, DMQuietMatrix& m);
+// The dense row of equation e, or -1 when an addition to it is not quiet.
+int DM_quiet_row(const DMState* s, int e);
+// Appends unknown d to u; false when an addition to it is not quiet. Reads
+// the record only (the transform's rows must be linked already).
+bool DM_quiet_unknown(const DMState* s, int d, DMQuietUnknowns& u);
+
+// gm_add_to_coff(e, d, v) for the k-th unknown of u and the dense row of e.
+inline void DM_quiet_add(const DMQuietMatrix& m, const DMQuietUnknowns& u, int row, int k,
+                         double v) {
+  const DMQuietUnknown& x = u.unknowns[static_cast<size_t>(k)];
+  const size_t r = static_cast<size_t>(row);
+  if (x.column >= 0) {
+    m.A[r + m.n * static_cast<size_t>(x.column)] += v;
+    return;
+  }
+  for (int p = x.first; p < x.first + x.count; ++p) {
+    const double t = -v * u.values[static_cast<size_t>(p)];
+    if (t == 0.0) continue;  // a NaN goes on
+    m.A[r + m.n * static_cast<size_t>(u.columns[static_cast<size_t>(p)])] += t;
+  }
+  m.correction[r] += -v * x.y;
+}
+
+// gm_add_to_rhs(c, e, v) for the dense row of e and a case below case_count.
+inline void DM_quiet_add_to_case(const DMQuietMatrix& m, int c, int row, double v) {
+  m.cases[static_cast<size_t>(row) + m.n * static_cast<size_t>(c)] += v;
+}
+
 // The manager routines behind them, on an explicit record.
 void DM_add_to_coff(DMState* s, int equation, int dof, double value);
 void DM_add_to_rhs(DMState* s, int rhs_case, int equation, double value);

@@ -17,6 +17,8 @@
 #include "nodal_quantities.h"
 #include "parallel.h"
 
+bool cd_quiet_additions = true;
+
 namespace {
 
 auto& fi = field_int1;
@@ -65,30 +67,139 @@ void add_rhs(const int* equations, const double* q, double w) {
 
 // The integrals of one element at the points it acts on: for each point
 // (r, s) with its weight w, `width` values.
+//
+// When the element's additions are quiet (DM.h) the block also holds the
+// dense rows of each point's three equations, the element's unknowns (u then
+// p of each node, three each) and the points by part of the rows: entry
+// 8 k + mask in part p says that the rows of point k in `mask` lie in p.
 struct PointBlock {
   std::vector<int> r, s;
   std::vector<double> w, values;
+  bool quiet = false;
+  std::vector<int> rows;
+  DMQuietUnknowns unknowns;
+  std::vector<int> part_start, part_points;
   void clear() {
     r.clear();
     s.clear();
     w.clear();
     values.clear();
+    quiet = false;
+    rows.clear();
+    unknowns.clear();
+    part_start.clear();
+    part_points.clear();
   }
 };
 
+// The additions of one point through the equation system's manager.
+struct ManagerAdds {
+  int e;
+  const int* eqn;
+  void coffs(char kind, double scale, const double* K, int m) const {
+    cd_insert_coffs(kind, scale, K, e, m, eqn);
+  }
+  void rhs(const double* q, double w) const { add_rhs(eqn, q, w); }
+  bool owns_point() const { return true; }
+};
+
+// The same additions made quietly, for the rows of the point in `mask`
+// only; the point's own sums go with its first row.
+struct QuietAdds {
+  const DMQuietMatrix& matrix;
+  const DMQuietUnknowns& unknowns;
+  const int* rows;
+  unsigned mask;
+  void coffs(char kind, double scale, const double* K, int m) const {
+    if (kind != 'S' && kind != 'D') return;
+    const int base = 3 * (2 * (m - 1) + (kind == 'S' ? 0 : 1));
+    for (int i = 0; i < 3; ++i) {
+      if (!(mask >> i & 1u)) continue;
+      for (int j = 0; j < 3; ++j)
+        DM_quiet_add(matrix, unknowns, rows[i], base + j, scale * K[i + 3 * j]);
+    }
+  }
+  void rhs(const double* q, double w) const {
+    for (int i = 0; i < 3; ++i)
+      if (mask >> i & 1u) DM_quiet_add_to_case(matrix, 1, rows[i], w * q[i]);
+  }
+  bool owns_point() const { return mask & 1u; }
+};
+
+// Fills the quiet part of block b of element e; b.quiet stays false when an
+// addition would not be quiet.
+void prepare_quiet(const DMQuietMatrix& matrix, bool coefficients, int e, int parts,
+                   PointBlock& b) {
+  const DMState* system = gm_current();
+  const size_t points = b.r.size();
+  b.rows.resize(3 * points);
+  for (size_t k = 0; k < points; ++k) {
+    const int* eqn = f2.colloc_eqn[b.r[k] - 1][b.s[k] - 1];
+    for (int i = 0; i < 3; ++i)
+      if ((b.rows[3 * k + static_cast<size_t>(i)] = DM_quiet_row(system, eqn[i])) < 0) return;
+  }
+  if (coefficients)
+    for (int m = 0; m < fi.element_node_count[e - 1]; ++m)
+      for (const auto* dofs : {fi.u_dof[e - 1][m], fi.p_dof[e - 1][m]})
+        for (int j = 0; j < 3; ++j)
+          if (!DM_quiet_unknown(system, dofs[j], b.unknowns)) return;
+  if (b.unknowns.finite_additions_only) {
+    // every addition is scale * value with scale = +-w
+    const size_t width = points ? b.values.size() / points : 0;
+    for (size_t k = 0; k < points; ++k)
+      for (size_t v = 0; v < width; ++v)
+        if (!std::isfinite(b.w[k] * b.values[k * width + v])) return;
+  }
+  b.quiet = true;
+  if (parts <= 1) return;
+  auto part_of = [&](int row) {
+    return static_cast<int>(static_cast<long long>(row) * parts / static_cast<long long>(matrix.n));
+  };
+  b.part_start.assign(static_cast<size_t>(parts) + 1, 0);
+  auto for_parts = [&](size_t k, auto f) {
+    const int* rows = &b.rows[3 * k];
+    const int p[3] = {part_of(rows[0]), part_of(rows[1]), part_of(rows[2])};
+    for (int i = 0; i < 3; ++i) {
+      if ((i > 0 && p[i] == p[0]) || (i > 1 && p[i] == p[1])) continue;  // part seen
+      unsigned mask = 0;
+      for (int j = i; j < 3; ++j)
+        if (p[j] == p[i]) mask |= 1u << j;
+      f(p[i], mask);
+    }
+  };
+  for (size_t k = 0; k < points; ++k)
+    for_parts(k, [&](int p, unsigned) { ++b.part_start[static_cast<size_t>(p) + 1]; });
+  for (int p = 0; p < parts; ++p)
+    b.part_start[static_cast<size_t>(p) + 1] += b.part_start[static_cast<size_t>(p)];
+  b.part_points.resize(static_cast<size_t>(b.part_start.back()));
+  std::vector<int> fill(b.part_start.begin(), b.part_start.end() - 1);
+  for (size_t k = 0; k < points; ++k)
+    for_parts(k, [&](int p, unsigned mask) {
+      b.part_points[static_cast<size_t>(fill[static_cast<size_t>(p)]++)] =
+          static_cast<int>(8 * k + mask);
+    });
+}
+
 // For every active element e made current, and every point (r, s) of the
 // type whose region lies on one side of e: integrate(e, r, s, values) fills
-// width(e) values, and insert(e, r, s, w, values) takes them into the
-// system. Elements are integrated on the assembly threads and inserted on
-// this one in element order, so the system and the console are those of a
-// loop on one thread.
+// width(e) values, and insert(e, r, s, w, values, adds) takes them into the
+// system through adds.coffs and adds.rhs (ManagerAdds or QuietAdds), and
+// adds into the point's own sums when adds.owns_point(). Elements are
+// integrated on the assembly threads; the system receives every addition
+// in the order of a loop on one thread, and the console reads the same:
+// quiet elements are taken in by all threads, each owning a part of the
+// dense rows, the others on this thread in element order.
 template <typename Width, typename Integrate, typename Insert>
-void for_points_on_elements(int type, int every, Width width, Integrate integrate,
-                            Insert insert) {
+void for_points_on_elements(int type, int every, bool coefficients, Width width,
+                            Integrate integrate, Insert insert) {
   const int threads = zam_thread_count();
-  std::vector<PointBlock> blocks(static_cast<size_t>(zam_loop_slots(threads)));
+  const int parts = zam_batch_parts(threads);
+  std::vector<PointBlock> blocks(static_cast<size_t>(zam_batch_slots(threads)));
+  DMQuietMatrix matrix;
+  const bool quiet =
+      cd_quiet_additions && DM_quiet_matrix(gm_current(), matrix) && matrix.case_count > 1;
   int last_element = 0, last_region = 0;
-  OrderedLoop loop;
+  BatchedLoop loop;
   loop.begin = [&](int e) { progress(e, every); };
   loop.compute = [&](int e, int slot) {
     PointBlock& b = blocks[static_cast<size_t>(slot)];
@@ -108,18 +219,38 @@ void for_points_on_elements(int type, int every, Width width, Integrate integrat
         integrate(e, r, s, b.values.data() + b.values.size() - n);
       }
     }
+    if (quiet) prepare_quiet(matrix, coefficients, e, parts, b);
   };
-  loop.finish = [&](int e, int slot) {
+  loop.ready = [&](int e, int slot) {
+    if (!fi.element_active[e - 1]) return true;
+    const PointBlock& b = blocks[static_cast<size_t>(slot)];
+    if (!b.r.empty()) last_region = f2.colloc_region[b.r.back() - 1][b.s.back() - 1];
+    last_element = e;
+    return b.quiet;
+  };
+  loop.take = [&](int e, int slot, int part, int part_count) {
     if (!fi.element_active[e - 1]) return;
     const PointBlock& b = blocks[static_cast<size_t>(slot)];
     const size_t n = static_cast<size_t>(width(e));
-    for (size_t k = 0; k < b.r.size(); ++k) {
-      insert(e, b.r[k], b.s[k], b.w[k], b.values.data() + k * n);
-      last_region = f2.colloc_region[b.r[k] - 1][b.s[k] - 1];
+    auto at = [&](size_t k, const auto& adds) {
+      insert(e, b.r[k], b.s[k], b.w[k], b.values.data() + k * n, adds);
+    };
+    if (!b.quiet) {
+      for (size_t k = 0; k < b.r.size(); ++k)
+        at(k, ManagerAdds{e, f2.colloc_eqn[b.r[k] - 1][b.s[k] - 1]});
+    } else if (part_count == 1) {
+      for (size_t k = 0; k < b.r.size(); ++k)
+        at(k, QuietAdds{matrix, b.unknowns, &b.rows[3 * k], 7u});
+    } else {
+      const size_t p = static_cast<size_t>(part);
+      for (int q = b.part_start[p]; q < b.part_start[p + 1]; ++q) {
+        const int entry = b.part_points[static_cast<size_t>(q)];
+        const size_t k = static_cast<size_t>(entry / 8);
+        at(k, QuietAdds{matrix, b.unknowns, &b.rows[3 * k], static_cast<unsigned>(entry % 8)});
+      }
     }
-    last_element = e;
   };
-  zam_ordered_loop(fi.n_elements, threads, loop);
+  zam_batched_loop(fi.n_elements, threads, loop);
   if (threads > 1 && last_element) {
     // leave the last element and region current, as the loop on one thread
     // does (its messages were written already)
@@ -194,24 +325,23 @@ void cd_build_dense_part(int tent_flag) {
   }
   auto nodes = [](int e) { return fi.element_node_count[e - 1]; };
   for_points_on_elements(
-      0, 10, [&](int e) { return 18 * nodes(e); },
+      0, 10, true, [&](int e) { return 18 * nodes(e); },
       [&](int e, int r, int s, double* UP) {
         int position = 0;
         ce_piks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], UP,
                           UP + 9 * nodes(e), position, tent_flag,
                           f2.colloc_approach[r - 1][s - 1], r == e, f2.colloc_tent[r - 1][s - 1]);
       },
-      [&](int e, int r, int s, double w, const double* UP) {
+      [&](int e, int r, int s, double w, const double* UP, const auto& adds) {
         const double* U = UP;
         const double* P = UP + 9 * nodes(e);
-        const int* eqn = f2.colloc_eqn[r - 1][s - 1];
         double* free_term = fr.colloc_free_term[r - 1][s - 1];
         for (int m = 1; m <= nodes(e); ++m) {
           const double* Um = U + 9 * (m - 1);
           const double* Pm = P + 9 * (m - 1);
-          cd_insert_coffs('D', w, Um, e, m, eqn);
-          cd_insert_coffs('S', -w, Pm, e, m, eqn);
-          m3_accumulate_sa(w, Pm, free_term);
+          adds.coffs('D', w, Um, m);
+          adds.coffs('S', -w, Pm, m);
+          if (adds.owns_point()) m3_accumulate_sa(w, Pm, free_term);
         }
       });
   if (tent_flag) cd_add_weighted_dof(0);
@@ -222,7 +352,7 @@ void cd_build_dense_part(int tent_flag) {
 void cd_build_dense_tract() {
   auto nodes = [](int e) { return fi.element_node_count[e - 1]; };
   for_points_on_elements(
-      1, 5, [&](int e) { return 18 * nodes(e); },
+      1, 5, true, [&](int e) { return 18 * nodes(e); },
       [&](int e, int r, int s, double* SnDn) {
         double D[27 * CE_MAX_NODES], S[27 * CE_MAX_NODES];
         int position = 0;
@@ -233,11 +363,10 @@ void cd_build_dense_tract() {
           m3_sijkxj(D + 27 * m, n, SnDn + 18 * m + 9);
         }
       },
-      [&](int e, int r, int s, double w, const double* SnDn) {
-        const int* eqn = f2.colloc_eqn[r - 1][s - 1];
+      [&](int e, int, int, double w, const double* SnDn, const auto& adds) {
         for (int m = 1; m <= nodes(e); ++m) {
-          cd_insert_coffs('S', -w, SnDn + 18 * (m - 1), e, m, eqn);
-          cd_insert_coffs('D', w, SnDn + 18 * (m - 1) + 9, e, m, eqn);
+          adds.coffs('S', -w, SnDn + 18 * (m - 1), m);
+          adds.coffs('D', w, SnDn + 18 * (m - 1) + 9, m);
         }
       });
   cd_add_weighted_dof(1);
@@ -284,7 +413,7 @@ void cd_add_weighted_dof(int type) {
 
 void cd_add_thermal_u_terms() {
   for_points_on_elements(
-      0, 10, [](int) { return 3; },
+      0, 10, false, [](int) { return 3; },
       [&](int e, int r, int s, double* q) {
         double El[3 * CE_MAX_NODES], Fl[3 * CE_MAX_NODES];
         int position = 0;
@@ -292,15 +421,13 @@ void cd_add_thermal_u_terms() {
                  position);
         cd_del_gp_hu(e, El, Fl, q);
       },
-      [&](int, int r, int s, double w, const double* q) {
-        add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
-      });
+      [&](int, int, int, double w, const double* q, const auto& adds) { adds.rhs(q, w); });
 }
 
 void new_add_thermal_p_parts(int tent_flag) {
   tent_flag_line(tent_flag);
   for_points_on_elements(
-      1, 10, [](int) { return 3; },
+      1, 10, false, [](int) { return 3; },
       [&](int e, int r, int s, double* q) {
         double M[9 * CE_MAX_NODES], V[9 * CE_MAX_NODES];
         int position = 0;
@@ -315,9 +442,7 @@ void new_add_thermal_p_parts(int tent_flag) {
         }
         cd_del_gp_hu(e, Mn, Vn, q);
       },
-      [&](int, int r, int s, double w, const double* q) {
-        add_rhs(f2.colloc_eqn[r - 1][s - 1], q, w);
-      });
+      [&](int, int, int, double w, const double* q, const auto& adds) { adds.rhs(q, w); });
   cd_add_thermal_left_term();
 }
 

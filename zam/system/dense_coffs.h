@@ -21,6 +21,11 @@ double cd_largest_node_distance();
 void cd_build_dense_part(int tent_flag);
 // Traction equations of every type-1 point.
 void cd_build_dense_tract();
+// The integrals of the in-memory dense part go straight into their rows
+// (DM.h quiet additions) where that writes no message; false sends every
+// one through gm_add_to_coff and gm_add_to_rhs on the main thread, which
+// builds the same system (tests compare the two).
+extern bool cd_quiet_additions;
 
 // Adds scale K (3 x 3 by columns) to the three equations at the displacement
 // (kind 'S') or traction (kind 'D') unknowns of slot m of element e.

@@ -30,38 +30,24 @@ struct Progress {
 
 }  // namespace
 
-// The columns are taken in panels of kPanel. A panel first receives the
-// interchanges of all earlier columns; then the multipliers of the earlier
-// panels on its top rows (a blocked forward substitution: each earlier
-// panel's unit lower triangle applied through its inverse, kept when that
-// panel was finished, then one matrix product for the top rows below it),
-// and one matrix product for all rows from the panel down. Then each of its
-// columns is finished as in the column-by-column form, using only the
-// panel's earlier columns; the panel's interchanges reach the earlier
-// columns once the panel is done, column by column. The pivots, the
-// zero-pivot stop and the progress lines are those of the column-by-column
-// form.
+// The columns are taken in panels of kPanel. Each column of a panel is
+// finished as in the column-by-column form, using only the panel's earlier
+// columns; the panel's interchanges then reach the columns before and after
+// it, and the columns after it receive the panel's multipliers: its unit
+// lower triangle applied to its rows through the triangle's inverse, then
+// one matrix product for all rows below (the trailing update). The pivots,
+// the zero-pivot stop and the progress lines are those of the
+// column-by-column form.
 void dgefab(double* a, int lda, int n, int* pivot, int& status) {
   const int kPanel = 64;
   status = 0;
   Progress progress;
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
-  // per finished panel, the inverse of its unit lower triangle I - S (S the
-  // stored, negated multipliers), kPanel x kPanel by columns
-  std::vector<double> inverses;
-  auto inverse = [&](int panel) { return inverses.data() + static_cast<size_t>(panel) * kPanel * kPanel; };
+  // the inverse of the panel's unit lower triangle I - S (S the stored,
+  // negated multipliers), kPanel x kPanel by columns
+  std::vector<double> inverse(static_cast<size_t>(kPanel) * kPanel);
   for (int k0 = 0; k0 < n; k0 += kPanel) {
     int width = kPanel < n - k0 ? kPanel : n - k0;
-    double* panel = col(k0);
-    for (int i = 0; i < k0; ++i)
-      if (pivot[i] != i)
-        for (int c = k0; c < k0 + width; ++c) std::swap(col(c)[i], col(c)[pivot[i]]);
-    for (int i0 = 0; i0 < k0; i0 += kPanel) {
-      int i1 = i0 + kPanel;
-      blas::trmm_lower_unit_left(kPanel, width, inverse(i0 / kPanel), kPanel, panel + i0, lda);
-      blas::gemm_add(k0 - i1, width, kPanel, col(i0) + i1, lda, panel + i0, lda, panel + i1, lda);
-    }
-    blas::gemm_add(n - k0, width, k0, col(0) + k0, lda, panel, lda, panel + k0, lda);
     for (int k = k0; k < k0 + width; ++k) {
       double* ak = col(k);
       // the panel's interchanges, then its unit lower triangle on the top part
@@ -81,29 +67,31 @@ void dgefab(double* a, int lda, int n, int* pivot, int& status) {
       blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
       progress.step(k + 1, n);
     }
-    // the interchanges made so far in this panel reach the earlier columns
+    // the interchanges made so far in this panel reach the other columns
     const int last = status ? status - 1 : k0 + width - 1;
-    for (int j = 0; j < k0; ++j) {
+    for (int j = 0; j < n; ++j) {
+      if (j == k0) j = k0 + width;
+      if (j >= n) break;
       double* aj = col(j);
       for (int i = k0; i <= last; ++i)
         if (pivot[i] != i) std::swap(aj[i], aj[pivot[i]]);
     }
     if (status) return;
-    if (width == kPanel && k0 + width < n) {
-      // (I - S)^{-1} = I + S + S^2 + ...: column c solves (I - S) x = e_c
-      inverses.resize(static_cast<size_t>(k0 / kPanel + 1) * kPanel * kPanel);
-      double* t = inverse(k0 / kPanel);
-      for (int c = 0; c < kPanel; ++c) {
-        double* x = t + static_cast<size_t>(kPanel) * c;
-        for (int r = 0; r < kPanel; ++r) x[r] = r == c ? 1.0 : 0.0;
-        for (int i = c; i < kPanel; ++i) {
-          const double xi = x[i];
-          if (xi == 0.0) continue;
-          const double* s = col(k0 + i) + k0;
-          for (int r = i + 1; r < kPanel; ++r) x[r] += xi * s[r];
-        }
+    const int k1 = k0 + width;
+    if (k1 >= n) break;
+    // (I - S)^{-1} = I + S + S^2 + ...: column c solves (I - S) x = e_c
+    for (int c = 0; c < width; ++c) {
+      double* x = inverse.data() + static_cast<size_t>(kPanel) * c;
+      for (int r = 0; r < width; ++r) x[r] = r == c ? 1.0 : 0.0;
+      for (int i = c; i < width; ++i) {
+        const double xi = x[i];
+        if (xi == 0.0) continue;
+        const double* sv = col(k0 + i) + k0;
+        for (int r = i + 1; r < width; ++r) x[r] += xi * sv[r];
       }
     }
+    blas::trmm_lower_unit_left(width, n - k1, inverse.data(), kPanel, col(k1) + k0, lda);
+    blas::gemm_add(n - k1, n - k1, width, col(k0) + k1, lda, col(k1) + k0, lda, col(k1) + k1, lda);
   }
 }
 
