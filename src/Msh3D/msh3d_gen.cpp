@@ -181,6 +181,11 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
 
 bool front_hook_ok(int q) { return !candidate_hook || candidate_hook(0, q) != 0; }
 
+// A created node may stay only inside the octree cube. Without an octree
+// there is no cube: the wanted size is 0, so the front can place no node of
+// its own and would otherwise grow without end against an old cube.
+bool inside_cube(int q) { return root && Msh3DCheckInbox(node_list, q); }
+
 // Processor seconds of this process since t, and t moved to now.
 double seconds_since(double& t) {
   timespec ts;
@@ -417,7 +422,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
         int front = Msh3DInsertNewNodesBar(face, &nnode, 1, &slot, 0);
         int q = nnode - 1;
         if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, -1)) {
-          if (!Msh3DCheckInbox(node_list, q)) return fail();
+          if (!inside_cube(q)) return fail();
           chosen = q;
         } else {
           --nnode;
@@ -428,7 +433,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
           int front = Msh3DInsertNewNodesAdj(face, &nnode, k, &slot, 0, 0);
           int q = nnode - 1;
           if (front && front_hook_ok(q) && Msh3DCheckValid(face, node_list, q, -1, k)) {
-            if (!Msh3DCheckInbox(node_list, q)) return fail();
+            if (!inside_cube(q)) return fail();
             chosen = q;
           }
         }
@@ -562,8 +567,12 @@ int Msh3DGeneration(int ver, int oct, double fac, double tol, int offset, int nu
   Msh3DOctFreeAll();
   if (int_octree)
     Msh3DInternalNodes(num_node, num_face, nodes, faces, num_gen_nodes, generated_nodes);
-  else
+  else {
+    // No octree: the cube goes with it, back to the single point of a
+    // fresh start.
+    for (int k = 0; k < 3; ++k) gmin[k] = gmax[k] = 0.0;
     *num_gen_nodes = 0;
+  }
   return Msh3DBdryContraction(ver, offset, num_node, num_face, nodes, tnodes, faces,
                               num_gen_nodes, generated_nodes, tgenerated_nodes, num_elems, elems);
 }
