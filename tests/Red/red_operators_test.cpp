@@ -32,18 +32,13 @@ class Operators : public GeoTest {
   // The SDV face's surface mesh: its mesh faces, its down link, its flag.
   std::vector<Face*> elements() const { return kt::red_msh_faces_in(FACE, sq.sdv); }
   Face* down() const { return reinterpret_cast<Face*>(kt::red_lv(FACE, SDV_MODEL, GET_V_M_PTR, sq.sdv->a_ptr)); }
-  int mesh_flag() const { return static_cast<int>(kt::red_lv(FACE, SDV_MODEL, TST_MESH_FLAG, sq.sdv->a_ptr)); }
+  int mesh_flag() const { return kt::red_mesh_flag(sq.sdv); }
 
   kt::RedSubdividedSquare sq;
 };
 
-int elem_type(Face* f) { return static_cast<int>(kt::red_lv(FACE, MSH_MODEL, GET_M_F_TYPE, f->a_ptr)); }
-
-int n_edges(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  return n;
-}
+using kt::red_elem_type;
+using kt::red_n_edges;
 
 // The one MSH face left under the SDV face once its mesh is gone: of the
 // given number of edges, no element, linked both ways, the face no longer
@@ -51,15 +46,15 @@ int n_edges(Face* f) {
 void expect_unmeshed(Face* sdv, int edges) {
   std::vector<Face*> left = kt::red_msh_faces_in(FACE, sdv);
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(n_edges(left[0]), edges);
+  EXPECT_EQ(red_n_edges(left[0]), edges);
   int loops = 0;
   red_g_nlf(left[0], &loops);
   EXPECT_EQ(loops, 1);
-  EXPECT_EQ(elem_type(left[0]), RED_NO_ELEMENT);
+  EXPECT_EQ(red_elem_type(left[0]), RED_NO_ELEMENT);
   EXPECT_EQ(kt::red_lv(FACE, SDV_MODEL, GET_V_M_PTR, sdv->a_ptr), sas_w(left[0]));
   EXPECT_EQ(kt::red_lv(FACE, MSH_MODEL, GET_M_UPPTR, left[0]->a_ptr), FACE);
   EXPECT_EQ(kt::red_lv(FACE, MSH_MODEL, GET_M_V_PTR, left[0]->a_ptr), sas_w(sdv));
-  EXPECT_EQ(kt::red_lv(FACE, SDV_MODEL, TST_MESH_FLAG, sdv->a_ptr), 0);
+  EXPECT_EQ(kt::red_mesh_flag(sdv), 0);
 }
 
 TEST_F(Operators, FixtureHasFourQuadsAroundTheCentre) {
@@ -69,8 +64,8 @@ TEST_F(Operators, FixtureHasFourQuadsAroundTheCentre) {
   ASSERT_EQ(elements().size(), 4u);
   for (int i = 0; i < 4; ++i) {
     ASSERT_NE(sq.quad[i], nullptr) << i;
-    EXPECT_EQ(elem_type(sq.quad[i]), RED_Q4) << i;
-    EXPECT_EQ(n_edges(sq.quad[i]), 4) << i;
+    EXPECT_EQ(red_elem_type(sq.quad[i]), RED_Q4) << i;
+    EXPECT_EQ(red_n_edges(sq.quad[i]), 4) << i;
   }
   EXPECT_EQ(mesh_flag(), 1);
   GeoPoint c = kt::red_xyz(sq.centre);
@@ -94,8 +89,8 @@ TEST_F(Operators, DeleteCentreLeavesOneEightEdgeFace) {
   EXPECT_MODEL_SOUND();
   std::vector<Face*> left = elements();
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(n_edges(left[0]), 8);
-  EXPECT_EQ(elem_type(left[0]), RED_NO_ELEMENT);
+  EXPECT_EQ(red_n_edges(left[0]), 8);
+  EXPECT_EQ(red_elem_type(left[0]), RED_NO_ELEMENT);
   EXPECT_EQ(down(), left[0]);
   EXPECT_EQ(kt::red_msh_vertex_at({0.5f, 0.5f, 0}), nullptr);
   EXPECT_EQ(kt::red_counts(4), (kt::RedCounts{1, 8, 8, 1}));
@@ -152,7 +147,7 @@ TEST_F(Operators, MoveCentreAlongThePlane) {
     EXPECT_FLOAT_EQ(kt::red_uv_of(vu).first, to.u);
     EXPECT_FLOAT_EQ(kt::red_uv_of(vu).second, to.v);
   }
-  for (Face* q : sq.quad) EXPECT_EQ(elem_type(q), RED_Q4);
+  for (Face* q : sq.quad) EXPECT_EQ(red_elem_type(q), RED_Q4);
   EXPECT_EQ(kt::red_all_counts()[4], (kt::RedCounts{4, 12, 9, 1}));
   EXPECT_TRUE(red_reports().empty());
 }

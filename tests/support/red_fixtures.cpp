@@ -9,6 +9,7 @@
 #include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
+#include "support/geo_models.h"
 
 namespace kt {
 
@@ -143,9 +144,9 @@ GeoPoint red_xyz(Vertex* v) {
 std::vector<Vertexuse*> red_uses_of(Vertex* v) { return red_ring(v->vvu_ptr, &Vertexuse::vu_next); }
 
 std::pair<float, float> red_uv_of(Vertexuse* vu) {
-  float u = -99, v = -99;
-  red_vu_uv(vu, &u, &v);
-  return {u, v};
+  float uv[2] = {-99, -99};
+  sas_vertexuse(GET_UV, sas_w(vu->a_ptr), sas_w(uv));
+  return {uv[0], uv[1]};
 }
 
 void red_set_uv(Vertex* v, float u, float w) {
@@ -162,6 +163,43 @@ std::vector<Vertex*> red_loop_vertices(Face* f) {
     eu = eu->fwd.lueu_cw;
   } while (eu != first);
   return out;
+}
+
+int red_n_edges(Face* f) {
+  int n = 0;
+  red_g_nef(f, &n);
+  return n;
+}
+
+int red_elem_type(Face* f) { return static_cast<int>(red_lv(FACE, MSH_MODEL, GET_M_F_TYPE, f->a_ptr)); }
+
+int red_mesh_flag(Face* f) { return static_cast<int>(red_lv(FACE, SDV_MODEL, TST_MESH_FLAG, f->a_ptr)); }
+
+RedFaceStack red_face_stack(const std::vector<GeoPoint>& corners) {
+  RedFaceStack t;
+  if (red_plane_face(corners, &t.geo) != 1) {
+    ADD_FAILURE() << "red_face_stack: the face was refused";
+    return t;
+  }
+  t.sdv = red_child(red_child(red_child(t.geo, 0), 1), 2);
+  t.msh = red_child(t.sdv, 3);
+  if (t.msh == nullptr) {
+    ADD_FAILURE() << "red_face_stack: no MSH face";
+    return t;
+  }
+  t.loop = red_loop_vertices(t.msh);
+  red_setmodel(MSH_MODEL);
+  t.ok = true;
+  return t;
+}
+
+std::vector<GeoPoint> red_regular_polygon(int n) {
+  std::vector<GeoPoint> ring;
+  for (int i = 0; i < n; ++i) {
+    double a = 2.0 * M_PI * i / n;
+    ring.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f});
+  }
+  return ring;
 }
 
 std::vector<Face*> red_msh_faces_in(Desc_type kind, void* parent) {
@@ -219,21 +257,35 @@ Map_pnt red_face_point(Face* f, float u, float v) {
   return p;
 }
 
+Map_pnt red_plane_point_at(Face* f, GeoPoint p, float tol) {
+  Map_pnt m{};
+  m.face = f;
+  m.f_type = 4;
+  m.c_tol = tol;
+  m.mu_tol = m.mv_tol = tol;
+  m.x = p.x;
+  m.y = p.y;
+  m.z = p.z;
+  auto* d = sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, sas_w(f->a_ptr)));
+  if (d == nullptr || d->data == nullptr) return m;
+  float uv[2];
+  geo_plane_uv(*static_cast<const GeoPoly*>(d->data), p, uv);
+  m.u = uv[0];
+  m.v = uv[1];
+  return m;
+}
+
 RedMeshedSquare red_meshed_square() {
   RedMeshedSquare s;
   const std::vector<GeoPoint> corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  if (red_plane_face(corners, &s.geo) != 1) {
-    ADD_FAILURE() << "red_meshed_square: the square was refused";
-    return s;
-  }
-  Face* f = s.geo;
-  for (int k = 0; k < 3; ++k) f = red_face_child(f, k);
-  s.sdv = f;
-  Face* mf = red_face_child(s.sdv, 3);
+  RedFaceStack t = red_face_stack(corners);
+  if (!t.ok) return s;
+  s.geo = t.geo;
+  s.sdv = t.sdv;
+  Face* mf = t.msh;
   for (int i = 0; i < 4; ++i) s.corner[i] = red_msh_vertex_at(corners[i]);
-  // The corners in the order of the loop of the face's first face-use,
-  // the side the loop construction walks.
-  std::vector<Vertex*> order = red_loop_vertices(mf);
+  // The corners in the order the loop construction walks.
+  const std::vector<Vertex*>& order = t.loop;
   std::vector<Map_pnt> pts;
   std::vector<Vertex*> bdry;
   for (Vertex* v : order) {

@@ -73,6 +73,11 @@ std::pair<float, float> red_uv_of(Vertexuse* vu);
 void red_set_uv(Vertex* v, float u, float w);
 // The vertices of the loop of a face's first face-use, in order.
 std::vector<Vertex*> red_loop_vertices(Face* f);
+// The number of edges of a face.
+int red_n_edges(Face* f);
+// The element type of an MSH face; whether an SDV face is marked meshed.
+int red_elem_type(Face* msh_face);
+int red_mesh_flag(Face* sdv_face);
 
 // A plane face through the corners with red_a_gextf (tolerance tol); its
 // result, the GEO face in *f when f is not null.
@@ -93,6 +98,21 @@ RedCube red_unit_cube();
 
 // The child one level down of a GEO .. SDV face.
 inline Face* red_face_child(Face* f, int level) { return red_child(f, level); }
+
+// A plane face made with red_a_gextf through the corners, followed down to
+// its SDV and MSH faces; the MSH face's corners in the order of the loop of
+// its first face-use (the side the loop construction walks). Leaves MSH
+// selected.
+struct RedFaceStack {
+  bool ok = false;
+  Face* geo = nullptr;
+  Face* sdv = nullptr;
+  Face* msh = nullptr;
+  std::vector<Vertex*> loop;
+};
+RedFaceStack red_face_stack(const std::vector<GeoPoint>& corners);
+// n corners on the unit circle in z = 0, counterclockwise from (1, 0, 0).
+std::vector<GeoPoint> red_regular_polygon(int n);
 
 // The unit square z = 0 made with red_a_gextf, then meshed by one Q4 made
 // with red_a_mf on the four existing MSH corners.
@@ -135,5 +155,8 @@ Map_pnt red_msh_point(Face* f, Vertex* v);
 // A point on a face at face parameters (u, v), its position evaluated on
 // the face's surface; tolerances 1e-4.
 Map_pnt red_face_point(Face* f, float u, float v);
+// A point picked at position p on a plane face, with its parameters on the
+// face's plane; position and parameter tolerances tol.
+Map_pnt red_plane_point_at(Face* f, GeoPoint p, float tol = 1e-4f);
 
 }  // namespace kt

@@ -133,45 +133,6 @@ GeoPoint mean(const MbPiecePlan& s, const std::vector<int>& idx) {
   return {m.x / n, m.y / n, m.z / n};
 }
 
-// (u, v) on the face's plane for every vertex-use of its edge loops, one
-// block shared with the use of the same vertex on the other side; the
-// parameter box.
-void plane_uv(Face* f) {
-  auto* d = sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, blk(f->a_ptr)));
-  if (d == nullptr || d->data == nullptr) return;
-  const GeoNormPlane& frame = *static_cast<const GeoPoly*>(d->data);
-  Faceuse* fu = f->ffu_ptr;
-  Loopuse* lu = fu->fulu_ptr;
-  do {
-    if (lu->downptr == EDGEUSE) {
-      Edgeuse* first = lu->dwn.lueu_ptr;
-      Edgeuse* eu = first;
-      do {
-        Vertexuse* a = eu->euvu_ptr;
-        Vertexuse* b = eu->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr;
-        for (Vertexuse* x : {a, b})
-          if (x->a_ptr != nullptr) {
-            sas_vertexuse(DELETE, blk(x->a_ptr));
-            x->a_ptr = nullptr;
-          }
-        GeoPoint p;
-        red_vertex_xyz(a->vuv_ptr, &p);
-        GeoPoint dd;
-        GeoDiffVec(&p, &frame.a, &dd);
-        float uv[2] = {GeoDotProd(&dd, &frame.u), GeoDotProd(&dd, &frame.v)};
-        a->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
-        sas_vertexuse(SET_UV, blk(a->a_ptr), sas_w(uv));
-        sas_vertexuse(CPY_VU_ATTR, sas_w(b), sas_w(a));
-        eu = eu->fwd.lueu_cw;
-      } while (eu != first);
-    }
-    lu = lu->fulu_next;
-  } while (lu != fu->fulu_ptr);
-  float box[4] = {0, 0, 0, 0};
-  red_chk_parbndbox(f, box);
-  sas_face(SET_FACE_BOX, blk(f->a_ptr), sas_w(box));
-}
-
 bool build_piece(MbModel& M, int k, size_t j) {
   MbLevel& L = M.lv[k];
   const MbPiecePlan& s = L.plan[j];
@@ -268,7 +229,7 @@ bool build_piece(MbModel& M, int k, size_t j) {
       red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
       if (pf.kind == FACE) {
         sas_face(CPY_F_GEOTYPE, blk(f->a_ptr), blk(static_cast<Face*>(pf.entity)->a_ptr));
-        plane_uv(f);
+        geo_face_uv(f);
       }
     }
     sas_face(make_face[k], blk(f->a_ptr));
