@@ -71,14 +71,9 @@ TEST_F(MeshEdit, VertexEditRefusals) {
     std::function<int(const kt::MbPiece&)> op;
     std::string report;
   };
-  const std::string not_found = red_info_report(
-      "RED", "NO_DV_VERTFOUND", "red_delmanif : Cannot delete vertex, could not find one.", nullptr);
-  const std::string child =
-      red_info_report("RED", "CHILD_VERTEX", "red_delmanif : Cannot delete vertex, this vertex has an",
-                      "instance at a higher level.");
-  const std::string off_face =
-      red_info_report("RED_DELMANIF", "MOVE_OFF_FACE", "red_move_mv: Cannot move vertex off of its \n",
-                      "original face.");
+  const std::string not_found = red_no_vertex_report();
+  const std::string child = red_child_vertex_report();
+  const std::string off_face = red_move_off_face_report();
   const Case cases[] = {
       {"delete where no vertex is",
        [](const kt::MbPiece& g) { return red_d_mv(pick(g.f[0], {0.5f, 0.5f, 0})); }, not_found},

@@ -5,6 +5,7 @@
 // after every operation, refusals included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,12 +155,8 @@ TEST_F(Operators, MoveCentreAlongThePlane) {
 
 // Refusals report their exact text and leave every level as it was.
 TEST_F(Operators, RefusalsLeaveTheSquareUnchanged) {
-  const std::string child =
-      red_info_report("RED", "CHILD_VERTEX", "red_delmanif : Cannot delete vertex, this vertex has an",
-                      "instance at a higher level.");
-  const std::string off_face =
-      red_info_report("RED_DELMANIF", "MOVE_OFF_FACE", "red_move_mv: Cannot move vertex off of its \n",
-                      "original face.");
+  const std::string child = red_child_vertex_report();
+  const std::string off_face = red_move_off_face_report();
   struct Case {
     const char* name;
     std::function<int(const kt::RedSubdividedSquare&)> op;
@@ -202,6 +199,50 @@ TEST_F(Operators, RefusalsLeaveTheSquareUnchanged) {
     }
     EXPECT_MODEL_SOUND();
   }
+}
+
+// The unit cube made with red_a_gextf, every edge subdivided at once: the
+// levels above SDV keep the cube, SDV and MSH get two vertices more per
+// edge; one edge subdivided again, then the default subdivision back.
+using CubeOps = GeoTest;
+
+TEST_F(CubeOps, SubdivideAllEdgesOfTheCube) {
+  kt::RedCube c = kt::red_unit_cube();
+  ASSERT_TRUE(c.ok);
+  EXPECT_MODEL_SOUND();
+  const kt::RedCounts cube{6, 12, 8, 2};
+  float ratio = 1.0f;
+  red_sdv_all(3, &ratio, 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(kt::red_counts(k), cube) << k;
+  for (int k : {3, 4}) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{6, 36, 32, 2})) << k;
+  for (Face* f : kt::red_level_faces(3)) EXPECT_EQ(kt::red_n_edges(f), 12);
+  for (Face* f : kt::red_level_faces(4)) EXPECT_EQ(kt::red_n_edges(f), 12);
+  for (Edge* e : kt::red_level_edges(2)) {
+    EXPECT_EQ(kt::red_lv(EDGE, SRG_MODEL, GET_NSEG_SE, e->a_ptr), 3);
+    EXPECT_EQ(kt::red_lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e->a_ptr), 0);
+  }
+  // Every new SDV vertex lies on its SRG edge, a third of the way from an end.
+  for (Vertex* v : kt::red_level_vertices(3)) {
+    if (kt::red_lv(VERTEX, SDV_MODEL, GET_V_UPPTR, v->a_ptr) != EDGE) continue;
+    auto* e = reinterpret_cast<Edge*>(kt::red_lv(VERTEX, SDV_MODEL, GET_V_S_PTR, v->a_ptr));
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    GeoPoint p = kt::red_xyz(v), pa = kt::red_xyz(a), pb = kt::red_xyz(b);
+    float t = std::fabs(p.x - pa.x) + std::fabs(p.y - pa.y) + std::fabs(p.z - pa.z);
+    float len = std::fabs(pb.x - pa.x) + std::fabs(pb.y - pa.y) + std::fabs(pb.z - pa.z);
+    EXPECT_TRUE(std::fabs(t - len / 3) < 1e-5f || std::fabs(t - 2 * len / 3) < 1e-5f) << t;
+  }
+
+  Edge* one = kt::red_level_edges(2)[0];
+  ratio = 1.0f;
+  ASSERT_EQ(red_sdv_ve(one, 2, &ratio, 0), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k : {3, 4}) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{6, 35, 31, 2})) << k;
+
+  red_sdv_reset();
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(kt::red_counts(k), cube) << k;
 }
 
 }  // namespace
