@@ -83,6 +83,24 @@ int geo_plane_face(Face* f, const std::vector<GeoPoint>& corners) {
   return geo_face_uv(f);
 }
 
+int geo_face_through(std::vector<Edge*> chain, Face** f, Region** nr, Shell** ns) {
+  const size_t n = chain.size();
+  std::vector<Face*> fl(n, nullptr);
+  std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
+  for (size_t i = 0; i < n; ++i) {
+    Edgeuse* eu = chain[i]->eeu_ptr;
+    if (eu->upptr == LOOPUSE) {
+      fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
+      fo[i] = SAME;
+    }
+  }
+  Loop* l = nullptr;
+  *f = nullptr;
+  *nr = nullptr;
+  *ns = nullptr;
+  return red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, f, &l, nr, ns);
+}
+
 void geo_plane_uv(const GeoNormPlane& frame, const GeoPoint& p, float uv[2]) {
   GeoPoint d;
   GeoDiffVec(&p, &frame.a, &d);
@@ -171,25 +189,15 @@ GeoSolid build(const std::vector<GeoPoint>& points, const std::vector<std::vecto
     if (!ok) break;
     size_t n = loop.size();
     std::vector<Edge*> chain(n);
-    std::vector<Face*> fl(n, nullptr);
-    std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
     std::vector<GeoPoint> corners(n);
     for (size_t i = 0; i < n; ++i) {
       chain[i] = b.e(loop[i], loop[(i + 1) % n]);
       corners[i] = points[loop[i]];
-      Edgeuse* eu = chain[i]->eeu_ptr;
-      if (eu->upptr == LOOPUSE) {
-        fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-        fo[i] = SAME;
-      }
     }
     Face* f = nullptr;
-    Loop* l = nullptr;
     Region* nr = nullptr;
     Shell* ns = nullptr;
-    check(red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, &f,
-                  &l, &nr, &ns),
-          "red_m_f");
+    check(geo_face_through(chain, &f, &nr, &ns), "red_m_f");
     if (!ok) break;
     b.f.push_back(f);
     if (geo_plane_face(f, corners) != 1) {

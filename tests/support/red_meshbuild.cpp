@@ -201,25 +201,15 @@ bool build_piece(MbModel& M, int k, size_t j) {
     const auto& loop = s.faces[fi];
     size_t n = loop.size();
     std::vector<Edge*> chain(n);
-    std::vector<Face*> fl(n, nullptr);
-    std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
     std::vector<GeoPoint> corners(n);
     for (size_t i = 0; i < n; ++i) {
       chain[i] = b.e(loop[i], loop[(i + 1) % n]);
       corners[i] = s.pts[static_cast<size_t>(loop[i])];
-      Edgeuse* eu = chain[i]->eeu_ptr;
-      if (eu->upptr == LOOPUSE) {
-        fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-        fo[i] = SAME;
-      }
     }
     Face* f = nullptr;
-    Loop* l = nullptr;
     Region* nr = nullptr;
     Shell* ns = nullptr;
-    check(red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, &f, &l, &nr,
-                  &ns),
-          "red_m_f");
+    check(geo_face_through(chain, &f, &nr, &ns), "red_m_f");
     if (!ok) break;
     b.f.push_back(f);
     if (k == 0) {
