@@ -12,14 +12,9 @@
 #include "Red/red_editops.h"
 #include "Sas/sas.h"
 #include "red_geo_testing.h"
+#include "red_ops_reports.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
-
-#define EXPECT_LEVELS_SOUND()                           \
-  do {                                                  \
-    EXPECT_EQ(kt::red_check_invariants(), "");          \
-    EXPECT_EQ(kt::red_check_level_links(), "");         \
-  } while (0)
 
 namespace {
 
@@ -37,7 +32,7 @@ TEST_F(AddFaces, UnitCubeOnEveryLevel) {
     Face* f = nullptr;
     ASSERT_EQ(kt::red_plane_face(faces[i], &f), 1) << "face " << i;
     ASSERT_NE(f, nullptr);
-    EXPECT_LEVELS_SOUND();
+    EXPECT_MODEL_SOUND();
   }
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(testing::Message() << "level " << k);
@@ -62,8 +57,7 @@ struct Snapshot {
 
 Snapshot snapshot() {
   Snapshot s;
-  for (int k = 0; k < RED_NUM_KINDS; ++k)
-    s.used.push_back(red_list == nullptr ? 0 : red_cnt_used(&red_list[k], &red_va_lists[k]));
+  s.used = kt::red_used_kinds();
   s.levels = kt::red_all_counts();
   return s;
 }
@@ -76,22 +70,12 @@ int frac_code(Desc_type kind, Attr_ptr a) {
   }
 }
 
-int elem_type(Face* f) { return static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr), 0, 0, 0)); }
+int elem_type(Face* f) { return kt::red_elem_type(f); }
 Face* msh_parent(Face* f) { return sas_p<Face>(sas_msh_face(GET_M_V_PTR, sas_w(f->a_ptr), 0, 0, 0)); }
-int mesh_flag(Face* sdv) { return static_cast<int>(sas_sdv_face(TST_MESH_FLAG, sas_w(sdv->a_ptr), 0, 0, 0)); }
+int mesh_flag(Face* sdv) { return kt::red_mesh_flag(sdv); }
 
 // The MSH faces, in the model's order.
-std::vector<Face*> msh_faces() {
-  std::vector<Face*> out;
-  Model* m = kt::red_level_model(4);
-  if (m->mf_ptr == nullptr) return out;
-  Face* f = m->mf_ptr;
-  do {
-    out.push_back(f);
-    f = f->f_next;
-  } while (f != m->mf_ptr);
-  return out;
-}
+std::vector<Face*> msh_faces() { return kt::red_level_faces(4); }
 
 // A face that holds a use of every listed vertex.
 bool face_has(Face* f, std::initializer_list<Vertex*> vs) {
@@ -104,10 +88,10 @@ bool face_has(Face* f, std::initializer_list<Vertex*> vs) {
 
 TEST_F(AddFaces, NeighbourReusesVerticesAndEdges) {
   ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   // Its corners differ from the first face's by less than the tolerance.
   ASSERT_EQ(kt::red_plane_face({{1.00005f, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1.00005f, 0}}), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   for (int k = 0; k < 5; ++k) {
     kt::RedCounts c = kt::red_counts(k);
     EXPECT_EQ(c.faces, 2) << k;
@@ -160,7 +144,7 @@ TEST_F(AddFaces, CornerOffPlaneMakesNothing) {
   std::string out = printed([&] { EXPECT_EQ(kt::red_plane_face(off), 0); });
   EXPECT_NE(out.find("NON_PLANAR_POLYGON"), std::string::npos) << out;
   EXPECT_TRUE(snapshot() == before);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   ASSERT_EQ(kt::red_plane_face(faces[5]), 1);
   EXPECT_EQ(kt::red_counts(4).regions, 2);
 }
@@ -168,7 +152,7 @@ TEST_F(AddFaces, CornerOffPlaneMakesNothing) {
 TEST_F(AddFaces, MeshedSquareHasOneQuad) {
   kt::RedMeshedSquare s = kt::red_meshed_square();
   ASSERT_TRUE(s.ok);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   EXPECT_EQ(elem_type(s.quad), 3);
   EXPECT_EQ(msh_parent(s.quad), s.sdv);
   EXPECT_EQ(mesh_flag(s.sdv), 1);
@@ -183,7 +167,7 @@ TEST_F(AddFaces, MeshEdgeCornerToCornerMakesTwoTriangles) {
   ASSERT_TRUE(s.ok);
   MapLine line{kt::red_msh_point(s.quad, s.corner[0]), kt::red_msh_point(s.quad, s.corner[2])};
   ASSERT_EQ(red_a_me(&line), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   std::vector<Face*> faces = msh_faces();
   ASSERT_EQ(faces.size(), 2u);
   for (Face* f : faces) {
@@ -334,7 +318,7 @@ TEST_F(AddFaces, RefusalsLeaveTheModelUnchanged) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(out, std::string("\n") + c.report);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_LEVELS_SOUND();
+    EXPECT_MODEL_SOUND();
   }
 }
 
@@ -346,7 +330,7 @@ TEST_F(AddFaces, SymmetryFaceGivesCodeOne) {
   sas_face(SET_FRAC_CODE, sas_w(s.quad->a_ptr), 1, 0, 0);
   MapLine diag{kt::red_msh_point(s.quad, s.corner[0]), kt::red_msh_point(s.quad, s.corner[2])};
   ASSERT_EQ(red_a_me(&diag), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   Edge* e = nullptr;
   int n = 0;
   Face* f = nullptr;
@@ -364,7 +348,7 @@ TEST_F(AddFaces, SymmetryFaceGivesCodeOne) {
   Map_pnt b0 = kt::red_msh_point(tri, s.corner[0]);
   MapLine dangling{a, kt::red_face_point(tri, (a.u + b0.u + c.u) / 3, (a.v + b0.v + c.v) / 3)};
   ASSERT_EQ(red_a_me(&dangling), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   Vertex* inner = kt::red_msh_vertex_at({dangling.pt1.x, dangling.pt1.y, dangling.pt1.z});
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(frac_code(VERTEX, inner->a_ptr), 1);
@@ -391,30 +375,18 @@ TEST_F(AddFaces, CrackFaceGoesToTheCrackVariants) {
   });
   EXPECT_EQ(out, "");
   EXPECT_TRUE(snapshot() == before);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
 }
 
 // A hexagon element on every other corner of a 12-gon is drawn in six
 // faces in turn: the list of faces drawn in needs six entries.
 TEST_F(AddFaces, HexagonOnTwelveGon) {
-  std::vector<GeoPoint> ring;
-  for (int i = 0; i < 12; ++i) {
-    double a = 2.0 * M_PI * i / 12.0;
-    ring.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f});
-  }
-  Face* geo = nullptr;
-  ASSERT_EQ(kt::red_plane_face(ring, &geo), 1);
-  Face* sdv = geo;
-  for (int k = 0; k < 3; ++k) sdv = kt::red_face_child(sdv, k);
-  Face* mf = kt::red_face_child(sdv, 3);
+  kt::RedFaceStack t = kt::red_face_stack(kt::red_regular_polygon(12));
+  ASSERT_TRUE(t.ok);
+  Face* sdv = t.sdv;
+  Face* mf = t.msh;
   // Every other corner, in the order of the loop of the face's first use.
-  std::vector<Vertex*> loop;
-  Edgeuse* first = mf->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
-  Edgeuse* eu = first;
-  do {
-    loop.push_back(eu->euvu_ptr->vuv_ptr);
-    eu = eu->fwd.lueu_cw;
-  } while (eu != first);
+  const std::vector<Vertex*>& loop = t.loop;
   ASSERT_EQ(loop.size(), 12u);
   std::vector<Map_pnt> pts;
   std::vector<Vertex*> bdry;
@@ -423,7 +395,7 @@ TEST_F(AddFaces, HexagonOnTwelveGon) {
     bdry.push_back(nullptr);
   }
   ASSERT_EQ(red_a_mf(6, pts.data(), bdry.data(), sdv), 1);
-  EXPECT_LEVELS_SOUND();
+  EXPECT_MODEL_SOUND();
   std::vector<Face*> faces = msh_faces();
   ASSERT_EQ(faces.size(), 7u);
   int triangles = 0, others = 0;

@@ -15,6 +15,7 @@
 #include "Sas/sas_fraccode.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
+#include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
 
 namespace {
@@ -31,63 +32,11 @@ class MeshEdit : public GeoTest {
 Sas_word blk(void* a) { return sas_w(a); }
 
 // A picked point at p on face f (an MSH face), with its plane parameters.
-Map_pnt pick(Face* f, GeoPoint p) {
-  auto* d = sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, blk(f->a_ptr)));
-  const GeoNormPlane& frame = *static_cast<const GeoPoly*>(d->data);
-  GeoPoint dd;
-  GeoDiffVec(&p, &frame.a, &dd);
-  Map_pnt m{};
-  m.face = f;
-  m.f_type = 4;
-  m.c_tol = 1e-3f;
-  m.x = p.x;
-  m.y = p.y;
-  m.z = p.z;
-  m.mu_tol = m.mv_tol = 1e-3f;
-  m.u = GeoDotProd(&dd, &frame.u);
-  m.v = GeoDotProd(&dd, &frame.v);
-  return m;
-}
+Map_pnt pick(Face* f, GeoPoint p) { return kt::red_plane_point_at(f, p, 1e-3f); }
 
-GeoPoint xyz(Vertex* v) {
-  GeoPoint p{-9, -9, -9};
-  sas_vertex(GET_XYZ, blk(v->a_ptr), sas_w(&p));
-  return p;
-}
-
-template <class T>
-std::vector<T*> ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x != nullptr;) {
-    out.push_back(x);
-    x = x->*next;
-    if (x == head) break;
-  }
-  return out;
-}
-
-Model* msh_model() {
-  red_setmodel(MSH_MODEL);
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  return m;
-}
-
-// The MSH faces whose parent is `parent` with that kind.
-std::vector<Face*> msh_faces_in(Desc_type kind, void* parent) {
-  std::vector<Face*> out;
-  for (Face* f : ring(msh_model()->mf_ptr, &Face::f_next))
-    if (sas_msh_face(GET_M_UPPTR, blk(f->a_ptr)) == kind &&
-        sas_msh_face(GET_M_V_PTR, blk(f->a_ptr)) == sas_w(parent))
-      out.push_back(f);
-  return out;
-}
-
-int n_edges(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  return n;
-}
+using kt::red_msh_faces_in;
+using kt::red_n_edges;
+using kt::red_xyz;
 
 // Deleting the centre of 2 x 2 quadrilaterals merges them into one face of
 // eight edges, which no element type fits; it becomes the SDV face's child.
@@ -101,15 +50,15 @@ TEST_F(MeshEdit, DeleteCentreOfFourQuadsLeavesOneEightEdgeFace) {
   ASSERT_EQ(sas_msh_vertex(GET_M_UPPTR, blk(g.v[4]->a_ptr)), FACE);
 
   ASSERT_EQ(red_d_mv(pick(g.f[0], {1, 1, 0})), 1);
-  std::vector<Face*> left = msh_faces_in(FACE, sdv);
+  std::vector<Face*> left = red_msh_faces_in(FACE, sdv);
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(n_edges(left[0]), 8);
+  EXPECT_EQ(red_n_edges(left[0]), 8);
   int n_loops = 0;
   red_g_nlf(left[0], &n_loops);
   EXPECT_EQ(n_loops, 1);
   EXPECT_EQ(sas_msh_face(GET_M_F_TYPE, blk(left[0]->a_ptr)), RED_NO_ELEMENT);
   EXPECT_EQ(sas_sdv_face(GET_V_M_PTR, blk(sdv->a_ptr)), sas_w(left[0]));
-  EXPECT_EQ(ring(msh_model()->mv_ptr, &Vertex::v_next).size(), 8u);
+  EXPECT_EQ(kt::red_level_vertices(4).size(), 8u);
   EXPECT_TRUE(red_reports().empty());
   EXPECT_MODEL_SOUND();
 }
@@ -122,14 +71,9 @@ TEST_F(MeshEdit, VertexEditRefusals) {
     std::function<int(const kt::MbPiece&)> op;
     std::string report;
   };
-  const std::string not_found = red_info_report(
-      "RED", "NO_DV_VERTFOUND", "red_delmanif : Cannot delete vertex, could not find one.", nullptr);
-  const std::string child =
-      red_info_report("RED", "CHILD_VERTEX", "red_delmanif : Cannot delete vertex, this vertex has an",
-                      "instance at a higher level.");
-  const std::string off_face =
-      red_info_report("RED_DELMANIF", "MOVE_OFF_FACE", "red_move_mv: Cannot move vertex off of its \n",
-                      "original face.");
+  const std::string not_found = red_no_vertex_report();
+  const std::string child = red_child_vertex_report();
+  const std::string off_face = red_move_off_face_report();
   const Case cases[] = {
       {"delete where no vertex is",
        [](const kt::MbPiece& g) { return red_d_mv(pick(g.f[0], {0.5f, 0.5f, 0})); }, not_found},
@@ -158,15 +102,15 @@ TEST_F(MeshEdit, VertexEditRefusals) {
     kt::MbModel M = kt::mb_quads2x2();
     ASSERT_TRUE(M.ok);
     const kt::MbPiece& g = M.lv[4].pieces[0];
-    const GeoPoint centre = xyz(g.v[4]);
+    const GeoPoint centre = red_xyz(g.v[4]);
     const std::vector<int> before = kt::mb_counts();
     red_reports().clear();
     EXPECT_EQ(c.op(g), 0);
     EXPECT_EQ(kt::mb_counts(), before);
     ASSERT_EQ(red_reports().size(), 1u);
     EXPECT_EQ(red_reports()[0], c.report);
-    EXPECT_EQ(xyz(g.v[4]).x, centre.x);
-    EXPECT_EQ(xyz(g.v[4]).y, centre.y);
+    EXPECT_EQ(red_xyz(g.v[4]).x, centre.x);
+    EXPECT_EQ(red_xyz(g.v[4]).y, centre.y);
     EXPECT_MODEL_SOUND();
   }
 }
@@ -189,7 +133,7 @@ TEST_F(MeshEdit, MoveVertexAlongItsFaceMovesItsCrackMate) {
     ASSERT_EQ(red_m_sv(M.lv[4].regions[0], &s, &mate), 1);
     sas_vertex(MAKE_MSH_VERTEX, blk(mate->a_ptr));
     sas_msh_vertex(SET_M_UPPTR, blk(mate->a_ptr), REGION, sas_w(M.lv[3].regions[0]));
-    GeoPoint at = xyz(v);
+    GeoPoint at = red_xyz(v);
     sas_vertex(SET_XYZ, blk(mate->a_ptr), sas_w(&at));
     if (side == sMain) {
       sas_SetMateVt(v, mate);
@@ -198,7 +142,7 @@ TEST_F(MeshEdit, MoveVertexAlongItsFaceMovesItsCrackMate) {
     }
     Map_pnt to = pick(g.f[0], {1.25f, 0.75f, 0});
     ASSERT_EQ(red_move_mv(pick(g.f[0], {1, 1, 0}), to), 1);
-    GeoPoint p = xyz(v);
+    GeoPoint p = red_xyz(v);
     EXPECT_NEAR(p.x, 1.25f, 1e-5);
     EXPECT_NEAR(p.y, 0.75f, 1e-5);
     EXPECT_NEAR(p.z, 0.0f, 1e-5);
@@ -206,7 +150,7 @@ TEST_F(MeshEdit, MoveVertexAlongItsFaceMovesItsCrackMate) {
     sas_vertexuse(GET_UV, blk(v->vvu_ptr->a_ptr), sas_w(uv));
     EXPECT_FLOAT_EQ(uv[0], to.u);
     EXPECT_FLOAT_EQ(uv[1], to.v);
-    GeoPoint q = xyz(mate);
+    GeoPoint q = red_xyz(mate);
     if (side == sMain) {
       EXPECT_EQ(q.x, p.x);
       EXPECT_EQ(q.y, p.y);
@@ -252,21 +196,21 @@ TEST_F(MeshEdit, SurfaceMeshBetweenTwoMeshedRegions) {
   ASSERT_EQ(sas_sdv_face(TST_MESH_FLAG, blk(sdv->a_ptr)), 1);
   for (Region* r : {between, inner}) {
     ASSERT_EQ(sas_sdv_region(TST_MESH_FLAG, blk(r->a_ptr)), 1);
-    ASSERT_EQ(msh_faces_in(REGION, r).size(), 1u);
+    ASSERT_EQ(red_msh_faces_in(REGION, r).size(), 1u);
   }
-  ASSERT_EQ(msh_faces_in(FACE, sdv).size(), 2u);
+  ASSERT_EQ(red_msh_faces_in(FACE, sdv).size(), 2u);
 
   ASSERT_EQ(red_d_mesharea(sdv), 1);
   EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, blk(sdv->a_ptr)), 0);
-  std::vector<Face*> left = msh_faces_in(FACE, sdv);
+  std::vector<Face*> left = red_msh_faces_in(FACE, sdv);
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(n_edges(left[0]), 4);
+  EXPECT_EQ(red_n_edges(left[0]), 4);
   EXPECT_EQ(sas_msh_face(GET_M_F_TYPE, blk(left[0]->a_ptr)), RED_NO_ELEMENT);
   EXPECT_EQ(sas_sdv_face(GET_V_M_PTR, blk(sdv->a_ptr)), sas_w(left[0]));
   std::set<Region*> sdm_regions;
   for (Region* r : {between, inner}) {
     EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, blk(r->a_ptr)), 0);
-    EXPECT_TRUE(msh_faces_in(REGION, r).empty());
+    EXPECT_TRUE(red_msh_faces_in(REGION, r).empty());
     auto* mr = sas_p<Region>(sas_sdv_region(GET_V_M_PTR, blk(r->a_ptr)));
     ASSERT_NE(mr, nullptr);
     EXPECT_EQ(sas_msh_region(GET_M_V_PTR, blk(mr->a_ptr)), sas_w(r));
@@ -278,7 +222,7 @@ TEST_F(MeshEdit, SurfaceMeshBetweenTwoMeshedRegions) {
   EXPECT_EQ(calls.size(), 2u);
   // The volume faces went with their edges and vertices: the two boxes' 16
   // corners are left.
-  EXPECT_EQ(ring(msh_model()->mv_ptr, &Vertex::v_next).size(), 16u);
+  EXPECT_EQ(kt::red_level_vertices(4).size(), 16u);
   EXPECT_MODEL_SOUND();
 }
 
@@ -292,7 +236,7 @@ TEST_F(MeshEdit, FaceWithoutSurfaceMesh) {
   std::vector<int> before = kt::mb_counts();
   EXPECT_EQ(red_d_mesharea(sdv), 0);
   EXPECT_EQ(kt::mb_counts(), before);
-  EXPECT_EQ(msh_faces_in(FACE, sdv).size(), 4u);
+  EXPECT_EQ(red_msh_faces_in(FACE, sdv).size(), 4u);
   EXPECT_MODEL_SOUND();
 
   // The SRG face above: not meshed, nothing happens.
@@ -302,7 +246,7 @@ TEST_F(MeshEdit, FaceWithoutSurfaceMesh) {
   // Meshed again: the SRG face's deletion reaches it.
   sas_sdv_face(SET_MESH_FLAG, blk(sdv->a_ptr));
   EXPECT_EQ(red_d_srgmesh(srg), 1);
-  EXPECT_EQ(msh_faces_in(FACE, sdv).size(), 1u);
+  EXPECT_EQ(red_msh_faces_in(FACE, sdv).size(), 1u);
   EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, blk(sdv->a_ptr)), 0);
   EXPECT_MODEL_SOUND();
 

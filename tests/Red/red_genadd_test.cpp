@@ -21,24 +21,8 @@ namespace {
 
 using GenAdd = GeoTest;
 
-std::vector<int> used_all() {
-  std::vector<int> out;
-  for (int k = 0; k < RED_NUM_KINDS; ++k)
-    out.push_back(red_list == nullptr ? 0 : red_cnt_used(&red_list[k], &red_va_lists[k]));
-  return out;
-}
-
-// The vertices of the loop of a face's first face-use, in order.
-std::vector<Vertex*> loop_of(Face* f) {
-  std::vector<Vertex*> out;
-  Edgeuse* first = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
-  Edgeuse* eu = first;
-  do {
-    out.push_back(eu->euvu_ptr->vuv_ptr);
-    eu = eu->fwd.lueu_cw;
-  } while (eu != first);
-  return out;
-}
+using kt::red_used_kinds;
+using kt::red_loop_vertices;
 
 // The MSH face of a 12-gon made with red_a_gextf, and its corners in loop
 // order.
@@ -49,20 +33,8 @@ struct TwelveGon {
 };
 
 TwelveGon twelve_gon() {
-  std::vector<GeoPoint> ring;
-  for (int i = 0; i < 12; ++i) {
-    double a = 2.0 * M_PI * i / 12.0;
-    ring.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f});
-  }
-  TwelveGon t;
-  Face* geo = nullptr;
-  EXPECT_EQ(kt::red_plane_face(ring, &geo), 1);
-  t.sdv = geo;
-  for (int k = 0; k < 3; ++k) t.sdv = kt::red_face_child(t.sdv, k);
-  t.mf = kt::red_face_child(t.sdv, 3);
-  t.v = loop_of(t.mf);
-  red_setmodel(MSH_MODEL);
-  return t;
+  kt::RedFaceStack s = kt::red_face_stack(kt::red_regular_polygon(12));
+  return {s.sdv, s.msh, s.loop};
 }
 
 struct Loop_result {
@@ -101,7 +73,7 @@ TEST_F(GenAdd, LoopWhoseSecondClosingEdgeFailsIsUndone) {
   TwelveGon t = twelve_gon();
   std::vector<Map_pnt> pts = {kt::red_msh_point(t.mf, t.v[0]), inner_point(t),
                               kt::red_msh_point(t.mf, t.v[8]), kt::red_msh_point(t.mf, t.v[4])};
-  std::vector<int> before = used_all();
+  std::vector<int> before = red_used_kinds();
   float box_before[4], box_after[4];
   sas_face(GET_FACE_BOX, sas_w(t.mf->a_ptr), sas_w(box_before), 0, 0);
   Loop_result r;
@@ -111,13 +83,13 @@ TEST_F(GenAdd, LoopWhoseSecondClosingEdgeFailsIsUndone) {
   EXPECT_EQ(r.num_constf, 1);
   EXPECT_EQ(r.constf[0], t.mf);
   EXPECT_EQ(r.newf, nullptr);
-  EXPECT_EQ(used_all(), before);
+  EXPECT_EQ(red_used_kinds(), before);
   EXPECT_EQ(kt::red_check_invariants(), "");
   EXPECT_EQ(kt::red_check_level_links(), "");
   int loops = 0;
   red_g_nlf(t.mf, &loops);
   EXPECT_EQ(loops, 1);
-  std::vector<Vertex*> now = loop_of(t.mf);
+  std::vector<Vertex*> now = red_loop_vertices(t.mf);
   EXPECT_EQ(std::set<Vertex*>(now.begin(), now.end()), std::set<Vertex*>(t.v.begin(), t.v.end()));
   EXPECT_EQ(now.size(), 12u);
   sas_face(GET_FACE_BOX, sas_w(t.mf->a_ptr), sas_w(box_after), 0, 0);
@@ -133,14 +105,14 @@ TEST_F(GenAdd, LoopWhoseSecondClosingEdgeFailsIsUndone) {
   EXPECT_EQ(r.constf[0], t.mf);
   ASSERT_NE(r.newf, nullptr);
   for (int k = 1; k < 3; ++k) EXPECT_NE(r.constf[k], r.constf[k - 1]);
-  std::vector<Vertex*> inner = loop_of(r.newf);
+  std::vector<Vertex*> inner = red_loop_vertices(r.newf);
   EXPECT_EQ(inner.size(), 4u);
   EXPECT_EQ(kt::red_check_invariants(), "");
 }
 
 TEST_F(GenAdd, LoopRefusalsAndExistingLoop) {
   TwelveGon t = twelve_gon();
-  std::vector<int> before = used_all();
+  std::vector<int> before = red_used_kinds();
   Loop_result r;
   std::string out = printed([&] {
     r = genloop({kt::red_msh_point(t.mf, t.v[0]), kt::red_msh_point(t.mf, t.v[4])});
@@ -150,7 +122,7 @@ TEST_F(GenAdd, LoopRefusalsAndExistingLoop) {
   EXPECT_EQ(out,
             "\nRED-W-LESS_AGL_3_EDGES   red_a_genloop : Cannot add loop, number of edges  is less "
             "than three. \n");
-  EXPECT_EQ(used_all(), before);
+  EXPECT_EQ(red_used_kinds(), before);
 
   // The twelve corners are joined already: the existing face is the loop.
   std::vector<Map_pnt> all;
@@ -160,7 +132,7 @@ TEST_F(GenAdd, LoopRefusalsAndExistingLoop) {
   EXPECT_EQ(r.num_constf, 1);
   EXPECT_EQ(r.constf[0], t.mf);
   EXPECT_EQ(r.newf, t.mf);
-  EXPECT_EQ(used_all(), before);
+  EXPECT_EQ(red_used_kinds(), before);
   EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
@@ -191,7 +163,7 @@ TEST_F(GenAdd, LoopOfNewPointsInsideAFace) {
   int loops = 0;
   red_g_nlf(t.mf, &loops);
   EXPECT_EQ(loops, 2) << "the outer face keeps the new loop as a hole";
-  std::vector<Vertex*> inner = loop_of(r.newf);
+  std::vector<Vertex*> inner = red_loop_vertices(r.newf);
   ASSERT_EQ(inner.size(), 4u);
   for (Vertex* v : inner) {
     Map_pnt m = kt::red_msh_point(r.newf, v);

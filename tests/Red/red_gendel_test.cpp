@@ -9,6 +9,7 @@
 #include "Sas/sas.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
+#include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
 
 namespace {
@@ -25,13 +26,7 @@ Sas_word blk(void* a) { return sas_w(a); }
 
 template <class T>
 int ring_size(T* head, T* T::*next) {
-  int n = 0;
-  for (T* x = head; x != nullptr;) {
-    ++n;
-    x = x->*next;
-    if (x == head) break;
-  }
-  return n;
+  return static_cast<int>(kt::red_ring(head, next).size());
 }
 
 struct Counts {
@@ -41,11 +36,8 @@ struct Counts {
 Counts counts(Model* m) {
   Counts c{ring_size(m->mf_ptr, &Face::f_next), ring_size(m->me_ptr, &Edge::e_next),
            ring_size(m->mv_ptr, &Vertex::v_next), 0};
-  for (Edge* e = m->me_ptr; e != nullptr;) {
+  for (Edge* e : kt::red_ring(m->me_ptr, &Edge::e_next))
     if (e->eeu_ptr->upptr == SHELL) ++c.wires;
-    e = e->e_next;
-    if (e == m->me_ptr) break;
-  }
   return c;
 }
 

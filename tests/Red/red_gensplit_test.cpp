@@ -15,6 +15,7 @@
 #include "Sas/sas_fraccode.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
+#include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
 
 namespace {
@@ -23,21 +24,9 @@ using GenSplit = GeoTest;
 
 Sas_word blk(void* a) { return sas_w(a); }
 
-std::vector<Vertexuse*> uses_of(Vertex* v) {
-  std::vector<Vertexuse*> out;
-  Vertexuse* vu = v->vvu_ptr;
-  do {
-    out.push_back(vu);
-    vu = vu->vu_next;
-  } while (vu != v->vvu_ptr);
-  return out;
-}
-
-std::pair<float, float> uv_of(Vertexuse* vu) {
-  float uv[2] = {-99, -99};
-  sas_vertexuse(GET_UV, blk(vu->a_ptr), sas_w(uv));
-  return {uv[0], uv[1]};
-}
+using kt::red_set_uv;
+using kt::red_uses_of;
+using kt::red_uv_of;
 
 Face* face_of(Vertexuse* vu) {
   if (vu->upptr != EDGEUSE || vu->up.vueu_ptr->upptr != LOOPUSE) return nullptr;
@@ -45,15 +34,10 @@ Face* face_of(Vertexuse* vu) {
 }
 
 std::pair<float, float> uv_in(Vertex* v, Face* f) {
-  for (Vertexuse* vu : uses_of(v))
-    if (face_of(vu) == f) return uv_of(vu);
+  for (Vertexuse* vu : red_uses_of(v))
+    if (face_of(vu) == f) return red_uv_of(vu);
   ADD_FAILURE() << "no use in the face";
   return {-99, -99};
-}
-
-void set_uv(Vertex* v, float u, float w) {
-  float uv[2] = {u, w};
-  for (Vertexuse* vu : uses_of(v)) sas_vertexuse(SET_UV, blk(vu->a_ptr), sas_w(uv));
 }
 
 // The GEO blocks a GEO-level caller gives what the split made.
@@ -107,8 +91,8 @@ TEST_F(GenSplit, NewVertexParametersInEveryFace) {
       {"lamina edge from (0, 0) to (4, 8)", 0.25,
        [] {
          kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
-         set_uv(t.v[0], 0, 0);
-         set_uv(t.v[1], 4, 8);
+         red_set_uv(t.v[0], 0, 0);
+         red_set_uv(t.v[1], 4, 8);
          return Setup{t.e(0, 1), t.v[0], t.v[1], 1};
        }},
       {"diagonal between two faces of one plane", 0.5,
@@ -129,7 +113,7 @@ TEST_F(GenSplit, NewVertexParametersInEveryFace) {
     Setup s = c.make();
     std::vector<Face*> faces;
     std::vector<std::pair<float, float>> want;
-    for (Vertexuse* vu : uses_of(s.v)) {
+    for (Vertexuse* vu : red_uses_of(s.v)) {
       Face* f = face_of(vu);
       if (f == nullptr || std::find(faces.begin(), faces.end(), f) != faces.end()) continue;
       Vertexuse* dummy = nullptr;
@@ -153,29 +137,29 @@ TEST_F(GenSplit, NewVertexParametersInEveryFace) {
     EXPECT_EQ(p[0], 0.5f);
     EXPECT_EQ(p[1], 0.25f);
     std::set<void*> blocks;
-    for (Vertexuse* vu : uses_of(nv)) {
+    for (Vertexuse* vu : red_uses_of(nv)) {
       blocks.insert(vu->a_ptr);
       Face* f = face_of(vu);
       auto at = std::find(faces.begin(), faces.end(), f);
       ASSERT_NE(at, faces.end());
-      auto got = uv_of(vu);
+      auto got = red_uv_of(vu);
       EXPECT_FLOAT_EQ(got.first, want[static_cast<size_t>(at - faces.begin())].first);
       EXPECT_FLOAT_EQ(got.second, want[static_cast<size_t>(at - faces.begin())].second);
     }
     EXPECT_EQ(blocks.size(), s.blocks);
-    EXPECT_EQ(uses_of(nv).size(), 2 * faces.size());
+    EXPECT_EQ(red_uses_of(nv).size(), 2 * faces.size());
     EXPECT_MODEL_SOUND();
   }
   // The spelled-out case: (0, 0) to (4, 8) at 0.25 is (1, 2).
   kt::geo_clear();
   kt::geo_init();
   kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
-  set_uv(t.v[0], 0, 0);
-  set_uv(t.v[1], 4, 8);
+  red_set_uv(t.v[0], 0, 0);
+  red_set_uv(t.v[1], 4, 8);
   Edge* ne = nullptr;
   Vertex* nv = nullptr;
   ASSERT_EQ(red_genesplit(t.e(0, 1), t.v[0], PtCoord{1, 0, 0}, 0.25, &ne, &nv), 1);
-  EXPECT_EQ(uv_of(nv->vvu_ptr), std::make_pair(1.0f, 2.0f));
+  EXPECT_EQ(red_uv_of(nv->vvu_ptr), std::make_pair(1.0f, 2.0f));
 }
 
 // Categories 1 to 3 pass to the new edge and vertex; a code with side bits
@@ -371,9 +355,9 @@ TEST_F(GenSplit, WireEdgeSplitAndMerge) {
   Vertex* nv = nullptr;
   ASSERT_EQ(red_genesplit(w, start, PtCoord{5, 5, 5}, 0.5, &ne, &nv), 1);
   geo_blocks(ne, nv);
-  ASSERT_EQ(uses_of(nv).size(), 2u);
-  for (Vertexuse* vu : uses_of(nv)) EXPECT_EQ(uv_of(vu), std::make_pair(1.5f, 0.0f));
-  EXPECT_EQ(uses_of(nv)[0]->a_ptr, uses_of(nv)[1]->a_ptr);
+  ASSERT_EQ(red_uses_of(nv).size(), 2u);
+  for (Vertexuse* vu : red_uses_of(nv)) EXPECT_EQ(red_uv_of(vu), std::make_pair(1.5f, 0.0f));
+  EXPECT_EQ(red_uses_of(nv)[0]->a_ptr, red_uses_of(nv)[1]->a_ptr);
   EXPECT_MODEL_SOUND();
 
   const std::vector<int> split = kt::mb_counts();
@@ -389,7 +373,7 @@ TEST_F(GenSplit, WireEdgeSplitAndMerge) {
 // the far edge now reaches it; a vertex with three edges is not merged.
 TEST_F(GenSplit, MergeKeepsSurvivorParameters) {
   kt::GeoSolid t = kt::geo_lamina({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
-  const auto p0 = uv_of(t.v[0]->vvu_ptr);
+  const auto p0 = red_uv_of(t.v[0]->vvu_ptr);
   const std::vector<int> before = kt::mb_counts();
   Edge* ne = nullptr;
   Vertex* nv = nullptr;
@@ -400,7 +384,7 @@ TEST_F(GenSplit, MergeKeepsSurvivorParameters) {
   Vertex *a, *b;
   red_g_ve(t.e(0, 1), &a, &b);
   EXPECT_TRUE((a == t.v[0] && b == t.v[1]) || (a == t.v[1] && b == t.v[0]));
-  for (Vertexuse* vu : uses_of(t.v[0])) EXPECT_EQ(uv_of(vu), p0);
+  for (Vertexuse* vu : red_uses_of(t.v[0])) EXPECT_EQ(red_uv_of(vu), p0);
   EXPECT_MODEL_SOUND();
 
   kt::geo_clear();

@@ -29,6 +29,20 @@ inline std::string red_info_report(const char* facility, const char* mnemonic, c
   return r;
 }
 
+// The refusals of the two mesh-vertex edits.
+inline std::string red_no_vertex_report() {
+  return red_info_report("RED", "NO_DV_VERTFOUND", "red_delmanif : Cannot delete vertex, could not find one.",
+                         nullptr);
+}
+inline std::string red_child_vertex_report() {
+  return red_info_report("RED", "CHILD_VERTEX", "red_delmanif : Cannot delete vertex, this vertex has an",
+                         "instance at a higher level.");
+}
+inline std::string red_move_off_face_report() {
+  return red_info_report("RED_DELMANIF", "MOVE_OFF_FACE", "red_move_mv: Cannot move vertex off of its \n",
+                         "original face.");
+}
+
 // Both checks of the five-level model.
 #define EXPECT_MODEL_SOUND()                           \
   do {                                                 \

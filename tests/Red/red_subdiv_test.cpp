@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "red_geo_testing.h"
+#include "red_ops_reports.h"
 #include "Red/red_upkeep.h"
 #include "red_sdv_testing.h"
 #include "support/red_check.h"
 
 namespace {
 
-using st::lv;
-using st::w;
+using kt::red_lv;
 
 class Subdiv : public GeoTest {
  protected:
@@ -33,51 +33,19 @@ class Subdiv : public GeoTest {
   int (*saved_subdvd)(Edge*, int, int, double, GeoPoint*) = red_edge_subdvd;
 };
 
-void expect_sound() {
-  EXPECT_EQ(kt::red_check_invariants(), "");
-  EXPECT_EQ(kt::red_check_level_links(), "");
-}
+void expect_sound() { EXPECT_MODEL_SOUND(); }
 
 // The unit square in z = 0; edge 0 runs from (0,0,0) to (1,0,0).
 const std::vector<GeoPoint> unit_square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
-GeoPoint xyz(Vertex* v) {
-  GeoPoint p{};
-  red_vertex_xyz(v, &p);
-  return p;
-}
+GeoPoint xyz(Vertex* v) { return kt::red_xyz(v); }
 
-Vertex* child_v(Vertex* v, int level) {
-  return reinterpret_cast<Vertex*>(lv(VERTEX, level, level == SRG_MODEL ? GET_S_V_PTR : GET_V_M_PTR, v->a_ptr));
-}
-Edge* child_e(Edge* e, int level) {
-  return reinterpret_cast<Edge*>(lv(EDGE, level, level == SRG_MODEL ? GET_S_V_PTR : GET_V_M_PTR, e->a_ptr));
-}
+// The child one level down of an SRG or SDV vertex or edge.
+Vertex* child_v(Vertex* v, int level) { return kt::red_child(v, level - GEO_MODEL); }
+Edge* child_e(Edge* e, int level) { return kt::red_child(e, level - GEO_MODEL); }
 
-template <class T>
-std::vector<T*> ring_of(T* first, T* (*next)(T*)) {
-  std::vector<T*> out;
-  for (T* x = first; x != nullptr; x = next(x)) {
-    out.push_back(x);
-    if (next(x) == first) break;
-  }
-  return out;
-}
-
-std::vector<Edge*> edges_of(int level) {
-  red_setmodel(static_cast<M_sub_type>(level));
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  return m->me_ptr ? ring_of<Edge>(m->me_ptr, [](Edge* e) { return e->e_next; })
-                   : std::vector<Edge*>{};
-}
-std::vector<Vertex*> vertices_of(int level) {
-  red_setmodel(static_cast<M_sub_type>(level));
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  return m->mv_ptr ? ring_of<Vertex>(m->mv_ptr, [](Vertex* v) { return v->v_next; })
-                   : std::vector<Vertex*>{};
-}
+std::vector<Edge*> edges_of(int level) { return kt::red_level_edges(level - GEO_MODEL); }
+std::vector<Vertex*> vertices_of(int level) { return kt::red_level_vertices(level - GEO_MODEL); }
 
 // The SDV chain under an SRG edge, walked from the child of its start
 // vertex: its vertices (ends included) and pieces in order. Stops where
@@ -91,7 +59,7 @@ Chain sdv_chain(Edge* e_srg) {
   red_g_ve(e_srg, &a, &b);
   std::set<Edge*> pieces;
   for (Edge* x : edges_of(SDV_MODEL))
-    if (lv(EDGE, SDV_MODEL, GET_V_S_PTR, x->a_ptr) == w(e_srg)) pieces.insert(x);
+    if (red_lv(EDGE, SDV_MODEL, GET_V_S_PTR, x->a_ptr) == sas_w(e_srg)) pieces.insert(x);
   Chain c;
   c.v.push_back(child_v(a, SRG_MODEL));
   Vertex* end = child_v(b, SRG_MODEL);
@@ -113,28 +81,9 @@ Chain sdv_chain(Edge* e_srg) {
   return c;
 }
 
-// The uses of a vertex.
-std::vector<Vertexuse*> uses_of(Vertex* v) {
-  std::vector<Vertexuse*> out;
-  Vertexuse* vu = v->vvu_ptr;
-  do {
-    out.push_back(vu);
-    vu = vu->vu_next;
-  } while (vu != v->vvu_ptr);
-  return out;
-}
-
-std::pair<float, float> uv_of(Vertexuse* vu) {
-  float u = -99, v = -99;
-  red_vu_uv(vu, &u, &v);
-  return {u, v};
-}
-
-// Sets the (u, v) of every use of v (the blocks of its face sides).
-void set_uv(Vertex* v, float u, float vv) {
-  float uv[2] = {u, vv};
-  for (Vertexuse* vu : uses_of(v)) sas_vertexuse(SET_UV, sas_w(vu->a_ptr), sas_w(uv));
-}
+using kt::red_set_uv;
+using kt::red_uses_of;
+using kt::red_uv_of;
 
 int sdv_minsubdv_mark(Vertex* v) {
   auto* b = static_cast<V_attrib*>(v->a_ptr);
@@ -150,9 +99,9 @@ std::ostream& operator<<(std::ostream& os, const Data& d) {
   return os << "{" << d.minsubdv << ", " << d.n_seg << ", " << d.ratio << "}";
 }
 Data data_of(Edge* e_srg) {
-  return {static_cast<int>(lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e_srg->a_ptr)),
-          static_cast<int>(lv(EDGE, SRG_MODEL, GET_NSEG_SE, e_srg->a_ptr)),
-          *reinterpret_cast<float*>(lv(EDGE, SRG_MODEL, GET_RATIO_SE, e_srg->a_ptr))};
+  return {static_cast<int>(red_lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e_srg->a_ptr)),
+          static_cast<int>(red_lv(EDGE, SRG_MODEL, GET_NSEG_SE, e_srg->a_ptr)),
+          *reinterpret_cast<float*>(red_lv(EDGE, SRG_MODEL, GET_RATIO_SE, e_srg->a_ptr))};
 }
 
 // Checks the chain under e_srg: its interior vertices at x along the
@@ -169,20 +118,20 @@ void expect_chain(Edge* e_srg, const std::vector<float>& xs) {
     GeoPoint p = xyz(v);
     EXPECT_NEAR(p.x, xs[i], 1e-6) << i;
     EXPECT_NEAR(p.y, 0.0f, 1e-6) << i;
-    EXPECT_EQ(lv(VERTEX, SDV_MODEL, GET_V_UPPTR, v->a_ptr), EDGE);
-    EXPECT_EQ(lv(VERTEX, SDV_MODEL, GET_V_S_PTR, v->a_ptr), w(e_srg));
+    EXPECT_EQ(red_lv(VERTEX, SDV_MODEL, GET_V_UPPTR, v->a_ptr), EDGE);
+    EXPECT_EQ(red_lv(VERTEX, SDV_MODEL, GET_V_S_PTR, v->a_ptr), sas_w(e_srg));
     Vertex* m = child_v(v, SDV_MODEL);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(lv(VERTEX, MSH_MODEL, GET_M_UPPTR, m->a_ptr), VERTEX);
-    EXPECT_EQ(lv(VERTEX, MSH_MODEL, GET_M_V_PTR, m->a_ptr), w(v));
+    EXPECT_EQ(red_lv(VERTEX, MSH_MODEL, GET_M_UPPTR, m->a_ptr), VERTEX);
+    EXPECT_EQ(red_lv(VERTEX, MSH_MODEL, GET_M_V_PTR, m->a_ptr), sas_w(v));
     GeoPoint q = xyz(m);
     EXPECT_EQ(q.x, p.x);
   }
   for (size_t i = 0; i < c.e.size(); ++i) {
     Edge* m = child_e(c.e[i], SDV_MODEL);
     ASSERT_NE(m, nullptr) << i;
-    EXPECT_EQ(lv(EDGE, MSH_MODEL, GET_M_UPPTR, m->a_ptr), EDGE);
-    EXPECT_EQ(lv(EDGE, MSH_MODEL, GET_M_V_PTR, m->a_ptr), w(c.e[i]));
+    EXPECT_EQ(red_lv(EDGE, MSH_MODEL, GET_M_UPPTR, m->a_ptr), EDGE);
+    EXPECT_EQ(red_lv(EDGE, MSH_MODEL, GET_M_V_PTR, m->a_ptr), sas_w(c.e[i]));
     Vertex *p, *q;
     red_g_ve(m, &p, &q);
     std::set<Vertex*> ends = {p, q};
@@ -199,8 +148,8 @@ TEST_F(Subdiv, FourEqualSegmentsOnAllLevels) {
   // The ends of the edge get (0, 0) and (4, 8) on the SDV and MSH faces:
   // the new vertices must lie at (1, 2), (2, 4), (3, 6).
   for (int k : {3, 4}) {
-    set_uv(F.v[k][0], 0, 0);
-    set_uv(F.v[k][1], 4, 8);
+    red_set_uv(F.v[k][0], 0, 0);
+    red_set_uv(F.v[k][1], 4, 8);
   }
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 4, &ratio, 0), 1);
@@ -211,11 +160,11 @@ TEST_F(Subdiv, FourEqualSegmentsOnAllLevels) {
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(testing::Message() << "vertex " << i);
     for (Vertex* v : {c.v[i], child_v(c.v[i], SDV_MODEL)}) {
-      std::vector<Vertexuse*> uses = uses_of(v);
+      std::vector<Vertexuse*> uses = red_uses_of(v);
       EXPECT_EQ(uses.size(), 2u) << "one use per side of the face";
       for (Vertexuse* vu : uses) {
-        EXPECT_FLOAT_EQ(uv_of(vu).first, 1.0f * i);
-        EXPECT_FLOAT_EQ(uv_of(vu).second, 2.0f * i);
+        EXPECT_FLOAT_EQ(red_uv_of(vu).first, 1.0f * i);
+        EXPECT_FLOAT_EQ(red_uv_of(vu).second, 2.0f * i);
       }
     }
     EXPECT_EQ(sdv_minsubdv_mark(c.v[i]), 0);
@@ -270,7 +219,7 @@ TEST_F(Subdiv, ResubdivideAndSqueezeBack) {
   Edge* original = child_e(e, SRG_MODEL);
   std::vector<std::pair<float, float>> end_uv;
   for (Vertex* v : {F.v[3][0], F.v[3][1], F.v[4][0], F.v[4][1]})
-    for (Vertexuse* vu : uses_of(v)) end_uv.push_back(uv_of(vu));
+    for (Vertexuse* vu : red_uses_of(v)) end_uv.push_back(red_uv_of(vu));
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 4, &ratio, 0), 1);
   ratio = 2.0f;
@@ -293,7 +242,7 @@ TEST_F(Subdiv, ResubdivideAndSqueezeBack) {
   // The ends keep their parameters on every side.
   std::vector<std::pair<float, float>> after;
   for (Vertex* v : {F.v[3][0], F.v[3][1], F.v[4][0], F.v[4][1]})
-    for (Vertexuse* vu : uses_of(v)) after.push_back(uv_of(vu));
+    for (Vertexuse* vu : red_uses_of(v)) after.push_back(red_uv_of(vu));
   EXPECT_EQ(after, end_uv);
   // Nothing to merge: still 1.
   EXPECT_EQ(red_sqz_gen(e), 1);
@@ -312,7 +261,7 @@ TEST_F(Subdiv, WireEdgeSubdividedAndSqueezed) {
   expect_chain(e, {0.5f, 1.0f, 1.5f});
   // The wire parameters run 0 .. 1 along the edge.
   Chain c = sdv_chain(e);
-  EXPECT_FLOAT_EQ(uv_of(c.v[1]->vvu_ptr).first, 0.25f);
+  EXPECT_FLOAT_EQ(red_uv_of(c.v[1]->vvu_ptr).first, 0.25f);
   ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 2, &ratio, 1), 1);
   expect_sound();
@@ -409,7 +358,7 @@ TEST_F(Subdiv, FaceWithoutSdvChildStopsTheSqueeze) {
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 3, &ratio, 0), 1);
   const Snapshot before = snapshot(e);
-  lv(FACE, SRG_MODEL, SET_S_V_PTR, F.f[2]->a_ptr, 0);
+  red_lv(FACE, SRG_MODEL, SET_S_V_PTR, F.f[2]->a_ptr, 0);
   EXPECT_EQ(red_sqz_hse(e), 0);
   EXPECT_EQ(red_sdv_ve(e, 2, &ratio, 0), 0);
   expect_sound();
@@ -455,8 +404,8 @@ TEST_F(Subdiv, AtGivenParameters) {
   ASSERT_TRUE(F.ok);
   Edge* e = F.e[2][0];
   for (int k : {3, 4}) {
-    set_uv(F.v[k][0], 0, 0);
-    set_uv(F.v[k][1], 10, 20);
+    red_set_uv(F.v[k][0], 0, 0);
+    red_set_uv(F.v[k][1], 10, 20);
   }
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(e, 5, &ratio, 1), 1);
@@ -474,9 +423,9 @@ TEST_F(Subdiv, AtGivenParameters) {
   EXPECT_EQ(v_list[0], c.v[1]);
   EXPECT_EQ(v_list[1], c.v[2]);
   for (int i = 0; i < 2; ++i)
-    for (Vertexuse* vu : uses_of(v_list[i])) {
-      EXPECT_FLOAT_EQ(uv_of(vu).first, 10 * par[i]);
-      EXPECT_FLOAT_EQ(uv_of(vu).second, 20 * par[i]);
+    for (Vertexuse* vu : red_uses_of(v_list[i])) {
+      EXPECT_FLOAT_EQ(red_uv_of(vu).first, 10 * par[i]);
+      EXPECT_FLOAT_EQ(red_uv_of(vu).second, 20 * par[i]);
     }
   EXPECT_EQ(sdv_minsubdv_mark(v_list[0]), 0);
 }
@@ -525,7 +474,7 @@ TEST_F(Subdiv, AllDefaultEdges) {
   ASSERT_TRUE(F.ok);
   float ratio = 1.0f;
   ASSERT_EQ(red_sdv_ve(F.e[2][1], 2, &ratio, 0), 1);
-  lv(FACE, GEO_MODEL, SET_RETAIN, F.f[0]->a_ptr, 1);
+  red_lv(FACE, GEO_MODEL, SET_RETAIN, F.f[0]->a_ptr, 1);
   float three = 1.0f;
   red_sdv_all(3, &three, 0);
   expect_sound();
@@ -540,7 +489,7 @@ TEST_F(Subdiv, AllDefaultEdges) {
   }
   expect_chain(F.e[2][0], {1.0f / 3, 2.0f / 3});
 
-  lv(FACE, GEO_MODEL, SET_RETAIN, F.f[0]->a_ptr, 0);
+  red_lv(FACE, GEO_MODEL, SET_RETAIN, F.f[0]->a_ptr, 0);
   red_sdv_reset();
   red_sdv_all(2, &three, 0);
   for (Edge* e : F.e[2]) EXPECT_EQ(data_of(e), (Data{0, 2, 1.0f}));

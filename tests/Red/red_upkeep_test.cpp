@@ -416,7 +416,7 @@ int pieces_under(Edge* e_srg) {
   int n = 0;
   Edge* x = m->me_ptr;
   do {
-    if (st::lv(EDGE, SDV_MODEL, GET_V_S_PTR, x->a_ptr) == st::w(e_srg)) ++n;
+    if (kt::red_lv(EDGE, SDV_MODEL, GET_V_S_PTR, x->a_ptr) == sas_w(e_srg)) ++n;
     x = x->e_next;
   } while (x != m->me_ptr);
   return n;
@@ -424,9 +424,9 @@ int pieces_under(Edge* e_srg) {
 
 // The subdivision an SRG edge records: flag, segments, ratio.
 std::tuple<int, int, float> subdivision_of(Edge* e_srg) {
-  return {static_cast<int>(st::lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e_srg->a_ptr)),
-          static_cast<int>(st::lv(EDGE, SRG_MODEL, GET_NSEG_SE, e_srg->a_ptr)),
-          *reinterpret_cast<float*>(st::lv(EDGE, SRG_MODEL, GET_RATIO_SE, e_srg->a_ptr))};
+  return {static_cast<int>(kt::red_lv(EDGE, SRG_MODEL, TST_MINSUBDV_SE, e_srg->a_ptr)),
+          static_cast<int>(kt::red_lv(EDGE, SRG_MODEL, GET_NSEG_SE, e_srg->a_ptr)),
+          *reinterpret_cast<float*>(kt::red_lv(EDGE, SRG_MODEL, GET_RATIO_SE, e_srg->a_ptr))};
 }
 
 // A triangle on the five levels of the real schema; crack sides and mates

@@ -18,14 +18,6 @@ int quiet_dispatcher(int, intptr_t, intptr_t) { return 1; }
 
 Sas_word blk(void* a) { return sas_w(a); }
 
-// The (u, v) of p on the plane frame.
-void frame_uv(const GeoNormPlane& frame, const GeoPoint& p, float uv[2]) {
-  GeoPoint d;
-  GeoDiffVec(&p, &frame.a, &d);
-  uv[0] = GeoDotProd(&d, &frame.u);
-  uv[1] = GeoDotProd(&d, &frame.v);
-}
-
 // Gives every vertex-use of fu's edge loops, and the use of the same vertex
 // on the other side, one new shared block with the vertex's (u, v).
 void put_uv(Faceuse* fu, const GeoNormPlane& frame) {
@@ -45,7 +37,7 @@ void put_uv(Faceuse* fu, const GeoNormPlane& frame) {
         GeoPoint p;
         red_vertex_xyz(a->vuv_ptr, &p);
         float uv[2];
-        frame_uv(frame, p, uv);
+        geo_plane_uv(frame, p, uv);
         a->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
         sas_vertexuse(SET_UV, blk(a->a_ptr), sas_w(uv));
         sas_vertexuse(CPY_VU_ATTR, sas_w(b), sas_w(a));
@@ -88,9 +80,38 @@ int geo_plane_face(Face* f, const std::vector<GeoPoint>& corners) {
   if (red_vtxparvalplan(&vts, nullptr, mp.data()) != 1) return 0;
   Intrp_pts net{static_cast<int>(pts.size()) - 1, 0, &pts[0].x};
   sas_face(SET_F_GEOTYPE, blk(f->a_ptr), PLAN_FACE, sas_w(&net), sas_w(&vts));
+  return geo_face_uv(f);
+}
+
+int geo_face_through(std::vector<Edge*> chain, Face** f, Region** nr, Shell** ns) {
+  const size_t n = chain.size();
+  std::vector<Face*> fl(n, nullptr);
+  std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
+  for (size_t i = 0; i < n; ++i) {
+    Edgeuse* eu = chain[i]->eeu_ptr;
+    if (eu->upptr == LOOPUSE) {
+      fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
+      fo[i] = SAME;
+    }
+  }
+  Loop* l = nullptr;
+  *f = nullptr;
+  *nr = nullptr;
+  *ns = nullptr;
+  return red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, f, &l, nr, ns);
+}
+
+void geo_plane_uv(const GeoNormPlane& frame, const GeoPoint& p, float uv[2]) {
+  GeoPoint d;
+  GeoDiffVec(&p, &frame.a, &d);
+  uv[0] = GeoDotProd(&d, &frame.u);
+  uv[1] = GeoDotProd(&d, &frame.v);
+}
+
+int geo_face_uv(Face* f) {
   auto* d = sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, blk(f->a_ptr)));
-  const GeoNormPlane& frame = *static_cast<const GeoPoly*>(d->data);
-  put_uv(f->ffu_ptr, frame);
+  if (d == nullptr || d->data == nullptr) return 0;
+  put_uv(f->ffu_ptr, *static_cast<const GeoPoly*>(d->data));
   float box[4] = {0, 0, 0, 0};
   red_chk_parbndbox(f, box);
   sas_face(SET_FACE_BOX, blk(f->a_ptr), sas_w(box));
@@ -168,25 +189,15 @@ GeoSolid build(const std::vector<GeoPoint>& points, const std::vector<std::vecto
     if (!ok) break;
     size_t n = loop.size();
     std::vector<Edge*> chain(n);
-    std::vector<Face*> fl(n, nullptr);
-    std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
     std::vector<GeoPoint> corners(n);
     for (size_t i = 0; i < n; ++i) {
       chain[i] = b.e(loop[i], loop[(i + 1) % n]);
       corners[i] = points[loop[i]];
-      Edgeuse* eu = chain[i]->eeu_ptr;
-      if (eu->upptr == LOOPUSE) {
-        fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-        fo[i] = SAME;
-      }
     }
     Face* f = nullptr;
-    Loop* l = nullptr;
     Region* nr = nullptr;
     Shell* ns = nullptr;
-    check(red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, &f,
-                  &l, &nr, &ns),
-          "red_m_f");
+    check(geo_face_through(chain, &f, &nr, &ns), "red_m_f");
     if (!ok) break;
     b.f.push_back(f);
     if (geo_plane_face(f, corners) != 1) {

@@ -76,4 +76,18 @@ std::array<GeoPoint, 8> geo_box_corners(GeoPoint lo, GeoPoint hi);
 // plane face's error is raised and the face is left as it was).
 int geo_plane_face(Face* f, const std::vector<GeoPoint>& corners);
 
+// A face through a closed chain of edges of the current model; edges that
+// bound faces already are entered on the SAME side of their face. The
+// status of red_m_f; the face, and the region and shell it closes off
+// (null when none), in *f, *nr, *ns.
+int geo_face_through(std::vector<Edge*> chain, Face** f, Region** nr, Shell** ns);
+
+// The (u, v) of p on a plane frame.
+void geo_plane_uv(const GeoNormPlane& frame, const GeoPoint& p, float uv[2]);
+// Gives every vertex-use of a face's edge loops, and the use of the same
+// vertex on the other side, one new shared block with the (u, v) of its
+// vertex on the face's plane, and the face its parameter box; 0 when the
+// face has no plane.
+int geo_face_uv(Face* f);
+
 }  // namespace kt

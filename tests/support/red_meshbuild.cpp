@@ -9,11 +9,12 @@
 #include "Red/red_box.h"
 #include "Red/red_chk.h"
 #include "Red/red_editops.h"
+#include "Red/red_upkeep.h"
 #include "Red/red_ops.h"
 #include "Red/red_region_incl.h"
 #include "Sas/sas.h"
-#include "Sas/sas_local.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 
 namespace kt {
 
@@ -36,34 +37,22 @@ constexpr int set_down[5] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR,
 constexpr int get_down[5] = {GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR, 0};
 constexpr int region_up[5] = {0, SET_D_G_PTR, SET_S_D_PTR, SET_V_S_PTR, SET_M_V_PTR};
 
-Sas_accessor acc(Desc_type kind, int k) { return sas_level_accessor(kind, GEO_MODEL + k); }
-
-// The up link of a child at level k (1 .. 4) to parent of parent_kind.
-void link_up(Desc_type kind, int k, void* child_block, Desc_type parent_kind, void* parent) {
-  Sas_accessor a = acc(kind, k);
-  Sas_word c = blk(child_block), p = sas_w(parent);
-  switch (k) {
-    case 1: a(SET_D_UPPTR, c, parent_kind, p, 0); break;
-    case 2:
-      if (kind == FACE) a(SET_S_D_PTR, c, p, 0, 0);
-      else a(SET_S_UPPTR, c, parent_kind, p, 0);
-      break;
-    case 3:
-      if (kind == VERTEX) a(SET_V_UPPTR, c, parent_kind, p, 0);
-      else a(SET_V_S_PTR, c, p, 0, 0);
-      break;
-    case 4: a(SET_M_UPPTR, c, parent_kind, p, 0); break;
-    default: break;
-  }
+// The closed loops of a piece's faces and its open wire polylines, each
+// with whether it closes.
+std::vector<std::pair<const std::vector<int>*, bool>> chains(const MbPiecePlan& s) {
+  std::vector<std::pair<const std::vector<int>*, bool>> out;
+  for (const auto& loop : s.faces) out.push_back({&loop, true});
+  for (const auto& wire : s.wires) out.push_back({&wire, false});
+  return out;
 }
 
 template <class T>
 void link(Desc_type kind, int k, T* child, Desc_type parent_kind, void* parent) {
-  link_up(kind, k, child->a_ptr, parent_kind, parent);
+  red_link_up(kind, k, child->a_ptr, parent_kind, parent);
   if (parent_kind != kind) return;
   void* pb = static_cast<T*>(parent)->a_ptr;
-  Sas_accessor a = acc(kind, k - 1);
-  if (a(get_down[k - 1], blk(pb), 0, 0, 0) == 0) a(set_down[k - 1], blk(pb), sas_w(child), 0, 0);
+  if (red_lv(kind, GEO_MODEL + k - 1, get_down[k - 1], pb) == 0)
+    red_lv(kind, GEO_MODEL + k - 1, set_down[k - 1], pb, sas_w(child));
 }
 
 GeoPoint sub(GeoPoint a, GeoPoint b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -144,45 +133,6 @@ GeoPoint mean(const MbPiecePlan& s, const std::vector<int>& idx) {
   return {m.x / n, m.y / n, m.z / n};
 }
 
-// (u, v) on the face's plane for every vertex-use of its edge loops, one
-// block shared with the use of the same vertex on the other side; the
-// parameter box.
-void plane_uv(Face* f) {
-  auto* d = sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, blk(f->a_ptr)));
-  if (d == nullptr || d->data == nullptr) return;
-  const GeoNormPlane& frame = *static_cast<const GeoPoly*>(d->data);
-  Faceuse* fu = f->ffu_ptr;
-  Loopuse* lu = fu->fulu_ptr;
-  do {
-    if (lu->downptr == EDGEUSE) {
-      Edgeuse* first = lu->dwn.lueu_ptr;
-      Edgeuse* eu = first;
-      do {
-        Vertexuse* a = eu->euvu_ptr;
-        Vertexuse* b = eu->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr;
-        for (Vertexuse* x : {a, b})
-          if (x->a_ptr != nullptr) {
-            sas_vertexuse(DELETE, blk(x->a_ptr));
-            x->a_ptr = nullptr;
-          }
-        GeoPoint p;
-        red_vertex_xyz(a->vuv_ptr, &p);
-        GeoPoint dd;
-        GeoDiffVec(&p, &frame.a, &dd);
-        float uv[2] = {GeoDotProd(&dd, &frame.u), GeoDotProd(&dd, &frame.v)};
-        a->a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
-        sas_vertexuse(SET_UV, blk(a->a_ptr), sas_w(uv));
-        sas_vertexuse(CPY_VU_ATTR, sas_w(b), sas_w(a));
-        eu = eu->fwd.lueu_cw;
-      } while (eu != first);
-    }
-    lu = lu->fulu_next;
-  } while (lu != fu->fulu_ptr);
-  float box[4] = {0, 0, 0, 0};
-  red_chk_parbndbox(f, box);
-  sas_face(SET_FACE_BOX, blk(f->a_ptr), sas_w(box));
-}
-
 bool build_piece(MbModel& M, int k, size_t j) {
   MbLevel& L = M.lv[k];
   const MbPiecePlan& s = L.plan[j];
@@ -202,11 +152,17 @@ bool build_piece(MbModel& M, int k, size_t j) {
   red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
   b.v.assign(s.pts.size(), nullptr);
   Shell* sh = nullptr;
-  check(red_m_sv(region, &sh, &b.v[static_cast<size_t>(s.faces[0][0])]), "red_m_sv");
+  const auto all_chains = chains(s);
+  if (all_chains.empty() || all_chains[0].first->empty()) {
+    ADD_FAILURE() << "mb_build level " << k << ": a piece with no face and no wire";
+    return false;
+  }
+  check(red_m_sv(region, &sh, &b.v[static_cast<size_t>((*all_chains[0].first)[0])]), "red_m_sv");
   for (bool grown = true; grown && ok;) {
     grown = false;
-    for (const auto& loop : s.faces)
-      for (size_t i = 0; i < loop.size(); ++i) {
+    for (const auto& [chain, closed] : all_chains)
+      for (size_t i = 0; i + (closed ? 0 : 1) < chain->size(); ++i) {
+        const std::vector<int>& loop = *chain;
         size_t p = static_cast<size_t>(loop[i]), q = static_cast<size_t>(loop[(i + 1) % loop.size()]);
         std::pair<int, int> key{std::min(loop[i], loop[(i + 1) % loop.size()]),
                                 std::max(loop[i], loop[(i + 1) % loop.size()])};
@@ -239,29 +195,21 @@ bool build_piece(MbModel& M, int k, size_t j) {
     }
     sas_edge(make_edge[k], blk(e->a_ptr));
   }
+  for (const auto& wire : s.wires)
+    for (size_t i = 0; i + 1 < wire.size(); ++i) red_set_nm_eparcoords(b.e(wire[i], wire[i + 1]), 1);
   for (size_t fi = 0; fi < s.faces.size() && ok; ++fi) {
     const auto& loop = s.faces[fi];
     size_t n = loop.size();
     std::vector<Edge*> chain(n);
-    std::vector<Face*> fl(n, nullptr);
-    std::vector<Orient> fo(n, UNSPECIFIED), eo(n, UNSPECIFIED);
     std::vector<GeoPoint> corners(n);
     for (size_t i = 0; i < n; ++i) {
       chain[i] = b.e(loop[i], loop[(i + 1) % n]);
       corners[i] = s.pts[static_cast<size_t>(loop[i])];
-      Edgeuse* eu = chain[i]->eeu_ptr;
-      if (eu->upptr == LOOPUSE) {
-        fl[i] = eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-        fo[i] = SAME;
-      }
     }
     Face* f = nullptr;
-    Loop* l = nullptr;
     Region* nr = nullptr;
     Shell* ns = nullptr;
-    check(red_m_f(static_cast<int>(n), chain.data(), fl.data(), fo.data(), eo.data(), SAME, &f, &l, &nr,
-                  &ns),
-          "red_m_f");
+    check(geo_face_through(chain, &f, &nr, &ns), "red_m_f");
     if (!ok) break;
     b.f.push_back(f);
     if (k == 0) {
@@ -271,7 +219,7 @@ bool build_piece(MbModel& M, int k, size_t j) {
       red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
       if (pf.kind == FACE) {
         sas_face(CPY_F_GEOTYPE, blk(f->a_ptr), blk(static_cast<Face*>(pf.entity)->a_ptr));
-        plane_uv(f);
+        geo_face_uv(f);
       }
     }
     sas_face(make_face[k], blk(f->a_ptr));
@@ -297,6 +245,9 @@ void link_level(MbModel& M, int k) {
     for (auto& [key, e] : b.edges) {
       Parent p = parent_at(U, k - 1, mean(s, {key.first, key.second}));
       link(EDGE, k, e, p.kind, p.entity);
+      // Straight edges on GEO keep their line on SDM and SRG.
+      if (k <= 2 && p.kind == EDGE)
+        sas_edge(CPY_E_GEOTYPE, blk(e->a_ptr), blk(static_cast<Edge*>(p.entity)->a_ptr));
     }
     for (size_t f = 0; f < s.faces.size(); ++f) {
       Parent p = parent_at(U, k - 1, mean(s, s.faces[f]));
@@ -304,8 +255,8 @@ void link_level(MbModel& M, int k) {
     }
   }
   for (size_t i = 0; i < L.regions.size() && i < U.regions.size(); ++i) {
-    acc(REGION, k)(region_up[k], blk(L.regions[i]->a_ptr), sas_w(U.regions[i]), 0, 0);
-    if (i > 0) acc(REGION, k - 1)(set_down[k - 1], blk(U.regions[i]->a_ptr), sas_w(L.regions[i]), 0, 0);
+    red_lv(REGION, GEO_MODEL + k, region_up[k], L.regions[i]->a_ptr, sas_w(U.regions[i]));
+    if (i > 0) red_lv(REGION, GEO_MODEL + k - 1, set_down[k - 1], U.regions[i]->a_ptr, sas_w(L.regions[i]));
   }
 }
 
@@ -377,14 +328,17 @@ MbModel mb_quads2x2() {
   return mb_build({{{square}, {square}, {square}, {octagon}, {grid}}});
 }
 
+MbModel mb_five_twins(const std::vector<GeoPoint>& pts, bool closed) {
+  std::vector<int> chain(pts.size());
+  for (size_t i = 0; i < chain.size(); ++i) chain[i] = static_cast<int>(i);
+  MbPiecePlan piece{pts, {}, 0};
+  if (closed) piece.faces = {chain};
+  else piece.wires = {chain};
+  return mb_build({{{piece}, {piece}, {piece}, {piece}, {piece}}});
+}
+
 std::vector<int> mb_counts() {
-  std::vector<int> out;
-  for (int k = 0; k < RED_NUM_KINDS; ++k) {
-    int n = 0;
-    for (int id = 1; id < red_va_lists[k].list_size; ++id)
-      if (red_va_lists[k].list[id] != nullptr) ++n;
-    out.push_back(n);
-  }
+  std::vector<int> out = red_used_kinds();
   out.push_back(att_store.num_nodes);
   return out;
 }

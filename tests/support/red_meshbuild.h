@@ -4,8 +4,9 @@
 // the adding operators would leave them.
 //
 // Every level is given as pieces of plane polygons (an open surface or a
-// closed polyhedron, like support/geo_models). Level GEO gets a plane per
-// face; every entity of a lower level is linked to the entity of the level
+// closed polyhedron, like support/geo_models) and wire polylines. Level GEO
+// gets a plane per face and a line per edge, kept by the edges below on
+// SDM and SRG; wire edges get their end parameters 0 and 1; every entity of a lower level is linked to the entity of the level
 // above that it lies on: the vertex at its position, else the edge it lies
 // on, else the face (an edge by its midpoint, a face by the mean of its
 // corners), else the region holding it (red_chk_region). Faces lying on a
@@ -31,6 +32,7 @@ struct MbPiecePlan {
   std::vector<GeoPoint> pts;
   std::vector<std::vector<int>> faces;  // loops of point indices
   int region = 0;  // 0: the free region, i: the i-th region closed off before
+  std::vector<std::vector<int>> wires = {};  // open polylines of point indices (wire edges)
 };
 
 struct MbPiece {
@@ -58,6 +60,10 @@ MbModel mb_build(const std::array<std::vector<MbPiecePlan>, 5>& plan);
 // midpoints of its sides as vertices; on MSH 2 × 2 quadrilaterals (point
 // i + 3 j at (i, j, 0)).
 MbModel mb_quads2x2();
+
+// The same plane polygon (closed) or polyline (wire) on all five levels,
+// every entity linked to its twin one level down and back up.
+MbModel mb_five_twins(const std::vector<GeoPoint>& pts, bool closed);
 
 // The live descriptors of each kind, and the blocks of the attribute store:
 // equal before and after an operation that changed nothing.
