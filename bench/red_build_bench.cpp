@@ -1,7 +1,8 @@
 // Building five-level models face by face: a closed surface of plane
 // quadrilaterals made with red_a_gextf (the faces of a cube, each side cut
 // into k x k squares), and an n x n quadrilateral mesh made element by
-// element with red_a_mf inside one face. Both should grow near-linearly
+// element with red_a_mf inside one face and deleted again with
+// red_d_mesharea. All should grow near-linearly
 // with the number of faces (10x the faces in at most 15x the time).
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "Err/err.h"
 #include "Red/red_addmanif.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_editops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
@@ -71,60 +73,87 @@ Face* child(Face* f, int level) {
   return sas_p<Face>(acc[level](msg[level], sas_w(f->a_ptr), 0, 0, 0));
 }
 
+// An n x n quadrilateral mesh made element by element with red_a_mf inside
+// the SDV face of the unit square; the SDV face in *sdv_out. Timing runs
+// only around the elements when timed.
+bool quad_mesh(benchmark::State& state, int n, bool timed, Face** sdv_out) {
+  fresh_database();
+  Face* geo = nullptr;
+  plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, &geo);
+  Face* sdv = geo;
+  for (int k = 0; k < 3; ++k) sdv = child(sdv, k);
+  Face* mf = child(sdv, 3);
+  *sdv_out = sdv;
+  // The face's parameters at its corners give the frame of the grid.
+  Map_pnt c[4];
+  Vertex* corner[4];
+  {
+    Edgeuse* first = mf->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
+    Edgeuse* eu = first;
+    for (int i = 0; i < 4; ++i, eu = eu->fwd.lueu_cw) corner[i] = eu->euvu_ptr->vuv_ptr;
+    for (int i = 0; i < 4; ++i) {
+      c[i] = Map_pnt{};
+      red_GetUVCoords_VonF(corner[i], mf, &c[i]);
+    }
+  }
+  Fgeomdesc_attr* d = red_face_geomdesc(mf);
+  auto point = [&](int i, int j) {
+    // Bilinear in the corners over the middle of the face, 0.1 .. 0.9
+    // of its sides: the elements stay clear of its boundary edges.
+    float a = 0.1f + 0.8f * static_cast<float>(i) / n, b = 0.1f + 0.8f * static_cast<float>(j) / n;
+    Map_pnt p{};
+    p.face = mf;
+    p.f_type = 4;
+    p.c_tol = 1e-4f;
+    p.mu_tol = p.mv_tol = 1e-5f;
+    p.u = (1 - a) * (1 - b) * c[0].u + a * (1 - b) * c[1].u + a * b * c[2].u + (1 - a) * b * c[3].u;
+    p.v = (1 - a) * (1 - b) * c[0].v + a * (1 - b) * c[1].v + a * b * c[2].v + (1 - a) * b * c[3].v;
+    GeoPoint nrm;
+    d->geo_func->eval_func(d, &p, 0, &nrm);
+    return p;
+  };
+  red_setmodel(MSH_MODEL);
+  if (timed) state.ResumeTiming();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      std::vector<Map_pnt> pts = {point(i, j), point(i + 1, j), point(i + 1, j + 1),
+                                  point(i, j + 1)};
+      for (Map_pnt& p : pts) p.face = mf;
+      Vertex* bdry[4] = {};
+      if (red_a_mf(4, pts.data(), bdry, sdv) != 1) {
+        state.SkipWithError("an element was refused");
+        return false;
+      }
+    }
+  return true;
+}
+
 void BM_QuadMesh(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_database();
-    Face* geo = nullptr;
-    plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, &geo);
-    Face* sdv = geo;
-    for (int k = 0; k < 3; ++k) sdv = child(sdv, k);
-    Face* mf = child(sdv, 3);
-    // The face's parameters at its corners give the frame of the grid.
-    Map_pnt c[4];
-    Vertex* corner[4];
-    {
-      Edgeuse* first = mf->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
-      Edgeuse* eu = first;
-      for (int i = 0; i < 4; ++i, eu = eu->fwd.lueu_cw) corner[i] = eu->euvu_ptr->vuv_ptr;
-      for (int i = 0; i < 4; ++i) {
-        c[i] = Map_pnt{};
-        red_GetUVCoords_VonF(corner[i], mf, &c[i]);
-      }
-    }
-    Fgeomdesc_attr* d = red_face_geomdesc(mf);
-    auto point = [&](int i, int j) {
-      // Bilinear in the corners over the middle of the face, 0.1 .. 0.9
-      // of its sides: the elements stay clear of its boundary edges.
-      float a = 0.1f + 0.8f * static_cast<float>(i) / n, b = 0.1f + 0.8f * static_cast<float>(j) / n;
-      Map_pnt p{};
-      p.face = mf;
-      p.f_type = 4;
-      p.c_tol = 1e-4f;
-      p.mu_tol = p.mv_tol = 1e-5f;
-      p.u = (1 - a) * (1 - b) * c[0].u + a * (1 - b) * c[1].u + a * b * c[2].u + (1 - a) * b * c[3].u;
-      p.v = (1 - a) * (1 - b) * c[0].v + a * (1 - b) * c[1].v + a * b * c[2].v + (1 - a) * b * c[3].v;
-      GeoPoint nrm;
-      d->geo_func->eval_func(d, &p, 0, &nrm);
-      return p;
-    };
-    red_setmodel(MSH_MODEL);
-    state.ResumeTiming();
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        std::vector<Map_pnt> pts = {point(i, j), point(i + 1, j), point(i + 1, j + 1),
-                                    point(i, j + 1)};
-        for (Map_pnt& p : pts) p.face = mf;
-        Vertex* bdry[4] = {};
-        if (red_a_mf(4, pts.data(), bdry, sdv) != 1) {
-          state.SkipWithError("an element was refused");
-          return;
-        }
-      }
+    Face* sdv = nullptr;
+    if (!quad_mesh(state, n, true, &sdv)) return;
   }
   state.counters["faces"] = static_cast<double>(n) * n;
 }
 BENCHMARK(BM_QuadMesh)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Deleting the n x n mesh again with red_d_mesharea on its SDV face.
+void BM_QuadMeshDelete(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Face* sdv = nullptr;
+    if (!quad_mesh(state, n, false, &sdv)) return;
+    state.ResumeTiming();
+    if (red_d_mesharea(sdv) != 1) {
+      state.SkipWithError("the mesh was not deleted");
+      return;
+    }
+  }
+  state.counters["faces"] = static_cast<double>(n) * n;
+}
+BENCHMARK(BM_QuadMeshDelete)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

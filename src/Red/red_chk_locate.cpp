@@ -10,6 +10,7 @@
 
 #include "Err/err.h"
 #include "Red/red_chk.h"
+#include "Red/red_index.h"
 #include "Red/red_region_incl.h"
 
 namespace {
@@ -59,6 +60,27 @@ void walk(Desc_type kind, Fn fn) {
     x = red_g_b(NEXT, kind);
     if (x == first) return;
   }
+}
+
+// The walk answers nothing (with a warning) on a model of no level, and
+// says so when the ring is empty: the indexes are asked only otherwise.
+bool indexed_walk_ok(void* ring_head) {
+  int level = red_model_level(curr_model);
+  return ring_head != nullptr && level >= GEO_MODEL && level <= MSH_MODEL;
+}
+
+// Calls fn for the faces of the current model whose box may hold c widened
+// by its tolerances, in ring order, until it answers true: the candidates
+// of the face index, or every face.
+template <class Fn>
+void walk_faces_near(const Map_pnt* c, Fn fn) {
+  std::vector<Face*> near;
+  if (indexed_walk_ok(curr_model->mf_ptr) && red_index_faces(c, &near)) {
+    for (Face* f : near)
+      if (fn(f)) return;
+    return;
+  }
+  walk<Face>(FACE, fn);
 }
 
 // Open points sorted into cubic cells of a grid, so that a vertex is
@@ -119,6 +141,14 @@ class PointGrid {
 }  // namespace
 
 void red_chk_verts(double tol, int num_verts, GeoPoint* coords, Vertex** verts, int* found_verts) {
+  if (!red_i_emptydb() && num_verts > 0 && indexed_walk_ok(curr_model->mv_ptr) &&
+      red_index_verts(static_cast<float>(tol), num_verts, coords, verts, found_verts))
+    return;
+  red_chk_verts_walk(tol, num_verts, coords, verts, found_verts);
+}
+
+void red_chk_verts_walk(double tol, int num_verts, GeoPoint* coords, Vertex** verts,
+                        int* found_verts) {
   float ftol = static_cast<float>(tol);
   for (int i = 0; i < num_verts; ++i) {
     verts[i] = nullptr;
@@ -160,15 +190,14 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
   };
   std::vector<Candidate> cands;
   cands.reserve(10);
-  int count = 0;
-  walk<Face>(FACE, [&](Face* f) {
-    if (red_face_crack_side(f) == RED_SOTHER) return false;
-    Fgeomdesc_attr* surface = red_face_geomdesc(f);
-    for (int i = 0; i < num_verts; ++i) {
-      Map_pnt& c = coords[i];
-      if (found_verts[i] || surface == nullptr || red_face_geomdesc(c.face) != surface ||
-          !in_widened_box(f, &c))
-        continue;
+  // Each point takes the first face in ring order with a vertex near it.
+  for (int i = 0; i < num_verts; ++i) {
+    Map_pnt& c = coords[i];
+    walk_faces_near(&c, [&](Face* f) {
+      if (red_face_crack_side(f) == RED_SOTHER) return false;
+      Fgeomdesc_attr* surface = red_face_geomdesc(f);
+      if (surface == nullptr || red_face_geomdesc(c.face) != surface || !in_widened_box(f, &c))
+        return false;
       Loop* l = nullptr;
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
@@ -204,14 +233,13 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
           c.z = p.z;
           c.u = pick->u;
           c.v = pick->v;
-          ++count;
         }
         red_g_lf(f, NEXT, &l);
         if (l == first) break;
       }
-    }
-    return count == num_verts;
-  });
+      return found_verts[i] != 0;
+    });
+  }
 }
 
 void red_chk_ev(Vertex* v0, Vertex* v1, Edge** e, int* found, Face** f) {
@@ -268,7 +296,7 @@ int red_chk_face(Map_pnt* coords, Face** f) {
   }
   Fgeomdesc_attr* surface = red_face_geomdesc(coords->face);
   Face* hit = nullptr;
-  walk<Face>(FACE, [&](Face* F) {
+  walk_faces_near(coords, [&](Face* F) {
     if (red_face_crack_side(F) == RED_SOTHER || !same_surface(F, surface) || !in_box(F, coords) ||
         !red_i_finclsn(coords, F))
       return false;
@@ -298,7 +326,7 @@ void red_chk_ef(Map_pnt* coords, Edge** e, int* found_edge, Face** f) {
   Fgeomdesc_attr* surface = red_face_geomdesc(coords->face);
   Edgeuse* eu = nullptr;
   Face* near_face = nullptr;
-  walk<Face>(FACE, [&](Face* F) {
+  walk_faces_near(coords, [&](Face* F) {
     if (red_face_crack_side(F) == RED_SOTHER || !same_surface(F, surface) ||
         !in_widened_box(F, coords))
       return false;

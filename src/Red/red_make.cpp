@@ -3,6 +3,7 @@
 #include "Err/err.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
+#include "Red/red_index.h"
 #include "Red/red_ring.h"
 
 namespace {
@@ -131,6 +132,7 @@ void* red_make(Desc_type type) {
       report_kind("WRNG_MK_DESC", type);
       return nullptr;
   }
+  red_index_made(type, a.gen);
   return a.gen;
 }
 
@@ -167,5 +169,6 @@ void red_kill(Desc_type type, void* addr) {
       report_kind("WRNG_KL_DESC", type);
       return;
   }
+  red_index_killed(type, addr);
   red_desc_free(type, addr);
 }

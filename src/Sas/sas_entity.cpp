@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Gsw/gsw_dsp.h"
+#include "Red/red_index.h"
 #include "Sas/sas_local.h"
 
 namespace {
@@ -320,6 +321,7 @@ Sas_word sas_face(int message, Sas_word a1, Sas_word a2, Sas_word a3, Sas_word a
     case GET_F_GEOTYPE: return b->geo_type;
     case SET_FACE_BOX:
       std::memcpy(&b->u_min, sas_p<float>(a2), 4 * sizeof(float));
+      red_index_box_changed(b);
       to_mate(sas_face, FACE, b, SET_FACE_BOX, a2);
       return a1;
     case GET_FACE_BOX: std::memcpy(sas_p<float>(a2), &b->u_min, 4 * sizeof(float)); return a1;
@@ -456,7 +458,10 @@ Sas_word sas_vertex(int message, Sas_word a1, Sas_word a2, Sas_word, Sas_word) {
         b->dsp_func = b->sub_type == SDV_VERT ? gsw_dsp_sdvvert : gsw_dsp_vert;
       return a1;
     }
-    case SET_XYZ: std::memcpy(&b->x_coord, sas_p<float>(a2), 3 * sizeof(float)); return a1;
+    case SET_XYZ:
+      std::memcpy(&b->x_coord, sas_p<float>(a2), 3 * sizeof(float));
+      red_index_xyz_changed(b);
+      return a1;
     case GET_XYZ: std::memcpy(sas_p<float>(a2), &b->x_coord, 3 * sizeof(float)); return a1;
     case GET_SUB_TYPE: return b->sub_type;
     default: break;

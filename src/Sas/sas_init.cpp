@@ -9,6 +9,7 @@
 #include "Red/red_box.h"
 #include "Red/red_edge.h"
 #include "Red/red_genadd.h"
+#include "Red/red_index.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_subdiv.h"
@@ -569,6 +570,7 @@ void sas_init() {
   red_sas_region = region_hook;
   red_sas_face = face_hook;
   red_sas_vertex = vertex_hook;
+  red_index_xyz_source = vertex_hook;  // its stores go through sas_vertex
   red_sas_vertexuse = vertexuse_hook;
   red_face_crack_side = face_side_hook;
   red_edge_crack_side = edge_side_hook;

@@ -1,0 +1,293 @@
+// The vertex and face indexes answer every look-up as the walk of the
+// model does, through random builds, deletions, moved vertices (onto each
+// other, so that the first in ring order decides), changed face boxes and
+// tolerances from zero to wider than the cells.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Red/red_addmanif.h"
+#include "Red/red_chk.h"
+#include "Red/red_gensplit.h"
+#include "Red/red_index.h"
+#include "Red/red_upkeep.h"
+#include "red_geo_testing.h"
+#include "support/red_fixtures.h"
+
+namespace {
+
+using IndexedLookups = GeoTest;
+
+template <class T>
+std::vector<T*> ring(T* first, T* T::*next) {
+  std::vector<T*> out;
+  if (T* x = first) {
+    do {
+      out.push_back(x);
+      x = x->*next;
+    } while (x != nullptr && x != first);
+  }
+  return out;
+}
+
+GeoPoint xyz(Vertex* v) {
+  GeoPoint p;
+  red_vertex_xyz(v, &p);
+  return p;
+}
+
+void set_xyz(Vertex* v, GeoPoint p) {
+  float c[3] = {p.x, p.y, p.z};
+  red_sas_vertex(SET_XYZ, v->a_ptr, c);
+}
+
+std::string point_text(const GeoPoint& p) {
+  return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+}
+
+// Runs a look-up once on the indexes and once walking; the texts of what
+// each answered must agree.
+template <class Lookup>
+void expect_same(Lookup lookup, const std::string& what) {
+  std::string indexed = lookup();
+  red_index_walk_only = 1;
+  std::string walked = lookup();
+  red_index_walk_only = 0;
+  ASSERT_EQ(indexed, walked) << what;
+}
+
+class EditRun {
+ public:
+  explicit EditRun(unsigned seed) : rng_(seed) {}
+
+  // A square at z = -1 whose mesh face takes elements on a 6 x 6 grid of
+  // its parameters: many faces of one surface, touching at their edges.
+  void make_mesh_face() {
+    Face* geo = nullptr;
+    if (kt::red_plane_face({{0, 0, -1}, {4, 0, -1}, {4, 4, -1}, {0, 4, -1}}, &geo) != 1) return;
+    sdv_ = geo;
+    for (int k = 0; k < 3; ++k) sdv_ = kt::red_face_child(sdv_, k);
+    mesh_ = kt::red_face_child(sdv_, 3);
+    Edgeuse* eu = mesh_->ffu_ptr->fulu_ptr->dwn.lueu_ptr;
+    for (int i = 0; i < 4; ++i, eu = eu->fwd.lueu_cw) {
+      corner_[i] = Map_pnt{};
+      red_GetUVCoords_VonF(eu->euvu_ptr->vuv_ptr, mesh_, &corner_[i]);
+    }
+  }
+
+  void step(int n) {
+    SCOPED_TRACE(testing::Message() << "step " << n);
+    int what = pick(10);
+    if (what < 4) add_face();
+    else if (what < 5) delete_face();
+    else if (what < 8) add_element();
+    std::vector<std::pair<Vertex*, GeoPoint>> moved;
+    std::vector<std::pair<Face*, std::vector<float>>> boxed;
+    for (int level = GEO_MODEL; level <= MSH_MODEL; ++level) {
+      red_setmodel(static_cast<M_sub_type>(level));
+      if (curr_model == nullptr || red_model_level(curr_model) != level) continue;
+      std::vector<Vertex*> vs = ring(curr_model->mv_ptr, &Vertex::v_next);
+      std::vector<Face*> fs = ring(curr_model->mf_ptr, &Face::f_next);
+      // Some vertices onto others or elsewhere, some face boxes shifted;
+      // all put back after the look-ups.
+      for (int k = 0; k < 3 && !vs.empty(); ++k) {
+        Vertex* v = vs[pick(static_cast<int>(vs.size()))];
+        moved.emplace_back(v, xyz(v));
+        GeoPoint to = pick(2) ? xyz(vs[pick(static_cast<int>(vs.size()))])
+                              : GeoPoint{coord(), coord(), coord()};
+        set_xyz(v, to);
+      }
+      if (!fs.empty() && pick(2)) {
+        Face* f = fs[pick(static_cast<int>(fs.size()))];
+        std::vector<float> box(4);
+        red_face_box(f, box.data());
+        boxed.emplace_back(f, box);
+        float d = static_cast<float>(pick(3)) * 2.0f - 2.0f;
+        float shifted[4] = {box[0] + d, box[1] + d, box[2] - 0.25f, box[3] + 0.25f};
+        red_sas_face(SET_FACE_BOX, f->a_ptr, shifted);
+        look_up_faces(fs, f);
+      }
+      look_up_vertices(vs);
+      look_up_faces(fs, nullptr);
+    }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) set_xyz(it->first, it->second);
+    for (auto it = boxed.rbegin(); it != boxed.rend(); ++it)
+      red_sas_face(SET_FACE_BOX, it->first->a_ptr, it->second.data());
+  }
+
+ private:
+  std::mt19937 rng_;
+  Face* sdv_ = nullptr;
+  Face* mesh_ = nullptr;
+  Map_pnt corner_[4];
+
+  Map_pnt mesh_point(int i, int j) {
+    float a = 0.1f + 0.8f * static_cast<float>(i) / 6, b = 0.1f + 0.8f * static_cast<float>(j) / 6;
+    Map_pnt p{};
+    p.face = mesh_;
+    p.f_type = 4;
+    p.c_tol = 1e-4f;
+    p.mu_tol = p.mv_tol = 1e-5f;
+    const Map_pnt* c = corner_;
+    p.u = (1 - a) * (1 - b) * c[0].u + a * (1 - b) * c[1].u + a * b * c[2].u + (1 - a) * b * c[3].u;
+    p.v = (1 - a) * (1 - b) * c[0].v + a * (1 - b) * c[1].v + a * b * c[2].v + (1 - a) * b * c[3].v;
+    Fgeomdesc_attr* d = red_face_geomdesc(mesh_);
+    GeoPoint nrm;
+    d->geo_func->eval_func(d, &p, 0, &nrm);
+    return p;
+  }
+
+  void add_element() {
+    if (mesh_ == nullptr) return;
+    int i = pick(6), j = pick(6);
+    red_setmodel(MSH_MODEL);
+    Map_pnt pts[4] = {mesh_point(i, j), mesh_point(i + 1, j), mesh_point(i + 1, j + 1),
+                      mesh_point(i, j + 1)};
+    Vertex* bdry[4] = {};
+    red_a_mf(4, pts, bdry, sdv_);
+    err_reset();
+  }
+
+  int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  float coord() { return static_cast<float>(pick(9)) * 0.5f; }
+
+  // A unit square on a grid of planes z = 0, 1, 2: neighbours share edges
+  // and vertices, the same square twice is refused.
+  void add_face() {
+    float x = static_cast<float>(pick(5)), y = static_cast<float>(pick(5)),
+          z = static_cast<float>(pick(3));
+    kt::red_plane_face({{x, y, z}, {x + 1, y, z}, {x + 1, y + 1, z}, {x, y + 1, z}}, nullptr,
+                       pick(2) ? 1e-4 : 1e-3);
+    err_reset();
+  }
+
+  void delete_face() {
+    red_setmodel(GEO_MODEL);
+    if (curr_model == nullptr) return;
+    std::vector<Face*> fs = ring(curr_model->mf_ptr, &Face::f_next);
+    if (fs.empty()) return;
+    red_d_genf(fs[pick(static_cast<int>(fs.size()))], pick(2));
+    err_reset();
+  }
+
+  double tolerance() {
+    static const double tols[] = {0.0, 1e-5, 1e-4, 0.3, 0.7, 3.0};
+    return tols[pick(6)];
+  }
+
+  void look_up_vertices(const std::vector<Vertex*>& vs) {
+    int n = 1 + pick(4);
+    std::vector<GeoPoint> pts;
+    for (int i = 0; i < n; ++i) {
+      GeoPoint p = !vs.empty() && pick(3) ? xyz(vs[pick(static_cast<int>(vs.size()))])
+                                          : GeoPoint{coord(), coord(), coord()};
+      if (pick(2)) p.x += 0.5e-4f;
+      pts.push_back(p);
+    }
+    double tol = tolerance();
+    auto text = [&](bool walk) {
+      std::vector<GeoPoint> c = pts;
+      std::vector<Vertex*> v(n);
+      std::vector<int> found(n);
+      if (walk) red_chk_verts_walk(tol, n, c.data(), v.data(), found.data());
+      else red_chk_verts(tol, n, c.data(), v.data(), found.data());
+      std::string s;
+      for (int i = 0; i < n; ++i)
+        s += std::to_string(found[i]) + ":" + std::to_string(v[i] ? v[i]->cnt : 0) + "@" +
+             point_text(c[i]) + " ";
+      return s;
+    };
+    ASSERT_EQ(text(false), text(true)) << "tolerance " << tol;
+    expect_same([&] { return text(false); }, "vertices");
+  }
+
+  // At a vertex of a face (or in the box of face shifted), give or take.
+  void look_up_faces(const std::vector<Face*>& fs, Face* shifted) {
+    if (fs.empty()) return;
+    Face* on = shifted != nullptr ? shifted : fs[pick(static_cast<int>(fs.size()))];
+    Map_pnt c{};
+    c.face = on;
+    if (shifted != nullptr) {
+      float box[4];
+      red_face_box(on, box);
+      c.u = (box[0] + box[1]) / 2;
+      c.v = (box[2] + box[3]) / 2;
+    } else {
+      Loop* l = nullptr;
+      Vertexuse* vu = nullptr;
+      red_g_lf(on, FIRST, &l);
+      if (l != nullptr) red_g_vul(l, FIRST, &vu);
+      if (vu != nullptr) red_vu_uv(vu, &c.u, &c.v);
+      if (pick(2)) {
+        c.u += static_cast<float>(pick(5)) * 0.25f - 0.5f;
+        c.v += static_cast<float>(pick(5)) * 0.25f - 0.5f;
+      }
+    }
+    static const float tols[] = {0.0f, 1e-5f, 1e-3f, 0.3f, 2.0f};
+    c.mu_tol = tols[pick(5)];
+    c.mv_tol = tols[pick(5)];
+    c.c_tol = 1e-4f;
+    expect_same(
+        [&] {
+          Map_pnt p = c;
+          Face* f = nullptr;
+          int ok = red_chk_face(&p, &f);
+          err_reset();
+          Edge* e = nullptr;
+          int found_edge = 0;
+          Face* g = nullptr;
+          Map_pnt q = c;
+          red_chk_ef(&q, &e, &found_edge, &g);
+          err_reset();
+          Vertex* v = nullptr;
+          int found = 0;
+          Map_pnt r = c;
+          red_chk_mapverts(1, &r, &v, &found);
+          return std::to_string(ok) + " f" + std::to_string(f ? f->cnt : 0) + " e" +
+                 std::to_string(e ? e->cnt : 0) + " " + std::to_string(found_edge) + " g" +
+                 std::to_string(g ? g->cnt : 0) + " v" + std::to_string(v ? v->cnt : 0) + " " +
+                 std::to_string(found) + " " + std::to_string(r.u) + "," + std::to_string(r.v) +
+                 " " + std::to_string(r.x);
+        },
+        "faces, tolerances " + std::to_string(c.mu_tol) + " " + std::to_string(c.mv_tol));
+  }
+};
+
+TEST_F(IndexedLookups, AnswerAsTheWalkThroughRandomEdits) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    kt::geo_clear();
+    kt::geo_init();
+    EditRun run(seed);
+    run.make_mesh_face();
+    for (int n = 0; n < 150; ++n) {
+      run.step(n);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Vertices moved one by one onto one spot, from the end of the ring to its
+// head: the look-up answers the one nearest the head, whatever order the
+// index met them in.
+TEST_F(IndexedLookups, FirstOfTheRingAmongCoincidentVertices) {
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), 1);
+  ASSERT_EQ(kt::red_plane_face({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}), 1);
+  red_setmodel(GEO_MODEL);
+  std::vector<Vertex*> vs = ring(curr_model->mv_ptr, &Vertex::v_next);
+  ASSERT_EQ(vs.size(), 6u);
+  const GeoPoint at{0.5f, 0.5f, 0.0f};
+  for (size_t k = vs.size(); k-- > 0;) {
+    set_xyz(vs[k], at);
+    GeoPoint c = at;
+    Vertex* v = nullptr;
+    int found = 0;
+    red_chk_verts(1e-4, 1, &c, &v, &found);
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(v, vs[k]) << "after moving " << vs.size() - k;
+  }
+}
+
+}  // namespace
