@@ -10,6 +10,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_gensplit.h"
+#include "Red/red_ring.h"
 #include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
@@ -33,18 +34,6 @@ intptr_t w(T* p) {
 bool inside(Desc_type kind, Attr_ptr a, Desc_type parent_kind, void* parent) {
   return a != nullptr && msh(kind, GET_M_UPPTR, a) == parent_kind &&
          msh(kind, GET_M_V_PTR, a) == w(parent);
-}
-
-// The entities of a ring of the current model, in list order from its head.
-template <class T>
-std::vector<T*> ring_of(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x != nullptr;) {
-    out.push_back(x);
-    x = x->*next;
-    if (x == head) break;
-  }
-  return out;
 }
 
 void refuse(const char* mnemonic) {
@@ -94,7 +83,7 @@ int red_d_mesharea(Face* sdv_face) {
   // The edges inside the face, not on crack side 2, in list order from the
   // first of them (side-2 edges go with their side-1 mates, interior
   // vertices with their last edge).
-  std::vector<Edge*> all = m != nullptr ? ring_of(m->me_ptr, &Edge::e_next) : std::vector<Edge*>{};
+  std::vector<Edge*> all = m != nullptr ? red_ring_list(m->me_ptr, &Edge::e_next) : std::vector<Edge*>{};
   std::vector<Edge*> doomed;
   for (Edge* e : all)
     if (inside(EDGE, e->a_ptr, FACE, sdv_face) && red_edge_crack_side(e) != RED_SOTHER)
@@ -135,7 +124,7 @@ int red_d_volmesh(Region* r_sdv) {
   red_getcurrmodel(&m);
   if (m == nullptr) return 0;
   std::vector<Face*> doomed;
-  for (Face* f : ring_of(m->mf_ptr, &Face::f_next))
+  for (Face* f : red_ring_list(m->mf_ptr, &Face::f_next))
     if (inside(FACE, f->a_ptr, REGION, r_sdv)) doomed.push_back(f);
   if (doomed.empty()) {
     sdv(REGION, CLR_MESH_FLAG, r_sdv->a_ptr);
@@ -143,7 +132,7 @@ int red_d_volmesh(Region* r_sdv) {
   }
   for (Face* f : doomed)
     if (red_d_genf(f, 0) != 1) return 0;
-  for (Region* r : ring_of(m->mr_ptr, &Region::mr_next))
+  for (Region* r : red_ring_list(m->mr_ptr, &Region::mr_next))
     if (r->a_ptr != nullptr && red_sas_level(REGION, MSH_MODEL, GET_M_V_PTR, r->a_ptr, 0) == w(r_sdv)) {
       sdv(REGION, SET_V_M_PTR, r_sdv->a_ptr, w(r));
       sdv(REGION, CLR_MESH_FLAG, r_sdv->a_ptr);

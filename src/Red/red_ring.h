@@ -1,5 +1,6 @@
 #pragma once
 // Circular doubly linked rings through a pair of member links.
+#include <vector>
 
 // Puts x in front of the ring's head and makes it the head; an empty ring
 // becomes a ring of x alone.
@@ -50,4 +51,17 @@ void red_ring_add_last(T*& head, T* x, T* T::*next, T* T::*last) {
   T* h = head;
   red_ring_push(head, x, next, last);
   if (h != nullptr) head = h;
+}
+
+// The entities of a ring, in list order from its head (empty for a null
+// head).
+template <class T>
+std::vector<T*> red_ring_list(T* head, T* T::*next) {
+  std::vector<T*> out;
+  for (T* x = head; x != nullptr;) {
+    out.push_back(x);
+    x = x->*next;
+    if (x == head) break;
+  }
+  return out;
 }

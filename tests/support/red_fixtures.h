@@ -12,19 +12,14 @@
 #include "Geo/geo.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
+#include "Red/red_ring.h"
 
 namespace kt {
 
 // The entities of a ring, in order from its head (empty for a null head).
 template <class T>
 std::vector<T*> red_ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x != nullptr;) {
-    out.push_back(x);
-    x = x->*next;
-    if (x == head) break;
-  }
-  return out;
+  return red_ring_list(head, next);
 }
 
 // The model of a level index (GEO 0 .. MSH 4); null when there is none.
