@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "Red/red_geom.h"
+#include "Red/red_clear.h"
+#include "Red/red_intf.h"
+#include "Red/red_squeeze.h"
 #include "Red/red_subdiv.h"
 
-// Removes the subdomain faces inside r_geo around f_geo and the region's
-// volume mesh. May change the current model.
-void red_d_locsdmregion(Face* f_geo, Region* r_geo);
-// Rebuilds the subdomain areas of a geometry face.
-void red_d_sdmarea(Face* geo_face);
-// Squeezes a geometry edge into its neighbour (it may be replaced through
-// the address); 0 when it refuses.
-int red_sqz_ge(Edge** e_geo);
-// Squeezes the split vertices of the children of a geometry edge; 0 when
-// it refuses.
-int red_sqz_hge(Edge* e_geo);
 
 // Creates the empty five-level database: a model with its first region on
 // each level GEO .. MSH, with their level blocks, the regions linked down
