@@ -368,6 +368,8 @@ void red_mm_delete();
 void red_mm_alloc(Header_list* head, Va_header* va_head);
 void* red_desc_alloc(Desc_type dsc_type);
 void red_desc_free(Desc_type dsc_type, void* addr);
+// Two live descriptors of one kind trade their ids (and id-table entries).
+void red_desc_swap_ids(Desc_type dsc_type, void* a, void* b);
 int red_mem_free(Header_list* header);
 // The descriptor of an id; null when its slot is free. mark must lie in
 // 1 .. cur_cnt of the kind.

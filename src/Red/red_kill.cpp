@@ -1,13 +1,19 @@
 // Kill primitives: an edge (joining two faces, splitting a loop or a
 // shell), a vertex with all its edges, and the squeeze of an edge into one
 // of its ends. Every refusal is decided before the model changes.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Err/err.h"
 #include "Red/red_link.h"
 #include "Red/red_ops.h"
 
+bool red_k_e_rename_shorter = true;
+
 namespace {
+
+long exchanges = 0;
 
 void refuse(const char* mnemonic) { err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM); }
 
@@ -48,14 +54,70 @@ void join_wings(Edgeuse* x, Edgeuse* y) {
   red_eu_join(y->eueu_mate_ptr, x->eueu_mate_ptr);
 }
 
-void owner_fix(Loopuse* lu) {
-  Edgeuse* h = lu->dwn.lueu_ptr;
-  if (h == nullptr || h->upptr != LOOPUSE) return;
-  Edgeuse* x = h;
-  do {
+// The uses from..to (walking forwards; none when from is null) now belong
+// to loop-use lu, their mates to lu's mate.
+void owner_fix_arc(Edgeuse* from, Edgeuse* to, Loopuse* lu) {
+  if (from == nullptr) return;
+  Loopuse* mate = lu->lulu_mate_ptr;
+  for (Edgeuse* x = from;; x = x->fwd.lueu_cw) {
     x->up.eulu_ptr = lu;
-    x = x->fwd.lueu_cw;
-  } while (x != h);
+    x->eueu_mate_ptr->up.eulu_ptr = mate;
+    if (x == to) break;
+  }
+}
+
+// Whether the arc a0..a1 has more uses than b0..b1 (forwards; a null
+// start is an empty arc), found in as many steps as the shorter one has.
+bool longer_arc(Edgeuse* a0, Edgeuse* a1, Edgeuse* b0, Edgeuse* b1) {
+  if (a0 == nullptr || !red_k_e_rename_shorter) return false;
+  if (b0 == nullptr) return true;
+  for (Edgeuse *x = a0, *y = b0;; x = x->fwd.lueu_cw, y = y->fwd.lueu_cw) {
+    if (y == b1) return x != a1;
+    if (x == a1) return false;
+  }
+}
+
+// The records a and b trade the loop-uses they hold: afterwards b is what
+// a was (its id, its place in its face-use's ring, its mate, loop and lone
+// vertex-use) and a what b was. Edge-uses keep naming the record they
+// named; the caller gives them their owner. Renaming the few uses of the
+// shorter side this way keeps every edit as cheap as the smaller loop.
+void exchange_loopuses(Loopuse* a, Loopuse* b) {
+  ++exchanges;
+  Loopuse t = *a;
+  *a = *b;
+  *b = t;
+  std::swap(a->cnt, b->cnt);
+  red_desc_swap_ids(LOOPUSE, a, b);
+  auto map = [a, b](Loopuse*& slot) {
+    if (slot == a) slot = b;
+    else if (slot == b) slot = a;
+  };
+  std::vector<Loopuse*> lus;
+  std::vector<Faceuse*> fus;
+  std::vector<Loop*> loops;
+  std::vector<Vertexuse*> vus;
+  auto add = [](auto& list, auto* x) {
+    if (x != nullptr && std::find(list.begin(), list.end(), x) == list.end()) list.push_back(x);
+  };
+  for (Loopuse* r : {a, b}) {
+    add(lus, r);
+    add(lus, r->fulu_next);
+    add(lus, r->fulu_last);
+    add(lus, r->lulu_mate_ptr);
+    add(fus, r->lufu_ptr);
+    add(loops, r->lul_ptr);
+    if (r->downptr == VERTEXUSE) add(vus, r->dwn.luvu_ptr);
+  }
+  for (Loopuse* r : lus) {
+    map(r->fulu_next);
+    map(r->fulu_last);
+    map(r->lulu_mate_ptr);
+  }
+  for (Faceuse* fu : fus) map(fu->fulu_ptr);
+  for (Loop* l : loops) map(l->llu_ptr);
+  for (Vertexuse* vu : vus)
+    if (vu->upptr == LOOPUSE) map(vu->up.vulu_ptr);
 }
 
 void to_vertex_loop(Loopuse* lu, Vertexuse* vu) {
@@ -179,8 +241,6 @@ void split_loop(Edge* e, Face* f1, Loop* l1, Loop** newl) {
     join_wings(w1, w4);
     lu1->dwn.lueu_ptr = w1;
     lu2->dwn.lueu_ptr = w1->eueu_mate_ptr;
-    owner_fix(lu1);
-    owner_fix(lu2);
     red_vu_unlink(vu1);
     red_vu_unlink(vu3);
     red_kill_batch({{VERTEXUSE, vu1}, {VERTEXUSE, vu3}});
@@ -193,8 +253,6 @@ void split_loop(Edge* e, Face* f1, Loop* l1, Loop** newl) {
     nlu1->downptr = nlu2->downptr = EDGEUSE;
     nlu1->dwn.lueu_ptr = w2;
     nlu2->dwn.lueu_ptr = w2->eueu_mate_ptr;
-    owner_fix(nlu1);
-    owner_fix(nlu2);
     red_vu_unlink(vu2);
     red_vu_unlink(vu4);
     red_kill_batch({{VERTEXUSE, vu2}, {VERTEXUSE, vu4}});
@@ -204,6 +262,18 @@ void split_loop(Edge* e, Face* f1, Loop* l1, Loop** newl) {
   nlu1->lul_ptr = nlu2->lul_ptr = nl;
   nlu1->lufu_ptr = fu1;
   nlu2->lufu_ptr = fu2;
+  // Every use still names lu1's record. The shorter of the two loops is
+  // renamed: the new one's uses w2 .. w3, or else l1's uses w4 .. w1,
+  // whose records then trade places.
+  Edgeuse* kept = w4 == eu1 ? nullptr : w4;
+  Edgeuse* moved = w2 == eu2 ? nullptr : w2;
+  if (longer_arc(moved, w3, kept, w1)) {
+    owner_fix_arc(kept, w1, nlu1);
+    exchange_loopuses(lu1, nlu1);
+    exchange_loopuses(lu2, nlu2);
+  } else {
+    owner_fix_arc(moved, w3, nlu1);
+  }
   red_kill_batch({{EDGE, e}, {EDGEUSE, eu1}, {EDGEUSE, eu2}, {EDGEUSE, eu3}, {EDGEUSE, eu4}});
   *newl = nl;
 }
@@ -244,8 +314,20 @@ void join_faces(Edge* e, Face* f1, Face* f2, Loop* l1, Loop* l2) {
     Edgeuse* head = w1 == eu1 ? w3 : w1;
     lu1->dwn.lueu_ptr = head;
     lu2->dwn.lueu_ptr = head->eueu_mate_ptr;
-    owner_fix(lu1);
-    owner_fix(lu2);
+    // The uses that came from l2 run from w4 to w3 (none when l2 held only
+    // e), l1's own from w2 to w1 (none when l1 held only e). The shorter
+    // run is renamed; when that is l1's, lu1 and lu3 trade records.
+    Edgeuse* absorbed = va == vb && w3 == eu2 ? nullptr : w4;
+    Edgeuse* own = va == vb && w1 == eu1 ? nullptr : w2;
+    if (longer_arc(absorbed, w3, own, w1)) {
+      owner_fix_arc(own, w1, lu3);
+      exchange_loopuses(lu1, lu3);
+      exchange_loopuses(lu2, lu4);
+      std::swap(lu1, lu3);
+      std::swap(lu2, lu4);
+    } else {
+      owner_fix_arc(absorbed, w3, lu1);
+    }
     for (Vertexuse* vu : {vu1, vu3, vu2, vu4}) red_vu_unlink(vu);
     red_kill_batch({{VERTEXUSE, vu1}, {VERTEXUSE, vu2}, {VERTEXUSE, vu3}, {VERTEXUSE, vu4}});
   }
@@ -275,6 +357,8 @@ bool is_end(Vertex* v, Edge* e) {
 }
 
 }  // namespace
+
+long red_k_e_exchanges() { return exchanges; }
 
 int red_k_e(Edge* e, Vertex* v, Face* f_surv, Loop** newl, Shell** news) {
   *newl = nullptr;

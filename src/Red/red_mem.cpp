@@ -434,13 +434,22 @@ int red_fill_data(FILE* fp, int dsc, Header_list* header, int ascii) {
   Writer own{fp, ascii};
   Writer& w = writer != nullptr ? *writer : own;
   const char* func = "red_fill_data";
-  red_each_live(*header, [&](void* d) {
+  auto put = [&](void* d) {
     int v[11];
     int n = encode(dsc, d, v);
     w.put(n, " ", func);
     for (int i = 0; i < n; ++i) w.put(v[i], " ", func);
     if (ascii && std::fputs("\n", fp) == EOF) w.failed("ioFPRINTF0", func);
-  });
+  };
+  // The records go out in id order; the kill primitives may let two
+  // descriptors trade ids, so the id table, not the packets, gives it.
+  if (red_list != nullptr && dsc >= 0 && dsc < RED_NUM_KINDS && header == &red_list[dsc]) {
+    const Va_header& va = red_va_lists[dsc];
+    for (int id = 1; id < va.list_size; ++id)
+      if (va.list[id] != nullptr) put(va.list[id]);
+  } else {
+    red_each_live(*header, put);
+  }
   return w.ok ? 1 : 0;
 }
 

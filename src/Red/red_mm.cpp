@@ -1,6 +1,7 @@
 // Pooled storage of descriptors: one pool per kind, packets of slots,
 // 1-based ids, last-in first-out reuse of freed slots and the id table.
 #include <cstring>
+#include <utility>
 
 #include "Red/red.h"
 #include "Red/red_index.h"
@@ -141,6 +142,15 @@ void red_desc_free(Desc_type dsc_type, void* addr) {
   item->cnt = -id;
   item->nxt_item = head->free_ptr;
   head->free_ptr = item;
+}
+
+void red_desc_swap_ids(Desc_type dsc_type, void* a, void* b) {
+  auto* x = static_cast<Pkt_item*>(a);
+  auto* y = static_cast<Pkt_item*>(b);
+  std::swap(x->cnt, y->cnt);
+  Va_header& va = red_va_lists[dsc_type];
+  va.list[x->cnt] = x;
+  va.list[y->cnt] = y;
 }
 
 int red_mem_free(Header_list* header) {

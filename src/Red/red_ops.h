@@ -41,6 +41,13 @@ void link_wing(Vertex* v, Edge* e, Direction dir, Loopuse* lu, Edgeuse* eu1, Edg
 
 int red_k_f(Face* f, Orient orient);
 int red_k_e(Edge* e, Vertex* v, Face* f_surv, Loop** newl, Shell** news);
+// When an edge goes and a loop splits or two loops join, the uses of the
+// shorter side are renamed; when those are the side that keeps its loop,
+// two loop-use records trade places (ids and all), which no model or file
+// shows. Off, the uses of the new or absorbed loop are always renamed (the
+// plain way, whatever it costs), and red_k_e_exchanges counts the trades.
+extern bool red_k_e_rename_shorter;
+long red_k_e_exchanges();
 int red_k_v(Vertex* v, Face** f_surv);
 int red_esqueeze(Edge* e, Vertex* v, Vertex** v_surv);
 
