@@ -12,10 +12,12 @@
 #include "Red/red_squeeze.h"
 #include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
+#include "Sas/sas.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
+#include "support/red_meshbuild.h"
 #include "support/red_sq_fixtures.h"
 
 namespace {
@@ -96,6 +98,15 @@ int split_vertices() {
     for (Vertex* v : kt::red_level_vertices(level - GEO_MODEL))
       if (split_record(v, level).flag != 0) ++n;
   return n;
+}
+
+// Splits the straight GEO edge e at the point p on it, the ratio measured
+// from its start vertex.
+int split_at(Edge* e, GeoPoint p, Edge** newe, Vertex** newv) {
+  GeoPoint s = kt::red_xyz(start_of(e));
+  const float ratio = std::hypot(p.x - s.x, p.y - s.y, p.z - s.z) / red_edge_len(e);
+  EdgPnt pt = {e, GEO_MODEL, p.x, p.y, p.z, ratio};
+  return red_spt_ge(&pt, newe, newv);
 }
 
 const GeoPoint p0 = {0, 0, 0}, p2 = {2, 0, 0}, cut = {0.5f, 0, 0}, cut2 = {1.25f, 0, 0};
@@ -218,7 +229,9 @@ TEST_F(Rectangle, SqueezeFromAnyPieceGivesBackTheWholeEdge) {
     Edge* pieces[3] = {e, nullptr, nullptr};
     Vertex* v = nullptr;
     ASSERT_EQ(split_ge(e, cut, 0.25f, &pieces[1], &v), 1);
-    if (c.splits == 2) ASSERT_EQ(split_ge(e, cut2, 0.5f, &pieces[2], &v), 1);
+    if (c.splits == 2) {
+      ASSERT_EQ(split_ge(e, cut2, 0.5f, &pieces[2], &v), 1);
+    }
     Edge* given = pieces[c.given];
     ASSERT_EQ(red_sqz_ge(&given), 1);
     EXPECT_EQ(given, edge_between(0, p0, p2));
@@ -243,7 +256,7 @@ TEST_F(Rectangle, FailingGeometrySplitIsRefusedUntouched) {
   red_edge_split = [](Edge*, double, Intrp_pts*, Intrp_pts*) { return 0; };
   Edge* newe = nullptr;
   Vertex* newv = nullptr;
-  std::string out;
+  const std::vector<int> blocks = kt::mb_counts();
   const std::string printed_text = printed([&] {
     EXPECT_EQ(split_ge(geo, cut, 0.25f, &newe, &newv), 0);
   });
@@ -260,19 +273,30 @@ TEST_F(Rectangle, FailingGeometrySplitIsRefusedUntouched) {
   pt.edge = kt::red_child(sdm, 1);
   pt.e_type = SRG_MODEL;
   EXPECT_EQ(red_spt_se(&pt), 0);
-  EXPECT_EQ(edge_counts(), before);
+  EXPECT_EQ(kt::mb_counts(), blocks);
   EXPECT_MODEL_SOUND();
 }
 
 // A split below GEO: the level of the split and the levels below get the
 // pieces, the new vertex is that level's split vertex, and the pieces take
-// the split edge's parent.
+// the split edge's parent. The squeeze of the level, or the reset of a
+// level above, gives back one edge per level.
 TEST_F(Rectangle, LowerLevelSplitsKeepTheParentAndSqueezeBack) {
-  for (int level : {SDM_MODEL, SRG_MODEL}) {
-    SCOPED_TRACE(level);
+  struct Case {
+    int level;
+    const char* squeeze;
+  };
+  const Case cases[] = {{SDM_MODEL, "red_sqz_de"},  {SDM_MODEL, "red_sqz_hge"},
+                        {SRG_MODEL, "red_sqz_se"},  {SRG_MODEL, "red_sqz_hde"},
+                        {SRG_MODEL, "red_sqz_hge"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.squeeze);
+    const int level = c.level;
     const int k = level - GEO_MODEL;
-    Edge* e = edge_between(0, p0, p2);
-    for (int i = 0; i < k; ++i) e = kt::red_child(e, i);
+    Edge* chain[3] = {edge_between(0, p0, p2), nullptr, nullptr};
+    ASSERT_NE(chain[0], nullptr);
+    for (int i = 0; i < 2; ++i) chain[i + 1] = kt::red_child(chain[i], i);
+    Edge* e = chain[k];
     ASSERT_NE(e, nullptr);
     EdgPnt pt = {e, static_cast<M_sub_type>(level), cut.x, cut.y, cut.z, 0.25f};
     ASSERT_EQ(level == SDM_MODEL ? red_spt_de(&pt) : red_spt_se(&pt), 1);
@@ -285,21 +309,129 @@ TEST_F(Rectangle, LowerLevelSplitsKeepTheParentAndSqueezeBack) {
     EXPECT_EQ(rec.e0, e);
     ASSERT_NE(rec.e1, nullptr);
     EXPECT_EQ(far_of(rec.e1), v);
+    EXPECT_FLOAT_EQ(red_edge_len(rec.e1), 0.5f);
     const int get_up = level == SDM_MODEL ? GET_D_UPPTR : GET_S_UPPTR;
     const int get_parent = level == SDM_MODEL ? GET_D_G_PTR : GET_S_D_PTR;
-    for (void* a : {rec.e1->a_ptr, v->a_ptr}) {
-      Desc_type kind = a == v->a_ptr ? VERTEX : EDGE;
+    for (Desc_type kind : {EDGE, VERTEX}) {
+      Attr_ptr a = kind == EDGE ? rec.e1->a_ptr : v->a_ptr;
       EXPECT_EQ(red_lv(kind, level, get_up, a), EDGE);
-      EXPECT_EQ(red_lv(kind, level, get_parent, a), red_lv(EDGE, level, get_parent, e->a_ptr));
+      EXPECT_EQ(red_lv(kind, level, get_parent, a), sas_w(chain[k - 1]));
     }
     EXPECT_MODEL_SOUND();
-    // Squeezed at its level, or reset from the GEO edge above.
-    if (level == SDM_MODEL)
-      EXPECT_EQ(red_sqz_de(rec.e1), 1);
-    else
-      EXPECT_EQ(red_sqz_hge(edge_between(0, p0, p2)), 1);
+    const std::string sq = c.squeeze;
+    int result = -1;
+    if (sq == "red_sqz_de") result = red_sqz_de(rec.e1);
+    if (sq == "red_sqz_se") result = red_sqz_se(rec.e1);
+    if (sq == "red_sqz_hde") result = red_sqz_hde(chain[1]);
+    if (sq == "red_sqz_hge") result = red_sqz_hge(chain[0]);
+    EXPECT_EQ(result, 1);
     expect_whole();
+    EXPECT_EQ(kt::red_child(chain[0], 0), chain[1]);
   }
+}
+
+// An SDM edge inside a GEO face keeps the face as parent (kind FACE); one
+// on a GEO edge keeps the edge (kind EDGE).
+TEST_F(SplitSqueeze, SdmSplitTakesTheParentOfItsEdge) {
+  kt::MbPiecePlan geo{{p0, p2, {2, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, 0};
+  kt::MbPiecePlan halves{{p0, {1, 0, 0}, p2, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}},
+                         {{0, 1, 4, 5}, {1, 2, 3, 4}},
+                         0};
+  kt::MbModel m = kt::mb_build({{{geo}, {halves}, {halves}, {halves}, {halves}}});
+  ASSERT_TRUE(m.ok);
+  Face* geo_face = m.lv[0].pieces[0].f[0];
+  Edge* geo_edge = m.lv[0].pieces[0].e(0, 1);
+  struct Case {
+    int a, b;
+    GeoPoint mid;
+    Desc_type kind;
+    void* parent;
+  };
+  const Case cases[] = {{1, 4, {1, 0.5f, 0}, FACE, geo_face},
+                        {0, 1, {0.5f, 0, 0}, EDGE, geo_edge}};
+  // The SDM edge across the face is a straight line too.
+  Edge* across = m.lv[1].pieces[0].e(1, 4);
+  ASSERT_NE(across, nullptr);
+  red_sas_edge(CPY_E_GEOTYPE, across->a_ptr, sas_w(m.lv[1].pieces[0].e(0, 1)->a_ptr), 0);
+  const std::vector<int> sdm_before = edge_counts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Edge* e = m.lv[1].pieces[0].e(c.a, c.b);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(red_lv(EDGE, SDM_MODEL, GET_D_UPPTR, e->a_ptr), c.kind);
+    EdgPnt pt = {e, SDM_MODEL, c.mid.x, c.mid.y, c.mid.z, 0.5f};
+    ASSERT_EQ(red_spt_de(&pt), 1);
+    Vertex* v = start_of(e);
+    EXPECT_TRUE(near(kt::red_xyz(v), c.mid));
+    Edge* newe = split_record(v, SDM_MODEL).e1;
+    ASSERT_NE(newe, nullptr);
+    EXPECT_EQ(red_lv(EDGE, SDM_MODEL, GET_D_UPPTR, newe->a_ptr), c.kind);
+    EXPECT_EQ(red_lv(EDGE, SDM_MODEL, GET_D_G_PTR, newe->a_ptr), sas_w(c.parent));
+    EXPECT_EQ(red_lv(VERTEX, SDM_MODEL, GET_D_UPPTR, v->a_ptr), c.kind);
+    EXPECT_EQ(red_lv(VERTEX, SDM_MODEL, GET_D_G_PTR, v->a_ptr), sas_w(c.parent));
+    EXPECT_MODEL_SOUND();
+    EXPECT_EQ(red_sqz_de(newe), 1);
+    EXPECT_EQ(edge_counts(), sdm_before);
+    EXPECT_EQ(split_vertices(), 0);
+    EXPECT_MODEL_SOUND();
+  }
+}
+
+// A wire edge split twice and squeezed from its middle piece.
+TEST_F(SplitSqueeze, WireChainSqueezesBackFromItsMiddle) {
+  kt::MbModel m = kt::mb_five_twins({p0, p2}, false);
+  ASSERT_TRUE(m.ok);
+  const std::vector<int> before = edge_counts();
+  Edge* e = m.lv[0].pieces[0].e(0, 1);
+  ASSERT_NE(e, nullptr);
+  Edge* pieces[3] = {e, nullptr, nullptr};
+  Vertex* v = nullptr;
+  ASSERT_EQ(split_at(e, cut, &pieces[1], &v), 1);
+  Edge* holder = edge_between(0, cut, p2);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(split_at(holder, cut2, &pieces[2], &v), 1);
+  for (int k = 0; k < kLevels; ++k) EXPECT_EQ(edge_counts()[k], before[k] + 2) << k;
+  EXPECT_EQ(split_vertices(), 2);
+  EXPECT_MODEL_SOUND();
+  Edge* given = pieces[2];
+  ASSERT_EQ(red_sqz_ge(&given), 1);
+  EXPECT_EQ(edge_counts(), before);
+  EXPECT_EQ(split_vertices(), 0);
+  EXPECT_EQ(given, edge_between(0, p0, p2));
+  EXPECT_FLOAT_EQ(red_edge_len(given), 2.0f);
+  EXPECT_MODEL_SOUND();
+}
+
+// Splitting a side of the subdivided, meshed square: the meshes beside it
+// go, both SRG pieces get their default subdivision; squeezing gives back
+// one edge whose SRG child has a single segment.
+TEST_F(SplitSqueeze, SplitOfASubdividedMeshedSide) {
+  kt::RedSubdividedSquare sq = kt::red_subdivided_meshed_square();
+  ASSERT_TRUE(sq.ok);
+  const GeoPoint a = {0, 0, 0}, b = {1, 0, 0}, mid = {0.25f, 0, 0};
+  Edge* geo = edge_between(0, a, b);
+  ASSERT_NE(geo, nullptr);
+  Edge* newe = nullptr;
+  Vertex* newv = nullptr;
+  EXPECT_EQ(kt::red_msh_faces_in(FACE, sq.sdv).size(), 4u);
+  ASSERT_EQ(split_at(geo, mid, &newe, &newv), 1);
+  // The elements went; the SDV face keeps its one MSH twin.
+  EXPECT_EQ(kt::red_msh_faces_in(FACE, sq.sdv).size(), 1u);
+  EXPECT_EQ(kt::red_mesh_flag(sq.sdv), 0);
+  for (Edge* x : {geo, newe}) {
+    Edge* srg = kt::red_child(kt::red_child(x, 0), 1);
+    ASSERT_NE(srg, nullptr);
+    EXPECT_EQ(subdivision_of(srg), std::make_tuple(1, 1, 1.0f));
+  }
+  EXPECT_MODEL_SOUND();
+  Edge* given = newe;
+  ASSERT_EQ(red_sqz_ge(&given), 1);
+  EXPECT_EQ(given, edge_between(0, a, b));
+  EXPECT_EQ(split_vertices(), 0);
+  Edge* srg = kt::red_child(kt::red_child(given, 0), 1);
+  ASSERT_NE(srg, nullptr);
+  EXPECT_EQ(subdivision_of(srg), std::make_tuple(1, 1, 1.0f));
+  EXPECT_MODEL_SOUND();
 }
 
 // A wire edge at the shared vertex: the chain stops there and both pieces
