@@ -29,6 +29,18 @@ Edge* srg_under(Edge* e, int level) {
   return e;
 }
 
+// Before e_cur is merged into e_fst: a parent edge one level up whose down
+// link names e_cur names e_fst instead, which takes it as parent.
+void hand_parent_over(Edge* e_cur, Edge* e_fst, int level) {
+  if (level == GEO_MODEL) return;
+  const bool sdm = level == SDM_MODEL;
+  if (send(EDGE, level, sdm ? GET_D_UPPTR : GET_S_UPPTR, e_cur->a_ptr) != EDGE) return;
+  auto* parent = reinterpret_cast<Edge*>(send(EDGE, level, sdm ? GET_D_G_PTR : GET_S_D_PTR, e_cur->a_ptr));
+  if (parent == nullptr || child(parent, level - 1) != e_cur) return;
+  send(EDGE, level - 1, sdm ? SET_G_D_PTR : SET_D_S_PTR, parent->a_ptr, word(e_fst));
+  send(EDGE, level, sdm ? SET_D_UPPTR : SET_S_UPPTR, e_fst->a_ptr, EDGE, word(parent));
+}
+
 // Squeezes the chain of e at level L; the merged edge in *merged (e when
 // nothing was squeezed). 1 for nothing to squeeze, else the default
 // subdivision's answer; 0 on failure.
@@ -121,6 +133,7 @@ int squeeze_level(const Sqz_level& L, Edge* e, Edge** merged) {
   while (e_cur != nullptr && e_cur != e_fst && chain_vertex(v_cur) &&
          (!in_loop || (eu_fst->bck.lueu_ccw != eu_fst && eu_fst->bck.lueu_ccw != stop))) {
     if (L.reset(e_cur) != 1) return 0;
+    hand_parent_over(e_cur, e_fst, lv);
     v_surv = other_end(e_cur, v_cur);
     Edge* ce[MSH_MODEL + 1] = {};
     Vertex* cv[MSH_MODEL + 1] = {};
@@ -189,16 +202,6 @@ void clear_areas(Edge* e, int level, void (*clear)(Face*)) {
   }
 }
 
-// The child of e after its chain below was squeezed into merged: the link
-// from e follows the surviving edge.
-void follow_merged(Edge* e, int level, Edge* was, Edge* merged) {
-  if (merged == nullptr || merged == was || normalised(was) != was) return;
-  static const int set_down[] = {0, SET_G_D_PTR, SET_D_S_PTR};
-  static const int set_up[] = {0, SET_D_UPPTR, SET_S_UPPTR};
-  send(EDGE, level, set_down[level], e->a_ptr, word(merged));
-  send(EDGE, level + 1, set_up[level], merged->a_ptr, EDGE, word(e));
-}
-
 }  // namespace
 
 int (*red_edge_squeeze)(Edge*, Edge*, Intrp_pts*) = no_squeeze;
@@ -237,12 +240,10 @@ int red_sqz_hge(Edge* e_geo) {
   if (e_sdm == nullptr) return 0;
   Edge* merged = nullptr;
   if (squeeze_level(sdm_level, e_sdm, &merged) != 1) return 0;
-  follow_merged(e, GEO_MODEL, e_sdm, merged);
   e_sdm = child(e, GEO_MODEL);
   Edge* e_srg = child(e_sdm, SDM_MODEL);
   if (e_srg == nullptr) return 0;
   if (squeeze_level(srg_level, e_srg, &merged) != 1) return 0;
-  follow_merged(e_sdm, SDM_MODEL, e_srg, merged);
   e_srg = child(e_sdm, SDM_MODEL);
   if (red_sqz_hse(e_srg) != 1) return 0;
   copy_geometry(e_sdm, e);
@@ -259,7 +260,6 @@ int red_sqz_hde(Edge* e_sdm) {
   if (e_srg == nullptr) return 0;
   Edge* merged = nullptr;
   if (squeeze_level(srg_level, e_srg, &merged) != 1) return 0;
-  follow_merged(e, SDM_MODEL, e_srg, merged);
   e_srg = child(e, SDM_MODEL);
   if (red_sqz_hse(e_srg) != 1) return 0;
   copy_geometry(e_srg, e);

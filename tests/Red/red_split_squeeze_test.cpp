@@ -377,6 +377,40 @@ TEST_F(SplitSqueeze, SdmSplitTakesTheParentOfItsEdge) {
   }
 }
 
+// Every edge of the cube split at SDM and at SRG, then squeezed from the
+// new piece and from the old one: one edge again, named by its parent.
+TEST_F(SplitSqueeze, CubeEdgesSplitAndSqueezeBelowGeo) {
+  kt::RedCube cube = kt::red_unit_cube();
+  ASSERT_TRUE(cube.ok);
+  const std::vector<int> before = edge_counts();
+  for (int level : {SDM_MODEL, SRG_MODEL}) {
+    for (int from_new = 0; from_new < 2; ++from_new) {
+      for (Edge* geo : kt::red_level_edges(0)) {
+        SCOPED_TRACE(testing::Message() << level << " " << from_new);
+        Edge* parent = level == SDM_MODEL ? geo : kt::red_child(geo, 0);
+        Edge* e = kt::red_child(parent, level - GEO_MODEL - 1);
+        ASSERT_NE(e, nullptr);
+        Vertex *a, *b;
+        red_g_ve(e, &a, &b);
+        GeoPoint pa = kt::red_xyz(a), pb = kt::red_xyz(b);
+        EdgPnt pt = {e, static_cast<M_sub_type>(level), 0.5f * (pa.x + pb.x),
+                     0.5f * (pa.y + pb.y), 0.5f * (pa.z + pb.z), 0.5f};
+        ASSERT_EQ(level == SDM_MODEL ? red_spt_de(&pt) : red_spt_se(&pt), 1);
+        Edge* newe = split_record(start_of(e), level).e1;
+        ASSERT_NE(newe, nullptr);
+        Edge* given = from_new != 0 ? newe : e;
+        EXPECT_EQ(level == SDM_MODEL ? red_sqz_de(given) : red_sqz_se(given), 1);
+        EXPECT_EQ(edge_counts(), before);
+        Edge* survivor = kt::red_child(parent, level - GEO_MODEL - 1);
+        EXPECT_TRUE(survivor == e || survivor == newe);
+        EXPECT_EQ(split_vertices(), 0);
+        EXPECT_MODEL_SOUND();
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 // A wire edge split twice and squeezed from its middle piece.
 TEST_F(SplitSqueeze, WireChainSqueezesBackFromItsMiddle) {
   kt::MbModel m = kt::mb_five_twins({p0, p2}, false);
@@ -399,6 +433,29 @@ TEST_F(SplitSqueeze, WireChainSqueezesBackFromItsMiddle) {
   EXPECT_EQ(split_vertices(), 0);
   EXPECT_EQ(given, edge_between(0, p0, p2));
   EXPECT_FLOAT_EQ(red_edge_len(given), 2.0f);
+  EXPECT_MODEL_SOUND();
+}
+
+// A wire edge split at SDM and squeezed from the new piece: the chain is
+// walked from the new piece's start, so the new piece survives and the GEO
+// edge's down link follows it.
+TEST_F(SplitSqueeze, WireSdmSqueezeHandsTheParentLinkOver) {
+  kt::MbModel m = kt::mb_five_twins({p0, p2}, false);
+  ASSERT_TRUE(m.ok);
+  const std::vector<int> before = edge_counts();
+  Edge* geo = m.lv[0].pieces[0].e(0, 1);
+  Edge* e = kt::red_child(geo, 0);
+  ASSERT_NE(e, nullptr);
+  EdgPnt pt = {e, SDM_MODEL, 1, 0, 0, 0.5f};
+  ASSERT_EQ(red_spt_de(&pt), 1);
+  Edge* newe = split_record(start_of(e), SDM_MODEL).e1;
+  ASSERT_NE(newe, nullptr);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(red_sqz_de(newe), 1);
+  EXPECT_EQ(edge_counts(), before);
+  EXPECT_EQ(kt::red_child(geo, 0), newe);
+  EXPECT_EQ(red_lv(EDGE, SDM_MODEL, GET_D_G_PTR, newe->a_ptr), sas_w(geo));
+  EXPECT_EQ(split_vertices(), 0);
   EXPECT_MODEL_SOUND();
 }
 
