@@ -508,4 +508,23 @@ TEST_F(Rectangle, ThirdEdgeAtTheSplitVertexStopsTheSqueeze) {
   EXPECT_MODEL_SOUND();
 }
 
+// The reset below an SDM edge whose SRG child was not split: the SDV
+// pieces and the meshes beside it go, the recorded subdivision stays.
+TEST_F(SplitSqueeze, SdmResetRemovesTheSubdivisionKeepingItsRecord) {
+  kt::RedSubdividedSquare sq = kt::red_subdivided_meshed_square();
+  ASSERT_TRUE(sq.ok);
+  Edge* srg = sq.side[0];
+  auto* sdm = reinterpret_cast<Edge*>(red_lv(EDGE, SRG_MODEL, GET_S_D_PTR, srg->a_ptr));
+  ASSERT_NE(sdm, nullptr);
+  const auto recorded = subdivision_of(srg);
+  EXPECT_EQ(std::get<1>(recorded), 2);
+  const std::vector<int> before = edge_counts();
+  EXPECT_EQ(red_sqz_hde(sdm), 1);
+  EXPECT_EQ(subdivision_of(srg), recorded);
+  EXPECT_EQ(edge_counts()[SDV_MODEL - GEO_MODEL], before[SDV_MODEL - GEO_MODEL] - 1);
+  EXPECT_EQ(kt::red_mesh_flag(sq.sdv), 0);
+  EXPECT_EQ(kt::red_child(sdm, 1), srg);
+  EXPECT_MODEL_SOUND();
+}
+
 }  // namespace
