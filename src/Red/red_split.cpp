@@ -201,6 +201,10 @@ int red_sqzspt::split_level(int lv, EdgPnt* edge_pt, Edge** newe_out, Vertex** n
   return subdivide_ring(new_e[SRG_MODEL], new_ring[SRG_MODEL]);
 }
 
-int red_spt_de(EdgPnt* edge_pt) { return red_sqzspt::split_level(SDM_MODEL, edge_pt, nullptr, nullptr); }
+int red_spt_de(EdgPnt* edge_pt) {
+  return red_sqzspt::split_level(SDM_MODEL, edge_pt, nullptr, nullptr);
+}
 
-int red_spt_se(EdgPnt* edge_pt) { return red_sqzspt::split_level(SRG_MODEL, edge_pt, nullptr, nullptr); }
+int red_spt_se(EdgPnt* edge_pt) {
+  return red_sqzspt::split_level(SRG_MODEL, edge_pt, nullptr, nullptr);
+}

@@ -35,7 +35,8 @@ void hand_parent_over(Edge* e_cur, Edge* e_fst, int level) {
   if (level == GEO_MODEL) return;
   const bool sdm = level == SDM_MODEL;
   if (send(EDGE, level, sdm ? GET_D_UPPTR : GET_S_UPPTR, e_cur->a_ptr) != EDGE) return;
-  auto* parent = reinterpret_cast<Edge*>(send(EDGE, level, sdm ? GET_D_G_PTR : GET_S_D_PTR, e_cur->a_ptr));
+  auto* parent =
+      reinterpret_cast<Edge*>(send(EDGE, level, sdm ? GET_D_G_PTR : GET_S_D_PTR, e_cur->a_ptr));
   if (parent == nullptr || child(parent, level - 1) != e_cur) return;
   send(EDGE, level - 1, sdm ? SET_G_D_PTR : SET_D_S_PTR, parent->a_ptr, word(e_fst));
   send(EDGE, level, sdm ? SET_D_UPPTR : SET_S_UPPTR, e_fst->a_ptr, EDGE, word(parent));
