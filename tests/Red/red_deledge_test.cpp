@@ -64,17 +64,17 @@ TEST_F(DeleteEdge, GeoEdgeMergesTheFacesOnEveryLevel) {
   EXPECT_TRUE(red_reports().empty());
   std::vector<Face*> geo = kt::red_level_faces(0);
   ASSERT_EQ(geo.size(), 1u);
-  // SDM: the left square merged with the right one's left part; the cut
-  // x = 1.5 stays, now inside the survivor.
+  // SDM: the two middle faces merged; the cuts x = 0.5 and x = 1.5 stay,
+  // now inside the survivor.
   std::vector<Face*> sdm = faces_in(1, geo[0]);
-  EXPECT_EQ(sdm.size(), 2u);
-  for (int k = 1; k < 5; ++k) EXPECT_EQ(kt::red_level_faces(k).size(), 2u) << k;
+  EXPECT_EQ(sdm.size(), 3u);
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(kt::red_level_faces(k).size(), 3u) << k;
   for (Edge* x : kt::red_level_edges(1))
     if (kt::red_lv(EDGE, SDM_MODEL, get_kind(1), x->a_ptr) == FACE) {
       EXPECT_EQ(kt::red_lv(EDGE, SDM_MODEL, get_parent(1), x->a_ptr), sas_w(geo[0]));
     }
   Face* down = reinterpret_cast<Face*>(kt::red_lv(FACE, GEO_MODEL, GET_G_D_PTR, geo[0]->a_ptr));
-  EXPECT_TRUE(down == sdm[0] || down == sdm[1]);
+  EXPECT_TRUE(down == sdm[0] || down == sdm[1] || down == sdm[2]);
   EXPECT_EQ(kt::red_lv(VERTEX, GEO_MODEL, TST_SPLIT_GV, g.v[4]->a_ptr), 0);
   const std::vector<Red_editop_call>& calls = red_editop_record().calls;
   int squeezes = 0;
@@ -84,6 +84,23 @@ TEST_F(DeleteEdge, GeoEdgeMergesTheFacesOnEveryLevel) {
       EXPECT_TRUE(c.entity == g.e(0, 1) || c.entity == g.e(1, 2));
     }
   EXPECT_EQ(squeezes, 1);
+  EXPECT_MODEL_SOUND();
+}
+
+// The GEO faces' children named by their down links lie away from the
+// deleted edge; the faces on the edge merge all the same.
+TEST_F(DeleteEdge, GeoEdgeWhoseFacesNameChildrenAwayFromIt) {
+  kt::MbModel M = kt::cl_two_squares(true);
+  ASSERT_TRUE(M.ok);
+  kt::MbPiece& g = M.lv[0].pieces[0];
+  kt::MbPiece& d = M.lv[1].pieces[0];
+  kt::red_lv(FACE, GEO_MODEL, SET_G_D_PTR, g.f[0]->a_ptr, sas_w(d.f[0]));
+  kt::red_lv(FACE, GEO_MODEL, SET_G_D_PTR, g.f[1]->a_ptr, sas_w(d.f[3]));
+  ASSERT_EQ(red_d_ge(g.e(1, 4)), 1);
+  EXPECT_TRUE(red_reports().empty());
+  EXPECT_FALSE(dead(d.f[0]));
+  EXPECT_FALSE(dead(d.f[3]));
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(kt::red_level_faces(k).size(), k == 0 ? 1u : 3u) << k;
   EXPECT_MODEL_SOUND();
 }
 

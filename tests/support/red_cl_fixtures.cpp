@@ -91,7 +91,9 @@ MbModel cl_two_squares(bool one_surface) {
   MbPiecePlan cut = two;
   cut.pts.push_back({1.5f, 0, 0});
   cut.pts.push_back({1.5f, 1, 0});
-  cut.faces = {{0, 1, 4, 3}, {1, 6, 7, 4}, {6, 2, 5, 7}};
+  cut.pts.push_back({0.5f, 0, 0});
+  cut.pts.push_back({0.5f, 1, 0});
+  cut.faces = {{0, 8, 9, 3}, {8, 1, 4, 9}, {1, 6, 7, 4}, {6, 2, 5, 7}};
   MbModel M = mb_build({{{two}, {cut}, {cut}, {cut}, {cut}}});
   if (!M.ok || !one_surface) return M;
   Face* left = M.lv[0].pieces[0].f[0];

@@ -27,9 +27,10 @@ MbModel cl_slit_square();
 
 // Two unit squares side by side, [0, 1] × [0, 1] and [1, 2] × [0, 1]
 // (points i + 3 j at (i, j)), as GEO faces 0 and 1; on SDM (and below,
-// twins) the right one is cut by x = 1.5 (points 6 and 7 at (1.5, 0) and
-// (1.5, 1)). With one_surface the faces of the right square on every
-// level take the plane of the left GEO face.
+// twins) each is cut in two, by x = 0.5 (points 8, 9 at (0.5, 0), (0.5, 1))
+// and by x = 1.5 (points 6, 7), giving faces [0] .. [3] from left to right.
+// With one_surface the faces of the right square on every level take the
+// plane of the left GEO face.
 MbModel cl_two_squares(bool one_surface);
 
 // The unit square on GEO .. SDV; on MSH two triangles (0,0)-(1,0)-(1,1)
