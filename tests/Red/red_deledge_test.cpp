@@ -162,19 +162,35 @@ TEST_F(DeleteEdge, RefusalsChangeNothing) {
   }
 }
 
-// A crack-surface edge whose mate cannot be deleted with it fails and
-// changes nothing.
-TEST_F(DeleteEdge, CrackSurfaceEdgeWithANonManifoldMateFails) {
-  kt::MbModel M = kt::cl_two_squares(true);
-  ASSERT_TRUE(M.ok);
-  kt::MbPiece& g = M.lv[0].pieces[0];
-  Edge* e = g.e(1, 4);
-  sas_SetMateEdge(e, g.e(0, 1));
-  sas_edge(SET_FRAC_CODE, sas_w(e->a_ptr), RED_ESURF | 0x100);
-  const std::vector<kt::RedCounts> counts = kt::red_all_counts();
-  EXPECT_EQ(red_d_ge(e), 0);
-  EXPECT_EQ(kt::red_all_counts(), counts);
-  EXPECT_TRUE(red_reports().empty());
+// A crack-surface edge: with a mate the pair cannot be deleted through it
+// fails; on the other crack side it is left to its main-side mate (1).
+// Either way nothing changes.
+TEST_F(DeleteEdge, CrackSurfaceEdgesAreLeftAlone) {
+  struct Case {
+    const char* name;
+    bool manifold_mate;
+    int code;
+    int result;
+  };
+  const Case cases[] = {{"main side, mate on the boundary", false, RED_ESURF | 0x100, 0},
+                        {"other side", true, RED_ESURF | 0x1000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::MbModel M = kt::cl_two_squares(true);
+    ASSERT_TRUE(M.ok);
+    kt::MbPiece& g = M.lv[0].pieces[0];
+    Edge* e = g.e(1, 4);
+    // Any edge with two faces serves as a manifold mate.
+    sas_SetMateEdge(e, c.manifold_mate ? M.lv[1].pieces[0].e(1, 4) : g.e(0, 1));
+    sas_edge(SET_FRAC_CODE, sas_w(e->a_ptr), c.code);
+    const std::vector<int> before = kt::mb_counts();
+    EXPECT_EQ(red_d_ge(e), c.result);
+    EXPECT_EQ(kt::mb_counts(), before);
+    EXPECT_FALSE(dead(e));
+    EXPECT_TRUE(red_reports().empty());
+    kt::geo_clear();
+    kt::geo_init();
+  }
 }
 
 // An SDM edge inside a GEO face: its two SDM faces merge, the SRG faces
