@@ -20,12 +20,3 @@ int red_d_locsdmregion(Face* f_geo, Region* r_geo) {
   return 1;
 }
 
-int red_sqz_ge(Edge** e_geo) {
-  note("red_sqz_ge", *e_geo);
-  return red_editop_record().sqz_ge_answer;
-}
-
-int red_sqz_hge(Edge* e_geo) {
-  note("red_sqz_hge", e_geo);
-  return red_editop_record().sqz_hge_answer;
-}

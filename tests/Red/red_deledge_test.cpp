@@ -49,15 +49,13 @@ int meshed_sdv_faces() {
 
 // Two squares on one plane become one face on every level; what lay in
 // the removed GEO face lies in the survivor; the split mark naming the
-// deleted edge is cleared and the split vertex left with its two split
-// edges is squeezed out.
+// deleted edge is cleared.
 TEST_F(DeleteEdge, GeoEdgeMergesTheFacesOnEveryLevel) {
   kt::MbModel M = kt::cl_two_squares(true);
   ASSERT_TRUE(M.ok);
   EXPECT_MODEL_SOUND();
   kt::MbPiece& g = M.lv[0].pieces[0];
   Edge* e = g.e(1, 4);
-  kt::red_lv(VERTEX, GEO_MODEL, SET_SPLIT_GV, g.v[1]->a_ptr, sas_w(g.e(0, 1)), sas_w(g.e(1, 2)));
   kt::red_lv(VERTEX, GEO_MODEL, SET_SPLIT_GV, g.v[4]->a_ptr, sas_w(e), sas_w(g.e(4, 5)));
 
   ASSERT_EQ(red_d_ge(e), 1);
@@ -75,15 +73,8 @@ TEST_F(DeleteEdge, GeoEdgeMergesTheFacesOnEveryLevel) {
     }
   Face* down = reinterpret_cast<Face*>(kt::red_lv(FACE, GEO_MODEL, GET_G_D_PTR, geo[0]->a_ptr));
   EXPECT_TRUE(down == sdm[0] || down == sdm[1] || down == sdm[2]);
+  EXPECT_FALSE(dead(g.v[4]));
   EXPECT_EQ(kt::red_lv(VERTEX, GEO_MODEL, TST_SPLIT_GV, g.v[4]->a_ptr), 0);
-  const std::vector<Red_editop_call>& calls = red_editop_record().calls;
-  int squeezes = 0;
-  for (const Red_editop_call& c : calls)
-    if (c.op == "red_sqz_ge") {
-      ++squeezes;
-      EXPECT_TRUE(c.entity == g.e(0, 1) || c.entity == g.e(1, 2));
-    }
-  EXPECT_EQ(squeezes, 1);
   EXPECT_MODEL_SOUND();
 }
 
