@@ -15,11 +15,6 @@ void note(const char* op, void* entity, void* other = nullptr, int n = 0, float 
 }
 }  // namespace
 
-int red_d_locsdmregion(Face* f_geo, Region* r_geo) {
-  note("red_d_locsdmregion", f_geo, r_geo);
-  return 1;
-}
-
 void red_d_sdmarea(Face* geo_face) { note("red_d_sdmarea", geo_face); }
 
 int red_sqz_ge(Edge** e_geo) {
