@@ -202,7 +202,8 @@ void red_lvf_blocks(Red_levelface* L, int top, int n, Geo_type type, Intrp_pts* 
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
     if (!L[4].fe[i]) {
-      Edge* e[5] = {L[0].e[i], L[1].e[i], L[2].e[i], L[3].e[i], L[4].e[i]};
+      Edge* e[5] = {};
+      for (int k = top; k < 5; ++k) e[k] = L[k].e[i];
       if (fdesc != nullptr && fdesc->geo_func != nullptr && fdesc->geo_func->edgedesc_func) {
         Map_pnt ends[2] = {L[top].c[i], L[top].c[j]};
         Geo_type etype = FREE_GEOT;
@@ -220,7 +221,8 @@ void red_lvf_blocks(Red_levelface* L, int top, int n, Geo_type type, Intrp_pts* 
       top_up(EDGE, e[top]);
     }
     if (!L[4].fv[i]) {
-      void* ents[5] = {L[0].v[i], L[1].v[i], L[2].v[i], L[3].v[i], L[4].v[i]};
+      void* ents[5] = {};
+      for (int k = top; k < 5; ++k) ents[k] = L[k].v[i];
       for (int k = top; k < 5; ++k)
         send(VERTEX, 0, make_message(VERTEX, k), block_of(VERTEX, ents[k]));
       link_chain(VERTEX, ents, top);

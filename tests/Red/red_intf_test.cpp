@@ -3,6 +3,7 @@
 // interfaces.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,4 +181,172 @@ TEST_F(Interfaces, SdmInterfaceClosingAVolumeDividesOnlyTheSubdomains) {
   EXPECT_EQ(region_up(kt::red_level_regions(1)[1], 1), solid);
   EXPECT_TRUE(red_reports().empty());
 }
+
+// The SDM child of a GEO face.
+Face* sdm_of(Face* f) { return kt::red_child(f, 0); }
+
+TEST_F(Interfaces, RefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    // Builds the model and answers the operation to refuse.
+    std::function<std::function<int()>()> setup;
+    const char* mnemonic;
+    const char* text1;
+    const char* text2;
+  };
+  const char* whole1 = "red_delnonmanif : Cannot delete face, this interface has been";
+  const char* whole2 = "split into more faces.";
+  const Case cases[] = {
+      {"SDM interface outside every region",
+       [] {
+         EXPECT_TRUE(kt::red_unit_cube().ok);
+         return std::function<int()>([] {
+           Face* f = nullptr;
+           const int r = kt::red_add_interface(1, kt::red_square_at_x(5.0f), &f);
+           EXPECT_EQ(f, nullptr);
+           return r;
+         });
+       },
+       "FREE_REGION", "red_addnonmanif : Cannot add an interface in the external,",
+       "infinite, free region."},
+      {"SDM face of a GEO face",
+       [] {
+         kt::RedCube c = kt::red_unit_cube();
+         Face* child = sdm_of(c.f[0]);
+         return std::function<int()>([child] { return red_d_dintf(child); });
+       },
+       "CHILD_FACE", "red_delnonmanif : Cannot delete face, this face has an",
+       "instance at a higher level."},
+      {"GEO face sharing its surface with a neighbour",
+       [] {
+         kt::RedSplitBox b = kt::red_split_box();
+         kt::red_share_surface(b.lo[0], b.hi[0]);
+         Face* f = b.lo[0];
+         return std::function<int()>([f] { return red_d_gintf(f); });
+       },
+       "NOT_WHOLE_SURFACE", whole1, whole2},
+      {"SDM interface sharing its surface with a neighbour",
+       [] {
+         kt::RedSplitBox b = kt::red_split_box();
+         Face* f = nullptr;
+         EXPECT_EQ(kt::red_add_interface(1, kt::red_square_at_x(0.5f), &f), 1);
+         Face* side = sdm_of(b.lo[0]);
+         sas_face(CPY_F_GEOTYPE, sas_w(side->a_ptr), sas_w(f->a_ptr));
+         return std::function<int()>([f] { return red_d_dintf(f); });
+       },
+       "NOT_WHOLE_SURFACE", whole1, whole2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::geo_clear();
+    kt::geo_init();
+    std::function<int()> op = c.setup();
+    const Snapshot before = snapshot();
+    red_reports().clear();
+    EXPECT_EQ(op(), 0);
+    EXPECT_EQ(red_reports(), std::vector<std::string>{red_info_report("RED", c.mnemonic, c.text1, c.text2)});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_MODEL_SOUND();
+  }
+}
+
+TEST_F(Interfaces, FacesOfOneSurfaceGoTogetherWhenTheySeparateTheSameRegions) {
+  kt::RedSplitBox b = kt::red_split_box();
+  ASSERT_TRUE(b.ok);
+  kt::red_share_surface(b.lo[0], b.hi[0]);
+  ASSERT_EQ(red_d_gf(b.hi[0]), 1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"0:Deleting all faces which use the found geometric descriptor.\n"});
+  // The box is open: one region per level, every edge kept.
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{8, 20, 12, 1}));
+  }
+}
+
+TEST_F(Interfaces, FacesOfOneSurfaceBetweenDifferentRegionsStay) {
+  kt::RedSplitBox b = kt::red_split_box();
+  ASSERT_TRUE(b.ok);
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, kt::red_square_at_x(0.5f), &f), 1);
+  kt::red_share_surface(f, b.lo[0]);
+  const Snapshot before = snapshot();
+  EXPECT_EQ(red_d_gf(f), 0);
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"0:Deleting all faces which use the found geometric descriptor.\n",
+                                      "0:Cannot delete the found faces; regions are different.\n"}));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_MODEL_SOUND();
+  EXPECT_TRUE(red_reports().empty());
+}
+
+TEST_F(Interfaces, WholeSurfaceByDescriptorKeepsItsEdges) {
+  ASSERT_TRUE(kt::red_unit_cube().ok);
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, kt::red_square_at_x(0.5f, 0.25f, 0.75f), &f), 1);
+  ASSERT_EQ(red_d_gf(f), 1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_TRUE(messages().empty());
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{6, 16, 12, 2}));
+  }
+  expect_region_chains({kUnitBox});
+}
+
+TEST_F(Interfaces, AGeoInterfaceClearsTheSubdomainInterfacesOfItsRegion) {
+  ASSERT_TRUE(kt::red_split_box().ok);
+  ASSERT_EQ(kt::red_add_interface(1, kt::red_square_at_x(0.5f), nullptr), 1);
+  ASSERT_EQ(kt::red_counts(1).regions, 3);
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, kt::red_square_at_x(0.25f, 0.25f, 0.75f), &f), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{11, 24, 16, 2}));
+  }
+  expect_region_chains({kUnitBox});
+}
+
+TEST_F(Interfaces, SubdomainInterfacesOfARegionAreDeletedWholeOrWhereTheyTouchAFace) {
+  struct Case {
+    const char* name;
+    int (*op)(const kt::RedSplitBox& b, Region* solid, Region* free);
+    bool deleted;
+    bool mesh_deleted;  // the volume mesh of the solid's subdomain
+  };
+  const Case cases[] = {
+      {"all of the region", [](const kt::RedSplitBox&, Region* s, Region*) { return red_d_sdmregion(s); },
+       true, false},
+      {"all of another region",
+       [](const kt::RedSplitBox&, Region*, Region* f) { return red_d_sdmregion(f); }, false, false},
+      {"touching a side it meets",
+       [](const kt::RedSplitBox& b, Region* s, Region*) { return red_d_locsdmregion(b.lo[2], s); },
+       true, true},
+      {"touching a face it does not meet",
+       [](const kt::RedSplitBox& b, Region* s, Region*) { return red_d_locsdmregion(b.x_low, s); },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::geo_clear();
+    kt::geo_init();
+    kt::RedSplitBox b = kt::red_split_box();
+    ASSERT_TRUE(b.ok);
+    std::vector<Region*> geo = kt::red_level_regions(0);
+    Region* own_sdm = region_down(geo[1], 0);
+    const Snapshot before = snapshot();
+    ASSERT_EQ(kt::red_add_interface(1, kt::red_square_at_x(0.5f), nullptr), 1);
+    const Snapshot with = snapshot();
+    msh3d_delete_calls_clear();
+    EXPECT_EQ(c.op(b, geo[1], geo[0]), 1);
+    EXPECT_MODEL_SOUND();
+    EXPECT_TRUE(snapshot() == (c.deleted ? before : with));
+    EXPECT_EQ(kt::red_counts(1).regions, c.deleted ? 2 : 3);
+    EXPECT_EQ(msh3d_delete_calls(),
+              c.mesh_deleted ? std::vector<Region*>{own_sdm} : std::vector<Region*>{});
+  }
+}
+
 }  // namespace
