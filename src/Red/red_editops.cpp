@@ -15,8 +15,6 @@ void note(const char* op, void* entity, void* other = nullptr, int n = 0, float 
 }
 }  // namespace
 
-void red_d_sdmarea(Face* geo_face) { note("red_d_sdmarea", geo_face); }
-
 int red_sqz_ge(Edge** e_geo) {
   note("red_sqz_ge", *e_geo);
   return red_editop_record().sqz_ge_answer;

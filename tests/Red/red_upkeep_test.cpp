@@ -307,8 +307,8 @@ TEST_F(UpkeepTest, FaceOfItsOwnSurfaceTurnsOverOnAllLevels) {
       EXPECT_FLOAT_EQ(uv_of(vu).u, 1.0f - p.x) << level;
     }
   }
-  const std::vector<std::string> want = {"red_d_sdmarea", "red_sqz_hge", "red_sqz_hge",
-                                         "red_sqz_hge", "red_sqz_hge"};
+  const std::vector<std::string> want = {"red_sqz_hge", "red_sqz_hge", "red_sqz_hge",
+                                         "red_sqz_hge"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_SOUND();
 }
