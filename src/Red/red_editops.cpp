@@ -15,12 +15,3 @@ void note(const char* op, void* entity, void* other = nullptr, int n = 0, float 
 }
 }  // namespace
 
-int red_sqz_ge(Edge** e_geo) {
-  note("red_sqz_ge", *e_geo);
-  return red_editop_record().sqz_ge_answer;
-}
-
-int red_sqz_hge(Edge* e_geo) {
-  note("red_sqz_hge", e_geo);
-  return red_editop_record().sqz_hge_answer;
-}
