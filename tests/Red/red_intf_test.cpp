@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Msh/msh.h"
+#include "Red/red_addedge.h"
 #include "Red/red_intf.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -347,6 +348,56 @@ TEST_F(Interfaces, SubdomainInterfacesOfARegionAreDeletedWholeOrWhereTheyTouchAF
     EXPECT_EQ(msh3d_delete_calls(),
               c.mesh_deleted ? std::vector<Region*>{own_sdm} : std::vector<Region*>{});
   }
+}
+
+TEST_F(Interfaces, SidesCutByEdgesJoinAgainWhenTheInterfaceGoes) {
+  // The unit box open at z = 1; three sides cut at x = 0.5 by an edge each
+  // (which splits the box's edges there), then closed by z-high as two
+  // halves meeting at x = 0.5.
+  const auto cube = kt::red_unit_cube_faces();
+  Face* side[3] = {};
+  ASSERT_EQ(kt::red_plane_face(cube[0]), 1);
+  ASSERT_EQ(kt::red_plane_face(cube[1]), 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(kt::red_plane_face(cube[2 + i], &side[i]), 1);
+  const GeoPoint cut[3][2] = {{{0.5f, 0, 0}, {0.5f, 0, 1}},   // y-low
+                              {{0.5f, 1, 0}, {0.5f, 1, 1}},   // y-high
+                              {{0.5f, 0, 0}, {0.5f, 1, 0}}};  // z-low
+  for (int i = 0; i < 3; ++i) {
+    MapLine c{kt::red_plane_point_at(side[i], cut[i][0]), kt::red_plane_point_at(side[i], cut[i][1])};
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    ASSERT_EQ(red_a_ge(&c, &e, &nf), 1) << i;
+  }
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 1}, {0.5f, 0, 1}, {0.5f, 1, 1}, {0, 1, 1}}), 1);
+  ASSERT_EQ(kt::red_plane_face({{0.5f, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.5f, 1, 1}}), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{10, 20, 12, 2}));
+  }
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, kt::red_square_at_x(0.5f), &f), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{11, 20, 12, 3}));
+  }
+
+  ASSERT_EQ(red_d_gintf(f), 1);
+  EXPECT_MODEL_SOUND();
+  // The three cut sides are whole again and the split vertices on z = 0
+  // went with their edges; z-high keeps its two halves and the vertices
+  // on z = 1.
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{7, 15, 10, 2}));
+  }
+  for (Vertex* v : kt::red_level_vertices(0)) {
+    const GeoPoint p = kt::red_xyz(v);
+    EXPECT_TRUE(p.x != 0.5f || p.z == 1.0f) << p.x << " " << p.y << " " << p.z;
+  }
+  expect_region_chains({kUnitBox});
+  EXPECT_TRUE(red_reports().empty());
 }
 
 }  // namespace
