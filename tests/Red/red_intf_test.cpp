@@ -400,4 +400,40 @@ TEST_F(Interfaces, SidesCutByEdgesJoinAgainWhenTheInterfaceGoes) {
   EXPECT_TRUE(red_reports().empty());
 }
 
+TEST_F(Interfaces, AGeoFaceItsOwnDeletionRefusesKeepsEveryLevel) {
+  // A floating interface with an edge from a corner into the face, which
+  // dangles in it on every level, and an SDM edge across it that clearing
+  // the face's SDM area would delete.
+  ASSERT_TRUE(kt::red_unit_cube().ok);
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, kt::red_square_at_x(0.5f, 0.25f, 0.75f), &f), 1);
+  MapLine c{kt::red_plane_point_at(f, {0.5f, 0.25f, 0.25f}), kt::red_plane_point_at(f, {0.5f, 0.4f, 0.3f})};
+  Edge* e = nullptr;
+  Face* nf = nullptr;
+  ASSERT_EQ(red_a_ge(&c, &e, &nf), 1);
+  ASSERT_EQ(nf, nullptr);
+  Face* sdm = sdm_of(f);
+  MapLine d{kt::red_plane_point_at(sdm, {0.5f, 0.75f, 0.25f}), kt::red_plane_point_at(sdm, {0.5f, 0.25f, 0.75f})};
+  ASSERT_EQ(red_a_de(&d, &e, &nf), 1);
+  ASSERT_NE(nf, nullptr);
+  EXPECT_MODEL_SOUND();
+  const Snapshot before = snapshot();
+  const std::string dangle =
+      red_info_report("RED", "FOUND_DGF_DANGEDGE", "red_d_genf : Cannot delete face; a dangling edge was",
+                      "found on face.");
+  struct Case {
+    const char* name;
+    int (*op)(Face*);
+  };
+  const Case cases[] = {{"interface", red_d_gintf}, {"by surface", red_d_gf}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    red_reports().clear();
+    EXPECT_EQ(k.op(f), 0);
+    EXPECT_EQ(red_reports(), std::vector<std::string>{dangle});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_MODEL_SOUND();
+  }
+}
+
 }  // namespace
