@@ -234,7 +234,7 @@ void red_lvf_blocks(Red_levelface* L, int top, int n, Geo_type type, Intrp_pts* 
 int red_lvf_regions(Red_levelface* L, int top, Region* geo_region) {
   for (int k = top; k < 5; ++k)
     if (L[k].newr == nullptr) return 0;
-  void* regions[5];
+  void* regions[5] = {};
   for (int k = top; k < 5; ++k) {
     regions[k] = L[k].newr;
     send(REGION, 0, make_message(REGION, k), L[k].newr->a_ptr);
