@@ -11,6 +11,8 @@
 #include "Red/red_addedge.h"
 #include "Red/red_intf.h"
 #include "Red/red_ops.h"
+#include "Red/red_subdiv.h"
+#include "Red/red_upkeep.h"
 #include "Sas/sas.h"
 #include "Uik/uikglobal.h"
 #include "red_geo_testing.h"
@@ -434,6 +436,41 @@ TEST_F(Interfaces, AGeoFaceItsOwnDeletionRefusesKeepsEveryLevel) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_MODEL_SOUND();
   }
+}
+
+TEST_F(Interfaces, SdmInterfaceOnASubdividedEdgeResetsItFirst) {
+  kt::RedSplitBox b = kt::red_split_box();
+  ASSERT_TRUE(b.ok);
+  // The SRG edge below the SDM edge (0.5, 0, 0)-(0.5, 0, 1) in three.
+  Edge* srg = nullptr;
+  for (Edge* e : kt::red_level_edges(2)) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    const GeoPoint p = kt::red_xyz(v0), q = kt::red_xyz(v1);
+    if (p.x == 0.5f && q.x == 0.5f && p.y == 0.0f && q.y == 0.0f) srg = e;
+  }
+  ASSERT_NE(srg, nullptr);
+  red_setmodel(SRG_MODEL);
+  float ratio = 1.0f;
+  ASSERT_EQ(red_sdv_ve(srg, 3, &ratio, 0), 1);
+  const kt::RedCounts sdv_before = kt::red_counts(3);
+
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_add_interface(1, kt::red_square_at_x(0.5f), &f), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 1; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    const kt::RedCounts c = kt::red_counts(k);
+    EXPECT_EQ(c.faces, 11);
+    EXPECT_EQ(c.regions, 3);
+  }
+  // Every edge of the face is back at its minimum subdivision: the split
+  // edge lost its two inner points, and no edge was made twice.
+  int n_min = 1;
+  red_edge_minsubdv(srg, &n_min);
+  const int extra = n_min > 1 ? 4 * (n_min - 1) : 0;
+  EXPECT_EQ(kt::red_counts(3).vertices, sdv_before.vertices - 2 + extra);
+  EXPECT_EQ(kt::red_counts(3).edges, sdv_before.edges - 2 + extra);
 }
 
 }  // namespace
