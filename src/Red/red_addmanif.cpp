@@ -8,6 +8,7 @@
 #include "Red/red_box.h"
 #include "Red/red_chk.h"
 #include "Red/red_editops.h"
+#include "Red/red_levelface.h"
 #include "Red/red_planface.h"
 #include "Red/red_splface.h"
 #include "Red/red_upkeep.h"
@@ -73,11 +74,11 @@ void link_up(Desc_type kind, int k, void* child, Desc_type parent_kind, void* pa
     send(kind, GEO_MODEL + k, set_up_plain[k], a, word(parent));
 }
 
-// Links one entity per level, GEO to MSH, down and up.
-void link_chain(Desc_type kind, void* const ents[5]) {
-  for (int k = 0; k < 4; ++k)
+// Links one entity per level, from level index top to MSH, down and up.
+void link_chain(Desc_type kind, void* const ents[5], int top = 0) {
+  for (int k = top; k < 4; ++k)
     send(kind, GEO_MODEL + k, set_down[k], block_of(kind, ents[k]), word(ents[k + 1]));
-  for (int k = 1; k < 5; ++k) link_up(kind, k, ents[k], kind, ents[k - 1]);
+  for (int k = top + 1; k < 5; ++k) link_up(kind, k, ents[k], kind, ents[k - 1]);
 }
 
 void store_region_box(Region* r, const float box[6]) {
@@ -97,20 +98,6 @@ void mesh_block(Desc_type kind, void* x, Face* sdv_face) {
   link_up(kind, msh, x, FACE, sdv_face);
 }
 
-// One level's share of red_a_gextf.
-struct LevelFace {
-  std::vector<Map_pnt> c;
-  std::vector<Edge*> e;
-  std::vector<int> fe;
-  std::vector<Vertex*> v;
-  std::vector<int> fv;
-  Region* r = nullptr;
-  Face* f = nullptr;
-  Region* newr = nullptr;
-  Shell* constsh = nullptr;
-  Shell* news = nullptr;
-};
-
 }  // namespace
 
 int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face** f) {
@@ -119,27 +106,12 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
   const float ftol = static_cast<float>(tol);
   std::vector<Map_pnt> corners(static_cast<size_t>(n));
   GeoPoint cp{0, 0, 0};
-  int status;
-  switch (type) {
-    case PLAN_FACE:
-      status = red_vtxparvalplan(vts, pts, corners.data());
-      if (status) red_constrpntplan(vts, pts, &cp);
-      break;
-    case BSPL_FACE:
-      status = red_vtxparvalbspl(vts, pts, corners.data());
-      if (status) red_constrpntbspl(vts, pts, &cp);
-      break;
-    case BZIE_FACE:
-      status = red_vtxparvalbzie(vts, pts, corners.data());
-      if (status) red_constrpntbzie(vts, pts, &cp);
-      break;
-    default: return 0;
-  }
+  int status = red_lvf_corners(type, vts, pts, corners.data(), &cp, nullptr);
   if (status != 1) return status;
   for (Map_pnt& c : corners) c.c_tol = ftol;
   if (red_i_emptydb()) red_a_mr();
 
-  LevelFace L[5];
+  Red_levelface L[5];
   red_setmodel(SDM_MODEL);
   float cpt[3] = {cp.x, cp.y, cp.z};
   red_chk_region(cpt, &L[1].r);
@@ -151,7 +123,7 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
   // Every level is looked at before any is changed, so that a refusal on
   // one leaves all five as they were.
   for (int k = 0; k < 5; ++k) {
-    LevelFace& lv = L[k];
+    Red_levelface& lv = L[k];
     lv.c = corners;
     lv.e.assign(static_cast<size_t>(n), nullptr);
     lv.fe.assign(static_cast<size_t>(n), 0);
@@ -164,7 +136,7 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
       return 0;
   }
   for (int k = 0; k < 5; ++k) {
-    LevelFace& lv = L[k];
+    Red_levelface& lv = L[k];
     lv.c = corners;
     red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
     status = red_a_genextf(n, lv.c.data(), lv.r, lv.e.data(), lv.fe.data(), lv.v.data(),
@@ -172,73 +144,115 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
     if (status != 1) return status;
   }
 
-  // Face blocks and links.
-  Face* gf = L[0].f;
-  *f = gf;
-  send(FACE, 0, SET_F_GEOTYPE, gf->a_ptr, type, word(pts), word(vts));
-  send(FACE, 0, MAKE_GEO_FACE, gf->a_ptr);
-  for (int k = 1; k < 5; ++k) {
-    send(FACE, 0, CPY_F_GEOTYPE, L[k].f->a_ptr, word(gf->a_ptr));
+  *f = L[0].f;
+  red_lvf_blocks(L, 0, n, type, pts, vts, nullptr);
+  red_lvf_regions(L, 0, nullptr);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Level blocks and links of a face made through the levels
+
+int red_lvf_corners(Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Map_pnt* corners,
+                    GeoPoint* cp, GeoPoint* normal) {
+  int status;
+  switch (type) {
+    case PLAN_FACE:
+      status = red_vtxparvalplan(vts, pts, corners);
+      if (status == 1) red_constrpntplan(vts, pts, cp);
+      if (status == 1 && normal != nullptr) status = red_constrnormplan(vts, pts, normal);
+      break;
+    case BSPL_FACE:
+      status = red_vtxparvalbspl(vts, pts, corners);
+      if (status == 1) red_constrpntbspl(vts, pts, cp);
+      if (status == 1 && normal != nullptr) status = red_constrnormbspl(vts, pts, normal);
+      break;
+    case BZIE_FACE:
+      status = red_vtxparvalbzie(vts, pts, corners);
+      if (status == 1) red_constrpntbzie(vts, pts, cp);
+      if (status == 1 && normal != nullptr) status = red_constrnormbzie(vts, pts, normal);
+      break;
+    default: return 0;
+  }
+  return status;
+}
+
+void red_lvf_blocks(Red_levelface* L, int top, int n, Geo_type type, Intrp_pts* pts,
+                    Tplgy_pts* vts, Region* geo_region) {
+  // The top face, edges and vertices of SDM lie in a GEO region.
+  auto top_up = [&](Desc_type kind, void* x) {
+    if (top == 1) link_up(kind, 1, x, REGION, geo_region);
+  };
+  Face* tf = L[top].f;
+  send(FACE, 0, SET_F_GEOTYPE, tf->a_ptr, type, word(pts), word(vts));
+  send(FACE, 0, make_message(FACE, top), tf->a_ptr);
+  for (int k = top + 1; k < 5; ++k) {
+    send(FACE, 0, CPY_F_GEOTYPE, L[k].f->a_ptr, word(tf->a_ptr));
     send(FACE, 0, make_message(FACE, k), L[k].f->a_ptr);
   }
   {
     void* faces[5] = {L[0].f, L[1].f, L[2].f, L[3].f, L[4].f};
-    link_chain(FACE, faces);
+    link_chain(FACE, faces, top);
+    top_up(FACE, tf);
   }
 
-  // Edges and vertices, with the found flags of the last level.
-  auto* fdesc = reinterpret_cast<Fgeomdesc_attr*>(send(FACE, 0, GET_F_GEOMDESC, gf->a_ptr));
+  // Edges and vertices, with the found flags of the last level. The top
+  // edge and the one below it carry the curve.
+  auto* fdesc = reinterpret_cast<Fgeomdesc_attr*>(send(FACE, 0, GET_F_GEOMDESC, tf->a_ptr));
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
     if (!L[4].fe[i]) {
-      Edge* e[5] = {L[0].e[i], L[1].e[i], L[2].e[i], L[3].e[i], L[4].e[i]};
+      Edge* e[5] = {};
+      for (int k = top; k < 5; ++k) e[k] = L[k].e[i];
       if (fdesc != nullptr && fdesc->geo_func != nullptr && fdesc->geo_func->edgedesc_func) {
-        Map_pnt ends[2] = {L[0].c[i], L[0].c[j]};
+        Map_pnt ends[2] = {L[top].c[i], L[top].c[j]};
         Geo_type etype = FREE_GEOT;
         Intrp_pts ip{0, 0, nullptr};
         fdesc->geo_func->edgedesc_func(fdesc, ends, &etype, &ip);
-        red_sas_edge(SET_E_GEOTYPE, e[0]->a_ptr, etype, word(&ip));
+        red_sas_edge(SET_E_GEOTYPE, e[top]->a_ptr, etype, word(&ip));
         if (ip.points != nullptr) utl_free(ip.points);
       }
-      send(EDGE, 0, MAKE_GEO_EDGE, e[0]->a_ptr);
-      send(EDGE, 0, CPY_E_GEOTYPE, e[1]->a_ptr, word(e[0]->a_ptr));
-      send(EDGE, 0, MAKE_SDM_EDGE, e[1]->a_ptr);
-      send(EDGE, 0, CPY_E_GEOTYPE, e[2]->a_ptr, word(e[1]->a_ptr));
-      send(EDGE, 0, MAKE_SRG_EDGE, e[2]->a_ptr);
-      send(EDGE, 0, MAKE_SDV_EDGE, e[3]->a_ptr);
-      send(EDGE, 0, MAKE_MSH_EDGE, e[4]->a_ptr);
+      for (int k = top; k < 5; ++k) {
+        if (k > top && k <= 2) send(EDGE, 0, CPY_E_GEOTYPE, e[k]->a_ptr, word(e[k - 1]->a_ptr));
+        send(EDGE, 0, make_message(EDGE, k), e[k]->a_ptr);
+      }
       void* ents[5] = {e[0], e[1], e[2], e[3], e[4]};
-      link_chain(EDGE, ents);
+      link_chain(EDGE, ents, top);
+      top_up(EDGE, e[top]);
     }
     if (!L[4].fv[i]) {
-      void* ents[5] = {L[0].v[i], L[1].v[i], L[2].v[i], L[3].v[i], L[4].v[i]};
-      for (int k = 0; k < 5; ++k) send(VERTEX, 0, make_message(VERTEX, k), block_of(VERTEX, ents[k]));
-      link_chain(VERTEX, ents);
+      void* ents[5] = {};
+      for (int k = top; k < 5; ++k) ents[k] = L[k].v[i];
+      for (int k = top; k < 5; ++k)
+        send(VERTEX, 0, make_message(VERTEX, k), block_of(VERTEX, ents[k]));
+      link_chain(VERTEX, ents, top);
+      top_up(VERTEX, ents[top]);
     }
   }
+}
 
-  // A new region on every level.
-  if (L[0].newr != nullptr && L[1].newr != nullptr && L[2].newr != nullptr &&
-      L[3].newr != nullptr && L[4].newr != nullptr) {
-    void* regions[5];
-    for (int k = 0; k < 5; ++k) {
-      regions[k] = L[k].newr;
-      send(REGION, 0, make_message(REGION, k), L[k].newr->a_ptr);
-    }
-    link_chain(REGION, regions);
-    for (int k = 0; k < 5; ++k) {
-      red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
-      red_chglkshells(L[k].r, L[k].newr, L[k].constsh, L[k].news);
-    }
-    red_setmodel(GEO_MODEL);
-    float box_old[6] = {0, 0, 0, 0, 0, 0};
-    float box_new[6] = {0, 0, 0, 0, 0, 0};
-    red_chk_bndbox(L[0].r, box_old);
-    red_chk_bndbox(L[0].newr, box_new);
-    for (int k = 0; k < 5; ++k) {
-      store_region_box(L[k].r, box_old);
-      store_region_box(L[k].newr, box_new);
-    }
+int red_lvf_regions(Red_levelface* L, int top, Region* geo_region) {
+  for (int k = top; k < 5; ++k)
+    if (L[k].newr == nullptr) return 0;
+  void* regions[5] = {};
+  for (int k = top; k < 5; ++k) {
+    regions[k] = L[k].newr;
+    send(REGION, 0, make_message(REGION, k), L[k].newr->a_ptr);
+  }
+  link_chain(REGION, regions, top);
+  if (top == 1) link_up(REGION, 1, L[1].newr, REGION, geo_region);
+  for (int k = top; k < 5; ++k) {
+    red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k));
+    red_chglkshells(L[k].r, L[k].newr, L[k].constsh, L[k].news);
+  }
+  red_setmodel(static_cast<M_sub_type>(GEO_MODEL + top));
+  float box_old[6] = {0, 0, 0, 0, 0, 0};
+  float box_new[6] = {0, 0, 0, 0, 0, 0};
+  red_chk_bndbox(L[top].r, box_old);
+  red_chk_bndbox(L[top].newr, box_new);
+  for (int k = top; k < 5; ++k) {
+    store_region_box(L[k].r, box_old);
+    store_region_box(L[k].newr, box_new);
   }
   return 1;
 }

@@ -698,13 +698,10 @@ int red_a_genextf(int num_verts, Map_pnt* coords, Region* r, Edge** edges, int* 
                            wing_orient.data(), OUTSIDE, newf, newr, news);
 }
 
-int red_a_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge** edges,
-               int* found_edges, Vertex** verts, int* found_verts, Face** newf, Region** newr,
-               Shell** constsh, Shell** news, int loc, Edge** e_list, Vertex** v_list) {
+int red_chk_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge** edges,
+                 int* found_edges, Vertex** verts, int* found_verts, Face** wings,
+                 Orient* wing_orient, Shell** constsh, int loc, Edge** e_list, Vertex** v_list) {
   const int n = num_verts;
-  *newf = nullptr;
-  *newr = nullptr;
-  *news = nullptr;
   *constsh = nullptr;
   if (loc != 0 && loc != 1) return 0;
   std::vector<GeoPoint> pts(static_cast<size_t>(n));
@@ -754,8 +751,10 @@ int red_a_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge*
         (red_vertex_crack_side(verts[i]) == RED_SMAIN || red_vertex_branch_first(verts[i])) &&
         !red_chk_vmshcrkside(&centroid, &verts[i]))
       return 0;
-  std::vector<Face*> wings(static_cast<size_t>(n), nullptr);
-  std::vector<Orient> wing_orient(static_cast<size_t>(n), UNSPECIFIED);
+  for (int i = 0; i < n; ++i) {
+    wings[i] = nullptr;
+    wing_orient[i] = UNSPECIFIED;
+  }
   for (int i = 0; i < n; ++i) {
     edges[i] = nullptr;
     found_edges[i] = 0;
@@ -785,6 +784,21 @@ int red_a_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge*
     if (!ok) return ok;
     if (*constsh == nullptr) *constsh = s;
   }
+  return 1;
+}
+
+int red_a_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge** edges,
+               int* found_edges, Vertex** verts, int* found_verts, Face** newf, Region** newr,
+               Shell** constsh, Shell** news, int loc, Edge** e_list, Vertex** v_list) {
+  const int n = num_verts;
+  *newf = nullptr;
+  *newr = nullptr;
+  *news = nullptr;
+  std::vector<Face*> wings(static_cast<size_t>(n), nullptr);
+  std::vector<Orient> wing_orient(static_cast<size_t>(n), UNSPECIFIED);
+  const int ok = red_chk_genf(n, coords, r, normal, edges, found_edges, verts, found_verts,
+                              wings.data(), wing_orient.data(), constsh, loc, e_list, v_list);
+  if (ok != 1) return ok;
   const Orient face_orient = loc == 0 ? SAME : OUTSIDE;
   return make_polygon_face(n, coords, r, edges, found_edges, verts, found_verts, wings.data(),
                            wing_orient.data(), face_orient, newf, newr, news);

@@ -42,6 +42,11 @@ int red_a_genextf(int num_verts, Map_pnt* coords, Region* r, Edge** edges, int* 
 // Nothing is made.
 int red_chk_genextf(int num_verts, Map_pnt* coords, Edge** edges, int* found_edges,
                     Vertex** verts, int* found_verts, Face** wings, Shell** constsh);
+// The look-ups and wing checks of red_a_genf alone (wings, wing_orient:
+// num_verts entries). Nothing is made.
+int red_chk_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edge** edges,
+                 int* found_edges, Vertex** verts, int* found_verts, Face** wings,
+                 Orient* wing_orient, Shell** constsh, int loc, Edge** e_list, Vertex** v_list);
 // A face bounded by the polygon inside r (loc 0) or on its outside (loc
 // 1); e_list and v_list (entries may be null) give known edges and
 // vertices.

@@ -44,7 +44,7 @@ bool main_side(Desc_type kind, Attr_ptr a) {
 
 }  // namespace
 
-int red_d_genf(Face* f, int flag) {
+int red_chk_dgenf(Face* f) {
   int n_loops = 0;
   red_g_nlf(f, &n_loops);
   if (n_loops > 1) {
@@ -56,6 +56,11 @@ int red_d_genf(Face* f, int flag) {
     refuse("FOUND_DGF_DANGEDGE");
     return 0;
   }
+  return 1;
+}
+
+int red_d_genf(Face* f, int flag) {
+  if (!red_chk_dgenf(f)) return 0;
   // The loop's edges in loop order, each once.
   std::vector<Edge*> edges;
   Edgeuse* first = f->ffu_ptr->fulu_ptr->dwn.lueu_ptr;

@@ -26,6 +26,9 @@ int red_nm_genemerge(Edge* e_del, Vertex* v_surv);
 // Deletes a face with a single loop; flag 0 also deletes the edges and
 // vertices left dangling.
 int red_d_genf(Face* f, int flag);
+// The refusals of red_d_genf alone (more than one loop, a dangling edge),
+// reported as it reports them. 1 when the face may be deleted.
+int red_chk_dgenf(Face* f);
 // Deletes an edge, keeping f_surv when two faces merge, and its end
 // vertices left without edges; *f_deleted tells whether a face went.
 int red_d_genev(Edge* e, Face* f_surv, int* f_deleted);

@@ -307,8 +307,8 @@ TEST_F(UpkeepTest, FaceOfItsOwnSurfaceTurnsOverOnAllLevels) {
       EXPECT_FLOAT_EQ(uv_of(vu).u, 1.0f - p.x) << level;
     }
   }
-  // The second region step is the area clearing's own.
-  const std::vector<std::string> want = {"red_d_locsdmregion", "red_d_locsdmregion"};
+  // Every step is a real operator now: none is recorded.
+  const std::vector<std::string> want = {};
   EXPECT_EQ(ops_called(), want);
   EXPECT_SOUND();
 }
@@ -477,8 +477,7 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
-  // The area clearing's region step.
-  const std::vector<std::string> want = {"red_d_locsdmregion"};
+  const std::vector<std::string> want = {"red_d_sdmarea"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
   EXPECT_EQ(pieces_under(child), 2);
