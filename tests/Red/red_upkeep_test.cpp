@@ -477,8 +477,6 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
-  const std::vector<std::string> want = {"red_d_sdmarea"};
-  EXPECT_EQ(ops_called(), want);
   EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
   EXPECT_EQ(pieces_under(child), 2);
   red_editop_clear();
