@@ -21,13 +21,3 @@ int red_d_locsdmregion(Face* f_geo, Region* r_geo) {
 }
 
 void red_d_sdmarea(Face* geo_face) { note("red_d_sdmarea", geo_face); }
-
-int red_sqz_ge(Edge** e_geo) {
-  note("red_sqz_ge", *e_geo);
-  return red_editop_record().sqz_ge_answer;
-}
-
-int red_sqz_hge(Edge* e_geo) {
-  note("red_sqz_hge", e_geo);
-  return red_editop_record().sqz_hge_answer;
-}

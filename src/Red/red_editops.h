@@ -63,11 +63,9 @@ struct Red_editop_call {
   float ratio;
   int flag;
 };
-// The calls since the last clear, and the answers the squeezes give.
+// The calls since the last clear.
 struct Red_editop_record {
   std::vector<Red_editop_call> calls;
-  int sqz_ge_answer = 1;
-  int sqz_hge_answer = 1;
 };
 Red_editop_record& red_editop_record();
 void red_editop_clear();

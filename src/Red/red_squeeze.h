@@ -14,3 +14,9 @@ int red_sqz_se(Edge* e_srg);
 // Hierarchical resets of the levels below a GEO and an SDM edge; 1 or 0.
 int red_sqz_hge(Edge* e_geo);
 int red_sqz_hde(Edge* e_sdm);
+
+// The squeeze slot of the remaining edge's geometry table: the geometry of
+// the remaining edge and the removed one together, in pts (a program-heap
+// polyline of the caller). Installed by the attribute schema; until then
+// it builds nothing (0).
+extern int (*red_edge_squeeze)(Edge* e_rem, Edge* e_del, Intrp_pts* pts);

@@ -12,6 +12,8 @@
 #include "Red/red_index.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
+#include "Red/red_split.h"
+#include "Red/red_squeeze.h"
 #include "Red/red_subdiv.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_fraccode.h"
@@ -258,6 +260,17 @@ int edge_minsubdv_hook(Edge* e, int* n) {
 int edge_subdvd_hook(Edge* e, int n, int tquad, double ratio, GeoPoint* coords) {
   Egeomdesc_attr* d = edge_desc(e);
   return d ? d->geo_func->subdvd_func(e->a_ptr, n, tquad, ratio, coords) : 0;
+}
+int edge_split_hook(Edge* e, double ratio, Intrp_pts* org_pts, Intrp_pts* new_pts) {
+  Egeomdesc_attr* d = edge_desc(e);
+  return d && d->geo_func->split_func ? d->geo_func->split_func(e->a_ptr, ratio, org_pts, new_pts)
+                                      : 0;
+}
+int edge_squeeze_hook(Edge* e_rem, Edge* e_del, Intrp_pts* pts) {
+  Egeomdesc_attr* d = edge_desc(e_rem);
+  return d && d->geo_func->squeeze_func
+             ? d->geo_func->squeeze_func(e_rem->a_ptr, e_del->a_ptr, pts)
+             : 0;
 }
 int edge_reverse_hook(Edge* e) {
   Egeomdesc_attr* d = edge_desc(e);
@@ -590,6 +603,8 @@ void sas_init() {
   red_edge_minsubdv = edge_minsubdv_hook;
   red_edge_reverse = edge_reverse_hook;
   red_edge_subdvd = edge_subdvd_hook;
+  red_edge_split = edge_split_hook;
+  red_edge_squeeze = edge_squeeze_hook;
   hidden_links.clear();
   sas_surf_reset();
   sas_init_geomfunc();

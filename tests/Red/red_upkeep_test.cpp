@@ -307,8 +307,7 @@ TEST_F(UpkeepTest, FaceOfItsOwnSurfaceTurnsOverOnAllLevels) {
       EXPECT_FLOAT_EQ(uv_of(vu).u, 1.0f - p.x) << level;
     }
   }
-  const std::vector<std::string> want = {"red_d_locsdmregion", "red_d_sdmarea", "red_sqz_hge",
-                                         "red_sqz_hge",        "red_sqz_hge",   "red_sqz_hge"};
+  const std::vector<std::string> want = {"red_d_locsdmregion", "red_d_sdmarea"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_SOUND();
 }
@@ -468,8 +467,8 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
     EXPECT_EQ(kt::red_check_level_links(), "");
   }
 
-  // Reversing the edge: squeezes, the curve, then the subdivision; a
-  // refused squeeze stops it with 0 before the subdivision changes.
+  // Reversing the edge: squeezes (clearing the area of the face around
+  // it), the curve, then the subdivision.
   static int reversed;
   reversed = 0;
   red_edge_reverse = [](Edge*) { return ++reversed; };
@@ -477,19 +476,10 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
-  const std::vector<std::string> want = {"red_sqz_ge", "red_sqz_hge"};
+  const std::vector<std::string> want = {"red_d_sdmarea"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
   EXPECT_EQ(pieces_under(child), 2);
-  minsubdv_answer = 4;
-  for (int refuse = 0; refuse < 2; ++refuse) {
-    red_editop_clear();
-    (refuse == 0 ? red_editop_record().sqz_ge_answer : red_editop_record().sqz_hge_answer) = 0;
-    EXPECT_EQ(red_rev_edge(geo), 0);
-    EXPECT_EQ(reversed, 1);
-    EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
-    EXPECT_EQ(pieces_under(child), 2);
-  }
   red_editop_clear();
   EXPECT_EQ(kt::red_check_invariants(), "");
   EXPECT_EQ(kt::red_check_level_links(), "");
