@@ -20,4 +20,3 @@ int red_d_locsdmregion(Face* f_geo, Region* r_geo) {
   return 1;
 }
 
-void red_d_sdmarea(Face* geo_face) { note("red_d_sdmarea", geo_face); }

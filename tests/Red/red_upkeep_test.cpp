@@ -307,7 +307,8 @@ TEST_F(UpkeepTest, FaceOfItsOwnSurfaceTurnsOverOnAllLevels) {
       EXPECT_FLOAT_EQ(uv_of(vu).u, 1.0f - p.x) << level;
     }
   }
-  const std::vector<std::string> want = {"red_d_locsdmregion", "red_d_sdmarea"};
+  // The second region step is the area clearing's own.
+  const std::vector<std::string> want = {"red_d_locsdmregion", "red_d_locsdmregion"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_SOUND();
 }
@@ -476,7 +477,9 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
-  const std::vector<std::string> want = {"red_d_sdmarea"};
+  // The squeezes and the area clearing are real; the clearing's region
+  // step is still recorded.
+  const std::vector<std::string> want = {"red_d_locsdmregion"};
   EXPECT_EQ(ops_called(), want);
   EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
   EXPECT_EQ(pieces_under(child), 2);
