@@ -428,6 +428,67 @@ TEST_F(AddEdge, SdmEntitiesFollowTheGeoHalfTheyLieIn) {
   }
 }
 
+// The carrying step alone under a GEO diagonal, with SDM edges left in
+// both halves (nothing cleared): each SDM edge and its free vertex follow
+// the GEO half they lie in.
+TEST_F(AddEdge, CarriedEdgeReparentsWhatLiesInTheNewHalf) {
+  Face* geo = nullptr;
+  ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
+  sdm_strut(geo);  // from (1, 0), below the diagonal
+  {
+    MapLine d = line(level_face(geo, 1), {0, 1, 0}, {0.3f, 0.8f, 0});
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    ASSERT_EQ(red_a_de(&d, &e, &nf), 1);
+  }
+  EXPECT_MODEL_SOUND();
+  // The GEO edge and face by the generic operator, with their blocks.
+  MapLine c = line(geo, {0, 0, 0}, {1, 1, 0});
+  red_setmodel(GEO_MODEL);
+  Map_pnt pts[2] = {c.pt0, c.pt1};
+  int found[2] = {0, 0};
+  Vertex* verts[2] = {nullptr, nullptr};
+  Edge* e = nullptr;
+  Orient dir = UNSPECIFIED;
+  Face* cf = nullptr;
+  Face* nf = nullptr;
+  ASSERT_EQ(red_a_manife(pts, &e, &dir, found, verts, &cf, &nf), 1);
+  ASSERT_NE(nf, nullptr);
+  ASSERT_EQ(found[0] + found[1], 2);
+  kt::red_lv(EDGE, 0, MAKE_GEO_EDGE, e->a_ptr);
+  kt::red_lv(FACE, 0, CPY_F_GEOTYPE, nf->a_ptr, sas_w(cf->a_ptr));
+  kt::red_lv(FACE, 0, MAKE_GEO_FACE, nf->a_ptr);
+  ASSERT_EQ(red_a_hde(&c, verts, found, e, cf, nf), 1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(kt::red_counts(1), (kt::RedCounts{2, 7, 6, 1}));
+  Face* lower = face_has_corner(cf, {1, 0, 0}) ? cf : nf;
+  Face* upper = lower == cf ? nf : cf;
+  // The SRG pieces below them are children of SDM edges and vertices.
+  for (int k = 1; k < 2; ++k) {
+    const int get_kind = k == 1 ? GET_D_UPPTR : GET_S_UPPTR;
+    const int get_parent = k == 1 ? GET_D_G_PTR : GET_S_D_PTR;
+    Face* lo = k == 1 ? lower : kt::red_child(lower, 0);
+    Face* up = k == 1 ? upper : kt::red_child(upper, 0);
+    int struts = 0;
+    for (Vertex* v : kt::red_level_vertices(k)) {
+      if (kt::red_lv(VERTEX, GEO_MODEL + k, get_kind, v->a_ptr) != FACE) continue;
+      GeoPoint p = kt::red_xyz(v);
+      const intptr_t parent = kt::red_lv(VERTEX, GEO_MODEL + k, get_parent, v->a_ptr);
+      EXPECT_EQ(parent, sas_w(p.y < p.x ? lo : up)) << p.x << "," << p.y;
+      ++struts;
+      for (Edge* x : kt::red_level_edges(k)) {
+        Vertex* a = nullptr;
+        Vertex* b = nullptr;
+        red_g_ve(x, &a, &b);
+        if (a == v || b == v) {
+          EXPECT_EQ(kt::red_lv(EDGE, GEO_MODEL + k, get_parent, x->a_ptr), parent);
+        }
+      }
+    }
+    EXPECT_EQ(struts, 2);
+  }
+}
+
 // The ratio of a point along an edge, from either end; wire edges and
 // edges of zero parameter length give none.
 TEST_F(AddEdge, RatioAlongAnEdge) {
