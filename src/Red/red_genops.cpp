@@ -1,6 +1,8 @@
 // The hierarchical editing framework shared by the editing operators: the
 // empty five-level database.
 #include "Red/red_editops.h"
+#include "Red/red_clear.h"
+#include "Red/red_ring.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
@@ -145,12 +147,24 @@ bool inside(const float uv[2], Face* f) {
 // Moves to newf the children at `level` (SDM or SRG) of constf that lie
 // inside newf by the parameters of their vertex uses. get_kind is the
 // typed-link message of the level; faces test it only when faces_typed.
+// The children that can lie inside newf are those of the area below it:
+// the faces reached from newf's down link across edges inside newf or
+// constf (the new edge's children lie on an edge and bound that area), so
+// the cost is that of the area. Without a down link the level is walked.
 void reparent(M_sub_type level, int get_kind, bool faces_typed, int get_parent, int set_parent,
               Face* constf, Face* newf, Face* skip) {
   red_setmodel(level);
   Model* m = nullptr;
   red_getcurrmodel(&m);
   if (m == nullptr) return;
+  const M_sub_type parent_level = level == SDM_MODEL ? GEO_MODEL : SDM_MODEL;
+  Red_area area = red_area_below(newf, parent_level, constf);
+  red_setmodel(level);
+  if (area.faces.empty()) {
+    area.faces = red_ring_list(m->mf_ptr, &Face::f_next);
+    area.edges = red_ring_list(m->me_ptr, &Edge::e_next);
+    area.vertices = red_ring_list(m->mv_ptr, &Vertex::v_next);
+  }
   const intptr_t old_parent = reinterpret_cast<intptr_t>(constf);
   const intptr_t new_parent = reinterpret_cast<intptr_t>(newf);
   auto child_of = [&](Desc_type kind, Attr_ptr a, bool typed) {
@@ -158,45 +172,33 @@ void reparent(M_sub_type level, int get_kind, bool faces_typed, int get_parent, 
     if (typed && red_sas_level(kind, level, get_kind, a, 0) != FACE) return false;
     return red_sas_level(kind, level, get_parent, a, 0) == old_parent;
   };
-  if (Face* first = m->mf_ptr) {
-    Face* f = first;
-    do {
-      if (f != skip && child_of(FACE, f->a_ptr, faces_typed)) {
-        Loop* l = nullptr;
-        Vertexuse* vu = nullptr;
-        red_g_lf(f, FIRST, &l);
-        if (l != nullptr) red_g_vul(l, FIRST, &vu);
-        float uv[2];
-        if (uv_of_use(vu, uv) && inside(uv, newf))
-          red_sas_level(FACE, level, set_parent, f->a_ptr, new_parent);
-      }
-      f = f->f_next;
-    } while (f != nullptr && f != first);
-  }
-  if (Edge* first = m->me_ptr) {
-    Edge* e = first;
-    do {
-      if (child_of(EDGE, e->a_ptr, true)) {
-        Vertexuse* vu1 = nullptr;
-        Vertexuse* vu2 = nullptr;
-        red_g_vue(e, &vu1, &vu2);
-        float a[2], b[2];
-        if (uv_of_use(vu1, a) && uv_of_use(vu2, b)) {
-          const float mid[2] = {(a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f};
-          if (inside(mid, newf)) red_sas_level(EDGE, level, set_parent, e->a_ptr, new_parent);
-        }
-      }
-      e = e->e_next;
-    } while (e != nullptr && e != first);
-  }
-  if (Vertex* first = m->mv_ptr) {
-    Vertex* v = first;
-    do {
+  for (Face* f : area.faces) {
+    if (f != skip && child_of(FACE, f->a_ptr, faces_typed)) {
+      Loop* l = nullptr;
+      Vertexuse* vu = nullptr;
+      red_g_lf(f, FIRST, &l);
+      if (l != nullptr) red_g_vul(l, FIRST, &vu);
       float uv[2];
-      if (child_of(VERTEX, v->a_ptr, true) && uv_of_use(v->vvu_ptr, uv) && inside(uv, newf))
-        red_sas_level(VERTEX, level, set_parent, v->a_ptr, new_parent);
-      v = v->v_next;
-    } while (v != nullptr && v != first);
+      if (uv_of_use(vu, uv) && inside(uv, newf))
+        red_sas_level(FACE, level, set_parent, f->a_ptr, new_parent);
+    }
+  }
+  for (Edge* e : area.edges) {
+    if (child_of(EDGE, e->a_ptr, true)) {
+      Vertexuse* vu1 = nullptr;
+      Vertexuse* vu2 = nullptr;
+      red_g_vue(e, &vu1, &vu2);
+      float a[2], b[2];
+      if (uv_of_use(vu1, a) && uv_of_use(vu2, b)) {
+        const float mid[2] = {(a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f};
+        if (inside(mid, newf)) red_sas_level(EDGE, level, set_parent, e->a_ptr, new_parent);
+      }
+    }
+  }
+  for (Vertex* v : area.vertices) {
+    float uv[2];
+    if (child_of(VERTEX, v->a_ptr, true) && uv_of_use(v->vvu_ptr, uv) && inside(uv, newf))
+      red_sas_level(VERTEX, level, set_parent, v->a_ptr, new_parent);
   }
 }
 

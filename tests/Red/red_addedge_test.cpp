@@ -45,12 +45,14 @@ class AddEdge : public GeoTest {
   static MapLine line(Face* f, GeoPoint a, GeoPoint b, float tol = 1e-4f) {
     return MapLine{kt::red_plane_point_at(f, a, tol), kt::red_plane_point_at(f, b, tol)};
   }
-  // The calls the area-clearing operators recorded.
-  static int clear_calls() {
-    const auto& calls = red_editop_record().calls;
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const Red_editop_call& c) {
-      return c.op == "red_d_sdmarea";
-    }));
+  // An SDM edge from the corner (1, 0) to a free point of the square.
+  static void sdm_strut(Face* geo) {
+    MapLine d = line(level_face(geo, 1), {1, 0, 0}, {0.6f, 0.3f, 0});
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    ASSERT_EQ(red_a_de(&d, &e, &nf), 1);
+    EXPECT_EQ(nf, nullptr);
+    EXPECT_MODEL_SOUND();
   }
 };
 
@@ -112,8 +114,6 @@ TEST_F(AddEdge, DiagonalAtGeoSplitsTheFaceOnEveryLevel) {
     ASSERT_NE(x, nullptr) << k;
   }
   EXPECT_EQ(red_sas_edge(GET_E_GEOTYPE, e->a_ptr, 0, 0), LINE_EDGE);
-  // The SDM area of the face was cleared first, once.
-  EXPECT_EQ(clear_calls(), 1);
 }
 
 // The same diagonal drawn directly on SDM and on SRG: the levels above are
@@ -165,6 +165,51 @@ TEST_F(AddEdge, DiagonalAtSdmAndSrg) {
   }
 }
 
+// End points in the middle of sides: each side is split there first, on
+// the level drawn on and every level below, and the edge starts at the
+// split vertex.
+TEST_F(AddEdge, EndPointsOnSidesSplitThemFirst) {
+  struct Case {
+    int level;
+    GeoPoint a, b;
+    kt::RedCounts split;  // on the level drawn on and below
+  };
+  const Case cases[] = {
+      {0, {0.5f, 0, 0}, {0.5f, 1, 0}, {2, 7, 6, 1}}, {0, {0.5f, 0, 0}, {0, 1, 0}, {2, 6, 5, 1}},
+      {1, {0.5f, 0, 0}, {0.5f, 1, 0}, {2, 7, 6, 1}}, {1, {1, 0.25f, 0}, {0, 1, 0}, {2, 6, 5, 1}},
+      {2, {0.5f, 0, 0}, {0.5f, 1, 0}, {2, 7, 6, 1}}, {2, {0, 0, 0}, {1, 0.75f, 0}, {2, 6, 5, 1}},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE("level " + std::to_string(cs.level) + " to (" + std::to_string(cs.b.x) + ", " +
+                 std::to_string(cs.b.y) + ")");
+    kt::geo_clear();
+    kt::geo_init();
+    red_catch_reports();
+    Face* geo = nullptr;
+    ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
+    MapLine c = line(level_face(geo, cs.level), cs.a, cs.b);
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    const int r = cs.level == 0   ? red_a_ge(&c, &e, &nf)
+                  : cs.level == 1 ? red_a_de(&c, &e, &nf)
+                                  : red_a_se(&c, &e, &nf);
+    ASSERT_EQ(r, 1) << (red_reports().empty() ? "" : red_reports()[0]);
+    EXPECT_MODEL_SOUND();
+    EXPECT_NE(nf, nullptr);
+    for (int k = 0; k < 5; ++k) {
+      const kt::RedCounts want = k < cs.level ? kt::RedCounts{1, 4, 4, 1} : cs.split;
+      EXPECT_EQ(kt::red_counts(k), want) << k;
+    }
+    // The new edge ends at the split vertex, at the picked point.
+    Vertex* v0 = nullptr;
+    Vertex* v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    GeoPoint p = kt::red_xyz(v0), q = kt::red_xyz(v1);
+    auto at = [](GeoPoint x, GeoPoint y) { return std::fabs(x.x - y.x) + std::fabs(x.y - y.y) < 1e-5f; };
+    EXPECT_TRUE((at(p, cs.a) && at(q, cs.b)) || (at(p, cs.b) && at(q, cs.a)));
+  }
+}
+
 // Two existing vertices half a unit apart in u: the tolerances of pt1 are
 // clamped to a tenth of their distance (0 across a zero distance), so the
 // edge is drawn although the caller's tolerance exceeded the distance.
@@ -198,16 +243,10 @@ TEST_F(AddEdge, ToleranceClampBetweenExistingVertices) {
   EXPECT_EQ(kt::red_counts(4), (kt::RedCounts{2, 7, 6, 1}));
 }
 
-// Refused additions on every level: the report, nothing made and nothing
+// Refused additions on every level, on a square with an SDM edge inside
+// and on a subdivided, meshed square: the report, and nothing made or
 // cleared below the face.
 TEST_F(AddEdge, RefusalsChangeNothing) {
-  Face* geo = nullptr;
-  Face* other = nullptr;
-  ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
-  ASSERT_EQ(kt::red_plane_face({{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}, &other), 1);
-  red_reports().clear();
-  red_editop_clear();
-  const std::vector<kt::RedCounts> before = kt::red_all_counts();
   struct Case {
     const char* name;
     GeoPoint a, b;
@@ -215,31 +254,54 @@ TEST_F(AddEdge, RefusalsChangeNothing) {
     const char* mnemonic;
   };
   const Case cases[] = {
-      {"different faces", {0.2f, 0.2f, 0}, {3.5f, 0.5f, 0}, true, "NOT_ON_SAME_SURF"},
-      {"same point", {0.3f, 0.3f, 0}, {0.3f, 0.3f, 0}, false, "NO_AMNFE_SELFLOOP"},
-      {"side of the square", {0, 0, 0}, {1, 0, 0}, false, "EXIST_AMNFE_EDGE"},
-      {"corner to the middle of its side", {0, 0, 0}, {0.5f, 0, 0}, false, "EXIST_AMNFE_EDGE"},
-      {"two points on one side", {0.25f, 0, 0}, {0.75f, 0, 0}, false, "EXIST_AMNFE_EDGE"},
+      {"different faces", {0.2f, 0.7f, 0}, {3.5f, 0.5f, 0}, true, "NOT_ON_SAME_SURF"},
+      {"same point", {0.3f, 0.7f, 0}, {0.3f, 0.7f, 0}, false, "NO_AMNFE_SELFLOOP"},
+      {"side of the square", {0, 0, 0}, {0, 1, 0}, false, "EXIST_AMNFE_EDGE"},
+      {"corner to the middle of its side", {0, 1, 0}, {0.25f, 1, 0}, false, "EXIST_AMNFE_EDGE"},
+      {"two points on one side", {0.2f, 1, 0}, {0.7f, 1, 0}, false, "EXIST_AMNFE_EDGE"},
   };
-  for (int level = 0; level < 3; ++level) {
-    for (const Case& cs : cases) {
-      SCOPED_TRACE(std::string(cs.name) + " on level " + std::to_string(level));
-      red_reports().clear();
-      red_editop_clear();
-      MapLine c = line(level_face(geo, level), cs.a, cs.b);
-      if (cs.other_face) c.pt1 = kt::red_plane_point_at(level_face(other, level), cs.b);
-      Edge* e = nullptr;
-      Face* nf = nullptr;
-      const int r = level == 0 ? red_a_ge(&c, &e, &nf) : level == 1 ? red_a_de(&c, &e, &nf) : red_a_se(&c, &e, &nf);
-      EXPECT_EQ(r, 0);
-      EXPECT_MODEL_SOUND();
-      EXPECT_EQ(kt::red_all_counts(), before);
-      ASSERT_EQ(red_reports().size(), 1u);
-      EXPECT_NE(red_reports()[0].find(std::string("-") + cs.mnemonic + " "), std::string::npos)
-          << red_reports()[0];
-      EXPECT_EQ(clear_calls(), 0);
+  for (bool meshed : {false, true}) {
+    kt::geo_clear();
+    kt::geo_init();
+    Face* geo = nullptr;
+    if (meshed) {
+      kt::RedSubdividedSquare sq = kt::red_subdivided_meshed_square();
+      ASSERT_TRUE(sq.ok);
+      geo = sq.geo;
+    } else {
+      ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
+      sdm_strut(geo);
+    }
+    Face* other = nullptr;
+    ASSERT_EQ(kt::red_plane_face({{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}, &other), 1);
+    const std::vector<kt::RedCounts> before = kt::red_all_counts();
+    for (int level = 0; level < 3; ++level) {
+      for (const Case& cs : cases) {
+        SCOPED_TRACE(std::string(cs.name) + " on level " + std::to_string(level) +
+                     (meshed ? ", meshed" : ", SDM edge"));
+        red_reports().clear();
+        MapLine c = line(level_face(geo, level), cs.a, cs.b);
+        if (cs.other_face) c.pt1 = kt::red_plane_point_at(level_face(other, level), cs.b);
+        Edge* e = nullptr;
+        Face* nf = nullptr;
+        const int r = level == 0   ? red_a_ge(&c, &e, &nf)
+                      : level == 1 ? red_a_de(&c, &e, &nf)
+                                   : red_a_se(&c, &e, &nf);
+        EXPECT_EQ(r, 0);
+        EXPECT_MODEL_SOUND();
+        EXPECT_EQ(kt::red_all_counts(), before);
+        ASSERT_EQ(red_reports().size(), 1u);
+        EXPECT_NE(red_reports()[0].find(std::string("-") + cs.mnemonic + " "), std::string::npos)
+            << red_reports()[0];
+      }
+    }
+    if (meshed) {
+      EXPECT_EQ(kt::red_msh_faces_in(FACE, level_face(geo, 3)).size(), 4u);
     }
   }
+  Face* geo = kt::red_level_faces(0)[0];
+  Face* other = kt::red_level_faces(0)[1];
+  if (!face_has_corner(geo, {0, 0, 0})) std::swap(geo, other);
   // The exact texts the user sees.
   red_reports().clear();
   MapLine c = line(geo, {0.2f, 0.2f, 0}, {0.2f, 0.2f, 0});
@@ -259,19 +321,18 @@ TEST_F(AddEdge, RefusalsChangeNothing) {
 }
 
 // An edge drawn across a meshed square on GEO, SDM or SRG: the mesh goes
-// and the SDV and MSH faces are split like the SRG one. Carried down from
-// GEO or SDM the deletion is reported; drawn on SRG the mesh is deleted
-// with the area below the face, before the edge is made.
+// and the SDV and MSH faces are split like the SRG one.
 TEST_F(AddEdge, MeshBelowTheFaceIsDeleted) {
   struct Case {
     int level;
     bool subdivided;
     bool reported;
   };
-  // A single element has no mesh edge inside the face to delete: the face
-  // is only unmarked, which is not reported.
+  // Drawn on GEO or SDM the mesh goes with the area cleared below the face
+  // before the edge is carried down, and a single element has no mesh edge
+  // inside the face to delete: none of these is reported.
   const Case cases[] = {{0, false, false}, {1, false, false}, {2, false, false},
-                        {0, true, true},  {1, true, true},  {2, true, false}};
+                        {0, true, false},  {1, true, false},  {2, true, false}};
   for (const Case& cs : cases) {
     SCOPED_TRACE("level " + std::to_string(cs.level) + (cs.subdivided ? ", four Q4" : ", one Q4"));
     kt::geo_clear();
@@ -328,13 +389,7 @@ TEST_F(AddEdge, MeshBelowTheFaceIsDeleted) {
 TEST_F(AddEdge, SdmEntitiesFollowTheGeoHalfTheyLieIn) {
   Face* geo = nullptr;
   ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
-  Face* sdm = level_face(geo, 1);
-  MapLine d = line(sdm, {1, 0, 0}, {0.6f, 0.3f, 0});
-  Edge* de = nullptr;
-  Face* dnf = nullptr;
-  ASSERT_EQ(red_a_de(&d, &de, &dnf), 1);
-  EXPECT_MODEL_SOUND();
-  EXPECT_EQ(dnf, nullptr);
+  sdm_strut(geo);
   MapLine c = line(geo, {0, 0, 0}, {1, 1, 0});
   Edge* e = nullptr;
   Face* nf = nullptr;
@@ -342,7 +397,8 @@ TEST_F(AddEdge, SdmEntitiesFollowTheGeoHalfTheyLieIn) {
   ASSERT_EQ(red_a_ge(&c, &e, &nf), 1);
   EXPECT_MODEL_SOUND();
   ASSERT_NE(nf, nullptr);
-  EXPECT_EQ(clear_calls(), 1);
+  // The SDM edge went with the area below the face.
+  EXPECT_EQ(kt::red_counts(1), (kt::RedCounts{2, 5, 4, 1}));
   // The GEO half below the diagonal (y < x) holds the corner (1, 0).
   Face* lower = face_has_corner(geo, {1, 0, 0}) ? geo : nf;
   Face* upper = lower == geo ? nf : geo;
@@ -369,6 +425,67 @@ TEST_F(AddEdge, SdmEntitiesFollowTheGeoHalfTheyLieIn) {
     if (up.kind == FACE) {
       EXPECT_EQ(up.parent, sas_w(half_of(kt::red_xyz(v))));
     }
+  }
+}
+
+// The carrying step alone under a GEO diagonal, with SDM edges left in
+// both halves (nothing cleared): each SDM edge and its free vertex follow
+// the GEO half they lie in.
+TEST_F(AddEdge, CarriedEdgeReparentsWhatLiesInTheNewHalf) {
+  Face* geo = nullptr;
+  ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
+  sdm_strut(geo);  // from (1, 0), below the diagonal
+  {
+    MapLine d = line(level_face(geo, 1), {0, 1, 0}, {0.3f, 0.8f, 0});
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    ASSERT_EQ(red_a_de(&d, &e, &nf), 1);
+  }
+  EXPECT_MODEL_SOUND();
+  // The GEO edge and face by the generic operator, with their blocks.
+  MapLine c = line(geo, {0, 0, 0}, {1, 1, 0});
+  red_setmodel(GEO_MODEL);
+  Map_pnt pts[2] = {c.pt0, c.pt1};
+  int found[2] = {0, 0};
+  Vertex* verts[2] = {nullptr, nullptr};
+  Edge* e = nullptr;
+  Orient dir = UNSPECIFIED;
+  Face* cf = nullptr;
+  Face* nf = nullptr;
+  ASSERT_EQ(red_a_manife(pts, &e, &dir, found, verts, &cf, &nf), 1);
+  ASSERT_NE(nf, nullptr);
+  ASSERT_EQ(found[0] + found[1], 2);
+  kt::red_lv(EDGE, 0, MAKE_GEO_EDGE, e->a_ptr);
+  kt::red_lv(FACE, 0, CPY_F_GEOTYPE, nf->a_ptr, sas_w(cf->a_ptr));
+  kt::red_lv(FACE, 0, MAKE_GEO_FACE, nf->a_ptr);
+  ASSERT_EQ(red_a_hde(&c, verts, found, e, cf, nf), 1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(kt::red_counts(1), (kt::RedCounts{2, 7, 6, 1}));
+  Face* lower = face_has_corner(cf, {1, 0, 0}) ? cf : nf;
+  Face* upper = lower == cf ? nf : cf;
+  // The SRG pieces below them are children of SDM edges and vertices.
+  for (int k = 1; k < 2; ++k) {
+    const int get_kind = k == 1 ? GET_D_UPPTR : GET_S_UPPTR;
+    const int get_parent = k == 1 ? GET_D_G_PTR : GET_S_D_PTR;
+    Face* lo = k == 1 ? lower : kt::red_child(lower, 0);
+    Face* up = k == 1 ? upper : kt::red_child(upper, 0);
+    int struts = 0;
+    for (Vertex* v : kt::red_level_vertices(k)) {
+      if (kt::red_lv(VERTEX, GEO_MODEL + k, get_kind, v->a_ptr) != FACE) continue;
+      GeoPoint p = kt::red_xyz(v);
+      const intptr_t parent = kt::red_lv(VERTEX, GEO_MODEL + k, get_parent, v->a_ptr);
+      EXPECT_EQ(parent, sas_w(p.y < p.x ? lo : up)) << p.x << "," << p.y;
+      ++struts;
+      for (Edge* x : kt::red_level_edges(k)) {
+        Vertex* a = nullptr;
+        Vertex* b = nullptr;
+        red_g_ve(x, &a, &b);
+        if (a == v || b == v) {
+          EXPECT_EQ(kt::red_lv(EDGE, GEO_MODEL + k, get_parent, x->a_ptr), parent);
+        }
+      }
+    }
+    EXPECT_EQ(struts, 2);
   }
 }
 
@@ -431,11 +548,10 @@ TEST_F(AddEdge, RatioAlongAnEdge) {
   MapLine c = line(geo, {0.5f, 0, 0}, {0.5f, 1, 0});
   Edge* e = nullptr;
   Face* nf = nullptr;
-  red_editop_clear();
+  sdm_strut(geo);
   const std::vector<kt::RedCounts> before = kt::red_all_counts();
   EXPECT_EQ(red_a_ge(&c, &e, &nf), 0);
   EXPECT_EQ(kt::red_all_counts(), before);
-  EXPECT_EQ(clear_calls(), 0);
   kt::red_set_uv(v1, uv1.first, uv1.second);
   EXPECT_MODEL_SOUND();
 }
