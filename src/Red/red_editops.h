@@ -1,11 +1,9 @@
 #pragma once
 // The editing operators and the net builder that the topology's upkeep
-// calls. Until the operators themselves are built they record each call
-// and answer success; the net builder declines (0), so that B-spline faces
-// are not merged yet. Edge subdivision is red_subdiv.h.
-#include <string>
-#include <vector>
-
+// calls: the empty five-level model, re-parenting after a face split and
+// the parameters of new vertex uses here; the area clearing, interfaces,
+// squeezes and edge subdivision in their own headers. The net builder
+// declines (0), so that B-spline faces are not merged yet.
 #include "Red/red_geom.h"
 #include "Red/red_clear.h"
 #include "Red/red_intf.h"
@@ -52,23 +50,6 @@ int red_set_shvt_parcoords(Vertex* v);
 // A vertex forming a loop of its own gets par on both sides of its face;
 // 0 for any other vertex.
 int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par);
-
-// One recorded call: the operator's name, its entity and the numbers it
-// was given.
-struct Red_editop_call {
-  std::string op;
-  void* entity;
-  void* other;
-  int n;
-  float ratio;
-  int flag;
-};
-// The calls since the last clear.
-struct Red_editop_record {
-  std::vector<Red_editop_call> calls;
-};
-Red_editop_record& red_editop_record();
-void red_editop_clear();
 
 // Builds a B-spline net over a circuit of n boundary vertices and edges
 // with four corners (indices into v_list), extra interior points or null,

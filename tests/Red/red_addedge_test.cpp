@@ -28,10 +28,8 @@ class AddEdge : public GeoTest {
   void SetUp() override {
     GeoTest::SetUp();
     red_catch_reports();
-    red_editop_clear();
   }
   void TearDown() override {
-    red_editop_clear();
     GeoTest::TearDown();
   }
 
@@ -393,7 +391,6 @@ TEST_F(AddEdge, SdmEntitiesFollowTheGeoHalfTheyLieIn) {
   MapLine c = line(geo, {0, 0, 0}, {1, 1, 0});
   Edge* e = nullptr;
   Face* nf = nullptr;
-  red_editop_clear();
   ASSERT_EQ(red_a_ge(&c, &e, &nf), 1);
   EXPECT_MODEL_SOUND();
   ASSERT_NE(nf, nullptr);

@@ -24,7 +24,6 @@ class DeleteEdge : public GeoTest {
   void SetUp() override {
     GeoTest::SetUp();
     red_catch_reports();
-    red_editop_clear();
   }
 };
 

@@ -163,12 +163,6 @@ int model_level() {
   return m != nullptr ? red_model_level(m) : -1;
 }
 
-std::vector<std::string> ops_called() {
-  std::vector<std::string> out;
-  for (const Red_editop_call& c : red_editop_record().calls) out.push_back(c.op);
-  return out;
-}
-
 class UpkeepTest : public RedTest {
  protected:
   void SetUp() override {
@@ -179,10 +173,8 @@ class UpkeepTest : public RedTest {
       return a ? sas_vertexuse(message, sas_w(a), sas_w(data)) : 0;
     };
     red_edge_len = one_len;
-    red_editop_clear();
   }
   void TearDown() override {
-    red_editop_clear();
     RedTest::TearDown();
   }
 };
@@ -307,9 +299,6 @@ TEST_F(UpkeepTest, FaceOfItsOwnSurfaceTurnsOverOnAllLevels) {
       EXPECT_FLOAT_EQ(uv_of(vu).u, 1.0f - p.x) << level;
     }
   }
-  // Every step is a real operator now: none is recorded.
-  const std::vector<std::string> want = {};
-  EXPECT_EQ(ops_called(), want);
   EXPECT_SOUND();
 }
 
@@ -320,7 +309,6 @@ TEST_F(UpkeepTest, SharedSurfacesAreRefusedUntouched) {
   };
   const Case cases[] = {{1, false}, {4, false}, {10, false}, {6, true}};
   for (const Case& c : cases) {
-    red_editop_clear();
     ot::Lamina l = ot::lamina();
     ot::Lamina other = ot::lamina();
     Surface s(c.ref_cnt);
@@ -330,7 +318,6 @@ TEST_F(UpkeepTest, SharedSurfacesAreRefusedUntouched) {
     EXPECT_EQ(red_rev_geoface(l.f), 0) << c.ref_cnt;
     EXPECT_EQ(s.flat.reversals, 0);
     EXPECT_EQ(l.f->ffu_ptr, fu);
-    EXPECT_TRUE(ops_called().empty());
   }
 }
 
@@ -392,7 +379,6 @@ TEST_F(UpkeepTest, FreeRegionOfSameUsesIsOnlyRelabelled) {
   }
   EXPECT_EQ(red_sup_SetOutsideFU(), 1);
   EXPECT_EQ(model_level(), MSH_MODEL);
-  EXPECT_TRUE(ops_called().empty());
   for (int level = GEO_MODEL; level <= MSH_MODEL; ++level)
     for (Face* f : L.s[level].f) {
       Faceuse* fu = f->ffu_ptr;
@@ -456,7 +442,6 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   const Case cases[] = {{2, 3, mate, 3}, {2, 8, mate, 6}, {1, 3, child, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "side " << c.side << ", minimum " << c.minsubdv);
-    red_editop_clear();
     edge_sides[child] = c.side;
     minsubdv_answer = c.minsubdv;
     red_setmodel(GEO_MODEL);
@@ -473,13 +458,11 @@ TEST_F(UpkeepFiveLevels, CrackEdgeIsSubdividedThroughItsSideOneMate) {
   static int reversed;
   reversed = 0;
   red_edge_reverse = [](Edge*) { return ++reversed; };
-  red_editop_clear();
   minsubdv_answer = 2;
   EXPECT_EQ(red_rev_edge(geo), 1);
   EXPECT_EQ(reversed, 1);
   EXPECT_EQ(subdivision_of(child), std::make_tuple(1, 2, 1.0f));
   EXPECT_EQ(pieces_under(child), 2);
-  red_editop_clear();
   EXPECT_EQ(kt::red_check_invariants(), "");
   EXPECT_EQ(kt::red_check_level_links(), "");
 }
