@@ -27,7 +27,6 @@ int quiet(int, intptr_t, intptr_t) { return 1; }
 void fresh_database() {
   sas_init();
   red_kalvcurr = quiet;
-  red_editop_clear();
 }
 
 int plane_face(std::vector<GeoPoint> pts, Face** f) {

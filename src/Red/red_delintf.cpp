@@ -400,5 +400,26 @@ int red_d_locsdmregion(Face* f_geo, Region* r_geo) {
     }
     return false;
   };
+  // Every interface touching f_geo lies around an edge of the SDM area
+  // below it; most faces have none there, and then the region's faces
+  // need no walk.
+  Red_area area = red_area_below(f_geo, GEO_MODEL);
+  select(1);
+  bool any = false;
+  for (Edge* e : area.edges) {
+    int n = 0;
+    red_g_nfe_unique(e, &n);
+    if (n <= 0) continue;
+    std::vector<Face*> around(static_cast<size_t>(n), nullptr);
+    red_g_f_on_e(e, around.data(), n);
+    for (Face* f : around)
+      if (f != nullptr && lv(FACE, SDM_MODEL, GET_D_UPPTR, f->a_ptr) == REGION &&
+          lv_ptr<Region>(FACE, SDM_MODEL, GET_D_G_PTR, f->a_ptr) == r_geo && touches(f)) {
+        any = true;
+        break;
+      }
+    if (any) break;
+  }
+  if (!any) return 1;
   return delete_interfaces(r_geo, touches);
 }

@@ -93,6 +93,19 @@ bool cells_of(int dims, const double lo[3], const double hi[3], double cell, int
   return true;
 }
 
+// Faces are binned by parameter box within their surface: the cells of
+// one surface are apart from those of another (the third coordinate of a
+// face's cell holds bits of its surface), since faces of many surfaces
+// share one parameter range. The schema reports a new surface like a new
+// box.
+uint64_t surface_bits(const void* surface) {
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(surface));
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h & 0x1fffff;
+}
+
 // The cells an entity lies in, from its current position or box.
 bool place(Desc_type kind, void* x, double cell, std::vector<uint64_t>* keys) {
   if (kind == VERTEX) {
@@ -104,7 +117,10 @@ bool place(Desc_type kind, void* x, double cell, std::vector<uint64_t>* keys) {
   float box[4];
   red_face_box(static_cast<Face*>(x), box);
   const double lo[3] = {box[0], box[2], 0.0}, hi[3] = {box[1], box[3], 0.0};
-  return cells_of(2, lo, hi, cell, kMaxFaceCells, keys);
+  if (!cells_of(2, lo, hi, cell, kMaxFaceCells, keys)) return false;
+  const uint64_t s = surface_bits(red_face_geomdesc(static_cast<Face*>(x)));
+  for (uint64_t& key : *keys) key ^= s;
+  return true;
 }
 
 void unbin(Kind& k, ModelIndex& ix, void* x, Entry& e) {
@@ -216,6 +232,22 @@ ModelIndex& build(Kind& k, Model* m) {
   for (int i = 0; i < dims; ++i) extent = std::max(extent, hi[i] - lo[i]);
   const double n = static_cast<double>(std::max<size_t>(ring.size(), 1));
   double cell = extent / (dims == 3 ? std::cbrt(n) : std::sqrt(n));
+  if (k.kind == FACE) {
+    // Faces of different surfaces share parameter ranges, so the model's
+    // extent says little: cells the size of a middling face box.
+    std::vector<double> sides;
+    for (void* x : ring) {
+      if (block_of(k.kind, x) == nullptr) continue;
+      float box[4];
+      red_face_box(static_cast<Face*>(x), box);
+      double side = std::max(static_cast<double>(box[1]) - box[0], static_cast<double>(box[3]) - box[2]);
+      if (std::isfinite(side) && side > 0.0) sides.push_back(side);
+    }
+    if (!sides.empty()) {
+      std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
+      cell = sides[sides.size() / 2];
+    }
+  }
   ix.cell = cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
   ix.built = ix.count = ring.size();
   for (size_t i = 0; i < ring.size(); ++i) {
@@ -389,10 +421,13 @@ int red_index_verts(float ftol, int num_verts, GeoPoint* coords, Vertex** verts,
 int red_index_faces(const Map_pnt* c, std::vector<Face*>* out) {
   out->clear();
   const double at[3] = {c->u, c->v, 0.0}, tol[3] = {c->mu_tol, c->mv_tol, 0.0};
+  if (c->face == nullptr) return 0;
   ModelIndex* ix = current(faces);
   if (ix == nullptr) return 0;
   std::vector<uint64_t> keys;
   if (!near_cells(2, at, tol, ix->cell, &keys)) return 0;
+  const uint64_t s = surface_bits(red_face_geomdesc(c->face));
+  for (uint64_t& key : keys) key ^= s;
   std::vector<std::pair<int64_t, Face*>> found;
   for (uint64_t key : keys) {
     auto cell = ix->cells.find(key);

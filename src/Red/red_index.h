@@ -44,9 +44,10 @@ void red_index_clear();
 // use, a tolerance wide against the cells); the caller then walks.
 int red_index_verts(float ftol, int num_verts, GeoPoint* coords, Vertex** verts, int* found_verts);
 
-// The faces of the current model whose parameter box may hold the point c
-// widened by its tolerances, in the order of the model's face ring (a
-// superset: the caller tests each face). 0 when the index cannot answer.
+// The faces of the current model on the surface of c's face whose
+// parameter box may hold the point c widened by its tolerances, in the
+// order of the model's face ring (a superset: the caller tests each face;
+// faces of other surfaces may come too). 0 when the index cannot answer.
 int red_index_faces(const Map_pnt* c, std::vector<Face*>* out);
 
 // The same look-up by a walk of the whole vertex ring of the current

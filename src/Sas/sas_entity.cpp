@@ -305,6 +305,7 @@ Sas_word sas_face(int message, Sas_word a1, Sas_word a2, Sas_word a3, Sas_word a
         b->geo_type = static_cast<int>(a2);
         b->dsp_func = face_dsp(b->geo_type);
       }
+      red_index_box_changed(b);
       to_mate(sas_face, FACE, b, CPY_F_GEOTYPE, a1);
       return a1;
     }
@@ -315,6 +316,7 @@ Sas_word sas_face(int message, Sas_word a1, Sas_word a2, Sas_word a3, Sas_word a
       if (old != nullptr) sas_geomdesc(DELETE, sas_w(old));
       b->geo_type = src->geo_type;
       b->dsp_func = src->dsp_func;
+      red_index_box_changed(b);
       to_mate(sas_face, FACE, b, CPY_F_GEOTYPE, a2);
       return a1;
     }

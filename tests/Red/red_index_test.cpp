@@ -13,6 +13,7 @@
 #include "Red/red_gensplit.h"
 #include "Red/red_index.h"
 #include "Red/red_upkeep.h"
+#include "Sas/sas.h"
 #include "red_geo_testing.h"
 #include "support/red_fixtures.h"
 
@@ -288,6 +289,36 @@ TEST_F(IndexedLookups, FirstOfTheRingAmongCoincidentVertices) {
     ASSERT_EQ(found, 1);
     EXPECT_EQ(v, vs[k]) << "after moving " << vs.size() - k;
   }
+}
+
+// Faces of different surfaces share parameter ranges, so the face index
+// keeps each surface apart; a face that takes another face's surface is
+// found on that surface at the next look-up.
+TEST_F(IndexedLookups, FaceTakingAnotherSurfaceIsFoundOnIt) {
+  Face *a = nullptr, *b = nullptr;
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, &a), 1);
+  ASSERT_EQ(kt::red_plane_face({{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}, &b), 1);
+  red_setmodel(GEO_MODEL);
+  ASSERT_NE(red_face_geomdesc(a), red_face_geomdesc(b));
+  auto found_on_a = [&] {
+    float box[4];
+    red_face_box(b, box);
+    Map_pnt c{};
+    c.face = a;
+    c.u = (box[0] + box[1]) / 2;
+    c.v = (box[2] + box[3]) / 2;
+    c.c_tol = 1e-4f;
+    Face* f = nullptr;
+    red_chk_face(&c, &f);
+    err_reset();
+    return f;
+  };
+  expect_same([&] { return std::to_string(found_on_a() ? found_on_a()->cnt : 0); }, "before");
+  EXPECT_NE(found_on_a(), b);
+  sas_face(CPY_F_GEOTYPE, sas_w(b->a_ptr), sas_w(a->a_ptr));
+  ASSERT_EQ(red_face_geomdesc(a), red_face_geomdesc(b));
+  EXPECT_EQ(found_on_a(), b);
+  expect_same([&] { return std::to_string(found_on_a() ? found_on_a()->cnt : 0); }, "after");
 }
 
 }  // namespace
