@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Red/red_addedge.h"
+#include "Red/red_deledge.h"
 #include "Red/red_chk.h"
 #include "Red/red_editops.h"
 #include "Sas/sas.h"
@@ -205,6 +206,32 @@ TEST_F(AddEdge, EndPointsOnSidesSplitThemFirst) {
     GeoPoint p = kt::red_xyz(v0), q = kt::red_xyz(v1);
     auto at = [](GeoPoint x, GeoPoint y) { return std::fabs(x.x - y.x) + std::fabs(x.y - y.y) < 1e-5f; };
     EXPECT_TRUE((at(p, cs.a) && at(q, cs.b)) || (at(p, cs.b) && at(q, cs.a)));
+  }
+}
+
+// The edge between the two split sides deleted again: the faces merge and
+// each split vertex, left with its two split edges, is squeezed out on
+// every level, so the square is as it was.
+TEST_F(AddEdge, DeletingTheEdgeSqueezesTheSplitVerticesItLeft) {
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    kt::geo_clear();
+    kt::geo_init();
+    red_catch_reports();
+    Face* geo = nullptr;
+    ASSERT_EQ(kt::red_plane_face(kSquare, &geo), 1);
+    MapLine c = line(level_face(geo, level), {0.5f, 0, 0}, {0.5f, 1, 0});
+    Edge* e = nullptr;
+    Face* nf = nullptr;
+    const int r = level == 0   ? red_a_ge(&c, &e, &nf)
+                  : level == 1 ? red_a_de(&c, &e, &nf)
+                               : red_a_se(&c, &e, &nf);
+    ASSERT_EQ(r, 1);
+    ASSERT_EQ(kt::red_counts(4), (kt::RedCounts{2, 7, 6, 1}));
+    const int d = level == 0 ? red_d_ge(e) : level == 1 ? red_d_de(e) : red_d_se(e);
+    EXPECT_EQ(d, 1) << (red_reports().empty() ? "" : red_reports()[0]);
+    EXPECT_MODEL_SOUND();
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{1, 4, 4, 1})) << k;
   }
 }
 
