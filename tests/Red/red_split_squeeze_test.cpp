@@ -528,3 +528,44 @@ TEST_F(SplitSqueeze, SdmResetRemovesTheSubdivisionKeepingItsRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GEO split, then splits of the child pieces below it at SDM (and SRG):
+// squeezing the GEO chain from either piece gives back one edge per level.
+TEST_F(Rectangle, GeoSqueezeOverSplitsBelowGivesBackTheWholeEdge) {
+  for (int deepest = SDM_MODEL; deepest <= SRG_MODEL; ++deepest)
+    for (int given = 0; given < 2; ++given) {
+      SCOPED_TRACE("down to level " + std::to_string(deepest) + ", piece " + std::to_string(given));
+      kt::geo_clear();
+      kt::geo_init();
+      ASSERT_EQ(kt::red_plane_face({p0, p2, {2, 1, 0}, {0, 1, 0}}), 1);
+      Edge* e = edge_between(0, p0, p2);
+      ASSERT_NE(e, nullptr);
+      Edge* pieces[2] = {e, nullptr};
+      Vertex* v = nullptr;
+      ASSERT_EQ(split_ge(e, cut, 0.25f, &pieces[1], &v), 1);
+      EXPECT_MODEL_SOUND();
+      // The piece from the cut to (2,0,0) is split below at x = 1.25.
+      Edge* low = edge_between(1, cut, p2);
+      ASSERT_NE(low, nullptr);
+      for (int level = SDM_MODEL; level <= deepest; ++level) {
+        Edge* at = level == SDM_MODEL ? low : edge_between(2, cut, cut2);
+        if (level == SRG_MODEL && at == nullptr) at = edge_between(2, cut, p2);
+        ASSERT_NE(at, nullptr) << level;
+        GeoPoint s = kt::red_xyz(start_of(at));
+        GeoPoint q = level == SDM_MODEL ? cut2 : GeoPoint{0.9f, 0, 0};
+        const float ratio = std::hypot(q.x - s.x, q.y - s.y, q.z - s.z) / red_edge_len(at);
+        EdgPnt pt = {at, static_cast<M_sub_type>(level), q.x, q.y, q.z, ratio};
+        ASSERT_EQ(level == SDM_MODEL ? red_spt_de(&pt) : red_spt_se(&pt), 1);
+        EXPECT_MODEL_SOUND();
+      }
+      red_setmodel(GEO_MODEL);
+      Edge* g = pieces[given];
+      ASSERT_EQ(red_sqz_ge(&g), 1);
+      EXPECT_EQ(g, edge_between(0, p0, p2));
+      expect_whole();
+    }
+}
+
+}  // namespace
