@@ -15,21 +15,12 @@
 #include "Red/red_editops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
+#include "red_bench_models.h"
 
 namespace {
 
-int quiet(int, intptr_t, intptr_t) { return 1; }
-
-void fresh_database() {
-  sas_init();
-  red_kalvcurr = quiet;
-}
-
-int plane_face(std::vector<GeoPoint> pts, Face** f) {
-  Tplgy_pts vts{static_cast<int>(pts.size()), &pts[0].x};
-  Intrp_pts net{static_cast<int>(pts.size()) - 1, 0, &pts[0].x};
-  return red_a_gextf(1e-4, PLAN_FACE, &vts, &net, f);
-}
+using red_bench::fresh_database;
+using red_bench::plane_face;
 
 // The point of side s (0 .. 5) of the cube [0,1]^3 at grid position
 // (i, j) of k: each side listed counterclockwise seen from outside.

@@ -19,21 +19,12 @@
 #include "Red/red_split.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
+#include "red_bench_models.h"
 
 namespace {
 
-int quiet(int, intptr_t, intptr_t) { return 1; }
-
-void fresh_database() {
-  sas_init();
-  red_kalvcurr = quiet;
-}
-
-int plane_face(std::vector<GeoPoint> pts, Face** f) {
-  Tplgy_pts vts{static_cast<int>(pts.size()), &pts[0].x};
-  Intrp_pts net{static_cast<int>(pts.size()) - 1, 0, &pts[0].x};
-  return red_a_gextf(1e-4, PLAN_FACE, &vts, &net, f);
-}
+using red_bench::fresh_database;
+using red_bench::plane_face;
 
 Face* sdm_child(Face* f) { return sas_p<Face>(sas_geo_face(GET_G_D_PTR, sas_w(f->a_ptr), 0, 0, 0)); }
 

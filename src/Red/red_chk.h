@@ -11,6 +11,8 @@
 // The topology reads those links, the levels of vertices, the down links of
 // the level hierarchy and the node normals of mesh vertices through the
 // hooks below, which the attribute schema installs.
+#include <vector>
+
 #include "Red/red_geom.h"
 
 // Crack sides (the side of an entity's fracture code).
@@ -50,6 +52,11 @@ extern int (*red_edge_symm_side)(Edge* e);
 // The crack mate of an edge and the first edge of its branch ring.
 extern Red_edge_link_fn red_edge_crack_mate;
 extern Red_edge_link_fn red_edge_branch_first;
+// The members of the branch ring of an edge, of a vertex, in ring order
+// from its first member; empty when it is in none. A ring that does not
+// close stops where it breaks off or repeats.
+std::vector<Edge*> red_edge_branch_ring(Edge* e);
+std::vector<Vertex*> red_vertex_branch_ring(Vertex* v);
 // The level of a vertex block (GEN_VERT 0, GEO_VERT 1 .. MSH_VERT 5).
 extern int (*red_vertex_level)(Vertex* v);
 // The child one level down of a GEO, SDM, SRG or SDV face or vertex (kind

@@ -2,11 +2,16 @@
 // vertices and vertex loops, closed models and regions, the count of solid
 // regions, crack voids and templates, deleted descriptors, the element code
 // of a mesh face and the orientation repair after a face split the free
-// region. Also the defaults of the hooks of Red/red_chk.h.
+// region. Also the defaults of the hooks of Red/red_chk.h and the member
+// lists of branch rings.
+#include <algorithm>
+
 #include "Err/err.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_msg.h"
 #include "Uik/uikglobal.h"
 
 Red_crack_side_fn red_vertex_crack_side = [](void*) { return 0; };
@@ -200,4 +205,29 @@ void red_chk_faceorient(Region* reg1, Region* reg2, Face* face) {
     red_g_fus(s, NEXT, &fu);
     if (fu == first) break;
   }
+}
+
+namespace {
+
+template <class T>
+std::vector<T*> ring_from(T* first, T* (*next)(T*)) {
+  std::vector<T*> out;
+  for (T* x = first; x != nullptr && std::find(out.begin(), out.end(), x) == out.end();
+       x = next(x))
+    out.push_back(x);
+  return out;
+}
+
+Edge* next_branch_edge(Edge* e) {
+  return reinterpret_cast<Edge*>(red_sas_edge(GET_BRANCH_MATE_PTR, e->a_ptr, 0, 0));
+}
+
+}  // namespace
+
+std::vector<Edge*> red_edge_branch_ring(Edge* e) {
+  return ring_from<Edge>(red_edge_branch_first(e), next_branch_edge);
+}
+
+std::vector<Vertex*> red_vertex_branch_ring(Vertex* v) {
+  return ring_from<Vertex>(red_vertex_branch_first(v), red_vertex_branch_next);
 }

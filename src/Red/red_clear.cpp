@@ -76,20 +76,7 @@ std::vector<Edge*> interior_edges(const Level& L, Face* parent) {
   return out;
 }
 
-// The next member of an edge's branch ring.
-Edge* next_branch_edge(Edge* e) {
-  return reinterpret_cast<Edge*>(red_sas_edge(GET_BRANCH_MATE_PTR, e->a_ptr, 0, 0));
-}
-
-// The members of e's branch ring (empty when it is in none).
-std::vector<Edge*> branch_ring(Edge* e) {
-  std::vector<Edge*> out;
-  std::unordered_set<Edge*> seen;
-  for (Edge* x = red_edge_branch_first(e); x != nullptr && seen.insert(x).second;
-       x = next_branch_edge(x))
-    out.push_back(x);
-  return out;
-}
+std::vector<Edge*> branch_ring(Edge* e) { return red_edge_branch_ring(e); }
 
 // The crack substitutions of a local clearing: a face on side 2 by its
 // mate, an edge on side 2 by its mate, else an edge of a branch ring by

@@ -95,26 +95,8 @@ inline std::vector<Face*> faces_on(Edge* e) {
   return f;
 }
 
-// The members of a branch ring in ring order from its first member; empty
-// when the entity is in none. A ring that does not close stops where it
-// breaks off or repeats.
-template <class T>
-std::vector<T*> ring_from(T* first, T* (*next)(T*)) {
-  std::vector<T*> out;
-  for (T* x = first; x != nullptr && std::find(out.begin(), out.end(), x) == out.end();
-       x = next(x))
-    out.push_back(x);
-  return out;
-}
-inline Edge* next_branch_edge(Edge* e) {
-  return reinterpret_cast<Edge*>(red_sas_edge(GET_BRANCH_MATE_PTR, e->a_ptr, 0, 0));
-}
-inline std::vector<Edge*> edge_ring(Edge* e) {
-  return ring_from<Edge>(red_edge_branch_first(e), next_branch_edge);
-}
-inline std::vector<Vertex*> vertex_ring(Vertex* v) {
-  return ring_from<Vertex>(red_vertex_branch_first(v), red_vertex_branch_next);
-}
+inline std::vector<Edge*> edge_ring(Edge* e) { return red_edge_branch_ring(e); }
+inline std::vector<Vertex*> vertex_ring(Vertex* v) { return red_vertex_branch_ring(v); }
 template <class T>
 T* at(const std::vector<T*>& list, size_t j) {
   return j < list.size() ? list[j] : nullptr;

@@ -119,26 +119,8 @@ Vertex* other_end(Edge* e, Vertex* v) {
   return a == v ? b : a;
 }
 
-// The members of a branch ring in ring order from its first member; empty
-// when the entity is in none. A ring that does not close stops where it
-// breaks off or repeats.
-template <class T>
-std::vector<T*> ring_from(T* first, T* (*next)(T*)) {
-  std::vector<T*> out;
-  for (T* x = first; x != nullptr && std::find(out.begin(), out.end(), x) == out.end();
-       x = next(x))
-    out.push_back(x);
-  return out;
-}
-Edge* next_branch_edge(Edge* e) {
-  return reinterpret_cast<Edge*>(red_sas_edge(GET_BRANCH_MATE_PTR, e->a_ptr, 0, 0));
-}
-std::vector<Edge*> edge_ring(Edge* e) {
-  return ring_from<Edge>(red_edge_branch_first(e), next_branch_edge);
-}
-std::vector<Vertex*> vertex_ring(Vertex* v) {
-  return ring_from<Vertex>(red_vertex_branch_first(v), red_vertex_branch_next);
-}
+std::vector<Edge*> edge_ring(Edge* e) { return red_edge_branch_ring(e); }
+std::vector<Vertex*> vertex_ring(Vertex* v) { return red_vertex_branch_ring(v); }
 
 // The edge whose children carry the subdivision: the main-side mate of an
 // edge on the other side of a crack, else the first member of its branch
