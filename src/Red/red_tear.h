@@ -46,6 +46,13 @@ int red_tear_edge(Edge* e, Face* f_st, Region* r1, Region* r2, Edgeuse** neu_lst
 // face's OUTSIDE use. Refused: several loops, a vertex loop.
 int red_tear_face(Face* f, Face** newf, Loop** newl, Shell** news, Region** newr);
 
+// Whether the primitive would accept these arguments (1) or refuse them
+// (0); nothing changes.
+int red_tear_vertex_ok(Vertex* v, Vertexuse** vu_lst, int n_vu_newv);
+int red_tear_edge_ok(Edge* e, Face* f_st, Region* r1, Region* r2, Edgeuse** neu_lst,
+                     int n_eu_newe);
+int red_tear_face_ok(Face* f);
+
 // ---------------------------------------------------------------------------
 // Through the levels. The use lists hold, level by level, the same number
 // of uses (n_vu, n_eu); the operators leave GEO selected on success and
