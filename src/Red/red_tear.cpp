@@ -37,7 +37,9 @@ std::vector<Edgeuse*> wire_eus(Edgeuse* h) {
 }
 
 // The uses of a vertex in ring order from its first use.
-std::vector<Vertexuse*> uses_of(Vertex* v) { return red_ring_list(v->vvu_ptr, &Vertexuse::vu_next); }
+std::vector<Vertexuse*> uses_of(Vertex* v) {
+  return red_ring_list(v->vvu_ptr, &Vertexuse::vu_next);
+}
 
 // ---------------------------------------------------------------------------
 // Vertices
@@ -56,11 +58,13 @@ bool plan_vertex(Vertex* v, Vertexuse** vu_lst, int n, VertexPlan* p) {
   const std::vector<Vertexuse*> all = uses_of(v);
   int nvus = 0, nvul = 0, nvue = 0;
   for (Vertexuse* u : all) {
-    if (u->upptr == SHELL) ++nvus;
+    if (u->upptr == SHELL)
+      ++nvus;
     else if (u->upptr == LOOPUSE) {
       if (p->first_loop_use == nullptr) p->first_loop_use = u;
       ++nvul;
-    } else if (u->upptr == EDGEUSE) ++nvue;
+    } else if (u->upptr == EDGEUSE)
+      ++nvue;
   }
   if (nvus > 0 && nvul == 0 && nvue == 0) {
     p->kind = VertexCase::lone;

@@ -49,8 +49,7 @@ int red_tear_face(Face* f, Face** newf, Loop** newl, Shell** news, Region** newr
 // Whether the primitive would accept these arguments (1) or refuse them
 // (0); nothing changes.
 int red_tear_vertex_ok(Vertex* v, Vertexuse** vu_lst, int n_vu_newv);
-int red_tear_edge_ok(Edge* e, Face* f_st, Region* r1, Region* r2, Edgeuse** neu_lst,
-                     int n_eu_newe);
+int red_tear_edge_ok(Edge* e, Face* f_st, Region* r1, Region* r2, Edgeuse** neu_lst, int n_eu_newe);
 int red_tear_face_ok(Face* f);
 
 // ---------------------------------------------------------------------------
@@ -71,17 +70,16 @@ int red_tear_hmv(Vertex* v, Vertex* newv_sdv, int n_vu, Vertexuse** msh_vu);
 // The GEO edge's conditions are checked before the levels below are
 // squeezed.
 int red_tear_ge(Edge* edge, Face* f_start, Region* r1, Region* r2, int n_eu, Edgeuse** geo_eu,
-                Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu,
-                Edge** newe, int* rkill_flag);
-int red_tear_hde(Edge* e_sdm, Edge* newe_geo, Face* f_sdm, Region* r1_sdm, Region* r2_sdm,
-                 int n_eu, Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu,
+                Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu, Edge** newe,
+                int* rkill_flag);
+int red_tear_hde(Edge* e_sdm, Edge* newe_geo, Face* f_sdm, Region* r1_sdm, Region* r2_sdm, int n_eu,
+                 Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu);
+int red_tear_hse(Edge* e_srg, Edge* newe_sdm, Face* f_srg, Region* r1_srg, Region* r2_srg, int n_eu,
+                 Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu);
+int red_tear_hve(Edge* e_sdv, Edge* newe_srg, Face* f_sdv, Region* r1_sdv, Region* r2_sdv, int n_eu,
+                 Edgeuse** sdv_eu, Edgeuse** msh_eu);
+int red_tear_hme(Edge* e_msh, Edge* newe_sdv, Face* f_msh, Region* r1_msh, Region* r2_msh, int n_eu,
                  Edgeuse** msh_eu);
-int red_tear_hse(Edge* e_srg, Edge* newe_sdm, Face* f_srg, Region* r1_srg, Region* r2_srg,
-                 int n_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu);
-int red_tear_hve(Edge* e_sdv, Edge* newe_srg, Face* f_sdv, Region* r1_sdv, Region* r2_sdv,
-                 int n_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu);
-int red_tear_hme(Edge* e_msh, Edge* newe_sdv, Face* f_msh, Region* r1_msh, Region* r2_msh,
-                 int n_eu, Edgeuse** msh_eu);
 
 // A GEO face with the free region on either side is refused before
 // anything changes; so is one red_tear_face would refuse.

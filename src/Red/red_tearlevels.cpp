@@ -57,10 +57,14 @@ Region* parent_region(int k, Region* r) {
 bool typed_up(Desc_type kind, int k) {
   if (kind == REGION) return false;
   switch (k) {
-    case 1: return true;
-    case 2: return kind != FACE;
-    case 3: return kind == VERTEX;
-    default: return true;
+    case 1:
+      return true;
+    case 2:
+      return kind != FACE;
+    case 3:
+      return kind == VERTEX;
+    default:
+      return true;
   }
 }
 
@@ -77,10 +81,14 @@ void link_pair(Desc_type kind, int k, T* parent, T* x) {
 
 int make_message(Desc_type kind, int k) {
   switch (kind) {
-    case REGION: return MAKE_GEO_REGION + k;
-    case FACE: return MAKE_GEO_FACE + k;
-    case EDGE: return MAKE_GEO_EDGE + k;
-    default: return MAKE_GEO_VERTEX + k;
+    case REGION:
+      return MAKE_GEO_REGION + k;
+    case FACE:
+      return MAKE_GEO_FACE + k;
+    case EDGE:
+      return MAKE_GEO_EDGE + k;
+    default:
+      return MAKE_GEO_VERTEX + k;
   }
 }
 
@@ -122,10 +130,14 @@ int tear_vertex_level(int k, Vertex* v_up, Vertex* newv_up, int n_vu, Vertexuse*
   link_pair(VERTEX, k, newv_up, nv);
   vertex_data(v, nv);
   switch (k) {
-    case 1: return red_tear_hsv(v, nv, n_vu, lists[2], lists[3], lists[4]);
-    case 2: return red_tear_hvv(v, nv, n_vu, lists[3], lists[4]);
-    case 3: return red_tear_hmv(v, nv, n_vu, lists[4]);
-    default: return 1;
+    case 1:
+      return red_tear_hsv(v, nv, n_vu, lists[2], lists[3], lists[4]);
+    case 2:
+      return red_tear_hvv(v, nv, n_vu, lists[3], lists[4]);
+    case 3:
+      return red_tear_hmv(v, nv, n_vu, lists[4]);
+    default:
+      return 1;
   }
 }
 
@@ -141,8 +153,7 @@ struct EdgeSet {
 };
 
 EdgeSet edge_children(int k, const EdgeSet& s) {
-  return {child(EDGE, k, s.e), child(FACE, k, s.f), child(REGION, k, s.r1),
-          child(REGION, k, s.r2)};
+  return {child(EDGE, k, s.e), child(FACE, k, s.f), child(REGION, k, s.r1), child(REGION, k, s.r2)};
 }
 
 // Tears the edge of level index k (1 .. 4), whose new edge one level up is
@@ -155,8 +166,7 @@ int tear_edge_level(int k, const EdgeSet& s, Edge* newe_up, int n_eu, Edgeuse** 
   red_setmodel(model_of(k));
   Edge* ne = nullptr;
   int flag = 0;
-  if (s.e == nullptr || !red_tear_edge(s.e, s.f, s.r1, s.r2, lists[k], n_eu, &ne, &flag))
-    return 0;
+  if (s.e == nullptr || !red_tear_edge(s.e, s.f, s.r1, s.r2, lists[k], n_eu, &ne, &flag)) return 0;
   if (flag != 0) {
     Region* surv = flag == 1 ? s.r2 : s.r1;
     Region* gone_child = flag == 1 ? below.r1 : below.r2;
@@ -174,9 +184,12 @@ int tear_edge_level(int k, const EdgeSet& s, Edge* newe_up, int n_eu, Edgeuse** 
     case 1:
       return red_tear_hse(below.e, ne, below.f, below.r1, below.r2, n_eu, lists[2], lists[3],
                           lists[4]);
-    case 2: return red_tear_hve(below.e, ne, below.f, below.r1, below.r2, n_eu, lists[3], lists[4]);
-    case 3: return red_tear_hme(below.e, ne, below.f, below.r1, below.r2, n_eu, lists[4]);
-    default: return 1;
+    case 2:
+      return red_tear_hve(below.e, ne, below.f, below.r1, below.r2, n_eu, lists[3], lists[4]);
+    case 3:
+      return red_tear_hme(below.e, ne, below.f, below.r1, below.r2, n_eu, lists[4]);
+    default:
+      return 1;
   }
 }
 
@@ -207,10 +220,14 @@ int tear_face_level(int k, Face* f_up, Face* newf_up, Face* f_geo, Region* newr_
   if (!red_set_face(f, nf)) return 0;
   store_region_box(nr);
   switch (k) {
-    case 1: return red_tear_hsf(f, nf, f_geo, nr);
-    case 2: return red_tear_hvf(f, nf, f_geo, nr);
-    case 3: return red_tear_hmf(f, nf, f_geo, nr);
-    default: return 1;
+    case 1:
+      return red_tear_hsf(f, nf, f_geo, nr);
+    case 2:
+      return red_tear_hvf(f, nf, f_geo, nr);
+    case 3:
+      return red_tear_hmf(f, nf, f_geo, nr);
+    default:
+      return 1;
   }
 }
 
@@ -287,8 +304,8 @@ int red_tear_hmv(Vertex* v, Vertex* newv_sdv, int n_vu, Vertexuse** msh_vu) {
 // Edges
 
 int red_tear_ge(Edge* edge, Face* f_start, Region* r1, Region* r2, int n_eu, Edgeuse** geo_eu,
-                Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu,
-                Edge** newe, int* rkill_flag) {
+                Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu, Edge** newe,
+                int* rkill_flag) {
   Edgeuse** const lists[5] = {geo_eu, sdm_eu, srg_eu, sdv_eu, msh_eu};
   red_setmodel(GEO_MODEL);
   if (!red_tear_edge_ok(edge, f_start, r1, r2, geo_eu, n_eu)) return 0;
@@ -320,27 +337,26 @@ int red_tear_ge(Edge* edge, Face* f_start, Region* r1, Region* r2, int n_eu, Edg
   return 1;
 }
 
-int red_tear_hde(Edge* e_sdm, Edge* newe_geo, Face* f_sdm, Region* r1_sdm, Region* r2_sdm,
-                 int n_eu, Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu,
-                 Edgeuse** msh_eu) {
+int red_tear_hde(Edge* e_sdm, Edge* newe_geo, Face* f_sdm, Region* r1_sdm, Region* r2_sdm, int n_eu,
+                 Edgeuse** sdm_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu) {
   Edgeuse** const lists[5] = {nullptr, sdm_eu, srg_eu, sdv_eu, msh_eu};
   return tear_edge_level(1, {e_sdm, f_sdm, r1_sdm, r2_sdm}, newe_geo, n_eu, lists);
 }
 
-int red_tear_hse(Edge* e_srg, Edge* newe_sdm, Face* f_srg, Region* r1_srg, Region* r2_srg,
-                 int n_eu, Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu) {
+int red_tear_hse(Edge* e_srg, Edge* newe_sdm, Face* f_srg, Region* r1_srg, Region* r2_srg, int n_eu,
+                 Edgeuse** srg_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu) {
   Edgeuse** const lists[5] = {nullptr, nullptr, srg_eu, sdv_eu, msh_eu};
   return tear_edge_level(2, {e_srg, f_srg, r1_srg, r2_srg}, newe_sdm, n_eu, lists);
 }
 
-int red_tear_hve(Edge* e_sdv, Edge* newe_srg, Face* f_sdv, Region* r1_sdv, Region* r2_sdv,
-                 int n_eu, Edgeuse** sdv_eu, Edgeuse** msh_eu) {
+int red_tear_hve(Edge* e_sdv, Edge* newe_srg, Face* f_sdv, Region* r1_sdv, Region* r2_sdv, int n_eu,
+                 Edgeuse** sdv_eu, Edgeuse** msh_eu) {
   Edgeuse** const lists[5] = {nullptr, nullptr, nullptr, sdv_eu, msh_eu};
   return tear_edge_level(3, {e_sdv, f_sdv, r1_sdv, r2_sdv}, newe_srg, n_eu, lists);
 }
 
-int red_tear_hme(Edge* e_msh, Edge* newe_sdv, Face* f_msh, Region* r1_msh, Region* r2_msh,
-                 int n_eu, Edgeuse** msh_eu) {
+int red_tear_hme(Edge* e_msh, Edge* newe_sdv, Face* f_msh, Region* r1_msh, Region* r2_msh, int n_eu,
+                 Edgeuse** msh_eu) {
   Edgeuse** const lists[5] = {nullptr, nullptr, nullptr, nullptr, msh_eu};
   return tear_edge_level(4, {e_msh, f_msh, r1_msh, r2_msh}, newe_sdv, n_eu, lists);
 }

@@ -2,10 +2,12 @@
 // edges with and without a shell split), edges (wire, two faces, four
 // faces, at the mouth of a thin region) and faces, and the refusals that
 // leave the model as it was.
+#include "Red/red_tear.h"
+
+#include <algorithm>
 #include <functional>
 #include <set>
 
-#include "Red/red_tear.h"
 #include "red_ops_testing.h"
 
 namespace {
@@ -73,8 +75,8 @@ const std::vector<std::vector<int>> kFanFaces = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}
 const std::vector<GeoPoint> kBowTie = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}};
 const std::vector<std::vector<int>> kBowTieFaces = {{0, 1, 2}, {0, 3, 4}};
 // Four triangles on the spine 0-1.
-const std::vector<GeoPoint> kBook = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0},
-                                     {0, -1, 0}};
+const std::vector<GeoPoint> kBook = {{0, 0, 0}, {0, 0, 1},  {1, 0, 0},
+                                     {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
 
 // The book: its spine 0-1 and four pages; every page after the first is
 // entered on the spine at the first page's OPPOSITE side.

@@ -132,29 +132,35 @@ TEST_F(TearLevels, MouthEdgeRemovesTheThinRegionOnEveryLevel) {
 }
 
 TEST_F(TearLevels, EdgesThenCornersOpenTheBoxInTwo) {
-  kt::RedTornBox b = kt::red_torn_box();
-  ASSERT_TRUE(b.ok);
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(testing::Message() << "edge " << i);
-    int rkill = -1;
-    ASSERT_EQ(kt::red_tear_box_edge(b, i, &rkill), 1);
-    EXPECT_EQ(rkill, i == 0 ? 1 : 0);
-    EXPECT_MODEL_SOUND();
-  }
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{12, 24, 12, 3})) << k;
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(testing::Message() << "corner " << i);
-    ASSERT_EQ(kt::red_tear_box_corner(b, i), 1);
-    EXPECT_MODEL_SOUND();
-    ASSERT_NE(b.new_corner[i], nullptr);
-    EXPECT_EQ(kt::red_xyz(b.new_corner[i]).x, 0.5f);
-    EXPECT_EQ(kt::red_xyz(kt::red_vertex_at(b.new_corner[i], 4)).x, 0.5f);
-  }
-  for (int k = 0; k < 5; ++k) {
-    SCOPED_TRACE(testing::Message() << "level " << k);
-    EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{12, 24, 16, 3}));
-    // The two halves are two shells of the free region now.
-    EXPECT_EQ(shell_count(kt::red_level_regions(k).front()), 2);
+  // Whichever side's uses move to the new corners.
+  for (bool side_a : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "side " << (side_a ? "A" : "B") << " moving");
+    kt::geo_clear();
+    kt::geo_init();
+    kt::RedTornBox b = kt::red_torn_box();
+    ASSERT_TRUE(b.ok);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "edge " << i);
+      int rkill = -1;
+      ASSERT_EQ(kt::red_tear_box_edge(b, i, &rkill), 1);
+      EXPECT_EQ(rkill, i == 0 ? 1 : 0);
+      EXPECT_MODEL_SOUND();
+    }
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{12, 24, 12, 3})) << k;
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "corner " << i);
+      ASSERT_EQ(kt::red_tear_box_corner(b, i, side_a), 1);
+      EXPECT_MODEL_SOUND();
+      ASSERT_NE(b.new_corner[i], nullptr);
+      EXPECT_EQ(kt::red_xyz(b.new_corner[i]).x, 0.5f);
+      EXPECT_EQ(kt::red_xyz(kt::red_vertex_at(b.new_corner[i], 4)).x, 0.5f);
+    }
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(testing::Message() << "level " << k);
+      EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{12, 24, 16, 3}));
+      // The two halves are two shells of the free region now.
+      EXPECT_EQ(shell_count(kt::red_level_regions(k).front()), 2);
+    }
   }
   EXPECT_TRUE(red_reports().empty());
 }
@@ -168,9 +174,9 @@ TEST_F(TearLevels, WireEdgeGivesOneSegmentEdgesAndNoGeometryBelowSrg) {
   Region* fr = curr_model->mr_ptr;
   Edge* ne = nullptr;
   int rkill = -1;
-  ASSERT_EQ(red_tear_ge(e, nullptr, fr, fr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &ne,
-                        &rkill),
-            1);
+  ASSERT_EQ(
+      red_tear_ge(e, nullptr, fr, fr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &ne, &rkill),
+      1);
   EXPECT_MODEL_SOUND();
   EXPECT_EQ(rkill, 0);
   for (int k = 0; k < 5; ++k) {
@@ -218,8 +224,8 @@ TEST_F(TearLevels, RefusalsChangeNoLevel) {
          kt::RedTornBox b = kt::red_torn_box();
          // The face's uses lie in the thin region and in A.
          return [b] {
-           return red_tear_ge(b.edge[0], b.face, b.free_region, b.free_region, 0, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, &ne, &rkill);
+           return red_tear_ge(b.edge[0], b.face, b.free_region, b.free_region, 0, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, &ne, &rkill);
          };
        }},
       {"corner with every use listed",

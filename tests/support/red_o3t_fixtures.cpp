@@ -125,10 +125,16 @@ int red_tear_box_edge(RedTornBox& b, int i, int* rkill) {
                      lists[2].data(), lists[3].data(), lists[4].data(), &b.new_edge[i], rkill);
 }
 
-int red_tear_box_corner(RedTornBox& b, int i) {
+int red_tear_box_corner(RedTornBox& b, int i, bool side_a) {
+  std::set<Face*> moving = b.side_b;
+  if (side_a) {
+    moving.clear();
+    for (Face* f : red_level_faces(0))
+      if (b.side_b.count(f) == 0) moving.insert(f);
+  }
   std::vector<Vertexuse*> lists[5];
   for (int k = 0; k < 5; ++k)
-    lists[k] = red_moving_vertexuses(red_vertex_at(b.corner[i], k), faces_at(b.side_b, k));
+    lists[k] = red_moving_vertexuses(red_vertex_at(b.corner[i], k), faces_at(moving, k));
   const int n = static_cast<int>(lists[0].size());
   return red_tear_gv(b.corner[i], n, lists[0].data(), lists[1].data(), lists[2].data(),
                      lists[3].data(), lists[4].data(), &b.new_corner[i]);

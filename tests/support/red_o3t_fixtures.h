@@ -32,13 +32,13 @@ Region* red_region_at(Region* geo, int k);
 // that bound B, the torn face's copy among them.
 struct RedTornBox {
   bool ok = false;
-  Face* face = nullptr;     // the interior GEO face (stays with A)
-  Face* copy = nullptr;     // its new GEO face (with B)
-  Region* thin = nullptr;   // the new GEO region between them
+  Face* face = nullptr;    // the interior GEO face (stays with A)
+  Face* copy = nullptr;    // its new GEO face (with B)
+  Region* thin = nullptr;  // the new GEO region between them
   Region* free_region = nullptr;
-  Edge* edge[4] = {};       // the square's GEO edges
-  Vertex* corner[4] = {};   // its GEO corners
-  Edge* new_edge[4] = {};   // filled by red_tear_box_edge
+  Edge* edge[4] = {};          // the square's GEO edges
+  Vertex* corner[4] = {};      // its GEO corners
+  Edge* new_edge[4] = {};      // filled by red_tear_box_edge
   Vertex* new_corner[4] = {};  // filled by red_tear_box_corner
   std::set<Face*> side_b;
 };
@@ -48,7 +48,8 @@ RedTornBox red_torn_box();
 // region; r2 the free region); the operator's result, its removal flag in
 // *rkill.
 int red_tear_box_edge(RedTornBox& b, int i, int* rkill);
-// Tears corner i with red_tear_gv, the uses on B's faces moving.
-int red_tear_box_corner(RedTornBox& b, int i);
+// Tears corner i with red_tear_gv, the uses on B's faces moving (on the
+// other faces when side_a is set).
+int red_tear_box_corner(RedTornBox& b, int i, bool side_a = false);
 
 }  // namespace kt
