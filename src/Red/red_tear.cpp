@@ -3,7 +3,9 @@
 // (and every reason to refuse) before it makes or relinks anything.
 #include "Red/red_tear.h"
 
+#include <deque>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "Red/red_link.h"
@@ -100,6 +102,59 @@ Vertexuse* new_vertexuse() {
   auto* vu = red_new<Vertexuse>(VERTEXUSE);
   vu->vu_next = vu->vu_last = nullptr;
   return vu;
+}
+
+// Whether a and b are connected within shell s, through its faces and
+// wire edges (the answer of red_i_sameshell). Two searches, one from each
+// end, take turns and stop as soon as they meet or either runs out, so a
+// tear near a crack front costs what lies around it, not the whole shell.
+bool connected_in(Vertex* a, Vertex* b, Shell* s) {
+  if (a == b) return true;
+  struct Search {
+    std::unordered_set<Vertex*> seen;
+    std::unordered_set<Faceuse*> faces;
+    std::deque<Vertex*> queue;
+  } side[2];
+  side[0].seen.insert(a);
+  side[0].queue.push_back(a);
+  side[1].seen.insert(b);
+  side[1].queue.push_back(b);
+  // Visits y from search k; true when the other search has been there.
+  auto reach = [&](int k, Vertex* y) {
+    if (side[1 - k].seen.count(y) != 0) return true;
+    if (side[k].seen.insert(y).second) side[k].queue.push_back(y);
+    return false;
+  };
+  auto face = [&](int k, Faceuse* fu) {
+    if (fu->fus_ptr != s || !side[k].faces.insert(fu).second) return false;
+    for (Loopuse* lu : red_ring_list(fu->fulu_ptr, &Loopuse::fulu_next)) {
+      if (lu->downptr == VERTEXUSE) {
+        if (reach(k, lu->dwn.luvu_ptr->vuv_ptr)) return true;
+        continue;
+      }
+      for (Edgeuse* x : loop_eus(lu))
+        if (reach(k, x->euvu_ptr->vuv_ptr)) return true;
+    }
+    return false;
+  };
+  for (;;) {
+    const int k = side[0].queue.size() <= side[1].queue.size() ? 0 : 1;
+    if (side[k].queue.empty()) return false;
+    Vertex* x = side[k].queue.front();
+    side[k].queue.pop_front();
+    for (Vertexuse* u : uses_of(x)) {
+      if (u->upptr == LOOPUSE) {
+        if (face(k, u->up.vulu_ptr->lufu_ptr)) return true;
+      } else if (u->upptr == EDGEUSE) {
+        Edgeuse* w = u->up.vueu_ptr;
+        if (w->upptr == SHELL) {
+          if (w->up.eus_ptr == s && reach(k, w->eueu_mate_ptr->euvu_ptr->vuv_ptr)) return true;
+        } else if (face(k, fu_of(w))) {
+          return true;
+        }
+      }
+    }
+  }
 }
 
 // Splits shell s where v and w are no longer connected: s keeps what is
@@ -341,9 +396,9 @@ int red_tear_vertex(Vertex* v, Vertexuse** vu_lst, int n_vu_newv, Vertex** newv)
   if (eu->upptr == SHELL) return 1;
   Shell* s1 = fu_of(eu)->fus_ptr;
   Shell* s2 = fu_of(eu)->fufu_mate_ptr->fus_ptr;
-  const bool same1 = red_i_sameshell(v, nv, s1) != 0;
+  const bool same1 = connected_in(v, nv, s1);
   if (same1) return 1;
-  const bool same2 = s2 != s1 && red_i_sameshell(v, nv, s2) != 0;
+  const bool same2 = s2 != s1 && connected_in(v, nv, s2);
   if (same2) return 1;
   split_shell(v, nv, s1);
   // The face uses on the other side of the opening form a shell of their
