@@ -30,6 +30,11 @@ int red_glue_edge(Edge* e1, Edge* e2, Face* f1, Face* f2, Region** new_reg, int*
 // on the side where f2's mate was. *flag 2.
 int red_glue_face(Face* f1, Face* f2, int* flag);
 
+// 1 when the primitive would glue the pair; nothing changes.
+int red_glue_vertex_test(Vertex* v1, Vertex* v2);
+int red_glue_edge_test(Edge* e1, Edge* e2, Face* f1, Face* f2);
+int red_glue_face_test(Face* f1, Face* f2);
+
 // The number of edges of f2's first loop that do not bound f1's first loop.
 int red_NumComEdgesOnFaces(Face* f1, Face* f2);
 
