@@ -221,15 +221,15 @@ int glue_edge(Edge* e1, Edge* e2, Face* f1, Face* f2, Region** new_reg, int* fla
   }
   for (Edgeuse* u : list) u->eue_ptr = e1;
 
+  // Same orientation: e2 ran the other way; its use in f2 and that use's
+  // mate trade orientations. Their vertex-uses stay where they are, so
+  // that every loop still runs from end to start.
   if (eu_start->orientation == eu2->orientation &&
       (eu2->orientation == SAME || eu2->orientation == OPPOSITE)) {
     Orient common = eu2->orientation;
     Edgeuse* m = eu2->eueu_mate_ptr;
     eu2->orientation = flip(common);
     m->orientation = common;
-    std::swap(eu2->euvu_ptr, m->euvu_ptr);
-    eu2->euvu_ptr->up.vueu_ptr = eu2;
-    m->euvu_ptr->up.vueu_ptr = m;
   }
 
   eu_start->eueu_radial_ptr = list.front();
