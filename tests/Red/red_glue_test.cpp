@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Red/red_glue.h"
+#include "Red/red_tear.h"
 #include "red_ops_reports.h"
 #include "red_ops_testing.h"
 
@@ -375,6 +376,61 @@ TEST_F(Glue, EdgeRefusalsChangeNothing) {
     EXPECT_EQ(used_kinds(), before);
     EXPECT_SOUND();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Tearing undone
+
+TEST_F(Glue, TornFaceGluedBackRemovesItsThinRegion) {
+  ot::Tet t = ot::tetrahedron();
+  std::vector<int> before = used_kinds();
+  Face* nf = nullptr;
+  Loop* nl = nullptr;
+  Shell* ns = nullptr;
+  Region* nr = nullptr;
+  ASSERT_EQ(red_tear_face(t.f[3], &nf, &nl, &ns, &nr), 1);
+  EXPECT_SOUND();
+  Shell* mate_side = nf->ffu_ptr->fufu_mate_ptr->fus_ptr;
+  int flag = 0;
+  ASSERT_EQ(red_glue_face(t.f[3], nf, &flag), 1);
+  EXPECT_EQ(flag, 2);
+  EXPECT_EQ(used_kinds(), before);
+  EXPECT_EQ(t.f[3]->ffu_ptr->orientation, SAME);
+  EXPECT_EQ(t.f[3]->ffu_ptr->fufu_mate_ptr->orientation, OPPOSITE);
+  EXPECT_EQ(t.f[3]->ffu_ptr->fus_ptr, mate_side);
+  for (Edge* e : {t.e12, t.e23, t.e31}) EXPECT_EQ(radial_count(e), 2);
+  EXPECT_SOUND();
+}
+
+// Tearing an edge of the tetrahedron opens its inside to the free region;
+// gluing it back cuts the shell again and gives the inside a new region.
+TEST_F(Glue, TornEdgeGluedBackClosesTheVolumeAgain) {
+  ot::Tet t = ot::tetrahedron();
+  std::vector<int> before = used_kinds();
+  Face* keep = t.f[0];  // e01, e12, e02
+  Face* moved = t.f[2];  // e03, e31, e01
+  Edge* ne = nullptr;
+  int rkill = 0;
+  ASSERT_EQ(red_tear_edge(t.e01, moved, t.inner, t.r, nullptr, 0, &ne, &rkill), 1);
+  EXPECT_EQ(rkill, 1);
+  EXPECT_SOUND();
+  EXPECT_EQ(ot::used(REGION), before[REGION] - 1);
+  // Both faces' first uses must lie in one shell: the outer one.
+  Shell* outer = t.r->rs_ptr;
+  first_use_in(keep, outer);
+  first_use_in(moved, outer);
+  Region* made = nullptr;
+  int flag = 0;
+  ASSERT_EQ(red_glue_edge(t.e01, ne, keep, moved, &made, &flag), 1);
+  EXPECT_EQ(flag, 2);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(t.r->mr_last, made);
+  EXPECT_EQ(used_kinds(), before);
+  EXPECT_EQ(radial_count(t.e01), 2);
+  int n = 0;
+  red_g_nfs(made->rs_ptr, &n);
+  EXPECT_EQ(n, 4);
+  EXPECT_SOUND();
 }
 
 // ---------------------------------------------------------------------------
