@@ -76,10 +76,6 @@ int red_glue_crkedge(OdcObject obj, Edge* e1, Edge* e2);
 // attribute schema, until then no face is.
 extern int (*red_face_in_crack_obj)(Face* f, OdcObject obj);
 
-// Recomputes and stores the box of every region of a level but its free
-// region; the selected model is restored afterwards.
-void red_set_regbndbox(M_sub_type level);
-
 // ---------------------------------------------------------------------------
 // Opening a chain of edges
 

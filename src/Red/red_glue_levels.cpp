@@ -10,6 +10,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_glue.h"
 #include "Red/red_ops.h"
+#include "Red/red_region_incl.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -159,7 +160,7 @@ int glue_edges(Edge* e1, Edge* e2, Face* f1, Face* f2, int top, Region** reg, in
       red_sas_region(region_block[k], r->a_ptr, nullptr);
       store_region_box(r);
       if (k < kMsh) link_regions(r, reg_below, k);
-      if (k < kMsh) red_set_regbndbox(static_cast<M_sub_type>(GEO_MODEL + k));
+      if (k < kMsh) red_set_regbndbox(k);
     }
     below = surv;
     reg_below = r;
@@ -202,16 +203,6 @@ int glue_faces(Face* f1, Face* f2, int top, Region** reg, int* flag) {
 }
 
 }  // namespace
-
-void red_set_regbndbox(M_sub_type level) {
-  int was = curr_model != nullptr ? red_model_level(curr_model) : GEN_MODEL;
-  red_setmodel(level);
-  if (curr_model != nullptr && curr_model->mr_ptr != nullptr) {
-    Region* free_r = curr_model->mr_ptr;
-    for (Region* r = free_r->mr_next; r != free_r; r = r->mr_next) store_region_box(r);
-  }
-  if (was != GEN_MODEL) red_setmodel(static_cast<M_sub_type>(was));
-}
 
 int red_glue_gv(Vertex* v1, Vertex* v2) {
   if (v1 == nullptr || v2 == nullptr) return 0;
