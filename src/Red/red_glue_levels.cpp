@@ -10,7 +10,6 @@
 #include "Red/red_chk.h"
 #include "Red/red_glue.h"
 #include "Red/red_ops.h"
-#include "Red/red_region_incl.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -101,6 +100,23 @@ void store_region_box(Region* r) {
   red_sas_msg(REGION, 0, SET_REGION_BOX, r->a_ptr, word(box), 0, 0);
 }
 
+// The box of region r after face f took the place of a coincident face in
+// it: its faces keep their geometry, so a stored box that already holds
+// f's box is the box a new walk would give; any other is computed anew.
+void keep_region_box(Region* r, Face* f) {
+  float stored[6] = {0, 0, 0, 0, 0, 0};
+  float fb[6] = {0, 0, 0, 0, 0, 0};
+  red_sas_region(GET_REGION_BOX, r->a_ptr, stored);
+  if (red_chk_facebox(f, fb)) {
+    bool holds = true;
+    for (int k = 0; k < 3; ++k)
+      holds = holds && stored[2 * k] <= fb[2 * k] && fb[2 * k + 1] <= stored[2 * k + 1] &&
+              stored[2 * k] < stored[2 * k + 1];
+    if (holds) return;
+  }
+  store_region_box(r);
+}
+
 // Region r of level index k linked down to region c one level below, and
 // c up to r.
 void link_regions(Region* r, Region* c, int k) {
@@ -152,6 +168,7 @@ int glue_edges(Edge* e1, Edge* e2, Face* f1, Face* f2, int top, Region** reg, in
     select(k);
     int f = 0;
     Region* r = nullptr;
+    Region* cut = fa[i]->ffu_ptr->fus_ptr->sr_ptr;  // the region whose shell may be cut
     if (!red_glue_edge(a[i], b[i], fa[i], fb[i], &r, &f)) return 0;
     Edge* surv = f == 1 ? b[i] : a[i];
     clear_crack(EDGE, surv);
@@ -160,7 +177,8 @@ int glue_edges(Edge* e1, Edge* e2, Face* f1, Face* f2, int top, Region** reg, in
       red_sas_region(region_block[k], r->a_ptr, nullptr);
       store_region_box(r);
       if (k < kMsh) link_regions(r, reg_below, k);
-      if (k < kMsh) red_set_regbndbox(k);
+      // Only the cut region lost faces; the boxes of the others stay.
+      if (k < kMsh && cut != cut->rm_ptr->mr_ptr) store_region_box(cut);
     }
     below = surv;
     reg_below = r;
@@ -191,7 +209,7 @@ int glue_faces(Face* f1, Face* f2, int top, Region** reg, int* flag) {
     if (k < kMsh) relink(FACE, surv, below, k);
     Region* r = surv->ffu_ptr->fus_ptr->sr_ptr;
     if (k < kMsh) link_regions(r, reg_below, k);
-    store_region_box(r);
+    keep_region_box(r, surv);
     below = surv;
     reg_below = r;
     if (k == top) {
