@@ -98,13 +98,13 @@ std::vector<Edgeuse*> moving_uses(Edge* e, Face* c1, Face* c2, Region* r1) {
   return out;
 }
 
-int interior_face(std::vector<GeoPoint> pts, Face** f) {
+int interior_face(std::vector<GeoPoint> pts, Region* r, Face** f) {
   Tplgy_pts vts{static_cast<int>(pts.size()), &pts[0].x};
   Intrp_pts net{static_cast<int>(pts.size()) - 1, 0, &pts[0].x};
   std::vector<int> fe(pts.size(), 0), fv(pts.size(), 0);
   std::vector<Edge*> el(pts.size(), nullptr);
   std::vector<Vertex*> vl(pts.size(), nullptr);
-  return red_a_gintf(1e-4, PLAN_FACE, &vts, &net, nullptr, f, 0, fe.data(), el.data(), fv.data(),
+  return red_a_gintf(1e-4, PLAN_FACE, &vts, &net, r, f, 0, fe.data(), el.data(), fv.data(),
                      vl.data());
 }
 
@@ -131,11 +131,17 @@ bool build_slab(int n, std::vector<Face*>* mid) {
       const float x = static_cast<float>(i), y = static_cast<float>(j);
       if (plane_face({{x, y, 2}, {x + 1, y, 2}, {x + 1, y + 1, 2}, {x, y + 1, 2}}, &f) != 1) return false;
     }
+  // The slab's solid, the region the interior squares go into (not looked
+  // for by position at each square).
+  red_setmodel(GEO_MODEL);
+  Model* gm = nullptr;
+  red_getcurrmodel(&gm);
+  Region* solid = gm->mr_ptr->mr_next;
   mid->assign(static_cast<size_t>(n) * n, nullptr);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const float x = static_cast<float>(i), y = static_cast<float>(j);
-      if (interior_face({{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}},
+      if (interior_face({{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}}, solid,
                         &(*mid)[static_cast<size_t>(j) * n + i]) != 1)
         return false;
     }
