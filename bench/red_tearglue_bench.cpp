@@ -1,7 +1,7 @@
 // Tearing and gluing back an interior surface of a five-level model: a slab
-// [0, n] x [0, n] x [0, 2] of unit squares made with red_a_gextf, split at
-// z = 1 by n x n interior squares made with red_a_gintf. A p x p patch of
-// the interior squares is torn (red_tear_gf on each face, then red_tear_ge
+// [0, n] x [0, n] x [0, 2] of unit squares made with red_a_gextf, holding a
+// patch of p x p interior unit squares at z = 1 made with red_a_gintf
+// (clear of the walls). The patch is torn (red_tear_gf on each face, then red_tear_ge
 // on each edge between two patch faces, which joins their thin regions)
 // and glued back (red_glue_ge on those edges, whose merges cut the joined
 // region apart again, then red_glue_gf on each face).
@@ -108,8 +108,9 @@ int interior_face(std::vector<GeoPoint> pts, Region* r, Face** f) {
                      vl.data());
 }
 
-// The slab of side n; the interior squares by cell (i + n j).
-bool build_slab(int n, std::vector<Face*>* mid) {
+// The slab of side n with the patch of side p; the patch squares by cell
+// (i + p j), cell (i, j) spanning [i + 1, i + 2] x [j + 1, j + 2].
+bool build_slab(int n, int p, std::vector<Face*>* mid) {
   fresh_database();
   Face* f = nullptr;
   for (int j = 0; j < n; ++j)
@@ -137,12 +138,12 @@ bool build_slab(int n, std::vector<Face*>* mid) {
   Model* gm = nullptr;
   red_getcurrmodel(&gm);
   Region* solid = gm->mr_ptr->mr_next;
-  mid->assign(static_cast<size_t>(n) * n, nullptr);
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const float x = static_cast<float>(i), y = static_cast<float>(j);
+  mid->assign(static_cast<size_t>(p) * p, nullptr);
+  for (int j = 0; j < p; ++j)
+    for (int i = 0; i < p; ++i) {
+      const float x = static_cast<float>(i + 1), y = static_cast<float>(j + 1);
       if (interior_face({{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}}, solid,
-                        &(*mid)[static_cast<size_t>(j) * n + i]) != 1)
+                        &(*mid)[static_cast<size_t>(j) * p + i]) != 1)
         return false;
     }
   return true;
@@ -170,7 +171,7 @@ void BM_TearGlue(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<Face*> mid;
-    if (!build_slab(n, &mid)) {
+    if (!build_slab(n, p, &mid)) {
       state.SkipWithError("the slab was refused");
       return;
     }
@@ -189,9 +190,10 @@ void BM_TearGlue(benchmark::State& state) {
     std::vector<Torn> inner;
     for (int j = 0; j < p; ++j)
       for (int i = 0; i < p; ++i) {
-        patch.push_back(mid[static_cast<size_t>(j) * n + i]);
-        if (i + 1 < p) inner.push_back({mid[static_cast<size_t>(j) * n + i], mid[static_cast<size_t>(j) * n + i + 1], nullptr});
-        if (j + 1 < p) inner.push_back({mid[static_cast<size_t>(j) * n + i], mid[static_cast<size_t>(j + 1) * n + i], nullptr});
+        const size_t c = static_cast<size_t>(j) * p + i;
+        patch.push_back(mid[c]);
+        if (i + 1 < p) inner.push_back({mid[c], mid[c + 1], nullptr});
+        if (j + 1 < p) inner.push_back({mid[c], mid[c + static_cast<size_t>(p)], nullptr});
       }
     for (Torn& t : inner) t.e = shared_edge(t.f1, t.f2);
     std::vector<int> before;
@@ -299,10 +301,10 @@ void BM_TearGlue(benchmark::State& state) {
   state.counters["counts_back"] = counts_back;
 }
 BENCHMARK(BM_TearGlue)
-    ->Args({57, 10})
-    ->Args({57, 32})
-    ->Args({182, 10})
-    ->Args({182, 32})
+    ->Args({70, 10})
+    ->Args({70, 32})
+    ->Args({223, 10})
+    ->Args({223, 32})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
