@@ -117,7 +117,6 @@ TEST_F(Glue, VertexLoopInTheSameShellGoesOnBothFaceUses) {
     Vertex* nv = nullptr;
     Loop* nl = nullptr;
     ASSERT_EQ(red_m_vl(t.f[0], &nv, &nl), 1);
-    std::vector<int> before_loop = used_kinds();
     int loops = ot::used(LOOP), lus = ot::used(LOOPUSE), vus = ot::used(VERTEXUSE);
     int flag = 0;
     int rc = loop_first ? red_glue_vertex(nv, t.v[1], &flag) : red_glue_vertex(t.v[1], nv, &flag);
@@ -130,7 +129,6 @@ TEST_F(Glue, VertexLoopInTheSameShellGoesOnBothFaceUses) {
     red_g_nlf(t.f[0], &n);
     EXPECT_EQ(n, 1);
     EXPECT_SOUND();
-    (void)before_loop;
   }
 }
 
