@@ -75,6 +75,8 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]) {
   }
 }
 
+int red_chk_facebox(Face* f, float bnd_box[6]) { return face_box(f, bnd_box) ? 1 : 0; }
+
 void red_chk_bndbox(Region* r, float bnd_box[6]) {
   Shell* first = nullptr;
   red_g_sr(r, FIRST, &first);

@@ -12,6 +12,9 @@ extern Red_sas_accessor red_sas_geo_model;
 // u_min, u_max, v_min, v_max of the vertex-use parameters of f's edge
 // loops (a first vertex loop gives the start value).
 void red_chk_parbndbox(Face* f, float bnd_box[4]);
+// The space box of a face from its surface; 0 (box untouched) for a face
+// without one.
+int red_chk_facebox(Face* f, float bnd_box[6]);
 // The box of the faces of r's shells, started from the first shell (its
 // first face, or its lone vertex); a first shell of wire edges leaves the
 // caller's start values.

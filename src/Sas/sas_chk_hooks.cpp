@@ -2,6 +2,7 @@
 // sides, mates and branch rings, vertex levels, the down links of the level
 // hierarchy, node normals and region template flags.
 #include "Red/red_chk.h"
+#include "Red/red_glue.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
@@ -50,6 +51,10 @@ int node_normal(Vertex* mv, Face* f, float normal[3]) {
   return static_cast<int>(sas_msh_vertex(GET_NODE_NORMAL, sas_w(mv->a_ptr), sas_w(f), sas_w(normal)));
 }
 
+int face_in_crack_obj(Face* f, OdcObject obj) {
+  return f->a_ptr ? sas_FaceIsPartOfCrkObj(f, obj) : 0;
+}
+
 int region_tmpl(Region* r) {
   return r->a_ptr ? static_cast<int>(sas_geo_region(GET_TMPL, sas_w(r->a_ptr))) : 0;
 }
@@ -70,4 +75,5 @@ void sas_install_chk_hooks() {
   red_level_child = level_child;
   red_node_normal = node_normal;
   red_region_tmpl = region_tmpl;
+  red_face_in_crack_obj = face_in_crack_obj;
 }
