@@ -1,6 +1,7 @@
 #include "support/red_o4a_fixtures.h"
 
 #include "Red/red_ops.h"
+#include "Red/red_supcrk.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "support/red_fixtures.h"
@@ -58,6 +59,8 @@ RedCrackPair red_crack_pair() {
     sas_face(SET_MATE, sas_w(a->a_ptr), sas_w(b));
     sas_face(SET_MATE, sas_w(b->a_ptr), sas_w(a));
   }
+  // The corners of the two faces are crack mates on every level.
+  for (int i = 0; i < 3; ++i) red_SetGeoHeirVertCode(P.vert[0][0][i], P.vert[1][0][i], vSurf);
   P.ok = true;
   return P;
 }

@@ -10,7 +10,8 @@ namespace kt {
 // Two coincident triangles (0,0,0), (1,0,0), (0,1,0) on every level, the
 // second with its loop reversed, each linked to its own twin one level up
 // and down; on every level the first face is on the main crack side, the
-// second on the other side, the two crack mates. face[s][k]: side s (0
+// second on the other side, the two crack mates, and so are the corners
+// at the same point (category 1). face[s][k]: side s (0
 // main, 1 other) at level k (GEO 0 .. MSH 4); vert[s][k][i]: corner i.
 struct RedCrackPair {
   bool ok = false;
