@@ -130,8 +130,8 @@ int make_and_carry(M_sub_type model, int type, Map_pnt* point, Vertex** v, void*
   if (model == GEO_MODEL) {
     if (type == FACE)
       red_d_sdmarea(static_cast<Face*>(where));
-    else
-      red_d_sdmregion(static_cast<Region*>(where));
+    else if (auto* r = static_cast<Region*>(where); r != r->rm_ptr->mr_ptr)
+      red_d_sdmregion(r);  // the exterior region holds no interfaces
   }
   red_setmodel(model);
   const int ok = carry_below(model, type, point, *v, where);

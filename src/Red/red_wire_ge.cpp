@@ -19,7 +19,9 @@ int red_a_nm_ge(int /*level*/, Region* r, int found[2], int n_pts, Map_pnt* pts,
   for (int i = 0; i < 2; ++i)
     if (!found[i]) red_sas_msg(VERTEX, 0, MAKE_GEO_VERTEX, v[i]->a_ptr, 0, 0, 0);
   red_set_nm_egeom(e, n_pts, pts);
-  red_d_sdmregion(r);
+  // The exterior region (the model's first) holds no subdomain
+  // interfaces, and its faces are not walked for them.
+  if (r != r->rm_ptr->mr_ptr) red_d_sdmregion(r);
   auto* sdm_r =
       reinterpret_cast<Region*>(red_sas_msg(REGION, GEO_MODEL, GET_G_D_PTR, r->a_ptr, 0, 0, 0));
   const int ok = red_a_nm_hde(SDM_MODEL - GEO_MODEL, sdm_r, found, n_pts, pts, *v0, *v1, e);

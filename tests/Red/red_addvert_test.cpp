@@ -12,6 +12,7 @@
 #include "Red/red_addvert.h"
 #include "Red/red_chk.h"
 #include "Red/red_supcrk.h"
+#include "Red/red_wire.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "red_geo_testing.h"
@@ -272,6 +273,44 @@ TEST_F(AddVertex, OtherContainerKindsChangeNothing) {
     }
   }
   EXPECT_TRUE(red_reports().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex or a wire edge added at GEO inside a solid region clears the
+// region's SDM interfaces first: every level below is the box again, plus
+// what was added.
+TEST_F(AddVertex, SolidRegionLosesItsSdmInterfaces) {
+  for (int wire = 0; wire < 2; ++wire) {
+    SCOPED_TRACE(wire ? "wire edge" : "vertex");
+    kt::geo_clear();
+    kt::geo_init();
+    ASSERT_TRUE(kt::red_split_box().ok);
+    const std::vector<kt::RedCounts> box = kt::red_all_counts();
+    Face* f = nullptr;
+    ASSERT_EQ(kt::red_add_interface(1, kt::red_square_at_x(0.5f), &f), 1);
+    ASSERT_NE(kt::red_all_counts(), box);
+    Region* solid = kt::red_level_regions(0)[1];
+    Map_pnt pts[2] = {point_at({0.25f, 0.5f, 0.5f}), point_at({0.25f, 0.5f, 0.75f})};
+    Vertex* v[2] = {nullptr, nullptr};
+    if (wire) {
+      int found[2] = {0, 0};
+      Edge* e = nullptr;
+      ASSERT_EQ(red_a_nm_ge(0, solid, found, 2, pts, &v[0], &v[1], &e), 1);
+    } else {
+      ASSERT_EQ(red_a_gv(REGION, 0, &pts[0], &v[0], solid), 1);
+    }
+    EXPECT_MODEL_SOUND();
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(testing::Message() << "level " << k);
+      kt::RedCounts want = box[static_cast<size_t>(k)];
+      want.vertices += wire ? 2 : 1;
+      want.edges += wire;
+      EXPECT_EQ(kt::red_counts(k), want);
+    }
+  }
 }
 
 }  // namespace
