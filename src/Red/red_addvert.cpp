@@ -146,18 +146,20 @@ int add_direct(M_sub_type model, int type, Map_pnt* point, Vertex** v_out, void*
   if (!container_kind(type)) return 0;
   Vertex* v = nullptr;
   if (type == FACE) place_on_face(point, static_cast<Face*>(where), model, true);
-  int ok = make_and_carry(model, type, point, &v, where);
+  const int ok = make_and_carry(model, type, point, &v, where);
   if (v_out != nullptr) *v_out = v;
   if (type != FACE) return ok;
 
   auto* f = static_cast<Face*>(where);
   Face* fm = crack_face(f) ? red_face_crack_mate(f) : nullptr;
   if (fm == nullptr) return ok;
-  // The mate face takes the same point; nothing is projected again.
+  // The mate face takes the same point; nothing is projected again. The
+  // pair succeeds only when both chains did (a vertex missing on the face
+  // itself is no success).
   point->face = fm;
   Vertex* vm = nullptr;
-  ok = make_and_carry(model, type, point, &vm, fm);
-  if (v != nullptr && vm != nullptr && ok == 1) {
+  const int ok_mate = make_and_carry(model, type, point, &vm, fm);
+  if (v != nullptr && vm != nullptr && ok_mate == 1) {
     // The vertex on the face of the main crack side is the main one.
     Vertex* main_v = red_face_crack_side(f) == RED_SOTHER ? vm : v;
     Vertex* other_v = main_v == v ? vm : v;
@@ -166,7 +168,7 @@ int add_direct(M_sub_type model, int type, Map_pnt* point, Vertex** v_out, void*
     else
       red_SetVertMateCode(main_v, other_v, 1);
   }
-  return ok;
+  return ok == 1 && ok_mate == 1 ? 1 : 0;
 }
 
 }  // namespace

@@ -17,11 +17,17 @@ intptr_t vmsg(Vertex* v, int message, intptr_t a2 = 0) {
   return v->a_ptr != nullptr ? red_sas_msg(VERTEX, 0, message, v->a_ptr, a2, 0, 0) : 0;
 }
 
-// The code with its side replaced and its category set to dc_type (a
-// category outside 0-6 leaves the category as it was).
-int coded(int code, int side, int dc_type) {
-  const int category = dc_type >= 0 && dc_type <= 6 ? dc_type : (code & 0xff);
-  return side | category;
+// Discontinuity categories of vertices.
+enum { kSurf = 1, kOpenBdry = 2, kFrntBdry = 3, kMixedBdry = 4, kBranch = 5, kBranchBdry = 6 };
+
+int with_side(int code, int side) { return (code & 0xff) | side; }
+int with_category(int code, int dc) { return (code & 0xff00) | dc; }
+
+void set_code(Vertex* v, int side, int dc) {
+  int code = static_cast<int>(vmsg(v, GET_FRAC_CODE));
+  if (side >= 0) code = with_side(code, side);
+  if (dc >= 0) code = with_category(code, dc);
+  vmsg(v, SET_FRAC_CODE, code);
 }
 
 // The down links of a vertex of the level (GEO_MODEL .. SDV_MODEL).
@@ -36,10 +42,22 @@ Vertex* child_of(Vertex* v, int level) {
 
 void red_SetVertMateCode(Vertex* v, Vertex* mv, int dc_type) {
   if (v == nullptr || mv == nullptr || v->a_ptr == nullptr || mv->a_ptr == nullptr) return;
-  vmsg(v, SET_FRAC_CODE, coded(static_cast<int>(vmsg(v, GET_FRAC_CODE)), kMainSide, dc_type));
-  vmsg(mv, SET_FRAC_CODE, coded(static_cast<int>(vmsg(mv, GET_FRAC_CODE)), kOtherSide, dc_type));
+  set_code(v, kMainSide, -1);
+  set_code(mv, kOtherSide, -1);
   vmsg(v, SET_MATE, reinterpret_cast<intptr_t>(mv));
   vmsg(mv, SET_MATE, reinterpret_cast<intptr_t>(v));
+  switch (dc_type) {
+    case kSurf:
+    case kOpenBdry:
+    case kBranchBdry:
+      set_code(v, -1, dc_type);
+      set_code(mv, -1, dc_type);
+      break;
+    case kFrntBdry:
+    case kMixedBdry: set_code(v, -1, dc_type); break;
+    case kBranch: set_code(mv, 0, kBranch); break;
+    default: break;
+  }
 }
 
 void red_SetGeoHeirVertCode(Vertex* v_geo, Vertex* mv_geo, int dc_type) {

@@ -4,12 +4,15 @@
 #include "Red/red.h"
 
 // Gives the GEO vertex v_geo side 1 (main), its coincident vertex mv_geo on
-// the mate face side 2, both the discontinuity category dc_type, and links
-// them as crack mates both ways; then the same for their children on SDM,
-// SRG, SDV and MSH, followed by the down links of both. A level where
-// either child is missing ends the walk. The current model is not changed.
+// the mate face side 2, links them as crack mates both ways and gives them
+// the discontinuity category dc_type: both for a surface, open-boundary or
+// branch-boundary vertex (1, 2, 6), v_geo alone for a front or mixed
+// boundary (3, 4), and for a branch (5) the mate side 0 and category 5;
+// any other value sets no category. Then the same for their children on
+// SDM, SRG, SDV and MSH, followed by the down links of both; a level where
+// either child is missing ends the walk. The current model is not
+// changed.
 void red_SetGeoHeirVertCode(Vertex* v_geo, Vertex* mv_geo, int dc_type);
 
-// The same on one level only: v side 1, mv side 2, both category dc_type,
-// linked as crack mates both ways.
+// The same on one level only.
 void red_SetVertMateCode(Vertex* v, Vertex* mv, int dc_type);

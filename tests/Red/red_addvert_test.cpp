@@ -314,3 +314,56 @@ TEST_F(AddVertex, SolidRegionLosesItsSdmInterfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The crack codes a new vertex pair gets on every level, by category: both
+// vertices, the main one alone, or the mate as a branch member.
+TEST_F(AddVertex, VertexPairCodesByCategory) {
+  struct Case {
+    int dc;
+    int main_code, other_code;
+  };
+  const Case cases[] = {
+      {vSurf, 0x100 | vSurf, 0x1000 | vSurf},
+      {vOpenBdry, 0x100 | vOpenBdry, 0x1000 | vOpenBdry},
+      {vBranchBdry, 0x100 | vBranchBdry, 0x1000 | vBranchBdry},
+      {vFrntBdry, 0x100 | vFrntBdry, 0x1000},
+      {vMixedBdry, 0x100 | vMixedBdry, 0x1000},
+      {vBranch, 0x100, vBranch},
+      {0, 0x100, 0x1000},
+      {9, 0x100, 0x1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "category " << c.dc);
+    kt::geo_clear();
+    kt::geo_init();
+    Face* a = nullptr;
+    Face* b = nullptr;
+    ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, &a), 1);
+    ASSERT_EQ(kt::red_plane_face({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, &b), 1);
+    Map_pnt pa = point_at({0.2f, 0.2f, 0});
+    Map_pnt pb = point_at({0.2f, 0.2f, 1});
+    Vertex* v = nullptr;
+    Vertex* w = nullptr;
+    ASSERT_EQ(red_a_gv(FACE, 0, &pa, &v, a), 1);
+    ASSERT_EQ(red_a_gv(FACE, 0, &pb, &w, b), 1);
+    red_setmodel(SRG_MODEL);
+    red_SetGeoHeirVertCode(v, w, c.dc);
+    EXPECT_EQ(current_level(), SRG_MODEL);
+    EXPECT_MODEL_SOUND();
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(testing::Message() << "level " << k);
+      Vertex* x = kt::red_descendant(v, k);
+      Vertex* y = kt::red_descendant(w, k);
+      ASSERT_NE(x, nullptr);
+      ASSERT_NE(y, nullptr);
+      EXPECT_EQ(sas_vertex(GET_FRAC_CODE, sas_w(x->a_ptr)), c.main_code);
+      EXPECT_EQ(sas_vertex(GET_FRAC_CODE, sas_w(y->a_ptr)), c.other_code);
+      EXPECT_EQ(sas_vertex(GET_CRK_MATE, sas_w(x->a_ptr)), sas_w(y));
+      EXPECT_EQ(sas_vertex(GET_CRK_MATE, sas_w(y->a_ptr)), sas_w(x));
+    }
+  }
+}
+
+}  // namespace
