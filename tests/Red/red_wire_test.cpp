@@ -108,6 +108,29 @@ void expect_curve_from_first_vertex(Edge* e) {
   EXPECT_TRUE(near(p1, kt::red_xyz(b), 1e-3f));
 }
 
+// A new GEO edge copied on every level: each level has one edge and
+// new_vertices vertices more than before, and the children of the given
+// GEO vertices end the copies.
+void expect_one_more_edge(Edge* e, const std::vector<kt::RedCounts>& before, int new_vertices,
+                          const std::vector<Vertex*>& ends) {
+  std::vector<Edge*> chain = expect_copies(e, 0);
+  ASSERT_EQ(chain.size(), 5u);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    kt::RedCounts want = before[static_cast<size_t>(k)];
+    want.edges += 1;
+    want.vertices += new_vertices;
+    EXPECT_EQ(kt::red_counts(k), want);
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    red_g_ve(chain[static_cast<size_t>(k)], &a, &b);
+    for (Vertex* end : ends) {
+      Vertex* x = kt::red_descendant(end, k);
+      EXPECT_TRUE(x != nullptr && (a == x || b == x));
+    }
+  }
+}
+
 const std::vector<GeoPoint> kArc = {{0, 0, 0}, {1, 0.5f, 0}, {2, 0.5f, 0}, {3, 0, 0}};
 
 // Two points give a line, four a spline; the spline runs from the edge's
@@ -179,20 +202,7 @@ TEST_F(WireEdge, BetweenExistingVerticesNoVertexIsMade) {
   EXPECT_MODEL_SOUND();
   EXPECT_EQ(v[0], given[0]);
   EXPECT_EQ(v[1], given[1]);
-  std::vector<Edge*> chain = expect_copies(e, 0);
-  ASSERT_EQ(chain.size(), 5u);
-  for (int k = 0; k < 5; ++k) {
-    SCOPED_TRACE(testing::Message() << "level " << k);
-    kt::RedCounts want = before[static_cast<size_t>(k)];
-    want.edges += 1;
-    EXPECT_EQ(kt::red_counts(k), want);
-    Vertex* x = nullptr;
-    Vertex* y = nullptr;
-    red_g_ve(chain[static_cast<size_t>(k)], &x, &y);
-    Vertex* a_k = kt::red_descendant(v[0], k);
-    Vertex* b_k = kt::red_descendant(v[1], k);
-    EXPECT_TRUE((x == a_k && y == b_k) || (x == b_k && y == a_k));
-  }
+  expect_one_more_edge(e, before, 0, {v[0], v[1]});
   expect_curve_from_first_vertex(e);
 }
 
@@ -219,6 +229,25 @@ TEST_F(WireEdge, SdmEdgeHangsUnderTheGeoRegion) {
   ASSERT_EQ(chain.size(), 4u);
   EXPECT_EQ(geo_kind(chain[1]), LINE_EDGE);
   for (int k = 1; k < 5; ++k) EXPECT_EQ(kt::red_counts(k), (kt::RedCounts{0, 1, 2, 1})) << k;
+}
+
+// A wire edge standing on a vertex added inside a face (a vertex loop):
+// the vertex is reused on every level and the edge leaves the face.
+TEST_F(WireEdge, FromAVertexInsideAFace) {
+  kt::geo_clear();
+  kt::geo_init();
+  Face* geo = nullptr;
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, &geo), 1);
+  Map_pnt on_face = points({{0.5f, 0.5f, 0}})[0];
+  Vertex* v[2] = {nullptr, nullptr};
+  ASSERT_EQ(red_a_gv(FACE, 0, &on_face, &v[0], geo), 1);
+  const std::vector<kt::RedCounts> before = kt::red_all_counts();
+  std::vector<Map_pnt> pts = points({{0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}});
+  int found[2] = {1, 0};
+  Edge* e = nullptr;
+  ASSERT_EQ(red_a_nm_ge(0, kt::red_level_regions(0)[0], found, 2, pts.data(), &v[0], &v[1], &e), 1);
+  EXPECT_MODEL_SOUND();
+  expect_one_more_edge(e, before, 1, {v[0]});
 }
 
 // Fewer than two points: 0 with nothing changed, at GEO and at SDM.
