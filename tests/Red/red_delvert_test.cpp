@@ -3,7 +3,9 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,6 +156,215 @@ TEST_F(DeleteVertex, RefusalsChangeNothing) {
     kt::geo_clear();
     kt::geo_init();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Joining edges
+
+// The curves given to GEO edges while a join runs: the edge, its kind and
+// its points, through a wrapper of the schema's edge accessor.
+struct SetCurve {
+  Edge* e;
+  intptr_t type;
+  std::vector<GeoPoint> pts;
+};
+std::vector<SetCurve> g_curves;
+Red_sas_edge_accessor g_edge_accessor = nullptr;
+intptr_t recording_edge_accessor(int message, Attr_ptr a, intptr_t a2, intptr_t a3) {
+  if (message == SET_E_GEOTYPE && a3 != 0 &&
+      reinterpret_cast<const Intrp_pts*>(a3)->points != nullptr) {
+    const auto* ip = reinterpret_cast<const Intrp_pts*>(a3);
+    const auto* p = reinterpret_cast<const GeoPoint*>(ip->points);
+    std::vector<GeoPoint> pts(p, p + ip->n + 1);
+    for (Edge* e : kt::red_level_edges(0))
+      if (e->a_ptr == a) g_curves.push_back({e, a2, pts});
+  }
+  return g_edge_accessor(message, a, a2, a3);
+}
+
+class JoinEdges : public DeleteVertex {
+ protected:
+  void SetUp() override {
+    DeleteVertex::SetUp();
+    g_curves.clear();
+    g_edge_accessor = red_sas_edge;
+  }
+  void TearDown() override {
+    red_sas_edge = g_edge_accessor;
+    DeleteVertex::TearDown();
+  }
+  void record() { red_sas_edge = recording_edge_accessor; }
+};
+
+bool near(GeoPoint p, GeoPoint q, float tol = 1e-5f) {
+  return std::fabs(p.x - q.x) < tol && std::fabs(p.y - q.y) < tol && std::fabs(p.z - q.z) < tol;
+}
+
+Vertex* first_of(Edge* e) {
+  Vertex *a, *b;
+  red_g_ve(e, &a, &b);
+  return a;
+}
+
+// The points as seen from the start of `from`: the list reversed when it
+// starts at the other end.
+std::vector<GeoPoint> from_point(std::vector<GeoPoint> pts, GeoPoint start) {
+  if (!pts.empty() && !near(pts.front(), start)) std::reverse(pts.begin(), pts.end());
+  return pts;
+}
+
+// Every use of e whose tail is e's first vertex runs SAME, the others
+// OPPOSITE.
+bool uses_follow_direction(Edge* e) {
+  Vertex* a = first_of(e);
+  Edgeuse* eu = nullptr;
+  red_g_eue(e, FIRST, &eu);
+  for (Edgeuse* first = eu; eu != nullptr;) {
+    const bool from_a = eu->euvu_ptr->vuv_ptr == a;
+    if (eu->orientation != (from_a ? SAME : OPPOSITE)) return false;
+    red_g_eue(e, NEXT, &eu);
+    if (eu == first) break;
+  }
+  return true;
+}
+
+// Two wire lines meeting at v, either running on through v or both
+// pointing away from it: one B-spline edge interpolating the far end,
+// the midpoint of the first line, v, the midpoint of the second and its
+// far end (1 + 1 + 3 points), whichever way the lines ran; v goes on every
+// level, each level keeps one edge.
+TEST_F(JoinEdges, TwoLinesJoinIntoOneSplineThroughTheCorner) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> pts;  // point 1 is the corner
+    std::vector<std::vector<int>> wires;
+    bool reversed;
+  };
+  const Case cases[] = {
+      {"right angle, running on", {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, false},
+      {"obtuse, both away", {{-1, 0, 0}, {0, 0, 0}, {1, 1, 0}}, {{1, 0}, {1, 2}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::MbPiecePlan piece{c.pts, {}, 0, c.wires};
+    kt::MbModel M = kt::mb_build({{{piece}, {piece}, {piece}, {piece}, {piece}}});
+    ASSERT_TRUE(M.ok);
+    const kt::MbPiece& g = M.lv[0].pieces[0];
+    Vertex* corner = g.v[1];
+    Edge* e01 = g.e(0, 1);
+    Edge* e12 = g.e(1, 2);
+    ASSERT_TRUE(e01 && e12);
+    ASSERT_EQ(first_of(e01) == corner && first_of(e12) == corner, c.reversed);
+    for (int n : {0, 1}) {
+      int segs = 0;
+      red_edge_minsubdv(n == 0 ? e01 : e12, &segs);
+      ASSERT_LE(segs, 2);
+    }
+    EXPECT_MODEL_SOUND();
+    record();
+    ASSERT_EQ(red_d_gve(corner), 1);
+    red_sas_edge = g_edge_accessor;
+    EXPECT_TRUE(red_reports().empty());
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_TRUE(dead(M.lv[k].pieces[0].v[1])) << k;
+      EXPECT_EQ(kt::red_level_vertices(k).size(), 2u) << k;
+    }
+    std::vector<Edge*> geo = kt::red_level_edges(0);
+    ASSERT_EQ(geo.size(), 1u);
+    Edge* joined = geo[0];
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(kt::red_level_edges(k).size(), 1u) << k;
+    std::vector<Edge*> chain = kt::o4b_edge_chain(joined);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_NE(chain[k], nullptr) << k;
+      EXPECT_EQ(red_sas_edge(GET_E_GEOTYPE, chain[k]->a_ptr, 0, 0), BSPL_EDGE) << k;
+    }
+    for (Edge* x : chain) {
+      if (x != nullptr) {
+        EXPECT_TRUE(uses_follow_direction(x));
+      }
+    }
+    // The interpolation through the five points, from the joined edge's
+    // first vertex.
+    const SetCurve* spline = nullptr;
+    for (const SetCurve& sc : g_curves)
+      if (sc.e == joined && sc.type == BSPL_EDGE && sc.pts.size() == 5u) {
+        spline = &sc;
+        break;
+      }
+    ASSERT_NE(spline, nullptr);
+    EXPECT_TRUE(near(spline->pts.front(), kt::red_xyz(first_of(joined))));
+    const GeoPoint& p0 = c.pts[0];
+    const GeoPoint& p1 = c.pts[1];
+    const GeoPoint& p2 = c.pts[2];
+    const std::vector<GeoPoint> want = {
+        p0,
+        {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2},
+        p1,
+        {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2},
+        p2};
+    const std::vector<GeoPoint> got = from_point(spline->pts, p0);
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(near(got[i], want[i], 1e-4f)) << i;
+    // The edge pointing the other way was made to run on first.
+    bool line_turned = false;
+    for (const SetCurve& sc : g_curves)
+      if (sc.type == LINE_EDGE && sc.pts.size() == 2u) line_turned = true;
+    EXPECT_EQ(line_turned, c.reversed);
+    // The final curve passes through the corner.
+    float par = 0;
+    ASSERT_EQ(red_edge_clst_par(joined, &p1, &par), 1);
+    GeoPoint on{};
+    red_edge_pt_at_par(joined, &par, &on);
+    EXPECT_LT(GeoDist(&on, &p1), 0.02f);
+    EXPECT_MODEL_SOUND();
+    kt::geo_clear();
+    kt::geo_init();
+    g_curves.clear();
+  }
+}
+
+// A vertex with three edges (or one) is not joined: 0, nothing changes.
+TEST_F(JoinEdges, OnlyTwoEdgesJoin) {
+  const std::vector<GeoPoint> pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+  for (bool three : {true, false}) {
+    SCOPED_TRACE(three ? "three edges" : "one edge");
+    kt::MbPiecePlan piece{pts, {}, 0, {{0, 1}, {0, 2}, {0, 3}}};
+    kt::MbModel M = kt::mb_build({{{piece}, {piece}, {piece}, {piece}, {piece}}});
+    ASSERT_TRUE(M.ok);
+    const std::vector<int> before = kt::mb_counts();
+    Vertex* v = M.lv[0].pieces[0].v[three ? 0 : 1];
+    EXPECT_EQ(red_d_gve(v), 0);
+    EXPECT_EQ(kt::mb_counts(), before);
+    EXPECT_TRUE(red_reports().empty());
+    EXPECT_MODEL_SOUND();
+    kt::geo_clear();
+    kt::geo_init();
+  }
+}
+
+// A B-spline GEO edge becomes the line between its ends on GEO, SDM and
+// SRG.
+TEST_F(JoinEdges, SplineToLineOnGeoSdmSrg) {
+  kt::MbModel M = kt::mb_five_twins({{0, 0, 0}, {3, 0, 0}}, false);
+  ASSERT_TRUE(M.ok);
+  Edge* e = M.lv[0].pieces[0].e(0, 1);
+  std::vector<Edge*> chain = kt::o4b_edge_chain(e);
+  std::vector<GeoPoint> bent = {{0, 0, 0}, {1, 0.5f, 0}, {2, 0.5f, 0}, {3, 0, 0}};
+  Intrp_pts ip{3, 0, &bent[0].x};
+  red_sas_edge(SET_E_GEOTYPE, e->a_ptr, BSPL_EDGE, reinterpret_cast<intptr_t>(&ip));
+  for (int k = 1; k < 3; ++k)
+    red_sas_edge(CPY_E_GEOTYPE, chain[k]->a_ptr, reinterpret_cast<intptr_t>(e->a_ptr), 0);
+  ASSERT_EQ(red_sas_edge(GET_E_GEOTYPE, chain[2]->a_ptr, 0, 0), BSPL_EDGE);
+  red_bspltoline(e);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(red_sas_edge(GET_E_GEOTYPE, chain[k]->a_ptr, 0, 0), LINE_EDGE) << k;
+    const GeoPoint q{1.5f, 0.5f, 0};
+    float par = 0;
+    ASSERT_EQ(red_edge_clst_par(chain[k], &q, &par), 1);
+    GeoPoint on{};
+    red_edge_pt_at_par(chain[k], &par, &on);
+    EXPECT_TRUE(near(on, {1.5f, 0, 0}, 1e-4f)) << k;
+  }
+  EXPECT_MODEL_SOUND();
 }
 
 }  // namespace
