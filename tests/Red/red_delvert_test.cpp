@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Red/red_addvert.h"
 #include "Red/red_delvert.h"
 #include "Red/red_joinedge.h"
 #include "Red/red_upkeep.h"
@@ -18,6 +19,7 @@
 #include "red_ops_reports.h"
 #include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
+#include "support/red_o4a_fixtures.h"
 #include "support/red_o4b_fixtures.h"
 
 namespace {
@@ -76,6 +78,34 @@ TEST_F(DeleteVertex, IsolatedGeoVertexGoesOnEveryLevel) {
       EXPECT_EQ(dead(t.b.v[k]), mates) << k;
     }
     EXPECT_EQ(vertex_counts(), std::vector<int>(5, mates ? 4 : 5));
+    EXPECT_MODEL_SOUND();
+    kt::geo_clear();
+    kt::geo_init();
+  }
+}
+
+// A vertex added on a crack face has a mate on the other face, on every
+// level; deleting the vertex, or its mate, removes all ten.
+TEST_F(DeleteVertex, CrackVertexGoesWithItsMateOnEveryLevel) {
+  for (int pick : {0, 1}) {
+    SCOPED_TRACE(pick == 0 ? "the vertex" : "its mate");
+    kt::RedCrackPair P = kt::red_crack_pair();
+    ASSERT_TRUE(P.ok);
+    const std::vector<int> before = vertex_counts();
+    Map_pnt pt{};
+    pt.c_tol = 1e-4f;
+    pt.x = pt.y = 0.25f;
+    Vertex* v = nullptr;
+    ASSERT_EQ(red_a_gv(FACE, 0, &pt, &v, P.face[0][0]), 1);
+    Vertex* mate = red_vertex_crack_mate(v);
+    ASSERT_NE(mate, nullptr);
+    std::vector<int> plus_two = before;
+    for (int& n : plus_two) n += 2;
+    ASSERT_EQ(vertex_counts(), plus_two);
+    EXPECT_MODEL_SOUND();
+    EXPECT_EQ(red_d_gv(pick == 0 ? v : mate), 1);
+    EXPECT_TRUE(red_reports().empty());
+    EXPECT_EQ(vertex_counts(), before);
     EXPECT_MODEL_SOUND();
     kt::geo_clear();
     kt::geo_init();

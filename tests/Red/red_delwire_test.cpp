@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "Red/red_chk.h"
+#include "Red/red_delvert.h"
 #include "Red/red_delwire.h"
+#include "Red/red_wire.h"
 #include "Red/red_addedge.h"
+#include "Red/red_split.h"
 #include "Red/red_mrgface.h"
 #include "Red/red_planface.h"
 #include "Utl/utl_mem.h"
@@ -82,6 +85,41 @@ TEST_F(DeleteWire, SplitWireGoesWholeOnEveryLevel) {
     kt::geo_clear();
     kt::geo_init();
   }
+}
+
+// A B-spline wire edge made by red_a_nm_ge and split in its middle is
+// deleted whole on every level; red_d_gv then removes its end vertices.
+TEST_F(DeleteWire, AddedWireSplitAndDeletedThenItsEnds) {
+  kt::MbModel M = kt::mb_five_twins({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+  ASSERT_TRUE(M.ok);
+  red_setmodel(GEO_MODEL);
+  Map_pnt pts[4] = {};
+  const GeoPoint at[4] = {{2, 0, 0}, {3, 1, 0}, {4, 1, 0}, {5, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    pts[i].c_tol = 1e-4f;
+    pts[i].x = at[i].x;
+    pts[i].y = at[i].y;
+  }
+  int found[2] = {0, 0};
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  Edge* e = nullptr;
+  ASSERT_EQ(red_a_nm_ge(GEO_MODEL, M.lv[0].regions[0], found, 4, pts, &v0, &v1, &e), 1);
+  ASSERT_EQ(red_sas_edge(GET_E_GEOTYPE, e->a_ptr, 0, 0), BSPL_EDGE);
+  const std::vector<int> with_wire = edge_counts();
+  EdgPnt mid{e, GEO_MODEL, 3.5f, 1.0f, 0, 0.5f};
+  Edge* half = nullptr;
+  Vertex* vs = nullptr;
+  ASSERT_EQ(red_spt_ge(&mid, &half, &vs), 1);
+  EXPECT_MODEL_SOUND();
+  ASSERT_EQ(edge_counts()[0], with_wire[0] + 1);
+  EXPECT_EQ(red_d_nm_ge(half), 1);
+  EXPECT_TRUE(red_reports().empty());
+  EXPECT_EQ(edge_counts(), std::vector<int>(5, 4));
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(red_d_gv(v0), 1);
+  EXPECT_EQ(red_d_gv(v1), 1);
+  EXPECT_EQ(vertex_counts(), std::vector<int>(5, 4));
+  EXPECT_MODEL_SOUND();
 }
 
 // An edge bounding a face is no wire edge, on any level: 0, nothing
