@@ -112,6 +112,45 @@ TEST_F(DeleteVertex, CrackVertexGoesWithItsMateOnEveryLevel) {
   }
 }
 
+// The members of a branch ring go together; one member used by an edge on
+// any level stops all of them before any is deleted.
+TEST_F(DeleteVertex, BranchRingGoesWholeOrNotAtAll) {
+  for (bool used : {false, true}) {
+    SCOPED_TRACE(used ? "a member used at SDV" : "all isolated");
+    kt::MbModel M = kt::mb_five_twins(kSquare, true);
+    ASSERT_TRUE(M.ok);
+    Face* f = M.lv[0].pieces[0].f[0];
+    std::vector<kt::O4bVertex> ring = {kt::o4b_vertex_in_face(f, {0.5f, 0.5f, 0}),
+                                       kt::o4b_vertex_in_face(f, {1.5f, 0.5f, 0}),
+                                       kt::o4b_vertex_in_face(f, {1.0f, 1.5f, 0})};
+    for (const kt::O4bVertex& x : ring) ASSERT_TRUE(x.ok);
+    kt::o4b_make_ring(ring);
+    ASSERT_EQ(red_vertex_branch_ring(ring[1].v[0]).size(), 3u);
+    if (used) {
+      red_setmodel(SDV_MODEL);
+      Edge* e = nullptr;
+      Vertex* w = nullptr;
+      ASSERT_EQ(red_m_ev(ring[2].v[3], kt::red_level_model(3)->mr_ptr, &e, &w), 1);
+      sas_edge(MAKE_SDV_EDGE, sas_w(e->a_ptr), 0, 0, 0);
+      sas_vertex(MAKE_SDV_VERTEX, sas_w(w->a_ptr), 0, 0, 0);
+      kt::red_link_up(EDGE, 3, e->a_ptr, EDGE, M.lv[2].pieces[0].e(0, 1));
+      kt::red_link_up(VERTEX, 3, w->a_ptr, EDGE, M.lv[2].pieces[0].e(0, 1));
+    }
+    EXPECT_MODEL_SOUND();
+    const std::vector<int> before = kt::mb_counts();
+    EXPECT_EQ(red_d_gv(ring[1].v[0]), used ? 0 : 1);
+    EXPECT_TRUE(red_reports().empty());
+    if (used) {
+      EXPECT_EQ(kt::mb_counts(), before);
+    } else {
+      EXPECT_EQ(vertex_counts(), std::vector<int>(5, 4));
+    }
+    EXPECT_MODEL_SOUND();
+    kt::geo_clear();
+    kt::geo_init();
+  }
+}
+
 // An isolated SDM vertex made at SDM (parent kind FACE) goes from SDM
 // down; GEO keeps its vertices.
 TEST_F(DeleteVertex, SdmVertexOfItsOwnGoesFromSdmDown) {

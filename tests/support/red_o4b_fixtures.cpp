@@ -42,6 +42,17 @@ void o4b_make_mates(const O4bVertex& a, const O4bVertex& b) {
   }
 }
 
+void o4b_make_ring(const std::vector<O4bVertex>& members) {
+  const size_t n = members.size();
+  for (int k = 0; k < 5; ++k)
+    for (size_t i = 0; i < n; ++i) {
+      Vertex* x = members[i].v[k];
+      if (x == nullptr) continue;
+      sas_vertex(SET_BRANCH_MATE_PTR, sas_w(x->a_ptr), sas_w(members[(i + 1) % n].v[k]));
+      sas_vertex(SET_BRANCH_MATE_FST, sas_w(x->a_ptr), sas_w(members[0].v[k]));
+    }
+}
+
 std::vector<Edge*> o4b_edge_chain(Edge* e) {
   std::vector<Edge*> out{e};
   for (int k = 0; k < 4; ++k) out.push_back(out.back() ? red_child(out.back(), k) : nullptr);

@@ -25,6 +25,10 @@ O4bVertex o4b_vertex_in_face(Face* f, GeoPoint p, int from_level = 0, Face* pare
 // exist: a on the main side, b on the other, category 1.
 void o4b_make_mates(const O4bVertex& a, const O4bVertex& b);
 
+// Makes the vertices of each level a branch ring, in the order given, the
+// first being the ring's first member.
+void o4b_make_ring(const std::vector<O4bVertex>& members);
+
 // The instances of a GEO edge on the five levels, GEO first (null where
 // a down link is missing).
 std::vector<Edge*> o4b_edge_chain(Edge* e);
