@@ -167,6 +167,39 @@ void move_uses(Vertex* vb, Vertex* va) {
   vb->vvu_ptr = nullptr;
 }
 
+// A wire edge killed at an end that kept no other use leaves that end a
+// shell of its own, while the rest of s stays connected. The side holding
+// `moving` goes to the new shell: when that is the lone end, it alone
+// moves; otherwise s keeps what it holds and trades its id and its place
+// in the region's shell ring with the new record, which takes the lone
+// end. Either way the shells end as moving every use would leave them, at
+// the cost of the lone end.
+void split_off_lone_end(Shell* s, Vertexuse* lone, Vertex* moving, Shell** news) {
+  Region* r = s->sr_ptr;
+  Shell* ns = red_new<Shell>(SHELL);
+  ns->sr_ptr = r;
+  if (moving != lone->vuv_ptr) {
+    // ns takes s's place in the ring, s the place a new shell takes.
+    ns->rs_next = s;
+    ns->rs_last = s->rs_last;
+    s->rs_last->rs_next = ns;
+    s->rs_last = ns;
+    if (r->rs_ptr == s) r->rs_ptr = ns;
+    red_ring_unlink(r->rs_ptr, s, &Shell::rs_next, &Shell::rs_last);
+    red_ring_push(r->rs_ptr, s, &Shell::rs_next, &Shell::rs_last);
+    red_desc_swap_ids(SHELL, s, ns);
+    *news = s;
+  } else {
+    red_ring_push(r->rs_ptr, ns, &Shell::rs_next, &Shell::rs_last);
+    *news = ns;
+  }
+  ns->downptr = VERTEXUSE;
+  ns->dwn.svu_ptr = lone;
+  ns->dwn_seu_ptr = nullptr;
+  lone->up.vus_ptr = ns;
+  settle_shell(s);
+}
+
 int kill_wire(Edge* e, Vertex* v, Loop** newl, Shell** news) {
   Edgeuse* eu1 = e->eeu_ptr;
   Edgeuse* eu2 = eu1->eueu_mate_ptr;
@@ -192,6 +225,10 @@ int kill_wire(Edge* e, Vertex* v, Loop** newl, Shell** news) {
     }
   }
   red_kill_batch({{EDGE, e}, {EDGEUSE, eu1}, {EDGEUSE, eu2}});
+  if (red_k_e_rename_shorter && va != vb && only_use(vu1) != only_use(vu2)) {
+    split_off_lone_end(s, only_use(vu1) ? vu1 : vu2, v == va ? va : vb, news);
+    return 1;
+  }
   if (red_i_sameshell(va, vb, s)) return 1;
   Region* r = s->sr_ptr;
   Shell* ns = red_new<Shell>(SHELL);
