@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Msh/msh_face.h"
+#include "Red/red_addmanif.h"
 #include "Sas/sas.h"
 #include "msh_face_testing.h"
 #include "support/mesh_check.h"
@@ -270,6 +271,38 @@ TEST_F(MshFace, RemeshingReplacesTheMesh) {
   EXPECT_EQ(m.quads, 0);
   EXPECT_EQ(kt::red_counts(4).vertices, verts);
   EXPECT_EQ(kt::mesh_check_face(f.sdv), "");
+  EXPECT_MODEL_SOUND();
+}
+
+}  // namespace
+
+namespace {
+
+// An element that red_a_mf refuses part-way: an MSH edge drawn across the
+// face before meshing (its meshed flag cleared again, so the worker keeps
+// it) stands in the way of the last column. The worker removes what it
+// added and leaves the face unmeshed; the driver returns 0.
+TEST_F(MshFace, RefusedElementLeavesNoPartialMesh) {
+  kt::MshFace f = kt::msh_plane_face(kRect, {4, 2, 4, 2});
+  ASSERT_TRUE(f.ok);
+  const kt::RedCounts msh_before = kt::red_counts(4);
+  Face* mf = kt::red_child(f.sdv, 3);
+  ASSERT_NE(mf, nullptr);
+  Vertex* a = kt::red_msh_vertex_at({3, 0, 0});
+  Vertex* b = kt::red_msh_vertex_at({4, 2, 0});
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  MapLine line{kt::red_msh_point(mf, a), kt::red_msh_point(mf, b)};
+  red_setmodel(MSH_MODEL);
+  ASSERT_EQ(red_a_me(&line), 1);
+  sas_sdv_face(CLR_MESH_FLAG, sas_w(f.sdv->a_ptr));
+  Map_pnt rec = kt::msh_face_record(f.srg);
+  int given = 1, type = 4, opt = 0;
+  Vertex* corners[4] = {f.corner[0], f.corner[1], f.corner[2], f.corner[3]};
+  EXPECT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 0);
+  EXPECT_EQ(kt::red_mesh_flag(f.sdv), 0);
+  EXPECT_EQ(mesh_class(f.srg), 0);
+  EXPECT_LE(kt::face_mesh(f.sdv).elems.size(), 1u);
+  EXPECT_EQ(kt::red_counts(4), msh_before);
   EXPECT_MODEL_SOUND();
 }
 
