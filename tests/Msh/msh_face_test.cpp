@@ -307,3 +307,79 @@ TEST_F(MshFace, RefusedElementLeavesNoPartialMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes with n segments along every edge: each face gets n x n
+// quadrilaterals with automatic corners and passes the checks; the whole
+// surface then has 6 n^2 elements and 6 n^2 + 2 vertices.
+TEST_F(MshFace, BoxFacesGetNByNQuadrilaterals) {
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(testing::Message() << "n " << n);
+    if (n > 1) fresh();
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {2, 1, 3}, {n, n, n});
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(kt::msh_box_quads(b));
+    int elems = 0;
+    for (Face* s : b.sdv) {
+      EXPECT_EQ(kt::mesh_check_face(s), "");
+      kt::FaceMesh m = kt::face_mesh(s);
+      EXPECT_EQ(m.quads, n * n);
+      elems += static_cast<int>(m.elems.size());
+    }
+    EXPECT_EQ(elems, 6 * n * n);
+    EXPECT_EQ(kt::red_counts(4).vertices, 6 * n * n + 2);
+    EXPECT_MODEL_SOUND();
+  }
+  fresh();
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 2, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  int elems = 0;
+  for (Face* s : b.sdv) {
+    EXPECT_EQ(kt::mesh_check_face(s), "");
+    elems += static_cast<int>(kt::face_mesh(s).elems.size());
+  }
+  EXPECT_EQ(elems, 2 * (1 * 2 + 2 * 3 + 1 * 3));
+}
+
+// The checker itself: a sound 2 x 2 mesh passes; an element folded over in
+// (u, v) (the centre's parameters moved outside the face), or a missing
+// element, is caught.
+TEST_F(MshFace, CheckerCatchesInvertedAndMissingElements) {
+  kt::MbPiecePlan square{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {{0, 1, 2, 3}}, 0};
+  kt::MbPiecePlan octagon{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
+                          {{0, 1, 2, 3, 4, 5, 6, 7}},
+                          0};
+  kt::MbPiecePlan grid;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) grid.pts.push_back({static_cast<float>(i), static_cast<float>(j), 0});
+  const std::vector<std::vector<int>> all = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
+  struct Case {
+    std::vector<std::vector<int>> quads;
+    bool fold;
+    bool sound;
+    bool skip_mid;  // no mesh vertex at (1, 0): one element spans the side
+  } cases[] = {{all, false, true, false}, {all, true, false, false},
+               {{{0, 1, 4, 3, 2}, {2, 3, 6, 5}, {3, 4, 7, 6}}, false, false, true}};
+  for (const Case& c : cases) {
+    if (&c != cases) fresh();
+    grid.faces = c.quads;
+    if (c.skip_mid) {
+      grid.pts.erase(grid.pts.begin() + 1);
+    }
+    kt::MbModel m = kt::mb_build({{{square}, {square}, {square}, {octagon}, {grid}}});
+    ASSERT_TRUE(m.ok);
+    Face* sdv = m.lv[3].pieces[0].f[0];
+    if (c.fold) {
+      Map_pnt out = kt::red_plane_point_at(sdv, {-0.5f, -0.5f, 0});
+      kt::red_set_uv(m.lv[4].pieces[0].v[4], out.u, out.v);
+    }
+    const std::string fault = kt::mesh_check_face(sdv);
+    EXPECT_EQ(fault.empty(), c.sound) << fault;
+    if (c.fold) EXPECT_NE(fault.find("has area"), std::string::npos) << fault;
+    if (c.skip_mid) EXPECT_NE(fault.find("on one element only"), std::string::npos) << fault;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Msh/msh_face.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas.h"
@@ -96,6 +97,19 @@ MshBox msh_box(GeoPoint lo, GeoPoint hi, std::array<int, 3> n) {
     b.sdm = sas_p<Region>(sas_srg_region(GET_S_D_PTR, sas_w(b.srg_region->a_ptr)));
   b.ok = b.sdm != nullptr;
   return b;
+}
+
+bool msh_box_quads(const MshBox& b) {
+  for (int i = 0; i < 6; ++i) {
+    Map_pnt rec = msh_face_record(b.srg[i]);
+    int given = 0, type = 4, opt = 0;
+    Vertex* corners[4] = {};
+    if (msh_srg_bimap(&rec, &given, &type, &opt, corners) != 1) {
+      ADD_FAILURE() << "msh_box_quads: face " << i << " not meshed";
+      return false;
+    }
+  }
+  return true;
 }
 
 Map_pnt msh_face_record(Face* srg, float tol) {

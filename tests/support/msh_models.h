@@ -43,6 +43,10 @@ struct MshBox {
 };
 MshBox msh_box(GeoPoint lo, GeoPoint hi, std::array<int, 3> n);
 
+// Meshes the six faces of a box with n0 x n1 quadrilaterals each (the
+// four-sided map with automatic corners); true when all six were meshed.
+bool msh_box_quads(const MshBox& b);
+
 // The SRG vertex at a position (within 1e-5), null when there is none.
 Vertex* msh_srg_vertex_at(GeoPoint p);
 // The SRG edge between two SRG vertices, null when there is none.
