@@ -293,7 +293,12 @@ int msh_put_elem2d(int* n, float* uv, Vertex** vts) {
     mp.u = uv[2 * k];
     mp.v = uv[2 * k + 1];
     msh_map_to_3D(&mp.u, &mp.v, &mp.x, &mp.y, &mp.z);
-    mp.vt = nullptr;
+    // A given vertex off any crack is named in the record too, so that
+    // red_a_mf does not look for a vertex at its place (a search through
+    // the area still unmeshed); crack vertices keep the crack-side test of
+    // the look-up.
+    Vertex* given = vts != nullptr ? vts[k] : nullptr;
+    mp.vt = (given != nullptr && !sas_VtIsPartOfCrk(given)) ? given : nullptr;
   }
   return red_a_mf(*n, recs.data(), vts, f_sdv);
 }
