@@ -35,7 +35,9 @@ TEST(MshHalfLoop, SumsToHalfTheTotal) {
   for (const Case& c : cases) {
     int out = -1;
     EXPECT_EQ(msh_sdvhalfloop(5, 12, counts, c.start, &out), c.ok) << c.start;
-    if (c.ok) EXPECT_EQ(out, c.out) << c.start;
+    if (c.ok) {
+      EXPECT_EQ(out, c.out) << c.start;
+    }
   }
 }
 

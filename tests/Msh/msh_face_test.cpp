@@ -12,6 +12,8 @@
 #include "Msh/msh_face.h"
 #include "Red/red_addmanif.h"
 #include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
+#include "Red/red_ops.h"
 #include "msh_face_testing.h"
 #include "support/mesh_check.h"
 #include "support/msh_models.h"
@@ -377,8 +379,98 @@ TEST_F(MshFace, CheckerCatchesInvertedAndMissingElements) {
     }
     const std::string fault = kt::mesh_check_face(sdv);
     EXPECT_EQ(fault.empty(), c.sound) << fault;
-    if (c.fold) EXPECT_NE(fault.find("has area"), std::string::npos) << fault;
-    if (c.skip_mid) EXPECT_NE(fault.find("on one element only"), std::string::npos) << fault;
+    if (c.fold) {
+      EXPECT_NE(fault.find("has area"), std::string::npos) << fault;
+    }
+    if (c.skip_mid) {
+      EXPECT_NE(fault.find("on one element only"), std::string::npos) << fault;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The GEO edge between two positions.
+Edge* geo_edge_between(GeoPoint p, GeoPoint q) {
+  for (Edge* e : kt::red_level_edges(0)) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    GeoPoint x = kt::red_xyz(a), y = kt::red_xyz(b);
+    auto same = [](GeoPoint s, GeoPoint t) { return std::fabs(s.x - t.x) + std::fabs(s.y - t.y) + std::fabs(s.z - t.z) < 1e-5f; };
+    if ((same(x, p) && same(y, q)) || (same(x, q) && same(y, p))) return e;
+  }
+  return nullptr;
+}
+
+// A vertex on four elements between a crack-tip neighbour (category 3) and
+// a neighbour on a template edge (category 1, template flag) moves to
+// their midpoint; without the template flag nothing moves.
+TEST_F(MshFace, SmoothingNextToTemplatesMovesTheVertexBetweenTipAndTemplate) {
+  for (int tmpl : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "template flag " << tmpl);
+    if (tmpl == 0) fresh();
+    kt::MshFace f = kt::msh_plane_face(kRect, {2, 2, 2, 2});
+    ASSERT_TRUE(f.ok);
+    Map_pnt rec = kt::msh_face_record(f.srg);
+    int given = 1, type = 4, opt = 0;
+    Vertex* corners[4] = {f.corner[0], f.corner[1], f.corner[2], f.corner[3]};
+    ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1);
+    Vertex* centre = kt::red_msh_vertex_at({2, 1, 0});
+    Vertex* bottom = kt::red_msh_vertex_at({2, 0, 0});
+    ASSERT_TRUE(centre != nullptr && bottom != nullptr);
+    sas_SetDCvt(bottom, 3);
+    Edge* right = geo_edge_between({4, 0, 0}, {4, 2, 0});
+    ASSERT_NE(right, nullptr);
+    sas_SetDCedge(right, 1);
+    sas_geo_edge(SET_TMPL, sas_w(right->a_ptr), tmpl);
+    msh_smooth_blinear(f.srg);
+    GeoPoint c = kt::red_xyz(centre);
+    if (tmpl) {
+      EXPECT_FLOAT_EQ(c.x, 3.0f);  // between (2, 0) and (4, 1)
+      EXPECT_FLOAT_EQ(c.y, 0.5f);
+    } else {
+      EXPECT_FLOAT_EQ(c.x, 2.0f);
+      EXPECT_FLOAT_EQ(c.y, 1.0f);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A picked corner off the loop on crack side 1 is replaced by its crack
+// mate on the loop; one on side 2 without a branch ring is refused.
+TEST_F(MshFace, PickedCrackCornerOffTheLoopTakesItsMate) {
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "crack side " << side);
+    if (side == 2) fresh();
+    kt::MshFace f = kt::msh_plane_face(kRect, {4, 2, 4, 2});
+    ASSERT_TRUE(f.ok);
+    kt::MshFace g = kt::msh_plane_face({{10, 0, 0}, {14, 0, 0}, {14, 2, 0}, {10, 2, 0}}, {1, 1, 1, 1});
+    ASSERT_TRUE(g.ok);
+    Vertex* picked = g.corner[2];
+    sas_SetDCvt(picked, 1);
+    sas_SetDSvt(picked, side == 1 ? sMain : sOther);
+    sas_SetDCvt(f.corner[2], 1);
+    sas_SetDSvt(f.corner[2], side == 1 ? sOther : sMain);
+    sas_SetMateVt(picked, f.corner[2]);
+    sas_SetMateVt(f.corner[2], picked);
+    Map_pnt rec = kt::msh_face_record(f.srg);
+    int given = 1, type = 4, opt = 0;
+    Vertex* corners[4] = {f.corner[0], f.corner[1], picked, f.corner[3]};
+    reports().clear();
+    if (side == 1) {
+      ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1) << only_report();
+      EXPECT_EQ(corners[2], f.corner[2]);
+      EXPECT_EQ(kt::face_mesh(f.sdv).quads, 8);
+    } else {
+      EXPECT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 0);
+      EXPECT_EQ(only_report().rfind("MSH-I-CORNER_NOT_ON_LOOP", 0), 0u) << only_report();
+      EXPECT_EQ(kt::red_mesh_flag(f.sdv), 0);
+    }
   }
 }
 

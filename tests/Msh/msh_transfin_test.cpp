@@ -204,8 +204,7 @@ TEST(MshTransfin, BilinearBoundaryGivesBilinearInterior) {
             if (type == 6 && i % 2 == 1 && j % 2 == 1) continue;  // centre on the chosen diagonal
             EXPECT_NEAR(q.x, x, 1e-5) << i << "," << j;
             EXPECT_NEAR(q.y, y, 1e-5) << i << "," << j;
-            if (on_bdry) EXPECT_NE(q.vt, nullptr);
-            else EXPECT_EQ(q.vt, nullptr);
+            EXPECT_EQ(q.vt != nullptr, on_bdry) << i << "," << j;
           }
         // Boundary entries exactly as given.
         for (const GeoPnt& b : p.bdry) {
