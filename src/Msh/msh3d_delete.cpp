@@ -15,16 +15,18 @@ std::vector<Region*>& calls() {
 
 int msh3d_delete(Region* r_sdm) {
   calls().push_back(r_sdm);
-  if (r_sdm == nullptr || r_sdm->a_ptr == nullptr) return 1;
+  if (r_sdm == nullptr || r_sdm->a_ptr == nullptr || r_sdm->rm_ptr == nullptr ||
+      red_model_level(r_sdm->rm_ptr) != SDM_MODEL)
+    return 1;
   const Sas_word blk = sas_w(r_sdm->a_ptr);
-  const int num = static_cast<int>(sas_region(GET_FEMDOMAIN_NUM, blk));
+  const int num = static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, blk));
   if (num >= 0) gas_DeleteMSH(num);
-  sas_region(SET_FEMDOMAIN_NUM, blk, -1);
-  auto* r_srg = sas_p<Region>(sas_region(GET_D_S_PTR, blk));
+  sas_sdm_region(SET_FEMDOMAIN_NUM, blk, -1);
+  auto* r_srg = sas_p<Region>(sas_sdm_region(GET_D_S_PTR, blk));
   auto* r_sdv = r_srg != nullptr && r_srg->a_ptr != nullptr
-                    ? sas_p<Region>(sas_region(GET_S_V_PTR, sas_w(r_srg->a_ptr)))
+                    ? sas_p<Region>(sas_srg_region(GET_S_V_PTR, sas_w(r_srg->a_ptr)))
                     : nullptr;
-  if (r_sdv != nullptr && r_sdv->a_ptr != nullptr) sas_region(CLR_MESH_FLAG, sas_w(r_sdv->a_ptr));
+  if (r_sdv != nullptr && r_sdv->a_ptr != nullptr) sas_sdv_region(CLR_MESH_FLAG, sas_w(r_sdv->a_ptr));
   return 1;
 }
 

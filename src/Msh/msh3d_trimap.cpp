@@ -18,51 +18,53 @@
 
 namespace {
 
-// The entity one level up (MSH to SDV, SDV to SRG, SRG to SDM) or down, by
-// the level message; null for an entity without a block or link.
+// The entity a level message of accessor `acc` names on e's block; null
+// for an entity without a block or link.
 template <class T>
 T* link(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), int message, T* e) {
   if (e == nullptr || e->a_ptr == nullptr) return nullptr;
   return sas_p<T>(acc(message, sas_w(e->a_ptr), 0, 0, 0));
 }
 
+template <class T>
+Sas_word ask(Sas_word (*acc)(int, Sas_word, Sas_word, Sas_word, Sas_word), int message, T* e) {
+  return e != nullptr && e->a_ptr != nullptr ? acc(message, sas_w(e->a_ptr), 0, 0, 0) : 0;
+}
+
 Vertex* sdm_to_msh(Vertex* v) {
-  return link(sas_vertex, GET_V_M_PTR, link(sas_vertex, GET_S_V_PTR, link(sas_vertex, GET_D_S_PTR, v)));
+  return link(sas_sdv_vertex, GET_V_M_PTR,
+              link(sas_srg_vertex, GET_S_V_PTR, link(sas_sdm_vertex, GET_D_S_PTR, v)));
 }
 
 // The SDM vertex above an MSH vertex; null when it does not lie on
 // vertices all the way up.
 Vertex* msh_to_sdm(Vertex* v) {
-  if (v == nullptr || v->a_ptr == nullptr || sas_vertex(GET_M_UPPTR, sas_w(v->a_ptr)) != VERTEX)
-    return nullptr;
-  Vertex* v_sdv = link(sas_vertex, GET_M_V_PTR, v);
-  if (v_sdv == nullptr || v_sdv->a_ptr == nullptr ||
-      sas_vertex(GET_V_UPPTR, sas_w(v_sdv->a_ptr)) != VERTEX)
-    return nullptr;
-  Vertex* v_srg = link(sas_vertex, GET_V_S_PTR, v_sdv);
-  if (v_srg == nullptr || v_srg->a_ptr == nullptr ||
-      sas_vertex(GET_S_UPPTR, sas_w(v_srg->a_ptr)) != VERTEX)
-    return nullptr;
-  return link(sas_vertex, GET_S_D_PTR, v_srg);
+  if (ask(sas_msh_vertex, GET_M_UPPTR, v) != VERTEX) return nullptr;
+  Vertex* v_sdv = link(sas_msh_vertex, GET_M_V_PTR, v);
+  if (ask(sas_sdv_vertex, GET_V_UPPTR, v_sdv) != VERTEX) return nullptr;
+  Vertex* v_srg = link(sas_sdv_vertex, GET_V_S_PTR, v_sdv);
+  if (ask(sas_srg_vertex, GET_S_UPPTR, v_srg) != VERTEX) return nullptr;
+  return link(sas_srg_vertex, GET_S_D_PTR, v_srg);
 }
 
 Region* msh_region_to_sdm(Region* r) {
-  return link(sas_region, GET_S_D_PTR, link(sas_region, GET_V_S_PTR, link(sas_region, GET_M_V_PTR, r)));
+  return link(sas_srg_region, GET_S_D_PTR,
+              link(sas_sdv_region, GET_V_S_PTR, link(sas_msh_region, GET_M_V_PTR, r)));
 }
 
 Region* sdm_region_to_sdv(Region* r) {
-  return link(sas_region, GET_S_V_PTR, link(sas_region, GET_D_S_PTR, r));
+  return link(sas_srg_region, GET_S_V_PTR, link(sas_sdm_region, GET_D_S_PTR, r));
+}
+
+// The SDV face holding an MSH face; null for an element inside a region.
+Face* msh_face_to_sdv(Face* f) {
+  if (ask(sas_msh_face, GET_M_UPPTR, f) != FACE) return nullptr;
+  return link(sas_msh_face, GET_M_V_PTR, f);
 }
 
 // The SDM face above an MSH face; null for an element inside a region.
 Face* msh_face_to_sdm(Face* f) {
-  if (f == nullptr || f->a_ptr == nullptr || sas_face(GET_M_UPPTR, sas_w(f->a_ptr)) != FACE) return nullptr;
-  return link(sas_face, GET_S_D_PTR, link(sas_face, GET_V_S_PTR, link(sas_face, GET_M_V_PTR, f)));
-}
-
-Face* msh_face_to_sdv(Face* f) {
-  if (f == nullptr || f->a_ptr == nullptr || sas_face(GET_M_UPPTR, sas_w(f->a_ptr)) != FACE) return nullptr;
-  return link(sas_face, GET_M_V_PTR, f);
+  return link(sas_srg_face, GET_S_D_PTR, link(sas_sdv_face, GET_V_S_PTR, msh_face_to_sdv(f)));
 }
 
 Edgeuse* loop_next(Edgeuse* eu) {
@@ -421,7 +423,7 @@ int check_faces(Region* r_sdm) {
       Shell* s = nullptr;
       if (f_sdm != nullptr && red_i_fr(f_sdm, r_sdm, &fu, &s) == 1) {
         Face* f_sdv = msh_face_to_sdv(f);
-        if (f_sdv != nullptr && sas_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
+        if (f_sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
           Mesh_f_type t = RED_NO_ELEMENT;
           red_chk_bemface(f, &t);
           if (t == RED_NO_ELEMENT) {
@@ -430,9 +432,9 @@ int check_faces(Region* r_sdm) {
             result = -1;
             break;
           }
-          sas_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
+          sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
         }
-        const int type = static_cast<int>(sas_face(GET_M_F_TYPE, sas_w(f->a_ptr)));
+        const int type = static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr)));
         if (type != 3 && type != 5 && type != 7) {
           result = 0;
           break;
@@ -485,7 +487,7 @@ int msh3d_sdm_trimap(float* /*tol*/, Region* r_sdm, int crner_flg, Vertex** crne
     return 0;
   }
   Region* r_sdv = sdm_region_to_sdv(r_sdm);
-  if (r_sdv != nullptr && sas_region(TST_MESH_FLAG, sas_w(r_sdv->a_ptr)) != 0) {
+  if (r_sdv != nullptr && sas_sdv_region(TST_MESH_FLAG, sas_w(r_sdv->a_ptr)) != 0) {
     report("ALREADY_MSHED", "msh3d_sdm_xxx: chosen region has already\n", " been volume meshed.");
     return 0;
   }
@@ -576,7 +578,7 @@ int msh3d_sdm_trimap(float* /*tol*/, Region* r_sdm, int crner_flg, Vertex** crne
       }
   int number = -1;
   gas_AddMSH(gasTrue, "junk.jq", mesh, &number);
-  sas_region(SET_FEMDOMAIN_NUM, sas_w(r_sdm->a_ptr), number);
-  if (r_sdv != nullptr) sas_region(SET_MESH_FLAG, sas_w(r_sdv->a_ptr));
+  sas_sdm_region(SET_FEMDOMAIN_NUM, sas_w(r_sdm->a_ptr), number);
+  if (r_sdv != nullptr) sas_sdv_region(SET_MESH_FLAG, sas_w(r_sdv->a_ptr));
   return 1;
 }

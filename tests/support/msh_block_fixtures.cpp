@@ -155,29 +155,37 @@ MbBlockPlan mb_block_unequal() {
     p.pts.push_back({x, y, z});
     return static_cast<int>(p.pts.size()) - 1;
   };
-  int b[2][4], t[2][2], in[2][2];
+  // Per y side: bottom b0..b3, mid-points L, R of the z edges, top t0, t1,
+  // inner nodes i1, i2.
+  int b[2][4], L[2], R[2], t[2][2], in[2][2];
   for (int y = 0; y < 2; ++y) {
     for (int k = 0; k < 4; ++k) b[y][k] = add(float(k) / 3, float(y), 0);
+    L[y] = add(0, float(y), 0.5f);
+    R[y] = add(1, float(y), 0.5f);
     t[y][0] = add(0, float(y), 1);
     t[y][1] = add(1, float(y), 1);
-    in[y][0] = add(1.0f / 3, float(y), 0.5f);
-    in[y][1] = add(2.0f / 3, float(y), 0.5f);
+    in[y][0] = add(1.0f / 3, float(y), 0.25f);
+    in[y][1] = add(2.0f / 3, float(y), 0.25f);
   }
-  // y-low side: a three-to-one transition.
-  p.elems.push_back({b[0][0], b[0][1], in[0][0], t[0][0]});
+  // y-low side: three segments below, one above, the transition in between.
+  p.elems.push_back({b[0][0], b[0][1], in[0][0], L[0]});
   p.elems.push_back({b[0][1], b[0][2], in[0][1], in[0][0]});
-  p.elems.push_back({b[0][2], b[0][3], t[0][1], in[0][1]});
-  p.elems.push_back({in[0][0], in[0][1], t[0][1], t[0][0]});
+  p.elems.push_back({b[0][2], b[0][3], R[0], in[0][1]});
+  p.elems.push_back({L[0], in[0][0], in[0][1], R[0]});
+  p.elems.push_back({L[0], R[0], t[0][1], t[0][0]});
   // y-high side: the same, turned the other way round.
-  p.elems.push_back({t[1][0], in[1][0], b[1][1], b[1][0]});
+  p.elems.push_back({L[1], in[1][0], b[1][1], b[1][0]});
   p.elems.push_back({in[1][0], in[1][1], b[1][2], b[1][1]});
-  p.elems.push_back({in[1][1], t[1][1], b[1][3], b[1][2]});
-  p.elems.push_back({t[1][0], t[1][1], in[1][1], in[1][0]});
-  // z-low: 3 by 1; z-high, x-low, x-high: one quadrilateral each.
+  p.elems.push_back({in[1][1], R[1], b[1][3], b[1][2]});
+  p.elems.push_back({R[1], in[1][1], in[1][0], L[1]});
+  p.elems.push_back({t[1][0], t[1][1], R[1], L[1]});
+  // z-low: 3 by 1; z-high: one quadrilateral; x sides: 1 by 2.
   for (int k = 0; k < 3; ++k) p.elems.push_back({b[0][k], b[1][k], b[1][k + 1], b[0][k + 1]});
   p.elems.push_back({t[0][0], t[0][1], t[1][1], t[1][0]});
-  p.elems.push_back({b[0][0], t[0][0], t[1][0], b[1][0]});
-  p.elems.push_back({b[0][3], b[1][3], t[1][1], t[0][1]});
+  p.elems.push_back({b[0][0], L[0], L[1], b[1][0]});
+  p.elems.push_back({L[0], t[0][0], t[1][0], L[1]});
+  p.elems.push_back({b[0][3], b[1][3], R[1], R[0]});
+  p.elems.push_back({R[0], R[1], t[1][1], t[0][1]});
   return p;
 }
 

@@ -45,8 +45,10 @@ Vertex* mb_sdm_vertex_at(const MbModel& M, GeoPoint p);
 // two triangles (1 <= n).
 MbBlockPlan mb_block_with_triangles(int n);
 // The unit cube whose four x edges hold three segments at z = 0 and one
-// at z = 1: the z-low side 3 by 1, the y sides each a three-to-one
-// transition with two inner nodes, the others one quadrilateral.
+// at z = 1, its z edges two: the z-low side 3 by 1, the y sides each a
+// three-to-one transition with two inner nodes below a row of one
+// quadrilateral, the x sides 1 by 2, the z-high side one quadrilateral.
+// Its eight corners are where three edges meet.
 MbBlockPlan mb_block_unequal();
 // The triangular prism over (0,0,0), (1,0,0), (0,1,0), height 1: each
 // triangle end meshed as three quadrilaterals about its centre, each side
