@@ -1,15 +1,6 @@
-# The block part of the mapped-meshing benchmark: joins bench_mapped_mesh
-# when the face part made it, else makes it.
-find_package(GTest REQUIRED)
-set(msh_block_srcs)
-foreach(f geo_models red_fixtures red_meshbuild msh_block_fixtures mesh_check_volume run_program)
-  list(APPEND msh_block_srcs ${CMAKE_SOURCE_DIR}/tests/support/${f}.cpp)
-endforeach()
-if(TARGET bench_mapped_mesh)
-  target_sources(bench_mapped_mesh PRIVATE ${CMAKE_SOURCE_DIR}/bench/msh_block_bench.cpp)
-else()
-  kalv_bench(mapped_mesh msh_block_bench.cpp)
+# The block part of the mapped-meshing benchmark: bench_mapped_mesh (made by
+# mapped_mesh.cmake, which adds msh_block_bench.cpp) gets the block
+# fixtures and the volume-mesh checks.
+if(TARGET bench_mapped_mesh AND TARGET kalv_test_msh_block)
+  target_link_libraries(bench_mapped_mesh PRIVATE kalv_test_msh_block)
 endif()
-target_sources(bench_mapped_mesh PRIVATE ${msh_block_srcs})
-target_link_libraries(bench_mapped_mesh PRIVATE kalv_Msh kalv_Sas kalv_Red GTest::gtest)
-target_include_directories(bench_mapped_mesh PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that
 # are missing. apt-get update runs once, and only when something is missing.
 # With --bench it also installs the peer programs the benchmarks compare
-# against (TetGen and Gmsh for the tetrahedral mesher). With --cad it also
+# against (TetGen and Gmsh for the tetrahedral mesher, Gmsh for the mapped meshers). With --cad it also
 # installs the CAD kernel's command interpreter (occt-draw) that regenerates
 # the IGES files of tests/qem/Iges/data from their recipes.
 set -euo pipefail
