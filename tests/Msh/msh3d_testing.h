@@ -16,6 +16,7 @@
 #include "Sas/sas.h"
 #include "support/mesh_check_volume.h"
 #include "support/msh_block_fixtures.h"
+#include "support/msh_models.h"
 #include "support/red_fixtures.h"
 
 class VolumeMeshTest : public GeoTest {

@@ -328,3 +328,37 @@ TEST_F(VolumeMeshTest, LineWalksFollowGridLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes whose faces were subdivided and meshed by the mapped face mesher
+// (support/msh_models) become bricks the same way.
+TEST_F(VolumeMeshTest, BoxOfMappedFacesBecomesBricks) {
+  const std::array<int, 3> sizes[] = {{1, 1, 1}, {2, 3, 4}, {3, 1, 2}};
+  bool first = true;
+  for (const auto& n : sizes) {
+    SCOPED_TRACE(::testing::Message() << n[0] << "x" << n[1] << "x" << n[2]);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {2, 1, 3}, n);
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(kt::msh_box_quads(b));
+    float tol = 0;
+    ASSERT_EQ(msh3d_sdm_trimap(&tol, b.sdm, 0, nullptr), 1);
+    EXPECT_TRUE(red_reports().empty());
+    const _mshMesh3d& m = *mesh_of(b.sdm);
+    EXPECT_EQ(m.num_elems, n[0] * n[1] * n[2]);
+    EXPECT_EQ(m.num_nodes, (n[0] + 1) * (n[1] + 1) * (n[2] + 1));
+    kt::VolumeCheck chk = kt::check_volume_mesh(m);
+    EXPECT_EQ(chk.error, "");
+    EXPECT_EQ(chk.nonpositive, 0);
+    EXPECT_NEAR(chk.volume, 6.0, 1e-4);
+    EXPECT_EQ(chk.boundary, kt::quad_set(msh_quads()));
+    EXPECT_MODEL_SOUND();
+  }
+}
+
+}  // namespace
