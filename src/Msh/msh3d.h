@@ -1,0 +1,126 @@
+#pragma once
+// Structured volume meshing of hexahedral regions: the three-dimensional
+// transfinite interpolation of a block's interior nodes from the nodes on
+// its edges and faces, the trilinear mapping of an SDM region whose sides
+// carry structured quadrilateral meshes into 8-node bricks (with the
+// edge-use line walks over those meshes), and the deletion of volume
+// meshes.
+#include "Red/red.h"
+
+// ---------------------------------------------------------------------------
+// Transfinite generation of a block
+
+// One node: vt_cnt is the id of the MSH vertex it stands for, -1 for a
+// computed interior node.
+typedef struct _Pt_xyz {
+  int vt_cnt;
+  float x, y, z;
+} Pt_xyz;
+
+// Node counts along the three grid directions, corners included.
+typedef struct _NumGPts {
+  int ns, nt, nu;
+} NumGPts;
+
+// A grid position, 0 <= gs < ns, 0 <= gt < nt, 0 <= gu < nu.
+typedef struct _GrdPt {
+  int gs, gt, gu;
+} GrdPt;
+
+// Rows of nodes (an array of row pointers), and an array of those.
+typedef Pt_xyz** Matrix2_xyz;
+typedef Matrix2_xyz* Matrix3_xyz;
+
+// Edge sets (four rows, each all nodes of one edge from its low end):
+//   s edges: (gt 0, gu 0), (gt nt-1, gu 0), (gt nt-1, gu nu-1), (gt 0, gu nu-1)
+//   t edges: (gs 0, gu 0), (gs 0, gu nu-1), (gs ns-1, gu nu-1), (gs ns-1, gu 0)
+//   u edges: (gs 0, gt 0), (gs ns-1, gt 0), (gs ns-1, gt nt-1), (gs 0, gt nt-1)
+// Face pairs (interior nodes only; [0] the low face, [1] the high one):
+//   s faces [gt-1][gu-1], t faces [gu-1][gs-1], u faces [gs-1][gt-1].
+// The node array holds ns*nt*nu nodes in grid order, index tf_os.
+
+// Fills mesh_xyz (ns*nt*nu entries, the caller's) with the boundary nodes
+// given and the interior nodes interpolated from them. gen_surf 1 frees the
+// three face pairs before returning (allocated with msh3d_alloc_surf for
+// (nt, nu), (nu, ns) and (ns, nt)); any other value leaves them to the
+// caller.
+void msh3d_transfin3d(int gen_surf, NumGPts* ngd, Matrix2_xyz s_edge, Matrix2_xyz t_edge,
+                      Matrix2_xyz u_edge, Matrix3_xyz s_surf_mesh, Matrix3_xyz t_surf_mesh,
+                      Matrix3_xyz u_surf_mesh, Pt_xyz* mesh_xyz);
+
+// (gs * nu + gu) * nt + gt: gt runs fastest, then gu, then gs.
+int tf_os(GrdPt* grid_loc, NumGPts* ngd);
+
+// n_rows rows of n_cols zeroed nodes from the program heap (null rows for a
+// count below 1); free with msh3d_free_matrix2_xyz.
+Matrix2_xyz msh3d_alloc_matrix2_xyz(int n_rows, int n_cols);
+void msh3d_free_matrix2_xyz(Matrix2_xyz m, int n_rows);
+// An edge set: four rows of n_points nodes.
+Matrix2_xyz msh3d_alloc_edge(int n_points);
+void msh3d_free_edge(Matrix2_xyz m);
+// A face pair for a face of npts_m by npts_n nodes: two matrices of
+// npts_m - 2 rows of npts_n - 2 nodes.
+Matrix3_xyz msh3d_alloc_surf(int npts_m, int npts_n);
+void msh3d_free_surf(Matrix3_xyz sm_a, int npts_m);
+
+// The interpolation itself: vol_mesh holds ns-2 planes of nt-2 rows of
+// nu-2 nodes ([gs-1][gt-1][gu-1]); nothing is computed unless all three
+// counts exceed 2.
+void GenerateVolumeMesh(int ns, int nt, int nu, Matrix2_xyz s_edge, Matrix2_xyz t_edge,
+                        Matrix2_xyz u_edge, Matrix3_xyz s_surf_mesh, Matrix3_xyz t_surf_mesh,
+                        Matrix3_xyz u_surf_mesh, Matrix3_xyz vol_mesh);
+// Copies every node into the node array: the t edges (with the corners),
+// the inner nodes of the u and s edges, the s, t and u faces, the interior.
+void TranslateIntoVertices(Pt_xyz* mesh_xyz, NumGPts* ngd, Matrix2_xyz s_edge, Matrix2_xyz t_edge,
+                           Matrix2_xyz u_edge, Matrix3_xyz s_surf_mesh, Matrix3_xyz t_surf_mesh,
+                           Matrix3_xyz u_surf_mesh, Matrix3_xyz vol_mesh);
+void AddVertex(Pt_xyz* vertex, Pt_xyz* mesh_xyz, int offset);
+
+// ---------------------------------------------------------------------------
+// Trilinear mapping of a hexahedral SDM region
+
+// Meshes the region with 8-node bricks: 1 when it was meshed, 0 otherwise
+// (a report of facility "MSH3D" says why). tol is not read. crner_flg
+// non-zero: crner holds eight SDM vertices picked by the user; 0: the
+// corners are found (crner may be null).
+int msh3d_sdm_trimap(float* tol, Region* r_sdm, int crner_flg, Vertex** crner);
+
+// Corner finding and checking; 1 on success, 0 on failure.
+int g_corners(Region* r_sdm, Vertex** crner);
+int ReorderCorners(Region* r_sdm, Vertex** c_in, Vertex** c_out);
+int chk_trimap(Region* r_sdm, Vertex** crner, NumGPts* ngd, Edgeuse** beu);
+// The three edge uses of the region starting at MSH vertex vert.
+int g_3eu_aboutvert(Region* r_sdm, Vertex* vert, Edgeuse** eu_out);
+// The edge use at SDM corner v_st whose line reaches SDM corner v_end by
+// the fewest edges.
+int g_directed_eu(Region* r_sdm, Vertex* v_st, Vertex* v_end, Edgeuse** deu);
+// The node count of that line, both ends included.
+int g_nvts(Region* r_sdm, Vertex* v_st, Vertex* v_end, int* num_vts);
+// Walks the line from eu_st to the first vertex of vlist (len entries, null
+// entries ignored): the edge use ending there and the vertex.
+int trav_to_v_inlist(Edgeuse* eu_st, Vertex** vlist, int len, Edgeuse** eu_fnd, Vertex** v_fnd);
+
+// Edge-use walks over a structured quadrilateral mesh.
+void g_nexteuinline(Edgeuse* eu_st, Edgeuse** eu_next);
+void g_preveuinline(Edgeuse* eu_st, Edgeuse** eu_prev);
+void g_euinline(Edgeuse* eu_st, Edgeuse** eu_out, int forward);
+void g_lineofverts(Edgeuse* eu_st, int numv, Vertex** vert);
+int g_quad_vertnet(Edgeuse* eu_base, int npts_m, int npts_n, Vertex** net);
+int g_surf_mesh(Edgeuse* eu_base, int npts_m, int npts_n, int flip_m, Matrix2_xyz surf_xyz);
+int g_edge_mesh(Region* r_sdm, Vertex* v_st, Vertex* v_end, int npts, Pt_xyz* edge_xyz);
+int vnet_os1(int i, int j, int npts_i);
+int vnet_os2(int i, int j, int npts_i);
+
+// The start and end (tip) vertex of an edge use.
+Vertex* msh3d_eu_start(Edgeuse* eu);
+Vertex* msh3d_eu_tip(Edgeuse* eu);
+
+// ---------------------------------------------------------------------------
+// Volume mesh deletion
+
+// Removes the volume mesh of an SDM region: its record in the global mesh
+// table, its mesh number (-1 after) and the mesh flag of its SDV image.
+// Topology and surface meshes are not touched. Always 1.
+int msh3d_delete(Region* r_sdm);
+// Deletes the volume mesh of every region of the SDM model.
+void msh3d_autodelete();
