@@ -21,6 +21,7 @@
 #include "Sas/sas_msg.h"
 #include "Utl/utl_echo.h"
 #include "support/echo_state.h"
+#include "support/red_fixtures.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -510,32 +511,30 @@ struct Marks {
   int face_bc, edge_bc, vertex_bc, face_tmpl, edge_tmpl, vertex_tmpl;
 };
 
-Marks marks_of_first_entities() {
+// The boundary conditions and templates summed over all GEO faces, edges
+// and vertices (the file keeps ids, not the order of the walk).
+Marks marks_of_geo_entities() {
   red_setmodel(GEO_MODEL);
-  Face* f = static_cast<Face*>(red_g_b(FIRST, FACE));
-  Edge* e = static_cast<Edge*>(red_g_b(FIRST, EDGE));
-  Vertex* v = static_cast<Vertex*>(red_g_b(FIRST, VERTEX));
-  // Count over all entities: the file keeps ids, not the walking order.
-  Marks m = {0, 0, 0, 0, 0, 0};
-  auto sum = [](Desc_type kind, Sas_accessor acc, int msg) {
+  auto sum = []<class T>(T*, Desc_type kind, Sas_accessor acc, int msg) {
     int total = 0;
     void* first = red_g_b(FIRST, kind);
     for (void* x = first; x != nullptr;) {
-      total += static_cast<int>(acc(msg, sas_w(static_cast<Face*>(x)->a_ptr), 0, 0, 0));
+      total += static_cast<int>(acc(msg, sas_w(static_cast<T*>(x)->a_ptr), 0, 0, 0));
       x = red_g_b(NEXT, kind);
       if (x == first) break;
     }
     return total;
   };
-  (void)f;
-  (void)e;
-  (void)v;
-  m.face_bc = sum(FACE, sas_geo_face, GET_NUMBC);
-  m.edge_bc = sum(EDGE, sas_geo_edge, GET_NUMBC);
-  m.vertex_bc = sum(VERTEX, sas_geo_vertex, GET_NUMBC);
-  m.face_tmpl = sum(FACE, sas_geo_face, GET_TMPL);
-  m.edge_tmpl = sum(EDGE, sas_geo_edge, GET_TMPL);
-  m.vertex_tmpl = sum(VERTEX, sas_geo_vertex, GET_TMPL);
+  Face* f = nullptr;
+  Edge* e = nullptr;
+  Vertex* v = nullptr;
+  Marks m;
+  m.face_bc = sum(f, FACE, sas_geo_face, GET_NUMBC);
+  m.edge_bc = sum(e, EDGE, sas_geo_edge, GET_NUMBC);
+  m.vertex_bc = sum(v, VERTEX, sas_geo_vertex, GET_NUMBC);
+  m.face_tmpl = sum(f, FACE, sas_geo_face, GET_TMPL);
+  m.edge_tmpl = sum(e, EDGE, sas_geo_edge, GET_TMPL);
+  m.vertex_tmpl = sum(v, VERTEX, sas_geo_vertex, GET_TMPL);
   return m;
 }
 
@@ -557,7 +556,7 @@ TEST_F(GblModelTest, OlderVersionsRunTheirUpdateStepsAndTheCurrentOneNone) {
     ASSERT_EQ(gbl_read_fys(path.c_str(), version, 0), 1) << c.version << all_reports();
     EXPECT_EQ(version[0], c.major);
     EXPECT_EQ(version[1], c.minor);
-    Marks before = marks_of_first_entities();
+    Marks before = marks_of_geo_entities();
     EXPECT_EQ(before.face_bc, 1) << c.version;
     EXPECT_EQ(before.face_tmpl, 4) << c.version;
     red_setmodel(GEO_MODEL);
@@ -566,7 +565,7 @@ TEST_F(GblModelTest, OlderVersionsRunTheirUpdateStepsAndTheCurrentOneNone) {
     Model* m = nullptr;
     red_getcurrmodel(&m);
     EXPECT_EQ(red_model_level(m), GEO_MODEL) << "the level is restored";
-    Marks after = marks_of_first_entities();
+    Marks after = marks_of_geo_entities();
     const int bc = c.cleared ? 0 : 1;
     // update28_29 runs for every 2.m with m <= 8.
     const int tmpl = c.major == 2 && c.minor <= 8 ? 0 : 4;
@@ -576,6 +575,36 @@ TEST_F(GblModelTest, OlderVersionsRunTheirUpdateStepsAndTheCurrentOneNone) {
     EXPECT_EQ(after.face_tmpl, tmpl) << c.version;
     EXPECT_EQ(after.edge_tmpl, tmpl) << c.version;
     EXPECT_EQ(after.vertex_tmpl, tmpl) << c.version;
+  }
+}
+
+// The cube on all five levels, as the geometry reader makes it: it reads
+// back on every level, and update26_27 clears its SRG faces' mesh classes.
+TEST_F(GblModelTest, AFiveLevelModelReadsBackAndOldVersionsLoseTheirMeshClasses) {
+  const struct {
+    const char* version;
+    int mesh_class;
+  } cases[] = {{"02.05", 0}, {"02.06", 0}, {"02.07", 2}, {"03.00", 2}};
+  for (const auto& c : cases) {
+    gbl_kalvreset();
+    red_set_qlevel(0);
+    ASSERT_TRUE(kt::red_unit_cube().ok);
+    for (Face* f : kt::red_level_faces(SRG)) sas_srg_face(SET_MESH_CLASS, sas_w(f->a_ptr), 2);
+    std::vector<kt::RedCounts> counts = kt::red_all_counts();
+    std::string path = dir.file("five.fys");
+    ASSERT_EQ(gbl_write_fys(path.c_str(), "", 0), 1);
+    std::string b = bytes_of(path);
+    b.replace(203, 5, c.version);
+    put_bytes(path, b);
+    gbl_kalvreset();
+    int version[2];
+    ASSERT_EQ(gbl_read_fys(path.c_str(), version, 0), 1) << all_reports();
+    EXPECT_EQ(kt::red_all_counts(), counts);
+    ASSERT_EQ(Reestablish_Consistency(version), 1);
+    std::vector<Face*> srg = kt::red_level_faces(SRG);
+    ASSERT_EQ(srg.size(), 6u);
+    for (Face* f : srg)
+      EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(f->a_ptr)), c.mesh_class) << c.version;
   }
 }
 
