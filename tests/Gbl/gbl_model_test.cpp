@@ -371,10 +371,11 @@ TEST_F(GblModelTest, AMissingFileFailsNamingItAndLeavesTheProgramEmpty) {
 TEST_F(GblModelTest, AFileWithoutMagicIsRefusedAsVersionZero) {
   std::string path = dir.write("old.fys", "01010101010101010101010101010101\nrest of an old file\n");
   int version[2] = {5, 5};
+  const std::size_t before = echoed().size();
   EXPECT_EQ(gbl_read_fys(path.c_str(), version, 0), 0);
   EXPECT_EQ(version[0], 0);
   EXPECT_EQ(version[1], 0);
-  EXPECT_EQ(echoed(), "The file: " + path + " is in format of KALVERN version 0.\n" +
+  EXPECT_EQ(echoed().substr(before), "The file: " + path + " is in format of KALVERN version 0.\n" +
                           "You are running KALVERN version 3.\n" +
                           "Files from version 0 cannot be read into the current KALVERN version.\n");
   expect_empty_program("no magic");
