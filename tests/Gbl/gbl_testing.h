@@ -1,0 +1,45 @@
+#pragma once
+// The program initialised as a batch mode does it, the reports of the
+// error package gathered, and an empty model again afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Err/err.h"
+#include "Gas/gas.h"
+#include "Gbl/gbl_state.h"
+#include "Utl/utl_echo.h"
+#include "support/geo_models.h"
+
+namespace kt {
+
+inline std::vector<std::string>& gbl_reports() {
+  static std::vector<std::string> r;
+  return r;
+}
+
+class GblTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    batch_run = 1;
+    gbl_kalvinit();
+    err_user_action_routine([](const char* rpt) { gbl_reports().push_back(rpt); });
+    gbl_reports().clear();
+  }
+  void TearDown() override {
+    geo_clear();
+    gas_init();
+    err_reset();
+    gbl_reports().clear();
+  }
+  // The reports that hold this text.
+  static int reports_with(const std::string& text) {
+    int n = 0;
+    for (const std::string& r : gbl_reports())
+      if (r.find(text) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+}  // namespace kt
