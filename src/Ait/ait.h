@@ -10,3 +10,7 @@
 // they were.
 int AitGetMateElements(elcElemInfo* fnd_elem, int* fnd_idx, elcElemInfo* mate_elem,
                        int* mate_idx);
+
+// Frees the analysis model tables. The analysis model keeps no tables yet,
+// so there is nothing to free.
+void ait_Reset();

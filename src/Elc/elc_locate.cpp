@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "Elc/elc.h"
+#include "Gbl/gbl_messages.h"
 #include "Att/mrp_query.h"
 #include "Geo/kdtree.h"
 #include "Utl/utl_mem.h"
 
 namespace {
-
-constexpr int TST_SHELL_TOPOLOGY = 11;
 
 int no_dispatcher(int, intptr_t, intptr_t) { return 0; }
 int no_mates(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "Gas/gas.h"
+#include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_state.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mem.h"
-
-int active_group_num = -1;
 
 int gbl_new_group() {
   int count = 0;

@@ -11,5 +11,4 @@ int gbl_new_group();
 // without an active group.
 void gbl_add_face_group(_gblFaceCollection* col);
 
-// The number of the active group (-1: none).
-extern int active_group_num;
+// The active group is active_group_num (Gbl/gbl_sim.h).

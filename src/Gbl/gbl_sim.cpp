@@ -26,6 +26,9 @@ void compact(int* n, D** list) {
 
 }  // namespace
 
+int active_group_num = -1;
+int active_cohsurf_num = -1;
+
 void gbl_sim_SetCurrTablesMP() { curr_mp = gas_ValidMPNum(); }
 void gbl_sim_SetCurrTablesGP() { curr_gp = gas_ValidGPNum(); }
 void gbl_sim_SetCurrTablesAU() {

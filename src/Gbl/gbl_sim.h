@@ -18,6 +18,11 @@ int gbl_sim_CurrSpdSheet();
 // or an id that is not positive) and closes the gaps.
 void gbl_group_rebuild();
 
+// The active group and the active cohesive surface of the group and
+// attribute pages; -1 means none (as after a reset).
+extern int active_group_num;
+extern int active_cohsurf_num;
+
 // Gives the global tables these calls (done at program start).
 void gbl_sim_install();
 

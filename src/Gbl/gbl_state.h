@@ -1,23 +1,19 @@
 #pragma once
 // The program-state dispatcher: program-wide flags and settings are read and
-// written only through gbl_kalvcurr (message, a1, a2).
+// written only through gbl_kalvcurr (message, a1, a2). The messages and
+// their numbers are in Gbl/gbl_messages.h. a1 and a2 are word-sized: a
+// value, or the address of the caller's variable where a message says so.
 #include <cstdint>
 
-typedef enum {
-  TST_SHELL_TOPOLOGY = 11,
-  TST_CHANGES_MADE = 12,
-  SET_CHANGES_MADE = 13,
-  CLR_CHANGES_MADE = 14,
-  TST_AIT_VALID = 16,
-  SET_AIT_VALID = 17,
-  CLR_AIT_VALID = 18,
-  GET_NUM_SEGS = 101,
-  SET_ANALTYPE = 140,
-} Gbl_message;
+#include "Gbl/gbl_messages.h"
 
 int gbl_kalvcurr(int message, intptr_t a1, intptr_t a2);
 
-// Program initialisation (error tables, graphics, element classes, reset)
-// and the reset of the whole program state.
+// Program initialisation: the error tables, the display segments, the
+// element classes, the services the state gives the other modules, and a
+// reset. Once per process.
 void gbl_kalvinit();
+// Empties the whole model (global tables, attribute store, topology,
+// display, analysis data) and returns every setting to its default; a fresh
+// analysis object named "NoResultsFile" becomes the current one.
 void gbl_kalvreset();

@@ -1,0 +1,6 @@
+// The display segments: nothing is kept yet, so there is nothing to create
+// or empty.
+#include "Gsw/gsw_seg.h"
+
+void gsw_Init() {}
+void gsw_Reset() {}
