@@ -303,20 +303,16 @@ int kalv_main(int ac, char** av) {
   if (argc > 1) {
     const char* a = argv[1];
     if (is(a, "-ZAM")) {
-      gbl_kalv_batch_ZAM(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_ZAM(argc, argv) ? 0 : 1);
     } else if (is(a, "-FEM")) {
-      gbl_kalv_batch_FEM(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_FEM(argc, argv) ? 0 : 1);
     } else if (is(a, "-vestro") || is(a, "-Vestro") || is(a, "-VESTRO")) {
       gbl_kalv_batch_VESTRO(argc, argv);
       std::exit(0);
     } else if (is(a, "-in")) {
-      gbl_kalv_batch_read_write(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_read_write(argc, argv) ? 0 : 1);
     } else if (is(a, "-sifs")) {
-      gbl_kalv_batch_compute_sifs(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_compute_sifs(argc, argv) ? 0 : 1);
     } else if (is(a, "-help") || is(a, "-h")) {
       print_help();
       return 0;
