@@ -202,6 +202,18 @@ void interactive() {
   uikglobal.gbl_message(UIK_MSG_INFO, "Start by reading geometry or kalvern file");
 
   gbl_kalvinit();
+  gbl_reset_mod_view = [](ViewData* view) {
+    FacTdgView v;
+    for (int k = 0; k < 3; ++k) v.center[k] = view->center[k];
+    v.half_space = view->half_space;
+    v.pers_angle = view->pers_angle;
+    ResetModView(&v);
+    return 1;
+  };
+  gbl_reset_mod_name = [](const char* name) {
+    ResetModName(name);
+    return 1;
+  };
   UikSetDynamicAvailChecks(1);
   UikInterpClster(&InitMenu, nullptr, nullptr);
   XtAppMainLoop(app_context);
