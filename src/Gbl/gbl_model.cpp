@@ -117,20 +117,46 @@ bool version_number(const char* field, int* value) {
 
 // ---------------------------------------------------------- the backup
 
-// Copies an existing file to "<path>.bck" in-process. true when there was
-// nothing to copy or the copy is complete.
+// A new file beside path (path followed by ".XXXXXX"), open for writing,
+// with the permission bits mode; null when it cannot be made.
+FILE* temp_beside(const std::string& path, mode_t mode, const char* fmode, std::string* name) {
+  std::string tmp = path + ".XXXXXX";
+  std::vector<char> tmpl(tmp.begin(), tmp.end());
+  tmpl.push_back('\0');
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return nullptr;
+  FILE* fp = fdopen(fd, fmode);
+  if (fp == nullptr) {
+    close(fd);
+    unlink(tmpl.data());
+    return nullptr;
+  }
+  fchmod(fd, mode);
+  *name = tmpl.data();
+  return fp;
+}
+
+mode_t new_file_mode(const std::string& path);
+
+// Copies an existing file to "<path>.bck" in-process; the copy replaces an
+// older backup only once it is complete. true when there was nothing to
+// copy or the copy is complete.
 bool backup(const std::string& path) {
   FILE* from = std::fopen(path.c_str(), "rb");
   if (from == nullptr) return true;
-  std::string bck = path + ".bck";
-  FILE* to = std::fopen(bck.c_str(), "wb");
+  std::string bck = path + ".bck", tmp;
+  FILE* to = temp_beside(bck, new_file_mode(path), "wb", &tmp);
   bool ok = to != nullptr;
   char buf[65536];
   std::size_t n;
   while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to) == n;
   ok = ok && !std::ferror(from);
   std::fclose(from);
-  if (to && std::fclose(to) != 0) ok = false;
+  if (to) {
+    if (std::fclose(to) != 0) ok = false;
+    if (ok) ok = std::rename(tmp.c_str(), bck.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+  }
   if (!ok) std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
   return ok;
 }
@@ -202,23 +228,14 @@ int gbl_create_file(ControlBlock* cb, HeaderBlock* hb) {
   cb->failed = 0;
   if (!backup(cb->fname)) return 0;
   // The new contents go to a temporary file beside the target.
-  std::string tmp = cb->fname + ".XXXXXX";
-  std::vector<char> tmpl(tmp.begin(), tmp.end());
-  tmpl.push_back('\0');
-  mode_t mode = new_file_mode(cb->fname);
-  int fd = mkstemp(tmpl.data());
-  FILE* fp = fd >= 0 ? fdopen(fd, cb->formatted ? "w" : "wb") : nullptr;
+  std::string tmp;
+  FILE* fp = temp_beside(cb->fname, new_file_mode(cb->fname), cb->formatted ? "w" : "wb", &tmp);
   if (fp == nullptr) {
-    if (fd >= 0) {
-      close(fd);
-      unlink(tmpl.data());
-    }
     std::printf("gbl_create_file(): Error opening file %s\n", cb->fname.c_str());
     return 0;
   }
-  fchmod(fd, mode);
   cb->fp = fp;
-  cb->tmpname = tmpl.data();
+  cb->tmpname = tmp;
   std::time_t now = std::time(nullptr);
   char date[32];
   if (now == static_cast<std::time_t>(-1) || ctime_r(&now, date) == nullptr) {
@@ -252,7 +269,7 @@ int gbl_open_file(ControlBlock* cb, HeaderBlock* hb) {
   std::size_t got = std::fread(magic, 1, 33, fp);
   if (got < 32 || std::memcmp(magic, gbl_header_id, 32) != 0) return 1;
   cb->header_exists = 1;
-  char field[kTitleLen];
+  char field[177];  // the longest field: the padding
   read_field(fp, field, kTitleLen);
   std::memcpy(hb->title, field, kTitleLen - 1);
   hb->title[kTitleLen - 1] = '\0';
