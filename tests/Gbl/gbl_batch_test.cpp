@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Gas/gas.h"
+#include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_batch.h"
 #include "Gbl/gbl_material.h"
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_testing.h"
+#include "support/echo_state.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
@@ -244,6 +246,65 @@ TEST_F(MaterialFile, RefusedFilesStoreNothing) {
   EXPECT_EQ(out, "Only ISOLE material supported now\nError opening material file: " +
                      dir.file("none.mat") + "\n");
   EXPECT_EQ(current_material().name, before);
+}
+
+}  // namespace
+
+namespace {
+
+using AutoSettings = kt::GblTest;
+
+TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
+  kt::TempDir dir;
+  const std::string good = dir.write(
+      "solver.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
+                    "Conforming_Integration: 0\nStress_Output: 1\n");
+  gbl_auto_settings = GblAutoSettings{};
+  ASSERT_EQ(gbl_auto_SetZAM(good.c_str()), 1);
+  const DgbRunZAM& z = gbl_auto_settings.zam;
+  EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
+            (std::vector<int>{3, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(gbl_auto_settings.zam_selected, 1);
+
+  gbl_auto_settings = GblAutoSettings{};
+  const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: x\n");
+  EXPECT_EQ(gbl_auto_SetZAM(cut.c_str()), 0);
+  EXPECT_EQ(gbl_auto_settings.zam_selected, 0);
+
+  kt::EchoState echo;
+  print_echo = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_auto_SetZAM(dir.file("none.txt").c_str()), 0);
+  EXPECT_EQ(gbl_auto_ReadFEM(dir.file("none.txt").c_str()), 0);
+  EXPECT_EQ(gbl_auto_RunZAM(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "File " + dir.file("none.txt") + " could not be opened \nFile " +
+                     dir.file("none.txt") + " could not be opened \n" +
+                     "gbl_auto_RunZAM: automatic crack growth is not built yet\n");
+}
+
+TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {
+  kt::TempDir dir;
+  const std::string path = dir.write(
+      "growth.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 4\nNumber_of_Steps: 9\n");
+  ASSERT_EQ(gbl_auto_ReadCrkGrowth(path.c_str()), 1);
+  EXPECT_EQ(gbl_auto_settings.growth_title, "Crack_Growth_Model_Parameters");
+  EXPECT_EQ(gbl_auto_settings.cur_step, 4);
+  ASSERT_EQ(gbl_auto_settings.growth.size(), 2u);
+  EXPECT_EQ(gbl_auto_settings.growth[1].first, "Number_of_Steps:");
+  const std::string bad = dir.write("bad.txt", "Title\nCurrent_Step: four\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_auto_ReadCrkGrowth(bad.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(BatchFemDeck, FacetFileIsRefusedUntilDecksConvert) {
+  kt::TempDir dir;
+  dir.write("deck.facet", "1\n");
+  kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("gbl_fem_ReadFacets"), std::string::npos) << r.out;
+  EXPECT_FALSE(exists(dir.file("deck.fys")));
 }
 
 }  // namespace
