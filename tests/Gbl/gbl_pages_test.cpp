@@ -15,6 +15,7 @@
 #include "Red/red.h"
 #include "support/red_fixtures.h"
 #include "Ugn/ugn_filebox.h"
+#include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -245,6 +246,42 @@ TEST_F(Pages, UnusedOperationsAnswerAsTheirModelState) {
   EXPECT_EQ(gbl_output_hyf(0), 1);
   EXPECT_EQ(gbl_output_coh(1), 1);
   EXPECT_EQ(gbl_avail_visualize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of a model file with another version in its header.
+std::string with_version(const std::string& bytes, const char* version) {
+  std::string b = bytes;
+  b.replace(203, 6, version);
+  return b;
+}
+
+TEST_F(Pages, UnknownMajorVersionReadsButIsNotBroughtUpToDate) {
+  ASSERT_EQ(read_geom(KALV_DATA_DIR "/cube.dat"), 1);
+  ASSERT_TRUE(gbl_write_fys(dir.file("cube.fys").c_str(), "", 0));
+  dir.write("v99.fys", with_version(kt::read_file(dir.file("cube.fys")), "09.09\n"));
+  kt::gbl_reports().clear();
+  UgnSetFileBoxName(dir.file("v99.fys").c_str());
+  EXPECT_EQ(gbl_input_fys(), 0);
+  EXPECT_EQ(reports_with("ERR_CONSISTENCY"), 1);
+  EXPECT_EQ(reports_with("ERR_READING"), 0);
+  EXPECT_EQ(kt::red_counts(0).faces, 6);  // the model read stays
+}
+
+TEST(BatchVersions, VersionOneFileEndsTheConversion) {
+  kt::TempDir dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  ASSERT_EQ(kt::run_program({KALVERN_EXE, "-FEM", "-dat", "cube.dat"}, opt).exit_code, 0);
+  dir.write("v1.fys", with_version(kt::read_file(dir.file("cube.fys")), "01.00\n"));
+  kt::RunResult r = kt::run_program({KALVERN_EXE, "-in", "v1.fys", "-out", "out.afys"}, opt);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Reading KALVERN file:  v1.fys\nCannot restart from Version 0 or 1 files.\n");
+  EXPECT_FALSE(exists(dir.file("out.afys")));
 }
 
 }  // namespace
