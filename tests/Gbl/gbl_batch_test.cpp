@@ -30,7 +30,9 @@ kt::RunResult kalvern(const kt::TempDir& dir, const std::vector<std::string>& ar
   kt::RunOptions opt;
   opt.cwd = dir.path();
   opt.env_unset = {"DISPLAY"};
-  return kt::run_program(argv, opt);
+  kt::RunResult r = kt::run_program(argv, opt);
+  r.out = kt::program_out(r.out);
+  return r;
 }
 
 struct Usage {

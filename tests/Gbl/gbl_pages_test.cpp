@@ -280,7 +280,7 @@ TEST(BatchVersions, VersionOneFileEndsTheConversion) {
   dir.write("v1.fys", with_version(kt::read_file(dir.file("cube.fys")), "01.00\n"));
   kt::RunResult r = kt::run_program({KALVERN_EXE, "-in", "v1.fys", "-out", "out.afys"}, opt);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Reading KALVERN file:  v1.fys\nCannot restart from Version 0 or 1 files.\n");
+  EXPECT_EQ(kt::program_out(r.out), "Reading KALVERN file:  v1.fys\nCannot restart from Version 0 or 1 files.\n");
   EXPECT_FALSE(exists(dir.file("out.afys")));
 }
 

@@ -14,6 +14,14 @@
 
 namespace kt {
 
+// A program's standard output without the line the program's own memory
+// manager prints when it starts (builds without the C allocator).
+inline std::string program_out(std::string out) {
+  const std::string note = " Initializing first block in utl_mm";
+  if (out.compare(0, note.size(), note) == 0) out.erase(0, out.find('\n') + 1);
+  return out;
+}
+
 inline std::vector<std::string>& gbl_reports() {
   static std::vector<std::string> r;
   return r;
