@@ -167,6 +167,7 @@ const ErrEntry kalv_errors[] = {
     {"UTL", "NO_MALLOC_MEMORY", "utl_malloc : cannot allocate memory, check memory overlap.", nullptr},
     {"UTL", "NO_CALLOC_MEMORY", "utl_calloc : cannot allocate memory, check memory overlap.", nullptr},
     {"UTL", "NO_REALLOC_MEMORY", "utl_realloc : cannot allocate memory, check memory overlap.", nullptr},
+    {"GBL", "RDGEOM_BADDATA", "gbl_readgeom : cannot read surface data [", "]"},
 };
 // clang-format on
 

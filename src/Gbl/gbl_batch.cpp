@@ -1,25 +1,371 @@
-// Batch modes. The model files, the solver runs and the growth loop they
-// drive are not part of this build yet: each mode says so and the program
-// ends with status 1.
+// The batch modes "-ZAM", "-FEM", "-in" and "-sifs".
+//
+// Keywords: every position of the argument vector (the program name and
+// the mode word included) is compared with the mode's keywords; a match
+// takes the next argument as its value, a later match replaces an earlier
+// one, other words are skipped. Every failure prints its line and makes
+// the mode's result 0; "-FEM" steps that go on after a failure still write
+// the model, and the result is 0.
 #include "Gbl/gbl_batch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <map>
 
+#include "CrkObj/crk_classes.h"
+#include "CrkObj/crk_lib.h"
+#include "Gbl/gbl_auto.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_facets.h"
+#include "Gbl/gbl_material.h"
+#include "Gbl/gbl_model.h"
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_state.h"
 #include "Utl/utl_echo.h"
 
 namespace {
 
-[[noreturn]] void batch_not_built(const char* keyword) {
-  batch_run = 1;
-  std::fprintf(stderr, "kalvern: the batch mode %s is not built yet\n", keyword);
-  std::exit(1);
+// The value of the last occurrence of any of the keywords; null when none
+// has a value.
+const char* keyword(int argc, char** argv, std::initializer_list<const char*> words) {
+  const char* value = nullptr;
+  for (int i = 0; i + 1 < argc; ++i)
+    for (const char* w : words)
+      if (std::strcmp(argv[i], w) == 0) value = argv[i + 1];
+  return value;
+}
+
+void lines(std::initializer_list<const char*> text) {
+  for (const char* l : text) std::printf("%s\n", l);
+}
+
+// The current step of a crack-growth parameter file: a title word, then a
+// label and the step. 0 when the file cannot be opened or read (a line is
+// printed).
+int current_step(const char* path, int* step) {
+  std::ifstream in(path);
+  if (!in) {
+    std::printf("File %s could not be opened \n", path);
+    return 0;
+  }
+  std::string title, label, value;
+  char* end = nullptr;
+  if (!(in >> title >> label >> value) ||
+      (errno = 0, *step = static_cast<int>(std::strtol(value.c_str(), &end, 10)), *end != '\0') ||
+      value.empty()) {
+    std::printf("Error reading crack growth parameters.\n");
+    return 0;
+  }
+  return 1;
+}
+
+// The model-file steps common to the modes after a successful read.
+void after_read(const int version[2], const std::string& base, bool closure) {
+  if (!(version[0] == 3 && version[1] == 2) && (version[0] == 2 || version[0] == 3))
+    Reestablish_Consistency(version);
+  if (!base.empty()) gbl_set_cur_file_name(base.c_str());
+  if (closure) {
+    gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+    gbl_kalvcurr(gbl_chk_closemodel() ? CLR_SHELL_TOPOLOGY : SET_SHELL_TOPOLOGY, 0, 0);
+  }
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+}
+
+// Resets the program and reads a model file; 1 on success.
+int read_model(const std::string& path, int ascii, int version[2]) {
+  gbl_kalvreset();
+  return gbl_read_fys(path.c_str(), version, ascii);
+}
+
+// The form selected by a name for "-in": scanning from the second
+// component, the first "fys" (binary, 0) or "afys" (ASCII, 1); -1 for none.
+int file_form(const std::string& name) {
+  size_t pos = name.find('.');
+  while (pos != std::string::npos) {
+    size_t next = name.find('.', pos + 1);
+    std::string comp = name.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+    if (comp == "fys") return 0;
+    if (comp == "afys") return 1;
+    pos = next;
+  }
+  return -1;
 }
 
 }  // namespace
 
-void gbl_kalv_batch_ZAM(int, char**) { batch_not_built("-ZAM"); }
-void gbl_kalv_batch_FEM(int, char**) { batch_not_built("-FEM"); }
-void gbl_kalv_batch_VESTRO(int, char**) { batch_not_built("-vestro"); }
-void gbl_kalv_batch_read_write(int, char**) { batch_not_built("-in"); }
-void gbl_kalv_batch_compute_sifs(int, char**) { batch_not_built("-sifs"); }
+GblModelName gbl_batch_model_name(const std::string& name, const std::vector<std::string>& exts) {
+  GblModelName r;
+  size_t start = 0;
+  bool first = true;
+  for (;;) {
+    size_t dot = name.find('.', start);
+    std::string comp = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!first) {
+      for (const std::string& e : exts)
+        if (comp == e) {
+          r.ext = comp;
+          return r;
+        }
+    }
+    r.base += (first ? "" : ".") + comp;
+    r.ext = comp;
+    first = false;
+    if (dot == std::string::npos) return r;
+    start = dot + 1;
+  }
+}
+
+std::string gbl_batch_step_name(const std::string& base, int step) {
+  if (step <= 1) return base;
+  size_t pos = base.find('_');
+  while (pos != std::string::npos) {
+    size_t next = base.find('_', pos + 1);
+    if (base.compare(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1,
+                     "STEP") == 0)
+      return base;
+    pos = next;
+  }
+  return base + "_STEP_" + std::to_string(step);
+}
+
+int gbl_kalv_batch_ZAM(int argc, char** argv) {
+  batch_run = 1;
+  const char* model = keyword(argc, argv, {"-file", "-f"});
+  const char* crack = keyword(argc, argv, {"-crack", "-c"});
+  const char* zam = keyword(argc, argv, {"-zam"});
+  if (model == nullptr || crack == nullptr || zam == nullptr) {
+    lines({"Invalid batch keywords:", "Use -ZAM followed by ",
+           " -file or -f  followed by the KALVERN file name",
+           " and -crack or -c  followed by the crack growth model file name",
+           " and -zam  followed by the ZAM parameters file name"});
+    return 0;
+  }
+  gbl_kalvinit();
+  int step = 1;
+  if (!current_step(crack, &step)) return 0;
+  GblModelName n = gbl_batch_model_name(model, {"fys", "afys"});
+  const std::string base = gbl_batch_step_name(n.base, step);
+  const int ascii = n.ext == "afys" ? 1 : 0;
+  const std::string path = base + (ascii ? ".afys" : ".fys");
+  std::printf("Reading KALVERN file:  %s\n", path.c_str());
+  std::fflush(stdout);
+  int version[2] = {0, 0};
+  if (!read_model(path, ascii, version)) return 0;
+  after_read(version, base, true);
+  if (!gbl_auto_ReadCrkGrowth(crack)) {
+    std::printf("Error reading crack growth parameters.\n");
+    return 0;
+  }
+  if (!gbl_auto_SetZAM(zam)) {
+    std::printf("Error reading ZAM parameters.\n");
+    return 0;
+  }
+  return gbl_auto_RunZAM() != 0 ? 1 : 0;
+}
+
+int gbl_kalv_batch_FEM(int argc, char** argv) {
+  batch_run = 1;
+  const char* model = keyword(argc, argv, {"-fys", "-dat", "-cdb"});
+  const char* facet = keyword(argc, argv, {"-facet"});
+  const char* flaw = keyword(argc, argv, {"-flaw"});
+  const char* crack = keyword(argc, argv, {"-crack"});
+  const char* ansys = keyword(argc, argv, {"-ansys"});
+  const char* mat = keyword(argc, argv, {"-mat"});
+  if (model == nullptr) {
+    lines({"Invalid batch keywords:", "Use -FEM followed by ",
+           " -fys or -dat or -cdb followed by the KALVERN file name",
+           " and -flaw  followed by the intitial flaw file name",
+           " and -crack  followed by the crack propagation file name",
+           " and -ansys  followed by the ANSYS controls file name",
+           " and -mat  followed by the material properties file name"});
+    return 0;
+  }
+  gbl_kalvinit();
+  int step = 1;
+  if (crack != nullptr && !current_step(crack, &step)) return 0;
+  GblModelName n = gbl_batch_model_name(model, {"fys", "afys", "dat", "cdb"});
+  const std::string base = gbl_batch_step_name(n.base, step);
+  std::string ext = n.ext;
+
+  if (ext == "cdb") {
+    gbl_kalvreset();
+    if (facet != nullptr && !gbl_fem_ReadFacets(facet)) return 0;
+    const std::string out = base + ".fys";
+    if (!gbl_write_fys(out.c_str(), "", 0)) {
+      utl_echo("Error writing KALVERN file:  %s\n", out.c_str());
+      return 0;
+    }
+    ext = "fys";
+  } else if (ext == "dat") {
+    FILE* fd = std::fopen(model, "r");
+    if (fd == nullptr) {
+      std::printf("File %s could not be opened \n", model);
+      return 0;
+    }
+    gbl_kalvreset();
+    const int ok = gbl_readgeom(fd, model);
+    std::fclose(fd);
+    if (!ok) return 0;
+    const std::string out = base + ".fys";
+    if (!gbl_write_fys(out.c_str(), "", 0)) {
+      utl_echo("Error writing KALVERN file:  %s\n", out.c_str());
+      return 0;
+    }
+    ext = "fys";
+  }
+
+  const int ascii = ext == "afys" ? 1 : 0;
+  const std::string path = base + (ascii ? ".afys" : ".fys");
+  int version[2] = {0, 0};
+  if (!read_model(path, ascii, version)) {
+    std::printf("Error reading KALVERN file:  %s\n", path.c_str());
+    return 0;
+  }
+  after_read(version, base, true);
+
+  bool went_on = false;  // a step failed and the mode went on
+  auto write_model = [&]() {
+    if (gbl_write_fys(path.c_str(), "", ascii)) return true;
+    utl_echo("Error writing KALVERN file:  %s\n", path.c_str());
+    return false;
+  };
+  if (mat != nullptr && !gbl_read_material(mat)) went_on = true;
+  if (flaw != nullptr) {
+    if (!crk_lib_ReadFlawFile(1, flaw)) {
+      utl_echo("Failed to read flaw from file:  %s\n", flaw);
+      went_on = true;
+    }
+    if (!crk_lib_Nucleate()) {
+      utl_echo("Failed to create flaw in model! \n");
+      went_on = true;
+    }
+    if (!gbl_auto_InitMesh()) {
+      utl_echo("Failed to create initial mesh model! \n");
+      went_on = true;
+    }
+    if (!write_model()) return 0;
+    int mode = 0;
+    float surf_trans = 1.3f, surf_bdry = 0.8f, vol_trans = 0.4f;
+    const int r = gbl_auto_Remesh_FEM(&mode, 24, &surf_trans, &surf_bdry, &vol_trans, 0, 0);
+    if (r != 0 && r != -1) {
+      if (!write_model()) return 0;
+    } else {
+      utl_echo("Failed to add subvolume and remesh.\n");
+      went_on = true;
+    }
+  }
+  if (crack == nullptr || ansys == nullptr) {
+    if (!write_model()) return 0;
+    utl_echo("No crack growth model or ansys control given\n");
+    return went_on ? 0 : 1;
+  }
+  if (!gbl_auto_ReadCrkGrowth(crack)) {
+    utl_echo("Error reading crack growth parameters.\n");
+    return 0;
+  }
+  if (!gbl_auto_ReadFEM(ansys)) {
+    utl_echo("Error reading ANSYS control parameters.\n");
+    return 0;
+  }
+  if (gbl_auto_RunFEM() == 0) {
+    utl_echo("Error completing automated crack growth!\n");
+    return 0;
+  }
+  return went_on ? 0 : 1;
+}
+
+int gbl_kalv_batch_read_write(int argc, char** argv) {
+  batch_run = 1;
+  const char* in = keyword(argc, argv, {"-in"});
+  const char* out = keyword(argc, argv, {"-out"});
+  if (in == nullptr || out == nullptr) {
+    lines({"Invalid batch keywords:", "Use -in followed by the KALVERN file name and then",
+           "use -out followed by the KALVERN file name."});
+    return 0;
+  }
+  gbl_kalvinit();
+  const int in_form = file_form(in);
+  if (in_form < 0) {
+    utl_echo("No file extension given!\n");
+    return 0;
+  }
+  utl_echo("Reading KALVERN file:  %s\n", in);
+  int version[2] = {0, 0};
+  if (!read_model(in, in_form, version)) return 0;
+  after_read(version, "", false);
+  const int out_form = file_form(out);
+  if (out_form < 0) {
+    utl_echo("No file extension given!\n");
+    return 0;
+  }
+  utl_echo("Writing KALVERN file:  %s\n", out);
+  return gbl_write_fys(out, "", out_form) ? 1 : 0;
+}
+
+int gbl_kalv_batch_compute_sifs(int argc, char** argv) {
+  batch_run = 1;
+  const char* model = keyword(argc, argv, {"-sifs"});
+  // The later of "-fem" and "-zam" names the results and their kind.
+  const char* results = nullptr;
+  bool fem = false;
+  for (int i = 0; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-fem") == 0 || std::strcmp(argv[i], "-zam") == 0) {
+      results = argv[i + 1];
+      fem = argv[i][1] == 'f';
+    }
+  }
+  int npts = 24;
+  if (const char* v = keyword(argc, argv, {"-npts"})) {
+    char* end = nullptr;
+    errno = 0;
+    long x = std::strtol(v, &end, 10);
+    if (end == v || *end != '\0' || errno == ERANGE || x < 1 || x > 1000000) {
+      std::printf("Invalid number of points: %s\n", v);
+      return 0;
+    }
+    npts = static_cast<int>(x);
+  }
+  if (model == nullptr) {
+    lines({"Invalid batch keywords:", "Use -sifs followed by the KALVERN file name",
+           "followed by -fem/-zam and the results file name.", "Optional: -npts 24"});
+    return 0;
+  }
+  gbl_kalvinit();
+  GblModelName n = gbl_batch_model_name(model, {"fys", "afys"});
+  const int ascii = n.ext == "afys" ? 1 : 0;
+  utl_echo("Reading KALVERN file:  %s\n", (n.base + (ascii ? ".afys" : ".fys")).c_str());
+  int version[2] = {0, 0};
+  if (!read_model(model, ascii, version)) return 0;
+  after_read(version, n.base, false);
+  if (!gbl_chk_closemodel()) {
+    std::printf("The model in %s is not a closed solid.\n", model);
+    return 0;
+  }
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  if (results == nullptr) return 1;
+  GblModelName r = gbl_batch_model_name(results, {"fil", "dsp", "ffr", "zamout"});
+  static const std::map<std::string, int> fem_kinds = {{"fil", 2}, {"dsp", 1}, {"ffr", 0}};
+  int kind;
+  if (fem && fem_kinds.count(r.ext)) {
+    kind = fem_kinds.at(r.ext);
+  } else if (!fem && r.ext == "zamout") {
+    kind = -1;
+  } else {
+    std::printf("Unknown results file extension: %s\n", results);
+    return 0;
+  }
+  gbl_auto_ComputeSifs(r.base.c_str(), r.ext.c_str(), kind, npts);
+  return 1;
+}
+
+void gbl_kalv_batch_VESTRO(int, char**) {
+  batch_run = 1;
+  std::fprintf(stderr, "kalvern: the batch mode -vestro is not built yet\n");
+  std::exit(1);
+}

@@ -66,3 +66,23 @@ void gbl_sim_install() {
   gas_services.set_curr_tables_au = gbl_sim_SetCurrTablesAU;
   gas_services.group_rebuild = gbl_group_rebuild;
 }
+
+void gbl_sim_SetMP(int mat_type, const char* name, const float* temp, const float* e,
+                   const float* nu, const float* density) {
+  gasMatProps mat{};
+  int key = curr_mp;
+  const bool have = key >= 0 && gas_GetMPs(key, &mat) && mat.mp_handle != nullptr;
+  if (!have) gas_DefaultMP(&mat);
+  mpHandle* mp = mat.mp_handle;
+  mp->mat_type = mat_type;
+  mp->ref_temp = *temp;
+  mp->E11 = *e;
+  mp->v12 = *nu;
+  mp->density = *density;
+  gas_CopyName(mat.name, name);
+  if (have) {
+    gas_SetMPs(&mat, 0, nullptr, key);
+  } else if (gas_AddMPs(&mat, 0, nullptr, &key)) {
+    curr_mp = key;
+  }
+}

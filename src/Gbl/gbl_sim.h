@@ -25,3 +25,10 @@ extern int active_cohsurf_num;
 
 // Gives the global tables these calls (done at program start).
 void gbl_sim_install();
+
+// Stores a material into the current material record of the material
+// tables (a new record when there is none, which becomes current): its
+// name, kind (0 linear-elastic isotropic) and one temperature point with
+// Young's modulus, Poisson's ratio and density.
+void gbl_sim_SetMP(int mat_type, const char* name, const float* temp, const float* e,
+                   const float* nu, const float* density);

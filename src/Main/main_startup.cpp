@@ -202,6 +202,18 @@ void interactive() {
   uikglobal.gbl_message(UIK_MSG_INFO, "Start by reading geometry or kalvern file");
 
   gbl_kalvinit();
+  gbl_reset_mod_view = [](ViewData* view) {
+    FacTdgView v;
+    for (int k = 0; k < 3; ++k) v.center[k] = view->center[k];
+    v.half_space = view->half_space;
+    v.pers_angle = view->pers_angle;
+    ResetModView(&v);
+    return 1;
+  };
+  gbl_reset_mod_name = [](const char* name) {
+    ResetModName(name);
+    return 1;
+  };
   UikSetDynamicAvailChecks(1);
   UikInterpClster(&InitMenu, nullptr, nullptr);
   XtAppMainLoop(app_context);
@@ -303,20 +315,16 @@ int kalv_main(int ac, char** av) {
   if (argc > 1) {
     const char* a = argv[1];
     if (is(a, "-ZAM")) {
-      gbl_kalv_batch_ZAM(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_ZAM(argc, argv) ? 0 : 1);
     } else if (is(a, "-FEM")) {
-      gbl_kalv_batch_FEM(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_FEM(argc, argv) ? 0 : 1);
     } else if (is(a, "-vestro") || is(a, "-Vestro") || is(a, "-VESTRO")) {
       gbl_kalv_batch_VESTRO(argc, argv);
       std::exit(0);
     } else if (is(a, "-in")) {
-      gbl_kalv_batch_read_write(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_read_write(argc, argv) ? 0 : 1);
     } else if (is(a, "-sifs")) {
-      gbl_kalv_batch_compute_sifs(argc, argv);
-      std::exit(0);
+      std::exit(gbl_kalv_batch_compute_sifs(argc, argv) ? 0 : 1);
     } else if (is(a, "-help") || is(a, "-h")) {
       print_help();
       return 0;

@@ -68,7 +68,7 @@ TEST_F(ErrPackage, KalvSetsUpTheProgram) {
   EXPECT_STREQ(err_loc.log_name, "err_kalv.log");
   EXPECT_EQ(err_loc.log_file, 1);
   EXPECT_EQ(err_loc.err_routine, err_rpt);
-  ASSERT_EQ(err_loc.list_size, 143u);
+  ASSERT_EQ(err_loc.list_size, 144u);
   EXPECT_EQ(err_loc.list_max, 150u);
   // Facilities in registration order, as runs of equal names.
   std::vector<std::pair<std::string, int>> runs;
@@ -78,7 +78,8 @@ TEST_F(ErrPackage, KalvSetsUpTheProgram) {
     ++runs.back().second;
   }
   std::vector<std::pair<std::string, int>> want = {{"GBL", 27}, {"SAS", 1}, {"RED", 101},
-                                                   {"MSH", 6},  {"SPL", 5}, {"UTL", 3}};
+                                                   {"MSH", 6},  {"SPL", 5}, {"UTL", 3},
+                                                   {"GBL", 1}};
   EXPECT_EQ(runs, want);
   EXPECT_STREQ(err_loc.list_head[0].mnemonic, "WRONG_MODEL");
   EXPECT_STREQ(err_loc.list_head[142].mnemonic, "NO_REALLOC_MEMORY");

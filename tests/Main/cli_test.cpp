@@ -49,9 +49,7 @@ TEST(KalvernCommandLine, BatchModesNotBuiltYetFail) {
   struct Case {
     const char* arg;
     const char* shown;
-  } cases[] = {{"-ZAM", "-ZAM"},         {"-FEM", "-FEM"}, {"-vestro", "-vestro"},
-               {"-Vestro", "-vestro"},   {"-VESTRO", "-vestro"},
-               {"-in", "-in"},           {"-sifs", "-sifs"}};
+  } cases[] = {{"-vestro", "-vestro"}, {"-Vestro", "-vestro"}, {"-VESTRO", "-vestro"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
     auto r = run_kalvern({c.arg, "x"});

@@ -1,0 +1,17 @@
+#pragma once
+// Making crack objects from geometry: a crack surface from a patch
+// ("ThreeDCrk" "oldNucleation") and an internal penny crack ("InternCrk"
+// "initiatePennyIntern"), and inserting the current flaw into the model.
+// The crack classes are not part of this build yet: each entry says so on
+// standard output and refuses.
+
+// geo_type: 1 planar, 2 quadrilateral, 3 triangular patch; vts the corners
+// (n_verts points of three floats), pts the patch's surface points. The
+// new crack's status: 1 on success.
+int crk_ThreeDCrk_OldNucleation(double tol, int geo_type, int n_verts, const float* vts,
+                                int n, int m, const float* pts);
+// centre: 3 floats; front: four points (12 floats). 1 on success.
+int crk_InternCrk_InitiatePenny(double tol, const float centre[3], const float front[12]);
+
+// Inserts the flaw read last into the current model; non-zero on success.
+int crk_lib_Nucleate();

@@ -1,0 +1,312 @@
+// The batch modes as programs (exact usage texts, exit status, the files
+// they read and write) and their name rules and material file in-process.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "Gas/gas.h"
+#include "Gbl/gbl_auto.h"
+#include "Gbl/gbl_batch.h"
+#include "Gbl/gbl_material.h"
+#include "Gbl/gbl_sim.h"
+#include "Gbl/gbl_testing.h"
+#include "support/echo_state.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+kt::RunResult kalvern(const kt::TempDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{KALVERN_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  kt::RunResult r = kt::run_program(argv, opt);
+  r.out = kt::program_out(r.out);
+  return r;
+}
+
+struct Usage {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+class BatchUsage : public testing::TestWithParam<Usage> {};
+
+TEST_P(BatchUsage, PrintsItsUsageAndFails) {
+  kt::TempDir dir;
+  kt::RunResult r = kalvern(dir, GetParam().args);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BatchUsage,
+    testing::Values(
+        Usage{{"-ZAM", "-f", "plate.fys", "-c", "growth.txt"},
+              "Invalid batch keywords:\n"
+              "Use -ZAM followed by \n"
+              " -file or -f  followed by the KALVERN file name\n"
+              " and -crack or -c  followed by the crack growth model file name\n"
+              " and -zam  followed by the ZAM parameters file name\n"},
+        Usage{{"-FEM", "-mat", "m.txt"},
+              "Invalid batch keywords:\n"
+              "Use -FEM followed by \n"
+              " -fys or -dat or -cdb followed by the KALVERN file name\n"
+              " and -flaw  followed by the intitial flaw file name\n"
+              " and -crack  followed by the crack propagation file name\n"
+              " and -ansys  followed by the ANSYS controls file name\n"
+              " and -mat  followed by the material properties file name\n"},
+        Usage{{"-in", "a.fys"},
+              "Invalid batch keywords:\n"
+              "Use -in followed by the KALVERN file name and then\n"
+              "use -out followed by the KALVERN file name.\n"},
+        Usage{{"-sifs"},
+              "Invalid batch keywords:\n"
+              "Use -sifs followed by the KALVERN file name\n"
+              "followed by -fem/-zam and the results file name.\n"
+              "Optional: -npts 24\n"}),
+    [](const testing::TestParamInfo<Usage>& i) { return "mode" + std::to_string(i.index); });
+
+TEST(BatchNames, ModelNameAndStepRules) {
+  struct Case {
+    const char* name;
+    const char* base;
+    const char* ext;
+  } cases[] = {
+      {"plate.fys", "plate", "fys"},       {"plate", "plate", "plate"},
+      {"plate.b.afys", "plate.b", "afys"}, {"plate.afys.x", "plate", "afys"},
+      {"./d.1/m.dat", "./d.1/m", "dat"},   {"cube.cdb", "cube", "cdb"},
+      {"fys.fys", "fys", "fys"},
+  };
+  for (const Case& c : cases) {
+    GblModelName n = gbl_batch_model_name(c.name, {"fys", "afys", "dat", "cdb"});
+    EXPECT_EQ(n.base, c.base) << c.name;
+    EXPECT_EQ(n.ext, c.ext) << c.name;
+  }
+  EXPECT_EQ(gbl_batch_step_name("plate", 1), "plate");
+  EXPECT_EQ(gbl_batch_step_name("plate", 3), "plate_STEP_3");
+  EXPECT_EQ(gbl_batch_step_name("plate_STEP_3", 3), "plate_STEP_3");
+  EXPECT_EQ(gbl_batch_step_name("STEP", 2), "STEP_STEP_2");
+  EXPECT_EQ(gbl_batch_step_name("a_STEPS", 2), "a_STEPS_STEP_2");
+}
+
+TEST(BatchZam, CurrentStepChoosesTheModelFile) {
+  kt::TempDir dir;
+  dir.write("solver.txt", "ZAM_Parameters\nSolver: 1\nIn_Memory: 1\nLinear_Elements: 0\n"
+                          "Flex_Sets: 0\nConforming_Integration: 0\nStress_Output: 1\n");
+  struct Case {
+    int step;
+    const char* model;
+    const char* read;
+  } cases[] = {{1, "plate.fys", "plate.fys"},
+               {3, "plate.fys", "plate_STEP_3.fys"},
+               {3, "plate_STEP_3.afys", "plate_STEP_3.afys"}};
+  for (const Case& c : cases) {
+    dir.write("growth.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: " +
+                                std::to_string(c.step) + "\n");
+    kt::RunResult r =
+        kalvern(dir, {"-ZAM", "-f", c.model, "-c", "growth.txt", "-zam", "solver.txt"});
+    // No model file exists: the read fails after naming the file.
+    EXPECT_NE(r.out.find(std::string("Reading KALVERN file:  ") + c.read + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.exit_code, 1) << c.model;
+  }
+  kt::RunResult r = kalvern(dir, {"-ZAM", "-f", "p.fys", "-c", "none.txt", "-zam", "solver.txt"});
+  EXPECT_EQ(r.out, "File none.txt could not be opened \n");
+  EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST(BatchReadWrite, NamesWithoutFormAreRefused) {
+  kt::TempDir dir;
+  kt::RunResult r = kalvern(dir, {"-in", "a", "-out", "b.fys"});
+  EXPECT_EQ(r.out, "No file extension given!\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(exists(dir.file("b.fys")));
+}
+
+TEST(BatchFem, GeometryFileBecomesAModelFileWrittenTwice) {
+  kt::TempDir dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  kt::RunResult r = kalvern(dir, {"-FEM", "-dat", "cube.dat"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "No crack growth model or ansys control given\n");
+  ASSERT_TRUE(exists(dir.file("cube.fys")));
+  ASSERT_TRUE(exists(dir.file("cube.fys.bck")));
+  // The second write backed up the first, written from the same model.
+  const std::string now = kt::read_file(dir.file("cube.fys"));
+  const std::string before = kt::read_file(dir.file("cube.fys.bck"));
+  ASSERT_EQ(now.size(), before.size());
+  EXPECT_EQ(now.substr(512), before.substr(512));
+  EXPECT_EQ(now.substr(259, 3), "UU\n");
+
+  // The model converted to the ASCII form.
+  r = kalvern(dir, {"-in", "cube.fys", "-out", "cube.afys"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "Reading KALVERN file:  cube.fys\nWriting KALVERN file:  cube.afys\n");
+  EXPECT_EQ(kt::read_file(dir.file("cube.afys")).substr(259, 3), "FU\n");
+}
+
+TEST(BatchFem, FailedStepsStillWriteTheModelButFail) {
+  kt::TempDir dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  kt::RunResult r = kalvern(dir, {"-FEM", "-dat", "cube.dat", "-flaw", "none.flw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("Failed to read flaw from file:  none.flw\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Failed to create flaw in model! \n"), std::string::npos);
+  EXPECT_NE(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
+  EXPECT_TRUE(exists(dir.file("cube.fys")));
+
+  r = kalvern(dir, {"-FEM", "-dat", "missing.dat"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "File missing.dat could not be opened \n");
+  r = kalvern(dir, {"-FEM", "-fys", "missing.fys"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("Error reading KALVERN file:  missing.fys\n"), std::string::npos) << r.out;
+}
+
+TEST(BatchFem, BrokenGeometryFileFails) {
+  kt::TempDir dir;
+  dir.write("bad.dat", "0.001\nEND -1\n");
+  kt::RunResult r = kalvern(dir, {"-FEM", "-dat", "bad.dat"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("RDGEOM_BADTYPE"), std::string::npos) << r.out;
+  EXPECT_FALSE(exists(dir.file("bad.fys")));
+}
+
+TEST(BatchSifs, HandsResultsNameKindAndPointsOn) {
+  kt::TempDir dir;
+  dir.write("m.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  ASSERT_EQ(kalvern(dir, {"-FEM", "-dat", "m.dat"}).exit_code, 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* handed;
+  } cases[] = {
+      {{"-sifs", "m.fys", "-zam", "m.l.zamout", "-npts", "12"},
+       "results m.l, extension zamout, kind -1, 12 points"},
+      {{"-sifs", "m.fys", "-zam", "m.l.zamout"}, "results m.l, extension zamout, kind -1, 24 points"},
+      {{"-sifs", "m.fys", "-zam", "x.zamout", "-fem", "m.dsp"}, "results m, extension dsp, kind 1, 24 points"},
+      {{"-sifs", "m.fys", "-fem", "r.fil"}, "results r, extension fil, kind 2, 24 points"},
+      {{"-sifs", "m.fys", "-fem", "r.ffr"}, "results r, extension ffr, kind 0, 24 points"},
+  };
+  for (const Case& c : cases) {
+    kt::RunResult r = kalvern(dir, c.args);
+    EXPECT_NE(r.out.find("Reading KALVERN file:  m.fys\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.handed), std::string::npos) << r.out;
+  }
+  kt::RunResult r = kalvern(dir, {"-sifs", "m.fys"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  r = kalvern(dir, {"-sifs", "m.fys", "-fem", "m.zamout"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out.find("gbl_auto_ComputeSifs"), std::string::npos) << r.out;
+}
+
+// The material file, read in-process.
+using MaterialFile = kt::GblTest;
+
+gasMatProps current_material() {
+  gasMatProps m{};
+  gas_GetMPs(gbl_sim_CurrMP(), &m);
+  return m;
+}
+
+TEST_F(MaterialFile, KeysOfOtherKindsAreReadAndDropped) {
+  kt::TempDir dir;
+  // As the material dialog exports it: K1C comes before DENS.
+  const std::string path = dir.write(
+      "steel.mat", "Material:  3  steel  ISOLE\nTEMP 1\n20 \nEX 2\n2.1e+11 2e+11 \nNUXY 1\n0.3 \n"
+                   "K1C 2\n5e+07 4e+07 \nDENS 1\n7850 \nALPX 1\n1.2e-05 \nKXX 1\n50 \nC 1\n460 \n");
+  EXPECT_EQ(gbl_read_material(path.c_str()), 1);
+  gasMatProps m = current_material();
+  ASSERT_NE(m.mp_handle, nullptr);
+  EXPECT_STREQ(m.name, "steel");
+  EXPECT_EQ(m.mp_handle->mat_type, 0);
+  EXPECT_FLOAT_EQ(m.mp_handle->ref_temp, 20);
+  EXPECT_FLOAT_EQ(m.mp_handle->E11, 2.1e11f);
+  EXPECT_FLOAT_EQ(m.mp_handle->v12, 0.3f);
+  EXPECT_FLOAT_EQ(m.mp_handle->density, 7850);
+}
+
+TEST_F(MaterialFile, RefusedFilesStoreNothing) {
+  kt::TempDir dir;
+  const std::string ortho = dir.write("o.mat", "Material:  1  ply  ORTLE\nEX 1\n1e9 \n");
+  const std::string before = current_material().name;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_read_material(ortho.c_str()), 0);
+  EXPECT_EQ(gbl_read_material(dir.file("none.mat").c_str()), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Only ISOLE material supported now\nError opening material file: " +
+                     dir.file("none.mat") + "\n");
+  EXPECT_EQ(current_material().name, before);
+}
+
+}  // namespace
+
+namespace {
+
+using AutoSettings = kt::GblTest;
+
+TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
+  kt::TempDir dir;
+  const std::string good = dir.write(
+      "solver.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
+                    "Conforming_Integration: 0\nStress_Output: 1\n");
+  gbl_auto_settings = GblAutoSettings{};
+  ASSERT_EQ(gbl_auto_SetZAM(good.c_str()), 1);
+  const DgbRunZAM& z = gbl_auto_settings.zam;
+  EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
+            (std::vector<int>{3, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(gbl_auto_settings.zam_selected, 1);
+
+  gbl_auto_settings = GblAutoSettings{};
+  const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: x\n");
+  EXPECT_EQ(gbl_auto_SetZAM(cut.c_str()), 0);
+  EXPECT_EQ(gbl_auto_settings.zam_selected, 0);
+
+  kt::EchoState echo;
+  print_echo = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_auto_SetZAM(dir.file("none.txt").c_str()), 0);
+  EXPECT_EQ(gbl_auto_ReadFEM(dir.file("none.txt").c_str()), 0);
+  EXPECT_EQ(gbl_auto_RunZAM(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "File " + dir.file("none.txt") + " could not be opened \nFile " +
+                     dir.file("none.txt") + " could not be opened \n" +
+                     "gbl_auto_RunZAM: automatic crack growth is not built yet\n");
+}
+
+TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {
+  kt::TempDir dir;
+  const std::string path = dir.write(
+      "growth.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 4\nNumber_of_Steps: 9\n");
+  ASSERT_EQ(gbl_auto_ReadCrkGrowth(path.c_str()), 1);
+  EXPECT_EQ(gbl_auto_settings.growth_title, "Crack_Growth_Model_Parameters");
+  EXPECT_EQ(gbl_auto_settings.cur_step, 4);
+  ASSERT_EQ(gbl_auto_settings.growth.size(), 2u);
+  EXPECT_EQ(gbl_auto_settings.growth[1].first, "Number_of_Steps:");
+  const std::string bad = dir.write("bad.txt", "Title\nCurrent_Step: four\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_auto_ReadCrkGrowth(bad.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(BatchFemDeck, FacetFileIsRefusedUntilDecksConvert) {
+  kt::TempDir dir;
+  dir.write("deck.facet", "1\n");
+  kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("gbl_fem_ReadFacets"), std::string::npos) << r.out;
+  EXPECT_FALSE(exists(dir.file("deck.fys")));
+}
+
+}  // namespace
