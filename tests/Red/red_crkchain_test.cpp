@@ -156,13 +156,12 @@ TEST_F(CrackChains, ChainOrLoopCheckSetsLoopState) {
   std::vector<Vertex*> v_list(5, nullptr);
   Vertex *vb = nullptr, *ve = nullptr;
   int state = 0;
-  const int ok = red_chk_crkedgeloop(4, loop.data(), v_list.data(), &vb, &ve, &state);
+  EXPECT_EQ(red_chk_crkedgeloop(4, loop.data(), v_list.data(), &vb, &ve, &state), 1);
   EXPECT_EQ(state, 2);
   EXPECT_EQ(vb, ve);
-  if (ok == 1) {
-    for (int i = 0; i < 4; ++i) EXPECT_NE(v_list[static_cast<size_t>(i)], nullptr) << i;
-    EXPECT_EQ(v_list[4], nullptr);
-  }
+  // All four loop vertices, the rest of the array untouched.
+  for (int i = 0; i < 4; ++i) EXPECT_NE(v_list[static_cast<size_t>(i)], nullptr) << i;
+  EXPECT_EQ(v_list[4], nullptr);
   std::vector<Edge*> open = edges({{0, 1}, {1, 2}});
   state = 0;
   red_chk_crkedgeloop(2, open.data(), v_list.data(), &vb, &ve, &state);
