@@ -3,6 +3,7 @@
 // hierarchy, node normals and region template flags.
 #include "Red/red_chk.h"
 #include "Red/red_glue.h"
+#include "Red/red_supcrk.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
@@ -55,6 +56,17 @@ int face_in_crack_obj(Face* f, OdcObject obj) {
   return f->a_ptr ? sas_FaceIsPartOfCrkObj(f, obj) : 0;
 }
 
+int edge_in_crack_obj(Edge* e, OdcObject obj) { return e->a_ptr ? sas_EdgeIsPartOfCrkObj(e, obj) : 0; }
+int vertex_in_crack_obj(Vertex* v, OdcObject obj) {
+  return v->a_ptr ? sas_VtIsPartOfCrkObj(v, obj) : 0;
+}
+void face_set_crack_obj(Face* f, OdcObject obj) {
+  if (f->a_ptr) sas_SetCrkGeoFace(f, obj);
+}
+void edge_set_crack_obj(Edge* e, OdcObject obj) {
+  if (e->a_ptr) sas_SetCrkGeoEdge(e, obj);
+}
+
 int region_tmpl(Region* r) {
   return r->a_ptr ? static_cast<int>(sas_geo_region(GET_TMPL, sas_w(r->a_ptr))) : 0;
 }
@@ -76,4 +88,8 @@ void sas_install_chk_hooks() {
   red_node_normal = node_normal;
   red_region_tmpl = region_tmpl;
   red_face_in_crack_obj = face_in_crack_obj;
+  red_edge_in_crack_obj = edge_in_crack_obj;
+  red_vertex_in_crack_obj = vertex_in_crack_obj;
+  red_face_set_crack_obj = face_set_crack_obj;
+  red_edge_set_crack_obj = edge_set_crack_obj;
 }
