@@ -56,23 +56,6 @@ void red_DelVtCodes(Vertex* vt, Vertex* v_mate);
 int red_del_hier_crkcode(OdcObject crkobj);
 
 // ---------------------------------------------------------------------------
-// Vertex pairs of a torn crack
-
-// Gives the GEO vertex v_geo side 1 (main), its coincident vertex mv_geo on
-// the mate face side 2, links them as crack mates both ways and gives them
-// the discontinuity category dc_type: both for a surface, open-boundary or
-// branch-boundary vertex (1, 2, 6), v_geo alone for a front or mixed
-// boundary (3, 4), and for a branch (5) the mate side 0 and category 5;
-// any other value sets no category. Then the same for their children on
-// SDM, SRG, SDV and MSH, followed by the down links of both; a level where
-// either child is missing ends the walk. The current model is not
-// changed.
-void red_SetGeoHeirVertCode(Vertex* v_geo, Vertex* mv_geo, int dc_type);
-
-// The same on one level only.
-void red_SetVertMateCode(Vertex* v, Vertex* mv, int dc_type);
-
-// ---------------------------------------------------------------------------
 // Crack-edge and crack-front chains (on the current model)
 
 // 1 when the n edges form an open chain a crack can be torn along: e_list
