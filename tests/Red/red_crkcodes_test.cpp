@@ -14,6 +14,7 @@
 #include "Sas/sas.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
+#include "support/crack_models.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "support/red_o3t_fixtures.h"
@@ -288,6 +289,66 @@ TEST_F(CrackCodes, RemovalClearsTheCrackOnAllLevelsAndKeepsBranchLinks) {
   EXPECT_EQ(crknum(EDGE, b.edge[1]), static_cast<int>(kOtherCrack));
   EXPECT_EQ(word(EDGE, kt::red_edge_at(b.edge[1], 3)), 0x0103);
   EXPECT_EQ(word(VERTEX, b.corner[1]), other_before);
+}
+
+}  // namespace
+
+namespace {
+
+// The same removal through the schema's crack table: membership of the
+// vertices is read through the crack numbers of their edges, so the
+// vertices must be cleared before the edges lose their numbers.
+class CrackTable : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    red_catch_reports();
+    gas_InitCRK();
+  }
+  void TearDown() override {
+    kt::crk_free_cracks();
+    GeoTest::TearDown();
+  }
+};
+
+TEST_F(CrackTable, RemovalFindsVerticesThroughTheirEdges) {
+  kt::CrkHalves h = kt::crk_halves();
+  ASSERT_TRUE(h.ok);
+  red_setmodel(GEO_MODEL);
+  const OdcObject crack = kt::crk_new_crack();
+  const OdcObject other = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
+  red_def_crkface(h.a, 1, 1);
+  red_face_set_crack_obj(h.a, crack);
+  red_def_crkedge(h.shared, 3, 1);
+  red_edge_set_crack_obj(h.shared, crack);
+  for (Edge* e : h.a_surface) {
+    red_def_crkedge(e, 2, 1);
+    red_edge_set_crack_obj(e, crack);
+  }
+  for (Vertex* v : h.a_outer) red_def_crkvert(v, 4, 1);
+  for (Vertex* v : h.shared_end) red_def_crkvert(v, 4, 1);
+  red_def_crkface(h.b, 1, 1);
+  red_face_set_crack_obj(h.b, other);
+  const int other_num = crknum(FACE, h.b);
+  ASSERT_NE(other_num, -1);
+  ASSERT_NE(crknum(FACE, h.a), -1);
+  ASSERT_TRUE(red_vertex_in_crack_obj(h.a_outer[0], crack));
+
+  EXPECT_EQ(red_del_hier_crkcode(crack), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(word(FACE, kt::red_face_at(h.a, k)), 0);
+    EXPECT_EQ(word(EDGE, kt::red_edge_at(h.shared, k)), 0);
+    for (Edge* e : h.a_surface) EXPECT_EQ(word(EDGE, kt::red_edge_at(e, k)), 0);
+    for (Vertex* v : h.a_outer) EXPECT_EQ(word(VERTEX, kt::red_vertex_at(v, k)), 0);
+    for (Vertex* v : h.shared_end) EXPECT_EQ(word(VERTEX, kt::red_vertex_at(v, k)), 0);
+    EXPECT_EQ(word(FACE, kt::red_face_at(h.b, k)), 0x0101);
+  }
+  EXPECT_EQ(crknum(FACE, h.a), -1);
+  EXPECT_EQ(crknum(EDGE, h.shared), -1);
+  for (Edge* e : h.a_surface) EXPECT_EQ(crknum(EDGE, e), -1);
+  EXPECT_EQ(crknum(FACE, h.b), other_num);
 }
 
 }  // namespace
