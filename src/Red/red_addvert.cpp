@@ -8,7 +8,7 @@
 #include "Red/red_clear.h"
 #include "Red/red_genadd.h"
 #include "Red/red_intf.h"
-#include "Red/red_supcrk.h"
+#include "Red/red_supcrk_links.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 

@@ -1,11 +1,16 @@
 // The hooks through which the topology's checks and look-ups read crack
 // sides, mates and branch rings, vertex levels, the down links of the level
 // hierarchy, node normals and region template flags.
+#include <cmath>
+
 #include "Red/red_chk.h"
 #include "Red/red_glue.h"
+#include "Red/red_supcrk_faces.h"
+#include "Red/red_supcrk.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_local.h"
+#include "Sas/sas_surfgeom.h"
 
 namespace {
 
@@ -55,6 +60,38 @@ int face_in_crack_obj(Face* f, OdcObject obj) {
   return f->a_ptr ? sas_FaceIsPartOfCrkObj(f, obj) : 0;
 }
 
+int edge_in_crack_obj(Edge* e, OdcObject obj) { return e->a_ptr ? sas_EdgeIsPartOfCrkObj(e, obj) : 0; }
+int vertex_in_crack_obj(Vertex* v, OdcObject obj) {
+  return v->a_ptr ? sas_VtIsPartOfCrkObj(v, obj) : 0;
+}
+void face_set_crack_obj(Face* f, OdcObject obj) {
+  if (f->a_ptr) sas_SetCrkGeoFace(f, obj);
+}
+void edge_set_crack_obj(Edge* e, OdcObject obj) {
+  if (e->a_ptr) sas_SetCrkGeoEdge(e, obj);
+}
+
+bool unit(const GeoPoint& n, GeoPoint* out) {
+  double len = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
+  if (!(len > 0.0)) return false;
+  *out = {float(n.x / len), float(n.y / len), float(n.z / len)};
+  return true;
+}
+int face_normal_at_pt(Face* f, const GeoPoint* pt, GeoPoint* normal) {
+  if (f->a_ptr == nullptr) return 0;
+  float p[3] = {pt->x, pt->y, pt->z};
+  sgCoordSys triad{};
+  return sgUnitTriadAtPt(f, p, &triad) && unit(triad.n3, normal) ? 1 : 0;
+}
+int face_normal_at_centre(Face* f, GeoPoint* normal) {
+  if (f->a_ptr == nullptr) return 0;
+  GeoSurfPar par{};
+  sgParCenter(f, &par);
+  sgCoordSys triad{};
+  sgUnitTriadAtPar(f, &par, &triad);
+  return unit(triad.n3, normal) ? 1 : 0;
+}
+
 int region_tmpl(Region* r) {
   return r->a_ptr ? static_cast<int>(sas_geo_region(GET_TMPL, sas_w(r->a_ptr))) : 0;
 }
@@ -76,4 +113,10 @@ void sas_install_chk_hooks() {
   red_node_normal = node_normal;
   red_region_tmpl = region_tmpl;
   red_face_in_crack_obj = face_in_crack_obj;
+  red_face_normal_at_pt = face_normal_at_pt;
+  red_face_normal_at_centre = face_normal_at_centre;
+  red_edge_in_crack_obj = edge_in_crack_obj;
+  red_vertex_in_crack_obj = vertex_in_crack_obj;
+  red_face_set_crack_obj = face_set_crack_obj;
+  red_edge_set_crack_obj = edge_set_crack_obj;
 }

@@ -11,7 +11,7 @@
 
 #include "Red/red_addvert.h"
 #include "Red/red_chk.h"
-#include "Red/red_supcrk.h"
+#include "Red/red_supcrk_links.h"
 #include "Red/red_wire.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"

@@ -1,7 +1,7 @@
 #include "support/red_o4a_fixtures.h"
 
 #include "Red/red_ops.h"
-#include "Red/red_supcrk.h"
+#include "Red/red_supcrk_links.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "support/red_fixtures.h"
