@@ -190,4 +190,54 @@ TEST_F(CrackLinks, VertexCategoryRule) {
   }
 }
 
+// Two crack faces sharing an edge: the shared edge meets two crack faces
+// and becomes eSurf on both sheets; its ends, with no mate, get their
+// category only. A crack with no faces is left as it was.
+TEST_F(CrackLinks, SharedEdgeOfTwoCrackFacesIsASurfaceEdge) {
+  kt::RedCube cube = kt::red_unit_cube();
+  ASSERT_TRUE(cube.ok);
+  red_setmodel(GEO_MODEL);
+  OdcObject empty = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
+  EXPECT_EQ(red_SetAllCrackCodes(empty), 1);
+  for (Face* f : kt::red_level_faces(0)) EXPECT_EQ(word_of(FACE, f), 0);
+  // a and b neighbour across e; their stand-in copies are two other faces.
+  Face* a = cube.f[0];
+  Face* b = nullptr;
+  Edge* e = nullptr;
+  for (Face* f : cube.f) {
+    Face* adj = nullptr;
+    Edge* com = nullptr;
+    if (b == nullptr && f != a && red_GetAdjCrkFace(a, 1, &f, &adj, &com) == 1) {
+      b = f;
+      e = com;
+    }
+  }
+  ASSERT_NE(b, nullptr);
+  std::vector<Face*> rest;
+  for (Face* f : cube.f)
+    if (f != a && f != b) rest.push_back(f);
+  Edge* e_copy = nullptr;
+  for (Edge* x : kt::red_level_edges(0))
+    if (x != e && e_copy == nullptr) e_copy = x;
+  red_SetGeoFaceCrkNum(a, rest[0], crk_);
+  red_SetGeoFaceCrkNum(b, rest[1], crk_);
+  red_SetGeoEdgeCrkNum(e, e_copy, crk_);
+  EXPECT_EQ(red_SetAllCrackCodes(crk_), 1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(red_CrkFaceAdjToEdge(e), 2);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(word_of(FACE, kt::red_face_at(a, k)), 0x0101);
+    EXPECT_EQ(word_of(FACE, kt::red_face_at(b, k)), 0x0101);
+    EXPECT_EQ(word_of(FACE, kt::red_face_at(rest[0], k)), 0x1001);
+    EXPECT_EQ(word_of(EDGE, kt::red_edge_at(e, k)), 0x0101);
+    EXPECT_EQ(word_of(EDGE, kt::red_edge_at(e_copy, k)), 0x1001);
+    EXPECT_EQ(mate_of(EDGE, kt::red_edge_at(e, k)), kt::red_edge_at(e_copy, k));
+  }
+  Vertex *v1 = nullptr, *v2 = nullptr;
+  red_g_ve(e, &v1, &v2);
+  EXPECT_EQ(word_of(VERTEX, v1), vSurf);
+  EXPECT_EQ(word_of(VERTEX, v2), vSurf);
+}
+
 }  // namespace
