@@ -69,7 +69,7 @@ inline void set_side(Desc_type k, void* x, int ds) {
 }
 template <class D>
 D* mate(Desc_type k, D* x) {
-  return reinterpret_cast<D*>(msg(k, x, GET_MATE));
+  return reinterpret_cast<D*>(msg(k, x, GET_CRK_MATE));
 }
 template <class D>
 void link_mates(Desc_type k, D* a, D* b) {
