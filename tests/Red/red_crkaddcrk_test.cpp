@@ -4,6 +4,7 @@
 // they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_facecol.h"
 #include "Red/red_addcrk.h"
+#include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
