@@ -131,25 +131,6 @@ int collection_index(_gblFaceCollection* faces, Face* f) {
 
 std::vector<Face*> red_faces_around_edge(Edge* e) { return faces_around(e); }
 
-std::vector<Edge*> red_edges_of_faces(const std::vector<Face*>& faces) {
-  std::vector<Edge*> out;
-  for (Face* f : faces) {
-    if (f == nullptr || f->ffu_ptr == nullptr || f->ffu_ptr->fulu_ptr == nullptr) continue;
-    Loopuse* lu = f->ffu_ptr->fulu_ptr;
-    do {
-      if (lu->downptr == EDGEUSE && lu->dwn.lueu_ptr != nullptr) {
-        Edgeuse* x = lu->dwn.lueu_ptr;
-        do {
-          if (std::find(out.begin(), out.end(), x->eue_ptr) == out.end()) out.push_back(x->eue_ptr);
-          x = x->fwd.lueu_cw;
-        } while (x != nullptr && x != lu->dwn.lueu_ptr);
-      }
-      lu = lu->fulu_next;
-    } while (lu != nullptr && lu != f->ffu_ptr->fulu_ptr);
-  }
-  return out;
-}
-
 int red_GetNumOutFUs(Edge** e_list, TearFlag* tear, int n_edges) {
   std::vector<TearFlag> flags(static_cast<std::size_t>(std::max(n_edges, 0)), NOTEAR);
   for (int i = 0; i < n_edges; ++i) {

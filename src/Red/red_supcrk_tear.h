@@ -27,8 +27,6 @@ typedef struct {
 
 // The faces around an edge in its radial order, each once.
 std::vector<Face*> red_faces_around_edge(Edge* e);
-// The distinct edges of the loops of the faces, in face and loop order.
-std::vector<Edge*> red_edges_of_faces(const std::vector<Face*>& faces);
 
 // Classifies each GEO edge of e_list by the number of its uses that lie in
 // loops of face uses oriented OUTSIDE: exactly four TEAR, fewer NOTEAR.

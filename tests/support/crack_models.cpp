@@ -117,25 +117,31 @@ CrkHalves crk_halves() {
   return h;
 }
 
-CrkBranchLine crk_branch_line() {
-  CrkBranchLine m;
-  m.h = crk_halves();
-  if (!m.h.ok) return m;
+Face* crk_add_face_c() {
   // C's three edges on the block's surface, x >= 0.5.
   const float h = 0.5f;
   bool ok = cut_face(geo_face_spanning({h, 1, 0, 1, 0, 0}), {h, h, 0}, {1, h, 0});
   ok = ok && cut_face(geo_face_spanning({1, 1, 0, 1, 0, 1}), {1, h, 0}, {1, h, 1});
   ok = ok && cut_face(geo_face_spanning({h, 1, 0, 1, 1, 1}), {h, h, 1}, {1, h, 1});
   if (!ok) {
-    ADD_FAILURE() << "crk_branch_line: an edge on the surface was refused";
-    return m;
+    ADD_FAILURE() << "crk_add_face_c: an edge on the surface was refused";
+    return nullptr;
   }
   const std::vector<GeoPoint> corners = {{h, h, 0}, {1, h, 0}, {1, h, 1}, {h, h, 1}};
-  if (red_add_interface(0, corners, &m.c) != 1 || m.c == nullptr) {
-    ADD_FAILURE() << "crk_branch_line: face C was refused";
-    return m;
+  Face* c = nullptr;
+  if (red_add_interface(0, corners, &c) != 1 || c == nullptr) {
+    ADD_FAILURE() << "crk_add_face_c: face C was refused";
+    return nullptr;
   }
-  m.ok = true;
+  return c;
+}
+
+CrkBranchLine crk_branch_line() {
+  CrkBranchLine m;
+  m.h = crk_halves();
+  if (!m.h.ok) return m;
+  m.c = crk_add_face_c();
+  m.ok = m.c != nullptr;
   return m;
 }
 

@@ -37,13 +37,18 @@ CrkHalves crk_halves();
 
 // The halves model with a third interior face C, y = 0.5 for x >= 0.5,
 // which meets A and B at their shared edge: three interior faces on one
-// edge, so two cracks (A, then C) tear that line into a branch.
+// edge: torn together, any two of them would leave five outward uses on
+// it, so the crack tear refuses them.
 struct CrkBranchLine {
   bool ok = false;
   CrkHalves h;
   Face* c = nullptr;  // GEO face y = 0.5, x >= 0.5
 };
 CrkBranchLine crk_branch_line();
+// Adds face C to the current halves model (cutting the surface faces at
+// y = 0.5 for x >= 0.5 first); null when an operator refused (as it does
+// once A and B were torn: the surface cut at the split line is refused).
+Face* crk_add_face_c();
 
 // A crack object for the crack table: answers "nameOf" and "free" (which
 // takes it out of the table). crk_new_crack adds one of `type` to the

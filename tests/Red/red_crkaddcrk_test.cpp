@@ -1,0 +1,186 @@
+// Opening the crack models along interior faces through both entries: the
+// counts, codes and mates of the torn crack on every level, a second face
+// added to a crack, and the refusals that leave the model sections as
+// they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Att/att.h"
+#include "Gas/gas.h"
+#include "Gbl/gbl_facecol.h"
+#include "Red/red_addcrk.h"
+#include "Red/red_chk.h"
+#include "Red/red_ops.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_msg.h"
+#include "red_geo_testing.h"
+#include "red_ops_reports.h"
+#include "support/crack_models.h"
+#include "support/red_check.h"
+#include "support/red_fixtures.h"
+#include "support/red_o3t_fixtures.h"
+
+namespace {
+
+class CrackTear : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    gas_InitCRK();
+    crk_ = kt::crk_new_crack();
+  }
+  void TearDown() override {
+    kt::crk_free_cracks();
+    GeoTest::TearDown();
+  }
+  OdcObject crk_ = 0;
+};
+
+// A collection of GEO faces.
+struct Collection {
+  std::vector<_FaceData> data;
+  _gblFaceCollection col{0, nullptr};
+  explicit Collection(const std::vector<Face*>& faces) {
+    for (Face* f : faces) data.push_back({f, 0});
+    col = {static_cast<int>(data.size()), data.data()};
+  }
+};
+
+// The topology and attribute sections as written (binary).
+std::string sections() {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* fp = open_memstream(&buf, &len);
+  att_mark();
+  EXPECT_EQ(red_mem_write(fp, 0), 1);
+  EXPECT_EQ(att_write(fp, 0), 1);
+  std::fclose(fp);
+  std::string out(buf, len);
+  std::free(buf);
+  return out;
+}
+
+int code_of(Desc_type kind, void* x) {
+  Attr_ptr a = kind == FACE ? static_cast<Face*>(x)->a_ptr
+               : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
+                              : static_cast<Vertex*>(x)->a_ptr;
+  return static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, a, 0, 0, 0));
+}
+
+void* mate_of(Desc_type kind, void* x) {
+  Attr_ptr a = kind == FACE ? static_cast<Face*>(x)->a_ptr
+               : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
+                              : static_cast<Vertex*>(x)->a_ptr;
+  return reinterpret_cast<void*>(red_sas_msg(kind, 0, GET_CRK_MATE, a, 0, 0, 0));
+}
+
+int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
+
+TEST_F(CrackTear, NewCrackOnHalfAOpensToTheFreeRegion) {
+  const kt::CrkHalves h = kt::crk_halves();
+  ASSERT_TRUE(h.ok);
+  const std::vector<kt::RedCounts> before = kt::red_all_counts();
+  Collection c({h.a});
+  ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const kt::RedCounts now = kt::red_counts(k);
+    EXPECT_EQ(euler(now), euler(before[static_cast<std::size_t>(k)]));
+    EXPECT_EQ(now.regions, before[static_cast<std::size_t>(k)].regions);
+  }
+  const kt::RedCounts geo = kt::red_counts(0);
+  EXPECT_EQ(geo.faces, before[0].faces + 1);
+  EXPECT_EQ(geo.edges, before[0].edges + 3);
+  EXPECT_EQ(geo.vertices, before[0].vertices + 2);
+  red_setmodel(GEO_MODEL);
+  auto* copy = static_cast<Face*>(mate_of(FACE, h.a));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(mate_of(FACE, copy), h.a);
+  EXPECT_EQ(code_of(FACE, h.a), 0x0101);
+  EXPECT_EQ(code_of(FACE, copy), 0x1001);
+  for (Edge* e : h.a_surface) {
+    auto* m = static_cast<Edge*>(mate_of(EDGE, e));
+    ASSERT_NE(m, nullptr);
+    const int pair[2] = {code_of(EDGE, e), code_of(EDGE, m)};
+    EXPECT_TRUE((pair[0] == 0x0102 && pair[1] == 0x1002) ||
+                (pair[0] == 0x1002 && pair[1] == 0x0102))
+        << std::hex << pair[0] << " " << pair[1];
+  }
+  EXPECT_EQ(mate_of(EDGE, h.shared), nullptr);
+  EXPECT_EQ(code_of(EDGE, h.shared) & 0xff, 3);
+  for (Vertex* v : h.shared_end) EXPECT_EQ(code_of(VERTEX, v) & 0xff, 4);
+  for (Vertex* v : h.a_outer) {
+    EXPECT_NE(mate_of(VERTEX, v), nullptr);
+    EXPECT_EQ(code_of(VERTEX, v) & 0xff, 2);
+  }
+}
+
+TEST_F(CrackTear, RefusedCollectionsChangeNothing) {
+  struct Case {
+    const char* name;
+    bool branch_model;
+    bool prop;
+  } cases[] = {{"surface face, new crack", false, false},
+               {"surface face, grown crack", false, true},
+               {"six outward uses, new crack", true, false},
+               {"six outward uses, grown crack", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::geo_init();
+    std::vector<Face*> faces;
+    if (c.branch_model) {
+      const kt::CrkBranchLine m = kt::crk_branch_line();
+      ASSERT_TRUE(m.ok);
+      faces = {m.h.a, m.h.b, m.c};
+    } else {
+      const kt::CrkHalves h = kt::crk_halves();
+      ASSERT_TRUE(h.ok);
+      Face* surface = nullptr;
+      for (Face* f : kt::red_level_faces(0)) {
+        bool at_x0 = true;
+        for (Vertex* v : kt::red_loop_vertices(f)) at_x0 = at_x0 && kt::red_xyz(v).x == 0;
+        if (at_x0) surface = f;
+      }
+      ASSERT_NE(surface, nullptr);
+      faces = {h.a, surface};
+    }
+    const std::string before = sections();
+    Collection col(faces);
+    EXPECT_EQ(c.prop ? red_prop_crack(crk_, &col.col, 0) : red_ncl_crack(crk_, &col.col), 0);
+    EXPECT_MODEL_SOUND();
+    EXPECT_TRUE(sections() == before);
+  }
+}
+
+TEST_F(CrackTear, HalvesTornTogetherOrOneAfterTheOtherShareASurfaceEdgePair) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    kt::geo_init();
+    const kt::CrkHalves h = kt::crk_halves();
+    ASSERT_TRUE(h.ok);
+    if (mode == 0) {
+      Collection c({h.a, h.b});
+      ASSERT_EQ(red_ncl_crack(crk_, &c.col), 1);
+    } else {
+      Collection a({h.a});
+      ASSERT_EQ(red_ncl_crack(crk_, &a.col), 1);
+      EXPECT_MODEL_SOUND();
+      Collection b({h.b});
+      ASSERT_EQ(red_prop_crack(crk_, &b.col, mode - 1), 1);  // branch code 0 and 1 alike
+    }
+    EXPECT_MODEL_SOUND();
+    red_setmodel(GEO_MODEL);
+    auto* m = static_cast<Edge*>(mate_of(EDGE, h.shared));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(code_of(EDGE, h.shared) & 0xff, 1);
+    EXPECT_EQ(code_of(EDGE, m) & 0xff, 1);
+  }
+}
+
+}  // namespace
