@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Red/red_glue.h"
+#include "Red/red_link.h"
+#include "Red/red_ring.h"
 #include "Red/red_tear.h"
 #include "red_ops_reports.h"
 #include "red_ops_testing.h"
@@ -199,6 +201,37 @@ TEST_F(Glue, VertexRefusalsChangeNothing) {
     EXPECT_SOUND();
   }
   EXPECT_TRUE(red_reports().empty());
+}
+
+// A vertex that is the vertex of two vertex loops (on two faces) is not a
+// shape the vertex glue handles: it is refused whichever side it is on.
+TEST_F(Glue, VertexOfTwoVertexLoopsIsRefused) {
+  ot::Tet t = ot::tetrahedron();
+  Vertex *a = nullptr, *b = nullptr;
+  Loop *la = nullptr, *lb = nullptr;
+  ASSERT_EQ(red_m_vl(t.f[0], &a, &la), 1);
+  ASSERT_EQ(red_m_vl(t.f[1], &b, &lb), 1);
+  // Both uses of b's loop move to a, and b goes.
+  for (Vertexuse* u : red_ring_list(b->vvu_ptr, &Vertexuse::vu_next)) {
+    red_ring_unlink(b->vvu_ptr, u, &Vertexuse::vu_next, &Vertexuse::vu_last);
+    u->vuv_ptr = a;
+    red_ring_add_last(a->vvu_ptr, u, &Vertexuse::vu_next, &Vertexuse::vu_last);
+  }
+  red_kill_batch({{VERTEX, b}});
+  ASSERT_EQ(uses(a), 4);
+  EXPECT_SOUND();
+  std::vector<int> before = used_kinds();
+  for (bool loop_first : {false, true}) {
+    SCOPED_TRACE(loop_first);
+    int flag = -1;
+    int rc = loop_first ? red_glue_vertex(a, t.v[1], &flag) : red_glue_vertex(t.v[1], a, &flag);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(flag, -1);
+    EXPECT_EQ(loop_first ? red_glue_vertex_test(a, t.v[1]) : red_glue_vertex_test(t.v[1], a), 0);
+    EXPECT_EQ(used_kinds(), before);
+    EXPECT_EQ(uses(a), 4);
+    EXPECT_SOUND();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -543,6 +576,15 @@ TEST_F(Glue, ChainOfAlternatingEdgesSetsTheFirstUses) {
 
 TEST_F(Glue, ChainRefusalsReportAndChangeNothing) {
   ot::Tet t = ot::tetrahedron();
+  // A second tetrahedron glued to the first at v0 alone: every edge at v0
+  // has two faces, but a chain through v0 runs along two surfaces.
+  ot::Solid b = ot::solid(t.r, {{0, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, ot::tet_faces);
+  ASSERT_NE(b.closed, nullptr);
+  int flag = 0;
+  ASSERT_EQ(red_glue_vertex(t.v[0], b.v[0], &flag), 1);
+  EXPECT_SOUND();
+  Vertex* w0 = b.v[1];
+  Edge* g0 = b.e(0, 1);
   ot::Lamina l = ot::lamina();
   struct Case {
     const char* what;
@@ -560,6 +602,9 @@ TEST_F(Glue, ChainRefusalsReportAndChangeNothing) {
       {"edge of one face", {l.e01}, l.v[0], l.v[1],
        red_info_report("RED", "NOT_ITEMFL_MANIFE", "red_i_temfl : cannot tear chain of edges;",
                        "one of the edges found is non-manifold.")},
+      {"edges of two closed surfaces", {t.e01, g0}, t.v[1], w0,
+       red_info_report("RED", "NOT_ITEMFL_SAMESHEL", "red_i_temfl : cannot tear chain of edges; edges are not",
+                       "located on a single boundary between regions.")},
   };
   std::vector<int> before = used_kinds();
   for (const Case& c : cases) {

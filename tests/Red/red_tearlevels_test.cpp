@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "Red/red_addvert.h"
 #include "Red/red_ops.h"
+#include "Red/red_ring.h"
 #include "Red/red_tear.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
@@ -197,6 +199,67 @@ TEST_F(TearLevels, WireEdgeGivesOneSegmentEdgesAndNoGeometryBelowSrg) {
       EXPECT_EQ(type, FREE_GEOT);
   }
   EXPECT_NE(red_sas_edge(GET_E_GEOTYPE, e->a_ptr, 0, 0), FREE_GEOT);
+}
+
+// A vertex loop vertex torn on every level gives a second vertex loop
+// whose uses carry the parameters of the torn vertex's first use; a lone
+// vertex in a region gives a shell vertex with the shell parameters.
+TEST_F(TearLevels, LoopAndShellVerticesTakeTheirParametersOnEveryLevel) {
+  Face* geo = nullptr;
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, &geo), 1);
+  Map_pnt pt{};
+  pt.c_tol = 1e-4f;
+  pt.x = 1.5f;
+  pt.y = 0.25f;
+  Vertex* v = nullptr;
+  ASSERT_EQ(red_a_gv(FACE, 0, &pt, &v, geo), 1);
+  Vertex* nv = nullptr;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_tear_gv(v, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &nv), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    Vertex* x = kt::red_vertex_at(v, k);
+    Vertex* y = kt::red_vertex_at(nv, k);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    ASSERT_NE(x, y);
+    const std::pair<float, float> want = kt::red_uv_of(x->vvu_ptr);
+    EXPECT_NE(want, std::make_pair(0.0f, 0.0f));
+    std::vector<Vertexuse*> us = red_ring_list(y->vvu_ptr, &Vertexuse::vu_next);
+    ASSERT_EQ(us.size(), 2u);
+    for (Vertexuse* u : us) {
+      EXPECT_EQ(u->upptr, LOOPUSE);
+      EXPECT_EQ(kt::red_uv_of(u), want);
+    }
+  }
+
+  kt::geo_clear();
+  kt::geo_init();
+  ASSERT_TRUE(kt::red_unit_cube().ok);
+  Region* solid = kt::red_level_regions(0)[1];
+  pt = Map_pnt{};
+  pt.c_tol = 1e-4f;
+  pt.x = pt.y = pt.z = 0.5f;
+  ASSERT_EQ(red_a_gv(REGION, 0, &pt, &v, solid), 1);
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_tear_gv(v, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &nv), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    Vertex* x = kt::red_vertex_at(v, k);
+    Vertex* y = kt::red_vertex_at(nv, k);
+    ASSERT_NE(y, nullptr);
+    ASSERT_NE(x, y);
+    Vertexuse* u = y->vvu_ptr;
+    ASSERT_EQ(u->upptr, SHELL);
+    EXPECT_EQ(u->vu_next, u);
+    EXPECT_NE(u->up.vus_ptr, x->vvu_ptr->up.vus_ptr);
+    EXPECT_EQ(u->up.vus_ptr->sr_ptr, kt::red_level_regions(k)[1]);
+    EXPECT_EQ(kt::red_uv_of(u), std::make_pair(0.0f, 0.0f));
+    EXPECT_NEAR(kt::red_xyz(y).x, 0.5f, 1e-6f);
+  }
+  EXPECT_TRUE(red_reports().empty());
 }
 
 TEST_F(TearLevels, RefusalsChangeNoLevel) {
