@@ -11,6 +11,7 @@
 #include "Red/red_ops.h"
 #include "Red/red_squeeze.h"
 #include "Red/red_supcrk.h"
+#include "Red/red_supcrk_local.h"
 #include "Red/red_supcrk_faces.h"
 #include "Red/red_supcrk_links.h"
 #include "Red/red_supcrk_tear.h"
@@ -47,28 +48,8 @@ std::vector<Face*> collection_faces(_gblFaceCollection* faces) {
   return out;
 }
 
-// The faces of the current model, in ring order.
-std::vector<Face*> model_faces() {
-  std::vector<Face*> out;
-  if (curr_model == nullptr || curr_model->mf_ptr == nullptr) return out;
-  Face* f = curr_model->mf_ptr;
-  do {
-    out.push_back(f);
-    f = f->f_next;
-  } while (f != nullptr && f != curr_model->mf_ptr);
-  return out;
-}
-
-std::vector<Edge*> model_edges() {
-  std::vector<Edge*> out;
-  if (curr_model == nullptr || curr_model->me_ptr == nullptr) return out;
-  Edge* e = curr_model->me_ptr;
-  do {
-    out.push_back(e);
-    e = e->e_next;
-  } while (e != nullptr && e != curr_model->me_ptr);
-  return out;
-}
+using red_crk::model_edges;
+using red_crk::model_faces;
 
 // The distinct edges of the faces' first loops, in the order met.
 std::vector<Edge*> edges_of(const std::vector<Face*>& faces) {

@@ -9,6 +9,7 @@
 #include "Red/red_glue.h"
 #include "Red/red_ops.h"
 #include "Red/red_squeeze.h"
+#include "Red/red_supcrk_local.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -19,47 +20,23 @@ void (*red_edge_set_crack_obj)(Edge* e, OdcObject obj) = [](Edge*, OdcObject) {}
 
 namespace crk {
 
-// The side bytes of a word and the side values (none, main, other,
-// symmetry) as the definition commands pass them.
-constexpr int kMainByte = 0x100;
-constexpr int kOtherByte = 0x1000;
-enum { kNot = 0, kMain = 1, kOther = 2, kSymm = 3 };
+using red_crk::kMainByte;
+using red_crk::kOtherByte;
+using red_crk::msg;
+using red_crk::set_category;
+using red_crk::set_side;
+using red_crk::set_word;
+using red_crk::word;
+// The side values (none, main, other, symmetry) as the definition commands
+// pass them.
+enum { kNot = red_crk::kSNot, kMain = red_crk::kSMain, kOther = red_crk::kSOther, kSymm = red_crk::kSSymm };
 
-Attr_ptr block(void* x) { return x != nullptr ? static_cast<Face*>(x)->a_ptr : nullptr; }
-
-intptr_t msg(Desc_type kind, void* x, int message, intptr_t a2 = 0) {
-  Attr_ptr a = block(x);
-  return a != nullptr ? red_sas_msg(kind, 0, message, a, a2, 0, 0) : 0;
-}
 intptr_t geo_msg(Desc_type kind, void* x, int message, intptr_t a2 = 0) {
-  Attr_ptr a = block(x);
+  Attr_ptr a = red_crk::block(kind, x);
   return a != nullptr ? red_sas_msg(kind, GEO_MODEL, message, a, a2, 0, 0) : 0;
 }
-
-int word(Desc_type kind, void* x) { return static_cast<int>(msg(kind, x, GET_FRAC_CODE)); }
-void set_word(Desc_type kind, void* x, int w) { msg(kind, x, SET_FRAC_CODE, w); }
-void* mate_of(Desc_type kind, void* x) { return reinterpret_cast<void*>(msg(kind, x, GET_CRK_MATE)); }
+void* mate_of(Desc_type kind, void* x) { return red_crk::mate(kind, x); }
 void set_mate(Desc_type kind, void* x, void* m) { msg(kind, x, SET_MATE, reinterpret_cast<intptr_t>(m)); }
-
-int top_category(Desc_type kind) { return kind == FACE ? 1 : kind == EDGE ? 4 : 6; }
-
-void set_category(Desc_type kind, void* x, int dc) {
-  if (x == nullptr || block(x) == nullptr || dc < 0 || dc > top_category(kind)) return;
-  set_word(kind, x, (word(kind, x) & 0xff00) | dc);
-}
-
-void set_side(Desc_type kind, void* x, int ds) {
-  if (x == nullptr || block(x) == nullptr) return;
-  int w = word(kind, x);
-  switch (ds) {
-    case kMain: w = (w & 0xff) | kMainByte; break;
-    case kOther: w = (w & 0xff) | kOtherByte; break;
-    case kNot:
-    case kSymm: w &= 0xff; break;
-    default: return;
-  }
-  set_word(kind, x, w);
-}
 
 int mate_side(int side) {
   switch (side) {
@@ -120,17 +97,6 @@ void clear(Desc_type kind, void* x, void* m) {
   set_mate(kind, x, nullptr);
 }
 
-template <class T>
-std::vector<T*> all_of(Desc_type kind) {
-  std::vector<T*> out;
-  void* first = red_g_b(FIRST, kind);
-  for (void* x = first; x != nullptr;) {
-    out.push_back(static_cast<T*>(x));
-    x = red_g_b(NEXT, kind);
-    if (x == first) break;
-  }
-  return out;
-}
 
 // Clears one GEO entity of a crack with its mate and the descendants of
 // both on the levels below.
@@ -226,11 +192,11 @@ void red_DelVtCodes(Vertex* vt, Vertex* v_mate) { crk::clear(VERTEX, vt, v_mate)
 int red_del_hier_crkcode(OdcObject crkobj) {
   red_setmodel(GEO_MODEL);
   // Vertices first: their membership is read through the edges' numbers.
-  for (Vertex* v : crk::all_of<Vertex>(VERTEX))
+  for (Vertex* v : red_crk::all_of<Vertex>(VERTEX))
     if (crk::word(VERTEX, v) != 0 && red_vertex_in_crack_obj(v, crkobj)) crk::remove_down(VERTEX, v);
-  for (Edge* e : crk::all_of<Edge>(EDGE))
+  for (Edge* e : red_crk::all_of<Edge>(EDGE))
     if (crk::word(EDGE, e) != 0 && red_edge_in_crack_obj(e, crkobj)) crk::remove_down(EDGE, e);
-  for (Face* f : crk::all_of<Face>(FACE))
+  for (Face* f : red_crk::all_of<Face>(FACE))
     if (crk::word(FACE, f) != 0 && red_face_in_crack_obj(f, crkobj)) crk::remove_down(FACE, f);
   red_setmodel(GEO_MODEL);
   return 1;

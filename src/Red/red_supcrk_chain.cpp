@@ -9,6 +9,7 @@
 #include "Red/red_glue.h"
 #include "Red/red_ops.h"
 #include "Red/red_supcrk.h"
+#include "Red/red_supcrk_local.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -21,14 +22,9 @@ constexpr int kMainSide = 1;
 
 void raise(const char* mnemonic) { err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM); }
 
-int word(Desc_type kind, void* x) {
-  Attr_ptr a = static_cast<Face*>(x)->a_ptr;
-  return a != nullptr ? static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, a, 0, 0, 0)) : 0;
-}
-void set_word(Desc_type kind, void* x, int w) {
-  Attr_ptr a = static_cast<Face*>(x)->a_ptr;
-  if (a != nullptr) red_sas_msg(kind, 0, SET_FRAC_CODE, a, w, 0, 0);
-}
+using red_crk::set_word;
+using red_crk::word;
+using red_crk::all_of;
 // A tip keeps its side byte.
 void make_tip(Vertex* v) { set_word(VERTEX, v, (word(VERTEX, v) & 0xff00) | kMixedBdry); }
 
@@ -51,18 +47,6 @@ void code_chain(int n, Edge** e_list, int code, Vertex* v_begin, Vertex* v_end, 
         set_word(VERTEX, v, code);
     }
   }
-}
-
-template <class T>
-std::vector<T*> all_of(Desc_type kind) {
-  std::vector<T*> out;
-  void* first = red_g_b(FIRST, kind);
-  for (void* x = first; x != nullptr;) {
-    out.push_back(static_cast<T*>(x));
-    x = red_g_b(NEXT, kind);
-    if (x == first) break;
-  }
-  return out;
 }
 
 bool is_tip(Vertex* v, OdcObject crk_obj) {

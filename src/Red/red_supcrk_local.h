@@ -130,6 +130,18 @@ std::vector<D*> ring(D* first, D* D::*next) {
   }
   return out;
 }
+// The entities of one kind of the current model, in the walker's order.
+template <class T>
+std::vector<T*> all_of(Desc_type kind) {
+  std::vector<T*> out;
+  void* first = red_g_b(FIRST, kind);
+  for (void* x = first; x != nullptr;) {
+    out.push_back(static_cast<T*>(x));
+    x = red_g_b(NEXT, kind);
+    if (x == first) break;
+  }
+  return out;
+}
 inline std::vector<Face*> model_faces() {
   return curr_model != nullptr ? ring(curr_model->mf_ptr, &Face::f_next) : std::vector<Face*>{};
 }
