@@ -1,6 +1,4 @@
-// The analysis model interface.
-#include "Ait/ait.h"
+// Crack mates of result-mesh elements (the element library's hook).
+#include "Ait/Ait.h"
 
 int AitGetMateElements(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }
-
-void ait_Reset() {}
