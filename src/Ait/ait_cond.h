@@ -21,6 +21,7 @@
 //
 // Status codes as in Ait.h: 1 success, 3 not applicable or invalid, 8 bad
 // node, 9 bad element; 0 not found where said.
+#include "Ait/Ait.h"
 #include "Gas/gas.h"
 #include "Sas/sas_hierarchy.h"
 
