@@ -109,8 +109,6 @@ AitStatus AitGetFaceNodeNumbers(aitElemMapping* elem_tbl, int elem_num,
   Face* mf = elem_tbl[elem_num].top.f;
   const sasTopEntity parent = ait_face_parent(mf);
   Face* geo = parent.type == FACE ? parent.top.f : nullptr;
-  int face_layers = 0;
-  const int face_conn = geo != nullptr ? AitGetFaceConnOpt(geo, &face_layers) : 0;
 
   int count = 0;
   if (AitGetFaceNumNodes(mf, &count) != 1) return AIT_FAIL;
@@ -124,20 +122,25 @@ AitStatus AitGetFaceNodeNumbers(aitElemMapping* elem_tbl, int elem_num,
   Loopuse* lu = element_loopuse(mf);
   if (lu == nullptr) return AIT_FAIL;
 
-  // The corners' (u, v) and whether the element touches its face's
-  // boundary.
+  // The loop's vertex uses; their (u, v) only matter to five-node
+  // elements, and whether a corner lies on the boundary of the face only
+  // to the layer rewriting.
+  const bool five = count == 5 && !quadratic;
+  const bool rewrite = conn_opt != 0 && geo != nullptr;
   std::vector<std::array<float, 2>> uv;
   std::vector<Vertexuse*> vus;
   bool touches = false;
-  {
+  if (five || rewrite) {
     Vertexuse* first = nullptr;
     red_g_vulu(lu, FIRST, &first);
     for (Vertexuse* vu = first; vu != nullptr;) {
-      std::array<float, 2> p{0.0f, 0.0f};
-      if (vu->a_ptr != nullptr) sas_vertexuse(GET_UV, sas_w(vu->a_ptr), sas_w(p.data()));
-      uv.push_back(p);
-      vus.push_back(vu);
-      if (on_face_boundary(vu->vuv_ptr)) touches = true;
+      if (five) {
+        std::array<float, 2> p{0.0f, 0.0f};
+        if (vu->a_ptr != nullptr) sas_vertexuse(GET_UV, sas_w(vu->a_ptr), sas_w(p.data()));
+        uv.push_back(p);
+        vus.push_back(vu);
+      }
+      if (rewrite && !touches && on_face_boundary(vu->vuv_ptr)) touches = true;
       red_g_vulu(lu, NEXT, &vu);
       if (vu == first) break;
     }
@@ -145,7 +148,7 @@ AitStatus AitGetFaceNodeNumbers(aitElemMapping* elem_tbl, int elem_num,
 
   int n = 0;
   Vertexuse* start = nullptr;
-  if (count == 5 && !quadratic) {
+  if (five) {
     // The straight-through corner: the first whose sides run on in one
     // line.
     const int nc = int(uv.size());
@@ -176,7 +179,9 @@ AitStatus AitGetFaceNodeNumbers(aitElemMapping* elem_tbl, int elem_num,
   *num_nodes = n;
 
   // Layered shells: the node list is rewritten to the offset nodes.
-  if (conn_opt != 0 && geo != nullptr) {
+  if (rewrite) {
+    int face_layers = 0;
+    const int face_conn = AitGetFaceConnOpt(geo, &face_layers);
     if (touches) {
       Face* adj = nullptr;
       Vertexuse* adj_vu = nullptr;
@@ -197,7 +202,7 @@ AitStatus AitGetFaceNodeNumbers(aitElemMapping* elem_tbl, int elem_num,
     }
   }
 
-  if (count == 5 && !quadratic) {
+  if (five) {
     // The start corner ends last, its successor comes first.
     const int s = node_nums[0];
     for (int i = 0; i < 4; ++i) node_nums[i] = node_nums[i + 1];

@@ -387,6 +387,15 @@ void AitDefineElementsTable() {
     sasTopEntity parent = ait_face_parent(f);
     if (parent.type != FACE) return;
     const int nl = face_gp_layers(parent.top.f);
+    if (nl <= 0) return;
+    Mesh_f_type code = RED_NO_ELEMENT;
+    red_chk_bemface(f, &code);
+    int* count = code == RED_T3 ? &num_tris : (code == RED_Q4 || code == RED_QT5) ? &num_quads
+                                                                                 : nullptr;
+    if (interp_order == 1) {
+      if (code == RED_T3) code = 4;
+      if (code == RED_Q4 || code == RED_QT5) code = 5;
+    }
     for (int i = 0; i < nl && n <= ait_num_elements; ++i, ++n) {
       aitElemMapping& t = elem_table[n];
       t = aitElemMapping{};
@@ -394,17 +403,9 @@ void AitDefineElementsTable() {
       t.type = FACE;
       t.layer_num = i;
       t.eccent = parent_eccent(parent, i);
-      Mesh_f_type code = RED_NO_ELEMENT;
-      red_chk_bemface(f, &code);
-      if (code == RED_T3) {
-        ++num_tris;
-        if (interp_order == 1) code = 4;
-      } else if (code == RED_Q4 || code == RED_QT5) {
-        ++num_quads;
-        if (interp_order == 1) code = 5;
-      }
-      set_face_type(f, code);
+      if (count != nullptr) ++*count;
     }
+    set_face_type(f, code);
   });
 }
 
