@@ -29,6 +29,18 @@ class GeoModelGuard {
   GeoModelGuard& operator=(const GeoModelGuard&) = delete;
 };
 
+// Selects the mesh model for the lifetime of the guard.
+class AitMeshGuard {
+ public:
+  AitMeshGuard() {
+    redPushModel();
+    red_setmodel(MSH_MODEL);
+  }
+  ~AitMeshGuard() { redPopModel(); }
+  AitMeshGuard(const AitMeshGuard&) = delete;
+  AitMeshGuard& operator=(const AitMeshGuard&) = delete;
+};
+
 // The record a missing condition reads as: a free entity.
 template <class L>
 L free_layer() {
@@ -216,6 +228,27 @@ bool elem_normal(int elem_num, int node, float n[3]) {
   normalise(sum);
   for (int i = 0; i < 3; ++i) n[i] = sum[i];
   return true;
+}
+
+// The mesh edge of a pair of nodes: the edge of a mid-side node of the
+// pair, else the edge joining the two corner nodes' vertices.
+Edge* node_pair_edge(aitEdge pair) {
+  const aitNodeMapping& a = node_table[pair.nd0];
+  const aitNodeMapping& b = node_table[pair.nd1];
+  if (a.type == EDGE) return a.top.e;
+  if (b.type == EDGE) return b.top.e;
+  if (a.type != VERTEX || b.type != VERTEX) return nullptr;
+  AitMeshGuard msh;
+  int n = 0;
+  red_g_nev(a.top.v, &n);
+  std::vector<Edge*> list(n > 0 ? n : 0);
+  if (n > 0) red_g_evlist(a.top.v, list.data(), n);
+  for (Edge* e : list) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    if ((v0 == a.top.v && v1 == b.top.v) || (v0 == b.top.v && v1 == a.top.v)) return e;
+  }
+  return nullptr;
 }
 
 // Stored components in the order of the record.
@@ -784,7 +817,7 @@ AitStatus AitGetPointBC(int n, aitBC* bc) {
 
 AitStatus AitGetEdgeBC(aitEdge edge, aitBC* bc_at0) {
   if (!node_ok(edge.nd0) || !node_ok(edge.nd1)) return AIT_FAIL;
-  Edge* e = MshEdge(edge);
+  Edge* e = node_pair_edge(edge);
   if (e == nullptr) return AIT_INVALID;
   return AitGetNodalEdgeBC(e, edge.nd0, node_table[edge.nd0].layer_num, 0, bc_at0) ? AIT_OK
                                                                                    : AIT_FAIL;
@@ -804,7 +837,7 @@ AitStatus AitGetElemEdgeBC(int elem, aitEdge edge, aitBC* bc) {
   Region *r1 = nullptr, *r2 = nullptr;
   red_g_rf(elem_table[elem].top.f, &r1, &r2);
   if (r1 != r2) return AIT_FAIL;
-  Edge* me = MshEdge(edge);
+  Edge* me = node_pair_edge(edge);
   if (me == nullptr) return AIT_INVALID;
   sasTopEntity p;
   p.top.e = nullptr;
