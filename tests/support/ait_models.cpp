@@ -12,6 +12,8 @@
 #include "Utl/utl_echo.h"
 #include "support/geo_models.h"
 #include "support/red_fixtures.h"
+#include "support/tmpdir.h"
+#include "Uik/uikglobal.h"
 
 namespace kt {
 
@@ -27,14 +29,25 @@ int AitTest::reports_with(const std::string& text) {
   return n;
 }
 
+std::vector<std::string>& ait_messages() {
+  static std::vector<std::string> m;
+  return m;
+}
+
 void AitTest::SetUp() {
   batch_run = 1;
   gbl_kalvinit();
   err_user_action_routine([](const char* rpt) { reports().push_back(rpt); });
   reports().clear();
+  ait_messages().clear();
+  uikglobal.gbl_message = [](int level, const char* text) {
+    ait_messages().push_back(std::to_string(level) + ":" + text);
+  };
 }
 
 void AitTest::TearDown() {
+  uikglobal.gbl_message = UikNoMessage;
+  ait_messages().clear();
   ait_Reset();
   geo_clear();
   gas_init();
@@ -48,6 +61,26 @@ bool ait_read_cube() {
   int ok = gbl_readgeom(fd, "cube.dat");
   std::fclose(fd);
   return ok == 1;
+}
+
+bool ait_read_geom(const std::string& text) {
+  TempDir dir;
+  const std::string path = dir.write("g.dat", text);
+  FILE* fd = std::fopen(path.c_str(), "r");
+  if (fd == nullptr) return false;
+  int ok = gbl_readgeom(fd, "g.dat");
+  std::fclose(fd);
+  return ok == 1;
+}
+
+std::string ait_patch_text(const std::vector<GeoPoint>& pts) {
+  std::string t = "0.001\npatch 1\n" + std::to_string(pts.size()) + "\n";
+  char line[128];
+  for (const GeoPoint& p : pts) {
+    std::snprintf(line, sizeof line, "%g %g %g\n", double(p.x), double(p.y), double(p.z));
+    t += line;
+  }
+  return t + "END -1\n";
 }
 
 MshFace ait_plate(int nx, int ny, float w, float h, float x0, float y0, float z0) {

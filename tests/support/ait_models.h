@@ -32,6 +32,15 @@ class AitTest : public ::testing::Test {
 // has 8 vertices, 12 edges and 6 faces on every level; each mesh face is
 // its geometry face's only element face.
 bool ait_read_cube();
+// Reads a geometry file of this text into the empty program; true on
+// success.
+bool ait_read_geom(const std::string& text);
+// A geometry file of one planar patch through these points.
+std::string ait_patch_text(const std::vector<GeoPoint>& pts);
+
+// The texts shown through the message hook since the test began, each
+// prefixed with its level ("0:", "1:", ...).
+std::vector<std::string>& ait_messages();
 
 // A plane plate at z = z0 from (x0, y0) to (x0 + w, y0 + h), meshed with
 // nx × ny quadrilaterals by the mapped face mesher. The mesh vertices lie
