@@ -29,17 +29,6 @@ class GeoModelGuard {
   GeoModelGuard& operator=(const GeoModelGuard&) = delete;
 };
 
-// Selects the mesh model for the lifetime of the guard.
-class AitMeshGuard {
- public:
-  AitMeshGuard() {
-    redPushModel();
-    red_setmodel(MSH_MODEL);
-  }
-  ~AitMeshGuard() { redPopModel(); }
-  AitMeshGuard(const AitMeshGuard&) = delete;
-  AitMeshGuard& operator=(const AitMeshGuard&) = delete;
-};
 
 // The record a missing condition reads as: a free entity.
 template <class L>
@@ -182,73 +171,30 @@ bool elem_ok(int e) { return e >= 1 && e <= ait_num_elements && elem_table != nu
 
 // The position written for a node (layer offsets applied).
 void node_xyz(int n, float xyz[3]) {
-  xyz[0] = xyz[1] = xyz[2] = 0.0f;
-  if (ait_nodes != nullptr && n >= 1 && n <= ait_num_nodes) {
-    xyz[0] = ait_nodes[n].coords.x;
-    xyz[1] = ait_nodes[n].coords.y;
-    xyz[2] = ait_nodes[n].coords.z;
-  }
+  Ait3DVect p{0.0f, 0.0f, 0.0f};
+  AitGetDiscreteCoord(n, &p);
+  xyz[0] = p.x;
+  xyz[1] = p.y;
+  xyz[2] = p.z;
 }
 
 // The mesh position of a node (no layer offset).
 void node_plain_xyz(int n, float xyz[3]) {
-  xyz[0] = xyz[1] = xyz[2] = 0.0f;
-  const aitNodeMapping& nd = node_table[n];
-  if (nd.type == VERTEX) {
-    sas_vertex(GET_XYZ, sas_w(nd.top.v->a_ptr), sas_w(xyz));
-  } else if (nd.type == EDGE) {
-    if (sas_msh_edge(GET_MIDSIDE_COORD, sas_w(nd.top.e->a_ptr), sas_w(xyz)) == 0)
-      sas_GetENodeCoords(nd.top.e, xyz);
-  }
+  Ait3DVect p{0.0f, 0.0f, 0.0f};
+  AitGetCoord(n, &p);
+  xyz[0] = p.x;
+  xyz[1] = p.y;
+  xyz[2] = p.z;
 }
 
-// The unit normal of an element at one of its nodes from its connectivity
-// (the mean of the corner cross products), false when it cannot be formed.
+// The unit normal of an element at one of its nodes.
 bool elem_normal(int elem_num, int node, float n[3]) {
-  if (ait_elems == nullptr || elem_num < 1 || elem_num > ait_num_elements) return false;
-  const elcElemInfo& el = ait_elems[elem_num];
-  (void)node;
-  const int corners = el.num_nodes == 3 || el.num_nodes == 6 ? 3 : 4;
-  if (el.connectivity == nullptr || el.num_nodes < 3) return false;
-  std::vector<int> c;
-  if (el.num_nodes == 6 || el.num_nodes == 8)
-    for (int i = 0; i < corners; ++i) c.push_back(el.connectivity[2 * i]);
-  else
-    for (int i = 0; i < std::min(el.num_nodes, corners); ++i) c.push_back(el.connectivity[i]);
-  float sum[3] = {0, 0, 0};
-  for (size_t i = 0; i < c.size(); ++i) {
-    float p[3], q[3];
-    node_xyz(c[i], p);
-    node_xyz(c[(i + 1) % c.size()], q);
-    sum[0] += (p[1] - q[1]) * (p[2] + q[2]);
-    sum[1] += (p[2] - q[2]) * (p[0] + q[0]);
-    sum[2] += (p[0] - q[0]) * (p[1] + q[1]);
-  }
-  if (dot3(sum, sum) <= 0.0f) return false;
-  normalise(sum);
-  for (int i = 0; i < 3; ++i) n[i] = sum[i];
+  Ait3DVect v{0.0f, 0.0f, 0.0f};
+  if (AitGetElemNormal(elem_num, node, &v) != AIT_OK) return false;
+  n[0] = v.x;
+  n[1] = v.y;
+  n[2] = v.z;
   return true;
-}
-
-// The mesh edge of a pair of nodes: the edge of a mid-side node of the
-// pair, else the edge joining the two corner nodes' vertices.
-Edge* node_pair_edge(aitEdge pair) {
-  const aitNodeMapping& a = node_table[pair.nd0];
-  const aitNodeMapping& b = node_table[pair.nd1];
-  if (a.type == EDGE) return a.top.e;
-  if (b.type == EDGE) return b.top.e;
-  if (a.type != VERTEX || b.type != VERTEX) return nullptr;
-  AitMeshGuard msh;
-  int n = 0;
-  red_g_nev(a.top.v, &n);
-  std::vector<Edge*> list(n > 0 ? n : 0);
-  if (n > 0) red_g_evlist(a.top.v, list.data(), n);
-  for (Edge* e : list) {
-    Vertex *v0 = nullptr, *v1 = nullptr;
-    red_g_ve(e, &v0, &v1);
-    if ((v0 == a.top.v && v1 == b.top.v) || (v0 == b.top.v && v1 == a.top.v)) return e;
-  }
-  return nullptr;
 }
 
 // Stored components in the order of the record.
@@ -817,7 +763,7 @@ AitStatus AitGetPointBC(int n, aitBC* bc) {
 
 AitStatus AitGetEdgeBC(aitEdge edge, aitBC* bc_at0) {
   if (!node_ok(edge.nd0) || !node_ok(edge.nd1)) return AIT_FAIL;
-  Edge* e = node_pair_edge(edge);
+  Edge* e = MshEdge(edge);
   if (e == nullptr) return AIT_INVALID;
   return AitGetNodalEdgeBC(e, edge.nd0, node_table[edge.nd0].layer_num, 0, bc_at0) ? AIT_OK
                                                                                    : AIT_FAIL;
@@ -837,7 +783,7 @@ AitStatus AitGetElemEdgeBC(int elem, aitEdge edge, aitBC* bc) {
   Region *r1 = nullptr, *r2 = nullptr;
   red_g_rf(elem_table[elem].top.f, &r1, &r2);
   if (r1 != r2) return AIT_FAIL;
-  Edge* me = node_pair_edge(edge);
+  Edge* me = MshEdge(edge);
   if (me == nullptr) return AIT_INVALID;
   sasTopEntity p;
   p.top.e = nullptr;

@@ -632,4 +632,3 @@ void AitReorderNodes() {
   }
 }
 
-void AitReorderShellElements() {}
