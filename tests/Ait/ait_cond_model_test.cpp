@@ -573,4 +573,137 @@ TEST_F(AitCondModel, NodeRenumberingKeepsElementsOnTheirNodes) {
   }
 }
 
+// The geometry edges at the cube's geometry vertex at p, in list order.
+std::vector<Edge*> geo_edges_at(GeoPoint p) {
+  sasTopEntity t{};
+  sas_GetMshVtParentEntity(mesh_vertex(p), GEO, &t);
+  int n = 0;
+  red_g_nev(t.top.v, &n);
+  std::vector<Edge*> list(n);
+  red_g_evlist(t.top.v, list.data(), n);
+  return list;
+}
+
+// A direction of a geometry edge: 0 x, 1 y, 2 z.
+int edge_axis(Edge* e) {
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  float pa[3], pb[3];
+  sas_vertex(GET_XYZ, sas_w(a->a_ptr), sas_w(pa));
+  sas_vertex(GET_XYZ, sas_w(b->a_ptr), sas_w(pb));
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(pa[i] - pb[i]) > 0.5f) return i;
+  return -1;
+}
+
+gasEdgeBCs local_motion(int comp, float value) {
+  gasEdgeBCs l{};
+  l.local = 1;
+  l.cs_num = -1;
+  l.mrp_num = -1;
+  for (int k = 0; k < 6; ++k) l.force[k] = k == comp ? 0u : 1u;
+  l.unif_val[comp] = value;
+  return l;
+}
+
+bool same_sys(const aitCoordSys& a, const aitCoordSys& b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(a.n1[i] - b.n1[i]) > 1e-5f || std::fabs(a.n2[i] - b.n2[i]) > 1e-5f ||
+        std::fabs(a.n3[i] - b.n3[i]) > 1e-5f)
+      return false;
+  return true;
+}
+
+TEST_F(AitCondModel, LocalSystemsAtAVertexWhereEdgeConditionsMeet) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  const int n = node_at({0, 0, 0});
+  const std::vector<Edge*> edges = geo_edges_at({0, 0, 0});
+  ASSERT_EQ(edges.size(), 3u);
+  const float origin[3] = {0, 0, 0};
+  const Ait3DVect o{0, 0, 0};
+  aitCoordSys sys0, sys1;
+  // Two local conditions holding their tangent motion: both zero.
+  edge_condition(edges[0], local_motion(0, 0.0f));
+  edge_condition(edges[1], local_motion(0, 0.0f));
+  ASSERT_EQ(EdgeLocalSys(edges[0], o, &sys0), aitTrue);
+  ASSERT_EQ(EdgeLocalSys(edges[1], o, &sys1), aitTrue);
+  EXPECT_EQ(EdgeLocalSys(edges[2], o, &sys1), aitFalse);  // no local condition
+  EdgeLocalSys(edges[1], o, &sys1);
+  aitCoordSys got;
+  int flag = 7;
+  EXPECT_EQ(AitCheckNodeSys(&node_table[n], origin, &got, &flag), aitTrue);
+  EXPECT_TRUE(same_sys(got, sys0));
+  EXPECT_EQ(flag, 7);
+  // Each edge's tangent is its own direction: held along it, so the
+  // global fixity has that edge's axis.
+  const aitCoordSys global = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  int fix[6];
+  EXPECT_EQ(AitGetLocalNodalFixity(&node_table[n], origin, &global, fix), aitTrue);
+  std::vector<int> want(6, 0);
+  want[edge_axis(edges[0])] = 1;
+  want[edge_axis(edges[1])] = 1;
+  EXPECT_EQ(std::vector<int>(fix, fix + 6), want);
+  // Through the node number: the node's own system (the first edge's)
+  // replaces the base system, in which its tangent is held.
+  aitCoordSys base = global;
+  int fixity[7];
+  EXPECT_EQ(AitGetLocalFixity(n, &base, fixity), 1);
+  EXPECT_TRUE(same_sys(base, sys0));
+  EXPECT_EQ(fixity[0], 1);
+  EXPECT_EQ(fixity[1], 1);
+
+  // The second edge prescribes a non-zero motion: its system, flag set,
+  // and no fixity left.
+  sas_geo_edge(CLEAR_BC, sas_w(edges[1]->a_ptr));
+  edge_condition(edges[1], local_motion(0, 0.5f));
+  flag = 0;
+  EXPECT_EQ(AitCheckNodeSys(&node_table[n], origin, &got, &flag), aitTrue);
+  EXPECT_TRUE(same_sys(got, sys1));
+  EXPECT_EQ(flag, 1);
+  base = global;
+  EXPECT_EQ(AitGetLocalFixity(n, &base, fixity), 1);
+  EXPECT_TRUE(same_sys(base, sys1));
+  EXPECT_EQ(std::vector<int>(fixity, fixity + 7), std::vector<int>(7, 0));
+  // The node system: the first edge in list order with a local system.
+  aitBoolean local = aitFalse;
+  EXPECT_EQ(AitGetNodeSys(&node_table[n], origin, &local, &got), aitTrue);
+  EXPECT_EQ(local, aitTrue);
+  EXPECT_TRUE(same_sys(got, sys0));
+  EXPECT_EQ(AitGetLocalFixity(0, &base, fixity), 8);
+}
+
+TEST_F(AitCondModel, UserCoordinateSystemOfTheFirstLocalEdgeCondition) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  ASSERT_EQ(AitInitialize(aitGET), 1);
+  // Two systems (the table owns each), so that one number is above 0.
+  const float local[6] = {2, 0, 0, 0, 0, 3};
+  int nums[2] = {-1, -1};
+  for (int& num : nums) {
+    gasCoordSys cs{};
+    gas_DefaultCS(&cs);
+    for (int i = 0; i < 6; ++i) cs.cs_handle->local[i] = local[i];
+    gas_AddCS(&cs, &num);
+  }
+  const int use = std::max(nums[0], nums[1]);
+  ASSERT_GT(use, 0);
+  const int n = node_at({0, 0, 0});
+  EXPECT_EQ(AitGetUserLocal(n), 0);
+  gasEdgeBCs l = local_motion(0, 0.0f);
+  l.cs_num = use;
+  edge_condition(geo_edges_at({0, 0, 0})[1], l);
+  EXPECT_EQ(AitGetUserLocal(n), use);
+  aitCoordSys sys{};
+  EXPECT_EQ(AitGetUserLocalSys(n, &sys), 1);
+  const aitCoordSys want = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  EXPECT_TRUE(same_sys(sys, want));
+  // A node of layer 1 finds no second layer in the one-layer set.
+  node_table[n].layer_num = 1;
+  EXPECT_EQ(AitGetUserLocal(n), 0);
+  node_table[n].layer_num = 0;
+  EXPECT_EQ(AitGetUserLocal(0), 8);
+  EXPECT_EQ(AitGetUserLocalSys(ait_num_nodes + 1, &sys), 8);
+  EXPECT_EQ(AitGetCylinUserLocalSys(n, use, &sys), 1);
+}
+
 }  // namespace
