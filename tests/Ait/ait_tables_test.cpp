@@ -13,6 +13,8 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red_ops.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_mem.h"
 #include "support/ait_models.h"
 
@@ -412,6 +414,89 @@ TEST_F(AitTables, SharedNodeLayersJoinWithoutSprings) {
     EXPECT_EQ(node_table[first + 1].rivet_opt, 1);  // eccentricity 1 is on top
     EXPECT_EQ(node_table[first + 1].rivet_node, 0);
     EXPECT_EQ(node_table[first].rivet_opt, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void mate_faces(Face* a, Face* b) {
+  sas_SetDSface(a, sMain);
+  sas_SetDSface(b, sOther);
+  sas_face(SET_CRK_MATE, sas_w(a->a_ptr), sas_w(b));
+  sas_face(SET_CRK_MATE, sas_w(b->a_ptr), sas_w(a));
+}
+
+void mate_vertices(Vertex* main_side, Vertex* other) {
+  sas_SetDSvt(main_side, sMain);
+  sas_SetDSvt(other, sOther);
+  sas_SetMateVt(main_side, other);
+  sas_SetMateVt(other, main_side);
+}
+
+// Crack faces coded on a plate of three quadrilaterals: the first two
+// mates (side 1 and side 2), the third a one-sided crack face.
+TEST_F(AitTables, CrackRecordsCodeSidesAndMates) {
+  kt::MshFace m = kt::ait_plate(3, 1);
+  ASSERT_TRUE(m.ok);
+  const std::vector<Face*> fs = kt::ait_mesh_faces();
+  ASSERT_EQ(fs.size(), 3u);
+  mate_faces(fs[0], fs[1]);
+  sas_SetDSface(fs[2], sMain);
+  set_order(0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  ASSERT_EQ(aitCrkElem.num_elems, 3);
+  const aitCrkElemInfo want[] = {{1, 1, 2}, {2, 2, 1}, {3, 3, 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(aitCrkElem.elem_info[i + 1].num, want[i].num);
+    EXPECT_EQ(aitCrkElem.elem_info[i + 1].crk, want[i].crk) << i;
+    EXPECT_EQ(aitCrkElem.elem_info[i + 1].mate, want[i].mate) << i;
+  }
+}
+
+// The mate of a layered face is found by its layer-0 element.
+TEST_F(AitTables, CrackMateOfALayeredFaceIsItsFirstLayer) {
+  kt::MshFace m = kt::ait_plate(2, 1);
+  ASSERT_TRUE(m.ok);
+  kt::ait_layered_gp(m.geo, {{0.0f, 0}, {0.5f, 0}});
+  const std::vector<Face*> fs = kt::ait_mesh_faces();
+  mate_faces(fs[1], fs[0]);
+  set_order(0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  ASSERT_EQ(ait_num_elements, 4);
+  // Elements 1, 2 on the first face (side 2), 3, 4 on the second (side 1).
+  for (int e : {1, 2}) {
+    EXPECT_EQ(aitCrkElem.elem_info[e].crk, 2);
+    EXPECT_EQ(aitCrkElem.elem_info[e].mate, 3);
+  }
+  for (int e : {3, 4}) {
+    EXPECT_EQ(aitCrkElem.elem_info[e].crk, 1);
+    EXPECT_EQ(aitCrkElem.elem_info[e].mate, 1);
+  }
+}
+
+// On a crack the main-side vertex of every mate pair ends with the larger
+// number of the pair; the table entries move with the numbers.
+TEST_F(AitTables, MainSideVertexTakesTheLargerNumberOfItsPair) {
+  kt::MshFace m = kt::ait_plate(2, 1);
+  ASSERT_TRUE(m.ok);
+  const std::vector<Vertex*> vs = kt::ait_mesh_vertices();
+  ASSERT_EQ(vs.size(), 6u);
+  mate_vertices(vs[0], vs[4]);  // main side walked first: trades numbers
+  mate_vertices(vs[5], vs[1]);  // main side walked last: keeps its number
+  set_order(0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  EXPECT_EQ(kt::ait_vertex_node(vs[0]), 5);
+  EXPECT_EQ(kt::ait_vertex_node(vs[4]), 1);
+  EXPECT_EQ(kt::ait_vertex_node(vs[5]), 6);
+  EXPECT_EQ(kt::ait_vertex_node(vs[1]), 2);
+  for (Vertex* v : vs) {
+    const int n = kt::ait_vertex_node(v);
+    EXPECT_EQ(node_table[n].top.v, v);
+    const GeoPoint p = kt::ait_xyz(v);
+    EXPECT_FLOAT_EQ(ait_nodes[n].coords.x, p.x);
+    EXPECT_FLOAT_EQ(ait_nodes[n].coords.y, p.y);
   }
 }
 
