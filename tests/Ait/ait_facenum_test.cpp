@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Gbl/gbl_state.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "support/ait_models.h"
 
 namespace {
@@ -195,6 +197,35 @@ TEST_F(AitFaceNum, OppositeFacesAreReversed) {
     TearDown();
     SetUp();
   }
+}
+
+// Two plates in one plane, the second's geometry face on crack side 2 and
+// its mesh face the first's mate: the side-2 element's normal points the
+// other way.
+TEST_F(AitFaceNum, SideTwoNormalIsOppositeItsMates) {
+  kt::MshFace a = kt::ait_plate(1, 1);
+  kt::MshFace b = kt::ait_plate(1, 1, 1.0f, 1.0f, 2.0f);
+  ASSERT_TRUE(a.ok && b.ok);
+  sas_SetDSface(a.geo, sMain);
+  sas_SetDSface(b.geo, sOther);
+  const std::vector<Face*> fs = kt::ait_mesh_faces();
+  ASSERT_EQ(fs.size(), 2u);
+  sas_SetDSface(fs[0], sMain);
+  sas_SetDSface(fs[1], sOther);
+  sas_face(SET_CRK_MATE, sas_w(fs[0]->a_ptr), sas_w(fs[1]));
+  sas_face(SET_CRK_MATE, sas_w(fs[1]->a_ptr), sas_w(fs[0]));
+  set_order(0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  ASSERT_EQ(ait_num_elements, 2);
+  EXPECT_EQ(aitCrkElem.elem_info[1].crk, 1);
+  EXPECT_EQ(aitCrkElem.elem_info[2].crk, 2);
+  Ait3DVect n1{}, n2{};
+  ASSERT_EQ(AitGetElemNormal(1, ait_elems[1].connectivity[0], &n1), AIT_OK);
+  ASSERT_EQ(AitGetElemNormal(2, ait_elems[2].connectivity[0], &n2), AIT_OK);
+  EXPECT_NEAR(std::abs(n1.z), 1.0f, 1e-5f);
+  EXPECT_NEAR(n2.x, -n1.x, 1e-5f);
+  EXPECT_NEAR(n2.y, -n1.y, 1e-5f);
+  EXPECT_NEAR(n2.z, -n1.z, 1e-5f);
 }
 
 }  // namespace
