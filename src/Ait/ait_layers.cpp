@@ -45,7 +45,7 @@ std::vector<Face*> ait_faces_about(const sasTopEntity& ent) {
 
 int ait_face_gp(Face* geo_face) {
   if (geo_face == nullptr || geo_face->a_ptr == nullptr) return 0;
-  return static_cast<int>(sas_face(GET_GPNUM, sas_w(geo_face->a_ptr)));
+  return static_cast<int>(sas_geo_face(GET_GPNUM, sas_w(geo_face->a_ptr)));
 }
 
 gasLP ait_gp_layer(int gp_num, int layer) {
@@ -55,12 +55,12 @@ gasLP ait_gp_layer(int gp_num, int layer) {
 }
 
 int ait_node_of_vertex(Vertex* v) {
-  return v != nullptr && v->a_ptr != nullptr ? static_cast<int>(sas_vertex(GET_NODE_NUM, sas_w(v->a_ptr)))
+  return v != nullptr && v->a_ptr != nullptr ? static_cast<int>(sas_msh_vertex(GET_NODE_NUM, sas_w(v->a_ptr)))
                                               : 0;
 }
 
 int ait_node_of_edge(Edge* e) {
-  return e != nullptr && e->a_ptr != nullptr ? static_cast<int>(sas_edge(GET_NODE_NUM, sas_w(e->a_ptr)))
+  return e != nullptr && e->a_ptr != nullptr ? static_cast<int>(sas_msh_edge(GET_NODE_NUM, sas_w(e->a_ptr)))
                                               : 0;
 }
 
@@ -183,7 +183,7 @@ namespace {
 bool rivet_pattern(Face* face, int gp, int layer, std::vector<Ait3DVect>* pts) {
   pts->clear();
   if (face == nullptr || face->a_ptr == nullptr) return false;
-  const int ort_num = static_cast<int>(sas_face(GET_RIVET_ORTNUM, sas_w(face->a_ptr)));
+  const int ort_num = static_cast<int>(sas_geo_face(GET_RIVET_ORTNUM, sas_w(face->a_ptr)));
   gasRivet_ort ort{};
   if (!gas_GetRivet_orts(ort_num, &ort)) return false;
   const gasLP lp = ait_gp_layer(gp, layer);
@@ -259,7 +259,7 @@ aitBoolean AitMatchRivetLoc(sasTopEntity parent, int given_layer, Vertex* vt, in
       candidates.push_back(f);
   }
   for (Face* f : candidates) {
-    const int ort_num = static_cast<int>(sas_face(GET_RIVET_ORTNUM, sas_w(f->a_ptr)));
+    const int ort_num = static_cast<int>(sas_geo_face(GET_RIVET_ORTNUM, sas_w(f->a_ptr)));
     gasRivet_ort ort{};
     if (!gas_GetRivet_orts(ort_num, &ort) || ort.rivet_ort == 0) continue;
     const int gp = ait_face_gp(f);
@@ -323,7 +323,7 @@ bool face_kind(int code, FaceKind* k) {
 
 int face_type_code(Face* msh_face) {
   if (msh_face == nullptr || msh_face->a_ptr == nullptr) return 0;
-  return static_cast<int>(sas_face(GET_M_F_TYPE, sas_w(msh_face->a_ptr)));
+  return static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(msh_face->a_ptr)));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ AitStatus AitGetMatPropNum(int ait_elem_num, int* ait_mat_number) {
     top.type = static_cast<Desc_type>(-1);
     sas_GetMshRegionParentEntity(m.top.r, GEO, &top);
     if (top.type != REGION || top.top.r == nullptr || top.top.r->a_ptr == nullptr) return 3;
-    *ait_mat_number = mat_slot(static_cast<int>(sas_region(GET_MATNUM, sas_w(top.top.r->a_ptr))));
+    *ait_mat_number = mat_slot(static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(top.top.r->a_ptr))));
     return 1;
   }
   return 3;
@@ -137,12 +137,12 @@ AitStatus AitGetZamRegMatProp(int domain, int* ait_mat_number) {
   AitModelScope scope(SDM_MODEL);
   Region* first = static_cast<Region*>(red_g_b(FIRST, REGION));
   for (Region* r = first; r != nullptr;) {
-    if (r->a_ptr != nullptr && sas_region(GET_BEMDOMAIN_NUM, sas_w(r->a_ptr)) == domain) {
+    if (r->a_ptr != nullptr && sas_sdm_region(GET_BEMDOMAIN_NUM, sas_w(r->a_ptr)) == domain) {
       sasTopEntity top{};
       top.type = static_cast<Desc_type>(-1);
       sas_GetSdmRegionParentEntity(r, GEO, &top);
       if (top.type == REGION && top.top.r != nullptr && top.top.r->a_ptr != nullptr) {
-        *ait_mat_number = static_cast<int>(sas_region(GET_MATNUM, sas_w(top.top.r->a_ptr)));
+        *ait_mat_number = static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(top.top.r->a_ptr)));
         break;
       }
     }
@@ -164,7 +164,7 @@ AitStatus AitGetZamMatPropNum(int ait_elem_num, int* ait_mat_number) {
     red_g_rf(gf, &r1, &r2);
   }
   if (r2 == nullptr || r2->a_ptr == nullptr) return 3;
-  *ait_mat_number = mat_slot(static_cast<int>(sas_region(GET_MATNUM, sas_w(r2->a_ptr))));
+  *ait_mat_number = mat_slot(static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(r2->a_ptr))));
   return 1;
 }
 

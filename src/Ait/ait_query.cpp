@@ -142,7 +142,7 @@ Face* geo_parent_face(Face* msh_face) {
 
 int first_elem_of_face(Face* msh_face) {
   if (msh_face == nullptr || msh_face->a_ptr == nullptr) return 0;
-  return static_cast<int>(sas_face(GET_BEMELEM_NUM, sas_w(msh_face->a_ptr)));
+  return static_cast<int>(sas_msh_face(GET_BEMELEM_NUM, sas_w(msh_face->a_ptr)));
 }
 
 // The mesh faces about a node's entity: the faces at a corner node's
@@ -326,7 +326,7 @@ AitStatus AitGetCoord(int ait_node_number, Ait3DVect* coord) {
   } else if (m.type == EDGE) {
     if (m.top.e == nullptr) return 3;
     if (m.top.e->a_ptr == nullptr ||
-        sas_edge(GET_MIDSIDE_COORD, sas_w(m.top.e->a_ptr), sas_w(p)) == 0)
+        sas_msh_edge(GET_MIDSIDE_COORD, sas_w(m.top.e->a_ptr), sas_w(p)) == 0)
       sas_GetENodeCoords(m.top.e, p);
   } else {
     return 3;

@@ -60,8 +60,8 @@ int make_ort(GeoPoint p1, int ort = 1) {
 }
 
 void set_face(Face* f, int gp, int ort = -1) {
-  sas_face(SET_GPNUM, sas_w(f->a_ptr), gp);
-  sas_face(SET_RIVET_ORTNUM, sas_w(f->a_ptr), ort);
+  sas_geo_face(SET_GPNUM, sas_w(f->a_ptr), gp);
+  sas_geo_face(SET_RIVET_ORTNUM, sas_w(f->a_ptr), ort);
 }
 
 sasTopEntity entity(Face* f) {
@@ -222,8 +222,9 @@ TEST_F(AitLayers, RivetMatchesAVertexWithinOneHundredthInEachCoordinate) {
     const int gp = make_gp({lp});
     set_face(sq.f[0], gp, make_ort({c.dx, 0, 0}, c.ort));
     if (c.ort != 0) {
-      EXPECT_EQ(AitSearchFaceRivet(sq.f[0], origin, gp, 0), c.match && c.rivets ? aitTrue : aitFalse)
-          << c.dx;
+      // The search lays the pattern out whatever joins the layer.
+      const bool at = c.rivets != 0 && std::fabs(c.dx) < 0.01f;
+      EXPECT_EQ(AitSearchFaceRivet(sq.f[0], origin, gp, 0), at ? aitTrue : aitFalse) << c.dx;
     }
     int got_gp = -5;
     EXPECT_EQ(AitMatchRivetLoc(entity(origin), 0, origin, &got_gp), c.match ? aitTrue : aitFalse)
@@ -252,7 +253,7 @@ TEST(AitLayerStack, ClosestNodeIsTheLastCloserOneOnlyForJoinedLayers) {
   const Case cases[] = {
       {n0, 1.2f, n2},   // 1 and 2 are both closer than 0; the later wins
       {n0, 0.0f, n0},   // nothing closer than the node itself
-      {n0, 0.9f, n2},   // 2 is farther than 1 but closer than 0, and later
+      {n0, 0.9f, n1},   // 2 (1.1 away) is not closer than the node itself (0.9)
       {n1, 1.9f, n2},
       {n2, 0.0f, n2},   // rivet_opt 0: the given node
   };
