@@ -575,6 +575,7 @@ AitStatus AitGetEdgesAboutElem(int ait_elem_num, lstHandle edgLST) {
   int num = 0;
   int connec[20];
   if (AitGetConnectivity(ait_elem_num, &num, connec) != 1) return 3;
+  lstCLEAR(edgLST);
   for (int i = 0; i < num; ++i) {
     aitEdge e{connec[i], connec[(i + 1) % num]};
     lstINSERT(edgLST, &e, lstEND(edgLST));
