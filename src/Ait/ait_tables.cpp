@@ -610,6 +610,7 @@ void InitCrkObjData() {
 // Build and reset
 
 void ait_Reset() {
+  ait_QueryIndexReset();
   if (aitElc != nullptr) {
     utl_free(ait_nodes);
     ait_nodes = nullptr;
