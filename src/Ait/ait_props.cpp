@@ -435,10 +435,19 @@ int AitGetRefNodeNum(int ait_node_num, int ait_node_spring, int* ait_nd_ref) {
   float dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (dl > 0.0f)
     for (float& x : d) x /= dl;
+  // Offset positions are computed once per node for the scans below.
+  std::vector<Ait3DVect> pos(static_cast<size_t>(ait_NN()) + 1);
+  std::vector<signed char> known(static_cast<size_t>(ait_NN()) + 1, 0);
+  auto position = [&](int c, Ait3DVect* r) {
+    signed char& k = known[static_cast<size_t>(c)];
+    if (k == 0) k = AitGetDiscreteCoord(c, &pos[static_cast<size_t>(c)]) == 1 ? 1 : -1;
+    *r = pos[static_cast<size_t>(c)];
+    return k == 1;
+  };
   // u: unit vector from the node to c; false when c coincides with it.
   auto unit_to = [&](int c, float u[3], float* len) {
     Ait3DVect r{};
-    if (AitGetDiscreteCoord(c, &r) != 1) return false;
+    if (!position(c, &r)) return false;
     u[0] = r.x - p.x;
     u[1] = r.y - p.y;
     u[2] = r.z - p.z;

@@ -524,6 +524,17 @@ AitStatus AitGetElemUVec(int ait_elem_num, Ait3DVect* uvec) {
   return 1;
 }
 
+AitStatus AitGetNodalSys(int ait_node_number, int* local, aitCoordSys* loc_sys) {
+  if (!node_ok(ait_node_number)) return 8;
+  Ait3DVect p{};
+  AitGetCoord(ait_node_number, &p);
+  const float coord[3] = {p.x, p.y, p.z};
+  aitBoolean is_local = aitFalse;
+  if (!AitGetNodeSys(&ait_NT()[ait_node_number], coord, &is_local, loc_sys)) return 3;
+  *local = is_local;
+  return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Adjacency
 

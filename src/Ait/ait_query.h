@@ -68,6 +68,9 @@ AitStatus AitGetConnectivity(int ait_elem_num, int* num, int* connec);
 AitStatus AitGetElemNormal(int ait_elem_num, int ait_node_num, Ait3DVect* normal);
 AitStatus AitGetNormal(int ait_elem_num, Ait3DVect* normal);
 AitStatus AitGetElemUVec(int ait_elem_num, Ait3DVect* uvec);
+// *local: whether an edge-based local system exists at the node, held in
+// loc_sys; 3 when the node has no parent.
+AitStatus AitGetNodalSys(int ait_node_number, int* local, aitCoordSys* loc_sys);
 
 // Adjacency (lists of int element numbers or aitEdge entries, cleared
 // first)

@@ -339,3 +339,59 @@ TEST(AitQueryIndex, ElementsAboutANodeFollowTheTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// Crack records: a side-1 element finds its mate, a side-2 element hands
+// itself over as the mate and takes the side-1 element's place.
+TEST(AitCrackMates, SideOneDataEndsFirst) {
+  kt::AitFakeTables t;
+  int a = 0;
+  for (int i = 0; i < 4; ++i) t.add_node(&a, VERTEX, 0.0f);
+  t.add_elem({1, 2, 3});
+  t.add_elem({3, 2, 1});
+  t.add_elem({2, 3, 4});
+  std::vector<aitCrkElemInfo> info(4);
+  info[1] = {1, 1, 2};
+  info[2] = {2, 2, 1};
+  info[3] = {3, 0, 0};
+  aitCrkElem = {3, info.data()};
+  struct Case {
+    int given;
+    int result, fnd, mate;
+  };
+  for (const Case& c : {Case{1, 1, 1, 2}, Case{2, 1, 1, 2}, Case{3, 1, 3, 0}}) {
+    elcElemInfo fnd = ait_elems[c.given], mate{};
+    mate.elem_num = -7;
+    int fi = c.given, mi = -7;
+    EXPECT_EQ(AitGetCrkMateElements(&fnd, &fi, &mate, &mi), c.result) << c.given;
+    EXPECT_EQ(fi, c.fnd) << c.given;
+    EXPECT_EQ(fnd.elem_num, c.fnd) << c.given;
+    EXPECT_EQ(mi, c.mate) << c.given;
+    EXPECT_EQ(mate.elem_num, c.mate) << c.given;
+  }
+  // A mate that has no record.
+  info[1].mate = 9;
+  elcElemInfo fnd = ait_elems[1], mate{};
+  int fi = 1, mi = 0;
+  EXPECT_EQ(AitGetCrkMateElements(&fnd, &fi, &mate, &mi), 0);
+  aitCrkElem = {0, nullptr};
+}
+
+}  // namespace
+
+TEST_F(AitQuery, ElementsOnNoCrackHaveNoMate) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  build(0);
+  elcElemInfo fnd = ait_elems[3], mate{};
+  int fi = -1, mi = -1;
+  EXPECT_EQ(AitGetMateElements(&fnd, &fi, &mate, &mi), 0);
+  EXPECT_EQ(fi, 3);
+  fnd.elem_num = ait_num_elements + 1;
+  EXPECT_EQ(AitGetMateElements(&fnd, &fi, &mate, &mi), 0);
+  EXPECT_EQ(fi, 0);
+  int e = 3;
+  Face* f = nullptr;
+  EXPECT_EQ(AitGetMainMeshFace(&e, &f), 0);
+  EXPECT_EQ(e, 3);
+}
