@@ -12,6 +12,10 @@
 #include "Gas/gas.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Sas/sas_fraccode.h"
+#include "support/ait_models.h"
 #include "support/ait_models_n1b.h"
 #include "support/geo_models.h"
 
@@ -338,5 +342,55 @@ TEST_F(AitLayers, FacesTwoDegreesApartAreParallelTenDegreesApartAreNot) {
     EXPECT_EQ(AitCheckAdjNormal(a.f[0], b.f[0], a.v[0]->vvu_ptr), c.parallel) << c.degrees;
   }
 }
+
+// Two mesh edges of a quadratic plate made crack mates (side 1 the edge
+// with the lower mid-side number): the numbers of the pair trade places
+// and every layer's entry moves with its edge.
+using AitCrackMidside = kt::AitTest;
+
+void mate_pair_case(const std::vector<kt::AitLayer>& layers) {
+  kt::MshFace m = kt::ait_plate(2, 1);
+  ASSERT_TRUE(m.ok);
+  kt::ait_layered_gp(m.geo, layers);
+  std::vector<Edge*> es = kt::ait_mesh_edges();
+  ASSERT_GE(es.size(), 4u);
+  Edge* e = es[0];
+  Edge* mate = es[3];
+  sas_SetMateEdge(e, mate);
+  sas_SetMateEdge(mate, e);
+  sas_SetDSedge(e, sMain);
+  sas_SetDSedge(mate, sOther);
+  gbl_kalvcurr(SET_INTERP_ORDER, 1, 0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  const int nl = static_cast<int>(layers.size());
+  const int ne = kt::ait_edge_node(e), nm = kt::ait_edge_node(mate);
+  // The side-1 edge ends with the larger number of the pair.
+  EXPECT_GT(ne, nm);
+  for (auto [edge, first] : {std::pair<Edge*, int>{e, ne}, {mate, nm}}) {
+    for (int l = 0; l < nl; ++l) {
+      const aitNodeMapping& t = node_table[first + l];
+      EXPECT_EQ(t.top.e, edge) << first + l;
+      EXPECT_EQ(t.type, EDGE);
+      EXPECT_EQ(t.layer_num, l);
+      EXPECT_EQ(t.num_layers, nl);
+      EXPECT_FLOAT_EQ(t.eccent, layers[static_cast<size_t>(l)].offset);
+      int child = 0;
+      EXPECT_EQ(AitGetChildNodeOnLayer(first, l, &child), 1);
+      EXPECT_EQ(child, first + l);
+    }
+    // Every node of the table names the entity that carries its number.
+    for (int n = 1; n <= ait_num_nodes; ++n) {
+      const aitNodeMapping& t = node_table[n];
+      const int base = t.type == EDGE ? kt::ait_edge_node(t.top.e) : kt::ait_vertex_node(t.top.v);
+      EXPECT_EQ(n - t.layer_num, base) << n;
+    }
+  }
+}
+
+TEST_F(AitCrackMidside, MatePairTradesEveryLayerEntry) {
+  mate_pair_case({{0.0f, 1}, {1.0f, 1}, {-1.0f, 1}});
+}
+
+TEST_F(AitCrackMidside, MatePairOfOneLayerTradesItsEntry) { mate_pair_case({{0.0f, 0}}); }
 
 }  // namespace
