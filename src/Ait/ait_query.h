@@ -82,6 +82,9 @@ AitStatus AitGetElemsAboutNodeLy(int ait_node_num, lstHandle elemLST);
 // 8, or 1 when an element was found, else 0.
 AitStatus AitGetElemsAboutNodeConn(int ait_node_num, lstHandle elemLST);
 AitStatus AitGetElemsOnBranch_Node(int ait_elem_num, int ait_node_num, lstHandle elemLST);
+// The same branch found by walking from the element across the edges at
+// the node, face by face, on the element's layer.
+AitStatus AitGetElemsOnBranchAboutNode(int ait_elem_num, int ait_node_num, lstHandle elemLST);
 // AitGetMateElements (Ait.h): side-1 data in fnd_elem/fnd_idx, the mate's
 // in mate_elem/mate_idx.
 int AitGetCrkMateElements(elcElemInfo* fnd_elem, int* fnd_indx, elcElemInfo* mate_elem,

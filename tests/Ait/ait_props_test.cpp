@@ -96,7 +96,9 @@ TEST_F(AitProps, ThreeLayerFaceOfTenMeshFacesGivesThirtyElements) {
     EXPECT_FLOAT_EQ(off, ecc[layer]);
     EXPECT_EQ(conn, 0);
     EXPECT_EQ(geo_type, layer == 1 ? 1 : 0);
-    if (layer == 1) EXPECT_FLOAT_EQ(t, 0.25f);
+    if (layer == 1) {
+      EXPECT_FLOAT_EQ(t, 0.25f);
+    }
     float rel = -9;
     EXPECT_EQ(AitElemRelativeEccent(e, &rel), 1);
     EXPECT_FLOAT_EQ(rel, ecc[layer] - 0.0f);

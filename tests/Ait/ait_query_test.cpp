@@ -294,6 +294,8 @@ TEST_F(AitQuery, BranchAtACubeCornerHoldsOnlyTheGivenElement) {
     const int node = ait_elems[e].connectivity[0];
     EXPECT_EQ(AitGetElemsOnBranch_Node(e, node, elems.h), 1);
     EXPECT_EQ(ints(elems.h), std::vector<int>{e});
+    EXPECT_EQ(AitGetElemsOnBranchAboutNode(e, node, elems.h), 1);
+    EXPECT_EQ(ints(elems.h), std::vector<int>{e});
   }
 }
 
@@ -305,6 +307,12 @@ TEST_F(AitQuery, FlatPlateIsOneBranchAtItsCentre) {
   const int centre = node_at(1, 1);
   EXPECT_EQ(AitGetElemsOnBranch_Node(1, centre, elems.h), 1);
   EXPECT_EQ(ints(elems.h), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(AitGetElemsOnBranchAboutNode(1, centre, elems.h), 1);
+  std::vector<int> walked = ints(elems.h);
+  EXPECT_EQ(walked.front(), 1);
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(AitGetElemsOnBranchAboutNode(1, 0, elems.h), 8);
   EXPECT_EQ(AitGetElemsOnBranch_Node(1, 0, elems.h), 8);
   EXPECT_EQ(AitGetElemsOnBranch_Node(0, centre, elems.h), 9);
 }
