@@ -29,6 +29,7 @@ class GeoModelGuard {
   GeoModelGuard& operator=(const GeoModelGuard&) = delete;
 };
 
+
 // The record a missing condition reads as: a free entity.
 template <class L>
 L free_layer() {
@@ -170,51 +171,29 @@ bool elem_ok(int e) { return e >= 1 && e <= ait_num_elements && elem_table != nu
 
 // The position written for a node (layer offsets applied).
 void node_xyz(int n, float xyz[3]) {
-  xyz[0] = xyz[1] = xyz[2] = 0.0f;
-  if (ait_nodes != nullptr && n >= 1 && n <= ait_num_nodes) {
-    xyz[0] = ait_nodes[n].coords.x;
-    xyz[1] = ait_nodes[n].coords.y;
-    xyz[2] = ait_nodes[n].coords.z;
-  }
+  Ait3DVect p{0.0f, 0.0f, 0.0f};
+  AitGetDiscreteCoord(n, &p);
+  xyz[0] = p.x;
+  xyz[1] = p.y;
+  xyz[2] = p.z;
 }
 
 // The mesh position of a node (no layer offset).
 void node_plain_xyz(int n, float xyz[3]) {
-  xyz[0] = xyz[1] = xyz[2] = 0.0f;
-  const aitNodeMapping& nd = node_table[n];
-  if (nd.type == VERTEX) {
-    sas_vertex(GET_XYZ, sas_w(nd.top.v->a_ptr), sas_w(xyz));
-  } else if (nd.type == EDGE) {
-    if (sas_msh_edge(GET_MIDSIDE_COORD, sas_w(nd.top.e->a_ptr), sas_w(xyz)) == 0)
-      sas_GetENodeCoords(nd.top.e, xyz);
-  }
+  Ait3DVect p{0.0f, 0.0f, 0.0f};
+  AitGetCoord(n, &p);
+  xyz[0] = p.x;
+  xyz[1] = p.y;
+  xyz[2] = p.z;
 }
 
-// The unit normal of an element at one of its nodes from its connectivity
-// (the mean of the corner cross products), false when it cannot be formed.
+// The unit normal of an element at one of its nodes.
 bool elem_normal(int elem_num, int node, float n[3]) {
-  if (ait_elems == nullptr || elem_num < 1 || elem_num > ait_num_elements) return false;
-  const elcElemInfo& el = ait_elems[elem_num];
-  (void)node;
-  const int corners = el.num_nodes == 3 || el.num_nodes == 6 ? 3 : 4;
-  if (el.connectivity == nullptr || el.num_nodes < 3) return false;
-  std::vector<int> c;
-  if (el.num_nodes == 6 || el.num_nodes == 8)
-    for (int i = 0; i < corners; ++i) c.push_back(el.connectivity[2 * i]);
-  else
-    for (int i = 0; i < std::min(el.num_nodes, corners); ++i) c.push_back(el.connectivity[i]);
-  float sum[3] = {0, 0, 0};
-  for (size_t i = 0; i < c.size(); ++i) {
-    float p[3], q[3];
-    node_xyz(c[i], p);
-    node_xyz(c[(i + 1) % c.size()], q);
-    sum[0] += (p[1] - q[1]) * (p[2] + q[2]);
-    sum[1] += (p[2] - q[2]) * (p[0] + q[0]);
-    sum[2] += (p[0] - q[0]) * (p[1] + q[1]);
-  }
-  if (dot3(sum, sum) <= 0.0f) return false;
-  normalise(sum);
-  for (int i = 0; i < 3; ++i) n[i] = sum[i];
+  Ait3DVect v{0.0f, 0.0f, 0.0f};
+  if (AitGetElemNormal(elem_num, node, &v) != AIT_OK) return false;
+  n[0] = v.x;
+  n[1] = v.y;
+  n[2] = v.z;
   return true;
 }
 

@@ -3,9 +3,12 @@
 #include "Ait/ait_renum.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
+#include "Ait/Ait.h"
+#include "Sas/sas.h"
 #include "Utl/utl_echo.h"
 
 namespace {
@@ -466,3 +469,166 @@ std::vector<int> profmin(const std::vector<std::vector<int>>& adj) {
   utl_echo("Old profile: %d    New profile: %d\n", oldpro, newpro);
   return newnum;
 }
+
+// ---------------------------------------------------------------------------
+// The analysis model's graphs and the renumbering entry points.
+
+namespace {
+
+// The elements holding each node (index node - 1), in element order; an
+// element holding a node twice is listed once.
+std::vector<std::vector<int>> elems_about_nodes() {
+  std::vector<std::vector<int>> about(ait_num_nodes > 0 ? ait_num_nodes : 0);
+  if (ait_elems == nullptr) return about;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    const elcElemInfo& el = ait_elems[e];
+    for (int i = 0; i < el.num_nodes && el.connectivity != nullptr; ++i) {
+      const int n = el.connectivity[i];
+      if (n < 1 || n > ait_num_nodes) continue;
+      std::vector<int>& list = about[n - 1];
+      if (list.empty() || list.back() != e - 1) list.push_back(e - 1);
+    }
+  }
+  return about;
+}
+
+std::vector<int> graph_order(const std::vector<std::vector<int>>& adj, int scheme) {
+  if (adj.empty()) return {};
+  RedInitGraph(static_cast<int>(adj.size()));
+  for (size_t k = 0; k < adj.size(); ++k)
+    for (int nb : adj[k]) addadj(static_cast<int>(k), nb);
+  std::vector<int> numbers = RedOrderGraph(scheme);
+  RedEndGraph();
+  return numbers;
+}
+
+std::vector<int> sloan_order(const std::vector<std::vector<int>>& adj) {
+  if (adj.empty()) return {};
+  return profmin(adj);
+}
+
+// Writes the new numbers to "reorder.dat", one "%d\n" line per old entry;
+// false after a message when the file cannot be written.
+bool write_reorder_file(const std::vector<int>& numbers) {
+  FILE* fp = std::fopen("reorder.dat", "w");
+  if (fp == nullptr) {
+    utl_echo("reorder.dat: cannot be opened for writing; numbering unchanged.\n");
+    return false;
+  }
+  bool ok = true;
+  for (int n : numbers) ok = std::fprintf(fp, "%d\n", n) > 0 && ok;
+  ok = std::fclose(fp) == 0 && ok;
+  if (!ok) utl_echo("reorder.dat: write failed; numbering unchanged.\n");
+  return ok;
+}
+
+// Moves entry k of a 1-based table to position numbers[k - 1].
+template <class T>
+void move_entries(T* table, const std::vector<int>& numbers) {
+  if (table == nullptr) return;
+  std::vector<T> old(table + 1, table + 1 + numbers.size());
+  for (size_t k = 0; k < numbers.size(); ++k) table[numbers[k]] = old[k];
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ait_node_graph() {
+  const std::vector<std::vector<int>> about = elems_about_nodes();
+  std::vector<std::vector<int>> adj(about.size());
+  std::vector<int> stamp(about.size(), -1);
+  for (size_t i = 0; i < about.size(); ++i) {
+    stamp[i] = static_cast<int>(i);
+    for (int e : about[i]) {
+      const elcElemInfo& el = ait_elems[e + 1];
+      for (int c = 0; c < el.num_nodes; ++c) {
+        const int nb = el.connectivity[c] - 1;
+        if (nb < 0 || nb >= static_cast<int>(about.size()) || stamp[nb] == static_cast<int>(i))
+          continue;
+        stamp[nb] = static_cast<int>(i);
+        adj[i].push_back(nb);
+      }
+    }
+  }
+  return adj;
+}
+
+std::vector<std::vector<int>> ait_elem_graph() {
+  const std::vector<std::vector<int>> about = elems_about_nodes();
+  const int ne = ait_elems != nullptr && ait_num_elements > 0 ? ait_num_elements : 0;
+  std::vector<std::vector<int>> adj(ne);
+  std::vector<int> stamp(ne, -1);
+  for (int e = 0; e < ne; ++e) {
+    stamp[e] = e;
+    const elcElemInfo& el = ait_elems[e + 1];
+    for (int c = 0; c < el.num_nodes && el.connectivity != nullptr; ++c) {
+      const int n = el.connectivity[c];
+      if (n < 1 || n > static_cast<int>(about.size())) continue;
+      for (int nb : about[n - 1])
+        if (stamp[nb] != e) {
+          stamp[nb] = e;
+          adj[e].push_back(nb);
+        }
+    }
+  }
+  return adj;
+}
+
+std::vector<int> reorder_nodes(int scheme) { return graph_order(ait_node_graph(), scheme); }
+std::vector<int> reorder_elems(int scheme) { return graph_order(ait_elem_graph(), scheme); }
+std::vector<int> reorder_nodes_Sloan() { return sloan_order(ait_node_graph()); }
+std::vector<int> reorder_elems_Sloan() { return sloan_order(ait_elem_graph()); }
+
+void AitReorderElements() {
+  const std::vector<int> numbers = reorder_elems_Sloan();
+  if (numbers.empty() || !write_reorder_file(numbers)) return;
+  move_entries(ait_elems, numbers);
+  move_entries(elem_table, numbers);
+  if (ait_elem_resp != nullptr) move_entries(ait_elem_resp, numbers);
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    ait_elems[e].elem_num = e;
+    if (ait_elem_resp != nullptr) ait_elem_resp[e].elem_num = e;
+  }
+  // Crack records follow their elements, mates renumbered with them.
+  if (aitCrkElem.elem_info != nullptr) {
+    move_entries(aitCrkElem.elem_info, numbers);
+    for (int e = 1; e <= ait_num_elements; ++e) {
+      aitCrkElemInfo& c = aitCrkElem.elem_info[e];
+      if (c.num >= 1 && c.num <= ait_num_elements) c.num = e;
+      if (c.mate >= 1 && c.mate <= ait_num_elements) c.mate = numbers[c.mate - 1];
+    }
+  }
+  for (int e = 1; e <= ait_num_elements; ++e)
+    if (elem_table[e].type == FACE && elem_table[e].layer_num == 0)
+      sas_msh_face(SET_BEMELEM_NUM, sas_w(elem_table[e].top.f->a_ptr), e);
+}
+
+void AitReorderNodes() {
+  const std::vector<int> numbers = reorder_nodes_Sloan();
+  if (numbers.empty() || !write_reorder_file(numbers)) return;
+  move_entries(ait_nodes, numbers);
+  move_entries(node_table, numbers);
+  if (ait_node_resp != nullptr) move_entries(ait_node_resp, numbers);
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    ait_nodes[n].node_num = n;
+    if (ait_node_resp != nullptr) ait_node_resp[n].node_num = n;
+  }
+  // Element connectivities and spring partners follow the nodes.
+  for (int e = 1; ait_elems != nullptr && e <= ait_num_elements; ++e)
+    for (int c = 0; c < ait_elems[e].num_nodes; ++c) {
+      int& n = ait_elems[e].connectivity[c];
+      if (n >= 1 && n <= ait_num_nodes) n = numbers[n - 1];
+    }
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    int& r = node_table[n].rivet_node;
+    if (r >= 1 && r <= ait_num_nodes) r = numbers[r - 1];
+  }
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    const aitNodeMapping& nd = node_table[n];
+    if (nd.layer_num != 0) continue;
+    if (nd.type == VERTEX)
+      sas_msh_vertex(SET_NODE_NUM, sas_w(nd.top.v->a_ptr), n);
+    else if (nd.type == EDGE)
+      sas_msh_edge(SET_NODE_NUM, sas_w(nd.top.e->a_ptr), n);
+  }
+}
+

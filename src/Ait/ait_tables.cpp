@@ -51,6 +51,11 @@ AitMeshModelGuard::~AitMeshModelGuard() { redPopModel(); }
 namespace {
 constexpr int kGeoLevel = 0;
 
+// The allocator complains about null; the tables are often empty.
+void ait_free(void* p) {
+  if (p != nullptr) utl_free(p);
+}
+
 // The program state; the topology's dispatcher is the program's once it
 // is initialised.
 int state(int message, intptr_t a1 = 0) { return red_kalvcurr(message, a1, 0); }
@@ -288,7 +293,7 @@ int AitDefineNodesTable() {
     return 0;
   }
   ait_num_nodes = count;
-  utl_free(node_table);
+  ait_free(node_table);
   node_table = static_cast<aitNodeMapping*>(
       utl_calloc(unsigned(ait_num_nodes + 1), sizeof(aitNodeMapping)));
   global_conn_opt = 0;
@@ -372,7 +377,7 @@ int AitDefineNodesTable() {
 void AitDefineElementsTable() {
   AitMeshModelGuard guard;
   ait_num_elements = AitNumElements();
-  utl_free(elem_table);
+  ait_free(elem_table);
   elem_table = static_cast<aitElemMapping*>(
       utl_calloc(unsigned(ait_num_elements + 1), sizeof(aitElemMapping)));
   num_tris = num_quads = 0;
@@ -405,7 +410,7 @@ void AitDefineElementsTable() {
 
 int AitDefineNodes() {
   AitMeshModelGuard guard;
-  utl_free(ait_nodes);
+  ait_free(ait_nodes);
   ait_nodes =
       static_cast<elcNodeInfo*>(utl_calloc(unsigned(ait_num_nodes + 1), sizeof(elcNodeInfo)));
   int n = 1;
@@ -440,8 +445,8 @@ int AitDefineNodes() {
 namespace {
 void free_elems() {
   if (ait_elems != nullptr)
-    for (int i = 0; i <= ait_num_elements; ++i) utl_free(ait_elems[i].connectivity);
-  utl_free(ait_elems);
+    for (int i = 0; i <= ait_num_elements; ++i) ait_free(ait_elems[i].connectivity);
+  ait_free(ait_elems);
   ait_elems = nullptr;
 }
 }  // namespace
@@ -490,7 +495,7 @@ void AitDefineElements() {
   }
 
   // Crack records.
-  utl_free(aitCrkElem.elem_info);
+  ait_free(aitCrkElem.elem_info);
   aitCrkElem.num_elems = ait_num_elements;
   aitCrkElem.elem_info = static_cast<aitCrkElemInfo*>(
       utl_calloc(unsigned(ait_num_elements + 1), sizeof(aitCrkElemInfo)));
@@ -522,22 +527,22 @@ void AitDefineElements() {
 namespace {
 void free_responses() {
   if (ait_node_resp != nullptr)
-    for (int i = 0; i <= ait_num_nodes; ++i) utl_free(ait_node_resp[i].resp_value);
-  utl_free(ait_node_resp);
+    for (int i = 0; i <= ait_num_nodes; ++i) ait_free(ait_node_resp[i].resp_value);
+  ait_free(ait_node_resp);
   ait_node_resp = nullptr;
-  utl_free(ait_node_resp_code);
+  ait_free(ait_node_resp_code);
   ait_node_resp_code = nullptr;
   ait_num_node_resp = 0;
   if (ait_elem_resp != nullptr)
     for (int i = 0; i <= ait_num_elements; ++i) {
       elcElemResp& r = ait_elem_resp[i];
       if (r.resp_value != nullptr)
-        for (int k = 0; k < r.num_nodes; ++k) utl_free(r.resp_value[k]);
-      utl_free(r.resp_value);
+        for (int k = 0; k < r.num_nodes; ++k) ait_free(r.resp_value[k]);
+      ait_free(r.resp_value);
     }
-  utl_free(ait_elem_resp);
+  ait_free(ait_elem_resp);
   ait_elem_resp = nullptr;
-  utl_free(ait_elem_resp_code);
+  ait_free(ait_elem_resp_code);
   ait_elem_resp_code = nullptr;
   ait_num_elem_resp = 0;
 }
@@ -612,19 +617,19 @@ void InitCrkObjData() {
 void ait_Reset() {
   ait_QueryIndexReset();
   if (aitElc != nullptr) {
-    utl_free(ait_nodes);
+    ait_free(ait_nodes);
     ait_nodes = nullptr;
     free_elems();
     free_responses();
-    utl_free(aitElc);
+    ait_free(aitElc);
     aitElc = nullptr;
   }
   ait_num_nodes = ait_num_elements = 0;
-  utl_free(node_table);
+  ait_free(node_table);
   node_table = nullptr;
-  utl_free(elem_table);
+  ait_free(elem_table);
   elem_table = nullptr;
-  utl_free(aitCrkElem.elem_info);
+  ait_free(aitCrkElem.elem_info);
   aitCrkElem = {0, nullptr};
   discard_initial_values();
   num_tris = num_quads = 0;

@@ -174,9 +174,11 @@ TEST_F(AitTables, ASixEdgedMeshFaceMakesTheMeshInvalid) {
   EXPECT_EQ(aitElc, nullptr);
 }
 
-TEST_F(AitTables, ValidMeshCheckTakesTrianglesQuadsAndPentagons) {
+TEST_F(AitTables, FiveEdgedFacesAreElementsOfShellModelsOnly) {
   ASSERT_TRUE(kt::ait_read_geom(
       kt::ait_patch_text({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}})));
+  EXPECT_EQ(AitCheckValidMesh(), 3);
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
   EXPECT_EQ(AitCheckValidMesh(), 2);
   set_order(0);
   ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
