@@ -15,6 +15,7 @@
 #include "Sas/sas.h"
 #include "support/ait_models.h"
 #include "support/ait_models_n1b.h"
+#include "support/tmpdir.h"
 
 namespace {
 
@@ -403,3 +404,47 @@ TEST_F(AitQuery, ElementsOnNoCrackHaveNoMate) {
   EXPECT_EQ(AitGetMainMeshFace(&e, &f), 0);
   EXPECT_EQ(e, 3);
 }
+
+namespace {
+
+// The elements about every node by a plain scan of the element records.
+std::vector<std::vector<int>> scan_elems_about_nodes() {
+  std::vector<std::vector<int>> out(static_cast<size_t>(ait_num_nodes) + 1);
+  for (int e = 1; e <= ait_num_elements; ++e)
+    for (int k = 0; k < ait_elems[e].num_nodes; ++k)
+      out[static_cast<size_t>(ait_elems[e].connectivity[k])].push_back(e);
+  return out;
+}
+
+std::vector<std::vector<int>> query_elems_about_nodes() {
+  std::vector<std::vector<int>> out(static_cast<size_t>(ait_num_nodes) + 1);
+  Lst l(sizeof(int));
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    AitGetElemsAboutNodeConn(n, l.h);
+    out[static_cast<size_t>(n)] = ints(l.h);
+  }
+  return out;
+}
+
+// Renumbering moves nodes and elements under the indexes: the answers
+// after it are those of the new tables.
+TEST_F(AitQuery, AnswersFollowRenumberedTables) {
+  kt::MshFace m = kt::ait_plate(3, 2);
+  ASSERT_TRUE(m.ok);
+  build(0);
+  const auto before = query_elems_about_nodes();
+  EXPECT_EQ(before, scan_elems_about_nodes());
+  kt::TempDir dir;
+  {
+    kt::ScopedChdir in(dir.path());
+    testing::internal::CaptureStdout();
+    AitReorderNodes();
+    AitReorderElements();
+    testing::internal::GetCapturedStdout();
+  }
+  const auto after = scan_elems_about_nodes();
+  ASSERT_NE(after, before);  // the renumbering changed something
+  EXPECT_EQ(query_elems_about_nodes(), after);
+}
+
+}  // namespace
