@@ -789,7 +789,7 @@ int AitGetCrkMateElements(elcElemInfo* fnd_elem, int* fnd_indx, elcElemInfo* mat
                           int* mate_indx) {
   const int num = *fnd_indx;
   const aitCrkElemInfo* info =
-      crk_info() != nullptr && elem_ok(num) ? &crk_info()[num] : nullptr;
+      ait_crk_info() != nullptr && elem_ok(num) ? &ait_crk_info()[num] : nullptr;
   const int crk = info != nullptr ? info->crk : 0;
   if (crk == 1) {
     const int p = record_of_elem_num(info->mate);

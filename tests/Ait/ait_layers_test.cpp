@@ -394,3 +394,31 @@ TEST_F(AitCrackMidside, MatePairTradesEveryLayerEntry) {
 TEST_F(AitCrackMidside, MatePairOfOneLayerTradesItsEntry) { mate_pair_case({{0.0f, 0}}); }
 
 }  // namespace
+
+namespace {
+
+using AitFaceKinds = kt::AitTest;
+
+TEST_F(AitFaceKinds, NodeCountAndQuadraticFlagByElementType) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  Face* f = kt::ait_mesh_faces().at(0);
+  struct Case {
+    int code;
+    int status;
+    int nodes;  // -1: output untouched
+    int quadratic;
+  };
+  const Case cases[] = {{0, 6, -1, -1}, {1, 1, -1, -1}, {2, 1, 3, 0}, {3, 1, 4, 0},
+                        {4, 1, 6, 1},   {5, 1, 8, 1},   {6, 1, 6, 1}, {7, 1, 8, 1},
+                        {8, 1, 5, 0},   {9, 1, -1, -1}};
+  for (const Case& c : cases) {
+    sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), c.code);
+    int nodes = -1, quad = -1;
+    EXPECT_EQ(AitGetFaceNumNodes(f, &nodes), c.status) << c.code;
+    EXPECT_EQ(nodes, c.nodes) << c.code;
+    EXPECT_EQ(AitGetFaceElemType(f, &quad), c.status) << c.code;
+    EXPECT_EQ(quad, c.quadratic) << c.code;
+  }
+}
+
+}  // namespace
