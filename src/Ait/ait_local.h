@@ -15,7 +15,7 @@ inline int ait_NN() { return node_table != nullptr ? ait_num_nodes : 0; }
 inline int ait_NE() { return elem_table != nullptr ? ait_num_elements : 0; }
 inline elcNodeInfo* ait_NI() { return ait_nodes; }
 inline elcElemInfo* ait_EI() { return ait_elems; }
-inline aitCrkElemInfo* crk_info() { return aitCrkElem.elem_info; }
+inline aitCrkElemInfo* ait_crk_info() { return aitCrkElem.elem_info; }
 
 // Makes a level model current for a scope and restores the previous one.
 class AitModelScope {

@@ -59,7 +59,7 @@ AitStatus AitGetMatPropNum(int ait_elem_num, int* ait_mat_number) {
     top.type = static_cast<Desc_type>(-1);
     sas_GetMshRegionParentEntity(m.top.r, GEO, &top);
     if (top.type != REGION || top.top.r == nullptr || top.top.r->a_ptr == nullptr) return 3;
-    *ait_mat_number = mat_slot(static_cast<int>(sas_region(GET_MATNUM, sas_w(top.top.r->a_ptr))));
+    *ait_mat_number = mat_slot(static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(top.top.r->a_ptr))));
     return 1;
   }
   return 3;
@@ -137,12 +137,12 @@ AitStatus AitGetZamRegMatProp(int domain, int* ait_mat_number) {
   AitModelScope scope(SDM_MODEL);
   Region* first = static_cast<Region*>(red_g_b(FIRST, REGION));
   for (Region* r = first; r != nullptr;) {
-    if (r->a_ptr != nullptr && sas_region(GET_BEMDOMAIN_NUM, sas_w(r->a_ptr)) == domain) {
+    if (r->a_ptr != nullptr && sas_sdm_region(GET_BEMDOMAIN_NUM, sas_w(r->a_ptr)) == domain) {
       sasTopEntity top{};
       top.type = static_cast<Desc_type>(-1);
       sas_GetSdmRegionParentEntity(r, GEO, &top);
       if (top.type == REGION && top.top.r != nullptr && top.top.r->a_ptr != nullptr) {
-        *ait_mat_number = static_cast<int>(sas_region(GET_MATNUM, sas_w(top.top.r->a_ptr)));
+        *ait_mat_number = static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(top.top.r->a_ptr)));
         break;
       }
     }
@@ -164,7 +164,7 @@ AitStatus AitGetZamMatPropNum(int ait_elem_num, int* ait_mat_number) {
     red_g_rf(gf, &r1, &r2);
   }
   if (r2 == nullptr || r2->a_ptr == nullptr) return 3;
-  *ait_mat_number = mat_slot(static_cast<int>(sas_region(GET_MATNUM, sas_w(r2->a_ptr))));
+  *ait_mat_number = mat_slot(static_cast<int>(sas_geo_region(GET_MATNUM, sas_w(r2->a_ptr))));
   return 1;
 }
 
@@ -435,10 +435,19 @@ int AitGetRefNodeNum(int ait_node_num, int ait_node_spring, int* ait_nd_ref) {
   float dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (dl > 0.0f)
     for (float& x : d) x /= dl;
+  // Offset positions are computed once per node for the scans below.
+  std::vector<Ait3DVect> pos(static_cast<size_t>(ait_NN()) + 1);
+  std::vector<signed char> known(static_cast<size_t>(ait_NN()) + 1, 0);
+  auto position = [&](int c, Ait3DVect* r) {
+    signed char& k = known[static_cast<size_t>(c)];
+    if (k == 0) k = AitGetDiscreteCoord(c, &pos[static_cast<size_t>(c)]) == 1 ? 1 : -1;
+    *r = pos[static_cast<size_t>(c)];
+    return k == 1;
+  };
   // u: unit vector from the node to c; false when c coincides with it.
   auto unit_to = [&](int c, float u[3], float* len) {
     Ait3DVect r{};
-    if (AitGetDiscreteCoord(c, &r) != 1) return false;
+    if (!position(c, &r)) return false;
     u[0] = r.x - p.x;
     u[1] = r.y - p.y;
     u[2] = r.z - p.z;

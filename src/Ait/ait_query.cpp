@@ -1,4 +1,5 @@
 // Queries over the analysis model.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -524,6 +525,17 @@ AitStatus AitGetElemUVec(int ait_elem_num, Ait3DVect* uvec) {
   return 1;
 }
 
+AitStatus AitGetNodalSys(int ait_node_number, int* local, aitCoordSys* loc_sys) {
+  if (!node_ok(ait_node_number)) return 8;
+  Ait3DVect p{};
+  AitGetCoord(ait_node_number, &p);
+  const float coord[3] = {p.x, p.y, p.z};
+  aitBoolean is_local = aitFalse;
+  if (!AitGetNodeSys(&ait_NT()[ait_node_number], coord, &is_local, loc_sys)) return 3;
+  *local = is_local;
+  return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Adjacency
 
@@ -575,6 +587,7 @@ AitStatus AitGetEdgesAboutElem(int ait_elem_num, lstHandle edgLST) {
   int num = 0;
   int connec[20];
   if (AitGetConnectivity(ait_elem_num, &num, connec) != 1) return 3;
+  lstCLEAR(edgLST);
   for (int i = 0; i < num; ++i) {
     aitEdge e{connec[i], connec[(i + 1) % num]};
     lstINSERT(edgLST, &e, lstEND(edgLST));
@@ -643,6 +656,97 @@ AitStatus AitGetElemsOnBranch_Node(int ait_elem_num, int ait_node_num, lstHandle
   return 1;
 }
 
+namespace {
+
+struct EdgeFace {
+  Edge* e;
+  Face* f;
+};
+
+// The mesh edges at a node on a mesh face: a mid-side node's own edge, the
+// edges at a corner node's vertex that bound the face.
+std::vector<Edge*> EdgesOnElemAboutNode(const aitNodeMapping& m, Face* f) {
+  std::vector<Edge*> out;
+  if (m.type == EDGE) {
+    out.push_back(m.top.e);
+    return out;
+  }
+  if (m.type != VERTEX) return out;
+  int n = 0;
+  red_g_nev(m.top.v, &n);
+  std::vector<Edge*> at(static_cast<size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_evlist(m.top.v, at.data(), n);
+  for (Edge* e : at) {
+    int nf = 0;
+    red_g_nfe_unique(e, &nf);
+    std::vector<Face*> fs(static_cast<size_t>(nf > 0 ? nf : 0));
+    if (nf > 0) red_g_f_on_e(e, fs.data(), nf);
+    if (std::find(fs.begin(), fs.end(), f) != fs.end()) out.push_back(e);
+  }
+  return out;
+}
+
+// The face on the other side of an edge that bounds exactly two faces.
+Face* Faces2AboutEdge(Edge* e, Face* f) {
+  int nf = 0;
+  red_g_nfe_unique(e, &nf);
+  if (nf != 2) return nullptr;
+  Face* fs[2] = {nullptr, nullptr};
+  red_g_f_on_e(e, fs, 2);
+  return fs[0] == f ? fs[1] : fs[0];
+}
+
+bool CompareEdges(const EdgeFace& a, const EdgeFace& b) { return a.e == b.e; }
+
+}  // namespace
+
+AitStatus AitGetElemsOnBranchAboutNode(int ait_elem_num, int ait_node_num, lstHandle elemLST) {
+  if (!elem_ok(ait_elem_num)) return 9;
+  if (!node_ok(ait_node_num)) return 8;
+  const aitElemMapping& em = ait_ET()[ait_elem_num];
+  if (em.type != FACE) return 3;
+  lstCLEAR(elemLST);
+  Ait3DVect ref{};
+  if (AitGetElemNormal(ait_elem_num, ait_node_num, &ref) != 1) return 3;
+  const GeoPoint origin{0, 0, 0};
+  const GeoPoint r{ref.x, ref.y, ref.z};
+  const aitNodeMapping node = ait_NT()[ait_node_num];
+  std::vector<EdgeFace> work;
+  {
+    AitModelScope scope(MSH_MODEL);
+    for (Edge* e : EdgesOnElemAboutNode(node, em.top.f)) work.push_back({e, em.top.f});
+  }
+  append_int(elemLST, ait_elem_num);
+  while (!work.empty()) {
+    const EdgeFace cur = work.front();
+    work.erase(work.begin());
+    Face* nb = nullptr;
+    std::vector<Edge*> nb_edges;
+    {
+      AitModelScope scope(MSH_MODEL);
+      nb = Faces2AboutEdge(cur.e, cur.f);
+      if (nb != nullptr) nb_edges = EdgesOnElemAboutNode(node, nb);
+    }
+    if (nb == nullptr) continue;
+    int nb_elem = 0;
+    if (AitGetChildElemOnLayer(first_elem_of_face(nb), em.layer_num, &nb_elem) != 1) continue;
+    Ait3DVect n{};
+    if (AitGetElemNormal(nb_elem, ait_node_num, &n) != 1) continue;
+    const GeoPoint q{n.x, n.y, n.z};
+    if (!(GeoAngPtAboutPt(&origin, &r, &q) < AIT_OFF_PLANE_TOL)) continue;
+    append_int(elemLST, nb_elem);
+    if (nb_edges.size() != 2) continue;
+    const EdgeFace other{nb_edges[0] == cur.e ? nb_edges[1] : nb_edges[0], nb};
+    auto it = std::find_if(work.begin(), work.end(),
+                           [&](const EdgeFace& x) { return CompareEdges(x, other); });
+    if (it != work.end())
+      work.erase(it);
+    else
+      work.push_back(other);
+  }
+  return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Crack mates
 
@@ -685,7 +789,7 @@ int AitGetCrkMateElements(elcElemInfo* fnd_elem, int* fnd_indx, elcElemInfo* mat
                           int* mate_indx) {
   const int num = *fnd_indx;
   const aitCrkElemInfo* info =
-      crk_info() != nullptr && elem_ok(num) ? &crk_info()[num] : nullptr;
+      ait_crk_info() != nullptr && elem_ok(num) ? &ait_crk_info()[num] : nullptr;
   const int crk = info != nullptr ? info->crk : 0;
   if (crk == 1) {
     const int p = record_of_elem_num(info->mate);

@@ -68,6 +68,9 @@ AitStatus AitGetConnectivity(int ait_elem_num, int* num, int* connec);
 AitStatus AitGetElemNormal(int ait_elem_num, int ait_node_num, Ait3DVect* normal);
 AitStatus AitGetNormal(int ait_elem_num, Ait3DVect* normal);
 AitStatus AitGetElemUVec(int ait_elem_num, Ait3DVect* uvec);
+// *local: whether an edge-based local system exists at the node, held in
+// loc_sys; 3 when the node has no parent.
+AitStatus AitGetNodalSys(int ait_node_number, int* local, aitCoordSys* loc_sys);
 
 // Adjacency (lists of int element numbers or aitEdge entries, cleared
 // first)
@@ -79,6 +82,9 @@ AitStatus AitGetElemsAboutNodeLy(int ait_node_num, lstHandle elemLST);
 // 8, or 1 when an element was found, else 0.
 AitStatus AitGetElemsAboutNodeConn(int ait_node_num, lstHandle elemLST);
 AitStatus AitGetElemsOnBranch_Node(int ait_elem_num, int ait_node_num, lstHandle elemLST);
+// The same branch found by walking from the element across the edges at
+// the node, face by face, on the element's layer.
+AitStatus AitGetElemsOnBranchAboutNode(int ait_elem_num, int ait_node_num, lstHandle elemLST);
 // AitGetMateElements (Ait.h): side-1 data in fnd_elem/fnd_idx, the mate's
 // in mate_elem/mate_idx.
 int AitGetCrkMateElements(elcElemInfo* fnd_elem, int* fnd_indx, elcElemInfo* mate_elem,

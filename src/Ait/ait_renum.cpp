@@ -600,6 +600,8 @@ void AitReorderElements() {
   for (int e = 1; e <= ait_num_elements; ++e)
     if (elem_table[e].type == FACE && elem_table[e].layer_num == 0)
       sas_msh_face(SET_BEMELEM_NUM, sas_w(elem_table[e].top.f->a_ptr), e);
+  // The query indexes were built from the old numbering.
+  ait_QueryIndexReset();
 }
 
 void AitReorderNodes() {
@@ -630,5 +632,6 @@ void AitReorderNodes() {
     else if (nd.type == EDGE)
       sas_msh_edge(SET_NODE_NUM, sas_w(nd.top.e->a_ptr), n);
   }
+  ait_QueryIndexReset();
 }
 

@@ -616,6 +616,7 @@ void InitCrkObjData() {
 // Build and reset
 
 void ait_Reset() {
+  ait_QueryIndexReset();
   if (aitElc != nullptr) {
     ait_free(ait_nodes);
     ait_nodes = nullptr;

@@ -12,6 +12,10 @@
 #include "Gas/gas.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Sas/sas_fraccode.h"
+#include "support/ait_models.h"
 #include "support/ait_models_n1b.h"
 #include "support/geo_models.h"
 
@@ -60,8 +64,8 @@ int make_ort(GeoPoint p1, int ort = 1) {
 }
 
 void set_face(Face* f, int gp, int ort = -1) {
-  sas_face(SET_GPNUM, sas_w(f->a_ptr), gp);
-  sas_face(SET_RIVET_ORTNUM, sas_w(f->a_ptr), ort);
+  sas_geo_face(SET_GPNUM, sas_w(f->a_ptr), gp);
+  sas_geo_face(SET_RIVET_ORTNUM, sas_w(f->a_ptr), ort);
 }
 
 sasTopEntity entity(Face* f) {
@@ -222,8 +226,9 @@ TEST_F(AitLayers, RivetMatchesAVertexWithinOneHundredthInEachCoordinate) {
     const int gp = make_gp({lp});
     set_face(sq.f[0], gp, make_ort({c.dx, 0, 0}, c.ort));
     if (c.ort != 0) {
-      EXPECT_EQ(AitSearchFaceRivet(sq.f[0], origin, gp, 0), c.match && c.rivets ? aitTrue : aitFalse)
-          << c.dx;
+      // The search lays the pattern out whatever joins the layer.
+      const bool at = c.rivets != 0 && std::fabs(c.dx) < 0.01f;
+      EXPECT_EQ(AitSearchFaceRivet(sq.f[0], origin, gp, 0), at ? aitTrue : aitFalse) << c.dx;
     }
     int got_gp = -5;
     EXPECT_EQ(AitMatchRivetLoc(entity(origin), 0, origin, &got_gp), c.match ? aitTrue : aitFalse)
@@ -252,7 +257,7 @@ TEST(AitLayerStack, ClosestNodeIsTheLastCloserOneOnlyForJoinedLayers) {
   const Case cases[] = {
       {n0, 1.2f, n2},   // 1 and 2 are both closer than 0; the later wins
       {n0, 0.0f, n0},   // nothing closer than the node itself
-      {n0, 0.9f, n2},   // 2 is farther than 1 but closer than 0, and later
+      {n0, 0.9f, n1},   // 2 (1.1 away) is not closer than the node itself (0.9)
       {n1, 1.9f, n2},
       {n2, 0.0f, n2},   // rivet_opt 0: the given node
   };
@@ -335,6 +340,84 @@ TEST_F(AitLayers, FacesTwoDegreesApartAreParallelTenDegreesApartAreNot) {
     const kt::GeoSolid b = kt::geo_lamina({{0, 0, 0}, {cx, 0, sz}, {cx, 1, sz}, {0, 1, 0}}, a.outside);
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(AitCheckAdjNormal(a.f[0], b.f[0], a.v[0]->vvu_ptr), c.parallel) << c.degrees;
+  }
+}
+
+// Two mesh edges of a quadratic plate made crack mates (side 1 the edge
+// with the lower mid-side number): the numbers of the pair trade places
+// and every layer's entry moves with its edge.
+using AitCrackMidside = kt::AitTest;
+
+void mate_pair_case(const std::vector<kt::AitLayer>& layers) {
+  kt::MshFace m = kt::ait_plate(2, 1);
+  ASSERT_TRUE(m.ok);
+  kt::ait_layered_gp(m.geo, layers);
+  std::vector<Edge*> es = kt::ait_mesh_edges();
+  ASSERT_GE(es.size(), 4u);
+  Edge* e = es[0];
+  Edge* mate = es[3];
+  sas_SetMateEdge(e, mate);
+  sas_SetMateEdge(mate, e);
+  sas_SetDSedge(e, sMain);
+  sas_SetDSedge(mate, sOther);
+  gbl_kalvcurr(SET_INTERP_ORDER, 1, 0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  const int nl = static_cast<int>(layers.size());
+  const int ne = kt::ait_edge_node(e), nm = kt::ait_edge_node(mate);
+  // The side-1 edge ends with the larger number of the pair.
+  EXPECT_GT(ne, nm);
+  for (auto [edge, first] : {std::pair<Edge*, int>{e, ne}, {mate, nm}}) {
+    for (int l = 0; l < nl; ++l) {
+      const aitNodeMapping& t = node_table[first + l];
+      EXPECT_EQ(t.top.e, edge) << first + l;
+      EXPECT_EQ(t.type, EDGE);
+      EXPECT_EQ(t.layer_num, l);
+      EXPECT_EQ(t.num_layers, nl);
+      EXPECT_FLOAT_EQ(t.eccent, layers[static_cast<size_t>(l)].offset);
+      int child = 0;
+      EXPECT_EQ(AitGetChildNodeOnLayer(first, l, &child), 1);
+      EXPECT_EQ(child, first + l);
+    }
+    // Every node of the table names the entity that carries its number.
+    for (int n = 1; n <= ait_num_nodes; ++n) {
+      const aitNodeMapping& t = node_table[n];
+      const int base = t.type == EDGE ? kt::ait_edge_node(t.top.e) : kt::ait_vertex_node(t.top.v);
+      EXPECT_EQ(n - t.layer_num, base) << n;
+    }
+  }
+}
+
+TEST_F(AitCrackMidside, MatePairTradesEveryLayerEntry) {
+  mate_pair_case({{0.0f, 1}, {1.0f, 1}, {-1.0f, 1}});
+}
+
+TEST_F(AitCrackMidside, MatePairOfOneLayerTradesItsEntry) { mate_pair_case({{0.0f, 0}}); }
+
+}  // namespace
+
+namespace {
+
+using AitFaceKinds = kt::AitTest;
+
+TEST_F(AitFaceKinds, NodeCountAndQuadraticFlagByElementType) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  Face* f = kt::ait_mesh_faces().at(0);
+  struct Case {
+    int code;
+    int status;
+    int nodes;  // -1: output untouched
+    int quadratic;
+  };
+  const Case cases[] = {{0, 6, -1, -1}, {1, 1, -1, -1}, {2, 1, 3, 0}, {3, 1, 4, 0},
+                        {4, 1, 6, 1},   {5, 1, 8, 1},   {6, 1, 6, 1}, {7, 1, 8, 1},
+                        {8, 1, 5, 0},   {9, 1, -1, -1}};
+  for (const Case& c : cases) {
+    sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), c.code);
+    int nodes = -1, quad = -1;
+    EXPECT_EQ(AitGetFaceNumNodes(f, &nodes), c.status) << c.code;
+    EXPECT_EQ(nodes, c.nodes) << c.code;
+    EXPECT_EQ(AitGetFaceElemType(f, &quad), c.status) << c.code;
+    EXPECT_EQ(quad, c.quadratic) << c.code;
   }
 }
 
