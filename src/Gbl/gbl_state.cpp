@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "Ait/ait.h"
+#include "Ait/Ait.h"
 #include "Ait/ait_analysis.h"
 #include "Elc/elc.h"
 #include "Err/err.h"
