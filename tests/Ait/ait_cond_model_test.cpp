@@ -174,6 +174,10 @@ TEST_F(AitCondModel, FixityByNodeNumber) {
   EXPECT_EQ(AitPtHasKinBC(n, kin), 1);
   EXPECT_EQ(kin[2], aitTrue);
   EXPECT_EQ(AitPtHasKinBC(0, kin), 8);
+  aitBC bc{};
+  EXPECT_EQ(AitGetPointBC(n, &bc), 1);
+  EXPECT_EQ(bc.num_comp, 6);
+  EXPECT_EQ(AitGetPointBC(ait_num_nodes + 1, &bc), 8);
   EXPECT_EQ(AitFaceHasKinBC(0, kin), 9);
   int ekin[3];
   EXPECT_EQ(AitEdgeHasKinBC(1, 5, ekin), 9);
@@ -255,7 +259,7 @@ TEST_F(AitCondModel, SampledStressesBecomeTractionsReversedOnTheOtherCrackSide) 
 }
 
 TEST_F(AitCondModel, ManyCodesInOneRecord) {
-  // Twenty values in one record: all dispatched, the last traction kept.
+  // Fifteen values in one record: all dispatched, the traction kept.
   ASSERT_TRUE(kt::ait_read_cube());
   ASSERT_EQ(AitInitialize(aitGET), 1);
   std::vector<int> codes;
