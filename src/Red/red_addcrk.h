@@ -78,3 +78,28 @@ int red_a_gensurfcrk(int n_crke, int n_frne, Edge** e_crk, Vertex* v_begin, Vert
 int red_a_surfcrk(OdcObject crkobj, int n_crke, int n_frne, Edge** e_geo, Vertex** v_geo,
                   Vertex* vtip0_geo, Vertex* vtip1_geo, Geo_type type, Tplgy_pts* vts,
                   Intrp_pts* pts, int tip0_offset, Edge** efrnt_geo, Vertex** vfrnt_geo);
+
+// ---------------------------------------------------------------------------
+// Nucleation of a crack by its kind; each returns 1 when the crack was
+// made, 0 when a check refused it, or the failing step's status (patches
+// embedded before a failure stay).
+
+// A part-through crack: one B-spline face over the crack-edge line (n_crke
+// GEO edges e_list from vtip0 to vtip1, v_list the n_crke - 1 vertices
+// between them) and the front frntpts (from vtip1 back to vtip0), whose
+// inner corners are corners[0] and corners[1] (CORNCRK_V_NOTFOUND when one
+// is not on the line).
+int red_ncl_partthrucrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_list,
+                        Vertex* vtip0, Vertex* vtip1, Vertex** corners, Intrp_pts* frntpts);
+// A corner crack about vcorn, a vertex of the crack-edge line at least two
+// edges from either tip: one to three triangular patches at the corner (by
+// the angle the line turns through there) and a B-spline face for the rest.
+// Refusals: CORNCRK_REQ_4_EDGS, CORNCRK_V_NOTFOUND, BAD_CORNCRK_V,
+// BAD_CORNCRK_RADIUS.
+int red_ncl_pennysurfcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_list,
+                         Vertex* vtip0, Vertex* vtip1, Vertex* vcorn, Intrp_pts* frntpts);
+// An interior penny crack: centre pennyctr (x, y, z) and four front points
+// pennypts (x, y, z each) in order around it; four triangular patches about
+// the centre inside a ring of four B-spline patches, whose outer arcs
+// (elliptical, about the centre) are the front.
+int red_ncl_intrpennycrk(OdcObject crkobj, double tol, float* pennyctr, float* pennypts);
