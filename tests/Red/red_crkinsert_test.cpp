@@ -14,6 +14,7 @@
 #include "Gbl/gbl_facecol.h"
 #include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
+#include "Red/red_gensurf.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
@@ -22,6 +23,7 @@
 #include "support/crack_models.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
+#include "Utl/utl_mem.h"
 
 namespace {
 
@@ -244,6 +246,23 @@ TEST_F(CrackInsert, SurfaceCrackAlongABlockEdge) {
   EXPECT_EQ(crknum(EDGE, twin), key);
   ASSERT_EQ(faces_coded(0x0101).size(), 1u);
   EXPECT_EQ(crknum(FACE, faces_coded(0x0101)[0]), key);
+  // The subregion line and front edges are straight: one subdivision
+  // segment each, between the children of their ends.
+  std::vector<Edge*> redone{line};
+  for (Edge* e : kt::red_level_edges(0))
+    if (code_of(EDGE, e) == 3) redone.push_back(e);
+  for (Edge* e : redone) {
+    Edge* srg = kt::red_child(kt::red_child(e, 0), 1);
+    ASSERT_NE(srg, nullptr);
+    Edge* sdv = kt::red_child(srg, 2);
+    ASSERT_NE(sdv, nullptr);
+    Vertex *a, *b, *c, *d;
+    red_g_ve(srg, &a, &b);
+    red_g_ve(sdv, &c, &d);
+    Vertex* ca = kt::red_child(a, 2);
+    Vertex* cb = kt::red_child(b, 2);
+    EXPECT_TRUE((c == ca && d == cb) || (c == cb && d == ca));
+  }
 }
 
 TEST_F(CrackInsert, ExtendingAnInteriorCrackAlongItsFront) {
@@ -326,6 +345,43 @@ TEST_F(CrackInsert, CornerOnTheMainSideOfATornCrackIsRefused) {
   EXPECT_EQ(red_reports()[0], report("NO_CRK_INTERACTION", "red_addcrk : A crack face was found interacting with ",
                                      "another crack face not at their boundaries."));
   EXPECT_EQ(sections(), was);
+}
+
+TEST_F(CrackInsert, TwistedInteriorCrackOnItsBsplineGrid) {
+  ASSERT_TRUE(kt::crk_block().ok);
+  const std::vector<kt::RedCounts> before = kt::red_all_counts();
+  // Four corners off one plane, joined by straight point lists.
+  std::vector<GeoPoint> c = {{0.2f, 0.3f, 0.3f}, {0.2f, 0.7f, 0.3f}, {0.3f, 0.7f, 0.7f}, {0.2f, 0.3f, 0.7f}};
+  std::vector<std::vector<GeoPoint>> lists;
+  std::vector<Intrp_pts> edg;
+  for (size_t i = 0; i < 4; ++i) lists.push_back({c[i], c[(i + 1) % 4]});
+  for (auto& l : lists) edg.push_back({1, 0, &l[0].x});
+  Vertex* verts[4] = {};
+  Edge* edges[4] = {};
+  int fv[4] = {0, 0, 0, 0}, fe[4] = {0, 0, 0, 0}, corner_id[4] = {0, 1, 2, 3};
+  int n_corners = 0;
+  Geo_type type = FREE_GEOT;
+  ASSERT_EQ(red_get_intrfacetype(4, c.data(), edges, fe, edg.data(), &n_corners, &type), 1);
+  ASSERT_EQ(type, BSPL_FACE);
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts grid{0, 0, nullptr};
+  ASSERT_EQ(red_gen_bsplintrface(4, verts, edges, fv, fe, corner_id, edg.data(), 2, 6, &vts, &grid), 1);
+  const int r = red_a_crk(crk_, 1e-4, BSPL_FACE, &vts, &grid);
+  utl_free(vts.points);
+  utl_free(grid.points);
+  ASSERT_EQ(r, 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(kt::red_counts(k).faces, before[static_cast<size_t>(k)].faces + 2);
+    EXPECT_EQ(kt::red_counts(k).regions, before[static_cast<size_t>(k)].regions + 1);
+  }
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(faces_coded(0x0101).size(), 1u);
+  auto* d = reinterpret_cast<Fgeomdesc_attr*>(
+      red_sas_msg(FACE, 0, GET_F_GEOMDESC, faces_coded(0x0101)[0]->a_ptr, 0, 0, 0));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->geo_type, BSPL_FACE);
 }
 
 }  // namespace
