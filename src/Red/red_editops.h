@@ -51,11 +51,5 @@ int red_set_shvt_parcoords(Vertex* v);
 // 0 for any other vertex.
 int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par);
 
-// Builds a B-spline net over a circuit of n boundary vertices and edges
-// with four corners (indices into v_list), extra interior points or null,
-// and min_seg .. max_seg segments a side; writes the boundary vertex
-// coordinates and the net (heap blocks of the caller). 0 after
-// BAD_INTRFC_VERT for an unusable vertex.
-int red_gen_bsplintrface(int n, Vertex** v_list, Edge** e_list, int* v_found, int* e_found,
-                         int corners[4], GeoPoint* extra, int min_seg, int max_seg,
-                         Tplgy_pts* vts, Intrp_pts* pts);
+// The B-spline grids of new faces are built by red_gen_bsplintrface
+// (red_gensurf.h).

@@ -2,6 +2,7 @@
 // net of one new surface; the net's interior points are moved onto the two
 // old surfaces (the modeller keeps them where the builder put them).
 #include "Red/red_editops.h"
+#include "Red/red_gensurf.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_splface.h"

@@ -3,6 +3,7 @@
 // hierarchy, node normals and region template flags.
 #include <cmath>
 
+#include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
 #include "Red/red_glue.h"
 #include "Red/red_supcrk_faces.h"
@@ -70,6 +71,14 @@ void face_set_crack_obj(Face* f, OdcObject obj) {
 void edge_set_crack_obj(Edge* e, OdcObject obj) {
   if (e->a_ptr) sas_SetCrkGeoEdge(e, obj);
 }
+int edge_crack_obj(Edge* e, OdcObject* obj) {
+  *obj = 0;
+  if (e->a_ptr == nullptr) return 0;
+  OdcObject o = 0;
+  if (sas_GetCrkGeoEdge(e, &o) != 1) return 0;
+  *obj = o;
+  return 1;
+}
 
 bool unit(const GeoPoint& n, GeoPoint* out) {
   double len = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
@@ -119,4 +128,5 @@ void sas_install_chk_hooks() {
   red_vertex_in_crack_obj = vertex_in_crack_obj;
   red_face_set_crack_obj = face_set_crack_obj;
   red_edge_set_crack_obj = edge_set_crack_obj;
+  red_edge_crack_obj = edge_crack_obj;
 }

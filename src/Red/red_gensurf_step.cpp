@@ -1,4 +1,5 @@
-// Parameter steps of the B-spline nets of new faces.
+// Parameter steps of the B-spline grids of new faces and the scaling of
+// their knots.
 #include "Red/red_geom.h"
 
 namespace {
