@@ -5,6 +5,7 @@
 // the refusals that leave the model as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "Red/red_ops.h"
 #include "Red/red_supcrk_links.h"
 #include "Red/red_upkeep.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
@@ -478,6 +480,211 @@ TEST_F(CrackGenOps, LoopFailingAtALaterEdgeLeavesNothingOnEitherSheet) {
     EXPECT_LEVEL_SOUND(MSH_MODEL);
   }
   EXPECT_EQ(failed, 1);
+}
+
+// The distinct parameter blocks of a vertex's uses.
+size_t blocks_of(Vertex* v) {
+  std::vector<Attr_ptr> seen;
+  for (Vertexuse* vu : kt::red_uses_of(v))
+    if (std::find(seen.begin(), seen.end(), vu->a_ptr) == seen.end()) seen.push_back(vu->a_ptr);
+  return seen.size();
+}
+
+TEST_F(CrackGenOps, SplitEdgesGetPairsOfTheirKindAndMergeBack) {
+  struct Case {
+    const char* name;
+    bool diagonal;  // split the surface edge drawn from the mouth to the front
+    int main_code;
+    int other_code;
+    size_t blocks;  // parameter blocks of the new vertex's uses
+    GeoPoint at;
+    float uv[2];
+  } cases[] = {
+      {"mouth edge", false, 0x0102, 0x1002, 2, {0.5f, 0.0f, 0.25f}, {0.25f, 0.0f}},
+      {"surface edge", true, 0x0101, 0x1001, 1, {0.5f, 0.25f, 0.5f}, {0.5f, 0.25f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::geo_init();
+    ASSERT_TRUE(torn_half());
+    red_setmodel(MSH_MODEL);
+    Vertex* c0 = vertex_on(f_, kMouth0);
+    Vertex* far = vertex_on(f_, c.diagonal ? kTip1 : kMouth1);
+    if (c.diagonal) {
+      ASSERT_EQ(mesh_edge(kt::red_msh_point(f_, c0), kt::red_msh_point(f_, far)), 1);
+      red_setmodel(MSH_MODEL);
+    }
+    Edge* e = edge_between(c0, far);
+    ASSERT_NE(e, nullptr);
+    const kt::RedCounts before = kt::red_counts(4);
+    red_setmodel(MSH_MODEL);
+    Edge* newe = nullptr;
+    Vertex* newv = nullptr;
+    const float r = c.diagonal ? 0.5f : 0.25f;
+    ASSERT_EQ(red_genesplit(e, c0, PtCoord{c.at.x, c.at.y, c.at.z}, r, &newe, &newv), 1);
+    EXPECT_EQ(kt::red_check_invariants(), "");
+    ASSERT_NE(newe, nullptr);
+    ASSERT_NE(newv, nullptr);
+    EXPECT_TRUE(has_end(newe, c0));
+    EXPECT_TRUE(has_end(newe, newv));
+    EXPECT_TRUE(near(kt::red_xyz(newv), c.at));
+    Edge* me = mate_of(EDGE, newe);
+    Vertex* mv = mate_of(VERTEX, newv);
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(mv, nullptr);
+    EXPECT_EQ(mate_of(EDGE, me), newe);
+    EXPECT_EQ(mate_of(VERTEX, mv), newv);
+    EXPECT_TRUE(has_end(me, mate_of(VERTEX, c0)));
+    EXPECT_TRUE(has_end(me, mv));
+    EXPECT_TRUE(near(kt::red_xyz(mv), c.at));
+    EXPECT_EQ(code_of(EDGE, newe), c.main_code);
+    EXPECT_EQ(code_of(VERTEX, newv), c.main_code);
+    EXPECT_EQ(code_of(EDGE, me), c.other_code);
+    EXPECT_EQ(code_of(VERTEX, mv), c.other_code);
+    EXPECT_EQ(kt::red_counts(4).vertices, before.vertices + 2);
+    EXPECT_EQ(kt::red_counts(4).edges, before.edges + 2);
+    EXPECT_EQ(blocks_of(newv), c.blocks);
+    EXPECT_EQ(blocks_of(mv), c.blocks);
+    Map_pnt m = kt::red_msh_point(f_, newv);
+    EXPECT_FLOAT_EQ(m.u, c.uv[0]);
+    EXPECT_FLOAT_EQ(m.v, c.uv[1]);
+    Map_pnt mm = kt::red_msh_point(fm_, mv);
+    EXPECT_FLOAT_EQ(mm.u, c.uv[0]);
+    EXPECT_FLOAT_EQ(mm.v, c.uv[1]);
+    // Merged back at the corner on both sheets.
+    red_setmodel(MSH_MODEL);
+    ASSERT_EQ(red_genemerge(newe, c0), 1);
+    EXPECT_EQ(kt::red_check_invariants(), "");
+    const kt::RedCounts now = kt::red_counts(4);
+    EXPECT_EQ(now.vertices, before.vertices);
+    EXPECT_EQ(now.edges, before.edges);
+  }
+}
+
+TEST_F(CrackGenOps, MergeAtAVertexOfThreeEdgesChangesNothing) {
+  ASSERT_TRUE(torn_half());
+  red_setmodel(MSH_MODEL);
+  Vertex* c0 = vertex_on(f_, kMouth0);
+  Vertex* c1 = vertex_on(f_, kMouth1);
+  Edge* mouth = edge_between(c0, c1);
+  ASSERT_NE(mouth, nullptr);
+  const std::string before = sections();
+  red_setmodel(MSH_MODEL);
+  EXPECT_EQ(red_genemerge(mouth, c1), 0);  // c0 has three edges
+  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  EXPECT_LEVEL_SOUND(MSH_MODEL);
+}
+
+TEST_F(CrackGenOps, BranchEdgeSplitsIntoOneRingOfEdgesAndOneOfVertices) {
+  kt::RedCube cube = kt::red_unit_cube();
+  ASSERT_TRUE(cube.ok);
+  red_setmodel(GEO_MODEL);
+  Vertex* v = kt::red_level_vertices(0).front();
+  std::vector<Edge*> ring(3);
+  int ne = 0;
+  red_g_nev(v, &ne);
+  ASSERT_EQ(ne, 3);
+  red_g_evlist(v, ring.data(), 3);
+  for (Edge* e : ring) red_sas_msg(EDGE, 0, SET_FRAC_CODE, e->a_ptr, 4, 0, 0);
+  ASSERT_EQ(sas_EdgeSetBranchMates(3, ring.data()), 1);
+  // A vertex ring of two members beside a ring of three edges is refused.
+  Vertex* other = kt::red_level_vertices(0).back();
+  Vertex* pair[2] = {v, other};
+  sas_VtSetBranchMates(2, pair);
+  std::string before = sections();
+  red_setmodel(GEO_MODEL);
+  Edge* newe = nullptr;
+  Vertex* newv = nullptr;
+  const GeoPoint p0 = kt::red_xyz(v);
+  EXPECT_EQ(red_genesplit(ring[0], v, PtCoord{p0.x, p0.y, p0.z}, 0.0, &newe, &newv), 0);
+  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  for (Vertex* x : pair) {
+    red_sas_msg(VERTEX, 0, SET_BRANCH_MATE_PTR, x->a_ptr, 0, 0, 0);
+    red_sas_msg(VERTEX, 0, SET_BRANCH_MATE_FST, x->a_ptr, 0, 0, 0);
+  }
+  const kt::RedCounts counts = kt::red_counts(0);
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_genesplit(ring[0], v, PtCoord{p0.x, p0.y, p0.z}, 0.0, &newe, &newv), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  red_setmodel(GEO_MODEL);
+  EXPECT_EQ(kt::red_counts(0).edges, counts.edges + 3);
+  EXPECT_EQ(kt::red_counts(0).vertices, counts.vertices + 3);
+  const std::vector<Edge*> er = red_edge_branch_ring(newe);
+  const std::vector<Vertex*> vr = red_vertex_branch_ring(newv);
+  ASSERT_EQ(er.size(), 3u);
+  ASSERT_EQ(vr.size(), 3u);
+  EXPECT_EQ(er.front(), newe);
+  EXPECT_EQ(vr.front(), newv);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(code_of(EDGE, er[i]), 0x0004) << i;
+    EXPECT_EQ(code_of(VERTEX, vr[i]), 0x0005) << i;
+    EXPECT_TRUE(has_end(er[i], v)) << i;
+    EXPECT_TRUE(has_end(er[i], vr[i])) << i;
+  }
+}
+
+TEST_F(CrackGenOps, DeletedEdgesGoOnBothSheetsAndFrontVerticesStay) {
+  ASSERT_TRUE(torn_half());
+  red_setmodel(MSH_MODEL);
+  const kt::RedCounts before = kt::red_counts(4);
+  red_setmodel(MSH_MODEL);
+  Vertex* c0 = vertex_on(f_, kMouth0);
+  Vertex* t1 = vertex_on(f_, kTip1);
+  Vertex* t0 = vertex_on(f_, kTip0);
+  struct Case {
+    const char* name;
+    bool dangling;
+    int f_deleted;
+  } cases[] = {{"edge across the face", false, 1}, {"dangling edge from the front", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    red_setmodel(MSH_MODEL);
+    const Map_pnt inner = kt::red_face_point(f_, 0.4f, 0.3f);
+    if (c.dangling)
+      ASSERT_EQ(mesh_edge(kt::red_msh_point(f_, t0), inner), 1);
+    else
+      ASSERT_EQ(mesh_edge(kt::red_msh_point(f_, c0), kt::red_msh_point(f_, t1)), 1);
+    red_setmodel(MSH_MODEL);
+    Edge* e = c.dangling ? edge_between(t0, main_vertex_at({inner.x, inner.y, inner.z}))
+                         : edge_between(c0, t1);
+    ASSERT_NE(e, nullptr);
+    red_setmodel(MSH_MODEL);
+    int f_deleted = -1;
+    ASSERT_EQ(red_d_genev(e, f_, &f_deleted), 1);
+    EXPECT_EQ(f_deleted, c.f_deleted);
+    EXPECT_LEVEL_SOUND(MSH_MODEL);
+    const kt::RedCounts now = kt::red_counts(4);
+    EXPECT_EQ(now.vertices, before.vertices);
+    EXPECT_EQ(now.edges, before.edges);
+    EXPECT_EQ(now.faces, before.faces);
+    red_setmodel(MSH_MODEL);
+    EXPECT_EQ(vertex_on(f_, kTip0), t0);
+    EXPECT_EQ(vertex_on(fm_, kTip0), t0);
+    EXPECT_EQ(vertex_on(f_, kTip1), t1);
+  }
+}
+
+TEST_F(CrackGenOps, DeletedVertexGoesWithItsMateAndTheFaceIsCleaned) {
+  ASSERT_TRUE(torn_half());
+  red_setmodel(MSH_MODEL);
+  const kt::RedCounts before = kt::red_counts(4);
+  red_setmodel(MSH_MODEL);
+  const Map_pnt a = kt::red_face_point(f_, 0.3f, 0.2f);
+  const Map_pnt b = kt::red_face_point(f_, 0.6f, 0.3f);
+  ASSERT_EQ(mesh_edge(a, b), 1);
+  red_setmodel(MSH_MODEL);
+  Vertex* v = main_vertex_at({a.x, a.y, a.z});
+  ASSERT_NE(v, nullptr);
+  Face* surv = nullptr;
+  ASSERT_EQ(red_d_genv(v, &surv), 1);
+  EXPECT_EQ(surv, f_);
+  EXPECT_LEVEL_SOUND(MSH_MODEL);
+  const kt::RedCounts now = kt::red_counts(4);
+  EXPECT_EQ(now.vertices, before.vertices);
+  EXPECT_EQ(now.edges, before.edges);
+  red_setmodel(MSH_MODEL);
+  EXPECT_EQ(mate_of(FACE, f_), fm_);
+  EXPECT_EQ(mate_of(FACE, fm_), f_);
 }
 
 }  // namespace
