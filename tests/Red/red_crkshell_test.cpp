@@ -170,6 +170,60 @@ TEST_F(ShellCrack, ChainsInsideAndAcrossThePlate) {
   }
 }
 
+// A crack inside the plate grown to its free edge: the tip the new chain
+// starts from opens, and the sides run on along both parts.
+TEST_F(ShellCrack, CrackGrownFromItsTipToTheFreeEdge) {
+  const kt::CrkPlate p = kt::crk_plate();
+  ASSERT_TRUE(p.ok);
+  Edge* first[1] = {kt::crk_plate_edge(p, 1, 1, 2, 1)};
+  Face* below1[1] = {p.cell[1][0]};
+  OdcBool tip0 = 7, tip1 = 7;
+  ASSERT_EQ(red_ncl_shellcrk(crk_, 1, first, 1, below1, p.point[1][1], p.point[2][1], &tip0,
+                             &tip1),
+            1);
+  ASSERT_EQ(tip0, 1u);
+  ASSERT_EQ(tip1, 1u);
+  red_setmodel(GEO_MODEL);
+  Edge* grown[1] = {kt::crk_plate_edge(p, 2, 1, 3, 1)};
+  ASSERT_NE(grown[0], nullptr);
+  Face* below2[1] = {p.cell[2][0]};
+  ASSERT_EQ(red_ncl_shellcrk(crk_, 1, grown, 1, below2, p.point[2][1], p.point[3][1], &tip0,
+                             &tip1),
+            1);
+  EXPECT_MODEL_SOUND();
+  EXPECT_EQ(tip0, 0u);  // the old tip opened
+  EXPECT_EQ(tip1, 0u);
+  red_setmodel(GEO_MODEL);
+  EXPECT_NE(mate_of(VERTEX, p.point[2][1]), nullptr);
+  EXPECT_EQ(mate_of(VERTEX, p.point[1][1]), nullptr);
+  EXPECT_EQ(code_of(VERTEX, p.point[1][1]) & 0xff, 4);
+  int n_main = 0, n_other = 0;
+  for (Edge* e : kt::red_level_edges(0)) {
+    if (!red_edge_in_crack_obj(e, crk_)) continue;
+    const int w = code_of(EDGE, e);
+    n_main += w == 0x0102 ? 1 : 0;
+    n_other += w == 0x1002 ? 1 : 0;
+    Edge* m = mate_of(EDGE, e);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(code_of(EDGE, m), w == 0x0102 ? 0x1002 : 0x0102);
+  }
+  EXPECT_EQ(n_main, 2);
+  EXPECT_EQ(n_other, 2);
+  // The two main-side edges meet at one vertex.
+  std::vector<Vertex*> ends;
+  for (Edge* e : kt::red_level_edges(0))
+    if (red_edge_in_crack_obj(e, crk_) && code_of(EDGE, e) == 0x0102) {
+      Vertex *a, *b;
+      red_g_ve(e, &a, &b);
+      ends.push_back(a);
+      ends.push_back(b);
+    }
+  int shared = 0;
+  for (size_t i = 0; i < ends.size(); ++i)
+    for (size_t j = i + 1; j < ends.size(); ++j) shared += ends[i] == ends[j] ? 1 : 0;
+  EXPECT_EQ(shared, 1);
+}
+
 // The edge shared by the halves A and B and face C is an edge of three
 // faces.
 TEST_F(ShellCrack, EdgeOfThreeUnlistedFacesIsRefused) {
