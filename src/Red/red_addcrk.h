@@ -10,6 +10,7 @@
 // or be refused by the face tear) and so are the edges (none may carry more
 // than four outward uses once the faces are torn); a refusal found there
 // changes nothing.
+#include "Red/red_geom.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
 
@@ -28,8 +29,6 @@ int red_tear_crack(OdcObject crkobj, struct _gblFaceCollection* faces);
 
 // ---------------------------------------------------------------------------
 // Insertion of one crack face given by its corners and surface data
-
-#include "Red/red_geom.h"
 
 // Per level, on the current model: a closed front of n_frne new edges and
 // vertices in region r (vertex i at coords[i], edge i from vertex i to
@@ -103,3 +102,16 @@ int red_ncl_pennysurfcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v
 // the centre inside a ring of four B-spline patches, whose outer arcs
 // (elliptical, about the centre) are the front.
 int red_ncl_intrpennycrk(OdcObject crkobj, double tol, float* pennyctr, float* pennypts);
+
+// A shell crack: opens the shell model along the chain of n_edges GEO
+// edges (in order from v_begin to v_end) on all five levels. f_list (n_faces
+// GEO faces) are the faces on one side of the cut; an edge of three or more
+// faces must border one of them, else nothing changes and the answer is 0.
+// Every chain edge becomes a pair of eOpenBdry mates owned by crk_obj;
+// every vertex where the cut opens a pair of vOpenBdry mates; a chain end
+// left joined becomes a tip (vMixedBdry), reported in *is_tip0 (v_begin)
+// and *is_tip1 (v_end). The sides are then named along the whole crack
+// from a tip. 1 when the chain was opened; 0 when a step failed (what was
+// torn stays torn). GEO current after.
+int red_ncl_shellcrk(OdcObject crk_obj, int n_edges, Edge** e_list, int n_faces, Face** f_list,
+                     Vertex* v_begin, Vertex* v_end, OdcBool* is_tip0, OdcBool* is_tip1);

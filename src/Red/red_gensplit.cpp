@@ -60,7 +60,7 @@ void split_par(Edgeuse* x, float r, float par[2]) {
 
 // The split proper, without the crack dispatch.
 int split_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** newe,
-                   Vertex** newv) {
+                   Vertex** newv, bool per_face = false) {
   const int code = frac_code(e);
   if (red_esplit(e, v, newe, newv) != 1) return 0;
   set_xyz(*newv, v_coord);
@@ -72,7 +72,8 @@ int split_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** 
   Edgeuse* start = e->eeu_ptr;
   if (tail(start) != *newv) start = start->eueu_mate_ptr;
   Face *f0 = nullptr, *f1 = nullptr;
-  if (red_i_manife(e, &f0, &f1) && f0 != f1 && red_face_geomdesc(f0) == red_face_geomdesc(f1)) {
+  if (!per_face && red_i_manife(e, &f0, &f1) && f0 != f1 &&
+      red_face_geomdesc(f0) == red_face_geomdesc(f1)) {
     // One surface: one block for every use of the new vertex.
     float par[2];
     split_par(start, r, par);
@@ -107,6 +108,11 @@ int red_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** n
   if (red_edge_branch_first(e) != nullptr)
     return red_genbranchesplit(e, v, v_coord, ratio_uv, newe, newv);
   return split_in_faces(e, v, v_coord, ratio_uv, newe, newv);
+}
+
+int red_genesplit_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, int per_face,
+                           Edge** newe, Vertex** newv) {
+  return split_in_faces(e, v, v_coord, ratio_uv, newe, newv, per_face != 0);
 }
 
 int red_genesplitNoCrk(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** newe,
@@ -145,6 +151,10 @@ int red_genemerge(Edge* e_del, Vertex* v_surv) {
   if (red_sas_edge(TST_MAIN_CRKSIDE, e_del->a_ptr, 0, 0) == 1)
     return red_gencrkemerge(e_del, v_surv);
   if (red_edge_branch_first(e_del) != nullptr) return red_genbranchemerge(e_del, v_surv);
+  return red_genemergeNoCrk(e_del, v_surv);
+}
+
+int red_genemergeNoCrk(Edge* e_del, Vertex* v_surv) {
   Vertex *a, *b;
   red_g_ve(e_del, &a, &b);
   if (v_surv != a && v_surv != b) return 0;

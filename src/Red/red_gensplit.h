@@ -59,3 +59,10 @@ int red_genbranchemerge(Edge* e_del, Vertex* v_surv);
 int red_dcrk_genev(Edge* e, Face* f_surv, int* f_deleted);
 int red_dcrk_genv(Vertex* v, Face** surv_face);
 int red_homogcrkface(Face* f);
+
+// The split and the merge in faces without the wire, crack and branch
+// dispatch. per_face 1 gives every face around the edge its own parameter
+// block for the new vertex, even where the edge lies on one surface.
+int red_genesplit_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, int per_face,
+                           Edge** newe, Vertex** newv);
+int red_genemergeNoCrk(Edge* e_del, Vertex* v_surv);

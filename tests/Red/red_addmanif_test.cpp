@@ -356,8 +356,8 @@ TEST_F(AddFaces, SymmetryFaceGivesCodeOne) {
   EXPECT_EQ(frac_code(VERTEX, s.corner[1]->a_ptr), 0);
 }
 
-// A face on a crack side is handed to the crack variants, which make
-// nothing yet: no report of the generic operators, nothing changed.
+// A face on a crack side is handed to the crack variants: a face with no
+// crack mate gets their refusals and nothing changes.
 TEST_F(AddFaces, CrackFaceGoesToTheCrackVariants) {
   kt::RedMeshedSquare s = kt::red_meshed_square();
   ASSERT_TRUE(s.ok);
@@ -373,7 +373,8 @@ TEST_F(AddFaces, CrackFaceGoesToTheCrackVariants) {
     Vertex* bdry[2] = {nullptr, nullptr};
     EXPECT_EQ(red_a_mf(2, two, bdry, s.sdv), 0);  // LESS_AGL_3_EDGES otherwise
   });
-  EXPECT_EQ(out, "");
+  for (const char* m : {"NO_AMNFE_SELFLOOP", "NOT_AMNFE_SAMEFACE", "LESS_AGL_3_EDGES"})
+    EXPECT_NE(out.find(m), std::string::npos) << m << "\n" << out;
   EXPECT_TRUE(snapshot() == before);
   EXPECT_MODEL_SOUND();
 }

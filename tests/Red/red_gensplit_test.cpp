@@ -213,8 +213,8 @@ TEST_F(GenSplit, MainCrackSideSplitWithoutDispatch) {
 }
 
 // Which path an operator takes: an entity of the main crack side or of a
-// branch ring goes to the crack variant (which refuses and changes
-// nothing), an edge of the other crack side takes the plain path. Each
+// branch ring goes to the crack variant (which refuses an entity with no
+// mate or ring partner and changes nothing), an edge of the other crack side takes the plain path. Each
 // case prepares the model and returns the operation.
 TEST_F(GenSplit, Dispatch) {
   using Op = std::function<int()>;
@@ -244,6 +244,7 @@ TEST_F(GenSplit, Dispatch) {
     const char* name;
     std::function<Op(kt::GeoSolid&)> prep;
     int result;
+    bool changes = true;  // a successful operation changes the model
   };
   const Case cases[] = {
       {"split, main crack side",
@@ -317,7 +318,8 @@ TEST_F(GenSplit, Dispatch) {
          Face* f = t.f[0];
          return [f] { return red_homogface(f); };
        },
-       0},
+       1,
+       false},  // already clean: the crack variant keeps it and answers 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +330,7 @@ TEST_F(GenSplit, Dispatch) {
     Op op = c.prep(t);
     const std::vector<int> before = kt::mb_counts();
     EXPECT_EQ(op(), c.result);
-    if (c.result == 0)
+    if (c.result == 0 || !c.changes)
       EXPECT_EQ(kt::mb_counts(), before);
     else
       EXPECT_NE(kt::mb_counts(), before);
