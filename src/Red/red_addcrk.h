@@ -10,9 +10,9 @@
 // or be refused by the face tear) and so are the edges (none may carry more
 // than four outward uses once the faces are torn); a refusal found there
 // changes nothing.
-#include "Red/red_geom.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
+#include "Red/red_geom.h"
 
 struct _gblFaceCollection;
 
