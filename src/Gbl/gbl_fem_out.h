@@ -1,0 +1,3 @@
+#pragma once
+// Boundary conditions, loads and the neutral-file writers of the
+// finite-element export.
