@@ -10,6 +10,8 @@
 // position in global_nodes and an element's position in elem_table are
 // the numbers of every FE file written or read back. All positions and
 // numbers are 0-based; arrays come from the program's heap (utl_malloc).
+#include <vector>
+
 #include "Gas/gas.h"
 #include "Gbl/gbl_fem_hash.h"
 
@@ -231,6 +233,10 @@ void TransformRotationAngles(const float* T, float* a, float* b, float* c);
 // Sets cs->T and the angles (radians) from the three axes: 1, or 0 (both
 // untouched) when an axis has zero length.
 int DefineTransRot(FemCoordSys* cs);
+
+// The sub-domain regions that can hold a volume mesh, in walking order:
+// every region but the first (the outer region) and the crack voids.
+std::vector<region_desc*> gbl_fem_sdm_regions();
 
 // The materials, cohesive surfaces, boundary-condition numbers and
 // coordinate systems of gbl_fem_initialize (each has no failure).
