@@ -46,9 +46,10 @@ std::vector<int> table_keys(int count, First first, Next next) {
 }  // namespace
 
 std::vector<Region*> gbl_fem_sdm_regions() {
+  std::vector<Region*> out;
+  if (red_i_emptydb()) return out;
   redPushModel();
   red_setmodel(SDM_MODEL);
-  std::vector<Region*> out;
   Model* m = nullptr;
   red_getcurrmodel(&m);
   if (m && red_model_level(m) == SDM_MODEL) {
@@ -191,10 +192,12 @@ void gbl_fem_define_cohesive(int mode) {
     handles.push_back(cs.cohsurf_handle);
   }
 
-  redPushModel();
-  red_setmodel(MSH_MODEL);
   Model* m = nullptr;
-  red_getcurrmodel(&m);
+  redPushModel();
+  if (!red_i_emptydb()) {
+    red_setmodel(MSH_MODEL);
+    red_getcurrmodel(&m);
+  }
   if (m && red_model_level(m) == MSH_MODEL) {
     for (Face* f : walk<Face>(FACE)) {
       sasTopEntity top = {};
