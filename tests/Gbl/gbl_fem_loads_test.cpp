@@ -262,7 +262,7 @@ TEST_F(FemLoads, ForcesInUserCoordinateSystems) {
   for (int i = 0; i < 9; ++i) t.cs[0].T[i] = i % 4 == 0 ? 1.0f : 0.0f;
   t.nodes[0].bc_num = vt_bc({{T, T, T, F, T, T}, {10, 90, 0, 0}}, 1, 3);
   const std::string text = write();
-  EXPECT_NE(text.find("0  y           10\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0  y  " + std::string(10, ' ') + "10\n"), std::string::npos) << text.substr(text.find("#FBC"));
   double y = 0, z = 0;
   int zs = 0;
   for (const kt::FemFbcRec& r : file.fbc) {
