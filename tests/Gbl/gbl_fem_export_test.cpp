@@ -148,4 +148,46 @@ TEST_F(FemExport, ShellCommandWithoutAShellRegionFails) {
   EXPECT_FALSE(exists(dir.file("shell.sfem")));
 }
 
+TEST_F(FemExport, CohesiveSurfaceBetweenTwoBoxesGivesFacePairs) {
+  kt::FemModel F = kt::fem_meshed_boxes(
+      {{{0, 0, 0}, {2, 2, 1}, {2, 2, 1}}, {{0, 0, 1}, {2, 2, 2}, {2, 2, 1}}}, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  gasCohSurf cs = {};
+  int k = -1;
+  ASSERT_TRUE(gas_NewCohSurf("glue", &cs, &k));
+  cs.cohsurf_handle->num_face = 1;
+  cs.cohsurf_handle->faces = static_cast<face_desc**>(utl_calloc(1, sizeof(face_desc*)));
+  cs.cohsurf_handle->faces[0] = F.M.lv[0].pieces[0].f[5];  // the first box's top
+  cs.cohsurf_handle->mat = cohsurfMat{2, 1, 30.0f, 0, 0, 0, 0.01f, 0.7f};
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  ASSERT_EQ(num_elems, 8);
+
+  kt::FemFile f;
+  const std::string text = write(&f);
+  ASSERT_EQ(f.cnt[1], 12) << text;
+  const kt::FemMatRec* glue = f.mat(num_mats + 2);
+  ASSERT_NE(glue, nullptr);
+  EXPECT_EQ(glue->type, "SFCZM");
+  EXPECT_EQ(f.cnt[2], static_cast<int>(f.mats.size()));
+  for (int e = 8; e < 12; ++e) {
+    const kt::FemElemRec& c = f.elems[e];
+    EXPECT_EQ(c.type, "SurfQuad2I");
+    EXPECT_EQ(c.mat, num_mats + 2);
+    ASSERT_EQ(c.nodes.size(), 16u);
+    // Side 1 lies over side 0 corner by corner and mid-side by mid-side,
+    // on the plane z = 1, with nodes of its own.
+    for (int i = 0; i < 4; ++i)
+      for (int half : {0, 8}) {
+        const kt::FemNodeRec& a = f.nodes[c.nodes[half + i]];
+        const kt::FemNodeRec& b = f.nodes[c.nodes[half + 4 + i]];
+        EXPECT_NEAR(a.x, b.x, 1e-6);
+        EXPECT_NEAR(a.y, b.y, 1e-6);
+        EXPECT_NEAR(a.z, 1.0, 1e-6);
+        EXPECT_NEAR(b.z, 1.0, 1e-6);
+        EXPECT_NE(c.nodes[half + i], c.nodes[half + 4 + i]);
+      }
+  }
+}
+
 }  // namespace
