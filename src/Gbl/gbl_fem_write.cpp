@@ -781,8 +781,29 @@ int fem_data_ready(int shell_flag) {
   return gbl_fem_initialize(1, shell_flag);
 }
 
+// The chosen name without its extension: the parts between dots up to the
+// first part "fem" (as gbl_output_basename splits it), kept whole however
+// long the path is, so that the ".sfem" and ".nrm" files go beside it.
 std::string base_of(const std::string& path) {
-  return gbl_output_basename(path.c_str(), ".", "fem");
+  std::string base;
+  bool first = true;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    if (dot == std::string::npos) dot = path.size();
+    const std::string tok = path.substr(start, dot - start);
+    start = dot + 1;
+    if (tok.empty()) continue;
+    if (first) {
+      base = tok;
+      first = false;
+    } else if (tok == "fem") {
+      break;
+    } else {
+      base += "." + tok;
+    }
+  }
+  return base;
 }
 
 int finish(FILE* fp, int ok) {

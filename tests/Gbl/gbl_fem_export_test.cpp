@@ -13,6 +13,7 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
+#include "Red/red.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
 #include "fem_reader.h"
@@ -146,6 +147,37 @@ TEST_F(FemExport, ShellCommandWithoutAShellRegionFails) {
   UgnSetFileBoxName(dir.file("shell").c_str());
   EXPECT_EQ(gbl_output_fem_shell(), 0);
   EXPECT_FALSE(exists(dir.file("shell.sfem")));
+  // Data built for the solid form hold no shell: the shell command does
+  // not write an empty shell file from them.
+  UgnSetFileBoxName(dir.file("solid").c_str());
+  ASSERT_EQ(gbl_output_fem(), 1);
+  UgnSetFileBoxName(dir.file("shell").c_str());
+  EXPECT_EQ(gbl_output_fem_shell(), 0);
+  EXPECT_FALSE(exists(dir.file("shell.sfem")));
+}
+
+TEST_F(FemExport, ShellCommandWritesTheThreeFilesBesideTheChosenName) {
+  // The second box has no volume mesh: it is the shell region.
+  kt::FemModel F = kt::fem_boxes({{{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}, {{1, 0, 0}, {2, 1, 1}, {2, 1, 1}}});
+  ASSERT_TRUE(F.ok);
+  red_setmodel(MSH_MODEL);
+  kt::fem_store_mesh(F.sdm[0], kt::fem_box_mesh({{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}, kt::FemSolid::Brick));
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  // A folder name long enough that the path passes 80 characters.
+  const std::string sub = dir.file(std::string(70, 'd') + ".v2");
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  UgnSetFileBoxName((sub + "/plate.fem").c_str());
+  ASSERT_EQ(gbl_output_fem_shell(), 1);
+  ASSERT_GT(num_shell_elems, 0);
+  kt::FemFile solid, shell;
+  EXPECT_EQ(kt::fem_read(sub + "/plate.fem", &solid), "");
+  EXPECT_FALSE(solid.shell);
+  EXPECT_EQ(kt::fem_read(sub + "/plate.sfem", &shell), "");
+  EXPECT_TRUE(shell.shell);
+  EXPECT_EQ(shell.cnt[0], num_shell_nodes);
+  EXPECT_EQ(shell.cnt[1], num_shell_elems);
+  EXPECT_EQ(shell.cnt[2], static_cast<int>(shell.mats.size()));
+  EXPECT_TRUE(exists(sub + "/plate.nrm"));
 }
 
 TEST_F(FemExport, CohesiveSurfaceBetweenTwoBoxesGivesFacePairs) {
