@@ -295,6 +295,22 @@ int gbl_fem_transform(unsigned force[6], float val[6], int cs_num) {
   for (int i = 0; i < num_coords; ++i)
     if (cs_table[i].num == cs_num) cs = &cs_table[i];
   if (cs == nullptr) return 0;
+  // A system given by its rotation angles keeps a zero direction-cosine
+  // matrix in cs_table: its matrix is Rx(a) Ry(b) Rz(c) of the angles.
+  float T[9];
+  bool zero = true;
+  for (int i = 0; i < 9; ++i) zero = zero && cs->T[i] == 0.0f;
+  if (zero) {
+    const double a = cs->a * kPi / 180.0, b = cs->b * kPi / 180.0, c = cs->c * kPi / 180.0;
+    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    const double cc = std::cos(c), sc = std::sin(c);
+    const double R[9] = {cb * cc,                -cb * sc,                sb,
+                         sa * sb * cc + ca * sc, -sa * sb * sc + ca * cc, -sa * cb,
+                         -ca * sb * cc + sa * sc, ca * sb * sc + sa * cc, ca * cb};
+    for (int i = 0; i < 9; ++i) T[i] = static_cast<float>(R[i]);
+  } else {
+    for (int i = 0; i < 9; ++i) T[i] = cs->T[i];
+  }
   if (cs->type == 1) {
     for (int base : {0, 3}) {
       const double r = val[base], t = val[base + 1] * kPi / 180.0;
@@ -307,7 +323,7 @@ int gbl_fem_transform(unsigned force[6], float val[6], int cs_num) {
   for (int base : {0, 3}) {
     const float v[3] = {val[base], val[base + 1], val[base + 2]};
     for (int r = 0; r < 3; ++r)
-      val[base + r] = cs->T[3 * r] * v[0] + cs->T[3 * r + 1] * v[1] + cs->T[3 * r + 2] * v[2];
+      val[base + r] = T[3 * r] * v[0] + T[3 * r + 1] * v[1] + T[3 * r + 2] * v[2];
   }
   return 1;
 }

@@ -230,14 +230,19 @@ TEST_F(FemLoads, ForcesInUserCoordinateSystems) {
     int local;
     float in[3];
     float out[3];
+    float angles[3];
   } cases[] = {
       // radius 10 at 90 degrees about the global axes
-      {1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, {10, 90, 0}, {0, 10, 0}},
-      {1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, {4, 180, 2}, {-4, 0, 2}},
+      {1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, {10, 90, 0}, {0, 10, 0}, {0, 0, 0}},
+      {1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1, {4, 180, 2}, {-4, 0, 2}, {0, 0, 0}},
       // axes turned 90 degrees about z: local x is global y
-      {0, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1, {1, 0, 0}, {0, 1, 0}},
+      {0, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
       // not local: the values stay global
-      {0, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 0, {1, 0, 0}, {1, 0, 0}},
+      {0, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 0, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+      // given by angles (zero matrix): 90 degrees about z, then about x
+      {0, {0}, 1, {1, 0, 0}, {0, 1, 0}, {0, 0, 90}},
+      {0, {0}, 1, {0, 1, 0}, {0, 0, 1}, {90, 0, 0}},
+      {1, {0}, 1, {2, 90, 0}, {-2, 0, 0}, {0, 0, 90}},
   };
   for (const Case& c : cases) {
     t.uninstall();
@@ -247,6 +252,9 @@ TEST_F(FemLoads, ForcesInUserCoordinateSystems) {
     cs.num = 3;
     cs.type = c.type;
     for (int i = 0; i < 9; ++i) cs.T[i] = c.T[i];
+    cs.a = c.angles[0];
+    cs.b = c.angles[1];
+    cs.c = c.angles[2];
     t.cs.push_back(cs);
     const int n = t.node(0, 0, 0);
     t.nodes[n].bc_num = vt_bc({{T, T, T, T, T, T}, {c.in[0], c.in[1], c.in[2]}}, c.local, 3);
