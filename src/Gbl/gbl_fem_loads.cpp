@@ -157,9 +157,11 @@ int face_corners(const FemFace* fc, int idx[4]) {
 
 // The load of a face; elems and nodes are the element and node tables its
 // element and nodes refer to.
-int face_press(int face, DistPress* dp, int layer, const FemElem* elems, const FemNode* nodes) {
+int face_press(int face, DistPress* dp, int layer, const FemElem* elems, int n_elems,
+               const FemNode* nodes, int n_nodes) {
   const FemFace* fc = &face_table[face];
   if (fc->bc_num == -1) return 0;
+  if (fc->elem < 0 || fc->elem >= n_elems) return 0;
   gasFaceBCs bc{};
   gas_GetFaceBCs(fc->bc_num, layer, &bc);
   if (fc->parent != nullptr) centre_normal(static_cast<Face*>(fc->parent), dp->normal);
@@ -191,6 +193,7 @@ int face_press(int face, DistPress* dp, int layer, const FemElem* elems, const F
   for (int k = 0; k < ncorner; ++k) {
     const int node = fc->nodes[idx[k]];
     dp->nodes[k] = node;
+    if (node < 0 || node >= n_nodes) return 0;
     const float pt[3] = {nodes[node].x, nodes[node].y, nodes[node].z};
     if (!s.sample(pt)) return 0;
     corner[k] = s.values;
@@ -347,12 +350,12 @@ int gbl_fem_node_force(int node, NodeForceBC* f, int layer) {
 
 int gbl_fem_face_press(int face, DistPress* dp, int layer) {
   if (face < 0 || face >= num_faces) return 0;
-  return face_press(face, dp, layer, elem_table, global_nodes);
+  return face_press(face, dp, layer, elem_table, num_elems, global_nodes, num_global_nodes);
 }
 
 int gbl_fem_shell_face_press(int face, DistPress* dp, int layer) {
   if (face < 0 || face >= num_faces) return 0;
-  return face_press(face, dp, layer, shell_elems, shell_nodes);
+  return face_press(face, dp, layer, shell_elems, num_shell_elems, shell_nodes, num_shell_nodes);
 }
 
 int gbl_fem_edge_press(int edge, DistPress* dp, int layer) {

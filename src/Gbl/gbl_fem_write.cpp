@@ -693,10 +693,10 @@ int gbl_write_femFmt(FILE* fp, const char* base, int flag, int num_resid,
   for (int f = 0; f < num_faces; ++f) {
     const FemFace& fc = face_table[f];
     if (fc.num_nodes <= 0 || fc.bc_num == -1 || !fc.solid) continue;
+    if (fc.elem < 0 || fc.elem >= num_elems) continue;
     DistPress dp;
     gbl_fem_press_clear(&dp);
     gbl_fem_face_press(f, &dp, 0);
-    if (fc.elem < 0 || fc.elem >= num_elems) continue;
     const int face = written_face(elem_table[fc.elem].type, dp.type_id);
     add_face_load(&p, dp, fc.elem, face);
   }
