@@ -13,6 +13,7 @@
 // face, so the export is linear in the elements.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "Err/err.h"
@@ -63,26 +64,36 @@ void BM_FemExport(benchmark::State& state) {
   FILE* fp = std::tmpfile();
   long bytes = 0;
   int elements = 0;
+  double build_s = 0, write_s = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (gbl_fem_initialize(1, 0) != 1) {
       state.SkipWithError("gbl_fem_initialize failed");
       break;
     }
+    const auto t1 = std::chrono::steady_clock::now();
     std::rewind(fp);
     if (gbl_write_femFmt(fp, "bench", 1, 0, nullptr, 0, nullptr) != 1) {
       state.SkipWithError("gbl_write_femFmt failed");
       break;
     }
     std::fflush(fp);
+    const auto t2 = std::chrono::steady_clock::now();
+    build_s += std::chrono::duration<double>(t1 - t0).count();
+    write_s += std::chrono::duration<double>(t2 - t1).count();
     bytes = std::ftell(fp);
     elements = num_elems;
   }
   std::fclose(fp);
   state.counters["elements"] = elements;
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  // Microseconds per element: the whole export, the FE data, the file.
   state.counters["us_per_elem"] = benchmark::Counter(
       static_cast<double>(elements) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                 benchmark::Counter::kInvert);
+  const double runs = static_cast<double>(state.iterations()) * (elements > 0 ? elements : 1);
+  state.counters["build_us"] = build_s * 1e6 / runs;
+  state.counters["write_us"] = write_s * 1e6 / runs;
   gbl_fem_done();
   kt::geo_clear();
   gas_init();
@@ -92,7 +103,6 @@ BENCHMARK(BM_FemExport)
     ->ArgsProduct({{10, 20, 30, 40, 50, 60}, {0, 1}})
     ->ArgNames({"n", "cohesive"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(1);
+    ->Iterations(2);
 
 }  // namespace
