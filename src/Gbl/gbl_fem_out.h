@@ -164,12 +164,15 @@ int gbl_fem_write_material(FILE* fp, int n_mats, const FemMaterial* mats, int n_
                            const cohsurfMat* coh);
 // The number of slot headers gbl_fem_write_material writes.
 int gbl_fem_material_count(int n_mats, const FemMaterial* mats, int n_coh);
+// Constraint entries: node, value, direction 'x', 'y', 'z' or 'n', and
+// for 'n' the normal and in-plane vector (three floats per entry each).
+// Component entries are written before normal entries.
 int gbl_fem_write_kinematic_bc(FILE* fp, int n, const int* nodes, const float* disp,
-                               const char* dirs, const float (*normals)[3],
-                               const float (*fvecs)[3]);
+                               const char* dirs, const float* normals, const float* fvecs);
+// Load entries: element, face number, kind (0 normal pressure, 1
+// traction), normal and values (three floats per entry each).
 int gbl_fem_write_surface_pressure(FILE* fp, int n, const int* elems, const int* faces,
-                                   const int* kinds, const float (*normals)[3],
-                                   const float (*values)[3]);
+                                   const int* kinds, const float* normals, const float* values);
 int gbl_fem_write_node_force(FILE* fp);
 int gbl_fem_write_group(FILE* fp);
 int gbl_fem_write_shell_group(FILE* fp);

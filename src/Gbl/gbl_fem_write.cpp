@@ -6,7 +6,6 @@
 // characters: CNT, CS, ND, EL, MP, DBC, FBC, PBC, one GRP per group, END
 // (the shell form has no CS). Nodes, elements, materials and coordinate
 // systems are numbered from 0 by their positions in the FE tables.
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -214,7 +213,7 @@ struct DbcEntries {
   std::vector<int> nodes;
   std::vector<float> disp;
   std::vector<char> dirs;
-  std::vector<std::array<float, 3>> normals, fvecs;
+  std::vector<float> normals, fvecs;  // three per entry
 };
 
 }  // namespace
@@ -433,22 +432,21 @@ int gbl_fem_write_material(FILE* fp, int n_mats, const FemMaterial* mats, int n_
 }
 
 int gbl_fem_write_kinematic_bc(FILE* fp, int n, const int* nodes, const float* disp,
-                               const char* dirs, const float (*normals)[3],
-                               const float (*fvecs)[3]) {
+                               const char* dirs, const float* normals, const float* fvecs) {
   marker(fp, "DBC");
   std::fprintf(fp, "D %d\n", n);
   for (int i = 0; i < n; ++i)
     if (dirs[i] != 'n') std::fprintf(fp, "%d %c %f\n", nodes[i], dirs[i], disp[i]);
   for (int i = 0; i < n; ++i)
     if (dirs[i] == 'n')
-      std::fprintf(fp, "%d %c %f %f %f %f %f %f\n", nodes[i], dirs[i], normals[i][0],
-                   normals[i][1], normals[i][2], fvecs[i][0], fvecs[i][1], fvecs[i][2]);
+      std::fprintf(fp, "%d %c %f %f %f %f %f %f\n", nodes[i], dirs[i], normals[3 * i],
+                   normals[3 * i + 1], normals[3 * i + 2], fvecs[3 * i], fvecs[3 * i + 1],
+                   fvecs[3 * i + 2]);
   return stream_ok(fp);
 }
 
 int gbl_fem_write_surface_pressure(FILE* fp, int n, const int* elems, const int* faces,
-                                   const int* kinds, const float (*normals)[3],
-                                   const float (*values)[3]) {
+                                   const int* kinds, const float* normals, const float* values) {
   (void)normals;
   marker(fp, "PBC");
   int np = 0, nt = 0;
@@ -456,14 +454,14 @@ int gbl_fem_write_surface_pressure(FILE* fp, int n, const int* elems, const int*
   if (np > 0) {
     std::fprintf(fp, "CP %d\n", np);
     for (int i = 0; i < n; ++i)
-      if (kinds[i] == 0) std::fprintf(fp, "%d %d %g\n", elems[i], faces[i], values[i][0]);
+      if (kinds[i] == 0) std::fprintf(fp, "%d %d %g\n", elems[i], faces[i], values[3 * i]);
   }
   if (nt > 0) {
     std::fprintf(fp, "CT %d\n", nt);
     for (int i = 0; i < n; ++i)
       if (kinds[i] != 0)
-        std::fprintf(fp, "%d %d %g %g %g\n", elems[i], faces[i], values[i][0], values[i][1],
-                     values[i][2]);
+        std::fprintf(fp, "%d %d %g %g %g\n", elems[i], faces[i], values[3 * i],
+                     values[3 * i + 1], values[3 * i + 2]);
   }
   return stream_ok(fp);
 }
@@ -576,8 +574,8 @@ DbcEntries constraints(int n_nodes, int (*builder)(int, KinBC*, int), int num_fi
         d.nodes.push_back(i);
         d.disp.push_back(0.0f);
         d.dirs.push_back('n');
-        d.normals.push_back({kin.normal[k][0], kin.normal[k][1], kin.normal[k][2]});
-        d.fvecs.push_back({kin.fvec[k][0], kin.fvec[k][1], kin.fvec[k][2]});
+        d.normals.insert(d.normals.end(), kin.normal[k], kin.normal[k] + 3);
+        d.fvecs.insert(d.fvecs.end(), kin.fvec[k], kin.fvec[k] + 3);
       }
     } else {
       for (int c = 0; c < 3; ++c) {
@@ -585,8 +583,8 @@ DbcEntries constraints(int n_nodes, int (*builder)(int, KinBC*, int), int num_fi
         d.nodes.push_back(i);
         d.disp.push_back(kin.disp[c]);
         d.dirs.push_back(kAxes[c][0]);
-        d.normals.push_back({0, 0, 0});
-        d.fvecs.push_back({0, 0, 0});
+        d.normals.insert(d.normals.end(), 3, 0.0f);
+        d.fvecs.insert(d.fvecs.end(), 3, 0.0f);
       }
     }
   }
@@ -596,27 +594,24 @@ DbcEntries constraints(int n_nodes, int (*builder)(int, KinBC*, int), int num_fi
 void write_constraints(FILE* fp, const DbcEntries& d) {
   if (d.nodes.empty()) return;
   gbl_fem_write_kinematic_bc(fp, static_cast<int>(d.nodes.size()), d.nodes.data(), d.disp.data(),
-                             d.dirs.data(), reinterpret_cast<const float(*)[3]>(d.normals.data()),
-                             reinterpret_cast<const float(*)[3]>(d.fvecs.data()));
+                             d.dirs.data(), d.normals.data(), d.fvecs.data());
 }
 
 struct PressEntries {
   std::vector<int> elems, faces, kinds;
-  std::vector<std::array<float, 3>> normals, values;
+  std::vector<float> normals, values;  // three per entry
 
   void add(int elem, int face, int kind, const float normal[3], float v0, float v1, float v2) {
     elems.push_back(elem);
     faces.push_back(face);
     kinds.push_back(kind);
-    normals.push_back({normal[0], normal[1], normal[2]});
-    values.push_back({v0, v1, v2});
+    normals.insert(normals.end(), normal, normal + 3);
+    values.insert(values.end(), {v0, v1, v2});
   }
   void write(FILE* fp) const {
     if (elems.empty()) return;
     gbl_fem_write_surface_pressure(fp, static_cast<int>(elems.size()), elems.data(), faces.data(),
-                                   kinds.data(),
-                                   reinterpret_cast<const float(*)[3]>(normals.data()),
-                                   reinterpret_cast<const float(*)[3]>(values.data()));
+                                   kinds.data(), normals.data(), values.data());
   }
 };
 

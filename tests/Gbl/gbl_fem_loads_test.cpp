@@ -354,4 +354,29 @@ TEST_F(FemLoads, SampledSurfaceLoadsAreWrittenAsTheCornerMean) {
   EXPECT_NEAR(file.pbc[0].v[2], 0.5, 1e-5);
 }
 
+TEST_F(FemLoads, EdgeLoadsAndTheModelTemperature) {
+  const int a = t.node(0, 0, 0), b = t.node(1, 0, 0);
+  t.elem(10, 1, std::vector<int>(20, a));
+  t.edge(0, 8, {a, b}, edge_bc({{T, T, F, T, T, T}, {0.5f, 0, 0.25f}}));
+  t.edge(0, 9, {a, b}, -1);
+  t.install();
+  DistPress dp;
+  gbl_fem_press_clear(&dp);
+  EXPECT_EQ(gbl_fem_edge_press(0, &dp, 0), 1);
+  EXPECT_EQ(dp.type, 1);
+  EXPECT_EQ(dp.eflag, 1);
+  EXPECT_EQ(dp.element, 0);
+  EXPECT_EQ(dp.type_id, 8);
+  EXPECT_EQ(dp.comp[0], 3);
+  EXPECT_EQ(dp.comp[2], -1);
+  EXPECT_EQ(dp.press[0][0], 0.5f);
+  EXPECT_EQ(dp.press[1][0], 0.0f);
+  gbl_fem_press_clear(&dp);
+  EXPECT_EQ(gbl_fem_edge_press(1, &dp, 0), 0);
+  // No model condition: no temperatures.
+  std::vector<float> temps(2, -1.0f);
+  EXPECT_EQ(gbl_fem_model_bc(0, 0, temps.data()), 0);
+  EXPECT_EQ(temps[0], -1.0f);
+}
+
 }  // namespace

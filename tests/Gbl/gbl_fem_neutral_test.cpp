@@ -52,12 +52,13 @@ class FemNeutral : public kt::GblTest {
     if (result) *result = r;
     return kt::read_file(path);
   }
-  std::string shell(int nres = 0, const CrackResid* res = nullptr, int* result = nullptr) {
+  std::string shell(int nres = 0, const CrackResid* res = nullptr, int* result = nullptr,
+                    int nfix = 0, const Constraint* fix = nullptr) {
     t.install();
     const std::string path = dir.file("part.sfem");
     FILE* fp = std::fopen(path.c_str(), "w");
     EXPECT_NE(fp, nullptr);
-    const int r = gbl_write_femShellFmt(fp, dir.file("part").c_str(), 1, nres, res, 0, nullptr);
+    const int r = gbl_write_femShellFmt(fp, dir.file("part").c_str(), 1, nres, res, nfix, fix);
     std::fclose(fp);
     if (result) *result = r;
     return kt::read_file(path);
@@ -333,15 +334,18 @@ TEST_F(FemNeutral, ShellFormWithItsCrackNormals) {
   t.shell_group("crack_nodes_1", {4, 1}, {0, 0, 1, -0.5f, 0.25f, 1e-9f});
   t.shell_group("crack_nodes_2", {}, {});
   const CrackResid res[] = {{1, 0, 2, {0, 0, 1}, {2, 4, 0, 0}}, {0, 0, 2, {0, 0, 1}, {7, 7, 0, 0}}};
+  const Constraint fix[] = {{5}, {6}};  // node 6: no shell node
   int result = 0;
-  const std::string text = shell(2, res, &result);
+  const std::string text = shell(2, res, &result, 2, fix);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(text.find("#CS"), std::string::npos);
   // The shell CNT counts the material slots written.
   EXPECT_EQ(text.rfind("#CNT----------------------------------#\n6 2 1 0\n", 0), 0u) << text;
   kt::FemFile f = parse(text);
   EXPECT_TRUE(f.shell);
-  EXPECT_EQ(f.tags, (std::vector<std::string>{"CNT", "ND", "EL", "MP", "PBC", "GRP", "END"}));
+  EXPECT_EQ(f.tags,
+            (std::vector<std::string>{"CNT", "ND", "EL", "MP", "DBC", "PBC", "GRP", "END"}));
+  EXPECT_NE(text.find("D 3\n5 x 0.000000\n5 y 0.000000\n5 z 0.000000\n"), std::string::npos);
   EXPECT_NE(text.find("#EL-----------------------------------#\n0  SurfQuad1I  1  4\n"),
             std::string::npos);
   EXPECT_NE(text.find("1  SurfTri1I  1  3\n"), std::string::npos);
