@@ -1,0 +1,184 @@
+// FE export data of meshed box models: the mesh lists of the materials,
+// the cohesive surfaces and the whole build with its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Gas/gas.h"
+#include "Gbl/gbl_femio.h"
+#include "Red/red_geo_testing.h"
+#include "Red/red_ops.h"
+#include "Sas/sas.h"
+#include "Sas/sas_hierarchy.h"
+#include "Uik/uikglobal.h"
+#include "Utl/utl_mem.h"
+#include "support/fem_models.h"
+
+namespace {
+
+std::vector<std::string>& hook_messages() {
+  static std::vector<std::string> m;
+  return m;
+}
+
+class FemBuild : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    gas_init();
+    gas_InitMSH();
+    hook_messages().clear();
+    saved_hook_ = uikglobal.gbl_message;
+    uikglobal.gbl_message = [](int level, const char* text) {
+      hook_messages().push_back(std::to_string(level) + ":" + text);
+    };
+  }
+  void TearDown() override {
+    uikglobal.gbl_message = saved_hook_;
+    gbl_fem_done();
+    gas_InitMSH();
+    gas_init();
+    GeoTest::TearDown();
+  }
+
+  // The GEO region a sub-domain region lies in.
+  static Region* geo_region(Region* sdm) {
+    sasTopEntity top = {};
+    top.type = MODEL;
+    sas_GetSdmRegionParentEntity(sdm, 0, &top);
+    return top.type == REGION ? top.top.r : nullptr;
+  }
+
+  // The GEO face whose MSH faces all lie in the plane x = x0.
+  static Face* geo_face_at_x(float x0) {
+    redPushModel();
+    red_setmodel(MSH_MODEL);
+    Face* found = nullptr;
+    void* first = red_g_b(FIRST, FACE);
+    for (void* p = first; p && !found;) {
+      auto* f = static_cast<Face*>(p);
+      int nv = 0;
+      red_g_nvf(f, &nv);
+      std::vector<Vertex*> vs(std::size_t(nv > 0 ? nv : 1));
+      red_g_vflist(f, vs.data(), nv);
+      bool on = nv > 0;
+      for (int i = 0; i < nv; ++i) {
+        float xyz[3] = {0, 0, 0};
+        sas_vertex(GET_XYZ, sas_w(vs[std::size_t(i)]->a_ptr), sas_w(xyz));
+        if (std::fabs(xyz[0] - x0) > 1e-6f) on = false;
+      }
+      if (on) {
+        sasTopEntity top = {};
+        top.type = MODEL;
+        sas_GetMshFaceParentEntity(f, 0, &top);
+        if (top.type == FACE) found = top.top.f;
+      }
+      p = red_g_b(NEXT, FACE);
+      if (p == first) break;
+    }
+    redPopModel();
+    return found;
+  }
+
+  static int add_cohesive(const char* name, std::vector<Face*> faces) {
+    gasCohSurf c = {};
+    int num = -1;
+    if (!gas_NewCohSurf(name, &c, &num)) return -1;
+    cohsurfHandle* h = c.cohsurf_handle;  // the table's own record
+    h->num_face = int(faces.size());
+    h->faces = static_cast<Face**>(utl_calloc(unsigned(faces.size()), sizeof(Face*)));
+    for (std::size_t i = 0; i < faces.size(); ++i) h->faces[i] = faces[i];
+    h->mat.mat_id = 4;
+    h->mat.sigma_crit = 12.5f;
+    return num;
+  }
+
+  UikMessageHook saved_hook_ = nullptr;
+};
+
+const std::vector<kt::FemBoxPlan> kTwoBoxes = {{{0, 0, 0}, {2, 2, 2}, {2, 2, 2}},
+                                               {{2, 0, 0}, {4, 2, 2}, {2, 2, 2}}};
+
+TEST_F(FemBuild, MaterialsListTheMeshesOfTheirRegions) {
+  kt::FemModel F = kt::fem_meshed_boxes(kTwoBoxes, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  gasMatProps alu = {};
+  mpInit(&alu.mp_handle);
+  gas_CopyName(alu.name, "alu");
+  int alu_num = -1, steel_num = -1;
+  ASSERT_TRUE(gas_AddMPs(&alu, 0, nullptr, &alu_num));
+  ASSERT_TRUE(gas_GetMPFromName("steel", &steel_num));
+  Region* g0 = geo_region(F.sdm[0]);
+  Region* g1 = geo_region(F.sdm[1]);
+  ASSERT_NE(g0, nullptr);
+  ASSERT_NE(g1, nullptr);
+  ASSERT_NE(g0, g1);
+  sas_geo_region(SET_MATNUM, sas_w(g0->a_ptr), alu_num);
+  sas_geo_region(SET_MATNUM, sas_w(g1->a_ptr), steel_num);
+
+  gbl_fem_define_materials();
+  ASSERT_EQ(num_mats, 2);
+  int steel_slot = std::string(mat_table[0].mat.name) == "steel" ? 0 : 1;
+  int alu_slot = 1 - steel_slot;
+  ASSERT_EQ(mat_table[alu_slot].num_msh, 1);
+  EXPECT_EQ(mat_table[alu_slot].msh_list[0], F.mesh[0]);
+  ASSERT_EQ(mat_table[steel_slot].num_msh, 1);
+  EXPECT_EQ(mat_table[steel_slot].msh_list[0], F.mesh[1]);
+  int mat = -1;
+  ASSERT_EQ(gbl_fem_msh_mat(F.mesh[0], &mat), 1);
+  EXPECT_EQ(mat, alu_slot);
+  EXPECT_EQ(gbl_fem_msh_mat(F.mesh[1] + 100, &mat), 0);
+}
+
+TEST_F(FemBuild, CohesiveSurfaceHoldsTheMeshEntitiesOfItsFacesEdgesOnlyWhenQuadratic) {
+  kt::FemModel F = kt::fem_meshed_boxes(kTwoBoxes, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  Face* shared = geo_face_at_x(2);
+  ASSERT_NE(shared, nullptr);
+  add_cohesive("glue", {shared});
+  // Each side of the plane x = 2 is meshed with 2 x 2 quadrilaterals: 4
+  // faces, 9 vertices and 12 edges per copy of the side in the MSH model.
+  struct Case {
+    int mode, vt, et, ft;
+  } cases[] = {{1, 9, 12, 4}, {0, 9, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    gbl_fem_done();
+    gbl_fem_define_cohesive(c.mode);
+    ASSERT_EQ(num_cohesive_surface, 1);
+    const FemCohesiveSurface& s = cohesive_surface[0];
+    EXPECT_STREQ(s.name, "glue");
+    EXPECT_EQ(s.mat.mat_id, 4);
+    EXPECT_EQ(s.mat.sigma_crit, 12.5f);
+    ASSERT_GT(s.num_ft, 0);
+    ASSERT_EQ(s.num_ft % c.ft, 0);
+    int copies = s.num_ft / c.ft;
+    EXPECT_EQ(s.num_vt, c.vt * copies);
+    EXPECT_EQ(s.num_et, c.et * copies);
+    // Every vertex of the surface lies in the plane.
+    for (int b = 0; b < s.vt_table->num_buckets; ++b)
+      for (_HashPtrRec* r = s.vt_table->table[b]; r; r = r->next) {
+        auto* v = static_cast<Vertex*>(r->ptr);
+        ASSERT_EQ(v->cnt, r->cnt);
+        float xyz[3] = {0, 0, 0};
+        sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(xyz));
+        EXPECT_FLOAT_EQ(xyz[0], 2.0f);
+      }
+    // The normal of the plane x = 2, either way round.
+    EXPECT_NEAR(std::fabs(s.normal[0]), 1.0, 1e-5);
+    EXPECT_NEAR(s.normal[1], 0.0, 1e-5);
+    EXPECT_NEAR(s.normal[2], 0.0, 1e-5);
+  }
+}
+
+TEST_F(FemBuild, NoCohesiveSurfacesLeaveTheTableEmpty) {
+  kt::FemModel F = kt::fem_meshed_boxes(kTwoBoxes, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  gbl_fem_define_cohesive(1);
+  EXPECT_EQ(num_cohesive_surface, 0);
+  EXPECT_EQ(cohesive_surface, nullptr);
+}
+
+}  // namespace
