@@ -2,7 +2,9 @@
 // the cohesive surfaces and the whole build with its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,154 @@ TEST_F(FemBuild, NoCohesiveSurfacesLeaveTheTableEmpty) {
   gbl_fem_define_cohesive(1);
   EXPECT_EQ(num_cohesive_surface, 0);
   EXPECT_EQ(cohesive_surface, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The whole build
+
+TEST_F(FemBuild, NoVolumeMeshAndNoShellFlagFailsInTheNodeStep) {
+  kt::FemModel F = kt::fem_boxes({kTwoBoxes[0]});
+  ASSERT_TRUE(F.ok);
+  int result = -1;
+  std::string out = printed([&] { result = gbl_fem_initialize(1, 0); });
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(out.find("gbl_fem_initialize:  Invalid nodes.\n"), std::string::npos) << out;
+  EXPECT_NE(std::find(hook_messages().begin(), hook_messages().end(), "0:Invalid nodes"),
+            hook_messages().end());
+  // Nothing half-built outlives the failure.
+  EXPECT_EQ(gbl_fem_initialized, -1);
+  EXPECT_EQ(global_nodes, nullptr);
+  EXPECT_EQ(mat_table, nullptr);
+  EXPECT_EQ(vt_hash, nullptr);
+  EXPECT_EQ(local_global_node, nullptr);
+  gbl_fem_done();
+  gbl_fem_done();
+  EXPECT_EQ(gbl_fem_initialized, -1);
+}
+
+TEST_F(FemBuild, TheEchoLineGoesToTheEchoFileOrNowhere) {
+  kt::FemModel F = kt::fem_boxes({kTwoBoxes[0]});
+  ASSERT_TRUE(F.ok);
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  echo_file = f;
+  std::string out = printed([&] { EXPECT_EQ(gbl_fem_initialize(1, 0), 0); });
+  echo_file = nullptr;
+  std::rewind(f);
+  std::string file;
+  for (int ch; (ch = std::fgetc(f)) != EOF;) file += char(ch);
+  std::fclose(f);
+  EXPECT_NE(file.find("gbl_fem_initialize:  Invalid nodes.\n"), std::string::npos) << file;
+  EXPECT_EQ(out.find("Invalid nodes"), std::string::npos) << out;
+
+  print_echo = 0;
+  out = printed([&] { EXPECT_EQ(gbl_fem_initialize(1, 0), 0); });
+  print_echo = 1;
+  EXPECT_EQ(out.find("Invalid nodes"), std::string::npos) << out;
+}
+
+TEST_F(FemBuild, TwoUnmeshedRegionsWithTheShellFlagAreRefused) {
+  kt::FemModel F = kt::fem_boxes(kTwoBoxes);
+  ASSERT_TRUE(F.ok);
+  int result = -1;
+  std::string out = printed([&] { result = gbl_fem_initialize(1, 1); });
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos)
+      << out;
+  EXPECT_NE(std::find(hook_messages().begin(), hook_messages().end(),
+                      "0:Not able to handle more than one shell region"),
+            hook_messages().end());
+  EXPECT_EQ(gbl_fem_initialized, -1);
+  EXPECT_EQ(shell_nodes, nullptr);
+}
+
+TEST_F(FemBuild, ABuildNumbersTheMeshModelAndIsReplacedByTheNext) {
+  kt::FemModel F = kt::fem_meshed_boxes({{{0, 0, 0}, {2, 2, 2}, {2, 2, 2}}}, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
+  EXPECT_EQ(gbl_fem_initialized, 1);
+  EXPECT_EQ(gbl_fem_num_nodes(), 81);
+  EXPECT_EQ(num_elems, 8);
+  EXPECT_EQ(num_mats, 1);
+  int mat = -1;
+  EXPECT_EQ(gbl_fem_msh_mat(F.mesh[0], &mat), 1);
+  EXPECT_EQ(mat, 0);
+
+  // Vertices are numbered 0, 1, ... in walking order, then the edges.
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  int nv = 0, ne = 0, nf = 0;
+  std::vector<int> vnums, enums, fnums;
+  void* first = red_g_b(FIRST, VERTEX);
+  for (void* p = first; p;) {
+    vnums.push_back(int(sas_msh_vertex(GET_NODE_NUM, sas_w(static_cast<Vertex*>(p)->a_ptr))));
+    ++nv;
+    p = red_g_b(NEXT, VERTEX);
+    if (p == first) break;
+  }
+  first = red_g_b(FIRST, EDGE);
+  for (void* p = first; p;) {
+    enums.push_back(int(sas_msh_edge(GET_NODE_NUM, sas_w(static_cast<Edge*>(p)->a_ptr))));
+    ++ne;
+    p = red_g_b(NEXT, EDGE);
+    if (p == first) break;
+  }
+  first = red_g_b(FIRST, FACE);
+  for (void* p = first; p;) {
+    fnums.push_back(int(sas_msh_face(GET_BEMELEM_NUM, sas_w(static_cast<Face*>(p)->a_ptr))));
+    ++nf;
+    p = red_g_b(NEXT, FACE);
+    if (p == first) break;
+  }
+  redPopModel();
+  ASSERT_GT(nv, 0);
+  for (int i = 0; i < nv; ++i) EXPECT_EQ(vnums[std::size_t(i)], i);
+  for (int i = 0; i < ne; ++i) EXPECT_EQ(enums[std::size_t(i)], nv + i);
+  for (int i = 0; i < nf; ++i) EXPECT_EQ(fnums[std::size_t(i)], i);
+  EXPECT_EQ(vt_hash->cur_num, nv);
+  EXPECT_EQ(et_hash->cur_num, ne);
+
+  // Linear now: the earlier build goes first.
+  ASSERT_EQ(gbl_fem_initialize(0, 0), 1);
+  EXPECT_EQ(gbl_fem_initialized, 0);
+  EXPECT_EQ(gbl_fem_num_nodes(), 27);
+  gbl_fem_done();
+  EXPECT_EQ(gbl_fem_num_nodes(), 0);
+  EXPECT_EQ(elem_table, nullptr);
+  EXPECT_EQ(face_table, nullptr);
+  EXPECT_EQ(edge_table, nullptr);
+  gbl_fem_done();
+}
+
+TEST_F(FemBuild, BoundaryConditionNumbersComeFromTheGeometryParents) {
+  kt::FemModel F = kt::fem_meshed_boxes({{{0, 0, 0}, {2, 2, 2}, {2, 2, 2}}}, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  Face* side = geo_face_at_x(2);
+  ASSERT_NE(side, nullptr);
+  sas_geo_face(ADD_BC, sas_w(side->a_ptr), 6);
+  sas_geo_face(ADD_BC, sas_w(side->a_ptr), 8);
+  struct Case {
+    int mode, want_bc;
+  } cases[] = {{1, 6}, {3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(gbl_fem_initialize(c.mode, 0), 1);
+    int on_side = 0;
+    for (int i = 0; i < num_faces; ++i) {
+      const FemFace& f = face_table[i];
+      if (f.parent == side) {
+        ++on_side;
+        EXPECT_EQ(f.bc_num, c.want_bc);
+      } else if (c.mode == 1) {
+        EXPECT_EQ(f.bc_num, -1);
+      }
+    }
+    EXPECT_EQ(on_side, 4);
+    for (int i = 0; i < num_global_nodes; ++i)
+      if (c.mode == 1) {
+        EXPECT_EQ(global_nodes[i].bc_num, -1);
+      }
+  }
 }
 
 }  // namespace
