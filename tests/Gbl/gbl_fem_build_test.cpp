@@ -331,4 +331,22 @@ TEST_F(FemBuild, BoundaryConditionNumbersComeFromTheGeometryParents) {
   }
 }
 
+
+TEST_F(FemBuild, OneUnmeshedRegionWithTheShellFlagBuildsAShellOnlyDataSet) {
+  kt::FemModel F = kt::fem_boxes({kTwoBoxes[0]});
+  ASSERT_TRUE(F.ok);
+  int result = -1;
+  std::string out = printed([&] { result = gbl_fem_initialize(1, 1); });
+  ASSERT_EQ(result, 1) << out;
+  EXPECT_EQ(gbl_fem_initialized, 1);
+  EXPECT_GT(num_shell_nodes, 0);
+  EXPECT_EQ(num_shell_elems, 24);  // the box's six sides, 2 x 2 each
+  EXPECT_EQ(num_global_nodes, num_shell_nodes);
+  EXPECT_EQ(num_elems, 0);
+  for (int i = 0; i < num_shell_elems; ++i) EXPECT_EQ(shell_elems[i].type, 6);  // SurfQuad2I
+  gbl_fem_done();
+  EXPECT_EQ(shell_nodes, nullptr);
+  EXPECT_EQ(shell_elems, nullptr);
+}
+
 }  // namespace
