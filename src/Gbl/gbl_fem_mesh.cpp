@@ -2,7 +2,9 @@
 // separate volume meshes merged into one table, the mid-side nodes of
 // quadratic elements, and the elements in the export's node order with
 // the quarter points of crack-front wedges.
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Gbl/gbl_femio.h"
@@ -524,14 +526,11 @@ int gbl_fem_define_elems(int mode, int shell_flag) {
       set.kind = 1;
       set.list = static_cast<int*>(utl_calloc(static_cast<unsigned>(num_elems > 0 ? num_elems : 1), sizeof(int)));
       const int m = femdomain(grp_reg[i]);
-      bool first = true;
       for (int e = 0; e < num_elems; ++e) {
         if (elem_table[e].msh_num != m) continue;
         if (elem_table[e].type != 13 && elem_table[e].type != 10) break;
         set.list[set.num++] = e;
-        first = false;
       }
-      (void)first;
     }
   }
   return 1;
