@@ -400,6 +400,7 @@ TEST_F(FemMesh, CrackFrontWedgesGetQuarterPoints) {
 TEST_F(FemMesh, RegionWithoutMeshFailsTheNodes) {
   static std::vector<std::string> messages;
   messages.clear();
+  const UikMessageHook saved = uikglobal.gbl_message;
   uikglobal.gbl_message = [](int level, const char* text) {
     if (level == UIK_MSG_INFO) messages.push_back(text);
   };
@@ -411,7 +412,7 @@ TEST_F(FemMesh, RegionWithoutMeshFailsTheNodes) {
   EXPECT_NE(out.find("gbl_fem_initialize:  Invalid nodes.\n"), std::string::npos) << out;
   EXPECT_EQ(messages, (std::vector<std::string>{"No volume mesh in region", "Invalid nodes"}));
   EXPECT_EQ(gbl_fem_initialized, -1);
-  uikglobal.gbl_message = nullptr;
+  uikglobal.gbl_message = saved;
 }
 
 // An element of 7 corners fails the element step (the mid-side pass just
@@ -470,6 +471,90 @@ TEST_F(FemMesh, GroupsGetTheirNodesAndElements) {
   ASSERT_EQ(elem_group[1].num, 1);
   EXPECT_EQ(elem_group[1].list[0], 0);
   EXPECT_EQ(elem_group[0].num, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A model whose one region has no volume mesh exports, with the shell
+// flag, its surface mesh: one shell node per MSH vertex (and edge when
+// quadratic) under its node number, one shell element per MSH face, the
+// shell nodes copied first into global_nodes; incidence from the shell
+// elements.
+TEST_F(FemMesh, ShellRegionGivesTheShellMesh) {
+  kt::FemModel F = kt::fem_boxes({{{0, 0, 0}, {2, 1, 1}, {2, 1, 1}}});
+  ASSERT_TRUE(F.ok);
+  const int nv = static_cast<int>(kt::red_level_vertices(4).size());
+  const int ne = static_cast<int>(kt::red_level_edges(4).size());
+  const int nf = static_cast<int>(kt::red_level_faces(4).size());
+  ASSERT_EQ(nv, 12);
+  ASSERT_EQ(nf, 10);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    std::string out = printed([mode] { EXPECT_EQ(gbl_fem_initialize(mode, 1), 1); });
+    const std::string region = std::to_string(F.sdm[0]->cnt);
+    EXPECT_EQ(out.find("No volume mesh in region " + region + "\n"), 0u) << out;
+    EXPECT_NE(out.find("No mesh in region " + region + "\n"), std::string::npos) << out;
+    ASSERT_EQ(gbl_fem_initialized, mode);
+    const int nodes = mode == 0 ? nv : nv + ne;
+    EXPECT_EQ(num_shell_nodes, nodes);
+    EXPECT_EQ(num_global_nodes, nodes);
+    EXPECT_EQ(num_elems, 0);
+    ASSERT_EQ(num_shell_elems, nf);
+    for (int i = 0; i < num_shell_nodes; ++i) {
+      const FemNode& s = shell_nodes[i];
+      EXPECT_EQ(s.index, i);
+      ASSERT_NE(s.ent, nullptr);
+      EXPECT_EQ(s.kind, i < nv ? 0 : 1);
+      const FemNode& g = global_nodes[i];
+      EXPECT_EQ(g.x, s.x);
+      EXPECT_EQ(g.ent_id, s.ent_id);
+      ASSERT_EQ(g.num_inst, 1);
+      EXPECT_EQ(g.inst_msh[0], -1);
+      if (s.kind == 0) {
+        EXPECT_EQ(static_cast<Vertex*>(s.ent), kt::red_msh_vertex_at({s.x, s.y, s.z}));
+      }
+    }
+    std::set<int> used;
+    for (int e = 0; e < num_shell_elems; ++e) {
+      const FemElem& el = shell_elems[e];
+      EXPECT_EQ(el.type, mode == 0 ? 11 : 6);
+      EXPECT_EQ(el.msh_num, 1);
+      ASSERT_EQ(el.num_nodes, mode == 0 ? 4 : 8);
+      for (int j = 0; j < el.num_nodes; ++j) {
+        used.insert(el.nodes[j]);
+        EXPECT_EQ(shell_nodes[el.nodes[j]].kind, mode == 0 ? 0 : j % 2);
+      }
+      if (mode == 1) {
+        for (int j = 1; j < 8; j += 2) {
+          P3 a{shell_nodes[el.nodes[j - 1]].x, shell_nodes[el.nodes[j - 1]].y, shell_nodes[el.nodes[j - 1]].z};
+          const FemNode& b = shell_nodes[el.nodes[(j + 1) % 8]];
+          P3 m = mid(a, {b.x, b.y, b.z});
+          EXPECT_NEAR(shell_nodes[el.nodes[j]].x, m.x, 1e-6);
+          EXPECT_NEAR(shell_nodes[el.nodes[j]].y, m.y, 1e-6);
+          EXPECT_NEAR(shell_nodes[el.nodes[j]].z, m.z, 1e-6);
+        }
+      }
+    }
+    EXPECT_EQ(static_cast<int>(used.size()), nodes);
+    EXPECT_EQ(num_faces, nf);
+    EXPECT_EQ(num_edges, nf * 4);
+    for (int i = 0; i < num_faces; ++i) {
+      EXPECT_EQ(face_table[i].solid, 0);
+      EXPECT_NE(face_table[i].mesh_face, nullptr);
+    }
+    gbl_fem_done();
+  }
+}
+
+// Two regions without a mesh: the shell mesh is refused.
+TEST_F(FemMesh, TwoShellRegionsAreRefused) {
+  kt::FemModel F = kt::fem_boxes({{{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}, {{2, 0, 0}, {3, 1, 1}, {1, 1, 1}}});
+  ASSERT_TRUE(F.ok);
+  std::string out = printed([] { EXPECT_EQ(gbl_fem_initialize(1, 1), 0); });
+  EXPECT_NE(out.find("gbl_fem_initialize: more than one shell region.\n"), std::string::npos) << out;
+  EXPECT_EQ(num_shell_nodes, 0);
 }
 
 }  // namespace
