@@ -231,6 +231,20 @@ int gbl_fem_define_nodes(int mode, int shell_flag, int node_count) {
   // 4. The element edges (mid-side nodes).
   std::vector<FemMidsideNode> node_edge_list;
   if (quad) {
+    // Counting walk: the element edges of all elements.
+    long edges = 0;
+    for (const RegionMesh& rm : regions) {
+      if (rm.mesh == nullptr) {
+        no_mesh("No mesh in region", rm.region);
+        if (!shell_flag) break;
+        continue;
+      }
+      for (int k = 0; k < rm.mesh->num_elems; ++k) {
+        const Shape* s = shape_of(rm.mesh->con_elems[k].num_nodes);
+        edges += s != nullptr ? s->num_mid : 0;
+      }
+    }
+    node_edge_list.reserve(static_cast<size_t>(edges / 10 + 1));
     if (local_midnode_hash == nullptr) local_midnode_hash = NewHashMidNodeTable();
     bool stop = false;
     for (const RegionMesh& rm : regions) {

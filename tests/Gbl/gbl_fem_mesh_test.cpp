@@ -448,14 +448,26 @@ TEST_F(FemMesh, GroupsGetTheirNodesAndElements) {
   r.handle->num_reg = 1;
   r.handle->regions = static_cast<region_desc**>(utl_calloc(1, sizeof(region_desc*)));
   r.handle->regions[0] = F.M.lv[0].regions[1];
+  gasGroup v{};
+  ASSERT_TRUE(gas_NewGroup("corner", &v, &num));
+  v.handle->num_vert = 1;
+  v.handle->verts = static_cast<vertex_desc**>(utl_calloc(1, sizeof(vertex_desc*)));
+  v.handle->verts[0] = F.M.lv[0].pieces[0].v[7];  // (1, 1, 1)
   ASSERT_EQ(gbl_fem_initialize(1, 0), 1);
-  ASSERT_EQ(num_groups, 3);
+  ASSERT_EQ(num_groups, 4);
+  // A group of a geometry vertex has that vertex alone; its node set the
+  // node there.
+  EXPECT_EQ(group[2].num_vt, 1);
+  EXPECT_EQ(group[2].num_et + group[2].num_ft + group[2].num_rg, 0);
+  ASSERT_EQ(node_group[2].num, 1);
+  expect_at(node_group[2].list[0], {1, 1, 1});
+  EXPECT_STREQ(group[3].name, "crack_nodes");
+  EXPECT_EQ(group[3].num_vt + group[3].num_et + group[3].num_ft, 0);
   EXPECT_STREQ(group[0].name, "xlow");
   EXPECT_EQ(group[0].num_ft, 1);
   EXPECT_EQ(group[0].num_vt, 4);
   EXPECT_EQ(group[0].num_et, 4);
-  EXPECT_STREQ(group[2].name, "crack_nodes");
-  ASSERT_EQ(num_node_groups, 3);
+  ASSERT_EQ(num_node_groups, 4);
   EXPECT_STREQ(node_group[0].name, "xlow");
   ASSERT_EQ(node_group[0].num, 8);
   for (int i = 0; i < 8; ++i) {
@@ -465,7 +477,7 @@ TEST_F(FemMesh, GroupsGetTheirNodesAndElements) {
     }
   }
   EXPECT_EQ(node_group[1].num, 0);
-  ASSERT_EQ(num_elem_groups, 3);
+  ASSERT_EQ(num_elem_groups, 4);
   EXPECT_STREQ(elem_group[1].name, "solid");
   EXPECT_EQ(elem_group[1].kind, 1);
   ASSERT_EQ(elem_group[1].num, 1);
