@@ -6,13 +6,6 @@
 #include "Red/red.h"
 #include "Sas/sas.h"
 
-// The steps of the mesh side (nodes, elements, incidence, groups, shell).
-int gbl_fem_define_shellmesh(int mode, int node_count, int face_count);
-int gbl_fem_define_groups();
-int gbl_fem_define_nodes(int mode, int shell_flag, int node_count);
-int gbl_fem_define_elems(int mode, int shell_flag);
-int gbl_fem_define_incidence();
-
 namespace {
 
 bool quadratic(int mode) { return mode == 1 || mode == 3; }

@@ -2,6 +2,7 @@
 // with their temperature-dependent property sets, cohesive surfaces,
 // boundary-condition numbers and coordinate systems.
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "Gbl/gbl_femio.h"
@@ -199,33 +200,43 @@ void gbl_fem_define_cohesive(int mode) {
     red_getcurrmodel(&m);
   }
   if (m && red_model_level(m) == MSH_MODEL) {
+    // The surfaces of each geometry face, in table order, so that every
+    // mesh face is looked up once rather than compared with every list.
+    std::unordered_map<Face*, std::vector<int>> surfaces_of;
+    for (int i = 0; i < num_cohesive_surface; ++i) {
+      cohsurfHandle* h = handles[std::size_t(i)];
+      if (!h) continue;
+      for (int j = 0; j < h->num_face; ++j) {
+        std::vector<int>& list = surfaces_of[h->faces[j]];
+        if (list.empty() || list.back() != i) list.push_back(i);
+      }
+    }
     for (Face* f : walk<Face>(FACE)) {
       sasTopEntity top = {};
       top.type = MODEL;
       sas_GetMshFaceParentEntity(f, 0, &top);
       if (top.type != FACE || !top.top.f) continue;
-      for (int i = 0; i < num_cohesive_surface; ++i) {
-        cohsurfHandle* h = handles[std::size_t(i)];
-        if (!h) continue;
-        FemCohesiveSurface& s = cohesive_surface[i];
-        for (int j = 0; j < h->num_face; ++j) {
-          if (h->faces[j] != top.top.f) continue;
-          HashPtrInsert(s.ft_table, f->cnt, f);
-          int nv = 0;
-          red_g_nvf(f, &nv);
-          if (nv > 4) break;
-          Vertex* vs[4];
-          red_g_vflist(f, vs, nv);
-          for (int v = 0; v < nv; ++v) HashPtrInsert(s.vt_table, vs[v]->cnt, vs[v]);
-          if (mode != 0) {
-            int ne = 0;
-            red_g_nef(f, &ne);
-            Edge* es[4];
-            if (ne > 4) ne = 4;
-            red_g_eflist(f, es, ne);
-            for (int e = 0; e < ne; ++e) HashPtrInsert(s.et_table, es[e]->cnt, es[e]);
-          }
+      auto it = surfaces_of.find(top.top.f);
+      if (it == surfaces_of.end()) continue;
+      int nv = 0;
+      red_g_nvf(f, &nv);
+      Vertex* vs[4] = {};
+      Edge* es[4] = {};
+      int ne = 0;
+      if (nv <= 4) {
+        red_g_vflist(f, vs, nv);
+        if (mode != 0) {
+          red_g_nef(f, &ne);
+          if (ne > 4) ne = 4;
+          red_g_eflist(f, es, ne);
         }
+      }
+      for (int i : it->second) {
+        FemCohesiveSurface& s = cohesive_surface[i];
+        HashPtrInsert(s.ft_table, f->cnt, f);
+        if (nv > 4) continue;  // such a face enters the face table alone
+        for (int v = 0; v < nv; ++v) HashPtrInsert(s.vt_table, vs[v]->cnt, vs[v]);
+        for (int e = 0; e < ne; ++e) HashPtrInsert(s.et_table, es[e]->cnt, es[e]);
       }
     }
   }

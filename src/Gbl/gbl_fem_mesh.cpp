@@ -2,7 +2,9 @@
 // separate volume meshes merged into one table, the mid-side nodes of
 // quadratic elements, and the elements in the export's node order with
 // the quarter points of crack-front wedges.
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Gbl/gbl_femio.h"
@@ -229,6 +231,20 @@ int gbl_fem_define_nodes(int mode, int shell_flag, int node_count) {
   // 4. The element edges (mid-side nodes).
   std::vector<FemMidsideNode> node_edge_list;
   if (quad) {
+    // Counting walk: the element edges of all elements.
+    long edges = 0;
+    for (const RegionMesh& rm : regions) {
+      if (rm.mesh == nullptr) {
+        no_mesh("No mesh in region", rm.region);
+        if (!shell_flag) break;
+        continue;
+      }
+      for (int k = 0; k < rm.mesh->num_elems; ++k) {
+        const Shape* s = shape_of(rm.mesh->con_elems[k].num_nodes);
+        edges += s != nullptr ? s->num_mid : 0;
+      }
+    }
+    node_edge_list.reserve(static_cast<size_t>(edges / 10 + 1));
     if (local_midnode_hash == nullptr) local_midnode_hash = NewHashMidNodeTable();
     bool stop = false;
     for (const RegionMesh& rm : regions) {
@@ -524,14 +540,11 @@ int gbl_fem_define_elems(int mode, int shell_flag) {
       set.kind = 1;
       set.list = static_cast<int*>(utl_calloc(static_cast<unsigned>(num_elems > 0 ? num_elems : 1), sizeof(int)));
       const int m = femdomain(grp_reg[i]);
-      bool first = true;
       for (int e = 0; e < num_elems; ++e) {
         if (elem_table[e].msh_num != m) continue;
         if (elem_table[e].type != 13 && elem_table[e].type != 10) break;
         set.list[set.num++] = e;
-        first = false;
       }
-      (void)first;
     }
   }
   return 1;
