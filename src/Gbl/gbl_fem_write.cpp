@@ -75,7 +75,6 @@ const int kFaceMapB20[6] = {0, 1, 5, 3, 4, 2};
 
 const char* const kCsNames[3] = {"Cartesian", "Cylindrical", "Spherical"};
 const char* const kMpTypes[4] = {"LEI", "EPI", "LEO", "EPO"};
-const int kMpNumProp[4] = {8, 10, 16, 19};
 const char* const kAxes[3] = {"x", "y", "z"};
 const char* const kGroupKinds[2] = {"node", "element"};
 
@@ -110,53 +109,38 @@ bool cohesive_written(const cohsurfMat& c) { return c.mat_type == 0 || c.mat_typ
 
 void prop(FILE* fp, const char* key, float v) { std::fprintf(fp, " %s %12.6g\n", key, v); }
 
-// The property lines of a material that is not temperature dependent.
+// The property lines of a material that is not temperature dependent, by
+// kind: keyword and field of the material handle, then the common tail.
+struct PropLine {
+  const char* key;
+  float mpHandle::*field;
+};
+
+const std::vector<PropLine> kPlainLines[4] = {
+    {{"EX", &mpHandle::E11}, {"NUXY", &mpHandle::v12}, {"DENS", &mpHandle::density},
+     {"KIC1", &mpHandle::kIc1}},
+    {{"EX", &mpHandle::E11}, {"NUXY", &mpHandle::v12}, {"DENS", &mpHandle::density},
+     {"SEFF", &mpHandle::sigma_eff}, {"KIC1", &mpHandle::kIc1}, {"CTOAC1", &mpHandle::CTOAc1}},
+    {{"EX", &mpHandle::E11}, {"EY", &mpHandle::E22}, {"EZ", &mpHandle::E33},
+     {"NUXY", &mpHandle::v12}, {"NUYZ", &mpHandle::v23}, {"NUXZ", &mpHandle::v13},
+     {"GXY", &mpHandle::G12}, {"GYZ", &mpHandle::G23}, {"GXZ", &mpHandle::G31},
+     {"DENS", &mpHandle::density}, {"KIC1", &mpHandle::kIc1}, {"KIC2", &mpHandle::kIc2}},
+    {{"EX", &mpHandle::E11}, {"EY", &mpHandle::E22}, {"EZ", &mpHandle::E33},
+     {"NUXY", &mpHandle::v12}, {"NUYZ", &mpHandle::v23}, {"NUXZ", &mpHandle::v13},
+     {"GXY", &mpHandle::G12}, {"GYZ", &mpHandle::G23}, {"GXZ", &mpHandle::G31},
+     {"SEFF", &mpHandle::sigma_eff}, {"DENS", &mpHandle::density}, {"KIC1", &mpHandle::kIc1},
+     {"KIC2", &mpHandle::kIc2}, {"CTOAC1", &mpHandle::CTOAc1}, {"CTOAC2", &mpHandle::CTOAc2}},
+};
+
+const PropLine kCommonTail[] = {{"ALPX", &mpHandle::alpha11},
+                                {"KXX", &mpHandle::therm_cond11},
+                                {"C", &mpHandle::spec_heat},
+                                {"REFT", &mpHandle::ref_temp}};
+
 void plain_properties(FILE* fp, const mpHandle* h) {
-  switch (h->mat_type) {
-    case 0:
-      prop(fp, "EX", h->E11);
-      prop(fp, "NUXY", h->v12);
-      prop(fp, "DENS", h->density);
-      prop(fp, "KIC1", h->kIc1);
-      break;
-    case 1:
-      prop(fp, "EX", h->E11);
-      prop(fp, "NUXY", h->v12);
-      prop(fp, "DENS", h->density);
-      prop(fp, "SEFF", h->sigma_eff);
-      prop(fp, "KIC1", h->kIc1);
-      prop(fp, "CTOAC1", h->CTOAc1);
-      break;
-    case 2:
-    case 3:
-      prop(fp, "EX", h->E11);
-      prop(fp, "EY", h->E22);
-      prop(fp, "EZ", h->E33);
-      prop(fp, "NUXY", h->v12);
-      prop(fp, "NUYZ", h->v23);
-      prop(fp, "NUXZ", h->v13);
-      prop(fp, "GXY", h->G12);
-      prop(fp, "GYZ", h->G23);
-      prop(fp, "GXZ", h->G31);
-      if (h->mat_type == 2) {
-        prop(fp, "DENS", h->density);
-        prop(fp, "KIC1", h->kIc1);
-        prop(fp, "KIC2", h->kIc2);
-      } else {
-        prop(fp, "SEFF", h->sigma_eff);
-        prop(fp, "DENS", h->density);
-        prop(fp, "KIC1", h->kIc1);
-        prop(fp, "KIC2", h->kIc2);
-        prop(fp, "CTOAC1", h->CTOAc1);
-        prop(fp, "CTOAC2", h->CTOAc2);
-      }
-      break;
-    default: return;
-  }
-  prop(fp, "ALPX", h->alpha11);
-  prop(fp, "KXX", h->therm_cond11);
-  prop(fp, "C", h->spec_heat);
-  prop(fp, "REFT", h->ref_temp);
+  if (h->mat_type < 0 || h->mat_type > 3) return;
+  for (const PropLine& l : kPlainLines[h->mat_type]) prop(fp, l.key, h->*l.field);
+  for (const PropLine& l : kCommonTail) prop(fp, l.key, h->*l.field);
 }
 
 void temp_prop(FILE* fp, const char* key, float v, float t) {
@@ -408,7 +392,8 @@ int gbl_fem_write_material(FILE* fp, int n_mats, const FemMaterial* mats, int n_
       std::fprintf(fp, "%d  %s  %d  %s\n", s, kMpTypes[kind], per_set * m->num_temp, m->mat.name);
       for (int k = 0; k < m->num_temp; ++k) temp_properties(fp, kind, m->temp[k].mp_handle);
     } else {
-      std::fprintf(fp, "%d  %s  %d  %s\n", s, kMpTypes[kind], kMpNumProp[kind], m->mat.name);
+      const int lines = static_cast<int>(kPlainLines[kind].size() + std::size(kCommonTail));
+      std::fprintf(fp, "%d  %s  %d  %s\n", s, kMpTypes[kind], lines, m->mat.name);
       plain_properties(fp, m->mat.mp_handle);
     }
   }
