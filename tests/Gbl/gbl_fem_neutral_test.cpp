@@ -178,6 +178,8 @@ TEST_F(FemNeutral, MaterialHeadersAnnounceTheLinesThatFollow) {
   t.cohesive("glue", c1, {});
   t.cohesive("soft", c2, {});
   t.cohesive("again", c3, {});
+  // A cohesive kind without properties writes no block and is not counted.
+  t.cohesive("odd", cohsurfMat{3, 5, 1, 1, 1, 1, 1, 1}, {});
   for (int msh : {1, 2, 3, 4, 5, 9}) t.elem(18, msh, {0, 1, 2, 3});
   const std::string text = solid();
   kt::FemFile f = parse(text);
