@@ -370,6 +370,30 @@ TEST_F(FemNeutral, ShellFormWithItsCrackNormals) {
   }
 }
 
+TEST_F(FemNeutral, EachFormLoadsTheFacesOfItsOwnElements) {
+  auto face_bc = [](float v) {
+    int n = -1;
+    gas_NewFaceBCs("p", 1, &n);
+    gasFaceBCs bc{};
+    bc.mrp_num = -1;
+    for (int c = 0; c < 6; ++c) bc.force[c] = 1;
+    bc.unif_val[2] = v;
+    gas_SetFaceBCs(n, 0, &bc);
+    return n;
+  };
+  t.mat("steel", material(0), {1});
+  nodes(20);
+  for (int i = 0; i < 4; ++i) t.node(static_cast<float>(i), 0, 0, &t.snodes);
+  t.elem(10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+  t.elem(11, 1, {0, 1, 2, 3}, &t.selems);
+  t.face(0, 4, {0, 1, 2, 3, 4, 5, 6, 7}, nullptr, face_bc(-2));
+  t.face(0, 0, {0, 1, 2, 3}, nullptr, face_bc(7), 0);
+  const std::string solid_text = solid();
+  EXPECT_NE(solid_text.find("CT 1\n0 4 0 0 -2\n#END"), std::string::npos) << solid_text;
+  const std::string shell_text = shell();
+  EXPECT_NE(shell_text.find("CT 1\n0 0 0 0 7\n#END"), std::string::npos) << shell_text;
+}
+
 TEST_F(FemNeutral, ShellNormalsFileThatCannotBeOpenedIsSkipped) {
   t.mat("steel", material(0), {1});
   t.node(0, 0, 0, &t.snodes);
