@@ -89,10 +89,10 @@ MbBlockPlan mb_block_box(GeoPoint lo, GeoPoint hi, int nx, int ny, int nz) {
   return mb_block_hex(c, nx, ny, nz);
 }
 
-MbModel mb_block_build(const MbBlockPlan& plan) {
-  MbPiecePlan geo{plan.corners, plan.faces, 0};
+std::array<MbPiecePlan, 5> mb_block_levels(const MbBlockPlan& plan, int region) {
+  MbPiecePlan geo{plan.corners, plan.faces, region};
   // The SDV faces: the solid's faces with the mesh points on their edges.
-  MbPiecePlan sdv{plan.corners, {}, 0};
+  MbPiecePlan sdv{plan.corners, {}, region};
   std::map<int, int> sdv_index;  // mesh point -> SDV point
   for (const auto& loop : plan.faces) {
     std::vector<int> out;
@@ -117,8 +117,13 @@ MbModel mb_block_build(const MbBlockPlan& plan) {
     }
     sdv.faces.push_back(out);
   }
-  MbPiecePlan msh{plan.pts, plan.elems, 0};
-  return mb_build({{{geo}, {geo}, {geo}, {sdv}, {msh}}});
+  MbPiecePlan msh{plan.pts, plan.elems, region};
+  return {geo, geo, geo, sdv, msh};
+}
+
+MbModel mb_block_build(const MbBlockPlan& plan) {
+  std::array<MbPiecePlan, 5> lv = mb_block_levels(plan, 0);
+  return mb_build({{{lv[0]}, {lv[1]}, {lv[2]}, {lv[3]}, {lv[4]}}});
 }
 
 Region* mb_block_region(const MbModel& M) {

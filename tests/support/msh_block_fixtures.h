@@ -33,6 +33,11 @@ MbBlockPlan mb_block_hex(const std::array<GeoPoint, 8>& corners, int nx, int ny,
 // The box lo .. hi the same way.
 MbBlockPlan mb_block_box(GeoPoint lo, GeoPoint hi, int nx, int ny, int nz);
 
+// The pieces of a plan on the five levels (GEO, SDM and SRG the solid's
+// faces, SDV with the mesh points on its edges, MSH the surface mesh), in
+// the given region of each level.
+std::array<MbPiecePlan, 5> mb_block_levels(const MbBlockPlan& plan, int region);
+
 // The model of a plan; M.lv[1].regions[1] is the solid's SDM region.
 MbModel mb_block_build(const MbBlockPlan& plan);
 
