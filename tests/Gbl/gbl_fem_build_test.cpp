@@ -349,4 +349,26 @@ TEST_F(FemBuild, OneUnmeshedRegionWithTheShellFlagBuildsAShellOnlyDataSet) {
   EXPECT_EQ(shell_elems, nullptr);
 }
 
+
+TEST_F(FemBuild, AnElementOfNoKnownShapeFailsInTheElementStep) {
+  kt::FemModel F = kt::fem_meshed_boxes({{{0, 0, 0}, {2, 2, 2}, {2, 2, 2}}}, kt::FemSolid::Brick);
+  ASSERT_TRUE(F.ok);
+  mshMesh3dHandle mesh = nullptr;
+  ASSERT_TRUE(gas_GetMSH(F.mesh[0], &mesh));
+  mesh->con_elems[3].num_nodes = 7;
+  int result = -1;
+  std::string out = printed([&] { result = gbl_fem_initialize(0, 0); });
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(out.find("gbl_fem_initialize:  Invalid elements.\n"), std::string::npos) << out;
+  EXPECT_NE(std::find(hook_messages().begin(), hook_messages().end(), "0:Invalid elements"),
+            hook_messages().end());
+  EXPECT_EQ(gbl_fem_initialized, -1);
+  EXPECT_EQ(global_nodes, nullptr);
+  EXPECT_EQ(elem_table, nullptr);
+  // Mended, the same model builds.
+  mesh->con_elems[3].num_nodes = 8;
+  EXPECT_EQ(gbl_fem_initialize(0, 0), 1);
+  EXPECT_EQ(num_elems, 8);
+}
+
 }  // namespace
