@@ -415,6 +415,16 @@ TEST_F(FemMesh, RegionWithoutMeshFailsTheNodes) {
   uikglobal.gbl_message = saved;
 }
 
+// A model without any region has no volume mesh either: without the
+// shell flag the node step fails.
+TEST_F(FemMesh, ModelWithoutRegionsFailsTheNodes) {
+  kt::MbModel M = kt::mb_quads2x2();
+  ASSERT_TRUE(M.ok);
+  std::string out = printed([] { EXPECT_EQ(gbl_fem_initialize(1, 0), 0); });
+  EXPECT_NE(out.find("gbl_fem_initialize:  Invalid nodes.\n"), std::string::npos) << out;
+  EXPECT_EQ(num_global_nodes, 0);
+}
+
 // An element of 7 corners fails the element step (the mid-side pass just
 // stops there).
 TEST_F(FemMesh, ElementOfUnknownShapeFailsTheElements) {
