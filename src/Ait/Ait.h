@@ -116,7 +116,12 @@ typedef struct _aitElemMapping {
 // Module state. Owned by the module until ait_Reset; read by the queries.
 
 extern aitNodeMapping* node_table;  // ait_num_nodes + 1 entries
+// The finite-element export keeps a table of the same name; the analysis
+// model's lives in namespace ait and its files name it with a
+// using-declaration.
+namespace ait {
 extern aitElemMapping* elem_table;  // ait_num_elements + 1 entries
+}
 extern int ait_num_nodes;
 extern int ait_num_elements;
 extern int interp_order;     // 0 linear, 1 quadratic (copied at build time)

@@ -15,6 +15,8 @@
 #include "Sas/sas_surfgeom.h"
 #include "Utl/utl_echo.h"
 
+using ait::elem_table;
+
 namespace {
 
 // Selects the geometry model for the lifetime of the guard.

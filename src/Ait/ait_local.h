@@ -10,9 +10,9 @@
 
 // The tables of the module.
 inline aitNodeMapping* ait_NT() { return node_table; }
-inline aitElemMapping* ait_ET() { return elem_table; }
+inline aitElemMapping* ait_ET() { return ait::elem_table; }
 inline int ait_NN() { return node_table != nullptr ? ait_num_nodes : 0; }
-inline int ait_NE() { return elem_table != nullptr ? ait_num_elements : 0; }
+inline int ait_NE() { return ait::elem_table != nullptr ? ait_num_elements : 0; }
 inline elcNodeInfo* ait_NI() { return ait_nodes; }
 inline elcElemInfo* ait_EI() { return ait_elems; }
 inline aitCrkElemInfo* ait_crk_info() { return aitCrkElem.elem_info; }

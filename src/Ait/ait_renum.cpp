@@ -12,6 +12,8 @@
 #include "Sas/sas.h"
 #include "Utl/utl_echo.h"
 
+using ait::elem_table;
+
 namespace {
 
 // ---------------------------------------------------------------------------

@@ -17,7 +17,10 @@
 #include "Utl/utl_mem.h"
 
 aitNodeMapping* node_table = nullptr;
+namespace ait {
 aitElemMapping* elem_table = nullptr;
+}
+using ait::elem_table;
 int ait_num_nodes = 0;
 int ait_num_elements = 0;
 int interp_order = 0;

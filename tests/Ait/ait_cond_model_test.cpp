@@ -22,6 +22,8 @@
 #include "support/mrp_query_form.h"
 #include "support/tmpdir.h"
 
+using ait::elem_table;
+
 namespace {
 
 using AitCondModel = kt::AitTest;

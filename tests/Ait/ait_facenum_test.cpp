@@ -16,6 +16,8 @@
 #include "Sas/sas_fraccode.h"
 #include "support/ait_models.h"
 
+using ait::elem_table;
+
 namespace {
 
 using AitFaceNum = kt::AitTest;

@@ -18,6 +18,8 @@
 #include "Utl/utl_mem.h"
 #include "support/ait_models.h"
 
+using ait::elem_table;
+
 namespace {
 
 using AitTables = kt::AitTest;

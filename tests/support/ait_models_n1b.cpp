@@ -1,5 +1,7 @@
 #include "support/ait_models_n1b.h"
 
+using ait::elem_table;
+
 namespace kt {
 
 AitFakeTables::AitFakeTables() : nodes(1), elems(1), records(1), connec(1), node_info(1) {
