@@ -24,6 +24,7 @@
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "support/red_o3t_fixtures.h"
+#include "red_write_db.h"
 
 namespace {
 
@@ -50,20 +51,6 @@ struct Collection {
     col = {static_cast<int>(data.size()), data.data()};
   }
 };
-
-// The topology and attribute sections as written (binary).
-std::string sections() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, 0), 1);
-  EXPECT_EQ(att_write(fp, 0), 1);
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
-}
 
 int code_of(Desc_type kind, void* x) {
   Attr_ptr a = kind == FACE ? static_cast<Face*>(x)->a_ptr
@@ -150,11 +137,11 @@ TEST_F(CrackTear, RefusedCollectionsChangeNothing) {
       ASSERT_NE(surface, nullptr);
       faces = {h.a, surface};
     }
-    const std::string before = sections();
+    const std::string before = write_db(0);
     Collection col(faces);
     EXPECT_EQ(c.prop ? red_prop_crack(crk_, &col.col, 0) : red_ncl_crack(crk_, &col.col), 0);
     EXPECT_MODEL_SOUND();
-    EXPECT_TRUE(sections() == before);
+    EXPECT_TRUE(write_db(0) == before);
   }
 }
 

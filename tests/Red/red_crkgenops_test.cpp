@@ -31,6 +31,7 @@
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "support/red_o3t_fixtures.h"
+#include "red_write_db.h"
 
 namespace {
 
@@ -45,20 +46,6 @@ int code_of(Desc_type kind, void* x) {
 template <class D>
 D* mate_of(Desc_type kind, D* x) {
   return reinterpret_cast<D*>(red_sas_msg(kind, 0, GET_CRK_MATE, block_of(kind, x), 0, 0, 0));
-}
-
-// The topology and attribute sections as written (binary).
-std::string sections() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, 0), 1);
-  EXPECT_EQ(att_write(fp, 0), 1);
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
 }
 
 bool near(GeoPoint a, GeoPoint b) {
@@ -312,10 +299,10 @@ TEST_F(CrackGenOps, DanglingEdgeWhoseTipHasNoMateIsLeftAlone) {
   Vertex* loose = main_vertex_at({end.x, end.y, end.z});
   ASSERT_NE(loose, nullptr);
   red_sas_msg(VERTEX, 0, SET_MATE, loose->a_ptr, 0, 0, 0);
-  const std::string before = sections();
+  const std::string before = write_db(0);
   red_setmodel(MSH_MODEL);
   EXPECT_EQ(red_homogface(f_), 0);
-  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  EXPECT_TRUE(write_db(0) == before) << "the model sections changed";
   EXPECT_MODEL_SOUND();
 }
 
@@ -351,7 +338,7 @@ TEST_F(CrackGenOps, RefusedEdgesAndLoopsChangeNothing) {
   int k = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mnemonic);
-    const std::string before = sections();
+    const std::string before = write_db(0);
     red_setmodel(MSH_MODEL);
     int status = -1;
     int num_constf = -1;
@@ -392,7 +379,7 @@ TEST_F(CrackGenOps, RefusedEdgesAndLoopsChangeNothing) {
       EXPECT_EQ(num_constf, 0);
     }
     EXPECT_EQ(out, report(c.mnemonic, c.first, c.second, c.level));
-    EXPECT_TRUE(sections() == before) << "the model sections changed";
+    EXPECT_TRUE(write_db(0) == before) << "the model sections changed";
     EXPECT_LEVEL_SOUND(MSH_MODEL);
   }
 }
@@ -568,10 +555,10 @@ TEST_F(CrackGenOps, MergeAtAVertexOfThreeEdgesChangesNothing) {
   Vertex* c1 = vertex_on(f_, kMouth1);
   Edge* mouth = edge_between(c0, c1);
   ASSERT_NE(mouth, nullptr);
-  const std::string before = sections();
+  const std::string before = write_db(0);
   red_setmodel(MSH_MODEL);
   EXPECT_EQ(red_genemerge(mouth, c1), 0);  // c0 has three edges
-  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  EXPECT_TRUE(write_db(0) == before) << "the model sections changed";
   EXPECT_LEVEL_SOUND(MSH_MODEL);
 }
 
@@ -591,13 +578,13 @@ TEST_F(CrackGenOps, BranchEdgeSplitsIntoOneRingOfEdgesAndOneOfVertices) {
   Vertex* other = kt::red_level_vertices(0).back();
   Vertex* pair[2] = {v, other};
   sas_VtSetBranchMates(2, pair);
-  std::string before = sections();
+  std::string before = write_db(0);
   red_setmodel(GEO_MODEL);
   Edge* newe = nullptr;
   Vertex* newv = nullptr;
   const GeoPoint p0 = kt::red_xyz(v);
   EXPECT_EQ(red_genesplit(ring[0], v, PtCoord{p0.x, p0.y, p0.z}, 0.0, &newe, &newv), 0);
-  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  EXPECT_TRUE(write_db(0) == before) << "the model sections changed";
   for (Vertex* x : pair) {
     red_sas_msg(VERTEX, 0, SET_BRANCH_MATE_PTR, x->a_ptr, 0, 0, 0);
     red_sas_msg(VERTEX, 0, SET_BRANCH_MATE_FST, x->a_ptr, 0, 0, 0);

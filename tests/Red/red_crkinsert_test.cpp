@@ -24,6 +24,7 @@
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "Utl/utl_mem.h"
+#include "red_write_db.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ int crknum(Desc_type kind, void* x) {
   return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x)));
 }
 int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
-
-// The topology and attribute sections as written (binary).
-std::string sections() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, 0), 1);
-  EXPECT_EQ(att_write(fp, 0), 1);
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
-}
 
 std::string report(const char* mnemonic, const char* t1, const char* t2) {
   return red_info_report("RED", mnemonic, t1, t2);
@@ -194,13 +181,13 @@ TEST_F(CrackInsert, RefusalsLeaveTheModelAsItWas) {
     SCOPED_TRACE(c.name);
     kt::geo_init();
     ASSERT_TRUE(c.branch_model ? kt::crk_branch_line().ok : kt::crk_block().ok);
-    const std::string was = sections();
+    const std::string was = write_db(0);
     red_catch_reports();
     Corners k(c.corners);
     EXPECT_EQ(red_a_crk(crk_, 1e-4, PLAN_FACE, &k.vts, &k.net), 0);
     ASSERT_EQ(red_reports().size(), 1u);
     EXPECT_EQ(red_reports()[0], c.text);
-    EXPECT_EQ(sections(), was);
+    EXPECT_EQ(write_db(0), was);
     EXPECT_MODEL_SOUND();
   }
 }
@@ -281,20 +268,20 @@ TEST_F(CrackInsert, ExtendingAnInteriorCrackAlongItsFront) {
   // Corners off their plane: refused by the surface mapping, and the old
   // crack keeps everything.
   {
-    const std::string was = sections();
+    const std::string was = write_db(0);
     Corners off({{0.25f, 0.7f, 0.3f}, {0.25f, 0.9f, 0.3f}, {0.35f, 0.9f, 0.7f}, {0.25f, 0.7f, 0.7f}});
     red_catch_reports();
     EXPECT_EQ(red_a_crk(grown, 1e-4, PLAN_FACE, &off.vts, &off.net), 0);
     ASSERT_EQ(red_reports().size(), 1u);
     EXPECT_NE(red_reports()[0].find("NON_PLANAR_POLYGON"), std::string::npos);
-    EXPECT_EQ(sections(), was);
+    EXPECT_EQ(write_db(0), was);
     EXPECT_EQ(kt::crk_freed(), 0);
     EXPECT_EQ(crknum(FACE, old_face), gas_GetCRKtag(crk_));
   }
   // Running along the shared edge the other way is refused; the same face
   // wound the old crack's way extends it.
   {
-    const std::string was = sections();
+    const std::string was = write_db(0);
     Corners wrong({{0.25f, 0.7f, 0.7f}, {0.25f, 0.9f, 0.7f}, {0.25f, 0.9f, 0.3f}, {0.25f, 0.7f, 0.3f}});
     red_catch_reports();
     EXPECT_EQ(red_a_crk(grown, 1e-4, PLAN_FACE, &wrong.vts, &wrong.net), 0);
@@ -302,7 +289,7 @@ TEST_F(CrackInsert, ExtendingAnInteriorCrackAlongItsFront) {
     EXPECT_EQ(red_reports()[0], report("DIFF_ADJCRK_ORIENT",
                                        "red_addcrk : The orientations of two adjacent crack faces are",
                                        "not consistent."));
-    EXPECT_EQ(sections(), was);
+    EXPECT_EQ(write_db(0), was);
     EXPECT_EQ(kt::crk_freed(), 0);
   }
   // Tip 1 of the new face's crack-edge line is its corner 0.
@@ -337,14 +324,14 @@ TEST_F(CrackInsert, CornerOnTheMainSideOfATornCrackIsRefused) {
   ASSERT_EQ(red_ncl_crack(crk_, &col), 1);
   red_setmodel(GEO_MODEL);
   const GeoPoint at = kt::red_xyz(h.a_outer[0]);
-  const std::string was = sections();
+  const std::string was = write_db(0);
   red_catch_reports();
   Corners c({at, {at.x - 0.2f, at.y + 0.2f, at.z}, {at.x - 0.2f, at.y + 0.2f, 0.5f}});
   EXPECT_EQ(red_a_crk(crk_, 1e-4, PLAN_FACE, &c.vts, &c.net), 0);
   ASSERT_EQ(red_reports().size(), 1u);
   EXPECT_EQ(red_reports()[0], report("NO_CRK_INTERACTION", "red_addcrk : A crack face was found interacting with ",
                                      "another crack face not at their boundaries."));
-  EXPECT_EQ(sections(), was);
+  EXPECT_EQ(write_db(0), was);
 }
 
 TEST_F(CrackInsert, TwistedInteriorCrackOnItsBsplineGrid) {

@@ -23,6 +23,7 @@
 #include "support/crack_models.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
+#include "red_write_db.h"
 
 namespace {
 
@@ -45,19 +46,6 @@ int geo_type(Face* f) {
   return d != nullptr ? d->geo_type : -1;
 }
 int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
-
-std::string sections() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, 0), 1);
-  EXPECT_EQ(att_write(fp, 0), 1);
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
-}
 
 std::vector<Face*> faces_coded(int code) {
   std::vector<Face*> out;
@@ -177,7 +165,7 @@ TEST_F(CrackNucleate, PartThroughCrackFromARunOfBlockEdges) {
 
   // Inner corners that are not on the line are refused first.
   {
-    const std::string was = sections();
+    const std::string was = write_db(0);
     Vertex* wrong[2] = {run.v[0], run.v[2]};
     red_catch_reports();
     EXPECT_EQ(red_ncl_partthrucrk(crk_, 3, run.e.data(), inner.data(), run.v[0], run.v[3], wrong, &front),
@@ -186,7 +174,7 @@ TEST_F(CrackNucleate, PartThroughCrackFromARunOfBlockEdges) {
     EXPECT_EQ(red_reports()[0],
               red_info_report("RED", "CORNCRK_V_NOTFOUND", "red_addcrk : The given corner of a corner crack was not found",
                               "along the crack-edge line."));
-    EXPECT_EQ(sections(), was);
+    EXPECT_EQ(write_db(0), was);
   }
   Vertex* corners[2] = {run.v[1], run.v[2]};
   red_catch_reports();
@@ -240,7 +228,7 @@ TEST_F(CrackNucleate, CornerCrackChecksTheLineAndItsCorner) {
        red_info_report("RED", "BAD_CORNCRK_V", "red_addcrk : The nucleation of a corner crack requires that the",
                        "corner vertex be at least two topological edges away from crack-tips.")},
   };
-  const std::string was = sections();
+  const std::string was = write_db(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     red_catch_reports();
@@ -250,7 +238,7 @@ TEST_F(CrackNucleate, CornerCrackChecksTheLineAndItsCorner) {
               0);
     ASSERT_EQ(red_reports().size(), 1u);
     EXPECT_EQ(red_reports()[0], c.text);
-    EXPECT_EQ(sections(), was);
+    EXPECT_EQ(write_db(0), was);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "support/red_o3t_fixtures.h"
+#include "red_write_db.h"
 
 namespace {
 
@@ -37,19 +38,6 @@ int code_of(Desc_type kind, void* x) {
 template <class D>
 D* mate_of(Desc_type kind, D* x) {
   return reinterpret_cast<D*>(red_sas_msg(kind, 0, GET_CRK_MATE, block_of(kind, x), 0, 0, 0));
-}
-
-std::string sections() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, 0), 1);
-  EXPECT_EQ(att_write(fp, 0), 1);
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
 }
 
 class ShellCrack : public GeoTest {
@@ -229,7 +217,7 @@ TEST_F(ShellCrack, CrackGrownFromItsTipToTheFreeEdge) {
 TEST_F(ShellCrack, EdgeOfThreeUnlistedFacesIsRefused) {
   const kt::CrkBranchLine m = kt::crk_branch_line();
   ASSERT_TRUE(m.ok);
-  const std::string before = sections();
+  const std::string before = write_db(0);
   Edge* chain[1] = {m.h.shared};
   OdcBool tip0 = 7, tip1 = 7;
   Face* elsewhere[1] = {nullptr};  // a face off the edge
@@ -241,7 +229,7 @@ TEST_F(ShellCrack, EdgeOfThreeUnlistedFacesIsRefused) {
             0);
   EXPECT_EQ(tip0, 0u);
   EXPECT_EQ(tip1, 0u);
-  EXPECT_TRUE(sections() == before) << "the model sections changed";
+  EXPECT_TRUE(write_db(0) == before) << "the model sections changed";
   EXPECT_MODEL_SOUND();
 }
 

@@ -12,6 +12,7 @@
 #include "Err/err.h"
 #include "Red/red.h"
 #include "Red/red_ring.h"
+#include "red_write_db.h"
 #include "Utl/utl_echo.h"
 #include "Sas/sas.h"
 #include "support/red_check.h"
@@ -40,6 +41,8 @@ class RedTest : public testing::Test {
 };
 
 namespace rt {
+
+using ::write_db;
 
 // Appends x at the end of a ring, keeping its head.
 template <class T>
@@ -218,22 +221,6 @@ inline Sample sample(M_sub_type level = GEO_MODEL) {
   lu[0][0]->dwn.lueu_ptr = s.ab.ab;
   lu[0][1]->dwn.lueu_ptr = s.ab.ba;
   return s;
-}
-
-// The section (and the attribute blocks after it) as written.
-inline std::string write_db(int ascii, bool with_atts = true) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* fp = open_memstream(&buf, &len);
-  att_mark();
-  EXPECT_EQ(red_mem_write(fp, ascii), 1);
-  if (with_atts) {
-    EXPECT_EQ(att_write(fp, ascii), 1);
-  }
-  std::fclose(fp);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
 }
 
 // Reads a section (and the attribute blocks after it when with_atts).
