@@ -2,6 +2,7 @@
 // manifold edges across a face, closed loops of edges in a face and faces
 // bounded by a polygon.
 #include "Red/red_genadd.h"
+#include "Red/red_genadd_local.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,23 +43,6 @@ void store_face_box(Face* f) {
   send(FACE, SET_FACE_BOX, f->a_ptr, reinterpret_cast<intptr_t>(box));
 }
 
-// The point halfway between two points in parameters, on a's face with
-// a's tolerances.
-Map_pnt midpoint(const Map_pnt& a, const Map_pnt& b) {
-  Map_pnt m{};
-  m.face = a.face;
-  m.f_type = a.f_type;
-  m.c_tol = a.c_tol;
-  m.mu_tol = a.mu_tol;
-  m.mv_tol = a.mv_tol;
-  m.u = 0.5f * (a.u + b.u);
-  m.v = 0.5f * (a.v + b.v);
-  m.x = 0.5f * (a.x + b.x);
-  m.y = 0.5f * (a.y + b.y);
-  m.z = 0.5f * (a.z + b.z);
-  return m;
-}
-
 bool on_crack(Vertex* v) {
   int side = red_vertex_crack_side(v);
   return side == RED_SMAIN || side == RED_SOTHER || red_vertex_branch_first(v) != nullptr;
@@ -89,6 +73,50 @@ void edge_params(Edge* e, Vertex* a, int a_found, Map_pnt* ca, int b_found, Map_
 }
 
 }  // namespace
+
+Map_pnt red_ga_midpoint(const Map_pnt& a, const Map_pnt& b) {
+  Map_pnt m{};
+  m.face = a.face;
+  m.f_type = a.f_type;
+  m.c_tol = a.c_tol;
+  m.mu_tol = a.mu_tol;
+  m.mv_tol = a.mv_tol;
+  m.u = 0.5f * (a.u + b.u);
+  m.v = 0.5f * (a.v + b.v);
+  m.x = 0.5f * (a.x + b.x);
+  m.y = 0.5f * (a.y + b.y);
+  m.z = 0.5f * (a.z + b.z);
+  return m;
+}
+
+int red_ga_endchecks(Map_pnt coords[2], const int found_verts[2], Vertex* const verts[2], Face* cf) {
+  if (found_verts[0] && found_verts[1]) {
+    Edge* e = nullptr;
+    int n = 0;
+    Face* f = nullptr;
+    red_chk_ev(verts[0], verts[1], &e, &n, &f);
+    if (n > 0) {
+      refuse("EXIST_AMNFE_EDGE");
+      return 0;
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (found_verts[i]) continue;
+    Edge* e = nullptr;
+    int near_edge = 0;
+    Face* f = nullptr;
+    red_chk_ef(&coords[i], &e, &near_edge, &f);
+    if (near_edge) {
+      refuse("TOO_AMNFE_CLOSEEDGE");
+      return 0;
+    }
+    if (f != cf) {
+      refuse("NOT_AMNFE_SAMEFACE");
+      return 0;
+    }
+  }
+  return 1;
+}
 
 // ---------------------------------------------------------------------------
 // Vertices and wire edges
@@ -152,7 +180,7 @@ int red_a_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_ver
     refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
-  Map_pnt mid = midpoint(coords[0], coords[1]);
+  Map_pnt mid = red_ga_midpoint(coords[0], coords[1]);
   Face* cf = nullptr;
   if (!red_chk_face(&mid, &cf) || cf == nullptr) return 0;
   *const_face = cf;
@@ -171,31 +199,7 @@ int red_a_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_ver
       return 0;
     }
   }
-  if (found_verts[0] && found_verts[1]) {
-    Edge* e = nullptr;
-    int n = 0;
-    Face* f = nullptr;
-    red_chk_ev(verts[0], verts[1], &e, &n, &f);
-    if (n > 0) {
-      refuse("EXIST_AMNFE_EDGE");
-      return 0;
-    }
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (found_verts[i]) continue;
-    Edge* e = nullptr;
-    int near_edge = 0;
-    Face* f = nullptr;
-    red_chk_ef(&coords[i], &e, &near_edge, &f);
-    if (near_edge) {
-      refuse("TOO_AMNFE_CLOSEEDGE");
-      return 0;
-    }
-    if (f != cf) {
-      refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-  }
+  if (!red_ga_endchecks(coords, found_verts, verts, cf)) return 0;
 
   Edge* wing[2] = {};
   Direction dir[2] = {UNSP, UNSP};
@@ -360,7 +364,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
       if (k == 0) open = i;
     }
     if (open >= 0) {
-      Map_pnt mid = midpoint(coords[open], coords[(open + 1) % n]);
+      Map_pnt mid = red_ga_midpoint(coords[open], coords[(open + 1) % n]);
       if (!red_chk_face(&mid, &cf) || cf == nullptr) {
         *num_constf = 0;
         return 0;
@@ -451,7 +455,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
   {
     Edgeuse* eu = nullptr;
     Loop* l = nullptr;
-    Map_pnt mid = midpoint(coords[s], coords[(s + 1) % n]);
+    Map_pnt mid = red_ga_midpoint(coords[s], coords[(s + 1) % n]);
     if (!red_chk_ewing(verts[s], cf, orient, CCW, &mid, &wing, &eu, &l)) {
       *num_constf = 0;
       undo_verts();

@@ -5,6 +5,7 @@
 
 #include "Err/err.h"
 #include "Red/red_box.h"
+#include "Red/red_genadd_local.h"
 #include "Red/red_editops.h"
 #include "Red/red_genadd.h"
 #include "Red/red_genopscrk_local.h"
@@ -95,21 +96,6 @@ bool coincide(const Map_pnt& a, const Map_pnt& b) {
          a.v <= b.v + b.mv_tol;
 }
 
-Map_pnt midpoint(const Map_pnt& a, const Map_pnt& b) {
-  Map_pnt m{};
-  m.face = a.face;
-  m.f_type = a.f_type;
-  m.c_tol = a.c_tol;
-  m.mu_tol = a.mu_tol;
-  m.mv_tol = a.mv_tol;
-  m.u = 0.5f * (a.u + b.u);
-  m.v = 0.5f * (a.v + b.v);
-  m.x = 0.5f * (a.x + b.x);
-  m.y = 0.5f * (a.y + b.y);
-  m.z = 0.5f * (a.z + b.z);
-  return m;
-}
-
 }  // namespace
 
 int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_verts[2],
@@ -120,7 +106,7 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
     refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
-  Map_pnt mid = midpoint(coords[0], coords[1]);
+  Map_pnt mid = red_ga_midpoint(coords[0], coords[1]);
   Face* cf = nullptr;
   if (!red_chk_face(&mid, &cf) || cf == nullptr) return 0;
   if (red_crk::side(FACE, cf) == red_crk::kSOther && red_crk::mate(FACE, cf) != nullptr)
@@ -149,31 +135,7 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
       return 0;
     }
   }
-  if (found_verts[0] && found_verts[1]) {
-    Edge* e = nullptr;
-    int n = 0;
-    Face* f = nullptr;
-    red_chk_ev(verts[0], verts[1], &e, &n, &f);
-    if (n > 0) {
-      refuse("EXIST_AMNFE_EDGE");
-      return 0;
-    }
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (found_verts[i]) continue;
-    Edge* e = nullptr;
-    int near_edge = 0;
-    Face* f = nullptr;
-    red_chk_ef(&coords[i], &e, &near_edge, &f);
-    if (near_edge) {
-      refuse("TOO_AMNFE_CLOSEEDGE");
-      return 0;
-    }
-    if (f != cf) {
-      refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-  }
+  if (!red_ga_endchecks(coords, found_verts, verts, cf)) return 0;
 
   Edge* wing[2] = {};
   Edge* wing_m[2] = {};

@@ -6,27 +6,13 @@
 
 #include "Err/err.h"
 #include "Red/red_editops.h"
+#include "Red/red_genadd_local.h"
 #include "Red/red_genadd.h"
 #include "Red/red_genopscrk_local.h"
 
 using namespace red_gcrk;
 
 namespace {
-
-Map_pnt midpoint(const Map_pnt& a, const Map_pnt& b) {
-  Map_pnt m{};
-  m.face = a.face;
-  m.f_type = a.f_type;
-  m.c_tol = a.c_tol;
-  m.mu_tol = a.mu_tol;
-  m.mv_tol = a.mv_tol;
-  m.u = 0.5f * (a.u + b.u);
-  m.v = 0.5f * (a.v + b.v);
-  m.x = 0.5f * (a.x + b.x);
-  m.y = 0.5f * (a.y + b.y);
-  m.z = 0.5f * (a.z + b.z);
-  return m;
-}
 
 void no_face() { err_assert_error(ERR_INFORMATION, "NO_AGL_FACEFOUND", nullptr, ERR_NO_PARAM); }
 
@@ -92,7 +78,7 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
       if (k == 0) open = i;
     }
     if (open >= 0) {
-      Map_pnt mid = midpoint(coords[open], coords[(open + 1) % n]);
+      Map_pnt mid = red_ga_midpoint(coords[open], coords[(open + 1) % n]);
       if (!red_chk_face(&mid, &cf) || cf == nullptr) {
         *num_constf = 0;
         return 0;
@@ -240,7 +226,7 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
   Loop* cl = nullptr;
   {
     Edgeuse* eu = nullptr;
-    Map_pnt mid = midpoint(coords[s], coords[(s + 1) % n]);
+    Map_pnt mid = red_ga_midpoint(coords[s], coords[(s + 1) % n]);
     if (!red_chk_ewing(verts[s], cf, orient, CCW, &mid, &wing, &eu, &cl)) {
       undo(cf, cfm);
       return 0;

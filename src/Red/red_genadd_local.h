@@ -1,0 +1,14 @@
+#pragma once
+// Pieces of the generic add operators that their crack variants share.
+#include "Red/red.h"
+#include "Red/red_geom.h"
+
+// The point halfway between two points in parameters, on a's face with
+// a's tolerances.
+Map_pnt red_ga_midpoint(const Map_pnt& a, const Map_pnt& b);
+
+// The checks of a new edge's ends against the face cf it is drawn on: two
+// found ends already joined by an edge (EXIST_AMNFE_EDGE), a new end too
+// close to an edge (TOO_AMNFE_CLOSEEDGE) or off cf (NOT_AMNFE_SAMEFACE).
+// 1 when the ends pass; 0 with the refusal raised.
+int red_ga_endchecks(Map_pnt coords[2], const int found_verts[2], Vertex* const verts[2], Face* cf);
