@@ -15,8 +15,11 @@
 #include "Gbl/gbl_facecol.h"
 #include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
+#include "Red/red_intf.h"
+#include "Red/red_supcrk_tear.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
+#include "Sas/sas.h"
 #include "Sas/sas_msg.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
@@ -168,6 +171,95 @@ TEST_F(CrackTear, HalvesTornTogetherOrOneAfterTheOtherShareASurfaceEdgePair) {
     EXPECT_EQ(code_of(EDGE, h.shared) & 0xff, 1);
     EXPECT_EQ(code_of(EDGE, m) & 0xff, 1);
   }
+}
+
+
+// The edges between two vertices, in the model's edge order.
+std::vector<Edge*> edges_between(Vertex* a, Vertex* b) {
+  std::vector<Edge*> out;
+  for (Edge* e : kt::red_level_edges(0)) {
+    Vertex *v1 = nullptr, *v2 = nullptr;
+    red_g_ve(e, &v1, &v2);
+    if ((v1 == a && v2 == b) || (v1 == b && v2 == a)) out.push_back(e);
+  }
+  return out;
+}
+
+// Whether a face on e bounds region r.
+bool edge_bounds(Edge* e, Region* r) {
+  for (Face* f : red_faces_around_edge(e)) {
+    Region *r1 = nullptr, *r2 = nullptr;
+    red_g_rf(f, &r1, &r2);
+    if (r1 == r || r2 == r) return true;
+  }
+  return false;
+}
+
+// Half A torn by a first crack (its edge on the block surface y = 0 opens
+// into two), then a triangle D on the high side of that edge, its third
+// corner inside the high region, torn by a second crack: the edge now has
+// three copies, a branch ring on every level, and its ends, where D's
+// front edges start, are branch boundary vertices of the second crack.
+TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
+  const kt::CrkHalves h = kt::crk_halves();
+  ASSERT_TRUE(h.ok);
+  Collection a({h.a});
+  ASSERT_EQ(red_ncl_crack(crk_, &a.col), 1);
+  EXPECT_MODEL_SOUND();
+  red_setmodel(GEO_MODEL);
+  Edge* torn = h.a_surface[0];
+  auto* m = static_cast<Edge*>(mate_of(EDGE, torn));
+  ASSERT_NE(m, nullptr);
+  Edge* high = edge_bounds(torn, h.high) ? torn : m;
+  ASSERT_TRUE(edge_bounds(high, h.high));
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  red_g_ve(high, &v0, &v1);
+  if (kt::red_xyz(v0).z > kt::red_xyz(v1).z) std::swap(v0, v1);
+
+  std::vector<GeoPoint> pts = {kt::red_xyz(v0), kt::red_xyz(v1), {0.75f, 0.25f, 0.5f}};
+  Tplgy_pts vts{3, &pts[0].x};
+  Intrp_pts net{2, 0, &pts[0].x};
+  int fe[3] = {1, 0, 0}, fv[3] = {1, 1, 0};
+  Edge* el[3] = {high, nullptr, nullptr};
+  Vertex* vl[3] = {v0, v1, nullptr};
+  Face* c = nullptr;
+  ASSERT_EQ(red_a_gintf(1e-4, PLAN_FACE, &vts, &net, h.high, &c, 0, fe, el, fv, vl), 1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_MODEL_SOUND();
+
+  OdcObject second = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
+  Collection cc({c});
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_ncl_crack(second, &cc.col), 1);
+  EXPECT_MODEL_SOUND();
+  red_setmodel(GEO_MODEL);
+  std::vector<Edge*> line = edges_between(v0, v1);
+  ASSERT_EQ(line.size(), 2u);
+  line.push_back(m == high ? torn : m);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    std::vector<Edge*> ring;
+    for (Edge* e : line) ring.push_back(kt::red_edge_at(e, k));
+    for (Edge* x : ring) {
+      ASSERT_NE(x, nullptr);
+      EXPECT_EQ(code_of(EDGE, x), 0x0004);
+      EXPECT_EQ(mate_of(EDGE, x), nullptr);
+      // The ring holds the three edges of the line, each once.
+      std::vector<Edge*> seen;
+      Edge* y = x;
+      for (int i = 0; i < 4 && y != nullptr; ++i) {
+        seen.push_back(y);
+        y = reinterpret_cast<Edge*>(sas_edge(GET_BRANCH_MATE_PTR, sas_w(y->a_ptr), 0, 0, 0));
+        if (y == x) break;
+      }
+      EXPECT_EQ(y, x);
+      std::sort(seen.begin(), seen.end());
+      std::vector<Edge*> want = ring;
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(seen, want);
+    }
+  }
+  for (Vertex* v : {v0, v1}) EXPECT_EQ(code_of(VERTEX, v) & 0xff, 6);
 }
 
 }  // namespace
