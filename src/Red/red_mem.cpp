@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Att/att.h"
 #include "Red/red.h"
 #include "Red/red_pool.h"
@@ -23,9 +25,23 @@ namespace {
 // Values per record of each kind.
 const int kind_fields[RED_NUM_KINDS] = {9, 6, 8, 5, 5, 5, 5, 9, 9, 11, 7};
 
-// Limits of the reader: ids per kind, and item sizes.
-constexpr int max_ids = 1 << 22;
+// Limits of the reader: ids per kind (the largest id table the pools can
+// address, as in memory), and item sizes.
+constexpr int max_ids = (1 << 28) - 1;
 constexpr int max_item_size = 4096;
+
+// Slots per packet of a pool being read: a kind of millions of ids gets
+// several packets rather than one allocation of gigabytes.
+int read_packet_slots(int slot_size) {
+  int most = static_cast<int>((1LL << 30) / slot_size);
+  return most < (1 << 20) ? most : (1 << 20);
+}
+
+// Bytes of memory of this machine; 0 when unknown.
+long long machine_memory() {
+  long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && page > 0 ? static_cast<long long>(pages) * page : 0;
+}
 
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 
@@ -525,7 +541,7 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
     r.bad("it names %d kinds instead of %d", kinds, RED_NUM_KINDS);
     return false;
   }
-  long long least_bytes = 0;
+  long long least_bytes = 0, slot_bytes = 0;
   for (int k = 0; k < RED_NUM_KINDS; ++k) {
     int h[4];
     for (int& value : h)
@@ -553,11 +569,9 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
       hl.item_size = h[3];
       hl.slot_size = red_slot_size(k, hl.item_size);
     }
-    long long bytes = static_cast<long long>(hl.cur_cnt) * hl.slot_size + sizeof(Pkt_header);
-    if (bytes > 0x7fffffffLL) {
-      r.bad("%d %s slots of %d bytes exceed a pool", hl.cur_cnt, kind_names[k], hl.slot_size);
-      return false;
-    }
+    // The slots and the id table the kind needs once read.
+    slot_bytes += static_cast<long long>(hl.cur_cnt) * hl.slot_size +
+                  static_cast<long long>(hl.cur_cnt + 1) * static_cast<long long>(sizeof(void*));
     // Every record takes at least one character and a separator per value.
     least_bytes += static_cast<long long>(used[k]) * (1 + kind_fields[k]) * (r.ascii ? 2 : 4);
   }
@@ -566,9 +580,17 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
     r.bad("the headers announce more records than the file holds");
     return false;
   }
+  long long memory = machine_memory();
+  if (memory > 0 && slot_bytes > memory) {
+    r.bad("the headers announce %lld bytes of slots, more than the %lld bytes of memory",
+          slot_bytes, memory);
+    return false;
+  }
   for (int k = 0; k < RED_NUM_KINDS; ++k) {
     Header_list& hl = r.headers[k];
-    if (hl.cur_cnt > 0) red_packet_new(&hl, hl.cur_cnt);
+    int per_packet = read_packet_slots(hl.slot_size);
+    for (int made = 0; made < hl.cur_cnt; made += per_packet)
+      red_packet_new(&hl, hl.cur_cnt - made < per_packet ? hl.cur_cnt - made : per_packet);
     red_va_resize(&r.va[k], hl.cur_cnt + 1);
   }
   return true;

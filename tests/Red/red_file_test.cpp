@@ -126,6 +126,23 @@ TEST_F(RedFile, HolesBecomeFreeSlotsHighestIdFirst) {
   (void)s;
 }
 
+// A kind of millions of ids (a model of about 10^6 mesh faces has that many
+// edge-uses) reads back with every id and free slot as written.
+TEST_F(RedFile, KindsOfMillionsOfIdsReadBack) {
+  rt::Sample s = sample_with_holes();
+  std::vector<std::string> lines = lines_of(rt::write_db(1));
+  ASSERT_EQ(lines[7].substr(0, 5), "6 50 ");  // vertices
+  const int ids = (1 << 22) + 100;
+  lines[7] = "6 " + std::to_string(ids) + lines[7].substr(4);
+  ASSERT_EQ(rt::read_db(join(lines), 1), 1);
+  EXPECT_EQ(red_list[VERTEX].cur_cnt, ids);
+  EXPECT_EQ(rt::write_db(1), join(lines));
+  EXPECT_EQ(static_cast<Vertex*>(red_make(VERTEX))->cnt, ids);
+  EXPECT_EQ(static_cast<Vertex*>(red_get_address(50, VERTEX))->cnt, 50);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  (void)s;
+}
+
 TEST_F(RedFile, LargerItemSizesInAFileAreKept) {
   rt::sample();
   std::vector<std::string> lines = lines_of(rt::write_db(1));
@@ -168,6 +185,8 @@ TEST_F(RedFile, BrokenSectionsAreRefusedAndChangeNothing) {
       {"kind header order", set(2, "2 10 3 24")},
       {"negative id count", set(6, "5 -1 0 20")},
       {"huge id count", set(10, "9 2000000000 0 44")},
+      {"ids beyond the largest id table", set(11, "10 268435456 0 28")},
+      {"slots beyond the machine's memory", set(11, "10 268435455 0 4096")},
       {"more used than ids", set(7, "6 50 51 20")},
       {"zero item size", set(8, "7 100 2 0")},
       {"more records than the file holds", set(11, "10 200 200 28")},
