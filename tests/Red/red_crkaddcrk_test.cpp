@@ -15,6 +15,7 @@
 #include "Gbl/gbl_facecol.h"
 #include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
+#include "Red/red_split.h"
 #include "Red/red_intf.h"
 #include "Red/red_supcrk_tear.h"
 #include "Red/red_ops.h"
@@ -200,18 +201,25 @@ bool edge_bounds(Edge* e, Region* r) {
 // corner inside the high region, torn by a second crack: the edge now has
 // three copies, a branch ring on every level, and its ends, where D's
 // front edges start, are branch boundary vertices of the second crack.
-TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
+struct BranchLine {
+  bool ok = false;
+  std::vector<Edge*> line;  // the three GEO edges between v0 and v1
+  Vertex* v0 = nullptr;
+  Vertex* v1 = nullptr;
+};
+
+BranchLine branch_line(OdcObject first) {
+  BranchLine out;
   const kt::CrkHalves h = kt::crk_halves();
-  ASSERT_TRUE(h.ok);
+  if (!h.ok) return out;
   Collection a({h.a});
-  ASSERT_EQ(red_ncl_crack(crk_, &a.col), 1);
-  EXPECT_MODEL_SOUND();
+  if (red_ncl_crack(first, &a.col) != 1 || kt::red_check_invariants() != "") return out;
   red_setmodel(GEO_MODEL);
   Edge* torn = h.a_surface[0];
   auto* m = static_cast<Edge*>(mate_of(EDGE, torn));
-  ASSERT_NE(m, nullptr);
+  if (m == nullptr) return out;
   Edge* high = edge_bounds(torn, h.high) ? torn : m;
-  ASSERT_TRUE(edge_bounds(high, h.high));
+  if (!edge_bounds(high, h.high)) return out;
   Vertex *v0 = nullptr, *v1 = nullptr;
   red_g_ve(high, &v0, &v1);
   if (kt::red_xyz(v0).z > kt::red_xyz(v1).z) std::swap(v0, v1);
@@ -223,19 +231,28 @@ TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
   Edge* el[3] = {high, nullptr, nullptr};
   Vertex* vl[3] = {v0, v1, nullptr};
   Face* c = nullptr;
-  ASSERT_EQ(red_a_gintf(1e-4, PLAN_FACE, &vts, &net, h.high, &c, 0, fe, el, fv, vl), 1);
-  ASSERT_NE(c, nullptr);
-  EXPECT_MODEL_SOUND();
+  if (red_a_gintf(1e-4, PLAN_FACE, &vts, &net, h.high, &c, 0, fe, el, fv, vl) != 1 ||
+      c == nullptr || kt::red_check_invariants() != "")
+    return out;
 
   OdcObject second = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
   Collection cc({c});
   red_setmodel(GEO_MODEL);
-  ASSERT_EQ(red_ncl_crack(second, &cc.col), 1);
-  EXPECT_MODEL_SOUND();
+  if (red_ncl_crack(second, &cc.col) != 1 || kt::red_check_invariants() != "") return out;
   red_setmodel(GEO_MODEL);
-  std::vector<Edge*> line = edges_between(v0, v1);
-  ASSERT_EQ(line.size(), 2u);
-  line.push_back(m == high ? torn : m);
+  out.line = edges_between(v0, v1);
+  if (out.line.size() != 2u) return out;
+  out.line.push_back(m == high ? torn : m);
+  out.v0 = v0;
+  out.v1 = v1;
+  out.ok = true;
+  return out;
+}
+
+TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
+  const BranchLine b = branch_line(crk_);
+  ASSERT_TRUE(b.ok);
+  const std::vector<Edge*>& line = b.line;
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(testing::Message() << "level " << k);
     std::vector<Edge*> ring;
@@ -259,7 +276,55 @@ TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
       EXPECT_EQ(seen, want);
     }
   }
-  for (Vertex* v : {v0, v1}) EXPECT_EQ(code_of(VERTEX, v) & 0xff, 6);
+  for (Vertex* v : {b.v0, b.v1}) EXPECT_EQ(code_of(VERTEX, v) & 0xff, 6);
+}
+
+// Splitting one edge of a real branch line splits its whole ring on every
+// level: three new edges and three new vertices per level, each set one
+// branch ring, the new vertices at the split point on their sheet's piece.
+TEST_F(CrackTear, SplittingABranchEdgeSplitsItsWholeRing) {
+  const BranchLine b = branch_line(crk_);
+  ASSERT_TRUE(b.ok);
+  kt::RedCounts before[5];
+  for (int k = 0; k < 5; ++k) before[k] = kt::red_counts(k);
+  const GeoPoint p0 = kt::red_xyz(b.v0), p1 = kt::red_xyz(b.v1);
+  const GeoPoint mid{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2};
+  Vertex* start = nullptr;
+  Vertex* end = nullptr;
+  red_g_ve(b.line[0], &start, &end);
+  EdgPnt pt{b.line[0], GEO_MODEL, mid.x, mid.y, mid.z, 0.5f};
+  Edge* newe = nullptr;
+  Vertex* newv = nullptr;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_spt_ge(&pt, &newe, &newv), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "level " << k);
+    EXPECT_EQ(kt::red_counts(k).edges, before[k].edges + 3);
+    EXPECT_EQ(kt::red_counts(k).vertices, before[k].vertices + 3);
+    Edge* ek = kt::red_edge_at(newe, k);
+    Vertex* vk = kt::red_vertex_at(newv, k);
+    ASSERT_NE(ek, nullptr);
+    ASSERT_NE(vk, nullptr);
+    const std::vector<Edge*> er = red_edge_branch_ring(ek);
+    const std::vector<Vertex*> vr = red_vertex_branch_ring(vk);
+    ASSERT_EQ(er.size(), 3u);
+    ASSERT_EQ(vr.size(), 3u);
+    std::vector<Vertex*> distinct = vr;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(code_of(EDGE, er[i]), 0x0004);
+      EXPECT_EQ(mate_of(EDGE, er[i]), nullptr);
+      EXPECT_EQ(code_of(VERTEX, vr[i]), 0x0005);
+      const GeoPoint at = kt::red_xyz(vr[i]);
+      EXPECT_NEAR(at.x, mid.x, 1e-5);
+      EXPECT_NEAR(at.y, mid.y, 1e-5);
+      EXPECT_NEAR(at.z, mid.z, 1e-5);
+    }
+    EXPECT_EQ(red_edge_branch_ring(kt::red_edge_at(b.line[0], k)).size(), 3u);
+  }
 }
 
 }  // namespace
