@@ -16,6 +16,7 @@
 #include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
 #include "Red/red_split.h"
+#include "Red/red_squeeze.h"
 #include "Red/red_intf.h"
 #include "Red/red_supcrk_tear.h"
 #include "Red/red_ops.h"
@@ -281,7 +282,7 @@ TEST_F(CrackTear, SecondCrackOnATornEdgeMakesABranchRing) {
 
 // Splitting one edge of a real branch line splits its whole ring on every
 // level: three new edges and three new vertices per level, each set one
-// branch ring, the new vertices at the split point on their sheet's piece.
+// branch ring, the new vertices at the split point; squeezing merges it back.
 TEST_F(CrackTear, SplittingABranchEdgeSplitsItsWholeRing) {
   const BranchLine b = branch_line(crk_);
   ASSERT_TRUE(b.ok);
@@ -324,6 +325,19 @@ TEST_F(CrackTear, SplittingABranchEdgeSplitsItsWholeRing) {
       EXPECT_NEAR(at.z, mid.z, 1e-5);
     }
     EXPECT_EQ(red_edge_branch_ring(kt::red_edge_at(b.line[0], k)).size(), 3u);
+  }
+  // Squeezed back, the line is one ring of three edges again on every level.
+  Edge* merged = newe;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(red_sqz_ge(&merged), 1);
+  EXPECT_MODEL_SOUND();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "squeezed, level " << k);
+    EXPECT_EQ(kt::red_counts(k).edges, before[k].edges);
+    EXPECT_EQ(kt::red_counts(k).vertices, before[k].vertices);
+    const std::vector<Edge*> ring = red_edge_branch_ring(kt::red_edge_at(merged, k));
+    ASSERT_EQ(ring.size(), 3u);
+    for (Edge* x : ring) EXPECT_EQ(code_of(EDGE, x), 0x0004);
   }
 }
 
