@@ -14,6 +14,7 @@
 #include "Gbl/gbl_state.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Sas/sas_bem.h"
 #include "support/ait_models.h"
 #include "support/ait_models_n1b.h"
 
@@ -367,3 +368,81 @@ TEST_F(AitProps, SpringDefinitionsAndSpreadsheets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GEO region inside the cube: the model's first region is the free
+// region around the part.
+Region* cube_geo_region() {
+  red_setmodel(GEO_MODEL);
+  red_g_b(FIRST, REGION);
+  return static_cast<Region*>(red_g_b(NEXT, REGION));
+}
+
+}  // namespace
+
+// The cube's six elements each separate its one region from the outside;
+// that region's material comes back by its domain number and by element,
+// the in-plane vector is a unit vector in each face, and no edge of an
+// uncracked cube carries a fracture code.
+TEST_F(AitProps, CubeElementsNameTheirRegionMaterialPlaneAndCodes) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  gasMatProps alu = {};
+  mpInit(&alu.mp_handle);
+  gas_CopyName(alu.name, "alu");
+  int alu_num = -1;
+  ASSERT_TRUE(gas_AddMPs(&alu, 0, nullptr, &alu_num));
+  Region* geo = cube_geo_region();
+  ASSERT_NE(geo, nullptr);
+  sas_geo_region(SET_MATNUM, sas_w(geo->a_ptr), alu_num);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  ASSERT_EQ(sas_zam_NumbRegions(), 1);
+  ASSERT_EQ(ait_num_elements, 6);
+  int slot = -1;
+  gas_GetSlotMPs(alu_num, &slot);
+  std::set<int> domains;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    SCOPED_TRACE(e);
+    int r1 = -1, r2 = -1;
+    ASSERT_EQ(AitGetFaceRegions(e, &r1, &r2), 1);
+    EXPECT_TRUE((r1 == 0) != (r2 == 0)) << r1 << " " << r2;
+    domains.insert(r1 != 0 ? r1 : r2);
+
+    int mat = -1;
+    ASSERT_EQ(AitGetZamMatPropNum(e, &mat), 1);
+    EXPECT_EQ(mat, slot);
+
+    Ait3DVect u{}, n{};
+    ASSERT_EQ(AitGetElemUVec(e, &u), 1);
+    int num = 0, connec[20];
+    ASSERT_EQ(AitGetConnectivity(e, &num, connec), 1);
+    ASSERT_EQ(AitGetElemNormal(e, connec[0], &n), 1);
+    EXPECT_NEAR(std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z), 1.0, 1e-5);
+    EXPECT_NEAR(u.x * n.x + u.y * n.y + u.z * n.z, 0.0, 1e-5);
+
+    int codes[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    DSentity side = sOther;
+    ASSERT_EQ(AitGetElemFracCode(e, codes, &side), 1);
+    EXPECT_EQ(side, sNot);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(codes[k], 0) << k;
+  }
+  ASSERT_EQ(domains.size(), 1u);
+  int mat = -7;
+  ASSERT_EQ(AitGetZamRegMatProp(*domains.begin(), &mat), 1);
+  EXPECT_EQ(mat, alu_num);
+  // A domain of no region leaves the answer as it was.
+  mat = -7;
+  EXPECT_EQ(AitGetZamRegMatProp(*domains.begin() + 10, &mat), 1);
+  EXPECT_EQ(mat, -7);
+
+  for (int bad : {0, ait_num_elements + 1}) {
+    int a = -1, b = -1;
+    Ait3DVect u{};
+    DSentity side = sNot;
+    int codes[8];
+    EXPECT_EQ(AitGetFaceRegions(bad, &a, &b), 9);
+    EXPECT_EQ(AitGetZamMatPropNum(bad, &a), 9);
+    EXPECT_EQ(AitGetElemUVec(bad, &u), 9);
+    EXPECT_EQ(AitGetElemFracCode(bad, codes, &side), 9);
+  }
+}
