@@ -1,0 +1,33 @@
+#pragma once
+// Values derived from boundary-element results: principal stresses, strain
+// energy density, maximum shear and von Mises stress of a stress state
+// (xx, yy, zz, xy, xz, yz), the positions of the solver's response codes
+// in the stored values, and the normal tractions and crack-opening
+// displacements derived from the stored responses.
+
+// A response code and its value position.
+struct posRespIndex {
+  int resp_code;
+  int index;
+};
+// The boundary-element solver's positions: 1, 2, 3 and 7, 8, 9 at 0, 1, 2;
+// 20-25 at 3-8; 30-32 at 9-11; 45-47 at 12-14; 40 at 15; 90 at 16; 100,
+// 101, 102, 105 at 17-20.
+extern const posRespIndex posBEMRespIndex[];
+extern const int posBEMRespIndexCount;
+// The position of a code in posBEMRespIndex, -1 when absent.
+int pos_BEMRespPosition(int resp_code);
+
+// Principal stresses in ascending order.
+void pos_PrincipalStress(const float s[6], float p[3]);
+void pos_StrainEnergyDensity(const float s[6], const float* E, const float* nu, float* sed);
+void pos_TauMax(const float p[3], float* tau);
+void pos_vonMisesStress(const float s[6], float* vm);
+
+// "TRACT_NORM" of every element node: its tractions dotted with the
+// element normal there.
+void pos_ComputeNormalTraction();
+// "COD" of every element node of a crack face with a mate: the opening of
+// the crack there (the displacement of the node less that of the mate's
+// node at the same place, along the element normal); 0 elsewhere.
+void pos_ComputeCOD();
