@@ -13,6 +13,7 @@
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
+#include "Pos/pos_bem.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -187,62 +188,21 @@ bool on_outer_boundary(int e) {
   return r1 == 0 || r2 == 0;
 }
 
-// The vertices of the first loop of a face use, in its order.
-std::vector<Vertex*> faceuse_vertices(Faceuse* fu) {
-  std::vector<Vertex*> out;
-  Loopuse* lu = nullptr;
-  red_g_lufu(fu, FIRST, &lu);
-  if (lu == nullptr || lu->downptr != EDGEUSE) return out;
-  Edgeuse* first = nullptr;
-  red_g_eulu(lu, FIRST, &first);
-  for (Edgeuse* eu = first; eu != nullptr;) {
-    out.push_back(eu->euvu_ptr != nullptr ? eu->euvu_ptr->vuv_ptr : nullptr);
-    red_g_eulu(lu, NEXT, &eu);
-    if (eu == first || out.size() > 64) break;
-  }
-  return out;
+}  // namespace
+
+int gbl_zam_element_sides(int e, int* side1, int* side2) {
+  int n = 0, conn[20];
+  *side1 = *side2 = 0;
+  if (AitGetConnectivity(e, &n, conn) != AIT_OK || gbl_zam_row(n) < 0) return 1;
+  const int row = gbl_zam_row(n);
+  int written[8] = {};
+  for (int i = 0; i < n; ++i) written[stagger[row][i]] = conn[i];
+  const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
+  pos_CornerSides(e, written, n_corner, side1, side2);
+  return (*side1 == 0 && *side2 != 0) ? -1 : 1;
 }
 
-// 1 when the corner vertices run the loop forward, -1 backward, 0 unknown.
-int winding(const std::vector<Vertex*>& loop, const std::vector<Vertex*>& corners) {
-  const size_t n = loop.size();
-  if (n < 3 || corners.size() < 3) return 0;
-  for (size_t j = 0; j < n; ++j) {
-    if (loop[j] != corners[0]) continue;
-    if (loop[(j + 1) % n] == corners[1]) return 1;
-    if (loop[(j + n - 1) % n] == corners[1]) return -1;
-  }
-  return 0;
-}
-
-// The domains on the element's sides as written: side 1 the region the
-// normal of the written corners (right-hand rule) points out of, side 2
-// the region it points into. A face use's loop runs counter-clockwise
-// about the normal pointing into the region of its shell.
-void written_regions(int e, const int* corners, int n_corners, int* side1, int* side2) {
-  int d1 = 0, d2 = 0;
-  AitGetFaceRegions(e, &d1, &d2);
-  *side1 = d2;
-  *side2 = d1;
-  if (d1 == d2) return;
-  Face* f = elem_table[e].top.f;
-  if (f == nullptr || f->ffu_ptr == nullptr) return;
-  std::vector<Vertex*> cv;
-  for (int i = 0; i < n_corners; ++i) cv.push_back(AitGetMSHVert(corners[i]));
-  AitPushModel();
-  red_setmodel(MSH_MODEL);
-  Region *r1 = nullptr, *r2 = nullptr;
-  red_g_rf(f, &r1, &r2);
-  Faceuse* fu = f->ffu_ptr;
-  const int w = winding(faceuse_vertices(fu), cv);
-  AitPopModel();
-  if (w == 0) return;
-  Region* fu_region = fu->fus_ptr != nullptr ? fu->fus_ptr->sr_ptr : nullptr;
-  const int d_fu = fu_region == r1 ? d1 : d2;
-  const int d_other = fu_region == r1 ? d2 : d1;
-  *side1 = w > 0 ? d_other : d_fu;
-  *side2 = w > 0 ? d_fu : d_other;
-}
+namespace {
 
 // The material records of the regions.
 void write_materials(int n_regions, bool rotating, const gasModelBCs& model) {
@@ -492,7 +452,7 @@ void point_pass(std::vector<GblZamNode>& table, int n_nodes) {
 
 // The "cd_simple_bc" records of one element on the outer boundary.
 void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
-                        const int conn[20]) {
+                        const int conn[20], int sign) {
   aitBoolean fkb[3] = {aitFalse, aitFalse, aitFalse};
   AitFaceHasKinBC(e, fkb);
   int fk[3] = {fkb[0], fkb[1], fkb[2]};
@@ -564,6 +524,9 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
       } else if (have_face && face_traction[a]) {
         value = fv[a];
       }
+      // Tractions are given along the written normal's sense: sigma.n with
+      // n the normal of the written corners.
+      if (code == '4') value *= sign;
       ZAM_cd_simple_bc(e, p + 1, a + 1, code, value);
     }
   }
@@ -578,6 +541,10 @@ int gbl_writezam(int order) {
   redPopModel();
   if (!manifold) return 0;
 
+  // A model built for the other element order is built again.
+  int built_order = -1;
+  if (ait_num_elements > 0) AitGetInterpOrder(&built_order);
+  if (built_order != order) gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
   AitSetGblAnalParams(order, 0);
   if (AitInitialize(aitGET) == AIT_INVALID) {
     err_direct_error(ERR_INFORMATION, "GBL_ZAMIO", "ERR_WRITEZAM_FILE",
@@ -657,7 +624,7 @@ int gbl_writezam(int order) {
     ZAM_cd_define_element(num, n, written);
     const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
     int side1 = 0, side2 = 0;
-    written_regions(e, written, n_corner, &side1, &side2);
+    const int sign = gbl_zam_element_sides(e, &side1, &side2);
     ZAM_cd_element_regions(num, side1, side2);
 
     int codes[SAS_BEM_MAX_EDGES] = {};
@@ -667,7 +634,7 @@ int gbl_writezam(int order) {
         if (codes[k] == 3) ZAM_cd_cf_edge(num, zam_edge_order[n_corner == 3 ? 0 : 1][k]);
     }
     if (side1 != 0 && side2 != 0) continue;  // an interface
-    element_conditions(table, e, n, row, conn);
+    element_conditions(table, e, n, row, conn, sign);
   }
   unsigned errors = 0;
   ZAM_cd_finish_domain(&errors);

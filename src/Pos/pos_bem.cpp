@@ -6,6 +6,9 @@
 
 #include "Ait/Ait.h"
 #include "Pos/resp_codes.h"
+#include "Red/red_ops.h"
+
+using ait::elem_table;
 
 const posRespIndex posBEMRespIndex[] = {
     {DISPL_X, 0},         {DISPL_Y, 1},    {DISPL_Z, 2},   {TRACT_X, 0},   {TRACT_Y, 1},
@@ -75,9 +78,98 @@ void pos_vonMisesStress(const float s[6], float* vm) {
 
 namespace {
 
+// The vertices of the first loop of a face use, in its order.
+std::vector<Vertex*> faceuse_vertices(Faceuse* fu) {
+  std::vector<Vertex*> out;
+  Loopuse* lu = nullptr;
+  red_g_lufu(fu, FIRST, &lu);
+  if (lu == nullptr || lu->downptr != EDGEUSE) return out;
+  Edgeuse* first = nullptr;
+  red_g_eulu(lu, FIRST, &first);
+  for (Edgeuse* eu = first; eu != nullptr;) {
+    out.push_back(eu->euvu_ptr != nullptr ? eu->euvu_ptr->vuv_ptr : nullptr);
+    red_g_eulu(lu, NEXT, &eu);
+    if (eu == first || out.size() > 64) break;
+  }
+  return out;
+}
+
+// 1 when the corner vertices run the loop forward, -1 backward, 0 unknown.
+int winding(const std::vector<Vertex*>& loop, const std::vector<Vertex*>& corners) {
+  const size_t n = loop.size();
+  if (n < 3 || corners.size() < 3) return 0;
+  for (size_t j = 0; j < n; ++j) {
+    if (loop[j] != corners[0]) continue;
+    if (loop[(j + 1) % n] == corners[1]) return 1;
+    if (loop[(j + n - 1) % n] == corners[1]) return -1;
+  }
+  return 0;
+}
+
+// A face use's loop runs counter-clockwise about the normal pointing into
+// the region of its shell.
+}  // namespace
+
+void pos_CornerSides(int e, const int* corners, int n_corners, int* side1, int* side2) {
+  int d1 = 0, d2 = 0;
+  AitGetFaceRegions(e, &d1, &d2);
+  *side1 = d2;
+  *side2 = d1;
+  if (d1 == d2) return;
+  Face* f = elem_table[e].top.f;
+  if (f == nullptr || f->ffu_ptr == nullptr) return;
+  std::vector<Vertex*> cv;
+  for (int i = 0; i < n_corners; ++i) cv.push_back(AitGetMSHVert(corners[i]));
+  AitPushModel();
+  red_setmodel(MSH_MODEL);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(f, &r1, &r2);
+  Faceuse* fu = f->ffu_ptr;
+  const int w = winding(faceuse_vertices(fu), cv);
+  AitPopModel();
+  if (w == 0) return;
+  Region* fu_region = fu->fus_ptr != nullptr ? fu->fus_ptr->sr_ptr : nullptr;
+  const int d_fu = fu_region == r1 ? d1 : d2;
+  const int d_other = fu_region == r1 ? d2 : d1;
+  *side1 = w > 0 ? d_other : d_fu;
+  *side2 = w > 0 ? d_fu : d_other;
+}
+
+
+namespace {
+
 // Element responses exist and hold the derived positions.
 bool elem_store_ready() {
   return ait_elem_resp != nullptr && AitGetLengthElemFvals() > 16;
+}
+
+// -1 when the element normal points into the material of an element on
+// the outer boundary, else 1.
+int outward_sign(int e, int n, const int* conn) {
+  const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
+  if (n_corner < 3 || conn == nullptr) return 1;
+  int corners[4];
+  const int step = n_corner == n ? 1 : 2;
+  for (int i = 0; i < n_corner; ++i) corners[i] = conn[i * step];
+  int side1 = 0, side2 = 0;
+  pos_CornerSides(e, corners, n_corner, &side1, &side2);
+  if ((side1 == 0) == (side2 == 0)) return 1;
+  // Newell normal of the corners against the element normal at corner 0.
+  double nw[3] = {0, 0, 0};
+  for (int i = 0; i < n_corner; ++i) {
+    Ait3DVect a{}, b{};
+    AitGetCoord(corners[i], &a);
+    AitGetCoord(corners[(i + 1) % n_corner], &b);
+    nw[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+    nw[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+    nw[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+  Ait3DVect ne{};
+  if (AitGetElemNormal(e, corners[0], &ne) != AIT_OK) return 1;
+  const bool along = nw[0] * ne.x + nw[1] * ne.y + nw[2] * ne.z >= 0;
+  // The corner normal points out of side 1.
+  const bool corner_out = side1 != 0;
+  return along == corner_out ? 1 : -1;
 }
 
 }  // namespace
@@ -91,13 +183,14 @@ void pos_ComputeNormalTraction() {
     int n = 0;
     int conn[20];
     if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
+    const float out = static_cast<float>(outward_sign(e, n, conn));
     for (int p = 0; p < n; ++p) {
       float* values = nullptr;
       int* codes = nullptr;
       if (AitGetElemResponse(e, p, &values, &codes) != AIT_OK) continue;
       Ait3DVect nv{0, 0, 0};
       if (AitGetElemNormal(e, conn[p], &nv) != AIT_OK) continue;
-      const float tn = values[0] * nv.x + values[1] * nv.y + values[2] * nv.z;
+      const float tn = out * (values[0] * nv.x + values[1] * nv.y + values[2] * nv.z);
       AitDefineElemResponse(e, p, 1, &pos, &tn);
     }
   }

@@ -24,8 +24,14 @@ void pos_StrainEnergyDensity(const float s[6], const float* E, const float* nu, 
 void pos_TauMax(const float p[3], float* tau);
 void pos_vonMisesStress(const float s[6], float* vm);
 
-// "TRACT_NORM" of every element node: its tractions dotted with the
-// element normal there.
+// The domains on the two sides of element e as seen from the normal of
+// the given corner nodes (right-hand rule): side 1 the region the normal
+// points out of, side 2 the region it points into (0 the exterior).
+void pos_CornerSides(int e, const int* corners, int n_corners, int* side1, int* side2);
+
+// "TRACT_NORM" of every element node: its tractions (as they act on the
+// material) dotted with the element normal pointing out of the material
+// on the outer boundary.
 void pos_ComputeNormalTraction();
 // "COD" of every element node of a crack face with a mate: the opening of
 // the crack there (the displacement of the node less that of the mate's
