@@ -201,6 +201,7 @@ int gbl_readzam(FILE* file) {
   if (!parse_zamout(file, "gbl_readzam", &recs)) return 0;
   int n_elems = 0;
   AitGetNumElements(&n_elems);
+  PosElemSides sides;
   const int pos[3] = {pos_BEMRespPosition(DISPL_X), pos_BEMRespPosition(DISPL_Y),
                       pos_BEMRespPosition(DISPL_Z)};
   for (const auto& r : recs) {
@@ -217,7 +218,7 @@ int gbl_readzam(FILE* file) {
     const int row = gbl_zam_row(r.n);
     // Tractions as they act on the material.
     int side1 = 0, side2 = 0;
-    const double sign = r.ues ? 1.0 : gbl_zam_element_sides(r.elem, &side1, &side2);
+    const double sign = r.ues ? 1.0 : gbl_zam_element_sides(r.elem, &side1, &side2, &sides);
     for (int p = 0; p < n; ++p) {
       const double* t = r.v[stagger[row][p]];
       const float f[3] = {static_cast<float>(sign * t[0]), static_cast<float>(sign * t[1]),

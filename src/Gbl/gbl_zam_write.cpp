@@ -190,7 +190,7 @@ bool on_outer_boundary(int e) {
 
 }  // namespace
 
-int gbl_zam_element_sides(int e, int* side1, int* side2) {
+int gbl_zam_element_sides(int e, int* side1, int* side2, PosElemSides* cache) {
   int n = 0, conn[20];
   *side1 = *side2 = 0;
   if (AitGetConnectivity(e, &n, conn) != AIT_OK || gbl_zam_row(n) < 0) return 1;
@@ -198,7 +198,8 @@ int gbl_zam_element_sides(int e, int* side1, int* side2) {
   int written[8] = {};
   for (int i = 0; i < n; ++i) written[stagger[row][i]] = conn[i];
   const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
-  pos_CornerSides(e, written, n_corner, side1, side2);
+  PosElemSides local;
+  (cache != nullptr ? cache : &local)->sides(e, written, n_corner, side1, side2);
   return (*side1 == 0 && *side2 != 0) ? -1 : 1;
 }
 
@@ -526,7 +527,7 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
       }
       // Tractions are given along the written normal's sense: sigma.n with
       // n the normal of the written corners.
-      if (code == '4') value *= sign;
+      if (code == '4') value = value * sign + 0.0;
       ZAM_cd_simple_bc(e, p + 1, a + 1, code, value);
     }
   }
@@ -602,6 +603,7 @@ int gbl_writezam(int order) {
   point_pass(table, n_nodes);
 
   const int n_regions = sas_zam_NumbRegions();
+  PosElemSides sides_cache;
   ZAM_cd_clear_domain(0);
   write_materials(n_regions, rotating, model);
 
@@ -624,7 +626,7 @@ int gbl_writezam(int order) {
     ZAM_cd_define_element(num, n, written);
     const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
     int side1 = 0, side2 = 0;
-    const int sign = gbl_zam_element_sides(e, &side1, &side2);
+    const int sign = gbl_zam_element_sides(e, &side1, &side2, &sides_cache);
     ZAM_cd_element_regions(num, side1, side2);
 
     int codes[SAS_BEM_MAX_EDGES] = {};

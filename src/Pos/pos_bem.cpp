@@ -7,6 +7,10 @@
 #include "Ait/Ait.h"
 #include "Pos/resp_codes.h"
 #include "Red/red_ops.h"
+#include "Red/red_region_incl.h"
+#include "Sas/sas.h"
+#include "Sas/sas_bem.h"
+#include "Sas/sas_hierarchy.h"
 
 using ait::elem_table;
 
@@ -78,63 +82,89 @@ void pos_vonMisesStress(const float s[6], float* vm) {
 
 namespace {
 
-// The vertices of the first loop of a face use, in its order.
-std::vector<Vertex*> faceuse_vertices(Faceuse* fu) {
-  std::vector<Vertex*> out;
-  Loopuse* lu = nullptr;
-  red_g_lufu(fu, FIRST, &lu);
-  if (lu == nullptr || lu->downptr != EDGEUSE) return out;
-  Edgeuse* first = nullptr;
-  red_g_eulu(lu, FIRST, &first);
-  for (Edgeuse* eu = first; eu != nullptr;) {
-    out.push_back(eu->euvu_ptr != nullptr ? eu->euvu_ptr->vuv_ptr : nullptr);
-    red_g_eulu(lu, NEXT, &eu);
-    if (eu == first || out.size() > 64) break;
-  }
-  return out;
-}
-
-// 1 when the corner vertices run the loop forward, -1 backward, 0 unknown.
-int winding(const std::vector<Vertex*>& loop, const std::vector<Vertex*>& corners) {
-  const size_t n = loop.size();
-  if (n < 3 || corners.size() < 3) return 0;
-  for (size_t j = 0; j < n; ++j) {
-    if (loop[j] != corners[0]) continue;
-    if (loop[(j + 1) % n] == corners[1]) return 1;
-    if (loop[(j + n - 1) % n] == corners[1]) return -1;
-  }
-  return 0;
-}
-
-// A face use's loop runs counter-clockwise about the normal pointing into
-// the region of its shell.
 }  // namespace
 
-void pos_CornerSides(int e, const int* corners, int n_corners, int* side1, int* side2) {
+PosElemSides::PosElemSides() = default;
+
+int PosElemSides::domain_of_geo(Region* g) {
+  if (!numbered_) {
+    numbered_ = true;
+    sas_zam_NumbRegions();
+    AitPushModel();
+    red_setmodel(SDM_MODEL);
+    auto* first = static_cast<Region*>(red_g_b(FIRST, REGION));
+    for (Region* r = first; r != nullptr;) {
+      if (r->a_ptr != nullptr) {
+        const int d = static_cast<int>(sas_sdm_region(GET_BEMDOMAIN_NUM, sas_w(r->a_ptr)));
+        sasTopEntity top{};
+        top.type = static_cast<Desc_type>(-1);
+        sas_GetSdmRegionParentEntity(r, GEO, &top);
+        if (d > 0 && top.type == REGION && top.top.r != nullptr) domains_[top.top.r] = d;
+      }
+      r = static_cast<Region*>(red_g_b(NEXT, REGION));
+      if (r == first) break;
+    }
+    AitPopModel();
+  }
+  auto it = domains_.find(g);
+  return it == domains_.end() ? 0 : it->second;
+}
+
+void PosElemSides::sides(int e, const int* corners, int n_corners, int* side1, int* side2) {
   int d1 = 0, d2 = 0;
   AitGetFaceRegions(e, &d1, &d2);
   *side1 = d2;
   *side2 = d1;
-  if (d1 == d2) return;
-  Face* f = elem_table[e].top.f;
-  if (f == nullptr || f->ffu_ptr == nullptr) return;
-  std::vector<Vertex*> cv;
-  for (int i = 0; i < n_corners; ++i) cv.push_back(AitGetMSHVert(corners[i]));
-  AitPushModel();
-  red_setmodel(MSH_MODEL);
-  Region *r1 = nullptr, *r2 = nullptr;
-  red_g_rf(f, &r1, &r2);
-  Faceuse* fu = f->ffu_ptr;
-  const int w = winding(faceuse_vertices(fu), cv);
-  AitPopModel();
-  if (w == 0) return;
-  Region* fu_region = fu->fus_ptr != nullptr ? fu->fus_ptr->sr_ptr : nullptr;
-  const int d_fu = fu_region == r1 ? d1 : d2;
-  const int d_other = fu_region == r1 ? d2 : d1;
-  *side1 = w > 0 ? d_other : d_fu;
-  *side2 = w > 0 ? d_fu : d_other;
+  if (d1 == d2 || n_corners < 3) return;
+  Face* gf = AitGetElemParentFace(e);
+  Ait3DVect ne{0, 0, 0};
+  if (gf == nullptr || AitGetElemNormal(e, corners[0], &ne) != AIT_OK) return;
+  // Corner normal (Newell) and centre of the element.
+  double nw[3] = {0, 0, 0}, c[3] = {0, 0, 0}, perim = 0.0;
+  for (int i = 0; i < n_corners; ++i) {
+    Ait3DVect a{}, b{};
+    AitGetCoord(corners[i], &a);
+    AitGetCoord(corners[(i + 1) % n_corners], &b);
+    nw[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+    nw[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+    nw[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+    c[0] += a.x / double(n_corners);
+    c[1] += a.y / double(n_corners);
+    c[2] += a.z / double(n_corners);
+    perim += std::sqrt((double(a.x) - b.x) * (double(a.x) - b.x) +
+                       (double(a.y) - b.y) * (double(a.y) - b.y) +
+                       (double(a.z) - b.z) * (double(a.z) - b.z));
+  }
+  auto it = faces_.find(gf);
+  if (it == faces_.end()) {
+    // Which region lies on the side the face normal points to: a point
+    // just off the element's centre along the normal, tested against a
+    // region of the face.
+    AitPushModel();
+    red_setmodel(GEO_MODEL);
+    Region *g1 = nullptr, *g2 = nullptr;
+    red_g_rf(gf, &g1, &g2);
+    const int dom1 = domain_of_geo(g1), dom2 = domain_of_geo(g2);
+    red_setmodel(GEO_MODEL);
+    const double len = std::sqrt(double(ne.x) * ne.x + double(ne.y) * ne.y + double(ne.z) * ne.z);
+    const double eps = 1e-3 * perim / n_corners / (len > 0 ? len : 1.0);
+    GeoPoint q{static_cast<float>(c[0] + eps * ne.x), static_cast<float>(c[1] + eps * ne.y),
+               static_cast<float>(c[2] + eps * ne.z)};
+    Region* probe = dom1 != 0 ? g1 : g2;
+    const int probe_dom = dom1 != 0 ? dom1 : dom2;
+    const int other_dom = dom1 != 0 ? dom2 : dom1;
+    const int inside = probe != nullptr ? red_i_rinclsn(&q, probe) : 0;
+    AitPopModel();
+    std::pair<int, int> plus_minus =
+        inside ? std::make_pair(probe_dom, other_dom) : std::make_pair(other_dom, probe_dom);
+    it = faces_.emplace(gf, plus_minus).first;
+  }
+  const int d_plus = it->second.first, d_minus = it->second.second;
+  const bool along = nw[0] * ne.x + nw[1] * ne.y + nw[2] * ne.z >= 0;
+  // The corner normal points out of the region behind it.
+  *side1 = along ? d_minus : d_plus;
+  *side2 = along ? d_plus : d_minus;
 }
-
 
 namespace {
 
@@ -145,14 +175,14 @@ bool elem_store_ready() {
 
 // -1 when the element normal points into the material of an element on
 // the outer boundary, else 1.
-int outward_sign(int e, int n, const int* conn) {
+int outward_sign(PosElemSides& cache, int e, int n, const int* conn) {
   const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
   if (n_corner < 3 || conn == nullptr) return 1;
   int corners[4];
   const int step = n_corner == n ? 1 : 2;
   for (int i = 0; i < n_corner; ++i) corners[i] = conn[i * step];
   int side1 = 0, side2 = 0;
-  pos_CornerSides(e, corners, n_corner, &side1, &side2);
+  cache.sides(e, corners, n_corner, &side1, &side2);
   if ((side1 == 0) == (side2 == 0)) return 1;
   // Newell normal of the corners against the element normal at corner 0.
   double nw[3] = {0, 0, 0};
@@ -179,11 +209,12 @@ void pos_ComputeNormalTraction() {
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   const int pos = pos_BEMRespPosition(TRACT_NORM);
+  PosElemSides cache;
   for (int e = 1; e <= n_elems; ++e) {
     int n = 0;
     int conn[20];
     if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
-    const float out = static_cast<float>(outward_sign(e, n, conn));
+    const float out = static_cast<float>(outward_sign(cache, e, n, conn));
     for (int p = 0; p < n; ++p) {
       float* values = nullptr;
       int* codes = nullptr;

@@ -115,7 +115,9 @@ TEST_P(ZamSolve, UniaxialTensionOfTheCube) {
   kt::RunOptions opt;
   opt.cwd = dir.path();
   opt.env_set = {"OPENBLAS_NUM_THREADS=1", "ZAM_NUM_THREADS=1"};
-  const kt::RunResult run = kt::run_program({c.solver, "-file", "cube.zam"}, opt);
+  std::vector<std::string> argv = {c.solver, "-file", "cube.zam"};
+  if (c.order == 1) argv.insert(argv.begin() + 1, "quad");
+  const kt::RunResult run = kt::run_program(argv, opt);
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err << text;
 
   ASSERT_EQ(gbl_input_zam_withname(dir.file("cube").c_str()), 1) << run.out;
