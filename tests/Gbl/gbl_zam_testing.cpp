@@ -101,9 +101,14 @@ std::vector<T*> all_of(Desc_type type) {
 }  // namespace
 
 Face* geo_face_in_plane(int axis, float value) {
+  const std::vector<Face*> all = geo_faces_in_plane(axis, value);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Face*> geo_faces_in_plane(int axis, float value) {
   redPushModel();
   red_setmodel(GEO_MODEL);
-  Face* found = nullptr;
+  std::vector<Face*> found;
   for (Face* f : all_of<Face>(FACE)) {
     int n = 0;
     red_g_nvf(f, &n);
@@ -111,10 +116,7 @@ Face* geo_face_in_plane(int axis, float value) {
     red_g_vflist(f, vs.data(), n);
     bool all = n > 0;
     for (Vertex* v : vs) all = all && std::fabs(coord(vertex_xyz(v), axis) - value) < 1e-5f;
-    if (all) {
-      found = f;
-      break;
-    }
+    if (all) found.push_back(f);
   }
   redPopModel();
   return found;

@@ -32,6 +32,8 @@ int set_material(int kind, float E, float nu, float density = 0.0f);
 std::vector<Region*> geo_regions();
 // The geometry face whose mesh vertices all lie in the plane axis = value.
 Face* geo_face_in_plane(int axis, float value);
+// Every such geometry face.
+std::vector<Face*> geo_faces_in_plane(int axis, float value);
 // The geometry edge whose vertices lie at a and b.
 Edge* geo_edge_between(const float a[3], const float b[3]);
 
