@@ -506,8 +506,18 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
     const bool have_point = AitGetPointBC(node, &pbc) == AIT_OK;
 
     for (int a = 0; a < 3; ++a) {
+      // The traction on this axis: the point's, else the edge's, else the
+      // face's.
+      double traction = 0.0;
+      if (have_point && pbc.force[a] && pbc.non_zero[a]) {
+        traction = pbc.bc_val[a];
+      } else if (have_edge && ebc.force[a] && ebc.non_zero[a]) {
+        traction = ebc.bc_val[a];
+      } else if (have_face && face_traction[a]) {
+        traction = fv[a];
+      }
       char code = '4';
-      double value = 0.0;
+      double value = traction;
       if (fk[a] || ek[a] || pkb[a]) {
         const GblZamNodeElem* en = node_ok(table, node) ? entry_of(table[node], e) : nullptr;
         if (en != nullptr && en->axis[a]) {
@@ -516,18 +526,15 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
           code = en->local && zero ? '8' : '3';
           value = nd.value[a];
         } else {
+          // Another element carries the node's motion: this element keeps
+          // the traction it is given (none: 0), so that a load on a face
+          // meeting a constrained one is not lost at their common nodes.
           code = '5';
         }
-      } else if (have_point && pbc.force[a] && pbc.non_zero[a]) {
-        value = pbc.bc_val[a];
-      } else if (have_edge && ebc.force[a] && ebc.non_zero[a]) {
-        value = ebc.bc_val[a];
-      } else if (have_face && face_traction[a]) {
-        value = fv[a];
       }
       // Tractions are given along the written normal's sense: sigma.n with
       // n the normal of the written corners.
-      if (code == '4') value = value * sign + 0.0;
+      if (code == '4' || code == '5') value = value * sign + 0.0;
       ZAM_cd_simple_bc(e, p + 1, a + 1, code, value);
     }
   }

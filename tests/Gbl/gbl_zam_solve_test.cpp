@@ -22,41 +22,6 @@ namespace {
 
 constexpr float kE = 1000.0f, kNu = 0.25f, kLoad = 10.0f;
 
-struct Face4 {
-  float p[4][3];
-};
-
-// The six faces of the box [x0, x1] x [0, 1] x [0, 1], outward
-// counter-clockwise; the face at x = x1 is left out when open_x1.
-std::vector<Face4> box_faces(float x0, float x1, bool open_x0, bool open_x1) {
-  std::vector<Face4> f;
-  if (!open_x0) f.push_back({{{x0, 0, 0}, {x0, 0, 1}, {x0, 1, 1}, {x0, 1, 0}}});
-  if (!open_x1) f.push_back({{{x1, 0, 0}, {x1, 1, 0}, {x1, 1, 1}, {x1, 0, 1}}});
-  f.push_back({{{x0, 0, 0}, {x1, 0, 0}, {x1, 0, 1}, {x0, 0, 1}}});
-  f.push_back({{{x0, 1, 0}, {x0, 1, 1}, {x1, 1, 1}, {x1, 1, 0}}});
-  f.push_back({{{x0, 0, 0}, {x0, 1, 0}, {x1, 1, 0}, {x1, 0, 0}}});
-  f.push_back({{{x0, 0, 1}, {x1, 0, 1}, {x1, 1, 1}, {x0, 1, 1}}});
-  return f;
-}
-
-std::string geometry(const std::vector<Face4>& faces, bool reversed,
-                     const std::vector<Face4>& interior = {}) {
-  std::ostringstream t;
-  t << "0.001\n";
-  int k = 0;
-  auto put = [&](const Face4& f, int type) {
-    t << "f" << ++k << " " << type << "\n4\n";
-    for (int i = 0; i < 4; ++i) {
-      const float* p = f.p[reversed ? 3 - i : i];
-      t << p[0] << " " << p[1] << " " << p[2] << "\n";
-    }
-  };
-  for (const auto& f : faces) put(f, 1);
-  for (const auto& f : interior) put(f, 4);
-  t << "END -1\n";
-  return t.str();
-}
-
 struct Case {
   const char* name;
   const char* solver;
@@ -80,12 +45,12 @@ void apply_conditions() {
 TEST_P(ZamSolve, UniaxialTensionOfTheCube) {
   const Case& c = GetParam();
   if (c.two_cubes) {
-    std::vector<Face4> faces = box_faces(0, 1, false, true);
-    for (const auto& f : box_faces(1, 2, true, false)) faces.push_back(f);
-    const std::vector<Face4> shared = {{{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}};
-    ASSERT_TRUE(kt::ait_read_geom(geometry(faces, c.reversed, shared)));
+    std::vector<kzam::Face4> faces = kzam::box_faces(0, 1, false, true);
+    for (const auto& f : kzam::box_faces(1, 2, true, false)) faces.push_back(f);
+    const std::vector<kzam::Face4> shared = {{{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}};
+    ASSERT_TRUE(kt::ait_read_geom(kzam::geometry(faces, c.reversed, shared)));
   } else {
-    ASSERT_TRUE(kt::ait_read_geom(geometry(box_faces(0, 1, false, false), c.reversed)));
+    ASSERT_TRUE(kt::ait_read_geom(kzam::geometry(kzam::box_faces(0, 1, false, false), c.reversed)));
   }
   kzam::set_material(0, kE, kNu);
   apply_conditions();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "Att/cs_mp.h"
 #include "Gbl/gbl_zam.h"
@@ -183,6 +184,43 @@ void face_traction(Face* geo, float tx, float ty, float tz) {
   const int force[6] = {1, 1, 1, 1, 1, 1};
   const float values[6] = {tx, ty, tz, 0, 0, 0};
   face_condition(geo, force, values, 0);
+}
+
+
+std::vector<Face4> box_faces(float x0, float x1, bool open_x0, bool open_x1) {
+  std::vector<Face4> f;
+  if (!open_x0) f.push_back({{{x0, 0, 0}, {x0, 0, 1}, {x0, 1, 1}, {x0, 1, 0}}});
+  if (!open_x1) f.push_back({{{x1, 0, 0}, {x1, 1, 0}, {x1, 1, 1}, {x1, 0, 1}}});
+  f.push_back({{{x0, 0, 0}, {x1, 0, 0}, {x1, 0, 1}, {x0, 0, 1}}});
+  f.push_back({{{x0, 1, 0}, {x0, 1, 1}, {x1, 1, 1}, {x1, 1, 0}}});
+  f.push_back({{{x0, 0, 0}, {x0, 1, 0}, {x1, 1, 0}, {x1, 0, 0}}});
+  f.push_back({{{x0, 0, 1}, {x1, 0, 1}, {x1, 1, 1}, {x0, 1, 1}}});
+  return f;
+}
+
+std::string geometry(const std::vector<Face4>& faces, bool reversed,
+                     const std::vector<Face4>& interior) {
+  std::ostringstream t;
+  t << "0.001\n";
+  int k = 0;
+  auto put = [&](const Face4& f, int type) {
+    t << "f" << ++k << " " << type << "\n4\n";
+    for (int i = 0; i < 4; ++i) {
+      const float* p = f.p[reversed ? 3 - i : i];
+      t << p[0] << " " << p[1] << " " << p[2] << "\n";
+    }
+  };
+  for (const auto& f : faces) put(f, 1);
+  for (const auto& f : interior) put(f, 4);
+  t << "END -1\n";
+  return t.str();
+}
+
+std::string two_cubes_text() {
+  std::vector<Face4> faces = box_faces(0, 1, false, true);
+  for (const auto& f : box_faces(1, 2, true, false)) faces.push_back(f);
+  const std::vector<Face4> shared = {{{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}};
+  return geometry(faces, false, shared);
 }
 
 }  // namespace kzam

@@ -46,4 +46,18 @@ void symmetry_plane(Face* geo);
 void face_traction(Face* geo, float tx, float ty, float tz);
 
 
+// A planar quadrilateral of a geometry file.
+struct Face4 {
+  float p[4][3];
+};
+// The faces of the box [x0, x1] x [0, 1] x [0, 1], outward
+// counter-clockwise; the faces at x = x0 or x = x1 left out when asked.
+std::vector<Face4> box_faces(float x0, float x1, bool open_x0, bool open_x1);
+// A geometry file of these boundary faces (points reversed when asked) and
+// interior faces.
+std::string geometry(const std::vector<Face4>& faces, bool reversed,
+                     const std::vector<Face4>& interior = {});
+// Two unit cubes side by side along x, joined by an interior face at x = 1.
+std::string two_cubes_text();
+
 }  // namespace kzam
