@@ -1,6 +1,8 @@
 // Readers of the solver's result files: displacements and tractions
 // (".l.zamout" / ".q.zamout") and nodal stresses (".con").
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +63,8 @@ class Words {
     if (!word(&w)) return false;
     char* end = nullptr;
     const double x = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end != '\0') {
+    // Values are kept as floats: anything a float cannot hold is garbled.
+    if (end == w.c_str() || *end != '\0' || !std::isfinite(x) || std::fabs(x) > FLT_MAX) {
       pos_ = save;
       return false;
     }
