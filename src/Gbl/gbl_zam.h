@@ -16,6 +16,7 @@
 #include "Ait/Ait.h"
 #include "Dgb/dgb_runzam.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Pos/pos_bem.h"
 
 // ---------------------------------------------------------------------------
 // Record writers of the command file. Each writes one keyword line and one
@@ -84,6 +85,14 @@ void Initialize_aitBC(aitBC* bc);
 // prescribed motion on that axis.
 void gbl_CheckEdgeCode(std::vector<GblZamNode>& table, int elem, int axis, int P, int Q, int M,
                        int n_nodes, double tol);
+
+// The domains written on the element's two sides (side 1 the region the
+// normal of the written corners points out of, 0 the exterior), and the
+// sense of its tractions in the solver's files: 1 when the written normal
+// points out of the material, -1 when it points into it (the solver's
+// tractions are sigma.n along the written normal).
+// cache: the sides of the geometry faces found so far (null: none kept).
+int gbl_zam_element_sides(int e, int* side1, int* side2, PosElemSides* cache = nullptr);
 
 // Writes the command file of the analysis model to the stream set by
 // ZAM_cd_set_file: order 0 linear, 1 quadratic elements. 1 when every
