@@ -22,3 +22,6 @@ int DgbBlockingRunZAM(DgbRunZAM* run, int name_size = 80);
 void DgbSetRunZAMAnswer(int accept, const DgbRunZAM* answer);
 // How many run dialogs were shown.
 int DgbRunZAMCount();
+// The record the last run dialog was preset with (its name copied; valid
+// until the next run dialog).
+const DgbRunZAM* DgbRunZAMLastPreset();
