@@ -117,4 +117,49 @@ TEST(ZamRun, ProgramNotFound) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+TEST(ZamRun, ThroughTheRunDialog) {
+  kt::TempDir dir;
+  kt::ScopedChdir in(dir.path());
+  const std::string prog = dir.write("cge_zam", "#!/bin/sh\nexit 0\n");
+  ASSERT_EQ(chmod(prog.c_str(), 0755), 0);
+  dir.write("plate.zam", "cd_clear_domain\n 0\n");
+  ScopedPath path(dir.path());
+  int t = 0;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&t), 0);
+  // Cancel: 0, nothing changed.
+  DgbSetRunZAMAnswer(0, nullptr);
+  EXPECT_EQ(gbl_runZAM("plate"), 0);
+  EXPECT_EQ(analtype(), 0);
+  // The preset: direct, in memory, linear, conforming, with stresses, on
+  // the model's name.
+  const DgbRunZAM* preset = DgbRunZAMLastPreset();
+  EXPECT_EQ(std::string(preset->zam_file), "plate.zam");
+  EXPECT_EQ(preset->solv, 1);
+  EXPECT_EQ(preset->core, 0);
+  EXPECT_EQ(preset->quad_t, 0);
+  EXPECT_EQ(preset->flex, 0);
+  EXPECT_EQ(preset->conform, 0);
+  EXPECT_EQ(preset->stress_out, 1);
+  // Accepted as preset.
+  DgbSetRunZAMAnswer(1, preset);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_runZAM("plate"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "cge_zam -file plate.zam \n");
+  EXPECT_EQ(analtype(), -1);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(utl_spawn_reap(), 1);
+  // A long model name is kept whole.
+  const std::string base(200, 'p');
+  dir.write(base + ".zam", "cd_clear_domain\n 0\n");
+  DgbRunZAM answer = *preset;
+  answer.zam_file = nullptr;
+  DgbSetRunZAMAnswer(1, &answer);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_runZAM(base.c_str()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "cge_zam -file " + base + ".zam \n");
+  ASSERT_EQ(waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(utl_spawn_reap(), 1);
+}
+
 }  // namespace
