@@ -15,7 +15,9 @@
 #include "Gbl/gbl_zam_testing.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Ugn/ugn_filebox.h"
 #include "support/ait_models.h"
+#include "support/tmpdir.h"
 
 namespace {
 
@@ -325,6 +327,56 @@ TEST_F(ZamWrite, StreamErrorsAndChoices) {
   ZAM_cd_define_node(1, xyz);
   gbl_kalvreset();
   EXPECT_EQ(gbl_output_zam(0), 0);  // empty database
+}
+
+TEST_F(ZamWrite, WriteCommandThroughTheFileBox) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  kzam::set_material(0, 1000.0f, 0.25f);
+  kt::TempDir dir;
+  int rc = -1;
+  const std::string expect = kzam::write_zam(1, &rc);
+  ASSERT_EQ(rc, 1);
+  UgnSetFileBoxName(dir.file("plate").c_str());
+  EXPECT_EQ(gbl_output_zam(1), 1);
+  EXPECT_EQ(kt::read_file(dir.file("plate.zam")), expect);
+  // Cancelled box, and a file that cannot be made.
+  UgnSetFileBoxName(nullptr);
+  EXPECT_EQ(gbl_output_zam(0), 0);
+  UgnSetFileBoxName(dir.file("no/such/dir/plate").c_str());
+  EXPECT_EQ(gbl_output_zam(0), 0);
+}
+
+TEST_F(ZamWrite, ReadCommandThroughTheFileBox) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  kzam::set_material(0, 1000.0f, 0.25f);
+  int rc = -1;
+  kzam::write_zam(0, &rc);
+  kt::TempDir dir;
+  std::string text;
+  for (int e = 1; e <= 6; ++e)
+    text += " UES " + std::to_string(e) + " 4\n0 0 1\n0 0 1\n0 0 1\n0 0 1\n";
+  const std::string path = dir.write("r.l.zamout", text);
+  int t = 5;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&t), 0);
+  UgnSetFileBoxName(nullptr);
+  EXPECT_EQ(gbl_input_zam(), 0);
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&t), 0);
+  EXPECT_EQ(t, -1);
+  UgnSetFileBoxName(path.c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_input_zam(), 1);
+  testing::internal::GetCapturedStdout();
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&t), 0);
+  EXPECT_EQ(t, 0);
+  dir.write("bad.l.zamout", " UES 1 5\n");
+  UgnSetFileBoxName(dir.file("bad.l.zamout").c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_input_zam(), 0);
+  testing::internal::GetCapturedStdout();
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&t), 0);
+  EXPECT_EQ(t, -1);
 }
 
 }  // namespace
