@@ -112,6 +112,7 @@ TEST_P(ZamSolve, UniaxialTensionOfTheCube) {
       EXPECT_NEAR(v[pos_BEMRespPosition(SIGMA_1)], kLoad, tol) << "element " << e;
       EXPECT_NEAR(v[pos_BEMRespPosition(TAU_MAX)], kLoad / 2, tol) << "element " << e;
       EXPECT_NEAR(v[pos_BEMRespPosition(VON_MISES)], kLoad, tol) << "element " << e;
+      EXPECT_EQ(v[pos_BEMRespPosition(COD)], 0.0f) << "element " << e;  // no crack
       EXPECT_NEAR(v[pos_BEMRespPosition(STR_ENGY_DNSTY)], kLoad * kLoad / (2 * kE), 1e-3 * 0.05)
           << "element " << e;
       if (on_top) {
