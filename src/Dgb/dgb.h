@@ -18,3 +18,19 @@ int DgbBlockingEndKalve(DgbEndKalve* end);
 void DgbSetEndKalveAnswer(int accept, int save_file, int ascii);
 // How many end dialogs were shown (answered by a test or a user).
 int DgbEndKalveCount();
+
+// One float value edited under a label.
+typedef struct DgbFloatValue {
+  float value;
+  const char* label;
+} DgbFloatValue;
+
+// Shows the value under its label. Accept stores the edited value and
+// answers 1; Cancel (or a text that is no number) answers 0 and leaves the
+// value.
+int DgbBlockingFloatValue(DgbFloatValue* value);
+// The answer of the next float dialog (once per setting).
+void DgbSetFloatValueAnswer(int accept, float value);
+// How many float dialogs were shown, and the label of the last one.
+int DgbFloatValueCount();
+const char* DgbFloatValueLastLabel();

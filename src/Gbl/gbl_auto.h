@@ -6,17 +6,7 @@
 #include <utility>
 #include <vector>
 
-// The solver run parameters shared by the run dialog, the interactive
-// solver start and the automatic loop.
-typedef struct DgbRunZAM {
-  char* zam_file;
-  int solv;
-  int core;
-  int quad_t;
-  int flex;
-  int conform;
-  int stress_out;
-} DgbRunZAM;
+#include "Dgb/dgb_runzam.h"
 
 // What the settings readers took from their files.
 struct GblAutoSettings {

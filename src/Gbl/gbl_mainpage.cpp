@@ -129,9 +129,11 @@ int gbl_getopen_outputfile(const char* ext, FILE** fp, std::string* name, int as
   if (chosen == nullptr) return 0;
   std::string path = take(chosen);
   if (ext != nullptr) {
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.compare(dot + 1, std::string::npos, ext) != 0)
-      path += std::string(".") + ext;
+    // The extension may have dots of its own ("ly#1.mrp").
+    const std::string suffix = std::string(".") + ext;
+    if (path.size() <= suffix.size() ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+      path += suffix;
   }
   *name = path;
   *fp = std::fopen(path.c_str(), ascii == 1 ? "w" : "wb");

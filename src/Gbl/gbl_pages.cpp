@@ -1,4 +1,4 @@
-// The "Main Menu" and "Analysis Page Menu" pages.
+// The "Main Menu" page.
 #include "Gbl/gbl_pages.h"
 
 #include "Ugn/ugn.h"
@@ -15,7 +15,6 @@ UikOption develop_option = {UikObj(&develop_title), nullptr, " DEVELOP MODEL ",
 UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
 UikOption* const main_options[] = {&develop_option, &return_option};
-UikOption* const anal_options[] = {&return_option};
 
 }  // namespace
 
@@ -23,7 +22,3 @@ UikCluster MainMenu = {Cluster, 2, bldup_hook, trdwn_hook, MenuRealize, MenuDest
                        nullptr, "Main Menu",
                        "Model development: geometry, attributes, subdivision, meshing and groups.",
                        main_options};
-
-UikCluster AnalMenu = {Cluster, 1, nullptr, nullptr, MenuRealize, MenuDestroy, nullptr,
-                       nullptr, "Analysis Page Menu",
-                       "Reading and writing of analysis files.", anal_options};

@@ -8,7 +8,6 @@
 #include "Men/uik.h"
 
 extern UikCluster MainMenu;   // "Main Menu"
-extern UikCluster AnalMenu;   // "Analysis Page Menu"
 
 // Root-page commands. Reading a model file answers 1 after a read or a
 // cancel, 0 after a failure; writing answers 1 when the model was written.

@@ -13,7 +13,7 @@
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_color.h"
-#include "Pos/pos_menu.h"
+#include "Gbl/gbl_anlmenus.h"
 #include "Ugn/ugn.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"

@@ -2,6 +2,7 @@
 #include "Ugn/ugn_filebox.h"
 
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace {
 
 std::optional<std::string> next_name;  // set by a test: the next answer
 bool next_set = false;
+std::deque<std::optional<std::string>> queued;  // answers after the next one
 std::string last_ext, last_default;
 
 char* heap_copy(const std::string& s) {
@@ -24,10 +26,16 @@ char* heap_copy(const std::string& s) {
 char* choose(const char* ext, const char* def_name, const char* title) {
   last_ext = ext ? ext : "";
   last_default = def_name ? def_name : "";
-  if (next_set) {
-    next_set = false;
-    std::optional<std::string> name = std::move(next_name);
-    next_name.reset();
+  if (next_set || !queued.empty()) {
+    std::optional<std::string> name;
+    if (next_set) {
+      next_set = false;
+      name = std::move(next_name);
+      next_name.reset();
+    } else {
+      name = std::move(queued.front());
+      queued.pop_front();
+    }
     return name ? heap_copy(*name) : nullptr;
   }
   if (batch_run) return nullptr;
@@ -53,6 +61,19 @@ void UgnSetFileBoxName(const char* name) {
     next_name = name;
   else
     next_name.reset();
+}
+
+void UgnQueueFileBoxName(const char* name) {
+  if (name)
+    queued.emplace_back(std::string(name));
+  else
+    queued.emplace_back(std::nullopt);
+}
+
+void UgnClearFileBoxNames() {
+  next_set = false;
+  next_name.reset();
+  queued.clear();
 }
 
 const char* UgnFileBoxLastExt() { return last_ext.c_str(); }

@@ -12,6 +12,10 @@ char* BlockingFileBoxOutput(const char* ext, const char* def_name);
 
 // The answer of the next chooser (once per setting); null: cancelled.
 void UgnSetFileBoxName(const char* name);
+// Answers of the choosers after that one, in order (null: cancelled), for
+// commands that ask more than once; and forgetting every answer set.
+void UgnQueueFileBoxName(const char* name);
+void UgnClearFileBoxNames();
 // The extension and default name the last chooser was shown with.
 const char* UgnFileBoxLastExt();
 const char* UgnFileBoxLastDefault();

@@ -11,7 +11,7 @@
 
 #include "Gbl/gbl_pages.h"
 #include "Main/main_startup.h"
-#include "Pos/pos_menu.h"
+#include "Gbl/gbl_anlmenus.h"
 #include "Ugn/ugn.h"
 
 namespace {

@@ -1,0 +1,53 @@
+// Starting a solver program on a command file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_model.h"
+#include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam.h"
+#include "Utl/utl_spawn.h"
+
+std::vector<std::string> gbl_zam_argv(const DgbRunZAM& run, const std::string& command_file) {
+  std::vector<std::string> argv;
+  if (run.solv == 0) {
+    argv.push_back(run.core ? "cocit_zam" : "cit_zam");
+    argv.push_back("-CGS");
+  } else {
+    argv.push_back(run.core ? "cocqr_zam" : "cge_zam");
+  }
+  if (run.flex == 1) argv.push_back("flex");
+  if (run.quad_t == 1 || run.flex == 1) argv.push_back("quad");
+  if (run.conform == 1) argv.push_back("nc");
+  if (run.stress_out == 0) argv.push_back("nostress");
+  argv.push_back("-file");
+  argv.push_back(command_file);
+  return argv;
+}
+
+int gbl_zam_start(const DgbRunZAM& run) {
+  int type = -1;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  const std::string command = gbl_zam_command_name(run.zam_file ? run.zam_file : "");
+  if (FILE* f = std::fopen(command.c_str(), "r")) {
+    std::fclose(f);
+  } else {
+    std::printf("Could not open .zam file %s \n", command.c_str());
+    std::printf("Write the .zam file first \n");
+    std::fflush(stdout);
+    return 0;
+  }
+  const std::vector<std::string> argv = gbl_zam_argv(run, command);
+  std::printf("%s\n", utl_spawn_text(argv).c_str());
+  std::fflush(stdout);
+  const UtlSpawnResult r = utl_spawn(argv, 0);
+  if (!r.started) {
+    std::fprintf(stderr, "execvp in gbl_runzam: %s\n", std::strerror(r.error));
+    std::printf("Failed trying to exec ZAM from KALVERN !\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  return 1;
+}

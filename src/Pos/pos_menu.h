@@ -1,4 +1,0 @@
-#pragma once
-#include "Men/uik.h"
-
-extern UikCluster PosMenu;  // "Visualization Menu"
