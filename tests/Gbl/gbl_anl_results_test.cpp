@@ -288,4 +288,33 @@ TEST_F(AnlResults, CommandsNeedAValidAnalysisModel) {
   EXPECT_EQ(UgnResultWindowRequests(), windows + 1);
 }
 
+TEST_F(AnlResults, CrackCommandsOnAModelWithoutCracks) {
+  ASSERT_TRUE(kt::ait_read_cube());
+  build_results();
+  testing::internal::CaptureStdout();
+  gbl_pos_crk_disp();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nCrack mouth node displacements:\n"
+            " Node#    X    Y    Z    X-Disp    Y-Disp    Z-Disp\n");
+  // No crack front: the deformed front file holds no points.
+  DgbSetFloatValueAnswer(1, 3.0f);
+  UgnSetFileBoxName(dir.file("front").c_str());
+  gbl_pos_crkfrtpos();
+  EXPECT_EQ(file_lines(dir.file("front.dx")),
+            (std::vector<std::string>{
+                "object 1 class array type float rank 1 shape 3 items 0 data follows",
+                "attribute \"dep\" string \"positions\"",
+                "object 2 class array type int rank 1 shape 2 items 0 data follows",
+                "attribute \"ref\" string \"positions\"",
+                "attribute \"element type\" string \"lines\"", "object \"gear\" class field",
+                "  component \"positions\" value 1", "  component \"connections\" value 2",
+                "end"}));
+  // STAGS results: neither command runs.
+  int type = 2;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  testing::internal::CaptureStdout();
+  gbl_pos_crk_disp();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 }  // namespace
