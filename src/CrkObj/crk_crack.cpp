@@ -196,8 +196,8 @@ extern OdcClassRec _SymCrkClassRec;
 
 static ODC_METHOD(crack_free) {
   redPushModel();
-  red_setmodel(GEO_MODEL);
-  if (curr_model) {
+  if (!red_i_emptydb()) red_setmodel(GEO_MODEL);
+  if (curr_model && red_model_level(curr_model) == GEO_MODEL) {
     if (Face* head = curr_model->mf_ptr) {
       Face* f = head;
       do {
@@ -216,7 +216,8 @@ static ODC_METHOD(crack_free) {
     }
   }
   redPopModel();
-  gas_RemoveCRK(self);
+  // A crack read but never placed in the table has no entry to remove.
+  if (gas_GetCRKtag(self) != -1) gas_RemoveCRK(self);
   return OdcSendSuper(self, &CrackClassRec, "free");
 }
 
