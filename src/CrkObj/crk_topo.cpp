@@ -227,12 +227,22 @@ int FrontLength(lstHandle elst, float* length) {
   return 1;
 }
 
+float crk_front_elem_length(const float* lengths, int n) {
+  if (n <= 0) return 0.0f;
+  double sum = 0.0;
+  float min = lengths[0];
+  for (int i = 0; i < n; ++i) {
+    sum += lengths[i];
+    if (lengths[i] < min) min = lengths[i];
+  }
+  const float avg = static_cast<float>(sum / n);
+  return avg > 3.0f * min ? min : avg;
+}
+
 void AvgCrkFrntElemLength(OdcObject crack, float* length) {
   redPushModel();
   red_setmodel(MSH_MODEL);
-  double sum = 0.0;
-  long count = 0;
-  float min = 0.0f;
+  std::vector<float> lengths;
   if (curr_model)
     for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
       Desc_type k;
@@ -242,16 +252,11 @@ void AvgCrkFrntElemLength(OdcObject crack, float* length) {
         void* q = crk_geo_parent(EDGE, e, &k);
         if ((k != EDGE && k != FACE) || !crk_geo_in_crack(k, q, crack)) continue;
         if (sas_GetDCedge(e) == eFrntBdry || !main_side(sas_GetDSedge(e))) continue;
-        const float l = len(sub(crk_xyz(crk_other_vt(e, v)), crk_xyz(v)));
-        sum += l;
-        if (count == 0 || l < min) min = l;
-        ++count;
+        lengths.push_back(len(sub(crk_xyz(crk_other_vt(e, v)), crk_xyz(v))));
       }
     }
   redPopModel();
-  float avg = count > 0 ? static_cast<float>(sum / static_cast<double>(count)) : 0.0f;
-  if (count > 0 && avg > 3.0f * min) avg = min;
-  *length = avg;
+  *length = crk_front_elem_length(lengths.data(), static_cast<int>(lengths.size()));
 }
 
 void NumCrkFrntElems(OdcObject crack, int* count) {
