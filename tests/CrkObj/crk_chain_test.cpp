@@ -150,3 +150,31 @@ TEST_F(CrackChain, MeshCachesNextToTheFront) {
 }
 
 }  // namespace
+
+namespace {
+
+class CrackFan : public CrkModelTest {};
+
+TEST_F(CrackFan, PennyOfTrianglesHasOneClosedFrontOfChords) {
+  for (int n : {6, 12}) {
+    SCOPED_TRACE(n);
+    kt::crk_blocks_clear();
+    kt::crk_blocks_init();
+    const kt::CrkBlockCrack c = kt::crk_penny_fan_block(n);
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(OdcSendMsg(c.crack, "getNumFronts"), 1);
+    EXPECT_EQ(OdcSendMsg(c.crack, "closedFront", 0), 1);
+    const std::vector<Edge*> front = front_edges(c.crack);
+    EXPECT_EQ(static_cast<int>(front.size()), n);
+    lstHandle fl = nullptr;
+    lstINIT(&fl, sizeof(Face*));
+    FillMainFaceLST(c.crack, MSH, fl);
+    EXPECT_EQ(lstSIZE(fl), n);
+    lstFREE(&fl);
+    float total = 0;
+    OdcSendMsg(c.crack, "totalFrontLength", OdcPtrArg(&total));
+    EXPECT_NEAR(total, 2 * n * 0.2f * std::sin(3.14159265f / n), 1e-4);
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
@@ -76,6 +77,28 @@ CrkBlockCrack crk_penny_block(float r) {
                    0.25f, 0.5f - r, 0.5f, 0.25f, 0.5f, 0.5f - r};
   red_setmodel(GEO_MODEL);
   return finish(c, red_ncl_intrpennycrk(c.crack, 1e-5, ctr, pts) == 1, "crk_penny_block");
+}
+
+CrkBlockCrack crk_penny_fan_block(int n, float r) {
+  CrkBlockCrack c;
+  if (n < 3 || !crk_block().ok) return c;
+  c.crack = crk_new_threed();
+  c.centre = {0.25f, 0.5f, 0.5f};
+  c.radius = r;
+  c.normal = {1, 0, 0};
+  auto rim = [&](int i) {
+    const double t = 2.0 * 3.14159265358979 * (i % n) / n;
+    return GeoPoint{0.25f, 0.5f + r * static_cast<float>(std::cos(t)), 0.5f + r * static_cast<float>(std::sin(t))};
+  };
+  bool made = true;
+  for (int i = 0; i < n && made; ++i) {
+    std::vector<GeoPoint> p = {c.centre, rim(i), rim(i + 1)};
+    Tplgy_pts vts{3, &p[0].x};
+    Intrp_pts net{2, 0, &p[0].x};
+    red_setmodel(GEO_MODEL);
+    made = red_a_crk(c.crack, 1e-4, PLAN_FACE, &vts, &net) == 1;
+  }
+  return finish(c, made, "crk_penny_fan_block");
 }
 
 CrkBlockCrack crk_corner_block() {
