@@ -79,7 +79,9 @@ TEST_F(CrackFronts, OpenFrontsRunBetweenTwoMixedBoundaryTips) {
     ASSERT_EQ(OdcSendMsg(c.crack, "getNumFronts"), 1);
     const Front f = front_of(c.crack, 0);
     ASSERT_GE(f.e.size(), 1u);
-    if (k.edges) EXPECT_EQ(static_cast<int>(f.e.size()), k.edges);
+    if (k.edges) {
+      EXPECT_EQ(static_cast<int>(f.e.size()), k.edges);
+    }
     EXPECT_EQ(f.v.size(), f.e.size() + 1);
     EXPECT_EQ(sas_GetDCvt(f.v.front()), vMixedBdry);
     EXPECT_EQ(sas_GetDCvt(f.v.back()), vMixedBdry);
