@@ -177,4 +177,38 @@ TEST_F(CrackFan, PennyOfTrianglesHasOneClosedFrontOfChords) {
   }
 }
 
+TEST_F(CrackFan, RingsOfQuadrilateralsBehindTheFront) {
+  const int n = 8;
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(n, 0.2f, 3);
+  ASSERT_TRUE(c.ok);
+  ASSERT_EQ(OdcSendMsg(c.crack, "getNumFronts"), 1);
+  const std::vector<Edge*> front = front_edges(c.crack);
+  ASSERT_EQ(static_cast<int>(front.size()), n);
+  for (Edge* e : front) EXPECT_NEAR(dist(mid(e), c.centre), 0.2f * std::cos(3.14159265f / n), 1e-4);
+  lstHandle fl = nullptr;
+  lstINIT(&fl, sizeof(Face*));
+  FillMainFaceLST(c.crack, MSH, fl);
+  EXPECT_EQ(lstSIZE(fl), 3 * n);
+  lstFREE(&fl);
+  // One row of n quadrilaterals at the front: n chain edges, on the ring
+  // at two thirds of the radius, in front order.
+  Edge** chain = nullptr;
+  int count = 0;
+  ASSERT_EQ(GetCrkMeshCDEdges(c.crack, 0, &chain, &count), 1);
+  ASSERT_EQ(count, n);
+  std::vector<int> behind;
+  for (int i = 0; i < count; ++i) {
+    const GeoPoint m = mid(chain[i]);
+    EXPECT_NEAR(dist(m, c.centre), 0.2f * 2 / 3 * std::cos(3.14159265f / n), 1e-4);
+    int best = 0;
+    for (int k = 1; k < n; ++k)
+      if (dist(m, mid(front[static_cast<std::size_t>(k)])) < dist(m, mid(front[static_cast<std::size_t>(best)])))
+        best = k;
+    behind.push_back(best);
+  }
+  for (int i = 1; i < count; ++i)
+    EXPECT_EQ(behind[static_cast<std::size_t>(i)], (behind[static_cast<std::size_t>(i - 1)] + 1) % n) << i;
+  utl_free(chain);
+}
+
 }  // namespace

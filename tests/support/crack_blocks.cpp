@@ -79,25 +79,28 @@ CrkBlockCrack crk_penny_block(float r) {
   return finish(c, red_ncl_intrpennycrk(c.crack, 1e-5, ctr, pts) == 1, "crk_penny_block");
 }
 
-CrkBlockCrack crk_penny_fan_block(int n, float r) {
+CrkBlockCrack crk_penny_fan_block(int n, float r, int rings) {
   CrkBlockCrack c;
-  if (n < 3 || !crk_block().ok) return c;
+  if (n < 3 || rings < 1 || !crk_block().ok) return c;
   c.crack = crk_new_threed();
   c.centre = {0.25f, 0.5f, 0.5f};
   c.radius = r;
   c.normal = {1, 0, 0};
-  auto rim = [&](int i) {
+  auto rim = [&](int k, int i) {
     const double t = 2.0 * 3.14159265358979 * (i % n) / n;
-    return GeoPoint{0.25f, 0.5f + r * static_cast<float>(std::cos(t)), 0.5f + r * static_cast<float>(std::sin(t))};
+    const float rk = r * static_cast<float>(k) / static_cast<float>(rings);
+    return GeoPoint{0.25f, 0.5f + rk * static_cast<float>(std::cos(t)), 0.5f + rk * static_cast<float>(std::sin(t))};
+  };
+  auto insert = [&](std::vector<GeoPoint> p) {
+    Tplgy_pts vts{static_cast<int>(p.size()), &p[0].x};
+    Intrp_pts net{static_cast<int>(p.size()) - 1, 0, &p[0].x};
+    red_setmodel(GEO_MODEL);
+    return red_a_crk(c.crack, 1e-4, PLAN_FACE, &vts, &net) == 1;
   };
   bool made = true;
-  for (int i = 0; i < n && made; ++i) {
-    std::vector<GeoPoint> p = {c.centre, rim(i), rim(i + 1)};
-    Tplgy_pts vts{3, &p[0].x};
-    Intrp_pts net{2, 0, &p[0].x};
-    red_setmodel(GEO_MODEL);
-    made = red_a_crk(c.crack, 1e-4, PLAN_FACE, &vts, &net) == 1;
-  }
+  for (int i = 0; i < n && made; ++i) made = insert({c.centre, rim(1, i), rim(1, i + 1)});
+  for (int k = 1; k < rings && made; ++k)
+    for (int i = 0; i < n && made; ++i) made = insert({rim(k, i), rim(k + 1, i), rim(k + 1, i + 1), rim(k, i + 1)});
   return finish(c, made, "crk_penny_fan_block");
 }
 

@@ -28,11 +28,13 @@ struct CrkBlockCrack {
 // The penny of radius r (0 < r < 0.45) in the plane x = 0.25 about
 // (0.25, 0.5, 0.5): eight crack faces, a closed front of four arcs.
 CrkBlockCrack crk_penny_block(float r = 0.2f);
-// The penny as a fan of n element-sized plane triangles (n >= 3) about
-// its centre, each inserted with the crack insertion after the first: the
-// same plane, centre and radius as crk_penny_block, a closed front of n
-// chords. A larger n is the finer copy.
-CrkBlockCrack crk_penny_fan_block(int n, float r = 0.2f);
+// The penny as element-sized plane faces inserted one by one with the crack
+// insertion: a fan of n triangles (n >= 3) about its centre out to radius
+// r / rings, then rings - 1 rings of n quadrilaterals out to r, ring k
+// through the points at radius r k / rings. Same plane, centre and radius
+// as crk_penny_block; a closed front of n chords. Larger n and rings make
+// the finer copy.
+CrkBlockCrack crk_penny_fan_block(int n, float r = 0.2f, int rings = 1);
 // A corner crack about the block corner (0, 0, 1): its crack-edge line runs
 // along the block edges (0.5,0,0)-(0,0,0)-(0,0,1)-(0.5,0,1)-(1,0,1); one
 // open front between two vMixedBdry tips.
