@@ -288,6 +288,28 @@ TEST_F(CrackFronts, FrontPointsBySubdivisionCount) {
   EXPECT_EQ(crk_3d(c.crack)->sif_resp[0].pt_list, nullptr);
 }
 
+TEST_F(CrackFronts, CrackFaceAtAFrontEdge) {
+  const kt::CrkBlockCrack c = kt::crk_through_block();
+  ASSERT_TRUE(c.ok);
+  const Front f = front_of(c.crack, 0);
+  float pt[3] = {0.5f, 0.5f, 0.5f};
+  float tol = 1e-3f;
+  Face* face = nullptr;
+  ASSERT_EQ(OdcSendMsg(c.crack, "getCrkFaceFromPt", OdcPtrArg(pt), OdcPtrArg(f.e[0]), OdcPtrArg(&tol),
+                       OdcPtrArg(&face)),
+            1);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(sas_FaceIsPartOfCrkObj(face, c.crack));
+  EXPECT_EQ(sas_GetDSface(face), sMain);
+  // Another crack has no face there.
+  const OdcObject other = kt::crk_new_threed();
+  face = reinterpret_cast<Face*>(1);
+  EXPECT_EQ(OdcSendMsg(other, "getCrkFaceFromPt", OdcPtrArg(pt), OdcPtrArg(f.e[0]), OdcPtrArg(&tol),
+                       OdcPtrArg(&face)),
+            0);
+  EXPECT_EQ(face, nullptr);
+}
+
 TEST_F(CrackFronts, FrontRegionValues) {
   const OdcObject crk = kt::crk_new_threed();
   float r = 0.3f;
