@@ -13,12 +13,14 @@
 #include "Red/red_addvert.h"
 #include "Red/red_intf.h"
 #include "Red/red_split.h"
+#include "Red/red_gensurf.h"
 #include "Red/red_squeeze.h"
 #include "Red/red_wire.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
 
 namespace {
 
@@ -374,6 +376,65 @@ int add_plane_face(int n, std::vector<Vertex*>& vl, std::vector<Edge*>& el, Regi
 
 }  // namespace
 
+namespace {
+
+// The surface of a four-sided B-spline face over the loop (corners at the
+// given loop positions).
+int add_bspl_face(int n, std::vector<Vertex*>& vl, std::vector<Edge*>& el, const int corner_id[4],
+                  Region* r, Face** face, int loc) {
+  float tol = 0.001f;
+  for (int i = 0; i + 1 < 4; ++i) {
+    GeoPoint a, b;
+    red_vertex_xyz(vl[corner_id[i]], &a);
+    red_vertex_xyz(vl[corner_id[i + 1]], &b);
+    const float d = 0.01f * GeoDist(&a, &b);
+    if (tol > d) tol = 0.01f * d;
+  }
+  if (tol < 0.00001f) tol = 0.00001f;
+  std::vector<int> fe(n, 1), fv(n, 1);
+  std::vector<Intrp_pts> edpts(n, Intrp_pts{0, 0, nullptr});
+  int ids[4] = {corner_id[0], corner_id[1], corner_id[2], corner_id[3]};
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts pts{0, 0, nullptr};
+  int ok = red_gen_bsplintrface(n, vl.data(), el.data(), fv.data(), fe.data(), ids, edpts.data(), 4,
+                                6, &vts, &pts) == 1;
+  if (ok)
+    ok = red_a_gintf(tol, BSPL_FACE, &vts, &pts, r, face, loc, fe.data(), el.data(), fv.data(),
+                     vl.data()) == 1;
+  if (vts.points) utl_free(vts.points);
+  if (pts.points) utl_free(pts.points);
+  return ok;
+}
+
+// The surface of a three-sided Bezier face with the three corners.
+int add_bzie_face(int n, std::vector<Vertex*>& vl, std::vector<Edge*>& el, Vertex* corners[3],
+                  Region* r, Face** face, int loc) {
+  float shortest = -1.0f;
+  for (int i = 0; i < 3; ++i) {
+    GeoPoint a, b;
+    red_vertex_xyz(corners[i], &a);
+    red_vertex_xyz(corners[(i + 1) % 3], &b);
+    const float d = GeoDist(&a, &b);
+    if (shortest < 0.0f || d < shortest) shortest = d;
+  }
+  float tol = 0.01f * shortest;
+  if (tol < 0.00001f) tol = 0.00001f;
+  std::vector<int> fe(n, 1), fv(n, 1);
+  std::vector<Intrp_pts> edpts(n, Intrp_pts{0, 0, nullptr});
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts pts{0, 0, nullptr};
+  int ok = red_gen_bzieintrface(vl.data(), n, el.data(), n, fv.data(), fe.data(), 3, corners,
+                                edpts.data(), &vts, &pts) == 1;
+  if (ok)
+    ok = red_a_gintf(tol, BZIE_FACE, &vts, &pts, r, face, loc, fe.data(), el.data(), fv.data(),
+                     vl.data()) == 1;
+  if (vts.points) utl_free(vts.points);
+  if (pts.points) utl_free(pts.points);
+  return ok;
+}
+
+}  // namespace
+
 int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
   auto fail = [] {
     show("Failed creating new face");
@@ -381,7 +442,6 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
     return 0;
   };
   if (dsc->face_type < 0 || dsc->face_type > 2) return 0;
-  if (dsc->face_type != 0) return fail();
   const int n = dsc->n_edges;
   if (n < 3) return fail();
   std::vector<Vertex*> vl(n);
@@ -417,7 +477,25 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
   }
   red_setmodel(GEO_MODEL);
   Face* f = nullptr;
-  if (!add_plane_face(n, vl, el, dsc->reg, &f, loc) || !f) return fail();
+  int ok = 0;
+  if (dsc->face_type == 0) {
+    ok = add_plane_face(n, vl, el, dsc->reg, &f, loc);
+  } else if (dsc->face_type == 1) {
+    // Four corners at their loop positions, in loop order.
+    int ids[4], k = 0;
+    for (int i = 0; i < n && k < 4; ++i)
+      for (int c = 0; c < dsc->n_corners; ++c)
+        if (dsc->corners[c].vt == vl[i]) {
+          ids[k++] = i;
+          break;
+        }
+    ok = k == 4 && dsc->n_corners == 4 && add_bspl_face(n, vl, el, ids, dsc->reg, &f, loc);
+  } else {
+    Vertex* corners[3] = {};
+    for (int c = 0; c < 3 && c < dsc->n_corners; ++c) corners[c] = dsc->corners[c].vt;
+    ok = dsc->n_corners == 3 && add_bzie_face(n, vl, el, corners, dsc->reg, &f, loc);
+  }
+  if (!ok || !f) return fail();
   *face = f;
   return 1;
 }

@@ -46,7 +46,7 @@ int GetVertexType(int status, int level, float* tol, Map_pnt* point, Vertex** vt
 int GblCreateNewEdge(CreateEdgeDsc* dsc, float* tol, Edge** edge);
 // A face from an ordered loop of edges starting at v_begin (loc 0
 // interior, 1 exterior); 1 with *face, else 0 after "Failed creating new
-// face". Only plane faces (face_type 0) are built here.
+// face". face_type 0 plane, 1 four-sided B-spline, 2 three-sided Bezier.
 int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc);
 
 // Installs the model-editing calls the crack objects use.
