@@ -244,6 +244,9 @@ int FrontLength(lstHandle elst, float* length);
 // The mean length of the mesh edges leaving the fronts into the crack
 // surface (the minimum when the mean exceeds three times it; 0 for none).
 void AvgCrkFrntElemLength(OdcObject crack, float* length);
+// The rule behind it: the mean of the lengths, or their minimum when the
+// mean exceeds three times it; 0 for none.
+float crk_front_elem_length(const float* lengths, int n);
 // The number of MSH front edges of the crack.
 void NumCrkFrntElems(OdcObject crack, int* count);
 // Segments per front edge for about *n_sdv segments along the whole front

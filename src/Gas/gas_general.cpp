@@ -170,6 +170,17 @@ void gas_free_tables(GasTables& set) {
 void gas_install(GasTables& staged) {
   for (auto m : all_tables) {
     if (!(staged.*m)) continue;
+    if (m == &GasTables::crkTB) {
+      // The new cracks go live before the old ones are freed: a crack's
+      // free unlinks the faces and edges whose crack key names it, and the
+      // keys of the model just read must name the new cracks.
+      GasTables old = {};
+      old.*m = gas_live.*m;
+      gas_live.*m = staged.*m;
+      staged.*m = nullptr;
+      gas_free_table(old, m);
+      continue;
+    }
     gas_free_table(gas_live, m);
     gas_live.*m = staged.*m;
     staged.*m = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Ait/Ait.h"
 #include "Ait/ait_analysis.h"
+#include "CrkObj/crk_crack.h"
 #include "Elc/elc.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
@@ -183,6 +184,7 @@ int gbl_kalvcurr(int message, intptr_t a1, intptr_t a2) {
 
 void gbl_kalvreset() {
   gas_init();
+  crk_RegisterClasses();
   sas_init();
   gsw_Reset();
   for (int& age : dsp_obj) age = OLD;

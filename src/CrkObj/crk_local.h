@@ -1,0 +1,67 @@
+#pragma once
+// Shared inside the crack classes: heap helpers, the front slots and the
+// methods of the ThreeDCrk selectors kept in the front files.
+#include "CrkObj/crk_crack.h"
+
+// Zeroed heap block of n items (null for n <= 0); release takes null.
+void* crk_zalloc(long n, unsigned size);
+void crk_release(void* p);
+// Frees the arrays of a record and zeroes it.
+void crk_free_sifresp(SifResp* r);
+// Grows the four per-front arrays to n slots; new slots are empty.
+void crk_grow_fronts(ThreeDCrkRec* c, int n);
+
+// Position of a vertex (any level).
+GeoPoint crk_xyz(Vertex* v);
+// The other vertex of an edge.
+Vertex* crk_other_vt(Edge* e, Vertex* v);
+// The edges (faces) at a vertex, in the topology's order.
+int crk_vt_edges(Vertex* v, Edge*** out);
+// The faces around an edge, each once.
+int crk_edge_faces(Edge* e, Face*** out);
+
+// Sizes of the mesh caches: MSH vertices and edges of the crack on the
+// main or symmetry side or on a front (current level MSH).
+void crk_count_mesh_caches(OdcObject crack, int* n_verts, int* n_edges);
+// The GEO entity a MSH vertex, edge or face descends from (null when it is
+// none of those kinds), with its kind.
+void* crk_geo_parent(Desc_type kind, void* msh_entity, Desc_type* parent_kind);
+// 1 when a GEO vertex, edge or face belongs to the crack.
+int crk_geo_in_crack(Desc_type kind, void* geo, OdcObject crack);
+
+ODC_METHOD(crk_m_setMeshCdPoints);
+ODC_METHOD(crk_m_getNumFronts);
+ODC_METHOD(crk_m_getTipVertex);
+ODC_METHOD(crk_m_setTipVertex);
+ODC_METHOD(crk_m_getTipEdge);
+ODC_METHOD(crk_m_getFrontVLST);
+ODC_METHOD(crk_m_getFrontELST);
+ODC_METHOD(crk_m_getNumCrkFrntEdges);
+ODC_METHOD(crk_m_getFrontFromEdge);
+ODC_METHOD(crk_m_getFrontEdge);
+ODC_METHOD(crk_m_getFrontFromVert);
+ODC_METHOD(crk_m_fillFrontLists);
+ODC_METHOD(crk_m_getTipVertices);
+ODC_METHOD(crk_m_getCrkFaceFromPt);
+ODC_METHOD(crk_m_setNumSubdvPts);
+ODC_METHOD(crk_m_getNumSubdvPts);
+ODC_METHOD(crk_m_getSubdvPts);
+ODC_METHOD(crk_m_setSubdvPts);
+ODC_METHOD(crk_m_getSubVolumePts);
+ODC_METHOD(crk_m_setCrackArea);
+ODC_METHOD(crk_m_getCrackArea);
+ODC_METHOD(crk_m_setCrackVolume);
+ODC_METHOD(crk_m_getCrackVolume);
+ODC_METHOD(crk_m_setCrackTolerance);
+ODC_METHOD(crk_m_getCrackTolerance);
+ODC_METHOD(crk_m_crackFrontLength);
+ODC_METHOD(crk_m_totalFrontLength);
+ODC_METHOD(crk_m_closedFront);
+ODC_METHOD(crk_m_getCrackType);
+ODC_METHOD(crk_m_setNumCrkFrntElems);
+ODC_METHOD(crk_m_getNumCrkFrntElems);
+ODC_METHOD(crk_m_crackMouthLength);
+ODC_METHOD(crk_m_setFrontRegionFlag);
+ODC_METHOD(crk_m_getFrontRegionFlag);
+ODC_METHOD(crk_m_setFrontRegion);
+ODC_METHOD(crk_m_getFrontRegion);

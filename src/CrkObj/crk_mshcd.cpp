@@ -1,0 +1,334 @@
+// Mesh entities behind a crack front: the chain of mesh edges one element
+// row behind a front, the crack-surface vertices joined to the fronts, the
+// mesh front edges and the nearest front points of mesh vertices.
+#include <cmath>
+#include <vector>
+
+#include "CrkObj/crk_local.h"
+#include "Red/red_ops.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_fraccode.h"
+#include "Utl/utl_mem.h"
+
+namespace {
+
+template <class T>
+std::vector<T*> ring(T* head, T* T::*next) {
+  std::vector<T*> out;
+  for (T* x = head; x; x = x->*next) {
+    out.push_back(x);
+    if (x->*next == head) break;
+  }
+  return out;
+}
+
+std::vector<Edge*> vt_edges(Vertex* v) {
+  int n = 0;
+  red_g_nev(v, &n);
+  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_evlist(v, out.data(), n);
+  return out;
+}
+
+std::vector<Face*> vt_faces(Vertex* v) {
+  int n = 0;
+  red_g_nfv(v, &n);
+  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_fvlist(v, out.data(), n);
+  return out;
+}
+
+std::vector<Edge*> face_edges(Face* f) {
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_eflist(f, out.data(), n);
+  return out;
+}
+
+std::vector<Face*> edge_faces(Edge* e) {
+  int n = 0;
+  red_g_nfe_unique(e, &n);
+  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_f_on_e(e, out.data(), n);
+  return out;
+}
+
+bool main_side(int side) { return side == sMain || side == sSymm; }
+
+// Front vertex of the chain search: vFrntBdry or vMixedBdry.
+bool front2(Vertex* v) {
+  const int dc = sas_GetDCvt(v);
+  return dc == vFrntBdry || dc == vMixedBdry;
+}
+// Front vertex of the element test: also vBranch.
+bool front3(Vertex* v) {
+  const int dc = sas_GetDCvt(v);
+  return dc == vFrntBdry || dc == vMixedBdry || dc == vBranch;
+}
+
+void ends(Edge* e, Vertex** a, Vertex** b) { red_g_ve(e, a, b); }
+
+float dotp(GeoPoint a, GeoPoint b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+GeoPoint sub(GeoPoint a, GeoPoint b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// The crack-parent test of the mesh caches: the GEO parent of a MSH entity
+// is one of the kinds given and belongs to the crack.
+bool parent_in_crack(Desc_type kind, void* e, OdcObject crk, bool vertex_ok, bool edge_ok,
+                     bool face_ok) {
+  Desc_type k;
+  void* p = crk_geo_parent(kind, e, &k);
+  if (!p) return false;
+  if ((k == VERTEX && !vertex_ok) || (k == EDGE && !edge_ok) || (k == FACE && !face_ok)) return false;
+  if (k == REGION) return false;
+  return crk_geo_in_crack(k, p, crk) != 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Mesh caches
+
+void crk_count_mesh_caches(OdcObject crack, int* n_verts, int* n_edges) {
+  int nv = 0;
+  int ne = 0;
+  if (curr_model) {
+    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+      if (!parent_in_crack(VERTEX, v, crack, true, true, true)) continue;
+      if (main_side(sas_GetDSvt(v)) || front2(v)) ++nv;
+    }
+    for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+      if (!parent_in_crack(EDGE, e, crack, false, true, true)) continue;
+      if (main_side(sas_GetDSedge(e)) || sas_GetDCedge(e) == eFrntBdry) ++ne;
+    }
+  }
+  *n_verts = nv;
+  *n_edges = ne;
+}
+
+int CheckCdVertex(Vertex* v) {
+  for (Edge* e : vt_edges(v)) {
+    Vertex* o = crk_other_vt(e, v);
+    if (o && sas_VtIsPartOfCrk(o) && front2(o)) return 5;
+  }
+  return 1;
+}
+
+void GetCdVertices(OdcObject crack, int* count, Vertex** verts) {
+  const int room = *count;
+  int n = 0;
+  if (curr_model)
+    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+      if (n >= room) break;
+      if (!parent_in_crack(VERTEX, v, crack, true, true, true)) continue;
+      if (!main_side(sas_GetDSvt(v)) || sas_GetDCvt(v) != vSurf) continue;
+      if (CheckCdVertex(v) != 5) continue;
+      verts[n++] = v;
+    }
+  *count = n;
+}
+
+int GetCrkFrontMeshEdges(OdcObject crack, int* count, Edge** edges) {
+  const int room = *count;
+  int n = 0;
+  if (curr_model)
+    for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+      if (n >= room) break;
+      if (sas_GetDCedge(e) != eFrntBdry) continue;
+      if (!parent_in_crack(EDGE, e, crack, false, true, true)) continue;
+      edges[n++] = e;
+    }
+  *count = n;
+  return n;
+}
+
+int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edges,
+                      GeoPoint* out_pts, Edge** out_edges, float* out_dist) {
+  for (int j = 0; j < n_edges; ++j)
+    if (!front_edges[j] || front_edges[j]->cnt < 0) return 0;
+  int found = 0;
+  for (int i = 0; i < n_verts; ++i) {
+    if (!verts[i] || verts[i]->cnt < 0) return 0;
+    const GeoPoint p = crk_xyz(verts[i]);
+    Edge* best = nullptr;
+    GeoPoint bp{0, 0, 0};
+    float bd = 0.0f;
+    for (int j = 0; j < n_edges; ++j) {
+      Vertex* a = nullptr;
+      Vertex* b = nullptr;
+      ends(front_edges[j], &a, &b);
+      const GeoPoint pa = crk_xyz(a);
+      const GeoPoint pb = crk_xyz(b);
+      GeoLine line{pa, sub(pb, pa)};
+      GeoPoint c{};
+      GeoPointPar t = 0.0f;
+      GeoClstPtLine(&line, &p, &c, &t);
+      if (t < -0.05f || t > 1.05f) continue;
+      const GeoPoint d = sub(c, p);
+      const float dd = std::sqrt(dotp(d, d));
+      if (!best || dd < bd) {
+        best = front_edges[j];
+        bp = c;
+        bd = dd;
+      }
+    }
+    out_edges[i] = best;
+    out_pts[i] = best ? bp : GeoPoint{0, 0, 0};
+    out_dist[i] = best ? bd : 0.0f;
+    if (best) ++found;
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// The chain behind a front
+
+int crk_sup_CrackFrontFace(Face* face, Vertex* prev, Vertex* start, Edge** next) {
+  if (!face || !sas_FaceIsPartOfCrk(face)) return 0;
+  const std::vector<Edge*> edges = face_edges(face);
+  bool at_front = false;
+  for (Edge* e : edges) {
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    ends(e, &a, &b);
+    if (front3(a) || front3(b)) at_front = true;
+  }
+  if (!at_front) return 0;
+  for (Edge* e : edges) {
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    ends(e, &a, &b);
+    if (a != start && b != start) continue;
+    if (a == prev || b == prev) continue;
+    if (front3(a) || front3(b)) continue;
+    *next = e;
+    return 1;
+  }
+  return 0;
+}
+
+int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
+  int room = *count;
+  int n = 0;
+  auto push = [&](Edge* e) {
+    if (n >= room || !*edges) {
+      const int grown = (n >= room ? room : 0) + 10;
+      auto* p = static_cast<Edge**>(utl_calloc(static_cast<unsigned>(grown), sizeof(Edge*)));
+      for (int i = 0; i < n; ++i) p[i] = (*edges)[i];
+      if (*edges) utl_free(*edges);
+      *edges = p;
+      room = grown;
+    }
+    (*edges)[n++] = e;
+  };
+  redPushModel();
+  lstHandle vl = nullptr;
+  OdcSendMsg(crack, "getFrontVLST", front, OdcPtrArg(&vl));
+  *count = 0;
+  if (!vl || lstSIZE(vl) < 2) {
+    redPopModel();
+    return 0;
+  }
+  lstPtr x = nullptr;
+  lstRETRIEVE(vl, lstNUM(vl, 1), &x);
+  Vertex* A = *static_cast<Vertex**>(x);
+  lstRETRIEVE(vl, lstNUM(vl, 2), &x);
+  Vertex* B = *static_cast<Vertex**>(x);
+  const GeoPoint fdir = sub(crk_xyz(A), crk_xyz(B));
+  Vertex* tip = A;
+  for (int level = GEO_MODEL; level < MSH_MODEL && tip; ++level)
+    tip = static_cast<Vertex*>(red_child_of(VERTEX, tip, level));
+  red_setmodel(MSH_MODEL);
+  if (!tip) {
+    redPopModel();
+    return 0;
+  }
+  Vertex* start = nullptr;
+  Vertex* prev = nullptr;
+  Face* start_face = nullptr;
+  for (Face* f : vt_faces(tip)) {
+    Desc_type k;
+    void* p = crk_geo_parent(FACE, f, &k);
+    if (!p || k != FACE || !sas_FaceIsPartOfCrkObj(static_cast<Face*>(p), crack)) continue;
+    if (!main_side(sas_GetDSface(f))) continue;
+    Edge* back = nullptr;
+    for (Edge* e : face_edges(f)) {
+      Vertex* a = nullptr;
+      Vertex* b = nullptr;
+      ends(e, &a, &b);
+      if (!front2(a) && !front2(b)) {
+        back = e;
+        break;
+      }
+    }
+    if (back) {
+      push(back);
+      Vertex* a = nullptr;
+      Vertex* b = nullptr;
+      ends(back, &a, &b);
+      if (sas_GetDCvt(a) == vOpenBdry) {
+        start = b, prev = a;
+      } else if (sas_GetDCvt(b) == vOpenBdry) {
+        start = a, prev = b;
+      } else if (dotp(sub(crk_xyz(a), crk_xyz(b)), fdir) > 0.0f) {
+        start = b, prev = a;
+      } else {
+        start = a, prev = b;
+      }
+    } else {
+      Edge* pick = nullptr;
+      for (int pass = 0; pass < 2 && !pick; ++pass)
+        for (Edge* e : vt_edges(tip)) {
+          if (!sas_EdgeIsPartOfCrk(e) || !main_side(sas_GetDSedge(e))) continue;
+          const int dc = sas_GetDCedge(e);
+          if (pass == 0 ? dc == eOpenBdry : dc != eFrntBdry) {
+            pick = e;
+            break;
+          }
+        }
+      if (!pick) continue;
+      Vertex* a = nullptr;
+      Vertex* b = nullptr;
+      ends(pick, &a, &b);
+      start = front2(a) ? b : a;
+      prev = start == a ? b : a;
+    }
+    start_face = f;
+    break;
+  }
+  if (!start_face) {
+    if (*edges && n == 0) {
+      // nothing appended
+    }
+    *count = 0;
+    redPopModel();
+    return 0;
+  }
+  Vertex* first_start = start;
+  long guard = 0;
+  if (curr_model)
+    for (Edge* e = curr_model->me_ptr; e; e = e->e_next) {
+      ++guard;
+      if (e->e_next == curr_model->me_ptr) break;
+    }
+  while (guard-- > 0) {
+    Face* found = nullptr;
+    Edge* next = nullptr;
+    for (Edge* e : vt_edges(start)) {
+      for (Face* f : edge_faces(e))
+        if (crk_sup_CrackFrontFace(f, prev, start, &next)) {
+          found = f;
+          break;
+        }
+      if (found) break;
+    }
+    if (!found || found == start_face) break;
+    push(next);
+    prev = start;
+    start = crk_other_vt(next, start);
+    if (start == first_start) break;
+  }
+  *count = n;
+  redPopModel();
+  return 1;
+}
