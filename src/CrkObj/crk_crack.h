@@ -12,6 +12,7 @@
 // history arrays; the topology descriptors it holds are only referenced.
 #include <cstdio>
 
+#include "CrkObj/crk_utl.h"
 #include "Geo/geo.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -35,17 +36,11 @@ enum {
 
 typedef enum { CrkFalse = 0, CrkTrue = 1 } CrkBool;
 
-// The local front basis: e3 the front tangent, e2 the crack-face normal on
-// the main side, e1 = e2 x e3 (the growth direction in the crack plane).
-typedef struct _locbasis {
-  GeoPoint e1, e2, e3;
-} LocBasis;
-
-// Relative displacement of the crack faces in a local basis: u along e1
-// (sliding), v along e2 (opening), w along e3 (tearing).
-typedef struct _locpoint {
-  float u, v, w;
-} LocPoint;
+// The local front basis (e1 growth direction, e2 crack-face normal, e3
+// front tangent) and a relative displacement of the crack faces in it
+// (CrkObj/crk_utl.h).
+typedef struct _locbasis LocBasis;
+typedef struct _locpoint LocPoint;
 
 // A point mapped onto the model with the region that holds it.
 typedef struct _reg_pnt {

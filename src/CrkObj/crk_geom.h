@@ -161,3 +161,5 @@ int Crk_GetNodalCod(Face* f, float* cod);
 // The area (param not 1) or the volume (param 1) of a crack-face element;
 // 0.0 on failure.
 float Crk_Area_Volume(Face* f, int param);
+// The sum of Crk_Area_Volume over the crack's main-side mesh faces.
+float Crk_CrackSize(OdcObject crack, int param);

@@ -9,12 +9,25 @@
 #include "CrkObj/crk_utl.h"
 #include "Gbl/gbl_pick.h"
 #include "Red/red.h"
+#include "Red/red_ring.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 
 namespace {
+
+// The faces and edges of the current model, in model order.
+std::vector<Face*> model_faces() {
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  return m ? red_ring_list(m->mf_ptr, &Face::f_next) : std::vector<Face*>{};
+}
+[[maybe_unused]] std::vector<Edge*> model_edges() {
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  return m ? red_ring_list(m->me_ptr, &Edge::e_next) : std::vector<Edge*>{};
+}
 
 constexpr float kStep = 0.05f;
 constexpr float kDeg = 3.14159265359f / 180.0f;
@@ -382,8 +395,7 @@ int IntsctAnySurf(GeoPoint* pt, float* step, _locbasis* basis, Map_pnt* out) {
                         pt->z + *step * basis->e1.z};
   std::vector<Map_pnt> hits;
   hits.reserve(20);
-  for (Face* f = static_cast<Face*>(red_g_b(FIRST, FACE)); f;
-       f = static_cast<Face*>(red_g_b(NEXT, FACE))) {
+  for (Face* f : model_faces()) {
     if (sas_FaceIsPartOfCrk(f)) continue;
     Fgeomdesc_attr* d = surf_of(f);
     if (!can_hit(d)) continue;
@@ -429,8 +441,7 @@ int IntsctCrkSurf(OdcObject crack, GeoPoint* pt, float* tol, float* step, Face**
   faces.reserve(10);
   redPushModel();
   red_setmodel(GEO_MODEL);
-  for (Face* f = static_cast<Face*>(red_g_b(FIRST, FACE)); f;
-       f = static_cast<Face*>(red_g_b(NEXT, FACE)))
+  for (Face* f : model_faces())
     if (main_side_of(f, crack)) faces.push_back(f);
   redPopModel();
   for (Face* f : faces) {

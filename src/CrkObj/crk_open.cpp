@@ -9,6 +9,7 @@
 #include "Ait/ait_query.h"
 #include "Att/mrp_query.h"
 #include "CrkObj/crk_geom.h"
+#include "Utl/lst.h"
 #include "CrkObj/crk_utl.h"
 #include "Elc/elc.h"
 #include "Gbl/gbl_femio.h"
@@ -19,6 +20,10 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_hierarchy.h"
+
+// The crack-topology walk of crk_crack.h (not included here: its basis
+// records are those of crk_utl.h).
+void FillMainFaceLST(OdcObject crack, Hchy_level level, lstHandle list);
 
 namespace {
 
@@ -391,4 +396,18 @@ float Crk_Area_Volume(Face* f, int param) {
     return Crk_ElemIntegral(e.type, e.n, xyz, cod);
   }
   return Crk_ElemIntegral(e.type, e.n, xyz, nullptr);
+}
+
+float Crk_CrackSize(OdcObject crack, int param) {
+  lstHandle list = nullptr;
+  lstINIT(&list, sizeof(Face*));
+  FillMainFaceLST(crack, MSH, list);
+  double sum = 0.0;
+  for (lstPos p = lstFIRST(list); p != lstEND(list); p = lstNEXT(list, p)) {
+    lstPtr x = nullptr;
+    lstRETRIEVE(list, p, &x);
+    sum += Crk_Area_Volume(*static_cast<Face**>(x), param);
+  }
+  lstFREE(&list);
+  return static_cast<float>(sum);
 }

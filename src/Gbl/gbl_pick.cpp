@@ -5,12 +5,25 @@
 
 #include "Err/err.h"
 #include "Red/red.h"
+#include "Red/red_ring.h"
 #include "Red/red_chk.h"
 #include "Red/red_region_incl.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 
 namespace {
+
+// The faces and edges of the current model, in model order.
+std::vector<Face*> model_faces() {
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  return m ? red_ring_list(m->mf_ptr, &Face::f_next) : std::vector<Face*>{};
+}
+[[maybe_unused]] std::vector<Edge*> model_edges() {
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  return m ? red_ring_list(m->me_ptr, &Edge::e_next) : std::vector<Edge*>{};
+}
 
 bool level_ok(int level) { return level >= GEO && level <= MSH; }
 
@@ -40,8 +53,7 @@ bool in_box(const float box[4], float u, float v, float du, float dv) {
 // The faces of the current model on fdesc, crack side 2 left out.
 std::vector<Face*> candidates(Fgeomdesc_attr* fdesc) {
   std::vector<Face*> out;
-  for (Face* f = static_cast<Face*>(red_g_b(FIRST, FACE)); f;
-       f = static_cast<Face*>(red_g_b(NEXT, FACE))) {
+  for (Face* f : model_faces()) {
     if (surf_of(f) != fdesc) continue;
     if (sas_GetDSface(f) == sOther) continue;
     out.push_back(f);
@@ -211,8 +223,7 @@ int gbl_clstpt_edge(int level, float* tol, GeoPoint* pt, EdgPnt* out, int flag) 
   }
   red_setmodel(static_cast<M_sub_type>(level + 1));
   out->e_type = static_cast<M_sub_type>(level);
-  for (Edge* e = static_cast<Edge*>(red_g_b(FIRST, EDGE)); e;
-       e = static_cast<Edge*>(red_g_b(NEXT, EDGE))) {
+  for (Edge* e : model_edges()) {
     if (sas_GetDSedge(e) == sOther) continue;
     if (edge_near(tol, e, pt, out)) return 1;
   }

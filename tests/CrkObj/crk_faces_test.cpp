@@ -89,6 +89,8 @@ class CrkBlockFaces : public testing::Test {
     block_ = kt::crk_block();
     ASSERT_TRUE(block_.ok);
     red_setmodel(GEO_MODEL);
+    GeoPoint c = {0.5f, 0.5f, 0.5f};
+    ASSERT_EQ(gbl_chk_region(GEO, &c, &solid_), 1);
   }
   void TearDown() override {
     kt::geo_clear();
@@ -102,7 +104,7 @@ class CrkBlockFaces : public testing::Test {
       mp[i].x = pts[i].x, mp[i].y = pts[i].y, mp[i].z = pts[i].z;
       mp[i].c_tol = 1e-4f;
     }
-    CreateEdgeDsc d{{block_.region, GEO}, static_cast<int>(mp.size()), mp.data()};
+    CreateEdgeDsc d{{solid_, GEO}, static_cast<int>(mp.size()), mp.data()};
     float tol = 1e-4f;
     Edge* e = nullptr;
     EXPECT_EQ(GblCreateNewEdge(&d, &tol, &e), 1);
@@ -110,17 +112,18 @@ class CrkBlockFaces : public testing::Test {
     return e;
   }
   kt::CrkBlock block_;
+  Region* solid_ = nullptr;  // the block's region (not the free region)
 };
 
 TEST_F(CrkBlockFaces, SegmentInsideLeavingAndAlongAFace) {
   float tol = 1e-3f;
   float a[3] = {0.2f, 0.2f, 0.2f}, b[3] = {0.8f, 0.7f, 0.6f};
-  EXPECT_EQ(crk_lib_LineInReg(a, b, block_.region, &tol), 1);
+  EXPECT_EQ(crk_lib_LineInReg(a, b, solid_, &tol), 1);
   float c[3] = {0.5f, 0.5f, 0.5f}, d[3] = {1.5f, 0.5f, 0.5f};
-  EXPECT_EQ(crk_lib_LineInReg(c, d, block_.region, &tol), 2);
+  EXPECT_EQ(crk_lib_LineInReg(c, d, solid_, &tol), 2);
   // Along the side z = 0, a hair inside it.
   float e[3] = {0.1f, 0.2f, 1e-6f}, f[3] = {0.9f, 0.6f, 1e-6f};
-  EXPECT_EQ(crk_lib_LineInReg(e, f, block_.region, &tol), 0);
+  EXPECT_EQ(crk_lib_LineInReg(e, f, solid_, &tol), 0);
 }
 
 TEST_F(CrkBlockFaces, ATriangleBecomesOneFaceWithoutSearch) {
@@ -134,7 +137,7 @@ TEST_F(CrkBlockFaces, ATriangleBecomesOneFaceWithoutSearch) {
   int nf = 0, ns = 0;
   Face** faces = nullptr;
   Edge** split = nullptr;
-  EXPECT_EQ(crk_lib_FaceFromEdges(&tol, 3, edges, block_.region, &nf, &faces, &ns, &split), 1);
+  EXPECT_EQ(crk_lib_FaceFromEdges(&tol, 3, edges, solid_, &nf, &faces, &ns, &split), 1);
   EXPECT_EQ(nf, 1);
   EXPECT_EQ(ns, 0);
   EXPECT_EQ(kt::red_counts(0).faces, faces_before + 1);
@@ -172,7 +175,7 @@ TEST_F(CrkBlockFaces, QuarterEllipseLoopGetsACornerCutOff) {
   int nf = 0, ns = 0;
   Face** faces = nullptr;
   Edge** split = nullptr;
-  EXPECT_EQ(crk_lib_FaceFromEdges(&tol, 8, edges.data(), block_.region, &nf, &faces, &ns, &split),
+  EXPECT_EQ(crk_lib_FaceFromEdges(&tol, 8, edges.data(), solid_, &nf, &faces, &ns, &split),
             1);
   // One new edge: the chord across one of the three corners (the first of
   // at most 95 degrees in loop order), and no split of a loop edge.

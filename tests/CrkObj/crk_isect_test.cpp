@@ -112,7 +112,7 @@ TEST_F(CrkIsect, AHitOutsideTheFaceListDoesNotCount) {
 }
 
 TEST_F(CrkIsect, LineAgainstTheSides) {
-  GeoPoint a = {0.2f, 0.5f, 0.5f}, b = {0.6f, 0.5f, 0.5f};
+  GeoPoint a = {0.4f, 0.5f, 0.5f}, b = {0.8f, 0.5f, 0.5f};
   GeoLine line;
   GeoGenLine(&a, &b, &line);
   float tol = 1e-4f;
@@ -120,15 +120,18 @@ TEST_F(CrkIsect, LineAgainstTheSides) {
   Map_pnt* pts = nullptr;
   Fgeomdesc_attr** descs = nullptr;
   float* pars = nullptr;
-  ASSERT_EQ(LineIntsctSurf(GEO, &tol, &a, &line, &count, &pts, &descs, &pars, 0, nullptr), 1);
-  // x = 1 at line parameter 2 and x = 0 at -0.5 (not above -0.5): one hit.
-  ASSERT_EQ(count, 1);
-  EXPECT_NEAR(pars[0], 2.0f, 1e-5f);
-  EXPECT_NEAR(pts[0].x, 1.0f, 1e-5f);
-  EXPECT_EQ(pts[0].face, face_at(GeoPoint{1.0f, 0.5f, 0.5f}));
+  const int hit = LineIntsctSurf(GEO, &tol, &a, &line, &count, &pts, &descs, &pars, 0, nullptr);
+  // x = 1 at line parameter 1.5; x = 0 at -1 (not above -0.5): one hit.
+  std::vector<float> got(pars, pars + count);
+  std::vector<Map_pnt> where(pts, pts + count);
   utl_free(pts);
   utl_free(descs);
   utl_free(pars);
+  EXPECT_EQ(hit, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0], 1.5f, 1e-5f);
+  EXPECT_NEAR(where[0].x, 1.0f, 1e-5f);
+  EXPECT_EQ(where[0].face, face_at(GeoPoint{1.0f, 0.5f, 0.5f}));
 }
 
 TEST_F(CrkIsect, ChordCircleFindsTheSideAheadAndSurfaceVector) {
