@@ -31,9 +31,6 @@ constexpr int kMaxNodes = 8;
 
 bool is_crack_type(int type) { return type >= CRK_T3 && type <= CRK_Q8F; }
 bool is_triangle(int type) { return type == CRK_T3 || type == CRK_T6 || type == CRK_T6F; }
-bool is_quadratic(int type) {
-  return type == CRK_T6 || type == CRK_Q8 || type == CRK_T6F || type == CRK_Q8F;
-}
 
 void zero(_locpoint* cd) { cd->u = cd->v = cd->w = 0.0f; }
 
@@ -315,18 +312,6 @@ bool node_disp(int node, double u[3]) {
   return true;
 }
 
-Loop* first_loop(Face* f) {
-  if (!f || !f->ffu_ptr || !f->ffu_ptr->fulu_ptr) return nullptr;
-  return f->ffu_ptr->fulu_ptr->lul_ptr;
-}
-
-Vertex* first_vertex(Face* f) {
-  if (!f || !f->ffu_ptr || !f->ffu_ptr->fulu_ptr) return nullptr;
-  Loopuse* lu = f->ffu_ptr->fulu_ptr;
-  if (lu->downptr != EDGEUSE || !lu->dwn.lueu_ptr || !lu->dwn.lueu_ptr->euvu_ptr) return nullptr;
-  return lu->dwn.lueu_ptr->euvu_ptr->vuv_ptr;
-}
-
 }  // namespace
 
 int Crk_GetNodalCod(Face* f, float* cod) {
@@ -353,23 +338,31 @@ int Crk_GetNodalCod(Face* f, float* cod) {
   double um[kMaxNodes][3];
   for (int i = 0; i < m.n; ++i)
     if (!node_disp(m.conn[i], um[i])) return 0;
-  Vertex* v = first_vertex(f);
-  if (!v) return 0;
-  Vertex* other = nullptr;
-  const int dc = sas_GetDCvt(v);
-  if (dc == vFrntBdry || dc == vMixedBdry)
-    other = v;
-  else if (dc == vBranch)
-    other = sas_p<Vertex>(sas_vertex(GET_BRANCH_MATE_PTR, sas_w(v->a_ptr)));
-  else
-    other = sas_GetMateVt(v);
-  int p = -1;
-  Loop* ml = first_loop(mf);
-  if (!other || !ml || !red_get_vposl(other, ml, &p) || p < 0) return 0;
-  if (is_quadratic(e.type)) p *= 2;
-  const int nn = e.n;
-  for (int i = 0; i < nn; ++i) {
-    const int j = ((p + nn - i) % nn + nn) % nn;
+  // The two sides' nodes coincide: node i of the face pairs with the mate
+  // node at its position (the element node order follows the analysis
+  // model's loop use, so loop positions of the two faces do not line up).
+  float xyz[kMaxNodes][3], mxyz[kMaxNodes][3];
+  float size = 0.0f;
+  for (int i = 0; i < e.n; ++i) {
+    Ait3DVect c{0, 0, 0}, mc{0, 0, 0};
+    if (AitGetCoord(e.conn[i], &c) != 1 || AitGetCoord(m.conn[i], &mc) != 1) return 0;
+    xyz[i][0] = c.x, xyz[i][1] = c.y, xyz[i][2] = c.z;
+    mxyz[i][0] = mc.x, mxyz[i][1] = mc.y, mxyz[i][2] = mc.z;
+  }
+  for (int i = 1; i < e.n; ++i)
+    size = std::fmax(size, std::sqrt((xyz[i][0] - xyz[0][0]) * (xyz[i][0] - xyz[0][0]) +
+                                     (xyz[i][1] - xyz[0][1]) * (xyz[i][1] - xyz[0][1]) +
+                                     (xyz[i][2] - xyz[0][2]) * (xyz[i][2] - xyz[0][2])));
+  const float tol = 1e-4f * size;
+  for (int i = 0; i < e.n; ++i) {
+    int j = -1;
+    for (int k = 0; k < m.n && j < 0; ++k) {
+      const float d = std::sqrt((mxyz[k][0] - xyz[i][0]) * (mxyz[k][0] - xyz[i][0]) +
+                                (mxyz[k][1] - xyz[i][1]) * (mxyz[k][1] - xyz[i][1]) +
+                                (mxyz[k][2] - xyz[i][2]) * (mxyz[k][2] - xyz[i][2]));
+      if (d <= tol) j = k;
+    }
+    if (j < 0) return 0;
     double d = 0.0;
     for (int k = 0; k < 3; ++k) d += (um[j][k] - u[i][k]) * n[i][k];
     cod[i] = static_cast<float>(d);
