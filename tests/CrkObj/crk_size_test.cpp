@@ -10,6 +10,8 @@
 #include "Ait/Ait.h"
 #include "CrkObj/crk_crack.h"
 #include "Err/err.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
 #include "Sas/sas_fraccode.h"
 #include "support/crack_blocks_ait.h"
 #include "support/red_fixtures.h"
@@ -97,6 +99,37 @@ TEST_F(CrkSize, NodalOpeningsAreTheFullOpeningAndOtherFacesHaveNoSize) {
     EXPECT_EQ(Crk_Area_Volume(f, 0), 0.0f);
   }
   EXPECT_GT(plain, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrkSize, BoundaryElementOpeningNearThePennyCentre) {
+  const float a = 0.2f;
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(8, a, 1);
+  ASSERT_TRUE(c.ok);
+  ASSERT_GT(kt::crk_penny_responses(c, load_), 0);
+  int bem = 0, saved = 0;
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&saved), 0);
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&bem), 0);
+  _locbasis b;
+  b.e1 = GeoPoint{0, 1, 0};
+  b.e2 = GeoPoint{1, 0, 0};  // the penny's normal
+  b.e3 = GeoPoint{0, 0, -1};
+  // A point a hair off the plane, near the centre: moved onto the element.
+  float pt[3] = {0.2502f, 0.501f, 0.5f};
+  _locpoint cd{9, 9, 9};
+  ASSERT_EQ(Crk_GetPointCds(nullptr, pt, &b, &cd), 1);
+  EXPECT_NEAR(pt[0], 0.25f, 1e-5f);
+  const double full = 2 * kt::crk_penny_half_opening(load_, a, 0.0);
+  EXPECT_NEAR(std::fabs(cd.v), full, 0.01 * full);
+  EXPECT_NEAR(cd.u, 0.0f, 1e-3 * full);
+  EXPECT_NEAR(cd.w, 0.0f, 1e-3 * full);
+  // Off the crack entirely: nothing found, the point is marked failed.
+  float away[3] = {5.0f, 5.0f, 5.0f};
+  EXPECT_EQ(Crk_GetPointCds(nullptr, away, &b, &cd), 0);
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&saved), 0);
 }
 
 }  // namespace
