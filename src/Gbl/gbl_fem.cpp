@@ -96,6 +96,11 @@ void gbl_fem_node_free(FemNode* node) {
   node->max_edges = node->max_faces = node->max_elems = 0;
 }
 
+int gbl_fem_get_mrp(elcHandle** mrp) {
+  *mrp = fem_dsp_mrp;
+  return fem_dsp_mrp ? 1 : 0;
+}
+
 void gbl_fem_dsp_mrp_done() {
   if (fem_dsp_mrp) mrpFreeRep(fem_dsp_mrp);
   fem_dsp_mrp = nullptr;

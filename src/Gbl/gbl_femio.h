@@ -213,6 +213,9 @@ int gbl_fem_initialize(int mode, int shell_flag);
 void gbl_fem_done();
 // Frees the FE results response set, when there is one.
 void gbl_fem_dsp_mrp_done();
+// 1 with the FE results response set in *mrp; 0 (*mrp null) when none is
+// loaded.
+int gbl_fem_get_mrp(elcHandle** mrp);
 
 // ---------------------------------------------------------------------------
 // Accessors and helpers

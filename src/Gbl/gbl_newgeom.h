@@ -1,0 +1,53 @@
+#pragma once
+// Creating geometry vertices, edges and faces from computed points: a
+// vertex at a point (snapping to a vertex, splitting an edge or inserting
+// into a face or region), an edge split at a point, an edge across a face
+// between two mapped points, an edge through a region along points, and a
+// face from an ordered edge loop. All work on the geometry level (GEO) and
+// the operators carry every change down the levels.
+#include "Gbl/gbl_modchk.h"
+#include "Red/red_addmanif.h"
+
+// The region of a new edge and its level.
+typedef struct {
+  Region* region;
+  int r_type;
+} RegData;
+
+// A new edge through n_points mapped points in a region (region null: the
+// operation finds it).
+typedef struct {
+  RegData reg;
+  int n_points;
+  Map_pnt* pts;
+} CreateEdgeDsc;
+
+// A vertex at or nearest the point (chk_flag 3: on the point's own face,
+// no search); the point takes its position. 1 with *new_vt, else 0.
+int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt);
+// A vertex on the point's face at the point.
+int gbl_add_gvf(Map_pnt* point);
+// Splits a GEO edge at the point; "SPLIT_PT_CLS_V" and 0 when the point
+// lies closer than 0.001 times the edge length to an end vertex.
+int gbl_spt_ge(EdgPnt* edge_pt);
+// The length of a GEO edge from its geometry.
+void gbl_geo_edge_length(Edge* e, float* length);
+
+// An edge across a face between two mapped points, each end without a
+// vertex snapped (an edge within c_tol split, then a vertex within c_tol
+// taken). 1 with *edge, else 0.
+int GblAddNewEdge(MapLine* coords, Edge** edge);
+// The vertex for an edge end classified as status (gbl_chk_point): 1 with
+// *vt, 0 a free point, -1 failure.
+int GetVertexType(int status, int level, float* tol, Map_pnt* point, Vertex** vt, Face** f);
+// An edge through the described points inside one region; 1 with *edge;
+// 0 ("End points too close together - no edge added" when the ends are
+// closer than *tol).
+int GblCreateNewEdge(CreateEdgeDsc* dsc, float* tol, Edge** edge);
+// A face from an ordered loop of edges starting at v_begin (loc 0
+// interior, 1 exterior); 1 with *face, else 0 after "Failed creating new
+// face". face_type 0 plane, 1 four-sided B-spline, 2 three-sided Bezier.
+int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc);
+
+// Installs the model-editing calls the crack objects use.
+void gbl_install_crk_hooks();
