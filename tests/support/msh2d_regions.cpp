@@ -156,9 +156,11 @@ void add_region(const Region2d& region) {
   }
 }
 
-Mesh2dStats mesh2d_stats(const mshMesh& mesh, const Region2d& region) {
+namespace {
+
+Mesh2dStats measure(const mshMesh& mesh, const Region2d& region,
+                    std::map<std::pair<int, int>, int>* directed) {
   Mesh2dStats s;
-  std::map<std::pair<int, int>, int> directed;
   std::vector<char> used(mesh.num_nodes, 0);
   for (int e = 0; e < mesh.num_elems; ++e) {
     const mshElemConn& el = mesh.elemconn[e];
@@ -175,7 +177,7 @@ Mesh2dStats mesh2d_stats(const mshMesh& mesh, const Region2d& region) {
       if (!(cr > 0)) ccw = false;
       double ang = std::atan2(std::fabs(cr), ux * vx + uy * vy) * 180.0 / M_PI;
       s.min_angle = std::min(s.min_angle, ang);
-      ++directed[{el.nodenum[i], el.nodenum[(i + 1) % n]}];
+      if (directed) ++(*directed)[{el.nodenum[i], el.nodenum[(i + 1) % n]}];
       used[el.nodenum[i]] = 1;
     }
     a *= 0.5;
@@ -185,6 +187,18 @@ Mesh2dStats mesh2d_stats(const mshMesh& mesh, const Region2d& region) {
   for (char u : used)
     if (!u) ++s.unused_nodes;
   s.area_error = std::fabs(s.area - region.area) / region.area;
+  return s;
+}
+
+}  // namespace
+
+Mesh2dStats mesh2d_quality(const mshMesh& mesh, const Region2d& region) {
+  return measure(mesh, region, nullptr);
+}
+
+Mesh2dStats mesh2d_stats(const mshMesh& mesh, const Region2d& region) {
+  std::map<std::pair<int, int>, int> directed;
+  Mesh2dStats s = measure(mesh, region, &directed);
 
   std::set<std::pair<int, int>> bdry;
   std::vector<std::pair<int, int>> bdry_list;

@@ -49,6 +49,8 @@ struct Mesh2dStats {
   int unused_nodes = 0;     // nodes of no element
 };
 Mesh2dStats mesh2d_stats(const mshMesh& mesh, const Region2d& region);
+// Only area, area_error, inverted and min_angle (linear time).
+Mesh2dStats mesh2d_quality(const mshMesh& mesh, const Region2d& region);
 
 // Runs the whole mesher on a region. params nullptr: defaults of the tests
 // (refinement 1.25, boundary 0.75, centres; cut-offs 1.6 and 1.8).
