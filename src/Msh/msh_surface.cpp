@@ -380,7 +380,7 @@ mshBoolean msh_CreateMesh_PlanarUV(struct face_desc* face, mshMesh* mesh, GeoNor
     GeoLine line;
     GeoGenLine(&on_plane, &beyond, &line);
     float uv[2];
-    if (!msh_hitface(&line, face, pos, uv)) {
+    if (msh_hitface(&line, face, pos, uv) != 1) {
       // Every key needs its point on the face: the triangulation measures
       // angles between them and the output stores them.
       utl_free(xyz);
