@@ -365,6 +365,21 @@ TEST(MshSurfaceTexts, UnusedInteriorPointFailsTheOutput) {
   msh_Free(&mesh);
 }
 
+TEST(MshSurfaceTexts, RefinementFactorBelowOneHundredthFailsTheInteriorPoints) {
+  // Such a factor (the finest retries reach 3e-8) would divide cells until
+  // memory runs out.
+  Capture cap;
+  mshQtreeParams tiny{2.98e-8f, 0.2f, 0};
+  msh_Init(ALL_TRIS, &tiny, &kMerge, &kQuiet, mshFalse, nullptr);
+  kt::add_region(kt::square_region(1.0f, 4));
+  mshMesh mesh{};
+  EXPECT_EQ(msh_CreateMesh(&mesh), mshFalse);
+  EXPECT_EQ(cap.text(), "\nMesh generation unsuccessful.  msh_CreateInternalPts() returned error status.\n");
+  std::vector<std::pair<int, std::string>> want = {{1, "Mesh generation unsuccessful"}};
+  EXPECT_EQ(shown, want);
+  msh_Free(&mesh);
+}
+
 TEST(MshSurfaceTexts, UserPointsOnlyAreTheInteriorPoints) {
   msh_Init(ALL_TRIS, &kCentres, &kMerge, &kQuiet, mshFalse, nullptr);
   kt::add_region(kt::square_region(1.0f, 4));
