@@ -279,9 +279,17 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
+// Gmsh's recombination into quadrilaterals takes minutes from 10^5 on:
+// quadrilaterals at 10^4 only.
+void gmsh_sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {10000, 100000, 1000000}) b->Args({n, 0});
+  b->Args({10000, 1});
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+}
+
 BENCHMARK(BM_Square)->Apply(sizes);
-BENCHMARK(BM_GmshSquare)->Apply(sizes);
+BENCHMARK(BM_GmshSquare)->Apply(gmsh_sizes);
 BENCHMARK(BM_HoledPlate)->Apply(sizes);
-BENCHMARK(BM_GmshHoledPlate)->Apply(sizes);
+BENCHMARK(BM_GmshHoledPlate)->Apply(gmsh_sizes);
 
 }  // namespace
