@@ -137,6 +137,11 @@ void mshPause();
 int mshWarning(const char* failing_routine, const char* warning_msg);
 int mshError(const char* failing_routine, mshMesh* mesh);
 
+// Before an addition to one of the mesher's slot tables: a full table
+// grows by its own size rather than by its fixed step, so that filling it
+// costs linear time (the keys handed out are the same).
+void msh_tbl_room(tblHandle table);
+
 // The mesher's tables (for the quadrilateral split and for inspection).
 tblHandle msh_vertex_table();
 int msh_orig_bdry_pts();

@@ -470,6 +470,7 @@ int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide
     vts[0] = base.nd0; vts[1] = base.nd1; vts[2] = side_vt; vts[3] = apex; n = 4;
   }
   mdbFace f;
+  msh_tbl_room(mesh->faceTB);
   if (!mdbAddFace(mesh, n, vts, &f)) return 0;
   iv_remove(apex);
   if (side_vt != -1) iv_remove(side_vt);

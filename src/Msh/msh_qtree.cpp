@@ -285,6 +285,7 @@ int mqtInteriorPts(float* refinement_factor, float* bdry_factor, int num_lev_dif
     e.vt.vt = nullptr;
     e.vt.m_type_msh = 0;
     tblKey key;
+    msh_tbl_room(vtTB);
     tblADD(vtTB, &e, &key);
   }
   UPvtLST.clear();

@@ -81,6 +81,11 @@ void smooth_and_check(mdbMesh mesh, bool reset_triangulation) {
 
 }  // namespace
 
+void msh_tbl_room(tblHandle table) {
+  if (table->first_free_slot == -1 && table->alloc_size < table->cur_alloc)
+    table->alloc_size = table->cur_alloc;
+}
+
 tblHandle msh_vertex_table() { return vertTB; }
 int msh_orig_bdry_pts() { return orig_bdry_pts; }
 int msh_num_internal_pts() { return num_internal_pts; }
@@ -137,6 +142,7 @@ mshBoolean msh_AddBdryPt(const mshPt* bdryPt) {
   ++orig_bdry_pts;
   mshVtTBEntry e{*bdryPt};
   tblKey key;
+  msh_tbl_room(vertTB);
   tblADD(vertTB, &e, &key);
   if (key != orig_bdry_pts - 1) {
     mshWarning("msh_AddBdryPt", "Key returned for vertTB not contiguous.");
@@ -161,6 +167,7 @@ mshBoolean msh_AddInteriorBdryPt(const mshPt* bdryPt) {
   ++num_internal_pts;
   mshVtTBEntry e{*bdryPt};
   tblKey key;
+  msh_tbl_room(vertTB);
   tblADD(vertTB, &e, &key);
   if (key != orig_bdry_pts + num_intbdry_pts - 1) {
     mshWarning("msh_AddInteriorBdryPt", "Key returned for vertTB not contiguous.");
@@ -177,6 +184,7 @@ mshBoolean msh_AddInteriorPts(mshBoolean just_use_these, const mshPt* intPtList,
   for (int i = 0; i < num_pts; ++i) {
     mshVtTBEntry e{intPtList[i]};
     tblKey key;
+    msh_tbl_room(vertTB);
     tblADD(vertTB, &e, &key);
     if (key != orig_bdry_pts + num_intbdry_pts + i) {
       mshWarning("msh_AddInteriorPts", "Key returned for vertTB not contiguous.");
@@ -236,6 +244,7 @@ int mshInitAllQuads() {
     lstHandle l;
     lstINIT(&l, sizeof(mshseEntry));
     tblKey key;
+    msh_tbl_room(seTB);
     tblADD(seTB, &l, &key);
     if (key != i) return mshWarning("mshInitAllQuads", "Key returned for seTB not contiguous.");
   }

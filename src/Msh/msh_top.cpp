@@ -92,6 +92,7 @@ int add_point(tblHandle vtTB, const g2dPt& p) {
   e.vt.vt = nullptr;
   e.vt.m_type_msh = 0;
   tblKey key;
+  msh_tbl_room(vtTB);
   tblADD(vtTB, &e, &key);
   return key;
 }
@@ -170,6 +171,7 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
     lstHandle l;
     lstINIT(&l, sizeof(mshseEntry));
     tblKey key;
+    msh_tbl_room(seTB);
     tblADD(seTB, &l, &key);
     if (key != k) return mtpError("mtpSplitPolygons", "Key returned for seTB not contiguous.");
   }
@@ -206,6 +208,7 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
       int i = j % n;
       int quad[4] = {mid[(i + n - 1) % n], w[i], mid[i], c};
       mdbFace f;
+      msh_tbl_room(quad_mesh->faceTB);
       if (!mdbAddFace(quad_mesh, 4, quad, &f))
         return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
     }
