@@ -127,6 +127,45 @@ TEST(MshSurfaceShape, MeasuresOfRectangleEquilateralTriangleAndElevenGon) {
   EXPECT_NEAR(measure({P(0, 0), P(2, 0), P(2, 1), P(1, 1), P(1, 2), P(0, 2)}), 3.0f, 1e-5);
 }
 
+TEST(MshSurfaceShape, InsideTestCountsHolesOutAndMeasuresTheDistance) {
+  kt::Region2d r = kt::holed_square_region(1, 1);
+  tblHandle tb;
+  tblINIT(&tb, sizeof(mshVtTBEntry), 16);
+  lstHandle edges;
+  lstINIT(&edges, sizeof(mshEdge));
+  int base = 0;
+  for (const auto& loop : r.loops) {
+    int n = static_cast<int>(loop.size());
+    for (int i = 0; i < n; ++i) {
+      mshVtTBEntry e{loop[i]};
+      tblKey k;
+      tblADD(tb, &e, &k);
+      mshEdge ed{base + i, base + (i + 1) % n};
+      lstINSERT(edges, &ed, lstEND(edges));
+    }
+    base += n;
+  }
+  mgmInit(tb, edges, base, 1.0, 1.0, mshFalse, nullptr, mshFalse);
+  struct Case {
+    g2dPt pt;
+    int inside;
+    float dist;
+  } cases[] = {{{0.1f, 0.5f}, 1, 0.1f},   // between the outer side and the hole
+               {{0.5f, 0.5f}, 0, 0.25f},  // in the hole
+               {{0.5f, 0.2f}, 1, 0.05f},  // below the hole
+               {{1.5f, 0.5f}, 0, 0.5f},   // outside
+               {{0.0f, 0.25f}, 0, 0.0f}}; // on the left side: a crossing on its right only
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pt.x << ", " << c.pt.y);
+    float d = -1;
+    EXPECT_EQ(mgmInRegion(&c.pt, &d), c.inside);
+    EXPECT_NEAR(d, c.dist, 1e-6);
+  }
+  mgmFree();
+  lstFREE(&edges);
+  tblFREE(&tb);
+}
+
 // The square [0, 1]^2 of four edges meshed with its quadtree points only.
 int square_nodes(float bdry_fac, int corners, int sides) {
   mshQtreeParams qt{1.0f, bdry_fac, corners};
