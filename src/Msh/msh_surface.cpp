@@ -1,7 +1,9 @@
 // Unstructured surface mesher: module state, input, generation (interior
 // points, triangulation, merging and splitting into quadrilaterals,
 // smoothing), the output record and the release of one mesh.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Msh/msh2d.h"
 #include "Msh/msh_face.h"
@@ -65,10 +67,111 @@ void free_tables() {
   }
 }
 
+template <typename T>
+T* entry_at(lstHandle list, lstPos pos) {
+  lstPtr e;
+  lstRETRIEVE(list, pos, &e);
+  return static_cast<T*>(e);
+}
+
+// Centroid smoothing of the database's free vertices (class 0): five
+// passes in the database's vertex order, each vertex moved at once to the
+// mean of the other vertices of its faces. The neighbours of every vertex
+// are gathered once, in the order the database walks them, and the passes
+// run over plain arrays: the sums are formed in the same order, so the
+// points end where mdbCentroidSmooth puts them.
+void centroid_smooth(mdbMesh mesh, tblHandle table) {
+  if (mgmPlainScans()) {
+    mdbCentroidSmooth(mesh, table, 0);
+    return;
+  }
+  std::vector<int> order, start{0}, nbrs, face_vts;
+  for (int b = 0; b < mesh->num_slots; ++b) {
+    lstHandle bucket = mesh->adjFace[b];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+      const mdbSlotData* slot = entry_at<mdbSlotData>(bucket, p);
+      order.push_back(slot->vt);
+      std::size_t first = nbrs.size();
+      lstHandle faces = slot->adj_faces;
+      for (lstPos q = lstFIRST(faces); q != lstEND(faces); q = lstNEXT(faces, q)) {
+        mdbFace f = *entry_at<mdbFace>(faces, q);
+        tblPtr data;
+        if (!tblVALIDKEY(mesh->faceTB, f) || !tblGET(mesh->faceTB, f, &data)) continue;
+        lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
+        face_vts.clear();
+        int own = -1;
+        for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r)) {
+          int v = entry_at<mdbFaceStruct>(info, r)->tail;
+          if (own < 0 && v == slot->vt) own = static_cast<int>(face_vts.size());
+          face_vts.push_back(v);
+        }
+        if (own < 0) continue;
+        int n = static_cast<int>(face_vts.size());
+        for (int k = 1; k < n; ++k) {
+          int v = face_vts[(own + k) % n];
+          if (v == slot->vt) continue;
+          bool seen = false;
+          for (std::size_t i = first; i < nbrs.size() && !seen; ++i) seen = nbrs[i] == v;
+          if (!seen) nbrs.push_back(v);
+        }
+      }
+      start.push_back(static_cast<int>(nbrs.size()));
+    }
+  }
+  // Positions and classes by key; keys without a point are left out.
+  int size = 0;
+  for (int v : order) size = std::max(size, v + 1);
+  for (int v : nbrs) size = std::max(size, v + 1);
+  std::vector<float> u(size), v(size);
+  std::vector<int> cls(size, 0);
+  std::vector<char> present(size, 0);
+  for (int k = 0; k < size; ++k) {
+    tblPtr data;
+    if (!tblVALIDKEY(table, k) || !tblGET(table, k, &data)) continue;
+    const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    u[k] = p.u;
+    v[k] = p.v;
+    cls[k] = p.m_type_msh;
+    present[k] = 1;
+  }
+  bool stopped = false;
+  for (int pass = 0; pass < 5 && !stopped; ++pass) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      int vt = order[i];
+      if (!present[vt]) continue;
+      if (cls[vt] < 0 || cls[vt] > 3) {
+        stopped = true;
+        break;
+      }
+      if (cls[vt] != 0) continue;
+      float su = 0.0f, sv = 0.0f;
+      int count = 0;
+      for (int j = start[i]; j < start[i + 1]; ++j) {
+        int w = nbrs[j];
+        if (!present[w]) continue;
+        su += u[w];
+        sv += v[w];
+        ++count;
+      }
+      if (count == 0) continue;
+      u[vt] = su / count;
+      v[vt] = sv / count;
+    }
+  }
+  for (int k = 0; k < size; ++k) {
+    if (!present[k] || cls[k] != 0) continue;
+    tblPtr data;
+    tblGET(table, k, &data);
+    mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    p.u = u[k];
+    p.v = v[k];
+  }
+}
+
 // Smoothing that is undone when it turns an element inside out.
 void smooth_and_check(mdbMesh mesh, bool reset_triangulation) {
   tblCOPY(vertTB, &spare_vertTB);
-  mdbCentroidSmooth(mesh, vertTB, 0);
+  centroid_smooth(mesh, vertTB);
   if (!mdbConsistent(mesh, vertTB)) {
     tblFREE(&vertTB);
     vertTB = spare_vertTB;
