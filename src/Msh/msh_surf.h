@@ -1,0 +1,78 @@
+#pragma once
+// Unstructured meshing of SRG faces: the crack-front templates laid around
+// crack tips before the rest of a face is meshed, face meshing in the
+// face's parameter space and in the plane of the face's least-squares
+// plane (with crack-tip rosettes), and the automatic surface-meshing driver
+// with its retries.
+#include <vector>
+
+#include "Att/mdb.h"
+#include "Att/tbl.h"
+#include "Msh/msh_face.h"
+#include "Red/red.h"
+
+// ---------------------------------------------------------------------------
+// Crack-front templates
+//
+// A crack tip on a face's boundary loop is the vertex at which the loop
+// turns back along the crack. A template is a structured block of rings
+// of elements around the tip that uses the loop vertices on the two crack
+// flanks as its ring positions along the crack.
+//
+// Near-tip record: 9 points, tip, previous 1, next 1, previous 2, next 2,
+// ..., previous 4, next 4 (previous k / next k the k-th loop vertex before
+// / after the tip).
+//
+// Point classes: 3 fixed inside a quadrilateral template, 2 outer boundary
+// of a quadrilateral template (reported to the caller), 1 fixed (inner
+// ring of a triangular template and the farthest flank points), 0 free.
+
+enum { MSH_TMPL_NEAR_TIP = 9, MSH_TMPL_MAX_TIPS = 20 };
+// Half argument of CreateTemplate.
+enum { MSH_TMPL_FULL = 0, MSH_TMPL_BOTTOM = 1, MSH_TMPL_TOP = 2 };
+
+// The templates' point table (mdbPt records, keyed from 0) and element
+// database. Made on first use, cleared by every later InitTemplateMesh;
+// they live for the whole run.
+extern tblHandle template_vtTB;
+extern mdbMesh template_mesh;
+
+void InitTemplateMesh();
+// Adds a point; returns its key.
+int AddTemplateMeshPt(const mdbPt* pt);
+// Adds an element of 3 or 4 point keys (other sizes are ignored); 1 when
+// the database took it.
+int AddTemplateMeshElem(int n, const int* keys);
+
+// The builders add one template's points (in their key order, after the
+// points already in the table) and elements. corner_pt gets one outer
+// corner point. They cannot fail and return 1.
+int CreateQuadTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+int CreateQuadBottomTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+int CreateQuadTopTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+int CreateTriTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+int CreateTriBottomTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+int CreateTriTopTemplate(const mdbPt* tip_pts, int numlay, mdbPt* corner_pt);
+// Dispatches on quad_template and Half; 0 for a Half outside 0..2.
+int CreateTemplate(const mdbPt* tip_pts, int quad_template, int numlay, int Half,
+                   mdbPt* corner_pt);
+
+// Counts the crack-tip vertices on the loops of a mesh-level face.
+void CheckTemplates(Face* f_msh, int* tips_fnd, int* numtip);
+// Builds the templates of every tip of the face and stores their elements
+// in the face's SDV face (f_sdv and the face context must be set). The
+// model vertices on the templates' outer boundary are written to bdry_vts
+// (its count set to 0 first). 0 when a loop holds more than 20 tips or
+// the tip count differs from total_tips, when a tip has fewer than
+// numlay + 1 loop vertices on either side (nothing stored), when the model
+// refuses an element or when an outer point is not found as a vertex.
+int AddTemplates(Face* f_msh, int quad_template, int numlay, int total_tips, Vertex** bdry_vts,
+                 int* count);
+// Whether v is one of the loop vertices the last AddTemplates used.
+int msh_template_uses_vertex(Vertex* v);
+
+// The loops of a face from the first that runs clockwise in parameter
+// space, then the following ones in turn; the vertex-uses of a loop in
+// loop order from its first.
+std::vector<Loop*> msh_face_loops_from_cw(Face* f);
+std::vector<Vertexuse*> msh_loop_vertexuses(Loop* l);
