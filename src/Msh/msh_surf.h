@@ -8,6 +8,7 @@
 
 #include "Att/mdb.h"
 #include "Att/tbl.h"
+#include "Msh/msh2d.h"
 #include "Msh/msh_face.h"
 #include "Red/red.h"
 
@@ -76,3 +77,74 @@ int msh_template_uses_vertex(Vertex* v);
 // loop order from its first.
 std::vector<Loop*> msh_face_loops_from_cw(Face* f);
 std::vector<Vertexuse*> msh_loop_vertexuses(Loop* l);
+
+// ---------------------------------------------------------------------------
+// Face meshing in parameter space
+
+// Meshes one SRG face (the record's face at level 2, else the face at the
+// record's position) with the unstructured mesher in its parameter space:
+// templates when tmpl_flag is set (quadrilateral ones with quad_flag),
+// the caller's interior points (replacing the automatic ones with
+// user_only), one smoothing pass, the elements stored in the SDV face.
+// Mesh class 5 and the meshed flag on success: 1. A failed storing leaves
+// no partial mesh: 0.
+int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int layers, int unused,
+                            int user_only, int num_pts, mshPt* pts);
+// Makes the loop start at the tip of a shell crack lying on one face, else
+// at the first vertex whose included angle in parameter space is within
+// tol degrees of 90; else leaves it.
+void MakeLoopStartAtCorner(Loop* l, double tol);
+
+// ---------------------------------------------------------------------------
+// Face meshing in a projection plane
+
+// The caller's interior points; count also carries back the number of
+// rosette points.
+typedef struct _mshUserPts {
+  int count;
+  Map_pnt* pts;
+} MshUserPts;
+
+// Meshes one SRG face in the least-squares plane of its geometry-level
+// face. 1 when meshed (class 5, flagged meshed).
+int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmpl_flag,
+                      int quad_flag, int layers);
+// Stores a mesh made in plane coordinates through the plane coordinates of
+// the mesh face's vertex-uses, converting afterwards; the boundary arrays
+// (nb entries, room for capacity) grow by the interior nodes. 1 when every
+// element was stored.
+int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, int capacity,
+                          GeoPoint* pt_list, GeoSurfPar* surfpar_list, mshPt* msh_pt_list);
+// Two rings of at most 8 points at R and 2R around every tip (R the length
+// of the tip's crack edge on the face), in plane coordinates; the count
+// goes to list->count. 0 when a tip's crack edge, its mate or its
+// parameters are missing.
+int msh_CrackTipRosette(Face* m, Vertex** tips, int ntips, GeoNormPlane* plane, MshUserPts* list,
+                        mshPt* rosette);
+
+// ---------------------------------------------------------------------------
+// Automatic surface meshing
+
+// Meshes every unmeshed SRG face (retained ones too with include_retained
+// 1): mapped where the boundary allows, else unstructured with retries;
+// reports through the message hook.
+void msh_automatic(int* elem_type, int* itri_opt, int include_retained);
+// One face unstructured with the global mesh parameters: 1 when meshed.
+int msh_auto_arbitrary(Face* f, double tol);
+// Up to five further tries with the refinement factors moved by step
+// (+1 coarser, -1 finer); the factors are restored afterwards.
+int msh_retry_arbitrary(Face* f, double tol, int step);
+
+// ---------------------------------------------------------------------------
+// Steps shared by the drivers
+
+// Whether the loop's first edge dangles inside the face.
+bool msh_dangling_first_edge(Loop* l);
+// One smoothing pass over the movable nodes through the current face.
+void msh_smooth_nodes(mshMesh* mesh, const char* who);
+// Stores the elements in f_sdv, nodes in reverse order: 1 when all were.
+int msh_store_elements(mshMesh* mesh);
+// Removes a partial mesh of f_sdv and its meshed flag.
+void msh_drop_partial_mesh();
+// The mesh face left to mesh after templates split the face's mesh face.
+Face* msh_face_after_templates(Face* m, int loops_before);

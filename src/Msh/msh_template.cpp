@@ -502,8 +502,11 @@ int AddTemplates(Face* f_msh, int quad_template, int numlay, int total_tips, Ver
   }
   if (built != total_tips) return 0;
 
-  // Store every element, points in the reverse of the template's order.
-  std::vector<char> used(static_cast<size_t>(tblSIZE(template_vtTB) + 1), 0);
+  // Store every element, points in the reverse of the template's order;
+  // a vertex made for a point is handed to the later elements that use it.
+  const size_t nkeys = static_cast<size_t>(tblSIZE(template_vtTB) + 1);
+  std::vector<char> used(nkeys, 0);
+  std::vector<Vertex*> made(nkeys, nullptr);
   tblPtr data = nullptr;
   tblKey fk = -1;
   for (tblBoolean ok = tblFIRST(template_mesh->faceTB, &data, &fk); ok == tblTrue;
@@ -519,19 +522,24 @@ int AddTemplates(Face* f_msh, int quad_template, int numlay, int total_tips, Ver
     std::vector<float> uv(static_cast<size_t>(2 * nv));
     std::vector<Vertex*> vts(static_cast<size_t>(nv), nullptr);
     for (int i = 0; i < nv; ++i) {
-      int k = keys[static_cast<size_t>(nv - 1 - i)];
+      const size_t k = static_cast<size_t>(keys[static_cast<size_t>(nv - 1 - i)]);
       tblPtr pd = nullptr;
-      tblGET(template_vtTB, k, &pd);
+      tblGET(template_vtTB, static_cast<tblKey>(k), &pd);
       const mdbPt* p = static_cast<const mdbPt*>(pd);
       uv[static_cast<size_t>(2 * i)] = p->u;
       uv[static_cast<size_t>(2 * i + 1)] = p->v;
       Vertex* v = static_cast<Vertex*>(p->vt);
-      vts[static_cast<size_t>(i)] = msh_template_uses_vertex(v) ? v : nullptr;
-      if (static_cast<size_t>(k) < used.size()) used[static_cast<size_t>(k)] = 1;
+      if (k < nkeys) {
+        if (made[k] == nullptr && msh_template_uses_vertex(v)) made[k] = v;
+        vts[static_cast<size_t>(i)] = made[k];
+        used[k] = 1;
+      }
     }
-    // The table's records may move while the model grows; nothing above
-    // keeps a pointer past this point.
     if (!msh_put_elem2d(&nv, uv.data(), vts.data())) return 0;
+    for (int i = 0; i < nv; ++i) {
+      const size_t k = static_cast<size_t>(keys[static_cast<size_t>(nv - 1 - i)]);
+      if (k < nkeys && made[k] == nullptr) made[k] = vts[static_cast<size_t>(i)];
+    }
     red_setmodel(MSH_MODEL);
   }
 
