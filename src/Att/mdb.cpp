@@ -1,11 +1,18 @@
 // Face-vertex mesh database.
 #include "Att/mdb.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "Geo/geo2d.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+
+// The buckets keep the vertices in the order the smoothing visits them;
+// the index finds a vertex's entry without walking its bucket.
+struct mdbVtIndex {
+  std::unordered_map<mdbVt, mdbSlotData*> entry;
+};
 
 namespace {
 
@@ -63,9 +70,8 @@ mdbBoolean mdbVtSlotPos(mdbMesh mesh, mdbVt vert, lstPos* pos) {
 }
 
 mdbSlotData* vertex_entry(mdbMesh mesh, mdbVt vert) {
-  lstPos pos;
-  if (!mdbVtSlotPos(mesh, vert, &pos)) return nullptr;
-  return at<mdbSlotData>(bucket_of(mesh, vert), pos);
+  auto it = mesh->vt_index->entry.find(vert);
+  return it == mesh->vt_index->entry.end() ? nullptr : it->second;
 }
 
 // Whether the face record holds the directed edge from -> to.
@@ -171,6 +177,7 @@ void mdbUpdateFadjV(mdbMesh mesh, mdbVt vt, mdbFace face) {
   lstINSERT(fresh.adj_faces, &face, lstFIRST(fresh.adj_faces));
   lstHandle b = bucket_of(mesh, vt);
   lstINSERT(b, &fresh, lstEND(b));
+  mesh->vt_index->entry[vt] = static_cast<mdbSlotData*>(b->last_entry->data);
 }
 
 // Removes the vertex entry and its list of faces.
@@ -180,6 +187,7 @@ void mdbDeleteVt(mdbMesh mesh, mdbVt vt) {
   lstHandle b = bucket_of(mesh, vt);
   lstFREE(&at<mdbSlotData>(b, pos)->adj_faces);
   lstDELETE(b, pos);
+  mesh->vt_index->entry.erase(vt);
 }
 
 void free_bucket_entries(lstHandle bucket) {
@@ -257,6 +265,7 @@ void mdbNewMesh(mdbMesh* mesh, int est_num_elems, int est_num_nodes) {
   m->num_slots = est_num_nodes < 1 ? 1 : est_num_nodes;
   m->adjFace = static_cast<lstHandle*>(utl_calloc(m->num_slots, sizeof(lstHandle)));
   for (int i = 0; i < m->num_slots; ++i) lstINIT(&m->adjFace[i], sizeof(mdbSlotData));
+  m->vt_index = new mdbVtIndex;
   *mesh = m;
 }
 
@@ -268,6 +277,7 @@ void mdbClearMesh(mdbMesh mesh) {
     lstFREE(&static_cast<mdbFTBEntry*>(data)->face_info);
   tblCLEAR(mesh->faceTB);
   for (int i = 0; i < mesh->num_slots; ++i) free_bucket_entries(mesh->adjFace[i]);
+  mesh->vt_index->entry.clear();
 }
 
 void mdbFreeMesh(mdbMesh* mesh) {
@@ -277,6 +287,7 @@ void mdbFreeMesh(mdbMesh* mesh) {
   tblFREE(&m->faceTB);
   for (int i = 0; i < m->num_slots; ++i) lstFREE(&m->adjFace[i]);
   utl_free(m->adjFace);
+  delete m->vt_index;
   utl_free(m);
   *mesh = nullptr;
 }

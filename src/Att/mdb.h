@@ -51,10 +51,13 @@ typedef struct _mdbPt {
   int m_type_mdb;
 } mdbPt;
 
+struct mdbVtIndex;
+
 typedef struct _mdbState {
   tblHandle faceTB;    // one mdbFTBEntry per face
   int num_slots;       // number of vertex buckets
   lstHandle* adjFace;  // num_slots lists of mdbSlotData
+  struct mdbVtIndex* vt_index;  // vertex key -> its entry in the buckets
 } mdbState;
 typedef mdbState* mdbMesh;
 

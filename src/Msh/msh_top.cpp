@@ -1,0 +1,214 @@
+// All-quadrilateral meshes: triangles are merged into neighbouring
+// elements while the union keeps a good shape, then every polygon is split
+// into one quadrilateral per corner around its centre, with one shared
+// mid-side point per side (the caller's fine boundary points on the
+// boundary).
+//
+// Merging takes the triangle of the lowest face key that can be merged.
+// The triangles that may be mergeable are kept in an ordered set: a
+// triangle found unmergeable stays so until a neighbour changes, and the
+// triangles around each merged face are put back.
+#include <set>
+#include <vector>
+
+#include "Geo/geo2d.h"
+#include "Msh/msh2d.h"
+
+namespace {
+
+template <typename T>
+T* at(lstHandle list, lstPos pos) {
+  lstPtr e;
+  lstRETRIEVE(list, pos, &e);
+  return static_cast<T*>(e);
+}
+
+lstHandle face_info(mdbMesh mesh, mdbFace f) {
+  tblPtr data;
+  if (!tblVALIDKEY(mesh->faceTB, f) || !tblGET(mesh->faceTB, f, &data)) return nullptr;
+  return static_cast<mdbFTBEntry*>(data)->face_info;
+}
+
+void face_entries(lstHandle info, std::vector<mdbFaceStruct>& out) {
+  out.clear();
+  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p))
+    out.push_back(*at<mdbFaceStruct>(info, p));
+}
+
+// The neighbour a triangle merges with (-1 for none).
+mdbFace best_merge(mdbMesh mesh, mdbFace tri) {
+  lstHandle info = face_info(mesh, tri);
+  if (!info || lstSIZE(info) != 3) return -1;
+  std::vector<mdbFaceStruct> t, g;
+  face_entries(info, t);
+  float best = 0.0f;
+  int best_i = -1;
+  for (int i = 0; i < 3; ++i) {
+    float measure = 10.0f;
+    mdbFace gi = t[i].rt_face;
+    lstHandle ginfo = gi == -1 ? nullptr : face_info(mesh, gi);
+    if (ginfo && lstSIZE(ginfo) <= 4) {
+      face_entries(ginfo, g);
+      int ai = t[i].tail;
+      int start = -1;
+      for (int k = 0; k < static_cast<int>(g.size()); ++k)
+        if (g[k].tail == ai) start = k;
+      if (start >= 0) {
+        std::vector<int> poly{t[(i + 2) % 3].tail};
+        for (std::size_t k = 0; k < g.size(); ++k) poly.push_back(g[(start + k) % g.size()].tail);
+        measure = mgmPolygonShapeMeasure(poly.data(), static_cast<int>(poly.size()));
+      }
+    }
+    if (best_i < 0 || measure < best) {
+      best = measure;
+      best_i = i;
+    }
+  }
+  if (!mgmPolygonAcceptable(best)) return -1;
+  return t[best_i].rt_face;
+}
+
+bool merge(mdbMesh mesh, mdbFace tri, mdbFace nbr, mdbFace* merged) {
+  return mdbMerge2Faces(mesh, tri, nbr, merged) == mdbTrue;
+}
+
+int seTB_list(tblHandle seTB, int key, lstHandle* l) {
+  tblPtr data;
+  if (!tblVALIDKEY(seTB, key) || !tblGET(seTB, key, &data)) return 0;
+  *l = *static_cast<lstHandle*>(data);
+  return 1;
+}
+
+const mshPt* point(tblHandle vtTB, int key) {
+  tblPtr data;
+  if (!tblGET(vtTB, key, &data)) return nullptr;
+  return &static_cast<mshVtTBEntry*>(data)->vt;
+}
+
+int add_point(tblHandle vtTB, const g2dPt& p) {
+  mshVtTBEntry e{};
+  e.vt.u = p.x;
+  e.vt.v = p.y;
+  e.vt.vt = nullptr;
+  e.vt.m_type_msh = 0;
+  tblKey key;
+  tblADD(vtTB, &e, &key);
+  return key;
+}
+
+}  // namespace
+
+int mtpError(const char*, const char*) { return 0; }
+
+int mtpMergeOneTriangle(tblHandle, mdbMesh mesh) {
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
+       more = tblNEXT(mesh->faceTB, &data, &key)) {
+    if (lstSIZE(static_cast<mdbFTBEntry*>(data)->face_info) != 3) continue;
+    mdbFace nbr = best_merge(mesh, key);
+    if (nbr == -1) continue;
+    mdbFace merged;
+    return merge(mesh, key, nbr, &merged) ? 1 : 0;
+  }
+  return 0;
+}
+
+void mtpMergePolygons(tblHandle vtTB, mdbMesh mesh) {
+  if (mgmPlainScans()) {
+    while (mtpMergeOneTriangle(vtTB, mesh)) {
+    }
+    return;
+  }
+  std::set<int> pending;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
+       more = tblNEXT(mesh->faceTB, &data, &key))
+    if (lstSIZE(static_cast<mdbFTBEntry*>(data)->face_info) == 3) pending.insert(key);
+  std::vector<mdbFaceStruct> around;
+  while (!pending.empty()) {
+    int tri = *pending.begin();
+    pending.erase(pending.begin());
+    mdbFace nbr = best_merge(mesh, tri);
+    if (nbr == -1) continue;
+    mdbFace merged;
+    if (!merge(mesh, tri, nbr, &merged)) return;
+    pending.erase(nbr);
+    lstHandle info = face_info(mesh, merged);
+    if (!info) continue;
+    face_entries(info, around);
+    for (const mdbFaceStruct& e : around)
+      if (e.rt_face != -1 && mdbNumVtsOnFace(mesh, e.rt_face) == 3) pending.insert(e.rt_face);
+  }
+}
+
+int mtpGetMidVt(tblHandle vtTB, tblHandle seTB, const mshEdge* edge) {
+  int k1 = edge->nd0 < edge->nd1 ? edge->nd0 : edge->nd1;
+  int k2 = edge->nd0 < edge->nd1 ? edge->nd1 : edge->nd0;
+  lstHandle l;
+  if (!seTB_list(seTB, k1, &l)) return -1;
+  for (lstPos p = lstFIRST(l); p != lstEND(l); p = lstNEXT(l, p)) {
+    const mshseEntry* e = at<mshseEntry>(l, p);
+    if (e->far_vt == k2) return e->split_vt;
+  }
+  const mshPt* a = point(vtTB, k1);
+  const mshPt* b = point(vtTB, k2);
+  if (!a || !b) return -1;
+  g2dPt two[2] = {{a->u, a->v}, {b->u, b->v}};
+  g2dPt mid;
+  g2dCentroid(two, 2, &mid);
+  int key = add_point(vtTB, mid);
+  mshseEntry se{k2, key};
+  lstINSERT(l, &se, lstEND(l));
+  return key;
+}
+
+int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_mesh,
+                     mdbMesh quad_mesh) {
+  for (int k = tblSIZE(seTB); k < num_nodes; ++k) {
+    lstHandle l;
+    lstINIT(&l, sizeof(mshseEntry));
+    tblKey key;
+    tblADD(seTB, &l, &key);
+    if (key != k) return mtpError("mtpSplitPolygons", "Key returned for seTB not contiguous.");
+  }
+  mdbClearMesh(quad_mesh);
+  std::vector<int> w, bdry;
+  std::vector<g2dPt> pts;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean more = tblFIRST(in_mesh->faceTB, &data, &key); more;
+       more = tblNEXT(in_mesh->faceTB, &data, &key)) {
+    lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
+    w.clear();
+    pts.clear();
+    for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
+      int v = at<mdbFaceStruct>(info, p)->tail;
+      w.push_back(v);
+      const mshPt* q = point(vtTB, v);
+      if (!q) return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
+      pts.push_back({q->u, q->v});
+    }
+    int n = static_cast<int>(w.size());
+    g2dPt centre;
+    g2dCentroid(pts.data(), n, &centre);
+    int c = add_point(vtTB, centre);
+    // Midpoints of the sides; tblADD may move the table, so points are
+    // read again by key.
+    std::vector<int> mid(n);
+    for (int i = 0; i < n; ++i) {
+      mshEdge side{w[i], w[(i + 1) % n]};
+      mid[i] = mtpGetMidVt(vtTB, seTB, &side);
+      if (mid[i] < 0) return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
+    }
+    for (int j = 1; j <= n; ++j) {
+      int i = j % n;
+      int quad[4] = {mid[(i + n - 1) % n], w[i], mid[i], c};
+      mdbFace f;
+      if (!mdbAddFace(quad_mesh, 4, quad, &f))
+        return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
+    }
+  }
+  return 1;
+}
