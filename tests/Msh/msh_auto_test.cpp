@@ -219,3 +219,92 @@ TEST_F(MshAuto, LoopStartsAtARightAngledCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vertex-uses of a face's mesh carry face parameters that evaluate to
+// their vertices (within the face tolerance).
+void expect_params_on_vertices(Face* srg, Face* sdv) {
+  red_setmodel(SRG_MODEL);
+  msh_set_face_context(srg);
+  const float tol = c_tol;
+  const kt::FaceMesh m = kt::face_mesh(sdv);
+  red_setmodel(MSH_MODEL);
+  for (Face* e : m.elems) {
+    for (Loop* l : msh_face_loops_from_cw(e)) {
+      for (Vertexuse* vu : msh_loop_vertexuses(l)) {
+        float u = 0, v = 0, x = 0, y = 0, z = 0;
+        red_vu_uv(vu, &u, &v);
+        msh_map_to_3D(&u, &v, &x, &y, &z);
+        GeoPoint p{};
+        red_vertex_xyz(vu->vuv_ptr, &p);
+        EXPECT_LE(std::hypot(x - p.x, y - p.y, z - p.z), tol);
+      }
+    }
+  }
+}
+
+double mesh_area_xy(Face* sdv) {
+  double a = 0;
+  const kt::FaceMesh m = kt::face_mesh(sdv);
+  red_setmodel(MSH_MODEL);
+  for (Face* e : m.elems) {
+    int nv = 0;
+    red_g_nvf(e, &nv);
+    std::vector<Vertex*> vs(static_cast<size_t>(nv));
+    red_g_vflist(e, vs.data(), nv);
+    double s = 0;
+    for (int i = 0; i < nv; ++i) {
+      GeoPoint p{}, q{};
+      red_vertex_xyz(vs[static_cast<size_t>(i)], &p);
+      red_vertex_xyz(vs[static_cast<size_t>((i + 1) % nv)], &q);
+      s += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    a += std::fabs(s) * 0.5;
+  }
+  return a;
+}
+
+// A face the maps cannot take (an odd subdivision) is meshed
+// unstructured, in either space, with both kinds of element.
+TEST_F(MshAuto, UnmappableFaceIsMeshedUnstructuredInBothSpaces) {
+  struct Case {
+    int planar, all_tris;
+  } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planar * 10 + c.all_tris);
+    kt::geo_clear();
+    kt::geo_init();
+    red_kalvcurr = solid_dispatcher;
+    gbl_mesh_params_reset();
+    gbl_arb_mesh()->planar_space = c.planar;
+    gbl_arb_mesh()->all_tris = c.all_tris;
+    // A pentagon of 3 x 4 plus a hat; 16 boundary segments in all, so the
+    // quadrilateral kind has an even boundary.
+    kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {1.5f, 5, 0}, {0, 4, 0}},
+                                       {3, 4, 2, 2, 5});
+    ASSERT_TRUE(f.ok);
+    g_msgs.clear();
+    echoed(c.all_tris ? 3 : 4, 1);
+    EXPECT_EQ(g_msgs, std::vector<std::string>{"0:All surfaces meshed successfully"});
+    EXPECT_EQ(kt::mesh_check_face(f.sdv), "");
+    const kt::FaceMesh m = kt::face_mesh(f.sdv);
+    if (c.all_tris) {
+      EXPECT_EQ(m.quads, 0);
+      EXPECT_GT(m.tris, 16);
+    } else {
+      EXPECT_EQ(m.tris, 0);
+      EXPECT_GT(m.quads, 8);
+    }
+    EXPECT_NEAR(mesh_area_xy(f.sdv), 12.0 + 1.5, 1e-4);
+    red_setmodel(SRG_MODEL);
+    EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(f.srg->a_ptr)), 5);
+    red_setmodel(SDV_MODEL);
+    EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(f.sdv->a_ptr)), 1);
+    expect_params_on_vertices(f.srg, f.sdv);
+    EXPECT_TRUE(g_sets.empty());  // no retries
+    EXPECT_MODEL_SOUND();
+  }
+}
+
+}  // namespace
