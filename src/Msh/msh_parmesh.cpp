@@ -251,7 +251,7 @@ int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int laye
       if (!AddTemplates(m, quad_flag, layers, fronts, tmpl_vts.data(), &count)) return give_up();
       tmpl_vts.resize(static_cast<size_t>(count));
       red_setmodel(SDV_MODEL);
-      m = msh_face_after_templates(mesh_face_of(f_sdv), loops0);
+      m = msh_face_after_templates(m, loops0);
     }
   }
   auto in_template = [&](Vertex* v) {

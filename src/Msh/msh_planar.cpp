@@ -369,7 +369,7 @@ int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmp
       if (!AddTemplates(m, quad_flag, layers, fronts, tmpl_vts.data(), &count)) return give_up();
       tmpl_vts.resize(static_cast<size_t>(count));
       red_setmodel(SDV_MODEL);
-      m = msh_face_after_templates(mesh_face_of(f_sdv), loops0);
+      m = msh_face_after_templates(m, loops0);
     }
   }
   auto in_template = [&](Vertex* v) {

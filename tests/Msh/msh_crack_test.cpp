@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Gas/gas.h"
+#include "Gbl/gbl_meshparm.h"
 #include "Msh/msh_surf.h"
 #include "Red/red_addcrk.h"
 #include "Red/red_gensurf.h"
@@ -52,11 +53,12 @@ struct Notch {
   Vertex* tip = nullptr;
 };
 
-Notch notch_plate(float eps, bool lower_flank_on_crack = true) {
+Notch notch_plate(float eps, bool lower_flank_on_crack = true,
+                  std::vector<int> segs = {1, 1, 1, 1, 4, 4, 1}) {
   Notch n;
   n.f = kt::msh_plane_face({{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0}, {-4, eps, 0},
                             {0, 0, 0}, {-4, -eps, 0}},
-                           {1, 1, 1, 1, 4, 4, 1});
+                           segs);
   if (!n.f.ok) return n;
   red_setmodel(SDV_MODEL);
   n.mesh = sas_p<Face>(sas_sdv_face(GET_V_M_PTR, sas_w(n.f.sdv->a_ptr)));
@@ -68,7 +70,7 @@ Notch notch_plate(float eps, bool lower_flank_on_crack = true) {
       if (std::fabs(p.x) < 1e-5f && std::fabs(p.y) < 1e-5f) {
         n.tip = vu->vuv_ptr;
         sas_SetDCvt(vu->vuv_ptr, vMixedBdry);
-      } else if (p.x < -0.5f && p.x > -4.5f && std::fabs(p.y) < 2 * eps &&
+      } else if (p.x < -1e-3f && p.x > -4.5f && std::fabs(p.y) < 2 * eps &&
                  (lower_flank_on_crack || p.y > 0)) {
         sas_SetDCvt(vu->vuv_ptr, vOpenBdry);
       }
@@ -174,6 +176,51 @@ TEST_F(MshCrack, TipOnTheFaceEdgeGetsTheHalfTemplate) {
     EXPECT_NEAR(std::max(std::fabs(p.x), p.y), 2.0f, 1e-4f) << i;
   }
   EXPECT_MODEL_SOUND();
+}
+
+}  // namespace
+
+namespace {
+
+// The notched plate meshed whole with a template at the tip: quadrilateral
+// templates with the all-quadrilateral kind, triangular ones with
+// triangles, in parameter space and in the plane.
+TEST_F(MshCrack, NotchedPlateMeshedWholeAroundItsTemplate) {
+  struct Case {
+    int quads, planar, layers;
+  } cases[] = {{1, 0, 1}, {1, 0, 3}, {1, 1, 1}, {1, 1, 3}, {0, 0, 1}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quads * 100 + c.planar * 10 + c.layers);
+    kt::geo_clear();
+    kt::geo_init();
+    gbl_mesh_params_reset();
+    DgbArbMesh* p = gbl_arb_mesh();
+    p->all_tris = c.quads ? 0 : 1;
+    p->planar_space = c.planar;
+    p->tip_templates = 1;
+    p->template_layers = c.layers;
+    Notch n = notch_plate(0.05f, true, {8, 8, 8, 4, 8, 8, 4});
+    ASSERT_TRUE(n.f.ok);
+    red_setmodel(SRG_MODEL);
+    msh_set_face_context(n.f.srg);
+    if (msh_auto_arbitrary(n.f.srg, c_tol) != 1) {
+      ADD_FAILURE() << "not meshed";
+      continue;
+    }
+    EXPECT_EQ(kt::mesh_check_face(n.f.sdv), "");
+    const kt::FaceMesh m = kt::face_mesh(n.f.sdv);
+    if (c.quads) {
+      EXPECT_EQ(m.tris, 0);
+      EXPECT_GE(m.quads, c.layers == 1 ? 16 : 64);
+    } else {
+      EXPECT_EQ(m.quads, 0);
+      EXPECT_GE(m.tris, 32);
+    }
+    red_setmodel(SRG_MODEL);
+    EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(n.f.srg->a_ptr)), 5);
+    EXPECT_MODEL_SOUND();
+  }
+  gbl_mesh_params_reset();
 }
 
 }  // namespace
