@@ -261,6 +261,9 @@ int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int laye
   };
 
   red_setmodel(MSH_MODEL);
+  // Lone vertices become fixed points inside the region once every
+  // boundary point is in (the mesher takes no boundary point after them).
+  std::vector<mshPt> lone;
   int key = 0;
   for (Loop* l : msh_face_loops_from_cw(m)) {
     Loopuse* lu = l->llu_ptr;
@@ -270,8 +273,7 @@ int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int laye
       red_vu_uv(vu, &p.u, &p.v);
       p.vt = vu->vuv_ptr;
       p.m_type_msh = in_template(vu->vuv_ptr) ? 2 : 1;
-      msh_AddInteriorBdryPt(&p);
-      ++key;
+      lone.push_back(p);
       continue;
     }
     if (msh_dangling_first_edge(l)) {
@@ -291,6 +293,7 @@ int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int laye
     }
     if (key > first) msh_AddEdge(key - 1, first, mshFalse);
   }
+  for (const mshPt& p : lone) msh_AddInteriorBdryPt(&p);
 
   mshMesh mesh{};
   msh_AddInteriorPts(user_only ? mshTrue : mshFalse, pts, num_pts);

@@ -383,6 +383,9 @@ int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmp
   Bdry bd;
   std::vector<Vertex*> tips;
   bool rosette_wanted = false;
+  // Lone vertices become fixed points inside the region once every
+  // boundary point is in (the mesher takes no boundary point after them).
+  std::vector<mshPt> lone;
   int key = 0;
   for (Loop* l : msh_face_loops_from_cw(m)) {
     Loopuse* lu = l->llu_ptr;
@@ -392,8 +395,7 @@ int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmp
       red_vertex_xyz(vu->vuv_ptr, &p);
       mshPt q{0.0f, 0.0f, vu->vuv_ptr, in_template(vu->vuv_ptr) ? 2 : 1};
       to_plane(plane, p, &q.u, &q.v);
-      msh_AddInteriorBdryPt(&q);
-      ++key;
+      lone.push_back(q);
       continue;
     }
     const bool dangling = msh_dangling_first_edge(l);
@@ -430,6 +432,7 @@ int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmp
     }
     if (key > first) msh_AddEdge(key - 1, first, mshFalse);
   }
+  for (const mshPt& p : lone) msh_AddInteriorBdryPt(&p);
   redPopModel();
 
   MshUserPts none{0, nullptr};

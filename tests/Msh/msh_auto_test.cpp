@@ -10,6 +10,7 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Msh/msh_surf.h"
+#include "Red/red_addvert.h"
 #include "Sas/sas.h"
 #include "Sas/sas_hierarchy.h"
 #include "Uik/uikglobal.h"
@@ -303,6 +304,54 @@ TEST_F(MshAuto, UnmappableFaceIsMeshedUnstructuredInBothSpaces) {
     EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(f.sdv->a_ptr)), 1);
     expect_params_on_vertices(f.srg, f.sdv);
     EXPECT_TRUE(g_sets.empty());  // no retries
+    EXPECT_MODEL_SOUND();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex inside the face (a loop of one vertex) becomes a fixed node of
+// the mesh: it stays where it is and elements meet at it.
+TEST_F(MshAuto, LoneVertexInsideTheFaceIsAFixedNode) {
+  for (int planar : {0, 1}) {
+    SCOPED_TRACE(planar);
+    kt::geo_clear();
+    kt::geo_init();
+    red_kalvcurr = solid_dispatcher;
+    gbl_mesh_params_reset();
+    gbl_arb_mesh()->planar_space = planar;
+    kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, {4, 3, 4, 2});
+    ASSERT_TRUE(f.ok);
+    Map_pnt pt{};
+    pt.x = 1.3f;
+    pt.y = 1.7f;
+    pt.z = 0.0f;
+    pt.c_tol = 1e-3f;
+    Vertex* v = nullptr;
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_a_sv(FACE, 2, &pt, &v, f.srg), 1);
+    red_setmodel(SRG_MODEL);
+    msh_set_face_context(f.srg);
+    ASSERT_EQ(msh_auto_arbitrary(f.srg, c_tol), 1);
+    EXPECT_EQ(kt::mesh_check_face(f.sdv), "");
+    // Some element has a corner at the lone vertex's place.
+    const kt::FaceMesh m = kt::face_mesh(f.sdv);
+    int at = 0;
+    red_setmodel(MSH_MODEL);
+    for (Face* e : m.elems) {
+      int nv = 0;
+      red_g_nvf(e, &nv);
+      std::vector<Vertex*> vs(static_cast<size_t>(nv));
+      red_g_vflist(e, vs.data(), nv);
+      for (Vertex* x : vs) {
+        GeoPoint p{};
+        red_vertex_xyz(x, &p);
+        if (std::fabs(p.x - 1.3f) < 1e-4f && std::fabs(p.y - 1.7f) < 1e-4f) ++at;
+      }
+    }
+    EXPECT_GE(at, 3);
     EXPECT_MODEL_SOUND();
   }
 }

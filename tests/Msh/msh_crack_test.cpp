@@ -10,6 +10,7 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Msh/msh_surf.h"
 #include "Red/red_addcrk.h"
+#include "Red/red_chk.h"
 #include "Red/red_gensurf.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
@@ -221,6 +222,93 @@ TEST_F(MshCrack, NotchedPlateMeshedWholeAroundItsTemplate) {
     EXPECT_MODEL_SOUND();
   }
   gbl_mesh_params_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The faces of a GEO-level face on the SDV level (their meshes are checked
+// one by one).
+std::vector<Face*> sdv_faces() { return kt::red_level_faces(3); }
+
+// The block with an interior square crack: every face but the crack's
+// second side is meshed by the driver, the second side with its mate, and
+// every face's mesh passes the checker.
+TEST_F(MshCrack, CrackedBlockMeshesWhole) {
+  ASSERT_TRUE(kt::crk_block().ok);
+  OdcObject crk = kt::crk_new_crack();
+  Corners c({{0.25f, 0.3f, 0.3f}, {0.25f, 0.7f, 0.3f}, {0.25f, 0.7f, 0.7f}, {0.25f, 0.3f, 0.7f}});
+  ASSERT_EQ(red_a_crk(crk, 1e-4, PLAN_FACE, &c.vts, &c.net), 1);
+  gbl_mesh_params_reset();
+  int type = 4, diag = 1;
+  msh_automatic(&type, &diag, 1);
+  int meshed = 0;
+  for (Face* s : sdv_faces()) {
+    red_setmodel(SDV_MODEL);
+    if (sas_GetDSface(s) == sOther) continue;
+    EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(s->a_ptr)), 1);
+    EXPECT_EQ(kt::mesh_check_face(s), "");
+    ++meshed;
+  }
+  EXPECT_GT(meshed, 6);
+  EXPECT_MODEL_SOUND();
+  gbl_mesh_params_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The notch tip with its crack edges coded and the first flank vertices
+// made crack mates: two rings of eight points at R and 2R (R the first
+// flank segment), less those near the flank points behind the tip.
+TEST_F(MshCrack, RosetteRingsAroundANotchTip) {
+  Notch n = notch_plate(0.05f);
+  ASSERT_TRUE(n.f.ok);
+  red_setmodel(MSH_MODEL);
+  std::vector<Vertexuse*> vus = msh_loop_vertexuses(msh_face_loops_from_cw(n.mesh).front());
+  const size_t nv = vus.size();
+  size_t t = 0;
+  while (t < nv && vus[t]->vuv_ptr != n.tip) ++t;
+  ASSERT_LT(t, nv);
+  Vertex* before = vus[(t + nv - 1) % nv]->vuv_ptr;
+  Vertex* after = vus[(t + 1) % nv]->vuv_ptr;
+  sas_SetMateVt(before, after);
+  sas_SetMateVt(after, before);
+  for (Vertex* e_end : {before, after}) {
+    Edge* e = nullptr;
+    int ne = 0;
+    Face* ef = nullptr;
+    red_chk_ev(n.tip, e_end, &e, &ne, &ef);
+    ASSERT_NE(e, nullptr);
+    sas_SetDCedge(e, eOpenBdry);
+  }
+  red_setmodel(SRG_MODEL);
+  msh_set_face_context(n.f.srg);
+  GeoNormPlane plane{};
+  // The plate's own frame: plane coordinates are x and y.
+  plane.a = {0, 0, 0};
+  plane.u = {1, 0, 0};
+  plane.v = {0, 1, 0};
+  plane.n = {0, 0, 1};
+  MshUserPts list{99, nullptr};
+  std::vector<mshPt> ros(16);
+  Vertex* tips[1] = {n.tip};
+  ASSERT_EQ(msh_CrackTipRosette(n.mesh, tips, 1, &plane, &list, ros.data()), 1);
+  ASSERT_EQ(list.count, 14);
+  for (int i = 0; i < list.count; ++i) {
+    const double r = std::hypot(ros[static_cast<size_t>(i)].u, ros[static_cast<size_t>(i)].v);
+    EXPECT_TRUE(std::fabs(r - 1.0) < 1e-3 || std::fabs(r - 2.0) < 1e-3) << r;
+    EXPECT_FALSE(ros[static_cast<size_t>(i)].u < -0.5 && std::fabs(ros[static_cast<size_t>(i)].v) < 0.2);
+    EXPECT_EQ(ros[static_cast<size_t>(i)].vt, nullptr);
+    EXPECT_EQ(ros[static_cast<size_t>(i)].m_type_msh, 0);
+  }
+  // Without a mate on the crack edge's far end there is no rosette.
+  red_setmodel(MSH_MODEL);
+  sas_SetMateVt(before, nullptr);
+  sas_SetMateVt(after, nullptr);
+  EXPECT_EQ(msh_CrackTipRosette(n.mesh, tips, 1, &plane, &list, ros.data()), 0);
 }
 
 }  // namespace
