@@ -98,7 +98,10 @@ int try_mapped(Face* f, int elem_type, int itri_opt) {
 
 }  // namespace
 
-int msh_auto_arbitrary(Face* f, double tol) {
+namespace {
+
+// The global mesh parameters as the mesher takes them.
+struct Params {
   mshQtreeParams qt{};
   mshMergeParams mg{};
   mshDisplayParams dp{};
@@ -106,9 +109,18 @@ int msh_auto_arbitrary(Face* f, double tol) {
   mshBoolean cart = mshFalse;
   mshIntFunc fn = nullptr;
   int templates = 0, layers = 1;
+  Params() { gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers); }
+  void init_mesher() const { msh_Init(gen, &qt, &mg, &dp, cart, fn); }
+};
+
+}  // namespace
+
+int msh_auto_arbitrary(Face* f, double tol) {
   const int space = gblGetMeshSpace();
-  gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers);
-  msh_Init(gen, &qt, &mg, &dp, cart, fn);
+  const Params prm;
+  const int templates = prm.templates, layers = prm.layers;
+  const mshGenType gen = prm.gen;
+  prm.init_mesher();
   Map_pnt rec{};
   rec.face = f;
   rec.f_type = 2;
@@ -125,20 +137,13 @@ int msh_auto_arbitrary(Face* f, double tol) {
   }
   if (ok) return 1;
   if (space != 1) return 0;
-  msh_Init(gen, &qt, &mg, &dp, cart, fn);
+  prm.init_mesher();
   return msh_srg_ArbitraryRegion(&rec, templates, quads, layers, 0, 0, 0, nullptr);
 }
 
 int msh_retry_arbitrary(Face* f, double tol, int step) {
-  mshQtreeParams qt{};
-  mshMergeParams mg{};
-  mshDisplayParams dp{};
-  mshGenType gen = ALL_TRIS;
-  mshBoolean cart = mshFalse;
-  mshIntFunc fn = nullptr;
-  int templates = 0, layers = 1;
-  gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers);
-  const float r0 = qt.ref_fac, b0 = qt.bdry_fac;
+  const Params prm;
+  const float r0 = prm.qt.ref_fac, b0 = prm.qt.bdry_fac;
   const float dr = 0.2f * static_cast<float>(step), db = 0.1f * static_cast<float>(step);
   float r = r0, b = b0;
   int ok = 0;

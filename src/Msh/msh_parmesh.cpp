@@ -209,6 +209,34 @@ Face* msh_face_after_templates(Face* m, int loops_before) {
   return m;
 }
 
+Face* msh_prepare_face(Face* face, int tmpl_flag, int quad_flag, int layers,
+                       std::vector<Vertex*>* tmpl_vts) {
+  red_setmodel(SRG_MODEL);
+  f_sdv = sdv_of(face);
+  if (f_sdv == nullptr) return nullptr;
+  red_setmodel(SDV_MODEL);
+  if (sdv_meshed(f_sdv)) red_d_mesharea(f_sdv);
+  red_setmodel(SDV_MODEL);
+  Face* m = mesh_face_of(f_sdv);
+  if (m == nullptr) return nullptr;
+  int loops0 = 0;
+  red_g_nlf(m, &loops0);
+  tmpl_vts->clear();
+  if (tmpl_flag) {
+    int found = 0, fronts = 0;
+    CheckTemplates(m, &found, &fronts);
+    if (fronts != 0) {
+      tmpl_vts->assign(static_cast<size_t>(31 * fronts), nullptr);
+      int count = 0;
+      if (!AddTemplates(m, quad_flag, layers, fronts, tmpl_vts->data(), &count)) return nullptr;
+      tmpl_vts->resize(static_cast<size_t>(count));
+      red_setmodel(SDV_MODEL);
+      m = msh_face_after_templates(m, loops0);
+    }
+  }
+  return m;
+}
+
 int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int layers, int,
                             int user_only, int num_pts, mshPt* pts) {
   c_tol = 0.01f * rec->c_tol;
@@ -230,30 +258,9 @@ int msh_srg_ArbitraryRegion(Map_pnt* rec, int tmpl_flag, int quad_flag, int laye
   msh_clear_volume(face);
   surfc = face;
   surfc_level = 2;
-  red_setmodel(SRG_MODEL);
-  f_sdv = sdv_of(face);
-  if (f_sdv == nullptr) return give_up();
-  red_setmodel(SDV_MODEL);
-  if (sdv_meshed(f_sdv)) red_d_mesharea(f_sdv);
-  red_setmodel(SDV_MODEL);
-  Face* m = mesh_face_of(f_sdv);
-  if (m == nullptr) return give_up();
-  int loops0 = 0;
-  red_g_nlf(m, &loops0);
-
   std::vector<Vertex*> tmpl_vts;
-  if (tmpl_flag) {
-    int found = 0, fronts = 0;
-    CheckTemplates(m, &found, &fronts);
-    if (fronts != 0) {
-      tmpl_vts.assign(static_cast<size_t>(31 * fronts), nullptr);
-      int count = 0;
-      if (!AddTemplates(m, quad_flag, layers, fronts, tmpl_vts.data(), &count)) return give_up();
-      tmpl_vts.resize(static_cast<size_t>(count));
-      red_setmodel(SDV_MODEL);
-      m = msh_face_after_templates(m, loops0);
-    }
-  }
+  Face* m = msh_prepare_face(face, tmpl_flag, quad_flag, layers, &tmpl_vts);
+  if (m == nullptr) return give_up();
   auto in_template = [&](Vertex* v) {
     for (Vertex* t : tmpl_vts)
       if (t == v) return true;

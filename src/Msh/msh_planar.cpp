@@ -25,7 +25,6 @@
 
 namespace {
 
-Face* sdv_of(Face* f_srg) { return sas_p<Face>(sas_srg_face(GET_S_V_PTR, sas_w(f_srg->a_ptr))); }
 Face* mesh_face_of(Face* fs) { return sas_p<Face>(sas_sdv_face(GET_V_M_PTR, sas_w(fs->a_ptr))); }
 bool sdv_meshed(Face* fs) { return sas_sdv_face(TST_MESH_FLAG, sas_w(fs->a_ptr)) != 0; }
 
@@ -349,29 +348,9 @@ int msh_surf_PlanarUV(Map_pnt* rec, MshUserPts* user_pts, int user_only, int tmp
   redPopModel();
   if (fitted == 0) return give_up();
 
-  red_setmodel(SRG_MODEL);
-  f_sdv = sdv_of(face);
-  if (f_sdv == nullptr) return give_up();
-  red_setmodel(SDV_MODEL);
-  if (sdv_meshed(f_sdv)) red_d_mesharea(f_sdv);
-  red_setmodel(SDV_MODEL);
-  Face* m = mesh_face_of(f_sdv);
-  if (m == nullptr) return give_up();
-  int loops0 = 0;
-  red_g_nlf(m, &loops0);
   std::vector<Vertex*> tmpl_vts;
-  if (tmpl_flag) {
-    int found = 0, fronts = 0;
-    CheckTemplates(m, &found, &fronts);
-    if (fronts != 0) {
-      tmpl_vts.assign(static_cast<size_t>(31 * fronts), nullptr);
-      int count = 0;
-      if (!AddTemplates(m, quad_flag, layers, fronts, tmpl_vts.data(), &count)) return give_up();
-      tmpl_vts.resize(static_cast<size_t>(count));
-      red_setmodel(SDV_MODEL);
-      m = msh_face_after_templates(m, loops0);
-    }
-  }
+  Face* m = msh_prepare_face(face, tmpl_flag, quad_flag, layers, &tmpl_vts);
+  if (m == nullptr) return give_up();
   auto in_template = [&](Vertex* v) {
     for (Vertex* t : tmpl_vts)
       if (t == v) return true;

@@ -148,3 +148,9 @@ int msh_store_elements(mshMesh* mesh);
 void msh_drop_partial_mesh();
 // The mesh face left to mesh after templates split the face's mesh face.
 Face* msh_face_after_templates(Face* m, int loops_before);
+// The SDV face of an SRG face into f_sdv, its old mesh deleted; the mesh
+// face to mesh, with the crack-front templates laid first when tmpl_flag is
+// set (their outer vertices into tmpl_vts). Null when the face has no SDV
+// or mesh face or the templates failed.
+Face* msh_prepare_face(Face* face, int tmpl_flag, int quad_flag, int layers,
+                       std::vector<Vertex*>* tmpl_vts);
