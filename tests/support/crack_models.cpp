@@ -150,6 +150,7 @@ namespace {
 struct StandInCrk {
   OdcObjectRec hdr;
   char name[40];
+  int type;  // the gasCrkType it was made with
 };
 
 extern OdcClassRec StandInCrkClassRec;
@@ -159,6 +160,10 @@ StandInCrk* crk_rec(OdcObject o) { return reinterpret_cast<StandInCrk*>(OdcObjec
 
 ODC_METHOD(standin_name) { return OdcPtrArg(crk_rec(self)->name); }
 
+// The crack classes' type code: 0 shell, 1 three-dimensional, 2 surface,
+// 3 internal, 4 symmetric (the gasCrkType values).
+ODC_METHOD(standin_type) { return crk_rec(self)->type; }
+
 ODC_METHOD(standin_free) {
   ++freed;
   gas_RemoveCRK(self);
@@ -167,6 +172,7 @@ ODC_METHOD(standin_free) {
 
 const OdcSelEntry standin_selectors[] = {
     {"nameOf", standin_name},
+    {"typeOf", standin_type},
     {"free", standin_free},
 };
 
@@ -182,6 +188,7 @@ OdcClassRec StandInCrkClassRec = {&_StandInCrkClassRec, &OdcObjectClassRec, "Crk
 OdcObject crk_new_crack(gasCrkType type, const char* name) {
   auto o = static_cast<OdcObject>(OdcSendFactoryMsg(&StandInCrkClassRec, "new"));
   std::snprintf(crk_rec(o)->name, sizeof crk_rec(o)->name, "%s", name);
+  crk_rec(o)->type = static_cast<int>(type);
   gas_AddCRK(type, o);
   return o;
 }

@@ -50,9 +50,9 @@ CrkBranchLine crk_branch_line();
 // once A and B were torn: the surface cut at the split line is refused).
 Face* crk_add_face_c();
 
-// A crack object for the crack table: answers "nameOf" and "free" (which
-// takes it out of the table). crk_new_crack adds one of `type` to the
-// table; crk_free_cracks frees all that are left.
+// A crack object for the crack table: answers "nameOf", "typeOf" (its
+// type code) and "free" (which takes it out of the table). crk_new_crack
+// adds one of `type` to the table; crk_free_cracks frees all that are left.
 OdcObject crk_new_crack(gasCrkType type = gasThreeDCrk, const char* name = "ThreeDCrack_1");
 void crk_free_cracks();
 // How many stand-in cracks were sent "free" since the last crk_new_crack

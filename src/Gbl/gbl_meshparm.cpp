@@ -1,0 +1,86 @@
+// The global parameters of unstructured surface meshing.
+#include "Gbl/gbl_meshparm.h"
+
+#include <algorithm>
+
+#include "Gbl/gbl_messages.h"
+#include "Msh/msh_face.h"
+#include "Red/red.h"
+
+namespace {
+
+DgbArbMesh g_params{};
+bool g_set = false;
+GblMeshParamsObserver g_observer = nullptr;
+
+void take_defaults() {
+  if (g_set) return;
+  g_set = true;
+  DgbArbMesh& p = g_params;
+  p = DgbArbMesh{};
+  p.at_corners = 1;
+  p.quad_cutoff = 1.5f;
+  p.angle_in_cart = 1;
+  p.template_layers = 1;
+  if (red_kalvcurr(TST_SHELL_TOPOLOGY, 0, 0) == 1) {
+    p.all_tris = 0;
+    p.ref_factor = 1.0f;
+    p.bdry_factor = 0.7f;
+    p.polygon_cutoff = 1.8f;
+    p.tip_templates = 1;
+    p.planar_space = 0;
+  } else {
+    p.all_tris = 1;
+    p.ref_factor = 1.25f;
+    p.bdry_factor = 0.75f;
+    p.polygon_cutoff = 2.0f;
+    p.tip_templates = 0;
+    p.planar_space = 1;
+  }
+}
+
+}  // namespace
+
+DgbArbMesh* gbl_arb_mesh() {
+  take_defaults();
+  return &g_params;
+}
+
+void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayParams* display,
+                      mshGenType* gen_type, mshBoolean* cart_angle, mshIntFunc* pt_func,
+                      int* templates, int* layers) {
+  take_defaults();
+  const DgbArbMesh& p = g_params;
+  qtree->ref_fac = p.ref_factor;
+  qtree->bdry_fac = p.bdry_factor;
+  qtree->pts_at_corners = p.at_corners;
+  merge->quad_cutoff = p.quad_cutoff;
+  merge->polygon_cutoff = p.polygon_cutoff;
+  *display = mshDisplayParams{mshFalse, mshFalse, mshFalse};
+  *gen_type = p.all_tris ? ALL_TRIS : ALL_QUADS;
+  *cart_angle = p.angle_in_cart ? mshTrue : mshFalse;
+  *pt_func = p.angle_in_cart ? mshSurfPt : nullptr;
+  *templates = p.tip_templates;
+  *layers = std::clamp(p.template_layers, 1, 3);
+}
+
+int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int angle_in_cart,
+                     int auto_mesh) {
+  take_defaults();
+  g_params.all_tris = all_tris;
+  g_params.ref_factor = static_cast<float>(ref_factor);
+  g_params.bdry_factor = static_cast<float>(bdry_factor);
+  g_params.angle_in_cart = angle_in_cart;
+  g_params.auto_mesh = auto_mesh;
+  if (g_observer != nullptr) g_observer(all_tris, ref_factor, bdry_factor, angle_in_cart, auto_mesh);
+  return 1;
+}
+
+int gblGetMeshSpace() { return g_set ? g_params.planar_space : 0; }
+
+void gbl_mesh_params_reset() {
+  g_set = false;
+  g_params = DgbArbMesh{};
+}
+
+void gbl_mesh_set_params_observer(GblMeshParamsObserver obs) { g_observer = obs; }

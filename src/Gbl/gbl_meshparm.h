@@ -1,0 +1,48 @@
+#pragma once
+// The global parameters of unstructured surface meshing, kept for the
+// meshing commands and read by the surface meshers.
+//
+// The record takes one of two default sets the first time it is read or
+// written: shell models mesh all-quadrilateral in parameter space with
+// crack-tip templates, solid models all-triangle in a projection plane.
+// Whether the model is a shell model is asked of the program-state
+// dispatcher (TST_SHELL_TOPOLOGY).
+#include "Msh/msh2d.h"
+
+typedef struct _dgbArbMesh {
+  int all_tris;          // 1 all triangles, 0 all quadrilaterals
+  float ref_factor;      // quadtree refinement factor
+  float bdry_factor;     // boundary distance factor of interior points
+  int at_corners;        // interior points at cell corners (1) or centres
+  float quad_cutoff;     // shape cut-off of quadrilaterals made on the fly
+  float polygon_cutoff;  // shape cut-off of merged polygons
+  int angle_in_cart;     // shape measures in space through the face (1)
+  int tip_templates;     // crack-front templates around crack tips (1)
+  int template_layers;   // rings of the quadrilateral templates, 1 .. 3
+  int planar_space;      // 0 parameter space, 1 planar projection
+  int auto_mesh;         // set by the automatic meshing's retries
+} DgbArbMesh;
+
+// The record (defaults taken on first use).
+DgbArbMesh* gbl_arb_mesh();
+// The parameters as the unstructured mesher takes them: quadtree and
+// merging records, display record (all off), generation type (ALL_TRIS
+// when all_tris is set), the Cartesian-angle flag with mshSurfPt as point
+// function (null when the flag is off), the template flag and the layer
+// count clamped to 1 .. 3.
+void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayParams* display,
+                      mshGenType* gen_type, mshBoolean* cart_angle, mshIntFunc* pt_func,
+                      int* templates, int* layers);
+// Stores all_tris, the two factors, the Cartesian-angle flag and the
+// automatic-mesh flag. Returns 1.
+int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int angle_in_cart,
+                     int auto_mesh);
+// 0 parameter space, 1 planar projection; 0 while the record was never used.
+int gblGetMeshSpace();
+
+// Forgets the record: the next use takes the defaults again (a new model).
+void gbl_mesh_params_reset();
+// Called with the arguments of every gblSetMeshParams (null: none).
+typedef void (*GblMeshParamsObserver)(int all_tris, double ref_factor, double bdry_factor,
+                                      int angle_in_cart, int auto_mesh);
+void gbl_mesh_set_params_observer(GblMeshParamsObserver obs);
