@@ -14,6 +14,9 @@
 #include "support/tmpdir.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
+#include "support/xvfb.h"
+
+#include <X11/Shell.h>
 
 namespace {
 
@@ -321,6 +324,71 @@ TEST(FacScrollbox, ColourFileInOnePassAndTheBandsDrawn) {
   int band = LB(lb).facet_width + LB(lb).margin + LB(lb).font->max_bounds.ascent -
              LB(lb).font->max_bounds.ascent - LB(lb).text_space / 2 + 1 + row;
   EXPECT_GT(kt::count_color(lb, navy, lb->core.width - 6, band, 1, row - 1), row / 2);
+}
+
+// Pixels of a window region whose colour has the 8-bit channels.
+int CountRgb8(Widget w, int x, int y, int width, int height, int r, int g, int b) {
+  Display* dpy = XtDisplay(w);
+  XSync(dpy, False);
+  XImage* im = XGetImage(dpy, XtWindow(w), x, y, (unsigned)width, (unsigned)height, AllPlanes,
+                         ZPixmap);
+  if (!im) return -1;
+  int n = 0;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      XColor c;
+      c.pixel = XGetPixel(im, i, j);
+      XQueryColor(dpy, w->core.colormap, &c);
+      n += c.red >> 8 == r && c.green >> 8 == g && c.blue >> 8 == b;
+    }
+  XDestroyImage(im);
+  return n;
+}
+
+// On an 8-bit PseudoColor screen the bands are painted through writable
+// colour cells, one per shown row.
+TEST(FacScrollbox, ColourBandsOnAnEightBitScreen) {
+  kt::TempDir dir;
+  std::string path = dir.write("rgb.txt",
+                               "255 250 250\t\tsnow\n"
+                               "  0   0 128\t\tnavy\n"
+                               "  0   0 128\t\tnavy blue\n"
+                               "  0   0 128\t\tNavyBlue\n"
+                               "190 190 190\t\tgray\n");
+  kt::XvfbServer eight("640x480x8");
+  XtAppContext app = XtCreateApplicationContext();
+  int argc = 0;
+  Display* dpy = XtOpenDisplay(app, eight.display().c_str(), "kalvern", "Kalvern", nullptr, 0,
+                               &argc, nullptr);
+  ASSERT_NE(dpy, nullptr);
+  EXPECT_EQ(DefaultDepth(dpy, DefaultScreen(dpy)), 8);
+  Widget shell =
+      XtAppCreateShell("kalvern", "Kalvern", applicationShellWidgetClass, dpy, nullptr, 0);
+  Widget box = XtVaCreateManagedWidget("colors", facScrollboxWidgetClass, shell,
+                                       "facColorSelector", True, "facColorFile", path.c_str(),
+                                       nullptr);
+  XtRealizeWidget(shell);
+  Widget lb = SX(box).listbox;
+  EXPECT_EQ(SX(box).list_len, 3);
+  EXPECT_EQ(LB(lb).cells_writable, 1);
+  bool viewable = false;
+  for (int k = 0; k < 2000 && !viewable; ++k) {
+    XSync(dpy, False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    XWindowAttributes at;
+    XGetWindowAttributes(dpy, XtWindow(lb), &at);
+    viewable = at.map_state == IsViewable;
+  }
+  ASSERT_TRUE(viewable);
+  XSync(dpy, False);
+  while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+  int row = LB(lb).item_size;
+  int band = LB(lb).facet_width + LB(lb).margin - LB(lb).text_space / 2 + 1 + row;
+  EXPECT_GT(CountRgb8(lb, lb->core.width - 6, band, 1, row - 1, 0, 0, 128), row / 2);
+  EXPECT_GT(CountRgb8(lb, lb->core.width - 6, band + row, 1, row - 1, 190, 190, 190), row / 2);
+  XtDestroyWidget(shell);
+  XtCloseDisplay(dpy);
+  XtDestroyApplicationContext(app);
 }
 
 TEST(FacScrollbox, UnreadableColourFileWarnsAndGivesAnEmptyList) {
