@@ -58,7 +58,9 @@ TEST(FacScrollbar, SliderPlacementAndItsDrawing) {
     // around it is the sunken shade.
     int mid = (c.first + c.last) / 2;
     EXPECT_EQ(kt::count_color(b, face, 8, mid, 1, 1), 1);
-    if (c.first > 20) EXPECT_EQ(kt::count_color(b, face, 8, c.first - 3, 1, 1), 0);
+    if (c.first > 20) {
+      EXPECT_EQ(kt::count_color(b, face, 8, c.first - 3, 1, 1), 0);
+    }
   }
 }
 
@@ -215,6 +217,22 @@ TEST(FacListbox, PressesDoubleClicksAndTheSelectedBand) {
   kt::send_button(small, 20, small->core.height - 8, t + 5000);
   EXPECT_EQ(singles, (std::vector<int>{-1}));
   EXPECT_EQ(LB(small).selected, -1);
+}
+
+TEST(FacListbox, MeasureOfAtMostEightyDigits) {
+  kt::RemScope rem;
+  auto lines = Lines(2);
+  auto p = Ptrs(lines);
+  int widths[3];
+  int lengths[3] = {80, 81, 500};
+  for (int k = 0; k < 3; ++k) {
+    Widget lb = XtVaCreateManagedWidget("lb", facListboxWidgetClass, toplevel, "facList",
+                                        p.data(), "facStrLength", lengths[k], nullptr);
+    widths[k] = LB(lb).text_width;
+  }
+  EXPECT_GT(widths[0], 0);
+  EXPECT_EQ(widths[1], widths[0]);
+  EXPECT_EQ(widths[2], widths[0]);
 }
 
 TEST(FacListbox, InactiveListIgnoresPresses) {
