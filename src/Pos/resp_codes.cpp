@@ -29,6 +29,8 @@ const PosRespCodeTable resp_code_table[] = {
     {"SIGMA_2", SIGMA_2},
     {"SIGMA_3", SIGMA_3},
     {"TRACT_NORM", TRACT_NORM},
+    {"TRACT_SHEAR_PARL", TRACT_SHEAR_PARL},
+    {"TRACT_SHEAR_PERP", TRACT_SHEAR_PERP},
     {"STR_ENGY_DNSTY", STR_ENGY_DNSTY},
     {"TAU_MAX", TAU_MAX},
     {"VON_MISES", VON_MISES},
@@ -45,7 +47,21 @@ const PosRespCodeTable resp_code_table[] = {
     {"SIGMA_UU_BTM", SIGMA_UU_BTM},
     {"SIGMA_VV_TOP", SIGMA_VV_TOP},
     {"SIGMA_VV_BTM", SIGMA_VV_BTM},
+    {"EPSILON_XX", EPSILON_XX},
+    {"EPSILON_YY", EPSILON_YY},
+    {"EPSILON_ZZ", EPSILON_ZZ},
+    {"EPSILON_XY", EPSILON_XY},
+    {"EPSILON_XZ", EPSILON_XZ},
+    {"EPSILON_YZ", EPSILON_YZ},
+    {"EPSILON_1", EPSILON_1},
+    {"EPSILON_2", EPSILON_2},
+    {"EPSILON_3", EPSILON_3},
     {"COD", COD},
+    {"CSD", CSD},
+    {"CTD", CTD},
+    {"X_COORD", X_COORD},
+    {"Y_COORD", Y_COORD},
+    {"Z_COORD", Z_COORD},
     {"USUM", USUM},
     {"TEMPERATURE", TEMPERATURE},
 };
@@ -130,3 +146,83 @@ const _posRespDesc _posElemRespData[POS_NUM_ANAL_TYPES] = {
     {4, 0, nullptr, nullptr},
     {4, 0, nullptr, nullptr},
 };
+
+namespace {
+
+struct RespLabel {
+  int code;
+  const char* short_name;
+  const char* long_text;
+};
+
+const RespLabel resp_labels[] = {
+    {NO_RESP, "NO_RESP", "No response code given"},
+    {DISPL_X, "DISPL_X", "Displacement in the X-direction"},
+    {DISPL_Y, "DISPL_Y", "Displacement in the Y-direction"},
+    {DISPL_Z, "DISPL_Z", "Displacement in the Z-direction"},
+    {ROT_X, "ROT_X", "Rotation in the X-direction"},
+    {ROT_Y, "ROT_Y", "Rotation in the Y-direction"},
+    {ROT_Z, "ROT_Z", "Rotation in the Z-direction"},
+    {TRACT_X, "TRACT_X", "Surface traction in the X-direction"},
+    {TRACT_Y, "TRACT_Y", "Surface traction in the Y-direction"},
+    {TRACT_Z, "TRACT_Z", "Surface traction in the Z-direction"},
+    {FORCE_X, "FORCE_X", "Force in the X-direction"},
+    {FORCE_Y, "FORCE_Y", "Force in the Y-direction"},
+    {FORCE_Z, "FORCE_Z", "Force in the Z-direction"},
+    {MOMENT_X, "MOMENT_X", "Moment in the X-direction"},
+    {MOMENT_Y, "MOMENT_Y", "Moment in the Y-direction"},
+    {MOMENT_Z, "MOMENT_Z", "Moment in the Z-direction"},
+    {SIGMA_XX, "SIGMA_XX", "Stress Sigma_XX"},
+    {SIGMA_YY, "SIGMA_YY", "Stress Sigma_YY"},
+    {SIGMA_ZZ, "SIGMA_ZZ", "Stress Sigma_ZZ"},
+    {SIGMA_XY, "SIGMA_XY", "Stress Sigma_XY"},
+    {SIGMA_XZ, "SIGMA_XZ", "Stress Sigma_XZ"},
+    {SIGMA_YZ, "SIGMA_YZ", "Stress Sigma_YZ"},
+    {SIGMA_1, "SIGMA_1", "Maximum Principal Stress"},
+    {SIGMA_2, "SIGMA_2", "Intermediate Principal Stress"},
+    {SIGMA_3, "SIGMA_3", "Minimum Principal Stress"},
+    {TRACT_NORM, "TRACT_NORM", "Component of surface traction normal to surface"},
+    {TRACT_SHEAR_PARL, "TRACT_SHEAR_PARL", "Component of surface traction parallel with line"},
+    {TRACT_SHEAR_PERP, "TRACT_SHEAR_PERP", "Component of surface traction perpendicular to line"},
+    {STR_ENGY_DNSTY, "STR_ENGY_DNSTY", "Strain Energy Density"},
+    {TAU_MAX, "TAU_MAX", "Maximum Shear Stress"},
+    {VON_MISES, "vonMises", "von Mises Stress"},
+    {RES_NUU, "RES_NUU", "Stress resultant Nuu"},
+    {RES_NVV, "RES_NVV", "Stress resultant Nvv"},
+    {RES_NUV, "RES_NUV", "Stress resultant Nuv"},
+    {RES_MUU, "RES_MUU", "Stress resultant Muu"},
+    {RES_MVV, "RES_MVV", "Stress resultant Mvv"},
+    {RES_MUV, "RES_MUV", "Stress resultant Muv"},
+    {RES_QU, "RES_QU", "Stress resultant Qu"},
+    {RES_QV, "RES_QV", "Stress resultant Qv"},
+    {EFF_SR, "EFF_SR", "Effective Stress "},
+    {SIGMA_UU_TOP, "SIGMA_UU_TOP", "Stress Sigma_UU on Top Fiber"},
+    {SIGMA_UU_BTM, "SIGMA_UU_BTM", "Stress Sigma_UU on Bottom Fiber"},
+    {SIGMA_VV_TOP, "SIGMA_VV_TOP", "Stress Sigma_VV on Top Fiber"},
+    {SIGMA_VV_BTM, "SIGMA_VV_BTM", "Stress Sigma_VV on Bottom Fiber"},
+    {EPSILON_XX, "EPSILON_XX", "Strain Epsilon_XX"},
+    {EPSILON_YY, "EPSILON_YY", "Strain Epsilon_YY"},
+    {EPSILON_ZZ, "EPSILON_ZZ", "Strain Epsilon_ZZ"},
+    {EPSILON_XY, "EPSILON_XY", "Strain Epsilon_XY"},
+    {EPSILON_XZ, "EPSILON_XZ", "Strain Epsilon_XZ"},
+    {EPSILON_YZ, "EPSILON_YZ", "Strain Epsilon_YZ"},
+    {EPSILON_1, "EPSILON_1", "Maximum Principal Strain"},
+    {EPSILON_2, "EPSILON_2", "Intermediate Principal Strain"},
+    {EPSILON_3, "EPSILON_3", "Minimum Principal Strain"},
+    {COD, "COD", "Normal displacement on crack surface"},
+    {CSD, "CSD", "Sliding displacement on crack surface"},
+    {CTD, "CTD", "Tearing displacement on crack surface"},
+    {X_COORD, "X_COORD", "X coordinate"},
+    {Y_COORD, "Y_COORD", "Y coordinate"},
+    {Z_COORD, "Z_COORD", "Z coordinate"},
+    {USUM, "USUM", "Sum of Displacement"},
+    {TEMPERATURE, "TEMP", "Temperature"},
+};
+
+}  // namespace
+
+const char* pos_RespString(int resp_code, int long_text) {
+  for (const RespLabel& l : resp_labels)
+    if (l.code == resp_code) return long_text ? l.long_text : l.short_name;
+  return "Bad response code given";
+}

@@ -51,6 +51,22 @@ enum : int {
   COD = 90,
   USUM = 105,
   TEMPERATURE = 200,
+  TRACT_SHEAR_PARL = 41,
+  TRACT_SHEAR_PERP = 42,
+  EPSILON_XX = 70,
+  EPSILON_YY = 71,
+  EPSILON_ZZ = 72,
+  EPSILON_XY = 73,
+  EPSILON_XZ = 74,
+  EPSILON_YZ = 75,
+  EPSILON_1 = 80,
+  EPSILON_2 = 81,
+  EPSILON_3 = 82,
+  CSD = 91,
+  CTD = 92,
+  X_COORD = 100,
+  Y_COORD = 101,
+  Z_COORD = 102,
 };
 
 struct _PosRespCodeTable {
@@ -65,6 +81,11 @@ extern const int num_resp_code_table;
 // The name of a response code in the table above; null for a code the
 // table does not hold.
 const char* pos_RespCodeName(int resp_code);
+
+// The label of a response code: its short name (long_text 0; "vonMises"
+// for 47, "TEMP" for 200) or its long text; "Bad response code given" for
+// a code without labels (0 included).
+const char* pos_RespString(int resp_code, int long_text);
 
 // Kinds of analysis results: 0 boundary-element solver, 1 finite-element
 // results, 2 STAGS, 3 and 4 ABAQUS.

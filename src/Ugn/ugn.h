@@ -32,6 +32,11 @@ void UgnInstallHooks();
 // message) and the colour name of the latest message's level.
 const char* const* UgnMessageList(int* count);
 const char* UgnMessageColor();
+// Entries the text array has room for (the terminator takes one).
+int UgnMessageCapacity();
+// The message list's scroll box (null before the first message or without
+// a display).
+Widget UgnMessageBox();
 
 // Adds the modelling window's pull-down menus (none yet).
 void MakeModelingWindowMenus(Widget window);

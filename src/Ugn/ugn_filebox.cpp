@@ -1,14 +1,18 @@
 // The blocking file choosers.
 #include "Ugn/ugn_filebox.h"
 
+#include <X11/StringDefs.h>
+
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
 
-#include "Ugn/ugn_dialog.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "Xtk/FacFrame.h"
+#include "Xtk/FacScrollbox.h"
+#include "Xtk/RealEstMngr.h"
 
 namespace {
 
@@ -17,13 +21,22 @@ bool next_set = false;
 std::deque<std::optional<std::string>> queued;  // answers after the next one
 std::string last_ext, last_default;
 
+int valid = 0;
+std::string file;
+
 char* heap_copy(const std::string& s) {
   auto* copy = static_cast<char*>(utl_malloc(unsigned(s.size() + 1)));
   std::memcpy(copy, s.c_str(), s.size() + 1);
   return copy;
 }
 
-char* choose(const char* ext, const char* def_name, const char* title) {
+void FileBoxCallback(Widget, XtPointer, XtPointer call) {
+  FacScrollboxCallbackRec* r = (FacScrollboxCallbackRec*)call;
+  file = r->list_position >= 0 && r->list_item ? r->list_item : "";
+  valid = 1;
+}
+
+char* choose(const char* ext, const char* def_name, bool output) {
   last_ext = ext ? ext : "";
   last_default = def_name ? def_name : "";
   if (next_set || !queued.empty()) {
@@ -38,21 +51,35 @@ char* choose(const char* ext, const char* def_name, const char* title) {
     }
     return name ? heap_copy(*name) : nullptr;
   }
-  if (batch_run) return nullptr;
-  std::string prompt = title;
-  if (ext != nullptr && *ext != '\0') prompt += std::string(" (.") + ext + ")";
-  std::string answer;
-  if (!UgnBlockingTextDialog(prompt.c_str(), last_default.c_str(), &answer) || answer.empty())
-    return nullptr;
-  return heap_copy(answer);
+  if (batch_run || !toplevel) return nullptr;
+  Widget frame =
+      XtVaCreateWidget("frame", facFrameWidgetClass, toplevel, XtNx, 150, XtNy, 100, nullptr);
+  if (output) FacFileOutput(frame, FileBoxCallback, nullptr, ext, def_name);
+  else FacFileSelect(frame, FileBoxCallback, nullptr, ext);
+  XtManageChild(frame);
+  valid = 0;
+  file.clear();
+  XtAddGrab(frame, True, False);
+  XtAppContext app = XtWidgetToApplicationContext(frame);
+  while (!valid) {
+    XEvent ev;
+    XtAppNextEvent(app, &ev);
+    XtDispatchEvent(&ev);
+  }
+  XtRemoveGrab(frame);
+  if (XtIsRealized(frame)) XtUnmapWidget(frame);
+  XSync(XtDisplay(frame), False);
+  while (XtAppPending(app) & XtIMXEvent) XtAppProcessEvent(app, XtIMXEvent);
+  XtDestroyWidget(frame);
+  return file.empty() ? nullptr : heap_copy(file);
 }
 
 }  // namespace
 
-char* BlockingFileBox(const char* ext) { return choose(ext, nullptr, "Choose a file to read"); }
+char* BlockingFileBox(const char* ext) { return choose(ext, nullptr, false); }
 
 char* BlockingFileBoxOutput(const char* ext, const char* def_name) {
-  return choose(ext, def_name, "Choose a file name to write");
+  return choose(ext, def_name, true);
 }
 
 void UgnSetFileBoxName(const char* name) {

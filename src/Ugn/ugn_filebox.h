@@ -1,11 +1,15 @@
 #pragma once
-// The blocking file choosers. A test sets the answer of the next chooser
-// (UgnSetFileBoxName); in a batch run every chooser answers "cancelled";
-// otherwise the chooser asks in a small modal dialog.
+// The blocking file choosers: a scroll box of the current directory's
+// files (filtered by a comma-separated list of extensions) in a frame at
+// (150, 100), with "Accept" and "Cancel"; the output box adds a "Filename:"
+// entry preset with the default name (or "default"). A test sets the
+// answer of the next chooser (UgnSetFileBoxName) and no box is shown; in a
+// batch run, or without a display, every chooser answers "cancelled".
 
-// Chooses an existing file (ext: the extension offered, without the dot,
-// or null for any file). A heap copy (utl_malloc; the caller frees it with
-// utl_free) of the chosen path, or null when cancelled.
+// Chooses an existing file (ext: the extensions offered, with or without
+// the dot, or null for any file). A heap copy (utl_malloc; the caller frees
+// it with utl_free) of the chosen name, of any length, or null when
+// cancelled.
 char* BlockingFileBox(const char* ext = nullptr);
 // Chooses a name to write, preset with def_name (may be null). As above.
 char* BlockingFileBoxOutput(const char* ext, const char* def_name);

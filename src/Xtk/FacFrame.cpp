@@ -87,6 +87,13 @@ void FrameInitialize(Widget, Widget nw, ArgList, Cardinal*) {
 void FrameInsertChild(Widget child) {
   ((CompositeWidgetClass)compositeWidgetClass)->composite_class.insert_child(child);
   Widget w = XtParent(child);
+  // A frame not yet on the screen takes its child's size at once, so that
+  // its parent places it with that size when it is managed.
+  if (!XtIsRealized(w) && Fr(w)->composite.num_children == 1) {
+    int m = Inset(w);
+    w->core.width = (Dimension)(2 * m + child->core.width);
+    w->core.height = (Dimension)(2 * m + child->core.height);
+  }
   FrameLayout(w);
   PassOn(w, Fr(w)->frame.aux_trans);
 }

@@ -211,4 +211,96 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
   XSetErrorHandler(old_handler);
 }
 
+// The message list at the bottom left shows the first prompt in the
+// information colour; choosing an active page again shows the
+// "already active" box until it is acknowledged; "Read Geometry File" opens
+// the file box at (150, 100).
+TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
+  kt::TempDir dir;
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
+  kt::RunOptions opt;
+  opt.env_set = {"HOME=" + dir.path()};
+  opt.cwd = dir.path();
+  pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
+                                dir.file("err.txt"));
+  ASSERT_GT(pid, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{pid};
+
+  Window shell = 0;
+  Box mgr, root_menu, messages;
+  std::vector<Box> buttons;
+  const Rgb8 info = {0x00, 0x77, 0x22};
+  ASSERT_TRUE(wait_until([&] {
+    if (!shell) shell = kalvern_shell(d);
+    if (!shell) return false;
+    std::vector<Box> top = viewable_children(d, shell);
+    if (top.size() != 1) return false;
+    mgr = top[0];
+    for (const Box& b : viewable_children(d, mgr.win)) {
+      if (b.x == 10 && b.y == 10) root_menu = b;
+      if (b.x == 10 && b.y + b.h == mgr.h - 10) messages = b;
+    }
+    if (!root_menu.win || !messages.win) return false;
+    buttons = by_y(viewable_children(d, root_menu.win));
+    return buttons.size() == 10 &&
+           count_colour(d, messages.win, 0, 0, messages.w, messages.h, info) > 50;
+  })) << kt::read_file(dir.file("err.txt"));
+
+  auto children = [&] {
+    std::vector<Window> v;
+    for (const Box& b : viewable_children(d, mgr.win)) v.push_back(b.win);
+    return v;
+  };
+  auto new_child = [&](const std::vector<Window>& before, Box* found) {
+    return wait_until([&] {
+      for (const Box& b : viewable_children(d, mgr.win))
+        if (std::find(before.begin(), before.end(), b.win) == before.end()) {
+          *found = b;
+          return true;
+        }
+      return false;
+    });
+  };
+
+  const Box& develop = buttons[6];
+  std::vector<Window> before = children();
+  click(d, develop.win, develop.w / 2, develop.h / 2);
+  Box page;
+  ASSERT_TRUE(new_child(before, &page));
+  before = children();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // not a double click
+  click(d, develop.win, develop.w / 2, develop.h / 2);
+  Box box;
+  ASSERT_TRUE(new_child(before, &box));
+  std::vector<Box> inside;
+  ASSERT_TRUE(wait_until([&] {
+    inside = viewable_children(d, box.win);
+    return inside.size() == 1;  // one "Acknowledge" button
+  }));
+  click(d, inside[0].win, inside[0].w / 2, inside[0].h / 2);
+  ASSERT_TRUE(wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr.win))
+      if (b.win == box.win) return false;
+    return true;
+  }));
+
+  const Box& read_geometry = buttons[1];
+  before = children();
+  click(d, read_geometry.win, read_geometry.w / 2, read_geometry.h / 2);
+  Box files;
+  ASSERT_TRUE(new_child(before, &files));
+  EXPECT_EQ(files.x, 150);
+  EXPECT_EQ(files.y, 100);
+  XCloseDisplay(d);
+  XSetErrorHandler(old_handler);
+}
+
 }  // namespace

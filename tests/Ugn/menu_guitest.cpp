@@ -8,6 +8,8 @@
 #include "Xtk/FacCommand.h"
 #include "Xtk/FacList.h"
 #include "Xtk/FacMenu.h"
+#include "Xtk/FacListP.h"
+#include "support/xinput.h"
 #include "support/xt_app.h"
 
 namespace {
@@ -119,6 +121,27 @@ TEST_F(MenuTest, PopupLabelChoiceReportsOptionAndLabel) {
   kt::xt_press_release(Button(word, 0));  // a plain option still reports 0
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].sub, 0);
+  MenuDestroy(&word);
+}
+
+TEST_F(MenuTest, ThirdPopupItemChosenWithThePointerReachesTheActionAsTwo) {
+  unsigned char avail[] = {1, 1, 1};
+  const char* labels[] = {"Vertices", "Edges", "Faces", nullptr};
+  const char* const* subs[] = {nullptr, labels, nullptr};
+  void* word = nullptr;
+  MenuRealize(strings, avail, &word, Record, &frame, 1, subs, 1);
+  Widget button = Button(word, 1);
+  Widget list = XtFacCommandGetPopup(button);
+  ASSERT_TRUE(kt::wait_viewable(button));
+  kt::click_at(button, 10, 5);
+  ASSERT_TRUE(kt::wait_viewable(list));
+  EXPECT_TRUE(calls.empty());
+  FacListPart& l = ((FacListWidget)list)->list;
+  kt::click_at(list, l.list_string_x + 2, l.list_string_y[2] - 3);
+  ASSERT_TRUE(kt::xt_wait_for([] { return !calls.empty(); }));
+  EXPECT_EQ(calls[0].option, 1);
+  EXPECT_EQ(calls[0].sub, 2);
+  EXPECT_EQ(calls[0].data, &frame);
   MenuDestroy(&word);
 }
 

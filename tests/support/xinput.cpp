@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace kt {
@@ -102,6 +103,38 @@ Rgb pixel_at(Widget w, int x, int y) {
   return {c.red, c.green, c.blue};
 }
 
+int count_color(Widget w, Rgb c, int x, int y, int width, int height) {
+  Display* dpy = XtDisplay(w);
+  XSync(dpy, False);
+  if (width <= 0) {
+    x = y = 0;
+    width = w->core.width;
+    height = w->core.height;
+  }
+  XImage* im = XGetImage(dpy, XtWindow(w), x, y, (unsigned)width, (unsigned)height, AllPlanes,
+                         ZPixmap);
+  if (!im) return 0;
+  Colormap cmap = w->core.colormap ? w->core.colormap : DefaultColormapOfScreen(XtScreen(w));
+  int n = 0;
+  unsigned long last = 0;
+  bool have = false, last_match = false;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      unsigned long p = XGetPixel(im, i, j);
+      if (!have || p != last) {
+        XColor q;
+        q.pixel = p;
+        XQueryColor(dpy, cmap, &q);
+        last = p;
+        have = true;
+        last_match = q.red == c.r && q.green == c.g && q.blue == c.b;
+      }
+      n += last_match;
+    }
+  XDestroyImage(im);
+  return n;
+}
+
 Rgb named_color(Widget w, const char* name) {
   Display* dpy = XtDisplay(w);
   Colormap cmap = w->core.colormap ? w->core.colormap : DefaultColormapOfScreen(XtScreen(w));
@@ -119,6 +152,68 @@ bool wait_viewable(Widget w) {
     XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at);
     return at.map_state == IsViewable;
   });
+}
+
+namespace {
+
+struct Pending {
+  std::string path;
+  std::function<void(Widget)> action;
+};
+
+bool Viewable(Widget w) {
+  if (!w || w->core.being_destroyed || !XtIsRealized(w)) return false;
+  XWindowAttributes at;
+  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at);
+  return at.map_state == IsViewable;
+}
+
+void PollShown(XtPointer client, XtIntervalId*) {
+  Pending* p = (Pending*)client;
+  Widget w = toplevel ? XtNameToWidget(toplevel, p->path.c_str()) : nullptr;
+  if (!Viewable(w)) {
+    XtAppAddTimeOut(xt_app().app, 20, PollShown, p);
+    return;
+  }
+  auto action = std::move(p->action);
+  delete p;
+  action(w);
+}
+
+}  // namespace
+
+void when_shown(const char* path, std::function<void(Widget)> action) {
+  XtAppAddTimeOut(xt_app().app, 20, PollShown, new Pending{path, std::move(action)});
+}
+
+void fake_click(Widget w, int x, int y, int button) {
+  Display* dpy = XtDisplay(w);
+  the_display = dpy;
+  Window child;
+  int rx, ry;
+  XTranslateCoordinates(dpy, XtWindow(w), DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(dpy, -1, rx, ry, CurrentTime);
+  XTestFakeButtonEvent(dpy, (unsigned)button, True, CurrentTime);
+  XTestFakeButtonEvent(dpy, (unsigned)button, False, CurrentTime);
+  XFlush(dpy);
+}
+
+void send_button(Widget w, int x, int y, unsigned long time, bool press) {
+  Display* dpy = XtDisplay(w);
+  XEvent ev = {};
+  ev.xbutton.type = press ? ButtonPress : ButtonRelease;
+  ev.xbutton.display = dpy;
+  ev.xbutton.window = XtWindow(w);
+  ev.xbutton.root = DefaultRootWindow(dpy);
+  ev.xbutton.x = x;
+  ev.xbutton.y = y;
+  ev.xbutton.time = time;
+  ev.xbutton.button = Button1;
+  ev.xbutton.state = press ? 0 : Button1Mask;
+  ev.xbutton.same_screen = True;
+  XSendEvent(dpy, XtWindow(w), True, press ? ButtonPressMask : ButtonReleaseMask, &ev);
+  XSync(dpy, False);
+  while (XtAppPending(xt_app().app) & XtIMXEvent) XtAppProcessEvent(xt_app().app, XtIMXEvent);
 }
 
 }  // namespace kt

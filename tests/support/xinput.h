@@ -31,7 +31,24 @@ Rgb pixel_at(Widget w, int x, int y);
 // stores it).
 Rgb named_color(Widget w, const char* name);
 
+// How many pixels of the widget's window (or of a part of it: x, y, width,
+// height; a width of 0 takes the whole window) have the colour; one image
+// read.
+int count_color(Widget w, Rgb c, int x = 0, int y = 0, int width = 0, int height = 0);
+
 // Waits until the widget's window is viewable (mapped with its parents).
 bool wait_viewable(Widget w);
+
+// For blocking loops: a timer that waits (polling every 20 ms, inside
+// whatever loop runs) until the widget named by the path under toplevel
+// (XtNameToWidget, e.g. "*frame*Accept") is viewable, then runs the action
+// with it once. The action may not pump events itself: use fake_click.
+void when_shown(const char* path, std::function<void(Widget)> action);
+// Moves the pointer to (x, y) in the widget and clicks the button through
+// the server without handling any event.
+void fake_click(Widget w, int x, int y, int button = 1);
+// A button press (or release) with a chosen server time, sent to the
+// widget's window: for double-click rules that read event times.
+void send_button(Widget w, int x, int y, unsigned long time, bool press = true);
 
 }  // namespace kt

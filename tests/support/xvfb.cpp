@@ -19,14 +19,14 @@ extern char** environ;
 
 namespace kt {
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const char* screen) {
   int p[2];
   if (pipe(p) != 0) throw std::runtime_error("pipe failed");
   std::string fd = std::to_string(p[1]);
   // -noreset: the server would otherwise reset whenever its last client
   // goes, refusing connections for that moment.
   std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset",
-                                   "-screen", "0", "1280x1024x24", "-nocursor"};
+                                   "-screen", "0", screen, "-nocursor"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

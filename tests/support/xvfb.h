@@ -12,7 +12,9 @@ namespace kt {
 // the server is known to accept connections and never resets.
 class XvfbServer {
 public:
-  XvfbServer();
+  // screen: Xvfb's size and depth of screen 0 ("1024x768x8" gives a
+  // PseudoColor default visual with writable colour cells).
+  explicit XvfbServer(const char* screen = "1280x1024x24");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
