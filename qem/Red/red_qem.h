@@ -16,3 +16,8 @@ int red_a_gextf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Face*
 // the region holding its construction point when r is null. 1 or 0.
 int red_a_gintf(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Region* r, Face** f,
                 Edge** edges);
+
+// The segment count of a new edge's polyline across a Bezier face between
+// two mapped points: twice max(ceil(3 |du|), ceil(3 |dv|)) below 50, that
+// count from 50 on, 1 for none.
+int red_bzie_edge_segments(const Map_pnt coords[2]);

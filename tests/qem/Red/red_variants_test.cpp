@@ -12,6 +12,9 @@
 #include "Red/red_ops.h"
 #include "Red/red_split.h"
 #include "Red/red_splface.h"
+#include "Red/red_edge.h"
+#include "Red/red_wire.h"
+#include "Utl/utl_mem.h"
 #include "Sas/sas_surfgeom.h"
 #include "qem/Red/red_qem.h"
 #include "qem/Sas/sas.h"
@@ -257,6 +260,114 @@ TEST_F(QemRed, ConstructionNormalOfAFlatGridIsItsPlanesNormal) {
   EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-5f);
   EXPECT_NEAR(n.x, 0.0f, 1e-5f);
   EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+}
+
+// The ten points of a flat cubic triangle, in rows by the power of u.
+std::vector<float> triangle_net() {
+  std::vector<float> pts;
+  for (int i = 0; i <= 3; ++i)
+    for (int j = 0; j <= 3 - i; ++j) {
+      pts.push_back(static_cast<float>(i) / 3.0f);
+      pts.push_back(static_cast<float>(j) / 3.0f);
+      pts.push_back(0.0f);
+    }
+  return pts;
+}
+
+TEST_F(QemRed, EdgeAcrossATriangleDoublesSmallSegmentCounts) {
+  std::vector<float> net = triangle_net();
+  Intrp_pts ip{9, 0, net.data()};
+  auto* d = sas_p<Fgeomdesc_attr>(sas_geomdesc(INSTANCE, BZIE_FACE, sas_w(&ip)));
+  struct Case {
+    float du;
+    int segments;
+  };
+  // 3 |du| rounded up: 10 -> 20, 0 -> 1, 48 -> 96, 60 stays.
+  for (Case c : {Case{3.2f, 20}, Case{0.0f, 1}, Case{16.0f, 96}, Case{20.0f, 60}}) {
+    Map_pnt ends[2] = {};
+    ends[1].u = c.du;
+    Geo_type type = FREE_GEOT;
+    Intrp_pts pts{0, 0, nullptr};
+    red_bzieedgedesc(d, ends, &type, &pts);
+    EXPECT_EQ(type, BSPL_EDGE);
+    EXPECT_EQ(pts.n, c.segments) << c.du;
+    if (pts.points != nullptr) utl_free(pts.points);
+  }
+}
+
+TEST_F(QemRed, PointNearATriangleOnlyWithinTheTolerance) {
+  std::vector<float> net = triangle_net();
+  Intrp_pts ip{9, 0, net.data()};
+  auto* d = sas_p<Fgeomdesc_attr>(sas_geomdesc(INSTANCE, BZIE_FACE, sas_w(&ip)));
+  struct Case {
+    float z;
+    int want;
+  };
+  for (Case c : {Case{0.05f, 1}, Case{0.12f, 0}, Case{0.3f, 0}}) {
+    Map_pnt m{};
+    m.c_tol = 0.1f;
+    m.x = 0.2f;
+    m.y = 0.2f;
+    m.z = c.z;
+    EXPECT_EQ(red_i_bzieprox(d, &m), c.want) << c.z;
+    EXPECT_EQ(m.c_tol, 0.1f);
+  }
+}
+
+TEST_F(QemRed, PickOfASegmentOnlyBetweenItsEnds) {
+  GeoPoint a{0, 0, 0}, b{1, 0, 0};
+  GeoLine seg;
+  GeoGenLine(&a, &b, &seg);
+  float toler[2] = {0.05f, 0.05f};
+  struct Case {
+    float x;
+    int want;
+  };
+  for (Case c : {Case{0.5f, 1}, Case{1.005f, 0}, Case{-0.005f, 0}, Case{1.0f, 1}}) {
+    GeoPoint p0{c.x, 0, 1}, p1{c.x, 0, -1};
+    GeoLine view;
+    GeoGenLine(&p0, &p1, &view);
+    float vv = 0, t = -1;
+    EXPECT_EQ(red_hitchord(&seg, &view, toler, &vv, &t), c.want) << c.x;
+  }
+}
+
+TEST_F(QemRed, WireEdgeOfOnePointIsRefusedWithAMessage) {
+  cube();
+  Map_pnt one{};
+  int found[2] = {0, 0};
+  Vertex *v0 = nullptr, *v1 = nullptr;
+  Edge* e = nullptr;
+  Region* r = curr_model->mr_ptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_a_nm_ge(0, r, found, 1, &one, &v0, &v1, &e), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Insufficient points defined to create edge.\n");
+  EXPECT_EQ(count(EDGE), 12);
+}
+
+TEST_F(QemRed, SurfaceQueriesNameAnUnknownGeometryType) {
+  Face f{};
+  f.a_ptr = sas_p<void>(sas_face(INSTANCE, sas_w(&f)));
+  Edge e{};
+  e.a_ptr = sas_p<void>(sas_edge(INSTANCE, sas_w(&e)));
+  GeoSurfPar par{0.5f, 0.5f};
+  sgCoordSys triad{{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+  GeoPointPar t = 0.5f;
+  GeoPointPar box[2] = {7, 7};
+  float pt[3] = {7, 7, 7};
+  testing::internal::CaptureStdout();
+  sgUnitTriadAtPar(&f, &par, &triad);
+  segEdgeParBox(&e, box);
+  segPtAtPar(&e, &t, pt);
+  segUnitTanAtPar(&e, &t, pt);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "sgUnitTriadAtPar(): invalid geo_type.\n"
+            "segEdgeParBox(): invalid geo_type.\n"
+            "segPtAtPar(): invalid geo_type.\n"
+            "segUnitTanAtPar(): invalid geo_type.\n");
+  EXPECT_EQ(triad.n1.x, 9.0f);
+  EXPECT_EQ(box[0], 7.0f);
+  EXPECT_EQ(pt[0], 7.0f);
 }
 
 }  // namespace
