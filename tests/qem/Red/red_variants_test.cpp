@@ -370,4 +370,38 @@ TEST_F(QemRed, SurfaceQueriesNameAnUnknownGeometryType) {
   EXPECT_EQ(pt[0], 7.0f);
 }
 
+TEST_F(QemRed, TwoJoiningEdgesReportOneAndAWireEdgeHasNoFace) {
+  cube();
+  Vertex* o = vertex_at(0, 0, 0);
+  Vertex* x = vertex_at(1, 0, 0);
+  ASSERT_TRUE(o && x);
+  Region* r = curr_model->mr_ptr;
+  // A wire edge between two corners that a face edge already joins.
+  Map_pnt ends[2] = {};
+  ends[1].x = 1;
+  int both[2] = {1, 1};
+  Vertex *v0 = o, *v1 = x;
+  Edge* wire = nullptr;
+  ASSERT_EQ(red_a_nm_ge(0, r, both, 2, ends, &v0, &v1, &wire), 1);
+  EXPECT_EQ(count(EDGE), 13);
+  Edge* e = nullptr;
+  Face* f = nullptr;
+  int found = -1;
+  red_chk_ev(o, x, &e, &found, &f);
+  EXPECT_EQ(found, 1);
+  EXPECT_NE(e, nullptr);
+
+  // A wire edge between two new vertices: found, without a face.
+  Map_pnt far[2] = {};
+  far[0].x = far[1].x = 5;
+  far[1].y = 1;
+  int none[2] = {0, 0};
+  Vertex *w0 = nullptr, *w1 = nullptr;
+  ASSERT_EQ(red_a_nm_ge(0, r, none, 2, far, &w0, &w1, &wire), 1);
+  red_chk_ev(w0, w1, &e, &found, &f);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(e, wire);
+  EXPECT_EQ(f, nullptr);
+}
+
 }  // namespace
