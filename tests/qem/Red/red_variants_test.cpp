@@ -14,6 +14,7 @@
 #include "Red/red_splface.h"
 #include "Red/red_edge.h"
 #include "Red/red_wire.h"
+#include "Red/red_gensplit.h"
 #include "Utl/utl_mem.h"
 #include "Sas/sas_surfgeom.h"
 #include "qem/Red/red_qem.h"
@@ -402,6 +403,88 @@ TEST_F(QemRed, TwoJoiningEdgesReportOneAndAWireEdgeHasNoFace) {
   EXPECT_EQ(found, 1);
   EXPECT_EQ(e, wire);
   EXPECT_EQ(f, nullptr);
+}
+
+// An edge-use between two parameter points, for the proximity test.
+struct ParamSegment {
+  Vertexuse vu0{}, vu1{};
+  Edgeuse eu{}, mate{};
+  ParamSegment(float u0, float v0, float u1, float v1) {
+    eu.euvu_ptr = &vu0;
+    eu.eueu_mate_ptr = &mate;
+    mate.euvu_ptr = &vu1;
+    mate.eueu_mate_ptr = &eu;
+    float a[2] = {u0, v0}, b[2] = {u1, v1};
+    vu0.a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
+    vu1.a_ptr = sas_p<void>(sas_vertexuse(INSTANCE));
+    sas_vertexuse(SET_UV, sas_w(vu0.a_ptr), sas_w(a));
+    sas_vertexuse(SET_UV, sas_w(vu1.a_ptr), sas_w(b));
+  }
+};
+
+TEST_F(QemRed, ParameterProximityTakesExactLevelsAndDoesNotClamp) {
+  struct Case {
+    float seg[4];
+    float u, v;
+    int want;
+    float got_u, got_v;
+  };
+  const Case cases[] = {
+      // exactly level: the point takes the segment's v
+      {{0, 0.25f, 1, 0.25f}, 0.5f, 0.255f, 1, 0.5f, 0.25f},
+      // exactly upright: the point takes its u
+      {{0.5f, 0, 0.5f, 1}, 0.505f, 0.5f, 1, 0.5f, 0.5f},
+      // nearly level is slanted: projected, not averaged
+      {{0, 0, 1, 0.002f}, 0.5f, 0.0f, 1, 0.5f, 0.001f},
+      // beyond the end of a slanted segment: projected past it, unclamped
+      {{0, 0, 1, 1}, 1.006f, 1.0f, 1, 1.003f, 1.003f},
+      // far from it
+      {{0, 0, 1, 1}, 0.9f, 0.1f, 0, 0.9f, 0.1f},
+  };
+  for (const Case& c : cases) {
+    ParamSegment s(c.seg[0], c.seg[1], c.seg[2], c.seg[3]);
+    Map_pnt m{};
+    m.u = c.u;
+    m.v = c.v;
+    m.mu_tol = m.mv_tol = 0.01f;
+    EXPECT_EQ(red_eu_proxmty(&s.eu, &m), c.want) << c.u << " " << c.v;
+    EXPECT_NEAR(m.u, c.got_u, 1e-4f);
+    EXPECT_NEAR(m.v, c.got_v, 1e-4f);
+  }
+}
+
+TEST_F(QemRed, SqueezeOfNonSplineFacesSaysWhy) {
+  std::vector<Face*> f = cube();
+  Vertex* o = vertex_at(0, 0, 0);
+  Vertex* x = vertex_at(1, 0, 0);
+  Edge* e = nullptr;
+  Face* wing = nullptr;
+  int found = 0;
+  red_chk_ev(o, x, &e, &found, &wing);
+  Vertex* first = nullptr;
+  Tplgy_pts vts{0, nullptr};
+  Intrp_pts pts{0, 0, nullptr};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_squeezebspl(f[0]->a_ptr, f[2]->a_ptr, e, &first, &vts, &pts), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " One or both faces are not b_splines.\n");
+}
+
+TEST_F(QemRed, FailedWireMergeIsReported) {
+  cube();
+  Region* r = curr_model->mr_ptr;
+  Map_pnt far[2] = {};
+  far[0].x = far[1].x = 5;
+  far[1].y = 1;
+  int none[2] = {0, 0};
+  Vertex *w0 = nullptr, *w1 = nullptr;
+  Edge* wire = nullptr;
+  ASSERT_EQ(red_a_nm_ge(0, r, none, 2, far, &w0, &w1, &wire), 1);
+  Vertex* elsewhere = vertex_at(0, 0, 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_genemerge(wire, elsewhere), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "red_genemerge:  Failed merging wireframe edges.\n");
+  EXPECT_EQ(count(EDGE), 13);
 }
 
 }  // namespace
