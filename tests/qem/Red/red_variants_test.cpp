@@ -185,22 +185,32 @@ TEST_F(QemRed, SplitRecordsTheOldEdgeThenTheNew) {
   EXPECT_EQ(sas_geo_vertex(GET_GV_GE1, vb), sas_w(newe));
   EXPECT_EQ(sas_edge(GET_E_GEOTYPE, sas_w(newe->a_ptr)), LINE_EDGE);
 
-  // Splitting the old edge again: the first split vertex, recorded with
-  // the old edge, now records the newest edge in its place when it is the
-  // start of the edge split.
-  Vertex *s0, *s1;
-  red_g_ve(e, &s0, &s1);
-  Vertex* start = e->eeu_ptr->euvu_ptr->vuv_ptr;
-  if (start == newv) {
-    GeoPoint p, q;
-    red_vertex_xyz(s0, &p);
-    red_vertex_xyz(s1, &q);
-    EdgPnt again{e, GEO_MODEL, 0.5f * (p.x + q.x), 0.5f * (p.y + q.y), 0.5f * (p.z + q.z), 0.5f};
-    Edge* third = nullptr;
-    Vertex* v2 = nullptr;
-    ASSERT_NE(red_spt_ge(&again, &third, &v2), 0);
-    EXPECT_EQ(sas_geo_vertex(GET_GV_GE0, vb), sas_w(third));
-  }
+}
+
+TEST_F(QemRed, SplitUpdatesTheRecordOfASplitStartVertex) {
+  cube();
+  Edge* e = nullptr;
+  Face* f = nullptr;
+  int found = 0;
+  red_chk_ev(vertex_at(0, 0, 0), vertex_at(1, 0, 0), &e, &found, &f);
+  ASSERT_EQ(found, 1);
+  // The vertex of e's first edge-use was made by an earlier split that
+  // recorded e as its second edge.
+  Vertex* v = e->eeu_ptr->euvu_ptr->vuv_ptr;
+  Sas_word vb = sas_w(v->a_ptr);
+  Edge* before = reinterpret_cast<Edge*>(0x10);  // stands in for the other edge
+  sas_geo_vertex(SET_SPLIT_GV, vb, sas_w(before), sas_w(e));
+  GeoPoint a, b;
+  Vertex *v0, *v1;
+  red_g_ve(e, &v0, &v1);
+  red_vertex_xyz(v0, &a);
+  red_vertex_xyz(v1, &b);
+  EdgPnt pt{e, GEO_MODEL, 0.5f * (a.x + b.x), 0.5f * (a.y + b.y), 0.5f * (a.z + b.z), 0.5f};
+  Edge* newe = nullptr;
+  Vertex* newv = nullptr;
+  ASSERT_NE(red_spt_ge(&pt, &newe, &newv), 0);
+  EXPECT_EQ(sas_geo_vertex(GET_GV_GE0, vb), sas_w(before));
+  EXPECT_EQ(sas_geo_vertex(GET_GV_GE1, vb), sas_w(newe));
 }
 
 TEST_F(QemRed, FailingGeometrySplitReportsAndChangesNothing) {
