@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Red/red_edge.h"
+#include "Red/red_geomdata.h"
 #include "Red/red_planface.h"
 #include "Red/red_splface.h"
 #include "qem/Sas/sas.h"
@@ -34,6 +35,9 @@ const edgegeomfunc sple_funcs{red_hittestsple,    red_i_spleprox,     red_splits
                               red_subdvdsple,     red_splelen,        red_reversesple};
 
 Fgeomdesc_attr* surf_head = nullptr;
+
+const Red_geom_kinds geom_kinds{PLAN_SURF_ATTR, SPL_QUA_ATTR, SPL_TRI_ATTR, SPL_CRV_ATTR,
+                                GENERIC_ATTR};
 
 float* float_array(int count) {
   return static_cast<float*>(att_alloc(GENERIC_ATTR, count * static_cast<int>(sizeof(float))));
@@ -78,47 +82,18 @@ Sas_word instance(int type, Intrp_pts* net, Tplgy_pts* poly) {
     d->level = 0;
     d->crk_flag = 0;
     insert_surface(d);
-    if (type == PLAN_FACE) {
-      auto* g = static_cast<GeoPoly*>(att_alloc(PLAN_SURF_ATTR, sizeof(GeoPoly)));
-      g->n_verts = poly->n_verts;
-      g->verts = reinterpret_cast<GeoPoint*>(float_array(3 * poly->n_verts));
-      std::memcpy(g->verts, poly->points, sizeof(GeoPoint) * static_cast<size_t>(poly->n_verts));
-      GeoGenPoly(&g->n_verts, g->verts, g);
-      d->data = g;
-    } else if (type == BSPL_FACE) {
-      int nu = net->n, nv = net->m;
-      auto* q = static_cast<Spl_qua*>(att_alloc(SPL_QUA_ATTR, sizeof(Spl_qua)));
-      q->u = float_array(nu + 5);
-      q->v = float_array(nv + 5);
-      q->coords = reinterpret_cast<GeoPoint*>(float_array(3 * (nu + 5) * (nv + 5)));
-      spl_get_qua_net(&nu, &nv, reinterpret_cast<const GeoPoint*>(net->points), q->u, q->v,
-                      q->coords);
-      q->n = nu + 2;
-      q->m = nv + 2;
-      q->bound_cond = FREE_END_NET;
-      red_gen_bsplknotscaling(poly, net, q->u, q->v, &q->step_size_u, &q->step_size_v);
-      d->data = q;
-    } else {
-      auto* t = static_cast<Spl_tri*>(att_alloc(SPL_TRI_ATTR, sizeof(Spl_tri)));
-      t->coords = reinterpret_cast<GeoPoint*>(float_array(30));
-      spl_get_tri_net(reinterpret_cast<const GeoPoint*>(net->points), t->coords);
-      t->step_size = 1.0f / 3.0f;
-      d->data = t;
-    }
+    if (type == PLAN_FACE)
+      d->data = red_gd_polygon(geom_kinds, poly);
+    else if (type == BSPL_FACE)
+      d->data = red_gd_bspline(geom_kinds, net, poly);
+    else
+      d->data = red_gd_triangle(geom_kinds, net);
     return sas_w(d);
   }
   if (type == LINE_EDGE) return sas_w(new_edge_desc(LINE_EDGE));
   if (type == BSPL_EDGE) {
     Egeomdesc_attr* d = new_edge_desc(BSPL_EDGE);
-    int np = net->n;
-    auto* c = static_cast<Spl_crv*>(att_alloc(SPL_CRV_ATTR, sizeof(Spl_crv)));
-    c->u = float_array(np + 5);
-    c->coords = reinterpret_cast<GeoPoint*>(float_array(3 * (np + 3)));
-    spl_get_crv_net(&np, reinterpret_cast<const GeoPoint*>(net->points), c->u, c->coords);
-    c->n = np + 2;
-    c->bound_cond = FREE_END_NET;
-    c->step_size = 1.0f;
-    d->data = c;
+    d->data = red_gd_curve(geom_kinds, net);
     return sas_w(d);
   }
   return 0;
@@ -146,42 +121,19 @@ Sas_word boundary_edge(Fgeomdesc_attr* f, int side) {
   return sas_w(d);
 }
 
-void free_if(void* block) {
-  if (block != nullptr) att_free(block);
-}
-
 void delete_desc(void* desc) {
   if (is_face(desc)) {
     auto* d = static_cast<Fgeomdesc_attr*>(desc);
     if (--d->ref_cnt > 0) return;
     remove_surface(d);
-    if (d->data != nullptr) {
-      switch (att_get_type(d->data)) {
-        case PLAN_SURF_ATTR: free_if(static_cast<GeoPoly*>(d->data)->verts); break;
-        case SPL_QUA_ATTR: {
-          auto* q = static_cast<Spl_qua*>(d->data);
-          free_if(q->u);
-          free_if(q->v);
-          free_if(q->coords);
-          break;
-        }
-        case SPL_TRI_ATTR: free_if(static_cast<Spl_tri*>(d->data)->coords); break;
-        default: break;
-      }
-      att_free(d->data);
-    }
+    red_gd_free_face_data(geom_kinds, d->data);
     att_free(d);
     return;
   }
   // An edge descriptor and its curve are shared through the store's
   // counts; a line's descriptor is released like a spline's.
   auto* d = static_cast<Egeomdesc_attr*>(desc);
-  Spl_crv* c = d->geo_type == BSPL_EDGE ? d->data : nullptr;
-  if (c != nullptr) {
-    free_if(c->u);
-    free_if(c->coords);
-    att_free(c);
-  }
+  red_gd_free_curve(d->geo_type == BSPL_EDGE ? d->data : nullptr);
   att_free(d);
 }
 
@@ -193,11 +145,7 @@ Sas_word copy_desc(void* desc) {
   }
   auto* d = static_cast<Egeomdesc_attr*>(desc);
   att_inc_ref(d);
-  if (d->geo_type == BSPL_EDGE && d->data != nullptr) {
-    att_inc_ref(d->data);
-    if (d->data->u) att_inc_ref(d->data->u);
-    if (d->data->coords) att_inc_ref(d->data->coords);
-  }
+  if (d->geo_type == BSPL_EDGE) red_gd_share_curve(d->data);
   return sas_w(desc);
 }
 
