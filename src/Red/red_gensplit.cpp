@@ -6,6 +6,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_gensplit.h"
 #include "Red/red_upkeep.h"
+#include "Red/red_variant.h"
 #include "Sas/sas_msg.h"
 
 namespace {
@@ -101,6 +102,7 @@ int red_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** n
                   Vertex** newv) {
   if (is_wire(e)) {
     if (red_nm_genesplit(e, v, v_coord, ratio_uv, newe, newv) == 1) return 1;
+    red_wire_failed(RED_WIRE_SPLIT);
     return 0;
   }
   if (red_edge_crack_side(e) == RED_SMAIN)
@@ -133,6 +135,7 @@ int red_nm_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge*
   uv_of(eu->eueu_mate_ptr->euvu_ptr, pw);
   interpolate(pv, pw, static_cast<float>(ratio_uv), par);
   if (red_esplit(e, v, newe, newv) != 1) {
+    red_wire_failed(RED_WIRE_NM_SPLIT);
     return 0;
   }
   set_xyz(*newv, v_coord);
@@ -146,6 +149,7 @@ int red_nm_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge*
 int red_genemerge(Edge* e_del, Vertex* v_surv) {
   if (is_wire(e_del)) {
     if (red_nm_genemerge(e_del, v_surv) == 1) return 1;
+    red_wire_failed(RED_WIRE_MERGE);
     return 0;
   }
   if (red_sas_edge(TST_MAIN_CRKSIDE, e_del->a_ptr, 0, 0) == 1)
@@ -189,5 +193,6 @@ int red_nm_genemerge(Edge* e_del, Vertex* v_surv) {
   share_uv(at_surv->euvu_ptr, at_surv->eueu_mate_ptr->euvu_ptr);
   Vertex* survivor = nullptr;
   if (red_esqueeze(e_del, v_surv, &survivor) == 1) return 1;
+  red_wire_failed(RED_WIRE_NM_MERGE);
   return 0;
 }

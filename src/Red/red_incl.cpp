@@ -111,19 +111,6 @@ int red_i_cwloop(Loop* l, Face* f) {
 // ---------------------------------------------------------------------------
 // Lines and shells
 
-int red_sup_IsFaceAdj(Face* face, Face* adj_face) {
-  int na = 0, nb = 0;
-  red_g_nef(face, &na);
-  red_g_nef(adj_face, &nb);
-  std::vector<Edge*> a(static_cast<size_t>(na)), b(static_cast<size_t>(nb));
-  if (na > 0) red_g_eflist(face, a.data(), na);
-  if (nb > 0) red_g_eflist(adj_face, b.data(), nb);
-  for (Edge* x : a)
-    for (Edge* y : b)
-      if (x == y) return 1;
-  return 0;
-}
-
 int red_sup_SetCrkFacesNull(int n_faces, Face** f_list) {
   for (int i = 0; i < n_faces; ++i) {
     Face* f = f_list[i];

@@ -6,6 +6,7 @@
 #include "Err/err.h"
 #include "Red/red_link.h"
 #include "Red/red_ops.h"
+#include "Red/red_variant.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ int red_k_f(Face* f, Orient orient) {
       refuse("FOUND_KF_VULU");
       return 0;
     }
-  Vertex* dangle;
-  if (!red_i_homogface(f, &dangle)) {
-    refuse("FOUND_KF_DANGLE");
-    return 0;
-  }
+  if (!red_kf_dangle_ok(f)) return 0;
   if (fu1->fus_ptr == fu2->fus_ptr && loops.size() > 1) {
     refuse("NOT_KFLMS");
     return 0;

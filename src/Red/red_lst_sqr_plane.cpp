@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Red/red_planface.h"
+#include "Red/red_variant.h"
 #include "Spl/spl.h"
 
 namespace {
@@ -65,7 +66,10 @@ int red_lst_sqr_plane(Face* face, GeoNormPlane* plane) {
   std::vector<GeoPoint> pts;
   for (const auto& uv : at) {
     GeoPoint p;
-    if (!surface_point(type, d, uv[0], uv[1], &p)) break;
+    if (!surface_point(type, d, uv[0], uv[1], &p)) {
+      red_lst_sqr_sample_failed(uv[0], uv[1]);
+      break;
+    }
     pts.push_back(p);
   }
   int n = static_cast<int>(pts.size());

@@ -6,6 +6,7 @@
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_splface.h"
+#include "Red/red_variant.h"
 
 namespace {
 
@@ -13,11 +14,17 @@ Fgeomdesc_attr* desc_of(Attr_ptr f_att) {
   return reinterpret_cast<Fgeomdesc_attr*>(red_sas_face(GET_F_GEOMDESC, f_att, nullptr));
 }
 
-bool free_spline(Attr_ptr f_att) {
-  if (red_sas_face(GET_F_GEOTYPE, f_att, nullptr) != BSPL_FACE) return false;
+bool is_spline(Attr_ptr f_att) { return red_sas_face(GET_F_GEOTYPE, f_att, nullptr) == BSPL_FACE; }
+
+bool free_end(Attr_ptr f_att) {
   Fgeomdesc_attr* d = desc_of(f_att);
   return d != nullptr && d->data != nullptr &&
          static_cast<Spl_qua*>(d->data)->bound_cond == FREE_END_NET;
+}
+
+int refuse(Red_sqzbspl_refusal why) {
+  red_squeezebspl_refused(why);
+  return 0;
 }
 
 int first_loop_verts(Face* f) {
@@ -56,15 +63,17 @@ int red_squeezebspl(Attr_ptr f0_att, Attr_ptr f1_att, Edge* e, Vertex** v_first,
                     Intrp_pts* pts) {
   vts->points = nullptr;
   pts->points = nullptr;
-  if (!free_spline(f0_att) || !free_spline(f1_att)) return 0;
+  if (!is_spline(f0_att) || !is_spline(f1_att)) return refuse(RED_SQZB_NOT_BSPLINES);
+  if (!free_end(f0_att) || !free_end(f1_att)) return refuse(RED_SQZB_NOT_FREE_END);
   Face* f0 = red_att_face(f0_att);
   Face* f1 = red_att_face(f1_att);
   Face *fa = nullptr, *fb = nullptr;
-  if (red_i_manife(e, &fa, &fb) == 0) return 0;
-  if (!((fa == f0 && fb == f1) || (fa == f1 && fb == f0))) return 0;
+  if (red_i_manife(e, &fa, &fb) == 0) return refuse(RED_SQZB_NOT_MANIFOLD);
+  if (!((fa == f0 && fb == f1) || (fa == f1 && fb == f0))) return refuse(RED_SQZB_WRONG_FACE);
   Edge* other = nullptr;
-  if (red_i_surfface(f0, &other) == 0 || red_i_surfface(f1, &other) == 0) return 0;
-  if (first_loop_verts(f0) != 4 || first_loop_verts(f1) != 4) return 0;
+  if (red_i_surfface(f0, &other) == 0 || red_i_surfface(f1, &other) == 0)
+    return refuse(RED_SQZB_NOT_SURFACE);
+  if (first_loop_verts(f0) != 4 || first_loop_verts(f1) != 4) return refuse(RED_SQZB_NOT_FOUR);
 
   Edge* edges[6];
   if (!three_after(f0, e, edges) || !three_after(f1, e, edges + 3)) return 0;
@@ -92,8 +101,9 @@ int red_squeezebspl(Attr_ptr f0_att, Attr_ptr f1_att, Edge* e, Vertex** v_first,
   int corners[4] = {0, 1, 3, 4};
   int made = red_gen_bsplintrface(6, verts, rotated, found_v, found_e, corners, nullptr, 4, 8, vts,
                                   pts);
-  if (made == 0) return 0;
+  if (made == 0) return refuse(RED_SQZB_NO_SURFACE);
   *v_first = verts[0];
+  if (!red_squeezebspl_onto_surfaces()) return made;
 
   Fgeomdesc_attr* d0 = desc_of(f0_att);
   Fgeomdesc_attr* d1 = desc_of(f1_att);

@@ -1,9 +1,8 @@
 // Geometry descriptors of faces and edges, their data, the operation
 // tables of the geometry kinds and the list of all face descriptors.
-#include <cstring>
-
 #include "Gsw/gsw_dsp.h"
 #include "Red/red_edge.h"
+#include "Red/red_geomdata.h"
 #include "Red/red_ops.h"
 #include "Red/red_planface.h"
 #include "Red/red_splface.h"
@@ -22,10 +21,8 @@ Fgeomdesc_attr* surf_head = nullptr;
 Fgeomdesc_attr* surf_curr = nullptr;
 int crack_surf = 0;
 
-// A float array of count floats in the store.
-float* float_array(int count) {
-  return static_cast<float*>(att_alloc(GENERIC_ATTR, count * static_cast<int>(sizeof(float))));
-}
+const Red_geom_kinds geom_kinds{PLAN_SURF_ATTR, SPL_QUA_ATTR, SPL_TRI_ATTR, SPL_CRV_ATTR,
+                                GENERIC_ATTR};
 
 const facegeomfunc* face_table(int geo_type) {
   switch (geo_type) {
@@ -65,34 +62,12 @@ Sas_word instance(int kind, Intrp_pts* net, Tplgy_pts* poly) {
     d->geo_func = face_table(kind);
     d->ref_cnt = 1;
     insert_surface(d);
-    if (kind == PLAN_FACE) {
-      auto* g = static_cast<GeoPoly*>(att_alloc(PLAN_SURF_ATTR, sizeof(GeoPoly)));
-      g->n_verts = poly->n_verts;
-      g->verts = reinterpret_cast<GeoPoint*>(float_array(3 * poly->n_verts));
-      if (g->verts != nullptr)
-        std::memcpy(g->verts, poly->points, sizeof(GeoPoint) * static_cast<size_t>(poly->n_verts));
-      GeoGenPoly(&g->n_verts, reinterpret_cast<const GeoPoint*>(poly->points), g);
-      d->data = g;
-    } else if (kind == BSPL_FACE) {
-      int nu = net->n, nv = net->m;
-      auto* q = static_cast<Spl_qua*>(att_alloc(SPL_QUA_ATTR, sizeof(Spl_qua)));
-      q->u = float_array(nu + 5);
-      q->v = float_array(nv + 5);
-      q->coords = reinterpret_cast<GeoPoint*>(float_array(3 * (nu + 5) * (nv + 5)));
-      spl_get_qua_net(&nu, &nv, reinterpret_cast<const GeoPoint*>(net->points), q->u, q->v,
-                      q->coords);
-      q->n = nu + 2;
-      q->m = nv + 2;
-      q->bound_cond = FREE_END_NET;
-      red_gen_bsplknotscaling(poly, net, q->u, q->v, &q->step_size_u, &q->step_size_v);
-      d->data = q;
-    } else {
-      auto* t = static_cast<Spl_tri*>(att_alloc(SPL_TRI_ATTR, sizeof(Spl_tri)));
-      t->coords = reinterpret_cast<GeoPoint*>(float_array(30));
-      spl_get_tri_net(reinterpret_cast<const GeoPoint*>(net->points), t->coords);
-      t->step_size = 1.0f / 3.0f;
-      d->data = t;
-    }
+    if (kind == PLAN_FACE)
+      d->data = red_gd_polygon(geom_kinds, poly);
+    else if (kind == BSPL_FACE)
+      d->data = red_gd_bspline(geom_kinds, net, poly);
+    else
+      d->data = red_gd_triangle(geom_kinds, net);
     return sas_w(d);
   }
   if (kind == LINE_EDGE || kind == BSPL_EDGE) {
@@ -103,22 +78,10 @@ Sas_word instance(int kind, Intrp_pts* net, Tplgy_pts* poly) {
       return sas_w(d);
     }
     d->geo_func = &bsplineedge_func;
-    int np = net->n;
-    auto* c = static_cast<Spl_crv*>(att_alloc(SPL_CRV_ATTR, sizeof(Spl_crv)));
-    c->u = float_array(np + 5);
-    c->coords = reinterpret_cast<GeoPoint*>(float_array(3 * (np + 3)));
-    spl_get_crv_net(&np, reinterpret_cast<const GeoPoint*>(net->points), c->u, c->coords);
-    c->n = np + 2;
-    c->bound_cond = FREE_END_NET;
-    c->step_size = 1.0f;
-    d->data = c;
+    d->data = red_gd_curve(geom_kinds, net);
     return sas_w(d);
   }
   return 0;
-}
-
-void free_if(void* block) {
-  if (block != nullptr) att_free(block);
 }
 
 void delete_desc(void* desc) {
@@ -126,32 +89,14 @@ void delete_desc(void* desc) {
     auto* d = static_cast<Fgeomdesc_attr*>(desc);
     if (--d->ref_cnt > 0) return;
     remove_surface(d);
-    if (d->data != nullptr) {
-      switch (att_get_type(d->data)) {
-        case PLAN_SURF_ATTR: free_if(static_cast<GeoPoly*>(d->data)->verts); break;
-        case SPL_QUA_ATTR: {
-          auto* q = static_cast<Spl_qua*>(d->data);
-          free_if(q->u);
-          free_if(q->v);
-          free_if(q->coords);
-          break;
-        }
-        case SPL_TRI_ATTR: free_if(static_cast<Spl_tri*>(d->data)->coords); break;
-        default: break;
-      }
-      att_free(d->data);
-    }
+    red_gd_free_face_data(geom_kinds, d->data);
     att_free(d);
     return;
   }
   auto* d = static_cast<Egeomdesc_attr*>(desc);
   Spl_crv* c = d->geo_type == BSPL_EDGE ? d->data : nullptr;
   att_free(d);
-  if (c != nullptr) {
-    free_if(c->u);
-    free_if(c->coords);
-    att_free(c);
-  }
+  red_gd_free_curve(c);
 }
 
 Sas_word copy_desc(void* desc) {
@@ -162,11 +107,7 @@ Sas_word copy_desc(void* desc) {
   }
   auto* d = static_cast<Egeomdesc_attr*>(desc);
   att_inc_ref(d);
-  if (d->geo_type == BSPL_EDGE && d->data != nullptr) {
-    att_inc_ref(d->data);
-    if (d->data->u) att_inc_ref(d->data->u);
-    if (d->data->coords) att_inc_ref(d->data->coords);
-  }
+  if (d->geo_type == BSPL_EDGE) red_gd_share_curve(d->data);
   return sas_w(desc);
 }
 

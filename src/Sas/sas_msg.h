@@ -26,6 +26,8 @@ typedef enum sas_message : int {
   SET_BRANCH_MATE_FST = 18,
   GET_BRANCH_MATE_PTR = 19,
   GET_BRANCH_MATE_FST = 20,
+  // modeller's schema: reinstall the reversal of a face's or edge's geometry
+  SET_REVFUNC = 21,
   // model
   MAKE_GEO_MODEL = 100,
   MAKE_SDM_MODEL = 101,
@@ -54,6 +56,10 @@ typedef enum sas_message : int {
   SET_FACE_BOX = 408,
   GET_FACE_BOX = 409,
   GET_F_GEOMDESC = 410,
+  // faces, edges and vertices of the modeller's schema: the modeller object
+  // an entity was built from
+  SET_QEMOBJ = 411,
+  GET_QEMOBJ = 412,
   // edge
   MAKE_GEO_EDGE = 600,
   MAKE_SDM_EDGE = 601,
@@ -123,6 +129,21 @@ typedef enum sas_message : int {
   SET_ROTANG = 1039,
   GET_ROTANG = 1040,
   CPY_ATTRIBUTE = 1041,
+  // GEO level of the modeller's schema only
+  SET_BDRY_COND = 1050,
+  GET_BDRY_COND = 1051,
+  SET_UNIF_VAL = 1052,
+  GET_UNIF_VAL = 1053,
+  GET_GE_NF = 1054,
+  SET_GE_NF = 1055,
+  SET_EULER_ANG = 1056,
+  GET_EULER_ANG = 1057,
+  SET_ESNUM = 1058,
+  GET_ESNUM = 1059,
+  SET_GVNUM = 1060,
+  GET_GVNUM = 1061,
+  SET_IVNUM = 1062,
+  GET_IVNUM = 1063,
   // SDM level
   SET_D_S_PTR = 1100,
   SET_D_G_PTR = 1101,

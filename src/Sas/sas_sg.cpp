@@ -128,23 +128,6 @@ sgBool segRatioAtPt(Edge* e, float pt[3], float* ratio) {
   return sgTrue;
 }
 
-sgBool sgClstParToPt(Face* f, float pt[3], GeoSurfPar* par, float* tol) {
-  Fgeomdesc_attr* d = sg::face_desc(f);
-  if (d == nullptr || d->geo_func == nullptr || d->geo_func->proxmty_func == nullptr) return sgFalse;
-  Map_pnt mp{};
-  mp.face = f;
-  mp.c_tol = *tol;
-  mp.x = pt[0];
-  mp.y = pt[1];
-  mp.z = pt[2];
-  int status = d->geo_func->proxmty_func(d, &mp);
-  if (status == 0) return sgFalse;
-  par->u = mp.u;
-  par->v = mp.v;
-  if (status == 2) *tol = mp.c_tol;
-  return sgTrue;
-}
-
 sgBool segClstParToPt(Edge* e, float pt[3], GeoPointPar* par) {
   float ratio = 0.0f;
   if (!segRatioAtPt(e, pt, &ratio)) return sgFalse;
