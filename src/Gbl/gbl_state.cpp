@@ -10,6 +10,7 @@
 #include "Err/err.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_femio.h"
+#include "Gbl/gbl_newgeom.h"
 #include "Gbl/gbl_sif_hist.h"
 #include "Gbl/gbl_sim.h"
 #include "Gsw/gsw_seg.h"
@@ -185,6 +186,7 @@ int gbl_kalvcurr(int message, intptr_t a1, intptr_t a2) {
 void gbl_kalvreset() {
   gas_init();
   crk_RegisterClasses();
+  gbl_install_crk_hooks();
   sas_init();
   gsw_Reset();
   for (int& age : dsp_obj) age = OLD;

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string name_buffer;
-
 void not_built(const char* what) {
   utl_echo("%s is not built yet.\n", what);
   const std::string text = std::string(what) + " is not built yet.";
@@ -49,13 +47,6 @@ float crk_init_pt[3] = {0, 0, 0};
 float crk_init_stress[6] = {0, 0, 0, 0, 0, 0};
 
 }  // namespace
-
-const char* pos_RespString(int resp_code, int long_flag) {
-  const char* name = pos_RespCodeName(resp_code);
-  name_buffer = name ? name : "UNKNOWN";
-  if (long_flag) name_buffer = "Response " + name_buffer + " (code " + std::to_string(resp_code) + ")";
-  return name_buffer.c_str();
-}
 
 const _posRespDesc* pos_RespData(int anal_type) {
   if (anal_type < 0 || anal_type >= POS_NUM_ANAL_TYPES) return nullptr;

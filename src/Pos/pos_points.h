@@ -1,17 +1,12 @@
 #pragma once
-// Result post-processing services of the results page: response names and
-// the listed responses of each kind of analysis, the values at a surface
+// Result post-processing services of the results page (response names come
+// from resp_codes.h): the listed responses of each kind of analysis, the values at a surface
 // point or a mesh node, and the crack placed at the point of largest
 // tension. Extracting values at points and placing cracks are not built
 // yet: those entry points say so and answer 0.
 #include "Pos/resp_codes.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
-
-// The name of a response code in a static buffer (valid until the next
-// call): the short name ("DISPL_X") with long_flag 0, a longer text
-// otherwise; "UNKNOWN" for a code the table does not hold.
-const char* pos_RespString(int resp_code, int long_flag);
 
 // The responses a user may choose among for a kind of analysis (node
 // values, then element values, without NO_RESP); null for an unknown
