@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Msh/msh2d.h"
+#include "Utl/utl_mem.h"
 #include "Uik/uikglobal.h"
 #include "support/echo_state.h"
 #include "support/msh2d_regions.h"
@@ -23,6 +24,10 @@ struct Capture {
   FILE* file = std::tmpfile();
   UikMessageHook hook = uikglobal.gbl_message;
   Capture() {
+    // The program heap announces its first region on the echo; have it
+    // made before capturing, so the text holds only what the code says.
+    print_echo = 0;
+    utl_free(utl_malloc(8));
     print_echo = 1;
     echo_file = file;
     shown.clear();
