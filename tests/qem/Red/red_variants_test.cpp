@@ -2,7 +2,9 @@
 // shared callers in a program linked like the modeller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
+#include "Red/red_planface.h"
 #include "Red/red_split.h"
 #include "Red/red_splface.h"
 #include "Red/red_edge.h"
@@ -17,6 +20,7 @@
 #include "Red/red_gensplit.h"
 #include "Utl/utl_mem.h"
 #include "Sas/sas_surfgeom.h"
+#include "Spl/spl.h"
 #include "qem/Red/red_qem.h"
 #include "qem/Sas/sas.h"
 
@@ -495,6 +499,74 @@ TEST_F(QemRed, FailedWireMergeIsReported) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "red_genemerge:  Failed merging wireframe edges.\n");
   EXPECT_EQ(count(EDGE), 13);
+}
+
+// The modeller kills a face even when an edge dangles into it: the spur
+// stays behind as a wire edge where kalvern refuses.
+TEST_F(QemRed, KillingAFaceWithADanglingEdgeGoesAhead) {
+  Face* f = plane({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
+  ASSERT_NE(f, nullptr);
+  Vertex* o = vertex_at(0, 0, 0);
+  Vertex* x = vertex_at(1, 0, 0);
+  ASSERT_TRUE(o && x);
+  Edge* e = nullptr;
+  Face* wing = nullptr;
+  int found = 0;
+  red_chk_ev(o, x, &e, &found, &wing);
+  ASSERT_EQ(found, 1);
+  Edge* spur = nullptr;
+  Vertex* tip = nullptr;
+  ASSERT_EQ(red_mm_ev(o, e, CCW, f, SAME, &spur, &tip), 1);
+  Vertex* free_end = nullptr;
+  ASSERT_EQ(red_i_homogface(f, &free_end), 0);  // kalvern would refuse here
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_k_f(f, UNSPECIFIED), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(count(FACE), 0);
+  EXPECT_EQ(count(EDGE), 5);
+  int n = -1;
+  red_g_nfe(spur, &n);
+  EXPECT_EQ(n, 0);
+}
+
+// A sample of a face's least-squares plane that falls off its surface is
+// reported by the modeller with its parameters.
+TEST_F(QemRed, LeastSquaresPlaneReportsASampleOffItsSurface) {
+  std::vector<float> corners = {0, 0, 0, 0, 2, 0, 3, 2, 0, 3, 0, 0};
+  std::vector<float> grid;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 3; ++i) {
+      grid.push_back(static_cast<float>(i));
+      grid.push_back(static_cast<float>(j));
+      grid.push_back(0.0f);
+    }
+  Tplgy_pts vts{4, corners.data()};
+  Intrp_pts net{3, 2, grid.data()};
+  Face* f = nullptr;
+  std::vector<Edge*> edges(4);
+  ASSERT_EQ(red_a_gextf(1e-4, BSPL_FACE, &vts, &net, &f, edges.data(), 0), 1);
+  ASSERT_EQ(sas_face(GET_F_GEOTYPE, sas_w(f->a_ptr)), BSPL_FACE);
+  GeoNormPlane plane{};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_lst_sqr_plane(f, &plane), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NEAR(std::fabs(plane.n.z), 1.0f, 1e-5f);
+
+  // Move the u knots far away: the first sample lies off the surface, it
+  // is reported and no plane is fitted.
+  float box[4];
+  red_face_box(f, box);
+  auto* q = static_cast<Spl_qua*>(red_face_geomdesc(f)->data);
+  std::vector<float> knots(q->u, q->u + q->n + 1);
+  for (int i = 0; i <= q->n; ++i) q->u[i] += 1.0e6f;
+  char want[128];
+  std::snprintf(want, sizeof want, "Error evaluating surface at u=%f and v=%f\n", box[0], box[2]);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(red_lst_sqr_plane(f, &plane), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("BAD_EVLQUA_PARAM"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(want)) << out;
+  std::copy(knots.begin(), knots.end(), q->u);
 }
 
 }  // namespace
