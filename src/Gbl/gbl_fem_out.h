@@ -183,6 +183,10 @@ int gbl_fem_write_rotation(FILE* fp, int num, float value);
 int gbl_fem_write_acceleration(FILE* fp, int num, float value);
 int gbl_fem_write_body_force(FILE* fp, const float* temps);
 int gbl_fem_write_cohesive_nodes(FILE* fp);
+// One block per boundary-condition set when there is more than one set:
+// "L  <name> ", the constrained and forced node directions and the loaded
+// faces, then "$L  <name> ". No command writes these blocks.
+int gbl_fem_write_bcgroup(FILE* fp);
 
 // Menu commands: write the ".fem" (and for the shell command also the
 // ".sfem" and ".nrm") file of the current model, chosen through the file

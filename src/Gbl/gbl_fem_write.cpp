@@ -530,6 +530,52 @@ int gbl_fem_write_cohesive_nodes(FILE* fp) {
   return stream_ok(fp);
 }
 
+int gbl_fem_write_bcgroup(FILE* fp) {
+  int n_sets = 0;
+  gas_GetNumBCSet(&n_sets);
+  if (n_sets <= 1) return stream_ok(fp);
+  int num = -1;
+  for (int s = 0; s < n_sets; ++s) {
+    if (s == 0)
+      gas_GetFirstBCSet(&num);
+    else
+      gas_GetNextBCSet(&num);
+    gasBCSet set{};
+    if (!gas_GetBCSet(num, &set)) continue;
+    char name[sizeof set.name + 1] = {};
+    std::memcpy(name, set.name, sizeof set.name);
+    std::fprintf(fp, "L  %s \n", name);
+    for (int i = 0; i < num_global_nodes; ++i) {
+      KinBC kin;
+      gbl_fem_kinbc_clear(&kin);
+      gbl_fem_node_kinbc(i, &kin, 0);
+      for (int d = 0; d < 3; ++d)
+        if (kin.comp[d] == 1) std::fprintf(fp, "D  %d  %d %12.6g\n", i, d, kin.disp[d]);
+    }
+    for (int i = 0; i < num_global_nodes; ++i) {
+      NodeForceBC f;
+      gbl_fem_force_clear(&f);
+      gbl_fem_node_force(i, &f, 0);
+      for (int d = 0; d < 3; ++d)
+        if (f.comp[d] == 2) std::fprintf(fp, "F  %d  %d %12.6g\n", i, d, f.force[d]);
+    }
+    for (int f = 0; f < num_faces; ++f) {
+      const FemFace& fc = face_table[f];
+      if (fc.num_nodes <= 0 || fc.bc_num == -1 || !fc.solid) continue;
+      DistPress dp;
+      gbl_fem_press_clear(&dp);
+      if (!gbl_fem_face_press(f, &dp, 0)) continue;
+      int last = -1;
+      for (int c = 0; c < 3; ++c)
+        if (dp.comp[c] == 3 && dp.press[0][c] != 0.0f) last = c;
+      if (last >= 0)
+        std::fprintf(fp, "P  %d  %d %12.6g\n", dp.element, dp.type_id, dp.press[0][last]);
+    }
+    std::fprintf(fp, "$L  %s \n", name);
+  }
+  return stream_ok(fp);
+}
+
 // ---------------------------------------------------------------------------
 // The two forms
 

@@ -379,4 +379,43 @@ TEST_F(FemLoads, EdgeLoadsAndTheModelTemperature) {
   EXPECT_EQ(temps[0], -1.0f);
 }
 
+// The boundary-condition-set blocks: none with one set; with two, one block
+// per set holding the constrained and forced directions and the loaded
+// faces (the last loaded traction component of each).
+TEST_F(FemLoads, BoundaryConditionSetBlocks) {
+  const int n = t.node(1, 0.5f, 0.5f);
+  t.elem(10, 1, std::vector<int>(20, n));
+  t.face(0, 2, {n, n, n, n}, cube.f[1], face_bc({{T, T, T, T, T, T}, {0, 2, -3}}));
+  t.nodes[n].bc_num = vt_bc({{F, T, T, T, T, T}, {0.25f}});
+  const int m = t.node(1, 1, 1);
+  t.elem(10, 1, std::vector<int>(20, m));
+  t.nodes[m].bc_num = vt_bc({{T, T, T, T, T, F}, {0, 0, 7}});
+  t.install();
+  auto blocks = [&] {
+    const std::string path = dir.file("sets.txt");
+    FILE* fp = std::fopen(path.c_str(), "w");
+    EXPECT_NE(fp, nullptr);
+    EXPECT_EQ(gbl_fem_write_bcgroup(fp), 1);
+    std::fclose(fp);
+    return kt::read_file(path);
+  };
+  int n_sets = 0;
+  gas_GetNumBCSet(&n_sets);
+  ASSERT_EQ(n_sets, 1);
+  EXPECT_EQ(blocks(), "");
+
+  gasBCSet set{};
+  std::snprintf(set.name, sizeof set.name, "%s", "pull");
+  int num = -1;
+  gas_AddBCSet(&set, &num);
+  int first_num = -1;
+  gas_GetFirstBCSet(&first_num);
+  gasBCSet first_set{};
+  ASSERT_TRUE(gas_GetBCSet(first_num, &first_set));
+  const std::string first(first_set.name);
+  const std::string body = "D  0  0         0.25\nF  1  2            7\nP  0  2           -3\n";
+  EXPECT_EQ(blocks(), "L  " + first + " \n" + body + "$L  " + first + " \nL  pull \n" + body +
+                          "$L  pull \n");
+}
+
 }  // namespace
