@@ -230,4 +230,139 @@ TEST_F(AitFaceNum, SideTwoNormalIsOppositeItsMates) {
   EXPECT_NEAR(n2.z, -n1.z, 1e-5f);
 }
 
+// An unlayered face F (z = 0, 0 <= x <= 1) next to a two-layer face A
+// along the edge x = 0 (layer 0 at offset 0.5, layer 1 at 0 riveted to
+// it: nodes of their own). The numbers of F's element at the shared edge
+// move onto A's layers; its other nodes stay.
+struct AdjacentLayers {
+  Face* f = nullptr;   // F's geometry face
+  Face* a = nullptr;   // A's geometry face
+  Face* f_mesh = nullptr;  // F's mesh face (its element number is set by AitInitialize)
+};
+
+AdjacentLayers adjacent_layers(const std::vector<GeoPoint>& a_pts, float f_offset = -1.0f) {
+  AdjacentLayers m;
+  std::string text = "0.0001\n";
+  auto patch = [&](const char* name, const std::vector<GeoPoint>& pts) {
+    text += std::string(name) + " 1\n" + std::to_string(pts.size()) + "\n";
+    char line[128];
+    for (const GeoPoint& p : pts) {
+      std::snprintf(line, sizeof line, "%g %g %g\n", double(p.x), double(p.y), double(p.z));
+      text += line;
+    }
+  };
+  patch("f", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  patch("a", a_pts);
+  text += "END -1\n";
+  if (!kt::ait_read_geom(text)) return m;
+  for (Face* mf : kt::ait_mesh_faces()) {
+    sasTopEntity top{};
+    sas_GetMshFaceParentEntity(mf, GEO, &top);
+    if (top.type != FACE) continue;
+    // F is the face whose mesh face has a corner at (1, 1, 0).
+    bool is_f = false;
+    Loopuse* lu = mf->ffu_ptr->fulu_ptr;
+    Edgeuse* first = lu->dwn.lueu_ptr;
+    for (Edgeuse* eu = first;;) {
+      const GeoPoint p = kt::ait_xyz(eu->euvu_ptr->vuv_ptr);
+      if (p.x == 1 && p.y == 1 && p.z == 0) is_f = true;
+      eu = eu->fwd.lueu_cw;
+      if (eu == first) break;
+    }
+    (is_f ? m.f : m.a) = top.top.f;
+    if (is_f) m.f_mesh = mf;
+  }
+  kt::ait_layered_gp(m.a, {{0.5f, 0}, {0.0f, 1}});
+  if (f_offset >= 0) kt::ait_layered_gp(m.f, {{f_offset, 0}});
+  return m;
+}
+
+// The positions of the nodes of a list, and the offset of each node.
+std::vector<std::pair<GeoPoint, float>> node_places(const std::vector<int>& nodes) {
+  std::vector<std::pair<GeoPoint, float>> out;
+  for (int n : nodes) {
+    const aitNodeMapping& t = node_table[n];
+    const GeoPoint p = t.type == VERTEX ? kt::ait_xyz(t.top.v) : GeoPoint{-9, -9, -9};
+    out.push_back({p, t.eccent});
+  }
+  return out;
+}
+
+TEST_F(AitFaceNum, AtAnAdjacentLayeredFaceTheNodesGoToItsOuterOrInnerLayer) {
+  // A perpendicular to F: the side of A's normal that F lies on picks the
+  // smallest offset (F behind the normal) or the largest (F in front).
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> a_pts;
+    float want;
+  } cases[] = {
+      {"A above F: its normal -x, F behind it", {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, 0.0f},
+      {"A below F: its normal +x, F in front", {{0, 0, 0}, {0, 1, 0}, {0, 1, -1}, {0, 0, -1}}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AdjacentLayers m = adjacent_layers(c.a_pts);
+    ASSERT_NE(m.f, nullptr);
+    ASSERT_NE(m.a, nullptr);
+    ASSERT_EQ(AitCheckAdjNormal(m.f, m.a, m.a->ffu_ptr->fulu_ptr->dwn.lueu_ptr->euvu_ptr), aitFalse);
+    gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+    set_order(0);
+    ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+    ASSERT_EQ(global_conn_opt, 1);
+    const int elem = kt::ait_face_elem(m.f_mesh);
+    ASSERT_GT(elem, 0);
+    const NodeList l = face_nodes(elem, 1);
+    ASSERT_EQ(l.status, AIT_OK);
+    ASSERT_EQ(l.nodes.size(), 4u);
+    int shared = 0;
+    for (const auto& [p, ecc] : node_places(l.nodes)) {
+      if (p.x == 0) {
+        ++shared;
+        EXPECT_FLOAT_EQ(ecc, c.want) << p.y;
+      } else {
+        EXPECT_FLOAT_EQ(ecc, 0.0f) << p.x << " " << p.y;
+      }
+    }
+    EXPECT_EQ(shared, 2);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(AitFaceNum, AtAParallelLayeredFaceTheNodesTakeTheFacesOwnOffset) {
+  // A beside F in its plane: the shared nodes go to A's layer at the
+  // offset of F's own layer; an offset A has no layer at fails the
+  // element.
+  const std::vector<GeoPoint> beside = {{0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 0, 0}};
+  struct Case {
+    float f_offset;
+    AitStatus status;
+  } cases[] = {{0.5f, AIT_OK}, {0.0f, AIT_OK}, {0.25f, AIT_INVALID}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f_offset);
+    const AdjacentLayers m = adjacent_layers(beside, c.f_offset);
+    ASSERT_NE(m.f, nullptr);
+    ASSERT_NE(m.a, nullptr);
+    gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+    set_order(0);
+    ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+    const int elem = kt::ait_face_elem(m.f_mesh);
+    ASSERT_GT(elem, 0);
+    const NodeList l = face_nodes(elem, 1);
+    EXPECT_EQ(l.status, c.status);
+    if (c.status == AIT_OK) {
+      ASSERT_EQ(l.nodes.size(), 4u);
+      int shared = 0;
+      for (const auto& [p, ecc] : node_places(l.nodes))
+        if (p.x == 0) {
+          ++shared;
+          EXPECT_FLOAT_EQ(ecc, c.f_offset) << p.y;
+        }
+      EXPECT_EQ(shared, 2);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
