@@ -10,6 +10,8 @@
 //
 // A peer that is not installed is reported as an error of its benchmark.
 #include <benchmark/benchmark.h>
+
+#include "bench_peer.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -91,60 +93,6 @@ void bm_generator(benchmark::State& state) {
       static_cast<double>(state.iterations()) * (n - 1) * (n - 1), benchmark::Counter::kIsRate);
 }
 
-bool installed(const char* prog) {
-  const char* path = std::getenv("PATH");
-  std::stringstream ss(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(ss, dir, ':'))
-    if (!dir.empty() && access((dir + "/" + prog).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// A private folder, emptied and removed at the end.
-struct Folder {
-  std::string path;
-  Folder() {
-    char tmpl[] = "/tmp/kalv_mapped_XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) path = tmpl;
-  }
-  ~Folder() {
-    if (path.empty()) return;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..") unlink((path + "/" + name).c_str());
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  }
-};
-
-// Runs args in dir (output to log); exit status, processor seconds.
-int run(const std::vector<std::string>& args, const std::string& dir, double* seconds) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  const std::string log = dir + "/log";
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  rusage ru{};
-  while (wait4(pid, &status, 0, &ru) < 0) {
-  }
-  *seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-             1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Quadrilaterals (element type 3) of a version-2 mesh file.
 long count_quads(const std::string& file) {
   std::ifstream in(file);
@@ -164,11 +112,11 @@ long count_quads(const std::string& file) {
 
 void bm_gmsh_surface(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  if (!installed("gmsh")) {
+  if (!kb::peer_installed("gmsh")) {
     state.SkipWithError("gmsh is not installed (scripts/install-deps.sh --bench installs it)");
     return;
   }
-  Folder dir;
+  kb::PeerDir dir("kalv_mapped");
   if (dir.path.empty()) {
     state.SkipWithError("no private folder");
     return;
@@ -185,7 +133,7 @@ void bm_gmsh_surface(benchmark::State& state) {
   long quads = 0;
   for (auto _ : state) {
     double s = 0;
-    if (run({"gmsh", "-2", "-format", "msh2", "-o", "face.msh", "face.geo"}, dir.path, &s) != 0) {
+    if (kb::peer_run({"gmsh", "-2", "-format", "msh2", "-o", "face.msh", "face.geo"}, dir.path, dir.path + "/log", &s) != 0) {
       state.SkipWithError("gmsh failed");
       return;
     }

@@ -13,6 +13,8 @@
 //
 // BENCH_MSH3D_MAX (default 1000000) caps the sizes run.
 #include <benchmark/benchmark.h>
+
+#include "bench_peer.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -205,63 +207,6 @@ const OursResult& ours(const Shape& s, int level) {
 
 // ---- Peers ----
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/msh3d_bench_XXXXXX";
-    if (mkdtemp(tmpl)) path = tmpl;
-  }
-  ~TempDir() {
-    if (path.empty()) return;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") unlink((path + "/" + n).c_str());
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  }
-};
-
-// Finds the program on PATH.
-bool installed(const char* prog) {
-  const char* path = std::getenv("PATH");
-  std::stringstream ss(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(ss, dir, ':'))
-    if (!dir.empty() && access((dir + "/" + prog).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// Runs argv in dir with its output into log; returns the exit status (-1
-// when it could not start), the program's processor time and the wall time.
-int spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& log,
-          double* seconds, double* wall) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  pid_t pid;
-  auto t0 = std::chrono::steady_clock::now();
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  rusage ru{};
-  while (wait4(pid, &status, 0, &ru) < 0) {
-  }
-  *wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  *seconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-             1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool read_tetgen(const std::string& base, Mesh& m) {
   std::ifstream nf(base + ".node"), ef(base + ".ele");
   if (!nf || !ef) return false;
@@ -428,7 +373,7 @@ void bm_ours(benchmark::State& state, const Shape& s, int level) {
 }
 
 void bm_tetgen(benchmark::State& state, const Shape& s, int level, bool at_our_volume) {
-  if (!installed("tetgen")) {
+  if (!kb::peer_installed("tetgen")) {
     state.SkipWithError("tetgen is not installed (make bench installs it)");
     return;
   }
@@ -445,10 +390,10 @@ void bm_tetgen(benchmark::State& state, const Shape& s, int level, bool at_our_v
     flags += buf;
   }
   flags += "V";
-  TempDir dir;
+  kb::PeerDir dir("msh3d_bench");
   write_smesh(b, dir.path + "/surf.smesh");
   double seconds = 0, wall = 0;
-  int rc = spawn({"tetgen", flags, "surf.smesh"}, dir.path, dir.path + "/log", &seconds, &wall);
+  int rc = kb::peer_run({"tetgen", flags, "surf.smesh"}, dir.path, dir.path + "/log", &seconds, &wall);
   Mesh m;
   if (rc != 0 || !read_tetgen(dir.path + "/surf.1", m)) {
     report(state, m, 0, 0, "tetgen failed");
@@ -458,15 +403,15 @@ void bm_tetgen(benchmark::State& state, const Shape& s, int level, bool at_our_v
 }
 
 void bm_gmsh(benchmark::State& state, const Shape& s, int level, int algo) {
-  if (!installed("gmsh")) {
+  if (!kb::peer_installed("gmsh")) {
     state.SkipWithError("gmsh is not installed (make bench installs it)");
     return;
   }
   kt::TetBoundary b = s.make(s.size[level]);
-  TempDir dir;
+  kb::PeerDir dir("msh3d_bench");
   write_stl_geo(b, dir.path, algo);
   double seconds = 0, wall = 0;
-  int rc = spawn({"gmsh", "surf.geo", "-3", "-nt", "1", "-format", "msh2", "-o", "out.msh"},
+  int rc = kb::peer_run({"gmsh", "surf.geo", "-3", "-nt", "1", "-format", "msh2", "-o", "out.msh"},
                  dir.path, dir.path + "/log", &seconds, &wall);
   Mesh m;
   if (rc != 0 || !read_msh2(dir.path + "/out.msh", m)) {

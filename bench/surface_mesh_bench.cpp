@@ -5,6 +5,8 @@
 // boundary points. Counters: elements, elements_per_s (processor time),
 // min_angle (degrees), inverted, area_error.
 #include <benchmark/benchmark.h>
+
+#include "bench_peer.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -95,65 +97,6 @@ void BM_HoledPlate(benchmark::State& state) {
 // ---------------------------------------------------------------------------
 // Gmsh beside it
 
-bool installed(const char* prog) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string p = path;
-  std::size_t start = 0;
-  while (start <= p.size()) {
-    std::size_t end = p.find(':', start);
-    if (end == std::string::npos) end = p.size();
-    std::string file = p.substr(start, end - start) + "/" + prog;
-    if (access(file.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-struct Folder {
-  std::string path;
-  Folder() {
-    char tmpl[] = "/tmp/kalv_surface_XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) path = tmpl;
-  }
-  ~Folder() {
-    if (path.empty()) return;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..") unlink((path + "/" + name).c_str());
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  }
-};
-
-// Runs args in dir (output to a log); exit status and processor seconds.
-int run(const std::vector<std::string>& args, const std::string& dir, double* seconds) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  const std::string log = dir + "/log";
-  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  rusage ru{};
-  while (wait4(pid, &status, 0, &ru) < 0) {
-  }
-  *seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-             1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void write_geo(const std::string& file, const kt::Region2d& region, bool quads) {
   std::ofstream geo(file);
   geo.precision(9);
@@ -234,11 +177,11 @@ void read_msh(const std::string& file, long* elems, double* min_angle, long* inv
 }
 
 void run_gmsh(benchmark::State& state, const kt::Region2d& region, bool quads) {
-  if (!installed("gmsh")) {
+  if (!kb::peer_installed("gmsh")) {
     state.SkipWithError("gmsh is not installed (scripts/install-deps.sh --bench installs it)");
     return;
   }
-  Folder dir;
+  kb::PeerDir dir("kalv_surface");
   if (dir.path.empty()) {
     state.SkipWithError("no private folder");
     return;
@@ -249,7 +192,7 @@ void run_gmsh(benchmark::State& state, const kt::Region2d& region, bool quads) {
   double min_angle = 180;
   for (auto _ : state) {
     double s = 0;
-    if (run({"gmsh", "-2", "-format", "msh2", "-o", "face.msh", "face.geo"}, dir.path, &s) != 0) {
+    if (kb::peer_run({"gmsh", "-2", "-format", "msh2", "-o", "face.msh", "face.geo"}, dir.path, dir.path + "/log", &s) != 0) {
       state.SkipWithError("gmsh failed");
       return;
     }
