@@ -59,7 +59,7 @@ struct ModelScope {
 
 // The crack face at the edge and the regions on its two sides: r_main the
 // region recorded for the face in the face-region list, r_other the region
-// on the face's other side (the same region for a crack inside one region).
+// inside its mate on the other side.
 struct EdgeRegions {
   Face* face = nullptr;
   Region* r_main = nullptr;
@@ -95,11 +95,14 @@ bool edge_regions(OdcObject crack, Edge* edge, EdgeRegions* out) {
     }
   }
   lstFREE(&list);
-  Region* r1 = nullptr;
-  Region* r2 = nullptr;
-  red_g_rf(out->face, &r1, &r2);
+  // The other side: the region inside the face's mate (a crack in one
+  // region has that region on both sides).
   out->r_other = out->r_main;
-  if (r1 && r2 && r1 != r2) out->r_other = r1 == out->r_main ? r2 : r1;
+  if (Face* mate = sas_GetMateFace(out->face)) {
+    Region* r = nullptr;
+    GetInsideRegion(mate, &r);
+    if (r) out->r_other = r;
+  }
   return true;
 }
 
