@@ -48,7 +48,7 @@ struct Elem {
   int flag;
 };
 
-int hold(const std::vector<Elem>& elems, float tol, const CrkJump& jump);
+int hold(const std::vector<Elem>& elems, float tol, const CrkElemJump& jump);
 
 }  // namespace
 
@@ -82,6 +82,10 @@ GeoPoint crk_main_normal(const CrkBlockCrack& c) {
 }
 
 int crk_fe_openings(const CrkBlockCrack& c, const CrkJump& jump) {
+  return crk_fe_openings(c, [&jump](GeoPoint p, const std::vector<GeoPoint>&) { return jump(p); });
+}
+
+int crk_fe_openings(const CrkBlockCrack& c, const CrkElemJump& jump) {
   if (!c.ok) return 0;
   redPushModel();
   red_setmodel(MSH_MODEL);
@@ -123,12 +127,12 @@ int crk_fe_grid_openings(GeoPoint origin, GeoPoint a, GeoPoint b, const std::vec
         e.flag = flag;
         elems.push_back(e);
       }
-  return hold(elems, 1e-3f, jump);
+  return hold(elems, 1e-3f, [&jump](GeoPoint p, const std::vector<GeoPoint>&) { return jump(p); });
 }
 
 namespace {
 
-int hold(const std::vector<Elem>& elems, float tol, const CrkJump& jump) {
+int hold(const std::vector<Elem>& elems, float tol, const CrkElemJump& jump) {
   elc_Init();
   int nn = 0;
   for (const Elem& e : elems) nn += static_cast<int>(e.pts.size());
@@ -154,7 +158,7 @@ int hold(const std::vector<Elem>& elems, float tol, const CrkJump& jump) {
       m->node_info[node].coords = Elc3DVect{p.x, p.y, p.z};
       m->node_resp[node].node_num = node + 1;
       m->node_resp[node].real_resp = 1;
-      const GeoPoint j = jump(p);
+      const GeoPoint j = jump(p, e.pts);
       m->node_resp[node].resp_value[0] = half * j.x;
       m->node_resp[node].resp_value[1] = half * j.y;
       m->node_resp[node].resp_value[2] = half * j.z;

@@ -16,6 +16,9 @@
 namespace kt {
 
 using CrkJump = std::function<GeoPoint(GeoPoint p)>;
+// A jump that depends on the element as well: node p of an element with
+// these corners (in order around it).
+using CrkElemJump = std::function<GeoPoint(GeoPoint p, const std::vector<GeoPoint>& corners)>;
 
 // The unit normal of the crack's main-side geometry faces (the e2 the
 // front bases take); zero when the crack has no face.
@@ -24,6 +27,7 @@ GeoPoint crk_main_normal(const CrkBlockCrack& c);
 // Builds the record, holds it as the finite-element results and makes the
 // analysis type finite element; the number of elements (0: none built).
 int crk_fe_openings(const CrkBlockCrack& c, const CrkJump& jump);
+int crk_fe_openings(const CrkBlockCrack& c, const CrkElemJump& jump);
 // The same for a plane crack face given as a rectangle: origin + s a + t b
 // for s in s_nodes and t in t_nodes (a, b unit and orthogonal), one
 // quadrilateral per cell on each side; cells whose centre keep refuses
