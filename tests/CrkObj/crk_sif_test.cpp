@@ -614,3 +614,24 @@ TEST_F(CrkSifFront, FrontPointsAndBases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extrapolating the ends needs three points: a front of fewer keeps its
+// values (the through crack's front is one mesh edge: one mesh point).
+TEST_F(CrkSifFront, ShortFrontKeepsItsEndsUnderExtrapolation) {
+  const kt::CrkBlockCrack c = kt::crk_through_block();
+  ASSERT_TRUE(c.ok);
+  iso_material();
+  OdcSendMsg(c.crack, "setMeshCdPoints");
+  crk_sif_test::rec(c.crack)->tolerance = 0.01f;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(compute(c.crack, options(1, 4, 2)), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Extrapolate SIFs at ends of crack front\n"), std::string::npos);
+  const SifResp& r = crk_sif_test::rec(c.crack)->sif_resp[0];
+  ASSERT_LT(r.n_sdv, 2);
+  for (int i = 0; i <= r.n_sdv; ++i) EXPECT_TRUE(std::isfinite(r.ki[i])) << i;
+}
+
+}  // namespace
