@@ -327,3 +327,6 @@ int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edg
 // The crack-geometry functions (faces from edge loops, fitted fronts
 // against the model, crack openings and size).
 #include "CrkObj/crk_geom.h"
+
+// Stress intensity factors along the fronts and their history.
+#include "CrkObj/crk_sif.h"
