@@ -1,0 +1,131 @@
+// The correlation point behind a front point: a step behind the point on
+// the crack face, moved onto the chain of mesh edges one element row behind
+// the front when the line through the step meets it, and the crack opening
+// there in the point's basis.
+#include <cmath>
+#include <vector>
+
+#include "CrkObj/crk_local.h"
+#include "Red/red_ops.h"
+
+namespace {
+
+GeoPoint add_scaled(const float* p, float s, const GeoPoint& d) {
+  return GeoPoint{p[0] + s * d.x, p[1] + s * d.y, p[2] + s * d.z};
+}
+
+float dot(const GeoPoint& a, const GeoPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Steps 1 and 2 of both searches: the crack face at the front point and a
+// trial point on the crack surface a step from it. false when either fails.
+bool trial_point(OdcObject crack, float* pt, Edge* edge, float* tol, float* step,
+                 _locbasis* basis, Face** face, GeoPoint* q) {
+  *face = nullptr;
+  if (!OdcSendMsg(crack, "getCrkFaceFromPt", OdcPtrArg(pt), OdcPtrArg(edge), OdcPtrArg(tol),
+                  OdcPtrArg(face)) ||
+      !*face)
+    return false;
+  GeoPoint ref{pt[0], pt[1], pt[2]};
+  const float want = *step;
+  *q = add_scaled(pt, want, basis->e1);
+  if (PtOnCrkSurface(crack, &ref, tol, step, face, q)) return true;
+  *q = add_scaled(pt, -want, basis->e1);
+  if (PtOnCrkSurface(crack, &ref, tol, step, face, q)) return true;
+  *step = want;
+  if (IntsctCrkSurf(crack, &ref, tol, step, face, basis, q)) return true;
+  *step = want;
+  *q = add_scaled(pt, -want, basis->e1);
+  if (PtOnAnyCrkSurface(crack, &ref, tol, step, face, basis, q)) {
+    *step = GeoDist(&ref, q);
+    return true;
+  }
+  return false;
+}
+
+// Steps 3.2 and 3.3: the basis turned so that the point lies behind the
+// front, and the opening there. Returns whether the basis was reversed.
+int read_opening(float* pt, Face* face, GeoPoint point, int* num_steps, float* step,
+                 GeoPoint* out_pts, LocPoint* out_disp, _locbasis* basis) {
+  GeoPoint s{point.x - pt[0], point.y - pt[1], point.z - pt[2]};
+  int reversed = 0;
+  if (dot(s, basis->e1) > 0.0f) {
+    basis->e1 = GeoPoint{-basis->e1.x, -basis->e1.y, -basis->e1.z};
+    basis->e3 = GeoPoint{-basis->e3.x, -basis->e3.y, -basis->e3.z};
+    reversed = 1;
+  }
+  float where[3] = {point.x, point.y, point.z};
+  if (Crk_GetPointCds(face, where, basis, out_disp)) {
+    *out_pts = GeoPoint{where[0], where[1], where[2]};
+    GeoPoint ref{pt[0], pt[1], pt[2]};
+    *step = GeoDist(&ref, out_pts);
+    *num_steps = 1;
+  } else {
+    *num_steps = 0;
+  }
+  return reversed;
+}
+
+}  // namespace
+
+int TakeStepOnFace(OdcObject crack, float* pt, Edge* edge, float* tol, int* num_steps,
+                   float* step, GeoPoint* out_pts, LocPoint* out_disp, LocBasis* basis) {
+  Face* face = nullptr;
+  GeoPoint q{};
+  *num_steps = 0;
+  if (!trial_point(crack, pt, edge, tol, step, basis, &face, &q)) return 0;
+  return read_opening(pt, face, q, num_steps, step, out_pts, out_disp, basis);
+}
+
+int IntersectMeshEdges(OdcObject crack, float* pt, Edge* edge, int n_chain, Edge** chain,
+                       float* tol, int* num_steps, float* step, GeoPoint* out_pts,
+                       LocPoint* out_disp, LocBasis* basis) {
+  Face* face = nullptr;
+  GeoPoint q{};
+  *num_steps = 0;
+  const float want = *step;
+  if (!OdcSendMsg(crack, "getCrkFaceFromPt", OdcPtrArg(pt), OdcPtrArg(edge), OdcPtrArg(tol),
+                  OdcPtrArg(&face)) ||
+      !face)
+    return 0;
+  if (trial_point(crack, pt, edge, tol, step, basis, &face, &q)) {
+    GeoPoint s{q.x - pt[0], q.y - pt[1], q.z - pt[2]};
+    const float len = std::sqrt(dot(s, s));
+    if (len > 0.0f) {
+      s = GeoPoint{s.x / len, s.y / len, s.z / len};
+      GeoPoint p0{pt[0], pt[1], pt[2]};
+      GeoPoint p1 = add_scaled(pt, 20.0f * *step, s);
+      GeoLine ray;
+      GeoGenLine(&p0, &p1, &ray);
+      std::vector<GeoPoint> hits;
+      hits.reserve(2);
+      for (int i = 0; i < n_chain; ++i) {
+        if (!chain[i]) continue;
+        Vertex* a = nullptr;
+        Vertex* b = nullptr;
+        red_g_ve(chain[i], &a, &b);
+        if (!a || !b) continue;
+        GeoPoint pa = crk_xyz(a), pb = crk_xyz(b);
+        GeoLine line;
+        GeoGenLine(&pb, &pa, &line);
+        GeoPoint hit{};
+        if (crk_lib_IntersectLines(&ray, &line, tol, &hit)) hits.push_back(hit);
+      }
+      if (!hits.empty()) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < hits.size(); ++i)
+          if (GeoDist(&p0, &hits[i]) < GeoDist(&p0, &hits[best])) best = i;
+        const int reversed =
+            read_opening(pt, face, hits[best], num_steps, step, out_pts, out_disp, basis);
+        if (*num_steps > 0) return reversed;
+        // The basis was turned for a point on the chain; the step below
+        // decides again.
+        if (reversed) {
+          basis->e1 = GeoPoint{-basis->e1.x, -basis->e1.y, -basis->e1.z};
+          basis->e3 = GeoPoint{-basis->e3.x, -basis->e3.y, -basis->e3.z};
+        }
+      }
+    }
+  }
+  *step = want;
+  return TakeStepOnFace(crack, pt, edge, tol, num_steps, step, out_pts, out_disp, basis);
+}
