@@ -59,7 +59,7 @@ struct ModelScope {
 
 // The crack face at the edge and the regions on its two sides: r_main the
 // region recorded for the face in the face-region list, r_other the region
-// on the face's other side (the same region for a crack inside one region).
+// behind its mate on the other side.
 struct EdgeRegions {
   Face* face = nullptr;
   Region* r_main = nullptr;
@@ -95,11 +95,23 @@ bool edge_regions(OdcObject crack, Edge* edge, EdgeRegions* out) {
     }
   }
   lstFREE(&list);
-  Region* r1 = nullptr;
-  Region* r2 = nullptr;
-  red_g_rf(out->face, &r1, &r2);
+  // The other side: a region of the face's mate that does not bound the
+  // face itself (a crack inside one region has the same two regions on
+  // both sides; one on an interface has the other material's region).
   out->r_other = out->r_main;
-  if (r1 && r2 && r1 != r2) out->r_other = r1 == out->r_main ? r2 : r1;
+  if (Face* mate = sas_GetMateFace(out->face)) {
+    Region* m1 = nullptr;
+    Region* m2 = nullptr;
+    Region* o1 = nullptr;
+    Region* o2 = nullptr;
+    red_g_rf(out->face, &m1, &m2);
+    red_g_rf(mate, &o1, &o2);
+    for (Region* r : {o1, o2})
+      if (r && r != m1 && r != m2) {
+        out->r_other = r;
+        break;
+      }
+  }
   return true;
 }
 

@@ -194,6 +194,7 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
   AllocSifResp(crack, f, nodes_placement ? m : m);
   SifResp& r = c->sif_resp[f];
   Chain chain(crack, f, 100);
+  if (crack_tolerance(crack) <= 0.0f) OdcSendMsg(crack, "setCrackTolerance");
   const float t = crack_tolerance(crack);
   float length = 0.0f;
   OdcSendMsg(crack, "crackFrontLength", OdcPtrArg(edge), OdcPtrArg(&length), 0);
@@ -225,6 +226,8 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
       const GeoPoint pa = crk_xyz(a), pb = crk_xyz(b);
       pt = GeoPoint{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
     }
+    // The sampling below may leave another level current.
+    red_setmodel(MSH_MODEL);
     Desc_type kind;
     auto* parent = static_cast<Edge*>(crk_geo_parent(EDGE, me, &kind));
     if (!parent || kind != EDGE) return 0;
