@@ -1,8 +1,7 @@
 #pragma once
 // The crack-growth dialogs: the growth models, the parameters of the three
-// extension laws, the fit of a new crack front, the front result file, and
-// the blocking message box with buttons; the growth-control record of the
-// automatic loops.
+// extension laws, the fit of a new crack front and the front result file;
+// the growth-control record of the automatic loops.
 //
 // Each dialog shows the record it is given and answers 1 for accept (the
 // record then holds the new values) or 0 for cancel (the record unchanged).
