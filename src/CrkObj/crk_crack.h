@@ -330,3 +330,6 @@ int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edg
 
 // Stress intensity factors along the fronts and their history.
 #include "CrkObj/crk_sif.h"
+
+// Growth directions and extensions, new-front fits and front result files.
+#include "CrkObj/crk_grow.h"

@@ -1,11 +1,15 @@
 // Checks of points, regions and new faces' edge lists.
 #include "Gbl/gbl_modchk.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Red/red_box.h"
 #include "Red/red_chk.h"
+#include "Red/red_ops.h"
 #include "Sas/sas.h"
 #include "Uik/uikglobal.h"
 
@@ -140,7 +144,7 @@ void gbl_face_regions(Face* f, Region* out[2]) {
 
 int gbl_chk_PtsInSameReg(int level, int n_pts, GeoPoint* pts, float* tol, Reg_pnt* reg_pts,
                          int* n_reg, int chk_face) {
-  if (n_pts <= 0) return 0;
+  if (n_pts <= 0 || !pts || !reg_pts || !tol) return 0;
   set_level(level);
   Region* fr = free_region();
   auto plain = [&](int s) {
@@ -156,6 +160,11 @@ int gbl_chk_PtsInSameReg(int level, int n_pts, GeoPoint* pts, float* tol, Reg_pn
     GeoPoint p = pts[s];
     return gbl_clstpt_face(level, tol, &p, out, 0) != 0;
   };
+  auto near_vertex = [&](int s) -> Vertex* {
+    GeoPoint p = pts[s];
+    VtxPnt vp{};
+    return gbl_clstpt_vertex(level, tol, &p, &vp, 0) ? vp.vertex : nullptr;
+  };
   auto containing = [&](int s) {
     set_level(level);
     float c[3] = {pts[s].x, pts[s].y, pts[s].z};
@@ -163,35 +172,84 @@ int gbl_chk_PtsInSameReg(int level, int n_pts, GeoPoint* pts, float* tol, Reg_pn
     red_chk_region(c, &r);
     return r;
   };
-  // Candidates of the first point: the regions on both sides of a face it
-  // lies on, else the region holding it.
+  auto contains = [&](Region* r, int s) {
+    return r && gbl_chk_cur_region(level, &pts[s], r) != 0;
+  };
+  auto vertex_regions = [&](Vertex* v) {
+    int n = 0;
+    red_g_nrv_new(v, &n);
+    std::vector<Region*> list(static_cast<size_t>(n > 0 ? n : 0));
+    if (n > 0) red_g_rvlist(v, list.data(), n);
+    return list;
+  };
+  // Candidates of the first point: the regions at a vertex or around an
+  // edge it lies on, the two regions of a face, else the region holding it.
   plain(0);
-  Region* cand[2] = {nullptr, nullptr};
+  std::vector<Region*> cand;
   Map_pnt mp{};
-  if (near_face(0, &mp)) {
-    reg_pts[0].pt = mp;
-    gbl_face_regions(mp.face, cand);
+  bool found_region = false;
+  if (Vertex* v = near_vertex(0)) {
+    cand = vertex_regions(v);
+    if (near_face(0, &mp)) reg_pts[0].pt = mp;
   } else {
-    cand[0] = containing(0);
-  }
-  if (!cand[0] && !cand[1]) return 0;
-  Region* start = nullptr;
-  for (Region* c : cand)
-    if (c && c != fr) {
-      start = c;
-      break;
+    GeoPoint p = pts[0];
+    EdgPnt ep{};
+    if (gbl_clstpt_edge(level, tol, &p, &ep, 0) && ep.edge) {
+      int n = 0;
+      red_g_nre(ep.edge, &n);
+      cand.assign(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+      if (n > 0) red_g_relist(ep.edge, cand.data(), n);
+      if (near_face(0, &mp)) reg_pts[0].pt = mp;
+    } else if (near_face(0, &mp)) {
+      reg_pts[0].pt = mp;
+      Region* two[2];
+      gbl_face_regions(mp.face, two);
+      for (Region* r : two)
+        if (r) cand.push_back(r);
+    } else if (Region* r = containing(0)) {
+      cand.push_back(r);
+      found_region = true;
     }
-  if (!start) start = cand[0] ? cand[0] : cand[1];
-  if (n_pts == 2) {
-    for (Region* c : cand) {
-      if (!c || c == fr) continue;
-      if (gbl_chk_cur_region(level, &pts[1], c)) {
-        reg_pts[0].reg = reg_pts[1].reg = c;
-        plain(1);
-        if (near_face(1, &mp)) reg_pts[1].pt = mp;
-        *n_reg = 1;
-        return 1;
+  }
+  set_level(level);
+  std::erase(cand, nullptr);
+  if (cand.empty()) return 0;
+  Region* start = nullptr;
+  if (found_region) {
+    start = cand[0];
+  } else {
+    for (Region* c : cand)
+      if (c != fr) {
+        start = c;
+        break;
       }
+    if (!start) start = fr;
+  }
+  auto is_cand = [&](Region* r) { return std::find(cand.begin(), cand.end(), r) != cand.end(); };
+  // Two points: the second may settle the region at once.
+  if (n_pts == 2) {
+    Region* both = nullptr;
+    if (Vertex* v = near_vertex(1)) {
+      const std::vector<Region*> at = vertex_regions(v);
+      for (Region* c : cand)
+        if (c != fr && std::find(at.begin(), at.end(), c) != at.end()) {
+          both = c;
+          break;
+        }
+    } else {
+      for (Region* c : cand)
+        if (contains(c, 1)) {
+          both = c;
+          break;
+        }
+    }
+    set_level(level);
+    if (both) {
+      reg_pts[0].reg = reg_pts[1].reg = both;
+      plain(1);
+      if (near_face(1, &mp)) reg_pts[1].pt = mp;
+      *n_reg = 1;
+      return 1;
     }
   }
   reg_pts[0].reg = start;
@@ -199,27 +257,47 @@ int gbl_chk_PtsInSameReg(int level, int n_pts, GeoPoint* pts, float* tol, Reg_pn
   for (int s = 1; s < n_pts; ++s) {
     plain(s);
     Region* prev = reg_pts[s - 1].reg;
-    if (prev && prev != fr && gbl_chk_cur_region(level, &pts[s], prev)) {
+    if (prev && prev != fr && contains(prev, s)) {
       reg_pts[s].reg = prev;
       if (chk_face && near_face(s, &mp)) reg_pts[s].pt = mp;
     } else {
       Region* r = containing(s);
-      if (r == fr || !r) {
-        if (near_face(s, &mp)) {
-          reg_pts[s].pt = mp;
-          Region* fregs[2];
-          gbl_face_regions(mp.face, fregs);
-          if (prev && (fregs[0] == prev || fregs[1] == prev)) r = prev;
-        }
+      if (r == fr && near_face(s, &mp)) {
+        reg_pts[s].pt = mp;
+        Region* two[2];
+        gbl_face_regions(mp.face, two);
+        if (prev && (two[0] == prev || two[1] == prev)) r = prev;
       }
       reg_pts[s].reg = r;
       if (s < n_pts - 1 && r != prev && r != fr) ++changes;
       if (s == n_pts - 1 && r != prev) reg_pts[s].reg = prev;
     }
+    if (s == 1 && reg_pts[0].reg != reg_pts[1].reg) {
+      bool changed = false;
+      if (reg_pts[0].reg && reg_pts[0].reg != fr) {
+        reg_pts[1].reg = reg_pts[0].reg;
+        changed = true;
+      } else if (is_cand(reg_pts[1].reg)) {
+        reg_pts[0].reg = reg_pts[1].reg;
+        changed = true;
+      }
+      if (changed && changes > 1) --changes;
+    }
+  }
+  // A front whose ends share a region: inner points left in the free
+  // region between two points of one region take it.
+  if (changes > 1 && reg_pts[0].reg == reg_pts[n_pts - 1].reg) {
+    for (int s = 1; s <= n_pts - 2; ++s) {
+      if (reg_pts[s].reg != fr) continue;
+      Region* prev = reg_pts[s - 1].reg;
+      if (prev == reg_pts[s + 1].reg || prev == reg_pts[(s + 2) % n_pts].reg) {
+        reg_pts[s].reg = prev;
+        if (changes > 1) --changes;
+      }
+    }
   }
   for (int s = 1; s < n_pts; ++s)
     if (reg_pts[s].reg == fr || !reg_pts[s].reg) reg_pts[s].reg = reg_pts[0].reg;
-  (void)changes;
   *n_reg = 1;
   return 1;
 }

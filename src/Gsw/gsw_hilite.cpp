@@ -1,6 +1,21 @@
 #include "Gsw/gsw_hilite.h"
 
+#include <vector>
+
+namespace {
+std::vector<float> last_pts;
+int last_count = 0;
+}  // namespace
+
 void gsw_hilite_edges(int count, Edge** edges) {
   (void)count;
   (void)edges;
 }
+
+void gsw_hilite_pts(int count, const float* pts) {
+  last_count = count > 0 && pts ? count : 0;
+  last_pts.assign(pts, pts + 3 * last_count);
+}
+
+int gsw_hilite_pts_count() { return last_count; }
+const float* gsw_hilite_pts_last() { return last_pts.data(); }
