@@ -116,6 +116,14 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   d.selected = 0;
 }
 
+// The shading record and the shared contexts go with the widget.
+void Destroy(Widget w) {
+  FacDiagramPart& d = D(w);
+  FacFree3DBorder(w, d.border);
+  XtReleaseGC(w, d.writing_GC);
+  XtReleaseGC(w, d.highlight_GC);
+}
+
 void Redisplay(Widget w, XEvent*, Region) {
   if (batch_run || !XtIsRealized(w)) return;
   FacDiagramPart& d = D(w);
@@ -221,7 +229,7 @@ FacDiagramClassRec facDiagramClassRec = {
     {
         (WidgetClass)&widgetClassRec, (String) "FacDiagram", sizeof(FacDiagramRec), nullptr,
         nullptr, False, Initialize, nullptr, XtInheritRealize, actions, XtNumber(actions),
-        resources, XtNumber(resources), NULLQUARK, True, True, True, False, nullptr, Resize,
+        resources, XtNumber(resources), NULLQUARK, True, True, True, False, Destroy, Resize,
         Redisplay, nullptr, nullptr, XtInheritSetValuesAlmost, nullptr, AcceptFocus, XtVersion,
         nullptr, translations, QueryGeometry, nullptr, nullptr,
     },
