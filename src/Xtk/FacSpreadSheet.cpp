@@ -485,8 +485,9 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   for (int i = 0; i < p.rows; ++i) MakeRowLabel(nw, i);
   for (int i = 0; i < p.rows; ++i)
     for (int j = 0; j < p.cols; ++j) MakeCell(nw, i, j);
-  Widget forms[] = {p.row_label_form, p.col_label_form, p.data_form};
-  XtManageChildren(forms, 3);
+  XtManageChild(p.row_label_form);
+  XtManageChild(p.col_label_form);
+  XtManageChild(p.data_form);
   XtManageChild(p.row_label_box);
   XtManageChild(p.col_label_box);
   XtManageChild(p.data_box);
