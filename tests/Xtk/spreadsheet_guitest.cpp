@@ -161,6 +161,23 @@ TEST(FacSpreadSheet, ReturnAndTabAtTheEnds) {
   Walk(inf, {4, 2, XK_Tab, 5, 1, 5});     // the first cell of a new row
 }
 
+TEST(FacSpreadSheet, MovingRightPastTheViewShowsTheTarget) {
+  kt::RemScope rem;
+  kt::pointer_to(toplevel, 2, 2);
+  Widget fs = MakeSheet(3, 4, 3, 2, true);
+  ASSERT_EQ(SP(fs).cols_shown, 2);
+  ASSERT_TRUE(XtIsManaged(SP(fs).horiz_scroll));
+  Walk(fs, {1, 2, XK_Tab, 1, 3, 3});
+  EXPECT_EQ(SP(fs).start_col, 2);  // column C is the last shown one
+  int r, c;
+  FacFBoxPosition(SP(fs).col_label_box, &r, &c);
+  EXPECT_EQ(c, 2);
+  Walk(fs, {1, 4, XK_Tab, 2, 1, 3});  // the next row, back to column A
+  EXPECT_EQ(SP(fs).start_col, 1);
+  Walk(fs, {2, 1, XK_Left, 1, 4, 3});  // the row above, its last column
+  EXPECT_EQ(SP(fs).start_col, 3);
+}
+
 struct Moves {
   int calls = 0;
   FacSpreadShtMoveCellRec last = {};
