@@ -2,7 +2,7 @@
 // and realized, then paged down from the first row to the last through its
 // vertical scroll bar, then destroyed. One pass is timed to the server's
 // answer (XSync). The time per row should stay about the same from 250 to
-// 4,000 rows.
+// 4,000 rows: items_per_second counts rows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,9 +50,6 @@ void BM_SpreadSheetCreateLayOutPageDown(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * rows);
-  state.counters["us_per_row"] = benchmark::Counter(
-      (double)rows * (double)state.iterations() * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpreadSheetCreateLayOutPageDown)
     ->Arg(250)
