@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
 
 #include "Utl/utl_mem.h"
@@ -37,4 +38,16 @@ char* FacStrDup(const char* text) {
 int FacTextWidth(XFontStruct* font, const char* text) {
   if (!font || !text) return 0;
   return XTextWidth(font, text, (int)std::strlen(text));
+}
+
+void FacTakeSize(Widget w, int width, int height) {
+  Dimension W = (Dimension)(width < 1 ? 1 : width), H = (Dimension)(height < 1 ? 1 : height);
+  if (w->core.width == W && w->core.height == H) return;
+  Dimension rw = 0, rh = 0;
+  XtGeometryResult r = XtMakeResizeRequest(w, W, H, &rw, &rh);
+  if (r == XtGeometryAlmost) r = XtMakeResizeRequest(w, rw, rh, nullptr, nullptr);
+  if (r != XtGeometryYes && !XtIsRealized(w)) {
+    w->core.width = W;
+    w->core.height = H;
+  }
 }

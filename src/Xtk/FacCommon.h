@@ -17,3 +17,8 @@ char* FacStrDup(const char* text);
 
 // Width in pixels of a text drawn with the font (0 without a font).
 int FacTextWidth(XFontStruct* font, const char* text);
+
+// A widget without a window takes a new size: asked of its parent (a
+// compromise is taken), else set directly, as parents that lay out their
+// children themselves refuse requests. Sizes below 1 count as 1.
+void FacTakeSize(Widget w, int width, int height);
