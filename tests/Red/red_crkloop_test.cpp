@@ -1,0 +1,230 @@
+// Surface-loop cracks on the top of the block: a ring of crack faces hung
+// from an open chain or a closed loop of surface edges, on all five
+// levels, and the refusals that leave the model as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Gas/gas.h"
+#include "Red/red_addcrk.h"
+#include "Red/red_chk.h"
+#include "Red/red_ops.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_msg.h"
+#include "red_geo_testing.h"
+#include "red_ops_reports.h"
+#include "red_write_db.h"
+#include "support/crack_models.h"
+#include "support/crack_models_loop.h"
+#include "support/red_check.h"
+#include "support/red_fixtures.h"
+
+namespace {
+
+Attr_ptr blk(Desc_type kind, void* x) {
+  return kind == FACE ? static_cast<Face*>(x)->a_ptr
+         : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
+                        : static_cast<Vertex*>(x)->a_ptr;
+}
+int code_of(Desc_type kind, void* x) {
+  return static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, blk(kind, x), 0, 0, 0));
+}
+void* mate_of(Desc_type kind, void* x) {
+  return reinterpret_cast<void*>(red_sas_msg(kind, 0, GET_CRK_MATE, blk(kind, x), 0, 0, 0));
+}
+int crknum(Desc_type kind, void* x) {
+  return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x)));
+}
+int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
+
+bool same_point(GeoPoint a, GeoPoint b) {
+  return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+}
+
+// The crack entities of one level, by code; every entity with a side has
+// a mate with the other side that points back.
+struct Census {
+  int main_faces = 0, other_faces = 0;
+  int mouth_edges = 0, mouth_twins = 0;      // 0x0102, 0x1002
+  int inner_edges = 0, inner_twins = 0;      // 0x0101, 0x1001
+  int front_edges = 0, front_vertices = 0;   // 3
+  int mouth_vertices = 0, mouth_vtwins = 0;  // 0x0102, 0x1002
+  int inner_vertices = 0, inner_vtwins = 0;  // 0x0101, 0x1001
+  int tips = 0;                              // category 4
+  std::string bad_mates;
+};
+
+template <class D>
+void check_mate(Desc_type kind, D* x, int code, Census& c) {
+  const int side = (code >> 8) & 0xff;
+  if (side != 0x01 && side != 0x10) return;
+  auto* m = static_cast<D*>(mate_of(kind, x));
+  const int want = (code & 0xff) | (side == 0x01 ? 0x1000 : 0x0100);
+  if (m == nullptr || mate_of(kind, m) != x || code_of(kind, m) != want)
+    c.bad_mates += " kind " + std::to_string(kind) + " code " + std::to_string(code);
+}
+
+Census census(int level) {
+  Census c;
+  for (Face* f : kt::red_level_faces(level)) {
+    const int w = code_of(FACE, f);
+    c.main_faces += w == 0x0101;
+    c.other_faces += w == 0x1001;
+    check_mate(FACE, f, w, c);
+  }
+  for (Edge* e : kt::red_level_edges(level)) {
+    const int w = code_of(EDGE, e);
+    c.mouth_edges += w == 0x0102;
+    c.mouth_twins += w == 0x1002;
+    c.inner_edges += w == 0x0101;
+    c.inner_twins += w == 0x1001;
+    c.front_edges += w == 3;
+    check_mate(EDGE, e, w, c);
+  }
+  for (Vertex* v : kt::red_level_vertices(level)) {
+    const int w = code_of(VERTEX, v);
+    c.front_vertices += w == 3;
+    c.mouth_vertices += w == 0x0102;
+    c.mouth_vtwins += w == 0x1002;
+    c.inner_vertices += w == 0x0101;
+    c.inner_vtwins += w == 0x1001;
+    c.tips += w != 0 && (w & 0xff) == 4;
+    if ((w & 0xff) != 4) check_mate(VERTEX, v, w, c);
+  }
+  return c;
+}
+
+// A chain of top edges through the points and one front point below each
+// chain vertex.
+struct LoopCase {
+  const char* name;
+  std::vector<GeoPoint> chain;  // a closed loop repeats its first point
+  std::vector<GeoPoint> front;  // one per chain vertex
+  bool diagonal = false;        // the top half cut by its diagonal first
+};
+
+const GeoPoint kA{0, 0, 1}, kB{0.5f, 0, 1}, kC{0.5f, 1, 1}, kD{0, 1, 1};
+
+class CrackLoop : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    gas_InitCRK();
+    crk_ = kt::crk_new_crack();
+    kt::crk_reset_freed();
+    ASSERT_TRUE(kt::crk_block().ok);
+    red_setmodel(GEO_MODEL);
+  }
+  void TearDown() override {
+    kt::crk_free_cracks();
+    GeoTest::TearDown();
+  }
+  // Nucleates the loop's crack; the chain's edges and vertices in chain
+  // order in e_ and v_.
+  int nucleate(const LoopCase& l, OdcObject obj = 0) {
+    e_ = kt::crk_edges_through(l.chain);
+    v_.assign(e_.size() + 1, nullptr);
+    std::vector<float> pts;
+    for (const GeoPoint& p : l.front) pts.insert(pts.end(), {p.x, p.y, p.z});
+    Intrp_pts front{static_cast<int>(l.front.size()) - 1, 0, pts.data()};
+    Vertex *vb = nullptr, *ve = nullptr;
+    const int r = red_ncl_surfloopcrk(obj != 0 ? obj : crk_, static_cast<int>(e_.size()), e_.data(),
+                                      v_.data(), &vb, &ve, &front);
+    vb_ = vb;
+    ve_ = ve;
+    return r;
+  }
+  OdcObject crk_ = 0;
+  std::vector<Edge*> e_;
+  std::vector<Vertex*> v_;
+  Vertex *vb_ = nullptr, *ve_ = nullptr;
+};
+
+const std::vector<LoopCase>& loops() {
+  static const std::vector<LoopCase> list = {
+      {"one edge", {kB, kC}, {{0.5f, 0.2f, 0.7f}, {0.5f, 0.8f, 0.7f}}},
+      {"two edges", {kA, kB, kC}, {{0.1f, 0.1f, 0.8f}, {0.4f, 0.1f, 0.8f}, {0.4f, 0.9f, 0.8f}}},
+      {"three edges",
+       {kA, kB, kC, kD},
+       {{0.1f, 0.1f, 0.8f}, {0.4f, 0.1f, 0.8f}, {0.4f, 0.9f, 0.8f}, {0.1f, 0.9f, 0.8f}}},
+      {"closed triangle",
+       {kA, kB, kC, kA},
+       {{0.15f, 0.05f, 0.8f}, {0.45f, 0.05f, 0.8f}, {0.45f, 0.85f, 0.8f}},
+       true},
+      {"closed square",
+       {kA, kB, kC, kD, kA},
+       {{0.1f, 0.1f, 0.8f}, {0.4f, 0.1f, 0.8f}, {0.4f, 0.9f, 0.8f}, {0.1f, 0.9f, 0.8f}}},
+  };
+  return list;
+}
+
+TEST_F(CrackLoop, RingOfFacesOnEveryLevel) {
+  for (const LoopCase& l : loops()) {
+    SCOPED_TRACE(l.name);
+    kt::geo_init();
+    kt::crk_free_cracks();
+    gas_InitCRK();
+    crk_ = kt::crk_new_crack();
+    ASSERT_TRUE(kt::crk_block().ok);
+    if (l.diagonal) {
+      ASSERT_TRUE(kt::crk_cut_top_diagonal());
+    }
+    const bool closed = same_point(l.chain.front(), l.chain.back());
+    const int n = static_cast<int>(l.chain.size()) - 1;
+    const std::vector<kt::RedCounts> before = kt::red_all_counts();
+    red_catch_reports();
+    ASSERT_EQ(nucleate(l), 1);
+    EXPECT_TRUE(red_reports().empty());
+    EXPECT_MODEL_SOUND();
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(k);
+      const kt::RedCounts now = kt::red_counts(k), was = before[static_cast<size_t>(k)];
+      EXPECT_EQ(now.faces, was.faces + 2 * n);
+      EXPECT_EQ(now.regions, was.regions);
+      EXPECT_EQ(euler(now), euler(was));
+      const Census c = census(k);
+      EXPECT_EQ(c.bad_mates, "");
+      EXPECT_EQ(c.main_faces, n);
+      EXPECT_EQ(c.other_faces, n);
+      // The chain edges keep the main side; their twins take the other.
+      EXPECT_EQ(c.mouth_edges, n);
+      EXPECT_EQ(c.mouth_twins, n);
+      // Side edges in two pieces at every opened chain vertex.
+      const int opened = closed ? n : n - 1;
+      EXPECT_EQ(c.inner_edges, opened);
+      EXPECT_EQ(c.inner_twins, opened);
+      EXPECT_EQ(c.mouth_vertices, opened);
+      EXPECT_EQ(c.mouth_vtwins, opened);
+      // A closed front of n edges; an open one also runs up to both tips.
+      EXPECT_EQ(c.front_edges, closed ? n : n + 2);
+      EXPECT_EQ(c.front_vertices, closed ? n : n + 1);
+      EXPECT_EQ(c.tips, closed ? 0 : 2);
+    }
+    red_setmodel(GEO_MODEL);
+    const int key = gas_GetCRKtag(crk_);
+    for (Face* f : kt::red_level_faces(0))
+      if (code_of(FACE, f) != 0) {
+        EXPECT_EQ(crknum(FACE, f), key);
+      }
+    for (Edge* e : kt::red_level_edges(0))
+      if (code_of(EDGE, e) != 0) {
+        EXPECT_EQ(crknum(EDGE, e), key);
+      }
+    // Every front vertex stands at one of the given front points.
+    for (Vertex* v : kt::red_level_vertices(0)) {
+      if (code_of(VERTEX, v) != 3) continue;
+      bool given = false;
+      for (const GeoPoint& p : l.front) given = given || same_point(kt::red_xyz(v), p);
+      EXPECT_TRUE(given);
+    }
+    if (!closed) {
+      EXPECT_EQ(code_of(VERTEX, vb_) & 0xff, 4);
+      EXPECT_EQ(code_of(VERTEX, ve_) & 0xff, 4);
+    }
+  }
+}
+
+}  // namespace
