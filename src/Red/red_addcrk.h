@@ -148,7 +148,9 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
 // A surface-loop crack along the n_crke GEO edges e_list (any order; put in
 // chain order, v_list, room for n_crke + 1, receiving the chain vertices
 // and *v_begin, *v_end its ends), frntpts holding one front point per
-// chain vertex in chain order. 1; 0 when the chain is refused (with its
-// own report) or the ring could not be made (ERR_ADD_LOOPCRK).
+// chain vertex in the order the chain check gives them (red_chk_crkedgeloop:
+// a closed loop runs from the first vertex of the first edge, along that
+// edge). 1; 0 when the chain is refused (with its own report) or the ring
+// could not be made (ERR_ADD_LOOPCRK).
 int red_ncl_surfloopcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_list,
                         Vertex** v_begin, Vertex** v_end, Intrp_pts* frntpts);

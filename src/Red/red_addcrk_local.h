@@ -139,6 +139,23 @@ inline void edge_on_face(Face* geo_face, Edge* geo_edge, const Map_pnt& from, co
   if (ip.points != nullptr) utl_free(ip.points);
 }
 
+// The same with the ends taken in the edge's own direction: from the
+// corner nearer its first vertex.
+inline void edge_on_face_along(Face* geo_face, Edge* geo_edge, const Map_pnt& c0, const Map_pnt& c1) {
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(geo_edge, &a, &b);
+  float xyz[3] = {0, 0, 0};
+  if (a != nullptr) send(VERTEX, 0, GET_XYZ, a->a_ptr, word(xyz));
+  auto dist = [&xyz](const Map_pnt& c) {
+    const float dx = c.x - xyz[0], dy = c.y - xyz[1], dz = c.z - xyz[2];
+    return dx * dx + dy * dy + dz * dz;
+  };
+  if (a != nullptr && dist(c1) < dist(c0))
+    edge_on_face(geo_face, geo_edge, c1, c0);
+  else
+    edge_on_face(geo_face, geo_edge, c0, c1);
+}
+
 inline void own_face(OdcObject crkobj, Face* f) {
   red_face_set_crack_obj(f, crkobj);
   if (Face* m = red_crk::mate(FACE, f)) red_face_set_crack_obj(m, crkobj);

@@ -124,7 +124,9 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, V
     if (!red_esplit(side[k], v_mate[k], &e_corner_mate[k], &v_frnt[k])) return 0;
   }
 
-  // The front across every crack face cuts off its mate face.
+  // The front across every crack face cuts off its mate face. An open
+  // chain's front starts at its first tip; from its second face on, the
+  // last front edge is made from the far tip back.
   std::vector<Face*> mate(static_cast<size_t>(n), nullptr);
   for (int i = 0; i < n; ++i) {
     const int j = next(i);
@@ -135,7 +137,9 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, V
     Edge* wb = tip_b ? twin[n - 1] : side[j];
     Face* nf = nullptr;
     Loop* nl = nullptr;
-    if (!red_mm_e(a, wa, CCW, b, wb, CW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl)) return 0;
+    const int made = tip_b && n > 1 ? red_mm_e(b, wb, CW, a, wa, CCW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl)
+                                    : red_mm_e(a, wa, CCW, b, wb, CW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl);
+    if (!made) return 0;
     mate[i] = has_edge(nf, e_crk[i]) ? face[i] : nf;
     face[i] = mate[i] == nf ? face[i] : nf;
   }
@@ -270,6 +274,7 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
   select(0);
 
   // Level blocks and links.
+  std::vector<Edge*> other_piece(static_cast<size_t>(nv), nullptr);  // SRG
   auto corner = [&](int i, int k) { return coords[static_cast<size_t>(k * n + i)]; };
   for (int i = 0; i < n; ++i) {
     Face* f[5] = {ff[0][i], ff[1][i], ff[2][i], ff[3][i], ff[4][i]};
@@ -285,11 +290,10 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
     for (int k = 0; k < 5; ++k) t[k] = crk::mate(EDGE, le[k][i]);
     link_chain(EDGE, t);
 
-    // The front edge runs along the face from its fourth corner to its
-    // third, the edge's own direction.
+    // The front edge runs along the face between its fourth and third
+    // corners.
     Edge* fr[5] = {fe[0][i], fe[1][i], fe[2][i], fe[3][i], fe[4][i]};
-    const bool reversed = !closed && n > 1 && i == n - 1;
-    edge_on_face(f[0], fr[0], corner(i, reversed ? 2 : 3), corner(i, reversed ? 3 : 2));
+    edge_on_face_along(f[0], fr[0], corner(i, 3), corner(i, 2));
     new_edge_chain(fr);
   }
   for (int k = 0; k < nv; ++k) {
@@ -298,19 +302,19 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
     const int i = k < n ? k : n - 1;
     Edge* s[5] = {cm[0][k], cm[1][k], cm[2][k], cm[3][k], cm[4][k]};
     if (k < n)
-      edge_on_face(ff[0][i], s[0], corner(i, 0), corner(i, 3));
+      edge_on_face_along(ff[0][i], s[0], corner(i, 0), corner(i, 3));
     else
-      edge_on_face(ff[0][i], s[0], corner(i, n == 1 ? 2 : 1), corner(i, n == 1 ? 1 : 2));
+      edge_on_face_along(ff[0][i], s[0], corner(i, 1), corner(i, 2));
     new_edge_chain(s);
+    // The other piece of the side edge, from the front vertex to the chain
+    // vertex, is a new edge of its own.
     if (crk::mate(EDGE, s[0]) != nullptr) {
-      // The other piece of the side edge: its blocks and geometry from the
-      // main piece on every level, then its links.
-      void* o[5] = {};
-      for (int l = 0; l < 5; ++l) {
-        o[l] = crk::mate(EDGE, s[l]);
-        if (o[l] != nullptr) crk::msg(EDGE, s[l], SET_CRK_MATE, word(o[l]));
-      }
-      if (o[1] != nullptr && o[2] != nullptr && o[3] != nullptr && o[4] != nullptr) link_chain(EDGE, o);
+      Edge* o[5];
+      for (int l = 0; l < 5; ++l) o[l] = crk::mate(EDGE, s[l]);
+      if (o[1] == nullptr || o[2] == nullptr || o[3] == nullptr || o[4] == nullptr) return 0;
+      edge_on_face_along(ff[0][i], o[0], corner(i, 0), corner(i, 3));
+      new_edge_chain(o);
+      other_piece[static_cast<size_t>(k)] = o[2];
     }
     Vertex* v[5] = {fv[0][k], fv[1][k], fv[2][k], fv[3][k], fv[4][k]};
     new_vertex_chain(v);
@@ -325,7 +329,10 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
     resubdivide(le[2][i]);
     resubdivide(fe[2][i]);
   }
-  for (int k = 0; k < nv; ++k) resubdivide(cm[2][k]);
+  for (int k = 0; k < nv; ++k) {
+    resubdivide(cm[2][k]);
+    resubdivide(other_piece[static_cast<size_t>(k)]);
+  }
 
   absorb(old_obj, crkobj);
   select(0);

@@ -12,7 +12,9 @@
 #include "Red/red_addcrk.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
+#include "Red/red_supcrk.h"
 #include "Red/red_upkeep.h"
+#include "Sas/sas.h"
 #include "Sas/sas_msg.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
@@ -102,9 +104,17 @@ Census census(int level) {
 struct LoopCase {
   const char* name;
   std::vector<GeoPoint> chain;  // a closed loop repeats its first point
-  std::vector<GeoPoint> front;  // one per chain vertex
+  std::vector<GeoPoint> front;  // one per chain point (not the repeated one)
   bool diagonal = false;        // the top half cut by its diagonal first
 };
+
+// The front point given for a chain vertex at q.
+GeoPoint front_of(const LoopCase& l, GeoPoint q) {
+  for (size_t k = 0; k < l.front.size(); ++k)
+    if (same_point(l.chain[k], q)) return l.front[k];
+  ADD_FAILURE() << "no front point for a chain vertex";
+  return q;
+}
 
 const GeoPoint kA{0, 0, 1}, kB{0.5f, 0, 1}, kC{0.5f, 1, 1}, kD{0, 1, 1};
 
@@ -122,17 +132,29 @@ class CrackLoop : public GeoTest {
     kt::crk_free_cracks();
     GeoTest::TearDown();
   }
-  // Nucleates the loop's crack; the chain's edges and vertices in chain
-  // order in e_ and v_.
+  // Nucleates the loop's crack, its front points listed in the order the
+  // chain check puts the chain vertices; the chain's edges and vertices in
+  // chain order in e_ and v_.
   int nucleate(const LoopCase& l, OdcObject obj = 0) {
     e_ = kt::crk_edges_through(l.chain);
-    v_.assign(e_.size() + 1, nullptr);
-    std::vector<float> pts;
-    for (const GeoPoint& p : l.front) pts.insert(pts.end(), {p.x, p.y, p.z});
-    Intrp_pts front{static_cast<int>(l.front.size()) - 1, 0, pts.data()};
+    const int n = static_cast<int>(e_.size());
+    std::vector<Edge*> probe = e_;
+    std::vector<Vertex*> order(e_.size() + 1, nullptr);
     Vertex *vb = nullptr, *ve = nullptr;
-    const int r = red_ncl_surfloopcrk(obj != 0 ? obj : crk_, static_cast<int>(e_.size()), e_.data(),
-                                      v_.data(), &vb, &ve, &front);
+    int state = 0;
+    red_setmodel(GEO_MODEL);
+    std::vector<float> pts;
+    if (red_chk_crkedgeloop(n, probe.data(), order.data(), &vb, &ve, &state) == 1) {
+      for (int k = 0; k < (state == 2 ? n : n + 1); ++k) {
+        const GeoPoint f = front_of(l, kt::red_xyz(order[static_cast<size_t>(k)]));
+        pts.insert(pts.end(), {f.x, f.y, f.z});
+      }
+    } else {
+      pts.assign(3 * (e_.size() + 1), 0.5f);
+    }
+    Intrp_pts front{static_cast<int>(pts.size() / 3) - 1, 0, pts.data()};
+    v_.assign(e_.size() + 1, nullptr);
+    const int r = red_ncl_surfloopcrk(obj != 0 ? obj : crk_, n, e_.data(), v_.data(), &vb, &ve, &front);
     vb_ = vb;
     ve_ = ve;
     return r;
@@ -213,12 +235,30 @@ TEST_F(CrackLoop, RingOfFacesOnEveryLevel) {
       if (code_of(EDGE, e) != 0) {
         EXPECT_EQ(crknum(EDGE, e), key);
       }
-    // Every front vertex stands at one of the given front points.
-    for (Vertex* v : kt::red_level_vertices(0)) {
-      if (code_of(VERTEX, v) != 3) continue;
-      bool given = false;
-      for (const GeoPoint& p : l.front) given = given || same_point(kt::red_xyz(v), p);
-      EXPECT_TRUE(given);
+    // Each crack face from its first vertex: two chain vertices, then the
+    // front points given for them in reverse.
+    for (Face* f : kt::red_level_faces(0)) {
+      if (code_of(FACE, f) != 0x0101) continue;
+      const std::vector<Vertex*> vs = kt::red_loop_vertices(f);
+      ASSERT_EQ(vs.size(), 4u);
+      const GeoPoint p0 = kt::red_xyz(vs[0]), p1 = kt::red_xyz(vs[1]);
+      EXPECT_TRUE(same_point(kt::red_xyz(vs[2]), front_of(l, p1)));
+      EXPECT_TRUE(same_point(kt::red_xyz(vs[3]), front_of(l, p0)));
+      // The mate face has the same corners, from the chain vertex's twin.
+      const std::vector<Vertex*> ms = kt::red_loop_vertices(static_cast<Face*>(mate_of(FACE, f)));
+      ASSERT_EQ(ms.size(), 4u);
+      EXPECT_TRUE(same_point(kt::red_xyz(ms[0]), p0));
+    }
+    // The curves of the new edges run the edges' own way.
+    for (Edge* e : kt::red_level_edges(0)) {
+      auto* d = reinterpret_cast<Egeomdesc_attr*>(red_sas_msg(EDGE, 0, GET_E_GEOMDESC, e->a_ptr, 0, 0, 0));
+      if (code_of(EDGE, e) == 0 || d == nullptr || d->data == nullptr) continue;
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      const GeoPoint pa = kt::red_xyz(a), c0 = d->data->coords[0], c1 = d->data->coords[d->data->n];
+      const float to_start = std::fabs(pa.x - c0.x) + std::fabs(pa.y - c0.y) + std::fabs(pa.z - c0.z);
+      const float to_end = std::fabs(pa.x - c1.x) + std::fabs(pa.y - c1.y) + std::fabs(pa.z - c1.z);
+      EXPECT_LT(to_start, to_end) << "edge code " << code_of(EDGE, e);
     }
     if (!closed) {
       EXPECT_EQ(code_of(VERTEX, vb_) & 0xff, 4);
