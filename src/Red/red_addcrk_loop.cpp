@@ -163,9 +163,17 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, V
     crk::set_word(VERTEX, v_crk[k], base | crk::kOtherByte);
     mate_pair(VERTEX, v_mate[k], v_crk[k]);
   }
+  // The tips of an open chain; a tip on the front of an adjacent crack that
+  // the chain continues stays inside the joined front.
   if (!closed) {
-    crk::set_category(VERTEX, v_crk[0], kMixedBdry);
-    crk::set_category(VERTEX, v_crk[n], kMixedBdry);
+    const int ends[2] = {0, n};
+    const int end_edges[2] = {0, n - 1};
+    for (int t = 0; t < 2; ++t) {
+      if (e_was_front[end_edges[t]])
+        crk::set_word(VERTEX, v_crk[ends[t]], kFrntBdry);
+      else
+        crk::set_category(VERTEX, v_crk[ends[t]], kMixedBdry);
+    }
   }
   for (int k = 0; k < nv; ++k) {
     set_xyz(v_frnt[k], coords[k < n ? 3 * n + k : 3 * n - 1]);

@@ -268,3 +268,127 @@ TEST_F(CrackLoop, RingOfFacesOnEveryLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string chain_report(const char* mnemonic, const char* text) {
+  return red_info_report("RED", mnemonic, text, nullptr);
+}
+
+TEST_F(CrackLoop, RefusedChainsLeaveTheModelAsItWas) {
+  const GeoPoint kE{1, 0, 1};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<GeoPoint>> runs;  // runs of edges, listed in turn
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"three edges at one vertex", {{kA, kB, kC}, {kB, kE}},
+       chain_report("CROSS_CRKE_CHAIN", "red_chk : The sequence of edges is crossing itself.")},
+      {"two separate edges", {{kA, kB}, {kC, kD}},
+       chain_report("DISCONT_CRKE_CHAIN", "red_chk : The sequence of edges is discontinous.")},
+  };
+  const std::string was = write_db(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Edge*> edges;
+    for (const auto& run : c.runs)
+      for (Edge* e : kt::crk_edges_through(run)) edges.push_back(e);
+    std::vector<Vertex*> verts(edges.size() + 1, nullptr);
+    std::vector<float> pts(3 * verts.size(), 0.5f);
+    Intrp_pts front{static_cast<int>(verts.size()) - 1, 0, pts.data()};
+    Vertex *vb = nullptr, *ve = nullptr;
+    red_catch_reports();
+    EXPECT_EQ(red_ncl_surfloopcrk(crk_, static_cast<int>(edges.size()), edges.data(), verts.data(), &vb, &ve,
+                                  &front),
+              0);
+    ASSERT_EQ(red_reports().size(), 1u);
+    EXPECT_EQ(red_reports()[0], c.text);
+    EXPECT_EQ(write_db(0), was);
+  }
+}
+
+TEST_F(CrackLoop, ChainAlongACrackMouthIsRefused) {
+  const LoopCase one = loops()[0];
+  ASSERT_EQ(nucleate(one), 1);
+  const std::string was = write_db(0);
+  OdcObject other = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
+  kt::crk_reset_freed();
+  red_catch_reports();
+  EXPECT_EQ(nucleate(one, other), 0);
+  ASSERT_EQ(red_reports().size(), 1u);
+  EXPECT_EQ(red_reports()[0], red_info_report("RED", "ERR_ADD_LOOPCRK", "red_ncl_surfloopcrk: could not nucleate\n",
+                                              " surface-loop crack."));
+  EXPECT_EQ(write_db(0), was);
+  EXPECT_EQ(kt::crk_freed(), 0);
+  EXPECT_MODEL_SOUND();
+}
+
+// A ring hung from the front of an interior square crack at x = 0.25 grows
+// it outwards: the old crack is absorbed, its front edges and vertices on
+// the chain become inner pairs, and an open chain's ends stay on the front.
+TEST_F(CrackLoop, ExtendingACrackAlongItsFront) {
+  const std::vector<GeoPoint> sq = {
+      {0.25f, 0.3f, 0.3f}, {0.25f, 0.7f, 0.3f}, {0.25f, 0.7f, 0.7f}, {0.25f, 0.3f, 0.7f}};
+  const std::vector<GeoPoint> out = {
+      {0.25f, 0.2f, 0.2f}, {0.25f, 0.8f, 0.2f}, {0.25f, 0.8f, 0.8f}, {0.25f, 0.2f, 0.8f}};
+  struct Case {
+    LoopCase ring;
+    int faces, inner_edges, inner_vertices, front_edges, front_vertices;
+  };
+  const std::vector<Case> cases = {
+      // 1 + 4 faces; 4 chain edges and 4 side edges inside; the outer front.
+      {{"whole front", {sq[0], sq[1], sq[2], sq[3], sq[0]}, out}, 5, 8, 4, 4, 4},
+      // 1 + 2 faces; 2 chain edges and 1 side edge inside; the front runs
+      // along the old front's other two edges, through both chain ends.
+      {{"two front edges", {sq[0], sq[1], sq[2]}, {out[0], out[1], out[2]}}, 3, 3, 1, 6, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ring.name);
+    kt::geo_init();
+    kt::crk_free_cracks();
+    gas_InitCRK();
+    crk_ = kt::crk_new_crack();
+    ASSERT_TRUE(kt::crk_block().ok);
+    std::vector<GeoPoint> corners = sq;
+    Tplgy_pts vts{4, &corners[0].x};
+    Intrp_pts net{3, 0, &corners[0].x};
+    ASSERT_EQ(red_a_crk(crk_, 1e-4, PLAN_FACE, &vts, &net), 1);
+    const std::vector<kt::RedCounts> before = kt::red_all_counts();
+    OdcObject grown = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_2");
+    kt::crk_reset_freed();
+    red_catch_reports();
+    ASSERT_EQ(nucleate(c.ring, grown), 1);
+    EXPECT_TRUE(red_reports().empty());
+    EXPECT_MODEL_SOUND();
+    EXPECT_EQ(kt::crk_freed(), 1);
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(euler(kt::red_counts(k)), euler(before[static_cast<size_t>(k)]));
+      const Census s = census(k);
+      EXPECT_EQ(s.bad_mates, "");
+      EXPECT_EQ(s.main_faces, c.faces);
+      EXPECT_EQ(s.other_faces, c.faces);
+      EXPECT_EQ(s.mouth_edges + s.mouth_twins + s.mouth_vertices + s.mouth_vtwins, 0);
+      EXPECT_EQ(s.inner_edges, c.inner_edges);
+      EXPECT_EQ(s.inner_twins, c.inner_edges);
+      EXPECT_EQ(s.inner_vertices, c.inner_vertices);
+      EXPECT_EQ(s.inner_vtwins, c.inner_vertices);
+      EXPECT_EQ(s.front_edges, c.front_edges);
+      EXPECT_EQ(s.front_vertices, c.front_vertices);
+      EXPECT_EQ(s.tips, 0);
+    }
+    red_setmodel(GEO_MODEL);
+    const int key = gas_GetCRKtag(grown);
+    for (Face* f : kt::red_level_faces(0))
+      if (code_of(FACE, f) != 0) {
+        EXPECT_EQ(crknum(FACE, f), key);
+      }
+    for (Edge* e : kt::red_level_edges(0))
+      if (code_of(EDGE, e) != 0) {
+        EXPECT_EQ(crknum(EDGE, e), key);
+      }
+  }
+}
+
+}  // namespace
