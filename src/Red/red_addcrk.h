@@ -115,3 +115,42 @@ int red_ncl_intrpennycrk(OdcObject crkobj, double tol, float* pennyctr, float* p
 // torn stays torn). GEO current after.
 int red_ncl_shellcrk(OdcObject crk_obj, int n_edges, Edge** e_list, int n_faces, Face** f_list,
                      Vertex* v_begin, Vertex* v_end, OdcBool* is_tip0, OdcBool* is_tip1);
+
+// ---------------------------------------------------------------------------
+// Surface-loop cracks: one four-sided crack face per edge of a chain of
+// surface edges, the faces joined along side edges, the front parallel to
+// the chain.
+
+// Per level, on the current model: opens the chain e_crk (n_crke edges;
+// v_crk its vertices in order, n_crke + 1 for an open chain, loop_state 1,
+// n_crke for a closed loop, loop_state 2; chain edge i runs from v_crk[i]
+// to the next) into crack face i per edge, coords[k * n_crke + i] being
+// corner k of face i (corners 0 and 1 on the chain, 2 and 3 on the front).
+// Receives per edge the main-side face f_crk[i] and its front edge
+// e_frnt[i]; the front vertices v_frnt (n_crke, or n_crke + 1 for an open
+// chain); the twin v_mate[i] of every chain vertex that opens (all of a
+// loop, the inner ones of a chain, null at the tips); and e_corner_mate[i],
+// the main-side piece of the side edge at chain vertex i (for an open chain
+// entries 0 and n_crke are the front pieces at the tips). v_begin and v_end
+// are not used. 1, or 0 when a step fails (what was made stays).
+int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, Vertex* v_begin,
+                     Vertex* v_end, Map_pnt* coords, Edge** e_frnt, Vertex** v_frnt, Face** f_crk,
+                     Edge** e_corner_mate, Vertex** v_mate);
+// The ring of surface-loop crack faces on all five levels along the GEO
+// chain e_geo (v_geo its vertices as for red_a_genloopcrk; state 1 open, 2
+// closed), face i with the B-spline surface face_pts[i] over the corners
+// face_vts[i], owned by crkobj. An adjacent crack whose front the chain
+// continues is absorbed once the ring stands on every level. 1; 0 for a
+// chain edge already on a crack surface, mouth or branch; or the failing
+// step's status.
+int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Vertex* vtip0_geo,
+                  Vertex* vtip1_geo, Tplgy_pts* face_vts, Intrp_pts* face_pts, int state);
+// A surface-loop crack along the n_crke GEO edges e_list (any order; put in
+// chain order, v_list, room for n_crke + 1, receiving the chain vertices
+// and *v_begin, *v_end its ends), frntpts holding one front point per
+// chain vertex in the order the chain check gives them (red_chk_crkedgeloop:
+// a closed loop runs from the first vertex of the first edge, along that
+// edge). 1; 0 when the chain is refused (with its own report) or the ring
+// could not be made (ERR_ADD_LOOPCRK).
+int red_ncl_surfloopcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_list,
+                        Vertex** v_begin, Vertex** v_end, Intrp_pts* frntpts);

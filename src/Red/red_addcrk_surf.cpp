@@ -6,6 +6,7 @@
 
 #include "Err/err.h"
 #include "Red/red_addcrk.h"
+#include "Red/red_addcrk_local.h"
 #include "Red/red_box.h"
 #include "Red/red_chk.h"
 #include "Red/red_editops.h"
@@ -33,122 +34,7 @@ int no_edge_crack_obj(Edge*, OdcObject* obj) {
 
 int (*red_edge_crack_obj)(Edge* e, OdcObject* obj) = no_edge_crack_obj;
 
-namespace {
-
-constexpr int kSurf = 1, kOpenBdry = 2, kFrntBdry = 3, kBranch = 4, kMixedBdry = 4;
-
-void raise(const char* mnemonic) { err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM); }
-
-template <class T>
-intptr_t word(T* p) {
-  return reinterpret_cast<intptr_t>(p);
-}
-
-intptr_t send(Desc_type kind, int level, int message, Attr_ptr a, intptr_t a2 = 0,
-              intptr_t a3 = 0, intptr_t a4 = 0) {
-  return a != nullptr ? red_sas_msg(kind, level, message, a, a2, a3, a4) : 0;
-}
-
-Attr_ptr block_of(Desc_type kind, void* x) { return crk::block(kind, x); }
-
-void select(int k) { red_setmodel(static_cast<M_sub_type>(GEO_MODEL + k)); }
-
-void set_xyz(Vertex* v, const Map_pnt& p) {
-  float xyz[3] = {p.x, p.y, p.z};
-  send(VERTEX, 0, SET_XYZ, v->a_ptr, word(xyz));
-}
-
-void store_face_box(Face* f) {
-  float box[4];
-  red_chk_parbndbox(f, box);
-  send(FACE, 0, SET_FACE_BOX, f->a_ptr, word(box));
-}
-
-Vertex* other_end(Edge* e, Vertex* v) {
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(e, &a, &b);
-  return a == v ? b : a;
-}
-
-// Main side first: the mate gets the main entity's level block where it
-// has none.
-template <class D>
-void mate_pair(Desc_type k, D* main_side, D* other_side) {
-  crk::msg(k, main_side, SET_CRK_MATE, word(other_side));
-  crk::msg(k, other_side, SET_CRK_MATE, word(main_side));
-}
-
-constexpr int kSetDown[4] = {SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
-
-// Links one entity per level down and up (the typed up links of edges and
-// vertices, the plain and typed ones of faces).
-void link_chain(Desc_type kind, void* const ents[5]) {
-  for (int k = 0; k < 4; ++k) send(kind, GEO_MODEL + k, kSetDown[k], block_of(kind, ents[k]), word(ents[k + 1]));
-  send(kind, SDM_MODEL, SET_D_UPPTR, block_of(kind, ents[1]), kind, word(ents[0]));
-  if (kind == FACE) {
-    send(kind, SRG_MODEL, SET_S_D_PTR, block_of(kind, ents[2]), word(ents[1]));
-    send(kind, SDV_MODEL, SET_V_S_PTR, block_of(kind, ents[3]), word(ents[2]));
-  } else {
-    send(kind, SRG_MODEL, SET_S_UPPTR, block_of(kind, ents[2]), kind, word(ents[1]));
-    if (kind == VERTEX)
-      send(kind, SDV_MODEL, SET_V_UPPTR, block_of(kind, ents[3]), kind, word(ents[2]));
-    else
-      send(kind, SDV_MODEL, SET_V_S_PTR, block_of(kind, ents[3]), word(ents[2]));
-  }
-  send(kind, MSH_MODEL, SET_M_UPPTR, block_of(kind, ents[4]), kind, word(ents[3]));
-}
-
-// Level blocks of a new entity on every level (faces and edges with the
-// GEO entity's geometry copied where the levels carry it), then links.
-void new_face_chain(Face* const f[5]) {
-  for (int k = 1; k < 5; ++k) send(FACE, 0, CPY_F_GEOTYPE, f[k]->a_ptr, word(f[0]->a_ptr));
-  for (int k = 0; k < 5; ++k) send(FACE, 0, MAKE_GEO_FACE + k, f[k]->a_ptr);
-  void* ents[5] = {f[0], f[1], f[2], f[3], f[4]};
-  link_chain(FACE, ents);
-}
-void new_edge_chain(Edge* const e[5]) {
-  for (int k = 0; k < 5; ++k) {
-    if (k == 1 || k == 2) send(EDGE, 0, CPY_E_GEOTYPE, e[k]->a_ptr, word(e[k - 1]->a_ptr));
-    send(EDGE, 0, MAKE_GEO_EDGE + k, e[k]->a_ptr);
-  }
-  void* ents[5] = {e[0], e[1], e[2], e[3], e[4]};
-  link_chain(EDGE, ents);
-}
-void new_vertex_chain(Vertex* const v[5]) {
-  for (int k = 0; k < 5; ++k) send(VERTEX, 0, MAKE_GEO_VERTEX + k, v[k]->a_ptr);
-  void* ents[5] = {v[0], v[1], v[2], v[3], v[4]};
-  link_chain(VERTEX, ents);
-}
-
-// The child of a GEO edge or vertex on each level below.
-template <class D>
-void children(Desc_type kind, D* geo, D* out[5]) {
-  out[0] = geo;
-  for (int k = 1; k < 5; ++k)
-    out[k] = out[k - 1] != nullptr ? static_cast<D*>(red_child_of(kind, out[k - 1], GEO_MODEL + k - 1))
-                                   : nullptr;
-}
-
-void own_face(OdcObject crkobj, Face* f) {
-  red_face_set_crack_obj(f, crkobj);
-  if (Face* m = crk::mate(FACE, f)) red_face_set_crack_obj(m, crkobj);
-}
-void own_edge(OdcObject crkobj, Edge* e) {
-  red_edge_set_crack_obj(e, crkobj);
-  if (Edge* m = crk::mate(EDGE, e)) red_edge_set_crack_obj(m, crkobj);
-}
-
-// Re-subdivides an SRG edge into its least number of SDV segments.
-void resubdivide(Edge* srg_edge) {
-  if (srg_edge == nullptr) return;
-  int n = 1;
-  if (red_edge_minsubdv(srg_edge, &n) != 1 || n < 1) n = 1;
-  float ratio = 1.0f;
-  select(2);
-  red_sdv_ve(srg_edge, n, &ratio, 1);
-}
-
-}  // namespace
+using namespace red_addcrk;
 
 int red_a_gensurfcrk(int n_crke, int n_frne, Edge** e_crk, Vertex* v_begin, Vertex* v_end,
                      Map_pnt* coords, Edge** e_frnt, Vertex** v_frnt, Face** f_crk) {
@@ -218,9 +104,7 @@ int red_a_gensurfcrk(int n_crke, int n_frne, Edge** e_crk, Vertex* v_begin, Vert
   else
     crk::set_category(VERTEX, v_end, kMixedBdry);
   for (int i = 0; i + 1 < n_crke; ++i) {
-    float xyz[3];
-    send(VERTEX, 0, GET_XYZ, line_v[i]->a_ptr, word(xyz));
-    send(VERTEX, 0, SET_XYZ, twin_v[i]->a_ptr, word(xyz));
+    copy_xyz(line_v[i], twin_v[i]);
     const int base = v_was_front[i] ? kSurf : kOpenBdry;
     crk::set_word(VERTEX, line_v[i], base | crk::kMainByte);
     crk::set_word(VERTEX, twin_v[i], base | crk::kOtherByte);
@@ -258,14 +142,7 @@ int red_a_surfcrk(OdcObject crkobj, int n_crke, int n_frne, Edge** e_geo, Vertex
   // crack's front; the owner of such a front is absorbed once the new
   // face stands.
   OdcObject old_obj = 0;
-  for (int i = 0; i < n_crke; ++i) {
-    const int cat = crk::category(EDGE, e_geo[i]);
-    if (cat == kSurf || cat == kOpenBdry || cat == kBranch) return 0;
-    if (cat == kFrntBdry) {
-      OdcObject o = 0;
-      if (red_edge_crack_obj(e_geo[i], &o) == 1) old_obj = o;
-    }
-  }
+  if (!line_owner(n_crke, e_geo, &old_obj)) return 0;
 
   std::vector<Map_pnt> mapped(static_cast<size_t>(n));
   GeoPoint cp{0, 0, 0};
@@ -325,17 +202,9 @@ int red_a_surfcrk(OdcObject crkobj, int n_crke, int n_frne, Edge** e_geo, Vertex
   Face* mates[5];
   for (int k = 0; k < 5; ++k) mates[k] = crk::mate(FACE, faces[k]);
   new_face_chain(mates);
-  auto* fdesc = reinterpret_cast<Fgeomdesc_attr*>(send(FACE, 0, GET_F_GEOMDESC, faces[0]->a_ptr));
   for (int i = 0; i < n_frne; ++i) {
     Edge* e[5] = {fe[0][i], fe[1][i], fe[2][i], fe[3][i], fe[4][i]};
-    if (fdesc != nullptr && fdesc->geo_func != nullptr && fdesc->geo_func->edgedesc_func != nullptr) {
-      Map_pnt ends[2] = {corners[n_crke + i], corners[(n_crke + i + 1) % n]};
-      Geo_type etype = FREE_GEOT;
-      Intrp_pts ip{0, 0, nullptr};
-      fdesc->geo_func->edgedesc_func(fdesc, ends, &etype, &ip);
-      red_sas_edge(SET_E_GEOTYPE, e[0]->a_ptr, etype, word(&ip));
-      if (ip.points != nullptr) utl_free(ip.points);
-    }
+    edge_on_face(faces[0], e[0], corners[n_crke + i], corners[(n_crke + i + 1) % n]);
     new_edge_chain(e);
   }
   for (int i = 0; i + 1 < n_frne; ++i) {
@@ -364,17 +233,10 @@ int red_a_surfcrk(OdcObject crkobj, int n_crke, int n_frne, Edge** e_geo, Vertex
   }
   for (int i = 0; i < n_crke; ++i) resubdivide(le[2][i]);
   for (int i = 0; i < n_frne; ++i) resubdivide(fe[2][i]);
-  select(0);
-
   // The adjacent crack whose front was continued is absorbed now that the
   // face stands on every level.
-  if (old_obj != 0 && old_obj != crkobj) {
-    for (Face* f : crk::model_faces())
-      if (red_face_in_crack_obj(f, old_obj)) red_face_set_crack_obj(f, crkobj);
-    for (Edge* e : crk::model_edges())
-      if (red_edge_in_crack_obj(e, old_obj)) red_edge_set_crack_obj(e, crkobj);
-    OdcSendMsg(old_obj, "free");
-  }
+  absorb(old_obj, crkobj);
+  select(0);
   own_face(crkobj, faces[0]);
   for (int i = 0; i < n_frne; ++i) {
     own_edge(crkobj, fe[0][i]);
