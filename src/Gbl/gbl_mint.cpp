@@ -529,3 +529,128 @@ int gbl_fem_front_Mintegral(const FemMintFront& front, int* count, FemSifRec** r
   *records = out;
   return 1;
 }
+
+// ---------------------------------------------------------------------------
+// A front of a crack object
+
+#include "Gas/gas.h"
+#include "Gbl/gbl_crkfrt.h"
+#include "Red/red.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
+
+namespace {
+
+// The material constants of the region about the front; false when it has
+// no material record.
+bool region_material(Region* r, FemMintMaterial* m) {
+  if (r == nullptr || r->a_ptr == nullptr) return false;
+  const int matnum = int(sas_geo_region(GET_MATNUM, sas_w(r->a_ptr)));
+  gasMatProps mp = {};
+  if (!gas_GetMPs(matnum, &mp) || mp.mp_handle == nullptr) return false;
+  const mpHandle& h = *mp.mp_handle;
+  *m = FemMintMaterial{};
+  if (h.mat_type == 2 || h.mat_type == 3) {
+    *m = {0, h.E11, h.E22, h.E33, h.v12, h.v23, h.v13, h.G12, h.G23, h.G31, 0, 0, 0};
+    gasCoordSys cs = {};
+    if (gas_GetCS(h.cs_num, &cs) && cs.cs_handle != nullptr) {
+      m->angle_z = cs.cs_handle->rot[0];
+      m->angle_x = cs.cs_handle->rot[1];
+      m->angle_y = cs.cs_handle->rot[2];
+    }
+  } else {
+    const double G = h.E11 / (2.0 * (1.0 + h.v12));
+    *m = {h.mat_type < 0 ? 1 : 0, h.E11, h.E11, h.E11, h.v12, h.v12, h.v12, G, G, G, 0, 0, 0};
+  }
+  return true;
+}
+
+// 1 when the wedge owns an FE face with the corners of the loop whose
+// geometry parent lies on the crack's first side.
+int wedge_face_on_first_side(int wedge, const int face[8]) {
+  const FemNode& nd = global_nodes[face[0]];
+  for (int i = 0; i < nd.num_faces; ++i) {
+    const FemFace& f = face_table[nd.faces[i]];
+    if (f.elem != wedge || f.parent_type != FACE || f.parent == nullptr) continue;
+    bool same = true;
+    for (int c = 0; c < 8 && same; c += 2) {
+      bool in = false;
+      for (int k = 0; k < f.num_nodes; ++k) in = in || f.nodes[k] == face[c];
+      same = in;
+    }
+    if (same && sas_GetDSface(static_cast<Face*>(f.parent)) == sMain) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int gbl_fem_compute_Mintegral(OdcObject crack, int front, edge_desc* front_edge, int ring_count,
+                              int end_option, int* count, FemSifRec** records) {
+  *count = 0;
+  *records = nullptr;
+  elcHandle* mrp = nullptr;
+  if (!gbl_fem_get_mrp(&mrp) || mrp == nullptr) {
+    std::printf("gbl_fem_compute_Mintegral: no FEM mrp results\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  Region* region = nullptr;
+  Edge* edges[1] = {front_edge};
+  gbl_crkfrt_region(1, edges, &region);
+  FemMintFront f;
+  if (region == nullptr || !region_material(region, &f.mat)) {
+    std::printf("gbl_fem_compute_Mintegral: no region found at crack front\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  f.closed = OdcSendMsg(crack, "closedFront", front) != 0 ? 1 : 0;
+  f.ring_count = ring_count;
+  f.end_option = end_option;
+  f.first_side = wedge_face_on_first_side;
+  for (int i = 0; i < num_edges; ++i) {
+    const FemEdge& fe = edge_table[i];
+    if (fe.parent_type != EDGE || fe.parent == nullptr || fe.num_nodes != 3) continue;
+    auto* ge = static_cast<Edge*>(fe.parent);
+    if (sas_GetDCedge(ge) != eFrntBdry) continue;
+    OdcObject obj = 0;
+    if (!sas_GetCrkGeoEdge(ge, &obj) || obj != crack) continue;
+    int fr = -1;
+    OdcSendMsg(crack, "getFrontFromEdge", OdcPtrArg(ge), OdcPtrArg(&fr));
+    if (fr != front) continue;
+    const int el = fe.uses[0][0];
+    bool merged = false;
+    for (FemFrontEdge& x : f.edges)
+      if ((x.nodes[0] == fe.nodes[0] && x.nodes[1] == fe.nodes[1]) ||
+          (x.nodes[0] == fe.nodes[1] && x.nodes[1] == fe.nodes[0])) {
+        x.elems.push_back(el);
+        merged = true;
+        break;
+      }
+    if (!merged) {
+      FemFrontEdge x;
+      x.nodes[0] = fe.nodes[0];
+      x.nodes[1] = fe.nodes[1];
+      x.nodes[2] = fe.nodes[2];
+      x.elems.push_back(el);
+      f.edges.push_back(x);
+    }
+  }
+  Vertex *tip0 = nullptr, *tip1 = nullptr;
+  OdcSendMsg(crack, "getTipVertices", front, OdcPtrArg(&tip0), OdcPtrArg(&tip1));
+  for (const FemFrontEdge& x : f.edges) {
+    for (int k = 0; k < 2 && f.start_node < 0; ++k) {
+      const FemNode& nd = global_nodes[x.nodes[k]];
+      if (tip0 != nullptr && nd.parent_type == VERTEX && nd.parent == tip0 &&
+          sas_GetDCvt(tip0) == vMixedBdry)
+        f.start_node = x.nodes[k];
+    }
+    if (f.start_node >= 0) break;
+  }
+  if (f.edges.empty()) {
+    std::printf("gbl_fem_compute_Mintegral: no FE edges on the crack front\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  return gbl_fem_front_Mintegral(f, count, records);
+}

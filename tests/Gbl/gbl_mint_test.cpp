@@ -308,3 +308,23 @@ TEST_F(Mint, FrontThatDoesNotChainIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mint, CrackObjectEntryNeedsResultsAndARegion) {
+  int count = -1;
+  FemSifRec* recs = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_fem_compute_Mintegral(0, 0, nullptr, 2, 1, &count, &recs), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "gbl_fem_compute_Mintegral: no FEM mrp results\n");
+  EXPECT_EQ(count, 0);
+  make_front(fm, 2, 0.1, 0.02, 0.05, unit_KI);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gbl_fem_compute_Mintegral(0, 0, nullptr, 2, 1, &count, &recs), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "gbl_fem_compute_Mintegral: no region found at crack front\n");
+  EXPECT_EQ(recs, nullptr);
+}
+
+}  // namespace
