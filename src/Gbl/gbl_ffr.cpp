@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/types.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,36 +65,40 @@ bool blank_line(const char* s) {
   return true;
 }
 
-// One line without its line end; false at the end of the file.
-bool next_line(FILE* fp, std::string* line) {
-  line->clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(fp)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line->push_back(char(c));
+// Lines of a file without their line ends.
+struct LineReader {
+  char* buf = nullptr;
+  std::size_t cap = 0;
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader() { std::free(buf); }
+  // The next line, or null at the end of the file.
+  const char* next(FILE* fp) {
+    const ssize_t n = ::getline(&buf, &cap, fp);
+    if (n < 0) return nullptr;
+    if (n > 0 && buf[n - 1] == '\n') buf[n - 1] = '\0';
+    return buf;
   }
-  return any;
-}
+};
 
-int refuse(const char* name, int line_no, const std::string& line) {
+int refuse(const char* name, int line_no, const char* line) {
   std::printf("gbl_fem_read_results: %s, line %d: cannot read \"%.60s\"\n", shown(name), line_no,
-              line.c_str());
+              line);
   std::fflush(stdout);
   return 0;
 }
 
 int read_plain(FILE* fp, FemNodeResultRec* table, const char* name) {
   std::rewind(fp);
-  std::string line;
+  LineReader in;
   int line_no = 0;
-  while (next_line(fp, &line)) {
+  while (const char* line = in.next(fp)) {
     ++line_no;
-    if (blank_line(line.c_str())) continue;
+    if (blank_line(line)) continue;
     int node = 0;
     float v[3];
-    if (std::sscanf(line.c_str(), "%d %g %g %g", &node, &v[0], &v[1], &v[2]) != 4)
+    if (std::sscanf(line, "%d %g %g %g", &node, &v[0], &v[1], &v[2]) != 4)
       return refuse(name, line_no, line);
     if (node < 0 || node >= num_global_nodes) {
       std::printf("gbl_fem_read_results: %s, line %d: node %d is beyond range for model\n",
@@ -112,16 +117,16 @@ int read_plain(FILE* fp, FemNodeResultRec* table, const char* name) {
 
 int gbl_fem_read_results(FILE* fp, FemNodeResultRec* table, const char* name) {
   if (fp == nullptr) return 0;
-  std::string line;
+  LineReader in;
   int line_no = 0;
-  while (next_line(fp, &line)) {
+  while (const char* line = in.next(fp)) {
     ++line_no;
-    const char kind = line.empty() ? '\0' : line[0];
+    const char kind = line[0];
     if (kind != 'D' && kind != 'S' && kind != 'T') return read_plain(fp, table, name);
     int node = 0;
     float v[6] = {0, 0, 0, 0, 0, 0};
     const int want = kind == 'D' ? 4 : kind == 'S' ? 7 : 2;
-    const int got = std::sscanf(line.c_str(), "%*s %d %g %g %g %g %g %g", &node, &v[0], &v[1],
+    const int got = std::sscanf(line, "%*s %d %g %g %g %g %g %g", &node, &v[0], &v[1],
                                 &v[2], &v[3], &v[4], &v[5]);
     if (got < want) return refuse(name, line_no, line);
     if (node < 0 || node >= num_global_nodes) {
