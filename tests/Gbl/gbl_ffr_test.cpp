@@ -68,8 +68,9 @@ TEST_P(FfrRead, RecordsStoredOrRefused) {
     EXPECT_EQ(out, "");
   else
     EXPECT_NE(out.find(c.out), std::string::npos) << out;
-  if (c.result == 1)
+  if (c.result == 1) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(row(t[std::size_t(i)]), c.rows[std::size_t(i)]) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
