@@ -177,7 +177,12 @@ int read_abaqusSOLIDfil() {
   std::string name;
   if (!gbl_getopen_userfile("fil", &fp, &name, 1) || fp == nullptr) return 0;
   const std::string ffr = abaqus_job_name(name) + ".ffr";
-  abaqus_convert_fil(fp, name.c_str(), ffr.c_str(), n);
+  // A results file left by an earlier translation must not pass for this one.
+  if (!abaqus_convert_fil(fp, name.c_str(), ffr.c_str(), n)) {
+    std::printf("read_abaqusSOLIDfil: %s could not be translated\n", name.c_str());
+    std::fflush(stdout);
+    return 0;
+  }
   FILE* rp = std::fopen(ffr.c_str(), "r");
   if (rp == nullptr) {
     std::printf("Could not open the selected file (%s)\n", ffr.c_str());

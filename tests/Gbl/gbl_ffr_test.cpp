@@ -14,6 +14,7 @@
 #include "Ait/ait_cond.h"
 #include "Ait/ait_query.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_abaqus.h"
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_ffr.h"
 #include "Gbl/gbl_messages.h"
@@ -313,6 +314,45 @@ TEST_F(FfrModel, ChangedModelIsBuiltAgainBeforeTheRead) {
   ASSERT_EQ(read("D 0 1 2 3\n", 0), 1) << out;
   EXPECT_EQ(gbl_fem_initialized, 1);
   EXPECT_FLOAT_EQ(fem_dsp_mrp->node_resp[0].resp_value[2], 3);
+}
+
+TEST_F(FfrModel, AbaqusSolidCommandsOnTheCube) {
+  // The input file: the neutral file written beside it, then converted.
+  UgnSetFileBoxName(dir.file("cube.inp").c_str());
+  ASSERT_EQ(write_abaqusSOLIDinp(), 1);
+  const std::string fem = kt::read_file(dir.file("cube.fem"));
+  const std::string inp = kt::read_file(dir.file("cube.inp"));
+  EXPECT_NE(fem.find("#CNT"), std::string::npos);
+  EXPECT_NE(inp.find("** NUMBER OF NODES: 81\n** NUMBER OF ELEMENTS: 8\n"), std::string::npos) << inp;
+  std::size_t n = 0;
+  for (std::size_t at = inp.find("TYPE=C3D20"); at != std::string::npos; at = inp.find("TYPE=C3D20", at + 1)) ++n;
+  EXPECT_EQ(n, 8u);
+  // Results: without a translation an old ".ffr" beside the ".fil" is not read.
+  dir.write("cube.fil", "results\n");
+  dir.write("cube.ffr", "D 0 5 5 5\n");
+  UgnSetFileBoxName(dir.file("cube.fil").c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(read_abaqusSOLIDfil(), 0);
+  const std::string o = testing::internal::GetCapturedStdout();
+  EXPECT_NE(o.find("could not be translated"), std::string::npos) << o;
+  EXPECT_EQ(fem_dsp_mrp, nullptr);
+}
+
+TEST_F(FfrModel, AnalysisNodeWithoutAnFENodeIsReported) {
+  // The vertex-to-node table emptied: no analysis node finds its FE node.
+  HashGlobalCntFree(node_cnt_hash);
+  node_cnt_hash = NewHashGlobalCntTable();
+  ASSERT_EQ(read(field(), 0), 1) << out;
+  int n_ait = 0;
+  AitGetNumNodes(&n_ait);
+  ASSERT_GT(n_ait, 0);
+  EXPECT_EQ(fem_node_cnt, n_ait);
+  EXPECT_NE(out.find("analysis node 1 has no FE node"), std::string::npos) << out;
+  EXPECT_EQ(fem_ait_node_map[0].fem_node, -1);
+  float* v = nullptr;
+  int* code = nullptr;
+  ASSERT_EQ(AitGetNodeResponse(1, &v, &code), AIT_OK);
+  EXPECT_FLOAT_EQ(v[6], 0);  // nothing stored for it
 }
 
 TEST_F(FfrModel, CommandsReportTheRead) {
