@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct ReadCase {
   std::vector<std::vector<float>> rows;  // per node: dx dy dz temp sxx syy szz sxy sxz syz
   const char* out;                       // text expected in standard output ("" none at all)
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 std::vector<float> row(const FemNodeResultRec& r) {
   return {r.dx, r.dy, r.dz, r.temp, r.sxx, r.syy, r.szz, r.sxy, r.sxz, r.syz};
