@@ -14,6 +14,7 @@ packages=(
   xvfb x11-utils xfonts-base xfonts-75dpi xfonts-100dpi
   clang libfuzzer-14-dev
   libxtst-dev xdotool imagemagick x11-apps
+  calculix-ccx
 )
 
 for arg in "$@"; do

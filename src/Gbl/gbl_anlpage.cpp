@@ -11,7 +11,9 @@
 #include "Att/mrp_query.h"
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_abaqus.h"
 #include "Gbl/gbl_femio.h"
+#include "Gbl/gbl_ffr.h"
 #include "Gbl/gbl_fem_out.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
@@ -151,15 +153,17 @@ UikOption zam_opts[] = {
 UikOption* const zam_list[] = {&zam_opts[0], &zam_opts[1], &zam_opts[2], &zam_opts[3],
                                &zam_opts[4], &return_option};
 
-// ---- ABAQUS page (not built yet)
+// ---- ABAQUS page
 UikCommand abq_title = title("ABAQUS I/O");
 UikCommand abq_cmds[] = {
-    command("Write Abaqus shell.inp",
-            UikApplFunc(+[](void*) { not_built("Write Shell .inp"); }), 1, dynamic_value),
-    command("Write Abaqus solid.inp", UikApplFunc(+[] { not_built("Write Solid .inp"); })),
-    command("Run Abaqus .inp", UikApplFunc(+[] { not_built("Run ABAQUS Analysis"); })),
-    command("Read Abaqus shell.fil", UikApplFunc(+[] { not_built("Read Shell Results"); })),
-    command("Read Abaqus solid.fil", UikApplFunc(+[] { not_built("Read Solid Results"); })),
+    command("Write Abaqus shell.inp", UikApplFunc(+[](void* choice) {
+              write_abaqusSHELLinp(int(reinterpret_cast<intptr_t>(choice)));
+            }),
+            1, dynamic_value),
+    command("Write Abaqus solid.inp", UikApplFunc(write_abaqusSOLIDinp)),
+    command("Run Abaqus .inp", UikApplFunc(run_abaqus)),
+    command("Read Abaqus shell.fil", UikApplFunc(read_abaqusSHELLfil)),
+    command("Read Abaqus solid.fil", UikApplFunc(read_abaqusSOLIDfil)),
 };
 UikOption abq_opts[] = {
     option(UikObj(&abq_title), "ABAQUS I/O"),
@@ -176,10 +180,9 @@ UikOption* const abq_list[] = {&abq_opts[0], &abq_opts[1], &abq_opts[2], &abq_op
 UikCommand fem_title = title("3D FEM I/O");
 UikCommand fem_cmds[] = {
     command("Write FEM File Command", UikApplFunc(gbl_output_fem)),
-    command("Read FEM File Command", UikApplFunc(+[] { not_built("Read FE Results"); })),
+    command("Read FEM File Command", UikApplFunc(gbl_input_fem)),
     command("Write FEM Shell/Solid File Command", UikApplFunc(gbl_output_fem_shell)),
-    command("Read FEM Shell/Solid File Command",
-            UikApplFunc(+[] { not_built("Read FE Solid/Shell Data"); })),
+    command("Read FEM Shell/Solid File Command", UikApplFunc(gbl_input_fem_shell)),
 };
 UikOption fem_opts[] = {
     option(UikObj(&fem_title), "3D FEM I/O"),

@@ -47,7 +47,8 @@ int mesh_max_node = 0;
 int num_mesh = 0;
 int gbl_fem_initialized = 0;
 elcHandle* fem_dsp_mrp = nullptr;
-int* fem_ait_node_map = nullptr;
+FemAitNodeMapRec* fem_ait_node_map = nullptr;
+int fem_node_cnt = 0;
 
 HashPtrTable vt_hash = nullptr;
 HashPtrTable et_hash = nullptr;
@@ -180,6 +181,7 @@ void gbl_fem_done() {
   mesh_max_node = 0;
   num_mesh = 0;
   release(fem_ait_node_map);
+  fem_node_cnt = 0;
   gbl_fem_dsp_mrp_done();
   release(grp_reg);
   release(crk_num_reg);

@@ -187,7 +187,9 @@ extern int mesh_max_node;
 extern int num_mesh;
 extern int gbl_fem_initialized;      // -1 none built, else the last mode
 extern elcHandle* fem_dsp_mrp;       // FE results response set
-extern int* fem_ait_node_map;        // analysis-node map of the FE results
+struct FemAitNodeMapRec;             // Gbl/gbl_ffr.h
+extern FemAitNodeMapRec* fem_ait_node_map;  // analysis-node map of the FE results
+extern int fem_node_cnt;             // its entries in use
 
 extern HashPtrTable vt_hash;               // mesh vertex id -> mesh vertex
 extern HashPtrTable et_hash;               // mesh edge id -> mesh edge
