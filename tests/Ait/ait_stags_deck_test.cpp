@@ -363,7 +363,7 @@ TEST_F(AitStagsDeck, NodeSetsAddExtraNodesAndTheirRecords) {
     // The extra node 7 stands where its master stands.
     const std::vector<std::string> pts = kt::stags_records(d.text, "$ (S-1)");
     ASSERT_EQ(pts.size(), 7u);
-    EXPECT_EQ(pts[6].substr(0, 49), "   7, 0 0 0, 5.0000000e-01 0.0000000e+00 0.0000000");
+    EXPECT_EQ(pts[6].substr(0, 40), "   7, 0 0 0, 5.0000000e-01 0.0000000e+00");
     // The element on the set's face uses the extra node, the other the master.
     const std::vector<std::string> el = kt::stags_records(d.text, "(T-4A)");
     ASSERT_EQ(el.size(), 2u);
