@@ -15,7 +15,10 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_state.h"
+#include "Gas/gas.h"
 #include "Odcp/odc.h"
+#include "Red/red.h"
+#include "Sas/sas.h"
 #include "Utl/utl_echo.h"
 #include "support/ait_models.h"
 #include "support/stags_models.h"
@@ -134,6 +137,61 @@ TEST_F(AitStagsCoupler, AFailedFileOrSectionFailsTheCouplerModel) {
   EXPECT_EQ(cplr.back(), "CrkEND");
   EXPECT_EQ(kt::read_file("plate.rqst.cplr"), "%+CPLR\nplate plate\n0\n1\n-1\n");
   EXPECT_EQ(current_tag(), 0);
+}
+
+// A force on the plate's edge at x = 0 gives one request record of its
+// element's edge and one U-3 edge-load record in the model deck.
+TEST_F(AitStagsCoupler, EdgeLoadsGiveRequestRecordsAndDeckLoads) {
+  ASSERT_TRUE(kt::stags_plate(2, 1).ok);
+  Edge* left = nullptr;
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  void* first = red_g_b(FIRST, EDGE);
+  for (void* e = first; e != nullptr;) {
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(static_cast<Edge*>(e), &v0, &v1);
+    if (kt::ait_xyz(v0).x == 0.0f && kt::ait_xyz(v1).x == 0.0f) left = static_cast<Edge*>(e);
+    e = red_g_b(NEXT, EDGE);
+    if (e == first) break;
+  }
+  redPopModel();
+  ASSERT_NE(left, nullptr);
+  gasEdgeBCs l{};
+  l.cs_num = -1;
+  l.mrp_num = -1;
+  for (int k = 0; k < 6; ++k) l.force[k] = 1u;
+  l.unif_val[0] = -2.0f;
+  int num = -1;
+  gas_NewEdgeBCs("pull", 1, &num);
+  gas_SetEdgeBCs(num, 0, &l);
+  sas_geo_edge(ADD_BC, sas_w(left->a_ptr), num);
+
+  kt::TempDir dir;
+  kt::ScopedChdir cd(dir.path());
+  DgbRunSTAGS run = kt::stags_run();
+  run.load_system = 1;
+  const Outcome r = define("plate", run);
+  ASSERT_EQ(r.result, 1) << r.out;
+  const std::vector<std::string> rq = file_lines("plate.rqst.cplr");
+  ASSERT_EQ(rq.size(), 3u + 11u + 2u);
+  EXPECT_EQ(rq[3], "2");
+  const int stags = std::stoi(rq[4]);
+  EXPECT_TRUE(stags == 1 || stags == 2);
+  const int edge = std::stoi(rq[5]);
+  EXPECT_GE(edge, 1);
+  EXPECT_LE(edge, 4);
+  EXPECT_EQ(rq[6], "2");  // a load in the global system
+  EXPECT_EQ(rq[7], "2");  // load system B
+  EXPECT_EQ(rq[8], "-2.000000000e+00");
+  for (int i = 9; i < 14; ++i) EXPECT_EQ(rq[size_t(i)], "0.000000000e+00") << i;
+  EXPECT_EQ(rq[14], "1");
+  EXPECT_EQ(rq[15], "-1");
+  const std::string deck = kt::read_file("plate.new.cplr");
+  char u3[96];
+  std::snprintf(u3, sizeof u3, "-2.000000000e+00, 2,     1, %4d, %5d,     1  $ (U-3)", edge,
+                stags);
+  EXPECT_EQ(kt::stags_records(deck, "(U-3)"), std::vector<std::string>{u3});
+  EXPECT_EQ(kt::stags_records(deck, "(U-2)"), std::vector<std::string>{"2    1, 0  $ (U-2)"});
 }
 
 // ---------------------------------------------------------------------------
