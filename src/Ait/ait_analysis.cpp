@@ -1,6 +1,8 @@
 // The analysis classes and the holder of the current analysis object.
 #include "Ait/ait_analysis.h"
 
+#include "Ait/ait_cplr.h"
+
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -66,11 +68,20 @@ const OdcSelEntry analysis_factory_selectors[] = {{"new", analysis_factory_new}}
 
 ODC_METHOD(stags_free) { return OdcSendSuper(self, &AnalSTAGSClassRec, "free"); }
 
-// The coupler files and their readers are not part of this build.
-ODC_METHOD(stags_define_cplr_model) { return 0; }
-ODC_METHOD(stags_get_solution) { return 0; }
-ODC_METHOD(stags_map_ait_el_num) { return 0; }
-ODC_METHOD(stags_map_stag_el_num) { return 0; }
+// The coupler files and their readers (ait_cplr.h).
+ODC_METHOD(stags_define_cplr_model) {
+  return ait_DefineCplrModel(OdcPtrResult<const DgbRunSTAGS>(a1),
+                             OdcPtrResult<const STAGSInpData>(a2));
+}
+ODC_METHOD(stags_get_solution) { return ait_GetSolution(); }
+ODC_METHOD(stags_map_ait_el_num) {
+  int* out = OdcPtrResult<int>(a2);
+  return out ? ait_MapAitElNum(int(a1), out) : 0;
+}
+ODC_METHOD(stags_map_stag_el_num) {
+  int* out = OdcPtrResult<int>(a2);
+  return out ? ait_MapStagElNum(int(a1), out) : 0;
+}
 
 ODC_METHOD(stags_factory_new) {
   return OdcSendSuper(self, &_AnalSTAGSClassRec, "new", aoSTAGS, a1);

@@ -12,8 +12,7 @@
 //   "free"; "fsTag" -> the tag; "setFsTag" (tag).
 //   AnalSTAGS: "defineCplrModel" (run settings, node sets), "getSolution",
 //     "mapAitElNum" (STAGS element, int*), "mapStagElNum" (element, int*):
-//     the coupler is not part of this build, so each answers 0 and stores
-//     nothing.
+//     the coupler of ait_cplr.h.
 #include "Odcp/odc.h"
 
 typedef enum : int { aoSTAGS = 0, aoZAM = 1 } AnalObjType;

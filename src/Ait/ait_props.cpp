@@ -435,10 +435,13 @@ int AitGetRefNodeNum(int ait_node_num, int ait_node_spring, int* ait_nd_ref) {
   float dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (dl > 0.0f)
     for (float& x : d) x /= dl;
-  // Offset positions are computed once per node for the scans below.
-  std::vector<Ait3DVect> pos(static_cast<size_t>(ait_NN()) + 1);
-  std::vector<signed char> known(static_cast<size_t>(ait_NN()) + 1, 0);
+  // Offset positions are computed once per node for the scans below; the
+  // tables are made only when a scan of every node runs, so that a spring
+  // whose neighbours answer costs no work in the size of the model.
+  std::vector<Ait3DVect> pos;
+  std::vector<signed char> known;
   auto position = [&](int c, Ait3DVect* r) {
+    if (known.empty()) return AitGetDiscreteCoord(c, r) == 1;
     signed char& k = known[static_cast<size_t>(c)];
     if (k == 0) k = AitGetDiscreteCoord(c, &pos[static_cast<size_t>(c)]) == 1 ? 1 : -1;
     *r = pos[static_cast<size_t>(c)];
@@ -484,6 +487,10 @@ int AitGetRefNodeNum(int ait_node_num, int ait_node_spring, int* ait_nd_ref) {
   // 2 .. 4: every node, along X first, then any perpendicular one with a
   // widening tolerance.
   auto scan = [&](float t, bool along_x) {
+    if (known.empty()) {
+      pos.resize(static_cast<size_t>(ait_NN()) + 1);
+      known.assign(static_cast<size_t>(ait_NN()) + 1, 0);
+    }
     for (int c = 1; c <= ait_NN(); ++c) {
       if (c == ait_node_num || c == ait_node_spring) continue;
       float u[3], len;

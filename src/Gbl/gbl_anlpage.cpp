@@ -1,6 +1,7 @@
 // The analysis page: the page tree with its hooks and availability test,
 // and the mesh-response (MRP) commands.
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_stags.h"
 
 #include <cstdio>
 #include <cstring>
@@ -97,26 +98,36 @@ UikOption anal_opts[] = {
 UikOption* const anal_list[] = {&anal_opts[0], &anal_opts[1], &anal_opts[2], &anal_opts[3],
                                 &anal_opts[4], &anal_opts[5], &return_option};
 
-// ---- STAGS page (the coupler commands are not built yet)
+// ---- STAGS page
 UikCommand stags_title = title("STAGS I/O");
 UikCommand stags_cmds[] = {
-    command("Establish STAGS Analysis Model Command",
-            UikApplFunc(+[] { not_built("Write COUPLER File"); })),
+    command("Establish STAGS Analysis Model Command", UikApplFunc(+[] { gbl_establish_STAGS(); })),
     command("Map responses from current STAGS Anal. model into FS",
-            UikApplFunc(+[] { not_built("Read COUPLER response set"); })),
-    command("Write Nodes File Command", UikApplFunc(+[] { not_built("Write Nodes File"); })),
-    command("Create Free Double Nodes",
-            UikApplFunc(+[](void*, void*) { not_built("Free Double Nodes"); }), 2,
-            vertices_faces),
-    command("Create Master-slave Nodes",
-            UikApplFunc(+[](void*, void*) { not_built("Master-slave Nodes"); }), 2,
-            vertices_faces),
-    command("Create Slave Nodes For Cracks",
-            UikApplFunc(+[](void*, void*) { not_built("Cracks"); }), 2, vertices_faces),
-    command("Create Slave Nodes For Symmetry Cracks",
-            UikApplFunc(+[](void*) { not_built("Symmetry Cracks"); }), 1, vertices_only),
-    command("Close Cracks", UikApplFunc(+[](void*) { not_built("Close Cracks"); }), 1,
-            vertices_only),
+            UikApplFunc(+[] { gbl_map_STAGS(); })),
+    command("Write Nodes File Command", UikApplFunc(+[] { gbl_write_nodes(); })),
+    command("Create Free Double Nodes", UikApplFunc(+[](void* v, void* f) {
+              gbl_free_bef_estsh_STAGS(static_cast<gblVtCollection*>(v),
+                                       static_cast<_gblFaceCollection*>(f));
+            }),
+            2, vertices_faces),
+    command("Create Master-slave Nodes", UikApplFunc(+[](void* v, void* f) {
+              gbl_master_bef_estsh_STAGS(static_cast<gblVtCollection*>(v),
+                                         static_cast<_gblFaceCollection*>(f));
+            }),
+            2, vertices_faces),
+    command("Create Slave Nodes For Cracks", UikApplFunc(+[](void* v, void* f) {
+              gbl_crack_bef_estsh_STAGS(static_cast<gblVtCollection*>(v),
+                                        static_cast<_gblFaceCollection*>(f));
+            }),
+            2, vertices_faces),
+    command("Create Slave Nodes For Symmetry Cracks", UikApplFunc(+[](void* v) {
+              gbl_scrk_bef_estsh_STAGS(static_cast<gblVtCollection*>(v));
+            }),
+            1, vertices_only),
+    command("Close Cracks", UikApplFunc(+[](void* v) {
+              gbl_closecrk_bef_estsh_STAGS(static_cast<gblVtCollection*>(v));
+            }),
+            1, vertices_only),
 };
 UikOption stags_opts[] = {
     option(UikObj(&stags_title), "STAGS I/O"),

@@ -13,6 +13,7 @@
 #include "Gbl/gbl_newgeom.h"
 #include "Gbl/gbl_sif_hist.h"
 #include "Gbl/gbl_sim.h"
+#include "Gbl/gbl_stags.h"
 #include "Gsw/gsw_seg.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
@@ -187,6 +188,8 @@ void gbl_kalvreset() {
   gas_init();
   crk_RegisterClasses();
   gbl_install_crk_hooks();
+  gbl_install_stags_hooks();
+  gbl_stags_clear_sets();
   sas_init();
   gsw_Reset();
   for (int& age : dsp_obj) age = OLD;
