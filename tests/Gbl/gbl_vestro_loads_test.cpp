@@ -13,6 +13,8 @@
 #include "Elc/elc.h"
 #include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_testing.h"
+#include "Red/red_ops.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_mem.h"
 #include "fem_tables.h"
 #include "support/echo_state.h"
@@ -282,6 +284,55 @@ TEST_F(VestroFixed, MissingOrUnmatchedRecords) {
   write_record(disp_file(), {10, 10, 10}, {11, 11, 11}, uniform({0, 0, 0}), {1, 2, 3});
   EXPECT_EQ(fix(&list), 1);
   EXPECT_TRUE(list.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Residual stresses on the crack faces.
+
+class VestroResidual : public VestroLoads {};
+
+TEST_F(VestroResidual, CrackFacesGetTheirVerticesStresses) {
+  kt::GeoSolid cube = kt::geo_cube({0, 0, 0}, {1, 1, 1});
+  ASSERT_TRUE(cube.ok);
+  Face* crack = cube.f[0];
+  Face* plain = cube.f[1];
+  sas_SetDCface(crack, 1);
+  ASSERT_TRUE(sas_FaceIsPartOfCrk(crack));
+  int nv = 0;
+  red_g_nvf(crack, &nv);
+  ASSERT_EQ(nv, 4);
+  Vertex* vts[4];
+  red_g_vflist(crack, vts, 4);
+  std::vector<int> ns;
+  for (int i = 0; i < 8; ++i) ns.push_back(node(0, 0, 0));
+  const int e = t.elem(10, 1, std::vector<int>(20, 0));
+  t.face(e, 3, ns, crack, -1, 1, crack);  // 8-node face: 4 values
+  t.face(e, 4, {0, 1, 2, 3}, plain, -1, 1, plain);
+  t.face(e, 5, {0, 1, 2}, nullptr, -1);
+  t.install();
+  // Vertex 2 twice (the first entry counts), vertex 3 not at all, and an
+  // entry of a vertex that is on no crack face.
+  const std::vector<int> ids{vts[1]->cnt, vts[0]->cnt, vts[2]->cnt, vts[2]->cnt, -5};
+  const std::vector<float> resid{10, 20, 30, 40, 50};
+  std::vector<float> norm(15, 0.0f);
+  for (int k = 0; k < 5; ++k) norm[3 * k] = float(k + 1);
+  ResidStressData data{5, ids.data(), resid.data(), norm.data()};
+  std::vector<CrackResid> out(num_faces);
+  int n = -1;
+  ASSERT_EQ(gbl_fem_apply_residual(&data, &n, out.data()), 1);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(out[0].elem_id, e);
+  EXPECT_EQ(out[0].face, 3);
+  EXPECT_EQ(out[0].num_node, 4);
+  EXPECT_FLOAT_EQ(out[0].face_tract[0], 20.0f);
+  EXPECT_FLOAT_EQ(out[0].face_tract[1], 10.0f);
+  EXPECT_FLOAT_EQ(out[0].face_tract[2], 30.0f);
+  EXPECT_FLOAT_EQ(out[0].face_tract[3], 0.0f);
+  // The normal of the last matching vertex's entry.
+  EXPECT_FLOAT_EQ(out[0].norm[0], 3.0f);
 }
 
 }  // namespace
