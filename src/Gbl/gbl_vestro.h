@@ -55,5 +55,5 @@ int gbl_vestro_read(const char* path, GblVestroInput* in);
 int gbl_vestro_run(GblVestroInput* in);
 
 // The model name of a deck: the name split at "." and joined again up to
-// the first piece that is exactly "cdb".
+// the first segment that is exactly "cdb".
 std::string gbl_vestro_model_name(const std::string& deck);

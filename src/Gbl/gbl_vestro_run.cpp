@@ -258,9 +258,9 @@ std::string gbl_vestro_model_name(const std::string& deck) {
   size_t start = 0;
   for (bool first = true;; first = false) {
     const size_t dot = deck.find('.', start);
-    const std::string piece = deck.substr(start, dot == std::string::npos ? dot : dot - start);
-    if (piece == "cdb") return r;
-    r += (first ? "" : ".") + piece;
+    const std::string seg = deck.substr(start, dot == std::string::npos ? dot : dot - start);
+    if (seg == "cdb") return r;
+    r += (first ? "" : ".") + seg;
     if (dot == std::string::npos) return r;
     start = dot + 1;
   }

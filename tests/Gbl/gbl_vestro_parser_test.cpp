@@ -328,7 +328,7 @@ TEST(VestroParserEcho, NoEchoPrintsNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(VestroModelName, StopsAtTheCdbPiece) {
+TEST(VestroModelName, StopsAtTheCdbSegment) {
   EXPECT_EQ(gbl_vestro_model_name("part.rev.cdb"), "part.rev");
   EXPECT_EQ(gbl_vestro_model_name("wing.cdb"), "wing");
   EXPECT_EQ(gbl_vestro_model_name("wing.cdb.old"), "wing");
