@@ -63,3 +63,26 @@ std::string crk_lib_FrontFileName(const char* name);
 // order: the first curved inner edge's start, then every such edge's
 // interior points and end.
 std::vector<ArbPoint> crk_lib_FrontPoints(const _arbCrackPointsDescRec* desc);
+
+// One flaw of a template, as the "-vestro" input describes it.
+struct _ArbCrackInfo {
+  char crack_type[40];   // "QrtrEllipse", "HalfEllipse", "FullEllipse",
+                         // "PartEllipse", "ExtHalfEllipse" or "ThroughCrk"
+  float crk_len[4];      // the template's dimensions (2, 3 or 4 used)
+  float trans[3];
+  int rot_axis[3];       // 0 x, 1 y, 2 z
+  float rot_deg[3];
+  int euler_rot;         // 1: rot_deg are Euler angles
+  int num_pts;           // front points; below 1 the template's default
+  int crv_fit;
+  int front_region;
+  float front_radius;
+};
+
+// Creates the flaw of a template and nucleates it in the current model as
+// a new crack; 0 on failure. The templates are not part of this build yet:
+// unless a caller installed crk_lib_create_flaw_hook, it says so and
+// refuses. Every record it is given is kept in crk_lib_flaws_given.
+int crk_lib_CreateFlaw(const _ArbCrackInfo* info);
+extern int (*crk_lib_create_flaw_hook)(const _ArbCrackInfo* info);
+extern std::vector<_ArbCrackInfo> crk_lib_flaws_given;

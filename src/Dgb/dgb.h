@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // Dialog boxes. Each blocks in a nested event loop until answered. A test
 // sets the answer of the next dialog; in a batch run a dialog answers
 // "cancelled" at once.
@@ -34,3 +36,12 @@ void DgbSetFloatValueAnswer(int accept, float value);
 // How many float dialogs were shown, and the label of the last one.
 int DgbFloatValueCount();
 const char* DgbFloatValueLastLabel();
+
+// Asks for a name under the prompt, preset with initial (may be null).
+// Accept stores the entered text in *name and answers 1; Cancel answers 0
+// and leaves *name.
+int DgbBlockingName(const char* prompt, const char* initial, std::string* name);
+// The answer of the next name dialog (once per setting), and how many were
+// shown.
+void DgbSetNameAnswer(int accept, const char* name);
+int DgbNameCount();

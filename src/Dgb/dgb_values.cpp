@@ -139,3 +139,34 @@ void DgbSetFloatValueAnswer(int accept, float value) {
 
 int DgbFloatValueCount() { return float_shown; }
 const char* DgbFloatValueLastLabel() { return float_label.c_str(); }
+
+namespace {
+bool name_answer_set = false;
+int name_answer_accept = 0;
+std::string name_answer;
+int name_shown = 0;
+}  // namespace
+
+int DgbBlockingName(const char* prompt, const char* initial, std::string* name) {
+  if (name_answer_set) {
+    name_answer_set = false;
+    ++name_shown;
+    if (!name_answer_accept) return 0;
+    *name = name_answer;
+    return 1;
+  }
+  if (batch_run) return 0;
+  ++name_shown;
+  std::string text;
+  if (!UgnBlockingTextDialog(prompt ? prompt : "", initial ? initial : "", &text)) return 0;
+  *name = text;
+  return 1;
+}
+
+void DgbSetNameAnswer(int accept, const char* name) {
+  name_answer_set = true;
+  name_answer_accept = accept;
+  name_answer = name ? name : "";
+}
+
+int DgbNameCount() { return name_shown; }

@@ -13,6 +13,7 @@
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_abaqus.h"
+#include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_ffr.h"
 #include "Gbl/gbl_fem_out.h"
@@ -250,11 +251,11 @@ UikOption apf_opts[] = {
 UikOption* const apz_list[] = {&apz_opts[0], &apz_opts[1], &apz_opts[2], &return_option};
 UikOption* const apf_list[] = {&apf_opts[0], &apf_opts[1], &apf_opts[2], &return_option};
 
-// ---- Deck conversion page (not built yet)
+// ---- Deck conversion page
 UikCommand convert_title = title("CONVERT FE MODEL");
 UikCommand convert_ansys_cmd = {Command,
                                 0,
-                                UikApplFunc(+[] { not_built("Translate ANSYS .cdb"); }),
+                                UikApplFunc(+[] { gbl_fem_ConvertANSYS(); }),
                                 SetupIntrpts,
                                 CancelIntrpts,
                                 "Convert ANSYS FE Model Command",

@@ -11,6 +11,7 @@
 
 GblAutoSettings gbl_auto_settings;
 GblSifsCall gbl_auto_sifs_call;
+GblAutoLayer gbl_auto_layer;
 
 namespace {
 
@@ -34,6 +35,31 @@ bool whole_int(const std::string& t, int* v) {
   if (t.empty() || *end != '\0' || x < -2147483647L || x > 2147483647L) return false;
   *v = static_cast<int>(x);
   return true;
+}
+
+int layer_answer(const std::string& name, const std::string& args = "") {
+  GblAutoLayer& l = gbl_auto_layer;
+  l.calls.push_back(name + args);
+  auto it = l.answers.find(name);
+  if (it == l.answers.end() || it->second.empty()) return not_built(name.c_str());
+  const int a = it->second.front();
+  if (it->second.size() > 1) it->second.pop_front();
+  return a;
+}
+
+void keep_loop_args(int compute_mint, int front_region, int num_resid, const float* resid2,
+                    const float* resid1, int num_lc, const FracDepthData* frac, const char* job,
+                    int num_delete, const char* const* delete_names) {
+  GblAutoLayer& l = gbl_auto_layer;
+  l.compute_mint = compute_mint;
+  l.front_region = front_region;
+  l.resid1.assign(resid1, resid1 + (resid1 && num_resid > 0 ? num_resid : 0));
+  l.resid2.assign(resid2, resid2 + (resid2 && num_resid > 0 ? num_resid : 0));
+  l.num_lc = num_lc;
+  l.frac = frac;
+  l.job = job ? job : "";
+  l.delete_names.clear();
+  for (int i = 0; i < num_delete && delete_names; ++i) l.delete_names.emplace_back(delete_names[i]);
 }
 
 }  // namespace
@@ -92,8 +118,47 @@ int gbl_auto_ReadFEM(const char* name) {
 int gbl_auto_RunZAM() { return not_built("gbl_auto_RunZAM"); }
 int gbl_auto_RunFEM() { return not_built("gbl_auto_RunFEM"); }
 int gbl_auto_InitMesh() { return not_built("gbl_auto_InitMesh"); }
-int gbl_auto_Remesh_FEM(int*, int, float*, float*, float*, int, int) {
-  return not_built("gbl_auto_Remesh_FEM");
+int gbl_auto_Remesh_FEM(int* mode, int, float*, float*, float*, int, int) {
+  return layer_answer("gbl_auto_Remesh_FEM", " " + std::to_string(mode ? *mode : 0));
+}
+
+int gbl_auto_SetCrkGrowth(const DgbAutoProp* prop) {
+  if (prop != nullptr) gbl_auto_layer.prop = *prop;
+  return layer_answer("gbl_auto_SetCrkGrowth");
+}
+
+int gbl_auto_SetFEM(const DgbRunFEM* fem) {
+  if (fem != nullptr) gbl_auto_layer.fem = *fem;
+  return layer_answer("gbl_auto_SetFEM");
+}
+
+int gbl_auto_Remesh_ZAM(int, int, float*, float*, int) {
+  return layer_answer("gbl_auto_Remesh_ZAM");
+}
+
+int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
+                       const float* resid1, int num_lc, const LoadCaseData*,
+                       const FracDepthData* frac, const char* job, int num_delete,
+                       const char* const* delete_names) {
+  keep_loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc, frac, job,
+                 num_delete, delete_names);
+  return layer_answer("gbl_auto_RunVestro");
+}
+
+int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
+                           const float* resid1, int num_lc, const LoadCaseData*,
+                           const FracDepthData* frac, const char* job, int num_delete,
+                           const char* const* delete_names) {
+  keep_loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc, frac, job,
+                 num_delete, delete_names);
+  return layer_answer("gbl_auto_GrowOneVestro");
+}
+
+int gbl_auto_MeshVestro(const char* job, int compute_mint, int front_region) {
+  gbl_auto_layer.job = job ? job : "";
+  gbl_auto_layer.compute_mint = compute_mint;
+  gbl_auto_layer.front_region = front_region;
+  return layer_answer("gbl_auto_MeshVestro");
 }
 
 void gbl_auto_ComputeSifs(const char* base, const char* ext, int kind, int npts) {

@@ -1,4 +1,5 @@
-// The batch modes "-ZAM", "-FEM", "-in" and "-sifs".
+// The batch modes "-ZAM", "-FEM", "-in" and "-sifs" ("-vestro" is
+// gbl_vestro_run.cpp).
 //
 // Keywords: every position of the argument vector (the program name and
 // the mode word included) is compared with the mode's keywords; a match
@@ -20,7 +21,7 @@
 #include "CrkObj/crk_lib.h"
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_chk.h"
-#include "Gbl/gbl_facets.h"
+#include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_material.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_readgeom.h"
@@ -193,7 +194,9 @@ int gbl_kalv_batch_FEM(int argc, char** argv) {
 
   if (ext == "cdb") {
     gbl_kalvreset();
-    if (facet != nullptr && !gbl_fem_ReadFacets(facet)) return 0;
+    std::vector<_FacetInfo> facets;
+    int num_facets = 0;
+    if (facet != nullptr && !gbl_fem_ReadFacets(facet, &facets, &num_facets)) return 0;
     const std::string out = base + ".fys";
     if (!gbl_write_fys(out.c_str(), "", 0)) {
       utl_echo("Error writing KALVERN file:  %s\n", out.c_str());
@@ -362,10 +365,4 @@ int gbl_kalv_batch_compute_sifs(int argc, char** argv) {
   }
   gbl_auto_ComputeSifs(r.base.c_str(), r.ext.c_str(), kind, npts);
   return 1;
-}
-
-void gbl_kalv_batch_VESTRO(int, char**) {
-  batch_run = 1;
-  std::fprintf(stderr, "kalvern: the batch mode -vestro is not built yet\n");
-  std::exit(1);
 }

@@ -300,13 +300,20 @@ TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST(BatchFemDeck, FacetFileIsRefusedUntilDecksConvert) {
+TEST(BatchFemDeck, BadFacetFileStopsTheMode) {
   kt::TempDir dir;
   dir.write("deck.facet", "1\n");
   kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("gbl_fem_ReadFacets"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Facet file deck.facet: no facet count"), std::string::npos) << r.out;
   EXPECT_FALSE(exists(dir.file("deck.fys")));
+}
+
+TEST(BatchFemDeck, FacetFileReadThenTheModelIsWritten) {
+  kt::TempDir dir;
+  dir.write("deck.facet", "Facets 1\ntop 2\n1 1\n1 2\n3 4\n");
+  kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
+  EXPECT_TRUE(exists(dir.file("deck.fys"))) << r.out;
 }
 
 }  // namespace

@@ -170,9 +170,14 @@ ODC_METHOD(standin_free) {
   return OdcSendSuper(self, &StandInCrkClassRec, "free");
 }
 
+// A stand-in has no fronts: no tip edge or vertex.
+ODC_METHOD(standin_no_tip) { return 0; }
+
 const OdcSelEntry standin_selectors[] = {
     {"nameOf", standin_name},
     {"typeOf", standin_type},
+    {"getTipEdge", standin_no_tip},
+    {"getTipVertex", standin_no_tip},
     {"free", standin_free},
 };
 

@@ -51,7 +51,8 @@ CrkBranchLine crk_branch_line();
 Face* crk_add_face_c();
 
 // A crack object for the crack table: answers "nameOf", "typeOf" (its
-// type code) and "free" (which takes it out of the table). crk_new_crack
+// type code), "getTipEdge" and "getTipVertex" (null: it has no fronts) and
+// "free" (which takes it out of the table). crk_new_crack
 // adds one of `type` to the table; crk_free_cracks frees all that are left.
 OdcObject crk_new_crack(gasCrkType type = gasThreeDCrk, const char* name = "ThreeDCrack_1");
 void crk_free_cracks();
