@@ -9,19 +9,38 @@
 #include "Gas/gas.h"
 #include "Sas/sas.h"
 #include "Sas/sas_msg.h"
+#include "support/red_fixtures.h"
 
 namespace kt {
 
 ShellPlate shell_plate(float E, float nu, float h, int layers) {
   ShellPlate s;
-  s.p = crk_plate();
+  // The cells of the plate with their normals along +z.
+  s.p.ok = true;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const float x = static_cast<float>(i), y = static_cast<float>(j);
+      if (red_plane_face({{x, y, 0}, {x, y + 1, 0}, {x + 1, y + 1, 0}, {x + 1, y, 0}},
+                         &s.p.cell[i][j]) != 1) {
+        ADD_FAILURE() << "shell_plate: cell " << i << " " << j << " refused";
+        s.p.ok = false;
+      }
+    }
+  red_setmodel(GEO_MODEL);
+  for (Vertex* v : red_level_vertices(0)) {
+    const GeoPoint q = red_xyz(v);
+    const int i = static_cast<int>(std::lround(q.x)), j = static_cast<int>(std::lround(q.y));
+    if (i >= 0 && i <= 3 && j >= 0 && j <= 3) s.p.point[i][j] = v;
+  }
+  for (auto& col : s.p.point)
+    for (Vertex* v : col)
+      if (!v) s.p.ok = false;
   if (!s.p.ok) return s;
   gasMatProps mat{};
   gas_DefaultMP(&mat);
   mat.mp_handle->E11 = mat.mp_handle->E22 = mat.mp_handle->E33 = E;
   mat.mp_handle->v12 = mat.mp_handle->v23 = mat.mp_handle->v13 = nu;
-  gas_AddMPs(&mat, 0, nullptr, &s.mp);
-  mpFree(mat.mp_handle);
+  gas_AddMPs(&mat, 0, nullptr, &s.mp);  // the table keeps the record
   gas_NewGPs("shell", layers, &s.gp);
   for (int l = 0; l < layers; ++l) {
     gasLP lp{};

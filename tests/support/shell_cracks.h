@@ -11,7 +11,8 @@
 
 namespace kt {
 
-// The plate with material E11 = E, v12 = nu on every face through a
+// The plate of support/crack_models_c3.h with its faces turned so that
+// their normals point along +z, with material E11 = E, v12 = nu on every face through a
 // property of `layers` layers of thickness h. Call gas_InitCRK and
 // crk_RegisterClasses first.
 struct ShellPlate {
