@@ -255,6 +255,7 @@ static ODC_METHOD(shell_factory_read) {
 
 static ODC_METHOD(shell_free) {
   free_points(crk_shell(self));
+  shell_drop_display(crk_shell(self));
   return OdcSendSuper(self, &ShellCrkClassRec, "free");
 }
 
@@ -382,9 +383,10 @@ static ODC_METHOD(shell_delete_crack) {
     if (sas_GetDSvt(v) != sMain && dc != 3 && dc != 4) continue;
     if (sas_geo_vertex(TST_SPLIT_GV, sas_w(v->a_ptr)) != 1) continue;
     uikglobal.gbl_message(1, "Trouble deleting crack.");
-    const char* lines[2] = {"Crack might not be deleted properly",
-                            "and could corrupt the model. Continue?"};
-    if (!DgbBlockingMessage(2, lines, "Ok", "Cancel")) return 0;
+    const char* lines[] = {"Crack might not be deleted properly",
+                           "and could corrupt the model. Continue?", nullptr};
+    const char* buttons[] = {"Ok", "Cancel", nullptr};
+    if (DgbBlockingMessage(lines, buttons) != 0) return 0;
     red_setmodel(GEO_MODEL);
   }
   // 3. The side-1 vertices and edges with mates; branch rings refuse.

@@ -210,3 +210,15 @@ struct ShellPFResult {
 // crack by message when crack is not 0.
 int ShellCrkTPF(OdcObject crack, const ShellContourData* contour, const float c[3],
                 const float basis[9], double E, double nu, int gn, ShellPFResult* res);
+
+// ---------------------------------------------------------------------------
+// Growth
+
+// The predicted new tip point of a tip: the property dialog on the tip's
+// parameters and kink angle; 0 when it is cancelled or t is no end.
+int ProjPt(OdcObject crack, Vertex* t, float out[3]);
+// The dialog's "Recalculate Angle": the kink angle of the record.
+void ShellCrk_Alter_help(DgbShellCrkProp* p);
+// 1 when P lies within *tol on a face that also holds v; the pair gets v
+// and the point mapped onto that face.
+int PtOnFace(Vertex* v, const float P[3], float* tol, Map_pnt pair[2]);

@@ -7,6 +7,8 @@
 int shell_end_of(ShellCrkRec* c, Vertex* v);
 // Frees the crack points and their Point objects.
 void shell_free_points(ShellCrkRec* c);
+// Removes the increment display and its FINISH button.
+void shell_drop_display(ShellCrkRec* c);
 
 ODC_METHOD(shell_m_tipCoordSys);
 ODC_METHOD(shell_m_crackLength);

@@ -1,4 +1,4 @@
-// The blocking message.
+// The blocking message box.
 #include "Dgb/dgb_message.h"
 
 #include <string>
@@ -10,37 +10,35 @@
 namespace {
 
 bool answer_set = false;
-int answer_first = 0;
+int answer_button = 0;
 int shown = 0;
 std::string last_text;
 
 }  // namespace
 
-int DgbBlockingMessage(int n_lines, const char* const* lines, const char* button1,
-                       const char* button2) {
+int DgbBlockingMessage(const char* const* lines, const char* const* buttons) {
   std::vector<std::string> text;
   last_text.clear();
-  for (int i = 0; i < n_lines; ++i) {
-    text.emplace_back(lines[i] ? lines[i] : "");
+  for (int i = 0; lines && lines[i]; ++i) {
+    text.emplace_back(lines[i]);
     if (i) last_text += '\n';
     last_text += text.back();
   }
+  std::vector<std::string> choices;
+  for (int i = 0; buttons && buttons[i]; ++i) choices.emplace_back(buttons[i]);
+  if (choices.empty()) choices.emplace_back("Ok");
   ++shown;
   if (answer_set) {
     answer_set = false;
-    return answer_first || !button2 ? 1 : 0;
+    return answer_button >= 0 && answer_button < int(choices.size()) ? answer_button : -1;
   }
-  if (batch_run) return button2 ? 0 : 1;
-  std::vector<std::string> choices = {button1 ? button1 : "Ok"};
-  if (button2) choices.emplace_back(button2);
-  const int c = UgnBlockingChoiceDialog(text, choices);
-  if (c == 0 || !button2) return 1;
-  return 0;
+  if (batch_run) return -1;
+  return UgnBlockingChoiceDialog(text, choices);
 }
 
-void DgbSetMessageAnswer(int first) {
+void DgbSetMessageAnswer(int button) {
   answer_set = true;
-  answer_first = first;
+  answer_button = button;
 }
 
 int DgbMessageCount() { return shown; }

@@ -13,15 +13,16 @@
 
 namespace kt {
 
-ShellPlate shell_plate(float E, float nu, float h, int layers) {
+ShellPlate shell_plate(float E, float nu, float h, int layers, float scale) {
   ShellPlate s;
   // The cells of the plate with their normals along +z.
   s.p.ok = true;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      const float x = static_cast<float>(i), y = static_cast<float>(j);
-      if (red_plane_face({{x, y, 0}, {x, y + 1, 0}, {x + 1, y + 1, 0}, {x + 1, y, 0}},
-                         &s.p.cell[i][j]) != 1) {
+      const float x = scale * static_cast<float>(i), y = scale * static_cast<float>(j);
+      const float x1 = x + scale, y1 = y + scale;
+      if (red_plane_face({{x, y, 0}, {x, y1, 0}, {x1, y1, 0}, {x1, y, 0}}, &s.p.cell[i][j],
+                         1e-4 * scale) != 1) {
         ADD_FAILURE() << "shell_plate: cell " << i << " " << j << " refused";
         s.p.ok = false;
       }
@@ -29,7 +30,8 @@ ShellPlate shell_plate(float E, float nu, float h, int layers) {
   red_setmodel(GEO_MODEL);
   for (Vertex* v : red_level_vertices(0)) {
     const GeoPoint q = red_xyz(v);
-    const int i = static_cast<int>(std::lround(q.x)), j = static_cast<int>(std::lround(q.y));
+    const int i = static_cast<int>(std::lround(q.x / scale));
+    const int j = static_cast<int>(std::lround(q.y / scale));
     if (i >= 0 && i <= 3 && j >= 0 && j <= 3) s.p.point[i][j] = v;
   }
   for (auto& col : s.p.point)

@@ -21,7 +21,9 @@ struct ShellPlate {
   int mp = 0;
   bool ok = false;
 };
-ShellPlate shell_plate(float E = 1.0e7f, float nu = 0.3f, float h = 0.1f, int layers = 1);
+// The grid spacing is `scale`.
+ShellPlate shell_plate(float E = 1.0e7f, float nu = 0.3f, float h = 0.1f, int layers = 1,
+                       float scale = 1.0f);
 
 // A new ShellCrk torn along y = j from grid point (i0, j) to (i1, j), the
 // faces below the row listed; 0 when the insertion failed.
