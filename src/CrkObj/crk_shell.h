@@ -36,7 +36,9 @@
 
 #include "CrkObj/crk_crack.h"
 #include "CrkObj/crk_utl.h"
+#include "Ait/ait_stags.h"
 #include "Dgb/dgb_shellcrk.h"
+#include "Dgb/dgb_stags.h"
 
 // ---------------------------------------------------------------------------
 // Instance record
@@ -222,3 +224,9 @@ void ShellCrk_Alter_help(DgbShellCrkProp* p);
 // 1 when P lies within *tol on a face that also holds v; the pair gets v
 // and the point mapped onto that face.
 int PtOnFace(Vertex* v, const float P[3], float* tol, Map_pnt pair[2]);
+
+// ---------------------------------------------------------------------------
+// STAGS records
+
+// Sets *flag to 0 when the options close crack nodes and list v.
+void ChkOpenCloseNodes(Vertex* v, const STAGSInpData* options, int* flag);

@@ -1,0 +1,139 @@
+// The shell crack's STAGS input-deck records: the crack definition, one
+// crack-node record per node that is not a tip, side-2 then side-1 nodes
+// in the cracked layer, and closed nodes flagged 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "CrkObj/crk_shell.h"
+#include "Err/err.h"
+#include "Gas/gas.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_msg.h"
+#include "Utl/utl_echo.h"
+#include "support/geo_models.h"
+#include "support/red_fixtures.h"
+#include "support/shell_cracks.h"
+
+namespace {
+
+class ShellCrkStags : public testing::Test {
+ protected:
+  void SetUp() override {
+    err_kalv();
+    kt::geo_init();
+    red_set_qlevel(0);
+    gas_InitMPs();
+    gas_InitGPs();
+    gas_InitCRK();
+    crk_RegisterClasses();
+    print_echo = 1;
+    echo_file = nullptr;
+  }
+  void TearDown() override {
+    int n = 0;
+    gas_GetNumCRKs(&n);
+    for (int i = 0; i < n; ++i) {
+      OdcObject o = 0;
+      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
+      OdcSendMsg(o, "free");
+    }
+    kt::geo_clear();
+    err_reset();
+  }
+  // Numbers every MSH vertex: 10 i + j + 1 at grid point (i, j), plus 100
+  // on the side-2 copy of a crack vertex.
+  static void number_nodes() {
+    redPushModel();
+    red_setmodel(MSH_MODEL);
+    for (Vertex* v : kt::red_level_vertices(4)) {
+      const GeoPoint p = kt::red_xyz(v);
+      int n = 10 * static_cast<int>(std::lround(p.x)) + static_cast<int>(std::lround(p.y)) + 1;
+      if (sas_VtIsPartOfCrk(v) && sas_GetDSvt(v) == sOther) n += 100;
+      sas_msh_vertex(SET_NODE_NUM, sas_w(v->a_ptr), n);
+    }
+    redPopModel();
+  }
+  static Vertex* msh_vertex_at(int i, int j, int side) {
+    for (Vertex* v : kt::red_level_vertices(4)) {
+      const GeoPoint p = kt::red_xyz(v);
+      if (std::lround(p.x) == i && std::lround(p.y) == j &&
+          (side == 0 || (sas_VtIsPartOfCrk(v) && sas_GetDSvt(v) == side)))
+        return v;
+    }
+    return nullptr;
+  }
+  static std::string deck(OdcObject crk, const DgbRunSTAGS& run, const STAGSInpData& opt,
+                          int layer, int number = 3) {
+    FILE* fp = std::tmpfile();
+    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSDesc", OdcPtrArg(fp), number, OdcPtrArg(&run),
+                         OdcPtrArg(&opt), OdcPtrArg(&layer)),
+              1);
+    std::string out;
+    std::rewind(fp);
+    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+    std::fclose(fp);
+    return out;
+  }
+};
+
+// A bent crack (1,1) - (2,1) - (2,2) with two tips and one torn node.
+OdcObject bent_crack(const kt::ShellPlate& s) {
+  red_setmodel(GEO_MODEL);
+  Edge* chain[2] = {kt::crk_plate_edge(s.p, 1, 1, 2, 1), kt::crk_plate_edge(s.p, 2, 1, 2, 2)};
+  Face* below[2] = {s.p.cell[1][0], s.p.cell[2][1]};
+  auto crk = static_cast<OdcObject>(OdcSendFactoryMsg(&ShellCrkClassRec, "new"));
+  ShellCrkDsc d{2, chain, 2, below, s.p.point[1][1], s.p.point[2][2]};
+  EXPECT_EQ(OdcSendMsg(crk, "initiate", OdcPtrArg(&d)), 1);
+  return crk;
+}
+
+TEST_F(ShellCrkStags, CrackAndNodeRecords) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = bent_crack(s);
+  ASSERT_EQ(OdcSendMsg(crk, "numTips"), 2);
+  number_nodes();
+  const DgbRunSTAGS off{0, 0, 0, 0, 1};
+  const STAGSInpData open{0, 0, nullptr};
+  // Three nodes, two tips: one record for the torn node at (2, 1).
+  EXPECT_EQ(deck(crk, off, open, 1),
+            "3 1 0 0 6.0 0 $(G-5) \n"
+            "1 1 122 122 1 0 1 22 22 1 0 $(G-6) \n");
+  // The cracked layer shifts the nodes.
+  EXPECT_EQ(deck(crk, off, open, 3),
+            "3 1 0 0 6.0 0 $(G-5) \n"
+            "1 1 124 124 1 0 1 24 24 1 0 $(G-6) \n");
+  const DgbRunSTAGS ctoa{1, 5.25f, 0.04f, 0, 1};
+  EXPECT_EQ(deck(crk, ctoa, open, 1, 7).substr(0, 39), "7 1 0 1 5.250000 0.040000 $(G-5) \n1 1 1");
+  // A closed node listed by either copy gets the flag 0, only while close
+  // is set.
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  STAGSCloseVt closed[1] = {{msh_vertex_at(2, 1, sOther), 0}};
+  redPopModel();
+  ASSERT_NE(closed[0].vt, nullptr);
+  EXPECT_EQ(deck(crk, off, STAGSInpData{1, 1, closed}, 1),
+            "3 1 0 0 6.0 0 $(G-5) \n"
+            "0 1 122 122 1 0 1 22 22 1 0 $(G-6) \n");
+  EXPECT_EQ(deck(crk, off, STAGSInpData{0, 1, closed}, 1).find("0 1 122"), std::string::npos);
+}
+
+TEST_F(ShellCrkStags, BoundaryEndCountsItsNode) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 0, 2, 1);  // boundary (0,1) .. tip (2,1)
+  ASSERT_NE(crk, 0u);
+  number_nodes();
+  const std::string out = deck(crk, DgbRunSTAGS{0, 0, 0, 0, 1}, STAGSInpData{0, 0, nullptr}, 1);
+  // Three nodes, one tip: two records.
+  EXPECT_EQ(out.substr(0, 22), "3 2 0 0 6.0 0 $(G-5) \n");
+  size_t n = 0;
+  for (size_t p = out.find("$(G-6)"); p != std::string::npos; p = out.find("$(G-6)", p + 1)) ++n;
+  EXPECT_EQ(n, 2u);
+  EXPECT_NE(out.find(" 12 12 1 0 $(G-6) \n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" 2 2 1 0 $(G-6) \n"), std::string::npos) << out;
+}
+
+}  // namespace
