@@ -283,8 +283,10 @@ int ShellCrkTPF(OdcObject crack, const ShellContourData* contour, const float c[
     res->separated = 1;
     res->Js = Js;
     res->Ja = Ja;
-    res->KI = std::sqrt(E * Js);
-    res->KII = sign * std::sqrt(E * Ja);
+    // A part of J that rounds below zero (a field without that mode) gives
+    // the factor of its magnitude, not a NaN.
+    res->KI = std::sqrt(std::fabs(E * Js));
+    res->KII = sign * std::sqrt(std::fabs(E * Ja));
     utl_echo(gn ? "J-integral (symmetric part, Geometric Nonlinear) %g \n"
                 : "J-integral (symmetric part) %g \n",
              Js);

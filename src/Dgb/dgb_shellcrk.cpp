@@ -55,13 +55,15 @@ int DgbBlockingShellCrk(DgbShellCrkProp* prop, DgbShellCrkCallback recalc) {
   if (batch_run) return 0;
   ++shown;
   DgbShellCrkProp edited = *prop;
-  std::vector<std::string> lines = {"Shell crack tip",
+  std::vector<std::string> lines = {"SHELL CRACK PROPOGATION COMMANDS",
                                     "KI " + std::to_string(prop->sif_KI) + "  KII " +
                                         std::to_string(prop->sif_KII),
                                     "k1 " + std::to_string(prop->sif_k1) + "  k2 " +
                                         std::to_string(prop->sif_k2),
                                     "T " + std::to_string(prop->T)};
   for (;;) {
+    lines.resize(4);
+    lines.push_back("Propagation angle " + std::to_string(edited.prop_angle));
     const int c = UgnBlockingChoiceDialog(lines, {"Edit", "Recalculate Angle", "Cancel"});
     if (c == 1) {
       if (recalc) recalc(&edited);

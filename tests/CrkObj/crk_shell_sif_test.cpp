@@ -6,9 +6,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "CrkObj/crk_shell.h"
+#include "Err/err.h"
+#include "Gas/gas.h"
+#include "support/geo_models.h"
 #include "Utl/utl_echo.h"
 #include "support/shell_cracks.h"
 
@@ -261,6 +265,85 @@ TEST(ShellCrkContour, ModeSeparationOfAMirroredField) {
   ct.el[3].num_nodes = 3;
   const std::string out = printed([&] { EXPECT_EQ(ShellCrkModeSeparation(&ct.data, b, s.data(), a.data()), 0); });
   EXPECT_NE(out.find("Selected element is not a quad."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ShellCrkTipSelectors : public testing::Test {
+ protected:
+  void SetUp() override {
+    err_kalv();
+    kt::geo_init();
+    red_set_qlevel(0);
+    gas_InitMPs();
+    gas_InitGPs();
+    gas_InitCRK();
+    crk_RegisterClasses();
+    print_echo = 1;
+    echo_file = nullptr;
+  }
+  void TearDown() override {
+    int n = 0;
+    gas_GetNumCRKs(&n);
+    for (int i = 0; i < n; ++i) {
+      OdcObject o = 0;
+      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
+      OdcSendMsg(o, "free");
+    }
+    kt::geo_clear();
+    err_reset();
+  }
+};
+
+// The T-stress selectors on the plate's crack: the tip's own row takes the
+// result; a vertex that is neither end is refused and nothing is written.
+TEST_F(ShellCrkTipSelectors, TStressStoredForTheTipEndOnly) {
+  const kt::ShellPlate s = kt::shell_plate(2.0e5f, 0.3f, 0.1f);
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  Vertex* tip = r->end_vt[1];
+  float basis[9];
+  ASSERT_EQ(OdcSendMsg(crk, "tipCoordSys", OdcPtrArg(tip), OdcPtrArg(basis)), 1);
+  const float c[3] = {2, 1, 0};
+  const double par[4] = {30.0, 0, 2.0e5, 0.3};
+  kt::Contour ct;
+  kt::shell_contour(&ct, c, basis, 0.05, 0.25, 4, 32, kt::uniform_sxx_field, par);
+  ShellDispCorrData dc[4];
+  const double pos[4][2] = {{-0.3, 1e-4}, {-0.3, -1e-4}, {-0.1, 1e-4}, {-0.1, -1e-4}};
+  for (int i = 0; i < 4; ++i) {
+    double uv[2];
+    kt::uniform_sxx_field(pos[i][0], pos[i][1], par, uv);
+    for (int d = 0; d < 3; ++d) {
+      dc[i].coord[d] = float(c[d] + pos[i][0] * basis[d] + pos[i][1] * basis[3 + d]);
+      dc[i].disp[d] = float(uv[0] * basis[d] + uv[1] * basis[3 + d]);
+    }
+  }
+  struct Case {
+    const char* sel;
+    void* arg;
+  } cases[] = {{"computeTdsp", dc}, {"computeTint_BR", &ct.data}, {"computeTint_PF", &ct.data}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sel);
+    ShellCrkRec before = *r;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OdcSendMsg(crk, k.sel, OdcPtrArg(s.p.point[0][0]), OdcPtrArg(k.arg)), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(std::memcmp(before.frac_par, r->frac_par, sizeof r->frac_par), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OdcSendMsg(crk, k.sel, OdcPtrArg(tip), OdcPtrArg(k.arg)), 1);
+    testing::internal::GetCapturedStdout();
+  }
+  // Betti stored T last; the Eshelby integral stores the factors of J, here
+  // of a field without a crack: none, and no NaN.
+  EXPECT_NEAR(r->frac_par[1][SCP_T], 30.0f, 0.1f);
+  EXPECT_EQ(r->frac_par[0][SCP_T], 0.0f);
+  EXPECT_NEAR(r->frac_par[1][SCP_KI], 0.0f, 1.0f);
+  EXPECT_NEAR(r->frac_par[1][SCP_KII], 0.0f, 1.0f);
+  EXPECT_EQ(r->par_exists[1], 0);
 }
 
 }  // namespace

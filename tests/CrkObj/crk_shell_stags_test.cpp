@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <string>
 
+#include "Ait/Ait.h"
+#include "Ait/ait_query.h"
 #include "CrkObj/crk_shell.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
 #include "Utl/utl_echo.h"
+#include "support/ait_models.h"
 #include "support/geo_models.h"
 #include "support/red_fixtures.h"
 #include "support/shell_cracks.h"
@@ -134,6 +139,100 @@ TEST_F(ShellCrkStags, BoundaryEndCountsItsNode) {
   EXPECT_EQ(n, 2u);
   EXPECT_NE(out.find(" 12 12 1 0 $(G-6) \n"), std::string::npos) << out;
   EXPECT_NE(out.find(" 2 2 1 0 $(G-6) \n"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The bent crack in a plate of three connected layers with its analysis
+// model: every uncracked layer of the torn node is tied across the crack.
+class ShellCrkStagsLayers : public kt::AitTest {};
+
+TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
+  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 3);
+  ASSERT_TRUE(s.ok);
+  const float offset[3] = {0.0f, 2.0f, -1.0f};
+  for (int l = 0; l < 3; ++l) {
+    gasLP lp{};
+    gas_GetGPs(s.gp, l, &lp);
+    lp.offset = offset[l];
+    lp.conn_low_layer = 2;
+    gas_SetGPs(s.gp, l, &lp);
+  }
+  const OdcObject crk = bent_crack(s);
+  ASSERT_NE(crk, 0u);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  Vertex* a = nullptr;
+  Vertex* b = nullptr;
+  for (Vertex* v : kt::red_level_vertices(4)) {
+    const GeoPoint p = kt::red_xyz(v);
+    if (std::lround(p.x) != 2 || std::lround(p.y) != 1 || !sas_VtIsPartOfCrk(v)) continue;
+    (sas_GetDSvt(v) == sMain ? a : b) = v;
+  }
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const int na = static_cast<int>(sas_msh_vertex(GET_NODE_NUM, sas_w(a->a_ptr)));
+  const int nb = static_cast<int>(sas_msh_vertex(GET_NODE_NUM, sas_w(b->a_ptr)));
+  redPopModel();
+  ASSERT_EQ(AitGetNumNodesAboutNd(na), 3);
+  for (int L : {2, 1}) {
+    SCOPED_TRACE(L);
+    int count = -1;
+    EXPECT_EQ(OdcSendMsg(crk, "getNumSTAGSPartDesc", 0, OdcPtrArg(&count)), 1);
+    EXPECT_EQ(count, 2);
+    FILE* fp = std::tmpfile();
+    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSPartDesc", OdcPtrArg(fp), OdcPtrArg(&L)), 1);
+    std::string out;
+    std::rewind(fp);
+    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+    std::fclose(fp);
+    std::string want;
+    char line[80];
+    for (int j = 0; j < 3; ++j) {
+      if (j + 1 == L) continue;
+      std::snprintf(line, sizeof line, "1, %4d, 0, 0, 1, %4d, 0, 0 $ (G-2)\n", nb + j, na + j);
+      want += line;
+    }
+    EXPECT_EQ(out, want);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The crack part of the coupler file for the bent crack in a one-layer
+// plate.
+TEST_F(ShellCrkStagsLayers, CouplerPart) {
+  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1);
+  ASSERT_TRUE(s.ok);
+  const OdcObject crk = bent_crack(s);
+  ASSERT_NE(crk, 0u);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  FILE* fp = std::tmpfile();
+  OdcSendMsg(crk, "writeCplrDesc", OdcPtrArg(fp));
+  std::string out;
+  std::rewind(fp);
+  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+  std::fclose(fp);
+  // Name, orientation, three nodes, both ends tips, material; per node the
+  // node pair, position and element normal; per node the elements about it
+  // (at a tip those on the main side within the sector, elsewhere those of
+  // the side-1 node's layer), each by its STAGS number (none mapped here)
+  // plus the spring elements (none).
+  EXPECT_EQ(out,
+            "ShellCrack_0\n0\n3\n0\n0\n10000000.000000 0.300000 0.100000\n"
+            "15 15\n1.000000 1.000000 0.000000\n0.000000 0.000000 1.000000\n"
+            "9 1\n2.000000 1.000000 0.000000\n0.000000 0.000000 1.000000\n"
+            "7 7\n2.000000 2.000000 0.000000\n0.000000 0.000000 1.000000\n"
+            "15\n2\n0\n0\n"
+            "9\n1\n0\n"
+            "7\n2\n0\n0\n");
 }
 
 }  // namespace
