@@ -517,9 +517,9 @@ int ait_ReadCplrResponse(const char* chosen) {
   if (tag != int(OdcSendMsg(AitAO(), "fsTag"))) {
     static const char* const lines[] = {" Current KALVERN model differs from the one",
                                         " which produced the COUPLER model.", " ",
-                                        " Hit Ok to continue reading the file"};
-    static const char* const buttons[] = {"Ok", "Cancel"};
-    if (DgbBlockingMessage(lines, 4, buttons, 2) != 0) {
+                                        " Hit Ok to continue reading the file", nullptr};
+    static const char* const buttons[] = {"Ok", "Cancel", nullptr};
+    if (DgbBlockingMessage(lines, buttons) != 0) {
       utl_echo("Aborting read of %s file.\n", "response set");
       close_file(fp);
       return 0;

@@ -9,6 +9,7 @@
 
 #include "Att/att.h"
 #include "CrkObj/crk_local.h"
+#include "CrkObj/crk_shell.h"
 #include "Gas/gas.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
@@ -740,4 +741,5 @@ void crk_RegisterClasses() {
   gas_RegisterCrkClass("SurfCrk", &SurfCrkClassRec);
   gas_RegisterCrkClass("InternCrk", &InternCrkClassRec);
   gas_RegisterCrkClass("SymCrk", &SymCrkClassRec);
+  crk_RegisterShellClass();
 }

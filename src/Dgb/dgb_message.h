@@ -1,14 +1,14 @@
 #pragma once
-// The blocking message: a few lines of text and a row of buttons.
+// A blocking message box. A test sets the answer of the next message; in a
+// batch run the message answers -1 (no button) at once.
 
-// Shows the lines and the buttons; the 0-based index of the pressed
-// button. A batch run (and a dialog closed without a button) answers the
-// last button, which by custom is the cautious one ("Cancel").
-int DgbBlockingMessage(const char* const* lines, int num_lines, const char* const* buttons,
-                       int num_buttons);
+// Shows the lines (a null-terminated list) and the buttons (a
+// null-terminated list, or null for a single "Ok"); answers the index of
+// the button pressed (0 for the first), -1 when the box was closed
+// without one.
+int DgbBlockingMessage(const char* const* lines, const char* const* buttons);
 
-// The answer of the next message (once per setting): the index of the
-// button pressed.
+// The answer of the next message (once per setting): a button index.
 void DgbSetMessageAnswer(int button);
 // How many messages were shown, and the lines of the last one joined by
 // newlines.

@@ -1,4 +1,4 @@
-// The blocking message and the run dialog of the shell-analysis coupler.
+// The run dialog of the shell-analysis coupler.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,11 +11,6 @@
 #include "Utl/utl_echo.h"
 
 namespace {
-
-bool msg_answer_set = false;
-int msg_answer = 0;
-int msg_shown = 0;
-std::string msg_text;
 
 bool run_answer_set = false;
 int run_answer_accept = 0;
@@ -51,36 +46,6 @@ bool parse_float(const std::string& text, float* value) {
 }
 
 }  // namespace
-
-int DgbBlockingMessage(const char* const* lines, int num_lines, const char* const* buttons,
-                       int num_buttons) {
-  msg_text.clear();
-  std::vector<std::string> text, choices;
-  for (int i = 0; i < num_lines; ++i) {
-    if (i) msg_text += '\n';
-    msg_text += lines[i] ? lines[i] : "";
-    text.emplace_back(lines[i] ? lines[i] : "");
-  }
-  for (int i = 0; i < num_buttons; ++i) choices.emplace_back(buttons[i] ? buttons[i] : "");
-  const int last = num_buttons > 0 ? num_buttons - 1 : 0;
-  if (msg_answer_set) {
-    msg_answer_set = false;
-    ++msg_shown;
-    return msg_answer >= 0 && msg_answer < num_buttons ? msg_answer : last;
-  }
-  if (batch_run) return last;
-  ++msg_shown;
-  const int got = UgnBlockingChoiceDialog(text, choices);
-  return got >= 0 && got < num_buttons ? got : last;
-}
-
-void DgbSetMessageAnswer(int button) {
-  msg_answer_set = true;
-  msg_answer = button;
-}
-
-int DgbMessageCount() { return msg_shown; }
-const char* DgbMessageLastText() { return msg_text.c_str(); }
 
 int DgbBlockingRunSTAGS(DgbRunSTAGS* run, int name_size) {
   if (run_answer_set) {

@@ -1,0 +1,34 @@
+#pragma once
+// Shared inside the ShellCrk class: the methods kept in the path, factor,
+// kink, growth and STAGS files.
+#include "CrkObj/crk_shell.h"
+
+// The end (0, 1) whose vertex is v; -1 for neither.
+int shell_end_of(ShellCrkRec* c, Vertex* v);
+// Frees the crack points and their Point objects.
+void shell_free_points(ShellCrkRec* c);
+// Removes the increment display and its FINISH button.
+void shell_drop_display(ShellCrkRec* c);
+
+ODC_METHOD(shell_m_tipCoordSys);
+ODC_METHOD(shell_m_crackLength);
+ODC_METHOD(shell_m_tipMetric);
+ODC_METHOD(shell_m_matAndGeomProps);
+ODC_METHOD(shell_m_findInclinedAngle);
+ODC_METHOD(shell_m_sigMaxAngle);
+ODC_METHOD(shell_m_showGrowthInc);
+ODC_METHOD(shell_m_extend);
+ODC_METHOD(shell_m_grow);
+ODC_METHOD(shell_m_merge);
+ODC_METHOD(shell_m_computeKMCC);
+ODC_METHOD(shell_m_computeTdsp);
+ODC_METHOD(shell_m_computeTdspGN);
+ODC_METHOD(shell_m_computeTint_BR);
+ODC_METHOD(shell_m_computeTintGN_BR);
+ODC_METHOD(shell_m_computeTint_PF);
+ODC_METHOD(shell_m_computeTintGN_PF);
+ODC_METHOD(shell_m_modeSeparation);
+ODC_METHOD(shell_m_writeCplrDesc);
+ODC_METHOD(shell_m_writeSTAGSDesc);
+ODC_METHOD(shell_m_writeSTAGSPartDesc);
+ODC_METHOD(shell_m_getNumSTAGSPartDesc);

@@ -1,0 +1,40 @@
+#pragma once
+// Display segments and the drawings of a shell crack tip: its coordinate
+// system and a growth vector. A segment keeps what was drawn into it and
+// whether it is switched on; drawing goes to the segment that is open.
+#include <vector>
+
+#include "Geo/geo.h"
+#include "Red/red.h"
+
+struct TdgSegment {
+  bool open = false;
+  bool on = false;
+  // The drawings: a tip system (axes e1, e2, e3 of the given length at the
+  // tip) or a vector from the tip to a point.
+  struct Drawing {
+    int kind;  // 0 tip system, 1 growth vector
+    GeoPoint at;
+    GeoPoint axes[3];
+    float size;
+    GeoPoint to;
+  };
+  std::vector<Drawing> drawings;
+};
+
+// A new segment (or seg reopened and emptied when it is not null), open
+// for drawing.
+TdgSegment* TdgOpenSegment(void* ctx, TdgSegment* seg);
+void TdgCloseSegment(TdgSegment* seg);
+void TdgSegmentOn(TdgSegment* seg);
+void TdgSegmentOff(TdgSegment* seg);
+// Frees the segment (null is ignored).
+void TdgFreeSegment(TdgSegment* seg);
+// The number of segments alive.
+int TdgSegmentsAlive();
+
+// Draws the tip system of the shell crack that owns the GEO tip vertex:
+// sends "tipCoordSys" and "tipMetric" to the crack.
+void gsw_dsp_CrackTipSys(Vertex* tip);
+// Draws the vector from the tip to the point.
+void gsw_dsp_CrackTipGrowVec(Vertex* tip, const float point[3]);

@@ -1,0 +1,292 @@
+// Shell-crack growth: the predicted point from the property dialog, the
+// increment display, extension across the plate's faces, growth along a
+// picked path and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "CrkObj/crk_shell.h"
+#include "Dgb/dgb_shellcrk.h"
+#include "Err/err.h"
+#include "Gas/gas.h"
+#include "Gsw/gsw_crack.h"
+#include "Sas/sas_fraccode.h"
+#include "Utl/utl_echo.h"
+#include "support/geo_models.h"
+#include "support/red_fixtures.h"
+#include "support/shell_cracks.h"
+
+namespace {
+
+class ShellCrkGrowth : public testing::Test {
+ protected:
+  void SetUp() override {
+    err_kalv();
+    kt::geo_init();
+    red_set_qlevel(0);
+    gas_InitMPs();
+    gas_InitGPs();
+    gas_InitCRK();
+    crk_RegisterClasses();
+    print_echo = 1;
+    echo_file = nullptr;
+  }
+  void TearDown() override {
+    int n = 0;
+    gas_GetNumCRKs(&n);
+    for (int i = 0; i < n; ++i) {
+      OdcObject o = 0;
+      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
+      OdcSendMsg(o, "free");
+    }
+    kt::geo_clear();
+    err_reset();
+  }
+  template <typename F>
+  static std::string printed(F f) {
+    testing::internal::CaptureStdout();
+    f();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+  // The next property dialog accepts with this angle and increment.
+  static void answer(float angle, float inc) {
+    DgbShellCrkProp edit{};
+    edit.prop_angle = angle;
+    edit.crack_inc = inc;
+    edit.rc = 0.01f;
+    edit.KIc1 = edit.KIc2 = 1.0f;
+    DgbSetShellCrkAnswer(1, 0, &edit);
+  }
+  static float length(OdcObject crk) {
+    float l = 0;
+    OdcSendMsg(crk, "crackLength", OdcPtrArg(&l));
+    return l;
+  }
+};
+
+TEST_F(ShellCrkGrowth, PredictedPointFromTheDialog) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  Vertex* tip = crk_shell(crk)->end_vt[1];
+  // Without stored factors the dialog opens at angle 0 with increment 1.
+  DgbSetShellCrkAnswer(1, 0, nullptr);
+  float P[3];
+  const int shown = DgbShellCrkCount();
+  ASSERT_EQ(ProjPt(crk, tip, P), 1);
+  EXPECT_EQ(DgbShellCrkCount(), shown + 1);
+  EXPECT_EQ(DgbShellCrkLastShown()->prop_angle, 0.0f);
+  EXPECT_EQ(DgbShellCrkLastShown()->crack_inc, 1.0f);
+  EXPECT_EQ(DgbShellCrkLastShown()->nexp, 2.0f);
+  EXPECT_NEAR(P[0], 3.0f, 1e-5);
+  EXPECT_NEAR(P[1], 1.0f, 1e-5);
+  // With factors the dialog opens at the kink angle; the edited angle turns
+  // the step about the normal, and rc, KIc1, KIc2 are kept for the tip.
+  const float k[4] = {1, 1, 0, 0};
+  OdcSendMsg(crk, "setSif", 1, OdcPtrArg(k));
+  crk_shell(crk)->frac_par[1][SCP_RC] = 0.01f;
+  crk_shell(crk)->frac_par[1][SCP_KIC1] = crk_shell(crk)->frac_par[1][SCP_KIC2] = 1.0f;
+  DgbShellCrkProp edit{};
+  edit.prop_angle = 90.0f;
+  edit.crack_inc = 0.5f;
+  edit.rc = 0.02f;
+  edit.KIc1 = 3.0f;
+  edit.KIc2 = 4.0f;
+  DgbSetShellCrkAnswer(1, 0, &edit);
+  const std::string out = printed([&] { ASSERT_EQ(ProjPt(crk, tip, P), 1); });
+  EXPECT_NEAR(DgbShellCrkLastShown()->prop_angle, -53.13f, 0.1f);
+  EXPECT_NEAR(P[0], 2.0f, 1e-5);
+  EXPECT_NEAR(P[1], 1.5f, 1e-5);
+  EXPECT_EQ(crk_shell(crk)->frac_par[1][SCP_RC], 0.02f);
+  EXPECT_EQ(crk_shell(crk)->frac_par[1][SCP_KIC1], 3.0f);
+  EXPECT_EQ(crk_shell(crk)->frac_par[1][SCP_KIC2], 4.0f);
+  EXPECT_NE(out.find("Prop Angle = 90 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Crack Tip Locations 2  1  0\n"), std::string::npos) << out;
+  // Cancel changes nothing.
+  DgbSetShellCrkAnswer(0, 0, &edit);
+  crk_shell(crk)->frac_par[1][SCP_RC] = 0.5f;
+  EXPECT_EQ(ProjPt(crk, tip, P), 0);
+  EXPECT_EQ(crk_shell(crk)->frac_par[1][SCP_RC], 0.5f);
+  // A vertex that is neither end asks nothing and writes nothing.
+  const int before = DgbShellCrkCount();
+  EXPECT_EQ(ProjPt(crk, s.p.point[0][0], P), 0);
+  EXPECT_EQ(DgbShellCrkCount(), before);
+}
+
+TEST_F(ShellCrkGrowth, IncrementShownInItsSegment) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  Vertex* tip = crk_shell(crk)->end_vt[1];
+  const int alive = TdgSegmentsAlive();
+  for (int round = 0; round < 2; ++round) {
+    answer(0.0f, 0.25f);
+    EXPECT_EQ(OdcSendMsg(crk, "showGrowthInc", OdcPtrArg(tip)), 1);
+    auto* seg = static_cast<TdgSegment*>(crk_shell(crk)->seg_inc);
+    ASSERT_NE(seg, nullptr);
+    EXPECT_TRUE(seg->on);
+    ASSERT_EQ(seg->drawings.size(), 2u);
+    EXPECT_EQ(seg->drawings[0].kind, 0);
+    EXPECT_FLOAT_EQ(seg->drawings[0].axes[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(seg->drawings[0].size, 1.0f);
+    EXPECT_EQ(seg->drawings[1].kind, 1);
+    EXPECT_FLOAT_EQ(seg->drawings[1].to.x, 2.25f);
+    EXPECT_EQ(TdgSegmentsAlive(), alive + 1);  // a second showing reuses it
+  }
+  DgbSetShellCrkAnswer(0, 0, nullptr);
+  EXPECT_EQ(OdcSendMsg(crk, "showGrowthInc", OdcPtrArg(tip)), 0);
+  OdcSendMsg(crk, "free");
+  EXPECT_EQ(TdgSegmentsAlive(), alive);
+}
+
+TEST_F(ShellCrkGrowth, ExtendWithinTheTipFaces) {
+  for (float scale : {1.0f, 1000.0f}) {
+    SCOPED_TRACE(scale);
+    kt::geo_clear();
+    kt::geo_init();
+    const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1, scale);
+    const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+    ASSERT_NE(crk, 0u);
+    ShellCrkRec* r = crk_shell(crk);
+    const float k[4] = {1, 0, 0, 0};
+    OdcSendMsg(crk, "setSif", 0, OdcPtrArg(k));
+    OdcSendMsg(crk, "setSif", 1, OdcPtrArg(k));
+    const std::vector<kt::RedCounts> before = kt::red_all_counts();
+    answer(30.0f, 0.5f * scale);
+    std::string out;
+    out = printed([&] { EXPECT_EQ(OdcSendMsg(crk, "extend", OdcPtrArg(r->end_vt[1])), 1); });
+    EXPECT_NE(out.find("ShellCrk.Extend():  The crack was grown by surface distance of "),
+              std::string::npos)
+        << out;
+    EXPECT_NEAR(length(crk), 1.5f * scale, 0.015f * scale);
+    // One new edge and its mate on GEO.
+    EXPECT_EQ(kt::red_counts(0).edges, before[0].edges + 2);
+    EXPECT_NE(r->is_tip[1], 0);
+    const GeoPoint at = kt::red_xyz(r->end_vt[1]);
+    EXPECT_NEAR(at.x, (2.0f + 0.5f * std::cos(M_PI / 6)) * scale, 1e-3 * scale);
+    EXPECT_NEAR(at.y, (1.0f + 0.5f * std::sin(M_PI / 6)) * scale, 1e-3 * scale);
+    EXPECT_EQ(r->par_exists[1], 0);
+    EXPECT_EQ(r->frac_par[1][0], 0.0f);
+    EXPECT_EQ(r->par_exists[0], 1);
+    EXPECT_EQ(OdcSendMsg(crk, "numTips"), 2);
+    OdcSendMsg(crk, "free");
+  }
+}
+
+TEST_F(ShellCrkGrowth, ExtendAcrossFacesToTheFreeEdge) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  // From (2, 1) at -20 degrees by 2: out of the plate through x = 3.
+  answer(-20.0f, 2.0f);
+  EXPECT_EQ(OdcSendMsg(crk, "extend", OdcPtrArg(r->end_vt[1])), 1);
+  EXPECT_EQ(r->is_tip[1], 0);
+  EXPECT_EQ(OdcSendMsg(crk, "numTips"), 1);
+  const GeoPoint at = kt::red_xyz(r->end_vt[1]);
+  EXPECT_NEAR(at.x, 3.0f, 1e-3);
+  EXPECT_NEAR(at.y, 1.0f - std::tan(20.0 * M_PI / 180.0), 2e-2);
+  red_setmodel(GEO_MODEL);
+  EXPECT_EQ(sas_GetDSvt(r->end_vt[1]), sMain);
+}
+
+TEST_F(ShellCrkGrowth, ExtendStopsAtFaceBoundariesAndGoesOn) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  // From (2, 1) at 60 degrees by 1.6: across y = 2 into the next face.
+  answer(60.0f, 1.6f);
+  const int edges = kt::red_counts(0).edges;
+  EXPECT_EQ(OdcSendMsg(crk, "extend", OdcPtrArg(r->end_vt[1])), 1);
+  EXPECT_GE(kt::red_counts(0).edges, edges + 4);  // two steps, two sides
+  EXPECT_NE(r->is_tip[1], 0);
+  const GeoPoint at = kt::red_xyz(r->end_vt[1]);
+  EXPECT_NEAR(at.x, 2.0f + 1.6f * 0.5f, 2e-2);
+  EXPECT_NEAR(at.y, 1.0f + 1.6f * std::sin(M_PI / 3), 2e-2);
+  EXPECT_NEAR(length(crk), 2.6f, 0.03f);
+  // The first step ended on the boundary between the faces.
+  std::vector<ShellBdryEntry> path;
+  red_setmodel(GEO_MODEL);
+  FillBdryLST(r->end_vt[0], &path);
+  ASSERT_EQ(path.size(), 4u);
+  EXPECT_NEAR(kt::red_xyz(path[2].vertex).y, 2.0f, 1e-4);
+}
+
+TEST_F(ShellCrkGrowth, FailedStepKeepsItsEdgesAndTheOldEnds) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  Vertex* tip = r->end_vt[1];
+  // The target lies within the face tolerance of the edge the first step
+  // ends on: the second edge would run along that edge and is refused.
+  answer(60.0f, 1.2f);
+  const int edges = kt::red_counts(0).edges;
+  EXPECT_EQ(OdcSendMsg(crk, "extend", OdcPtrArg(tip)), 0);
+  EXPECT_GE(kt::red_counts(0).edges, edges + 2);  // the first step stays
+  EXPECT_EQ(r->end_vt[1], tip);
+  // The crack still writes and reads back.
+  FILE* fp = std::tmpfile();
+  ASSERT_EQ(OdcSendMsg(crk, "write", OdcPtrArg(fp), 0), 1);
+  std::rewind(fp);
+  int ok = 0;
+  auto back = static_cast<OdcObject>(
+      OdcSendFactoryMsg(&ShellCrkClassRec, "read", OdcPtrArg(fp), 0, OdcPtrArg(&ok)));
+  std::fclose(fp);
+  ASSERT_EQ(ok, 1);
+  EXPECT_EQ(crk_shell(back)->end_vt[1], tip);
+  OdcFreeObject(back);
+}
+
+TEST_F(ShellCrkGrowth, GrowAlongAPickedPathFromEndOne) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject crk = kt::shell_crack(s, 0, 1, 1);  // boundary (0,1) .. tip (1,1)
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  ASSERT_EQ(r->is_tip[0], 0);
+  ASSERT_NE(r->is_tip[1], 0);
+  const float k[4] = {1, 2, 3, 4};
+  OdcSendMsg(crk, "setSif", 0, OdcPtrArg(k));
+  OdcSendMsg(crk, "setSif", 1, OdcPtrArg(k));
+  red_setmodel(GEO_MODEL);
+  Edge* path[1] = {kt::crk_plate_edge(s.p, 1, 1, 2, 1)};
+  ASSERT_NE(path[0], nullptr);
+  Face* below[1] = {s.p.cell[1][0]};
+  ShellCrkDsc d{1, path, 1, below, s.p.point[1][1], s.p.point[2][1]};
+  EXPECT_EQ(OdcSendMsg(crk, "grow", OdcPtrArg(&d)), 1);
+  EXPECT_EQ(r->end_vt[1], s.p.point[2][1]);
+  EXPECT_NE(r->is_tip[1], 0);
+  EXPECT_EQ(r->par_exists[1], 0);
+  EXPECT_EQ(r->par_exists[0], 1);
+  EXPECT_FLOAT_EQ(length(crk), 2.0f);
+  // A path from a vertex that is no end of the crack is refused.
+  red_setmodel(GEO_MODEL);
+  Edge* other[1] = {kt::crk_plate_edge(s.p, 1, 2, 2, 2)};
+  Face* below2[1] = {s.p.cell[1][1]};
+  ShellCrkDsc d2{1, other, 1, below2, s.p.point[1][2], s.p.point[2][2]};
+  EXPECT_EQ(OdcSendMsg(crk, "grow", OdcPtrArg(&d2)), 0);
+  EXPECT_EQ(r->end_vt[1], s.p.point[2][1]);
+}
+
+TEST_F(ShellCrkGrowth, MergeRefusals) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject a = kt::shell_crack(s, 0, 1, 1);  // boundary .. tip
+  const OdcObject b = kt::shell_crack(s, 2, 3, 2);  // tip .. boundary
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  ShellCrkRec* ra = crk_shell(a);
+  ShellCrkRec* rb = crk_shell(b);
+  // Not an end, a boundary end of this crack, a boundary end of the other.
+  EXPECT_EQ(OdcSendMsg(a, "merge", b, OdcPtrArg(s.p.point[3][3]), OdcPtrArg(rb->end_vt[0])), 0);
+  EXPECT_EQ(OdcSendMsg(a, "merge", b, OdcPtrArg(ra->end_vt[0]), OdcPtrArg(rb->end_vt[0])), 0);
+  EXPECT_EQ(OdcSendMsg(a, "merge", b, OdcPtrArg(ra->end_vt[1]), OdcPtrArg(rb->end_vt[1])), 0);
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  EXPECT_EQ(n, 2);
+}
+
+}  // namespace
