@@ -412,7 +412,9 @@ TEST_F(CrkSifThrough, EndOptions) {
     // Only the line of the option asked for (standard output also carries
     // the point queries' complaints).
     for (const Case& other : cases) {
-      if (*other.out) EXPECT_EQ(out.find(other.out) != std::string::npos, other.option == k.option) << k.option;
+      if (*other.out) {
+        EXPECT_EQ(out.find(other.out) != std::string::npos, other.option == k.option) << k.option;
+      }
     }
     EXPECT_EQ(echo, k.echo) << k.option;
     const SifResp& r = front();
