@@ -221,7 +221,9 @@ TEST_F(ZamRead, CutAndGarbledFilesFailCleanly) {
     std::string out;
     const int rc = read(good.substr(0, cut), nullptr, &out);
     EXPECT_TRUE(rc == 0 || rc == 1);
-    if (rc == 0) EXPECT_EQ(analtype(), -1);
+    if (rc == 0) {
+      EXPECT_EQ(analtype(), -1);
+    }
   }
   for (size_t cut = 0; cut < con.size(); cut += 5) {
     std::string out;

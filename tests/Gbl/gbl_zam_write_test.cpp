@@ -101,8 +101,11 @@ TEST_F(ZamWrite, CubeOfOneMaterial) {
       EXPECT_EQ(x.value, 0.0);
     }
     // Each element: its regions record follows its element record.
-    for (size_t i = 0; i + 1 < recs.size(); ++i)
-      if (recs[i].key == "cd_define_element") EXPECT_EQ(recs[i + 1].key, "cd_element_regions");
+    for (size_t i = 0; i + 1 < recs.size(); ++i) {
+      if (recs[i].key == "cd_define_element") {
+        EXPECT_EQ(recs[i + 1].key, "cd_element_regions");
+      }
+    }
   }
 }
 
