@@ -131,8 +131,10 @@ int red_ncl_shellcrk(OdcObject crk_obj, int n_edges, Edge** e_list, int n_faces,
 // chain); the twin v_mate[i] of every chain vertex that opens (all of a
 // loop, the inner ones of a chain, null at the tips); and e_corner_mate[i],
 // the main-side piece of the side edge at chain vertex i (for an open chain
-// entries 0 and n_crke are the front pieces at the tips). v_begin and v_end
-// are not used. 1, or 0 when a step fails (what was made stays).
+// entries 0 and n_crke are the front pieces at the tips). f_crk and e_frnt
+// have room for n_crke, v_frnt, v_mate and e_corner_mate for one per chain
+// vertex. v_begin and v_end are not used. 1, or 0 when a step fails (what
+// was made stays).
 int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, Vertex* v_begin,
                      Vertex* v_end, Map_pnt* coords, Edge** e_frnt, Vertex** v_frnt, Face** f_crk,
                      Edge** e_corner_mate, Vertex** v_mate);
@@ -147,10 +149,11 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
                   Vertex* vtip1_geo, Tplgy_pts* face_vts, Intrp_pts* face_pts, int state);
 // A surface-loop crack along the n_crke GEO edges e_list (any order; put in
 // chain order, v_list, room for n_crke + 1, receiving the chain vertices
-// and *v_begin, *v_end its ends), frntpts holding one front point per
-// chain vertex in the order the chain check gives them (red_chk_crkedgeloop:
-// a closed loop runs from the first vertex of the first edge, along that
-// edge). 1; 0 when the chain is refused (with its own report) or the ring
-// could not be made (ERR_ADD_LOOPCRK).
+// and *v_begin, *v_end its ends). frntpts holds one front point per chain
+// vertex (frntpts->n + 1 points, as a curve's), in the order the chain
+// check gives the vertices (red_chk_crkedgeloop: a closed loop runs from
+// the first vertex of its first edge, along that edge). 1; 0 when the
+// chain is refused (with its own report) or the ring could not be made
+// (ERR_ADD_LOOPCRK).
 int red_ncl_surfloopcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_list,
                         Vertex** v_begin, Vertex** v_end, Intrp_pts* frntpts);

@@ -141,7 +141,8 @@ inline void edge_on_face(Face* geo_face, Edge* geo_edge, const Map_pnt& from, co
 
 // The same with the ends taken in the edge's own direction: from the
 // corner nearer its first vertex.
-inline void edge_on_face_along(Face* geo_face, Edge* geo_edge, const Map_pnt& c0, const Map_pnt& c1) {
+inline void edge_on_face_along(Face* geo_face, Edge* geo_edge, const Map_pnt& c0,
+                               const Map_pnt& c1) {
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(geo_edge, &a, &b);
   float xyz[3] = {0, 0, 0};

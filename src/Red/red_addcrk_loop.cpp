@@ -44,9 +44,9 @@ Map_pnt at_vertex(Vertex* v) {
 
 }  // namespace
 
-int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, Vertex* /*v_begin*/,
-                     Vertex* /*v_end*/, Map_pnt* coords, Edge** e_frnt, Vertex** v_frnt, Face** f_crk,
-                     Edge** e_corner_mate, Vertex** v_mate) {
+int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk,
+                     Vertex* /*v_begin*/, Vertex* /*v_end*/, Map_pnt* coords, Edge** e_frnt,
+                     Vertex** v_frnt, Face** f_crk, Edge** e_corner_mate, Vertex** v_mate) {
   const int n = n_crke;
   const bool closed = loop_state == 2;
   if (n < 1 || (loop_state != 1 && loop_state != 2) || (closed && n < 2)) return 0;
@@ -94,7 +94,8 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, V
     Loop *rl = nullptr, *ll = nullptr;
     red_g_fmanife(e_crk[before], OUTSIDE, tail, &right, &left, &rl, &ll);
     if (left == nullptr) return false;
-    if (!red_tv_manifsector(e_crk[before], e_crk[after], left, OUTSIDE, rest, &v_mate[k])) return false;
+    if (!red_tv_manifsector(e_crk[before], e_crk[after], left, OUTSIDE, rest, &v_mate[k]))
+      return false;
     Edge* wing = k == 0 ? e_crk[after] : e_crk[before];
     Edge* wing_twin = k == 0 ? twin[after] : twin[before];
     Face* nf = nullptr;
@@ -137,8 +138,9 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk, V
     Edge* wb = tip_b ? twin[n - 1] : side[j];
     Face* nf = nullptr;
     Loop* nl = nullptr;
-    const int made = tip_b && n > 1 ? red_mm_e(b, wb, CW, a, wa, CCW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl)
-                                    : red_mm_e(a, wa, CCW, b, wb, CW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl);
+    const int made = tip_b && n > 1
+                         ? red_mm_e(b, wb, CW, a, wa, CCW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl)
+                         : red_mm_e(a, wa, CCW, b, wb, CW, face[i], OUTSIDE, &e_frnt[i], &nf, &nl);
     if (!made) return 0;
     mate[i] = has_edge(nf, e_crk[i]) ? face[i] : nf;
     face[i] = mate[i] == nf ? face[i] : nf;
@@ -263,17 +265,20 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
     }
   }
 
-  auto sized_e = [&](int m) { return std::vector<std::vector<Edge*>>(5, std::vector<Edge*>(static_cast<size_t>(m))); };
-  auto sized_v = [&](int m) { return std::vector<std::vector<Vertex*>>(5, std::vector<Vertex*>(static_cast<size_t>(m))); };
-  std::vector<std::vector<Edge*>> fe = sized_e(n), cm = sized_e(nv);
-  std::vector<std::vector<Vertex*>> fv = sized_v(nv), vm = sized_v(nv);
-  std::vector<std::vector<Face*>> ff(5, std::vector<Face*>(static_cast<size_t>(n)));
+  // Per level: front edges, side edges (main pieces), front vertices,
+  // twins of the chain vertices, crack faces.
+  using Edges = std::vector<std::vector<Edge*>>;
+  using Vertices = std::vector<std::vector<Vertex*>>;
+  const auto per_edge = static_cast<size_t>(n), per_vertex = static_cast<size_t>(nv);
+  Edges fe(5, std::vector<Edge*>(per_edge)), cm(5, std::vector<Edge*>(per_vertex));
+  Vertices fv(5, std::vector<Vertex*>(per_vertex)), vm(5, std::vector<Vertex*>(per_vertex));
+  std::vector<std::vector<Face*>> ff(5, std::vector<Face*>(per_edge));
   for (int k = 0; k < 5; ++k) {
     select(k);
     std::vector<Map_pnt> c = coords;
-    const int status = red_a_genloopcrk(state, n, le[k].data(), lv[k].data(), ends[0][k], ends[1][k],
-                                        c.data(), fe[k].data(), fv[k].data(), ff[k].data(),
-                                        cm[k].data(), vm[k].data());
+    const int status =
+        red_a_genloopcrk(state, n, le[k].data(), lv[k].data(), ends[0][k], ends[1][k], c.data(),
+                         fe[k].data(), fv[k].data(), ff[k].data(), cm[k].data(), vm[k].data());
     if (status != 1) {
       select(0);
       return status;
@@ -305,8 +310,8 @@ int red_a_loopcrk(OdcObject crkobj, int n_crke, Edge** e_geo, Vertex** v_geo, Ve
     new_edge_chain(fr);
   }
   for (int k = 0; k < nv; ++k) {
-    // The face the side edge at chain vertex k starts: the face of the
-    // next chain edge, the last face at the far end of an open chain.
+    // Side edge k lies on face k; the far tip's front piece of an open
+    // chain on the last face.
     const int i = k < n ? k : n - 1;
     Edge* s[5] = {cm[0][k], cm[1][k], cm[2][k], cm[3][k], cm[4][k]};
     if (k < n)
@@ -362,6 +367,14 @@ int red_ncl_surfloopcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_
   if (status != 1) return status;
   const int n = n_crke;
   const int nv = state == 2 ? n : n + 1;
+  auto refuse = [] {
+    err_direct_error(ERR_INFORMATION, "RED", "ERR_ADD_LOOPCRK",
+                     "red_ncl_surfloopcrk: could not nucleate\n", " surface-loop crack.", nullptr,
+                     ERR_NO_PARAM);
+    return 0;
+  };
+  // The front points are listed as the points of a curve: n + 1 of them.
+  if (frntpts->n + 1 < nv) return refuse();
 
   std::vector<GeoPoint> q(static_cast<size_t>(nv)), f(static_cast<size_t>(nv));
   const auto* fp = reinterpret_cast<const GeoPoint*>(frntpts->points);
@@ -395,14 +408,12 @@ int red_ncl_surfloopcrk(OdcObject crkobj, int n_crke, Edge** e_list, Vertex** v_
     GeoPoint sides[3][2] = {{q[j], f[j]}, {f[j], f[i]}, {f[i], q[i]}};
     Intrp_pts lists[4] = {Intrp_pts{0, 0, nullptr}, Intrp_pts{1, 0, &sides[0][0].x},
                           Intrp_pts{1, 0, &sides[1][0].x}, Intrp_pts{1, 0, &sides[2][0].x}};
-    status = red_gen_bsplintrface(4, verts, edges, fvf, fef, corner_id, lists, 1, 8,
-                                  &faces.vts[static_cast<size_t>(i)], &faces.pts[static_cast<size_t>(i)]);
+    const auto at = static_cast<size_t>(i);
+    status = red_gen_bsplintrface(4, verts, edges, fvf, fef, corner_id, lists, 1, 8, &faces.vts[at],
+                                  &faces.pts[at]);
     if (status != 1) return status;
   }
   status = red_a_loopcrk(crkobj, n, e_list, v_list, *v_begin, *v_end, faces.vts.data(),
                          faces.pts.data(), state);
-  if (status == 0)
-    err_direct_error(ERR_INFORMATION, "RED", "ERR_ADD_LOOPCRK", "red_ncl_surfloopcrk: could not nucleate\n",
-                     " surface-loop crack.", nullptr, ERR_NO_PARAM);
-  return status;
+  return status == 0 ? refuse() : status;
 }

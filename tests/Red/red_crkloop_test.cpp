@@ -281,12 +281,17 @@ TEST_F(CrackLoop, RefusedChainsLeaveTheModelAsItWas) {
     const char* name;
     std::vector<std::vector<GeoPoint>> runs;  // runs of edges, listed in turn
     std::string text;
+    int missing_front_points = 0;
   };
   const std::vector<Case> cases = {
       {"three edges at one vertex", {{kA, kB, kC}, {kB, kE}},
        chain_report("CROSS_CRKE_CHAIN", "red_chk : The sequence of edges is crossing itself.")},
       {"two separate edges", {{kA, kB}, {kC, kD}},
        chain_report("DISCONT_CRKE_CHAIN", "red_chk : The sequence of edges is discontinous.")},
+      {"a front point short", {{kA, kB, kC}},
+       red_info_report("RED", "ERR_ADD_LOOPCRK", "red_ncl_surfloopcrk: could not nucleate\n",
+                       " surface-loop crack."),
+       1},
   };
   const std::string was = write_db(0);
   for (const Case& c : cases) {
@@ -296,7 +301,7 @@ TEST_F(CrackLoop, RefusedChainsLeaveTheModelAsItWas) {
       for (Edge* e : kt::crk_edges_through(run)) edges.push_back(e);
     std::vector<Vertex*> verts(edges.size() + 1, nullptr);
     std::vector<float> pts(3 * verts.size(), 0.5f);
-    Intrp_pts front{static_cast<int>(verts.size()) - 1, 0, pts.data()};
+    Intrp_pts front{static_cast<int>(verts.size()) - 1 - c.missing_front_points, 0, pts.data()};
     Vertex *vb = nullptr, *ve = nullptr;
     red_catch_reports();
     EXPECT_EQ(red_ncl_surfloopcrk(crk_, static_cast<int>(edges.size()), edges.data(), verts.data(), &vb, &ve,
