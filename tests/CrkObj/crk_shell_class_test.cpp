@@ -94,7 +94,9 @@ TEST_F(ShellCrkModel, EndsOfCracksInsideAndAcross) {
     EXPECT_EQ(kt::red_xyz(r->end_vt[1]).x, float(c.i1));
     // Sides are numbered from end 0; a boundary end 1 is kept on side 1.
     red_setmodel(GEO_MODEL);
-    if (!r->is_tip[1]) EXPECT_EQ(sas_GetDSvt(r->end_vt[1]), sMain);
+    if (!r->is_tip[1]) {
+      EXPECT_EQ(sas_GetDSvt(r->end_vt[1]), sMain);
+    }
     float len = 0;
     EXPECT_EQ(OdcSendMsg(crk, "crackLength", OdcPtrArg(&len)), 1);
     EXPECT_FLOAT_EQ(len, c.length);
