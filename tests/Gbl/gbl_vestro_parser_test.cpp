@@ -126,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(in.prop.num_elems[1], 33);
                EXPECT_EQ(in.prop.num_elem_opt, 1);
              }},
+        // No steps: no slope (and no division by zero).
+        Case{"slopes_without_steps",
+             ":CRACK_PROPAGATION_CONTROL\nNumber_of_Steps: 0\nPerStep_Extension_Option: 1\n"
+             "Number_of_Extension_Values: 2\na 1\nb 2\nPerStep_Element_Option: 0\n"
+             "Number_of_Element_Values: 2\na 24\nb 30\n:END\n",
+             1, "",
+             [](const GblVestroInput& in) {
+               EXPECT_EQ(in.prop.max_slope, 0.0f);
+               EXPECT_EQ(in.prop.elem_slope, 0.0f);
+               EXPECT_EQ(in.prop.tot_steps, 1);
+             }},
         Case{"element_count_zero", ":CRACK_PROPAGATION_CONTROL\nPerStep_Element_Option: 3\n"
                                    "Number_of_Element_Values: 0\n:END\n",
              1, "",

@@ -18,7 +18,12 @@ kt::RunResult kalvern(const kt::TempDir& dir, const std::vector<std::string>& ar
   opt.cwd = dir.path();
   opt.env_unset = {"DISPLAY"};
   kt::RunResult r = kt::run_program(argv, opt);
-  r.out = kt::program_out(r.out);
+  // The memory manager's start-up line (builds without the C allocator)
+  // comes with the first allocation, which may follow the first message.
+  const std::string note = " Initializing first block in utl_mm";
+  const size_t at = r.out.find(note);
+  if (at != std::string::npos && (at == 0 || r.out[at - 1] == '\n'))
+    r.out.erase(at, r.out.find('\n', at) - at + 1);
   return r;
 }
 

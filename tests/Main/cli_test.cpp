@@ -45,18 +45,12 @@ TEST(KalvernCommandLine, UnknownFirstArgumentPointsToHelpAndFails) {
   }
 }
 
-TEST(KalvernCommandLine, BatchModesNotBuiltYetFail) {
-  struct Case {
-    const char* arg;
-    const char* shown;
-  } cases[] = {{"-vestro", "-vestro"}, {"-Vestro", "-vestro"}, {"-VESTRO", "-vestro"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arg);
-    auto r = run_kalvern({c.arg, "x"});
+TEST(KalvernCommandLine, VestroSpellingsReachTheMode) {
+  for (const char* arg : {"-vestro", "-Vestro", "-VESTRO"}) {
+    SCOPED_TRACE(arg);
+    auto r = run_kalvern({arg, "x"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find(std::string("batch mode ") + c.shown + " is not built yet"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.out.find("Error opening file: x\n"), std::string::npos) << r.out;
   }
 }
 
