@@ -4,8 +4,8 @@
 // z, finite-element openings of a through crack on a grid) at 25, 250 and
 // 2500 points; the time per point ("per_point") should stay within 2x
 // across the counts (near-linear).
-// BM_ComputeSifsFaces: 25 points on a penny whose crack is made of about
-// 10 or about 1000 faces; the time per point should stay within 2x.
+// BM_ComputeSifsFaces: points on a penny whose crack is made of 10 or 1000
+// faces; the time per point should stay within 2x.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -84,6 +84,8 @@ void BM_ComputeSifsFaces(benchmark::State& state) {
   print_echo = 0;
   const kt::CrkBlockCrack c = kt::crk_penny_fan_block(sectors, 0.2f, rings);
   iso_everywhere();
+  // The same sampling distance on both cracks.
+  crk_3d(c.crack)->tolerance = 0.002f;
   const GeoPoint n = kt::crk_main_normal(c);
   kt::crk_fe_openings(c, [&](GeoPoint p) {
     const double rho = std::hypot(p.y - c.centre.y, p.z - c.centre.z);
@@ -99,6 +101,6 @@ void BM_ComputeSifsFaces(benchmark::State& state) {
   kt::crk_fe_openings_done();
   kt::crk_program_clear();
 }
-BENCHMARK(BM_ComputeSifsFaces)->Args({4, 1})->Args({25, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeSifsFaces)->Args({5, 1})->Args({25, 20})->Unit(benchmark::kMillisecond);
 
 }  // namespace

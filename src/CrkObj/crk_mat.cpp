@@ -58,8 +58,8 @@ struct ModelScope {
 };
 
 // The crack face at the edge and the regions on its two sides: r_main the
-// region recorded for the face in the face-region list, r_other the region
-// behind its mate on the other side.
+// region the face-region list records for the face (its inside region),
+// r_other the region behind its mate on the other side.
 struct EdgeRegions {
   Face* face = nullptr;
   Region* r_main = nullptr;
@@ -82,19 +82,9 @@ bool edge_regions(OdcObject crack, Edge* edge, EdgeRegions* out) {
     break;
   }
   if (!out->face) return false;
-  lstHandle list = nullptr;
-  lstINIT(&list, sizeof(FREntry));
-  FillFaceRegLST(crack, list);
-  for (lstPos p = lstFIRST(list); p != lstEND(list); p = lstNEXT(list, p)) {
-    lstPtr x = nullptr;
-    lstRETRIEVE(list, p, &x);
-    const auto* e = static_cast<const FREntry*>(x);
-    if (e->f == out->face) {
-      out->r_main = e->r;
-      break;
-    }
-  }
-  lstFREE(&list);
+  // The face-region list records each main- or symmetry-side face with its
+  // inside region; the face's entry is found without building the list.
+  GetInsideRegion(out->face, &out->r_main);
   // The other side: a region of the face's mate that does not bound the
   // face itself (a crack inside one region has the same two regions on
   // both sides; one on an interface has the other material's region).

@@ -3,8 +3,10 @@
 // turned into K_I, K_II and K_III with the near-tip displacement field of
 // the material. Three placements: points spread along the geometric front,
 // the midpoints of the front's mesh edges, and its mesh nodes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "CrkObj/MIntegral.h"
@@ -178,6 +180,67 @@ struct Chain {
   Chain& operator=(const Chain&) = delete;
 };
 
+// The chain edges that a correlation search from a point can meet: the
+// search line runs at most 20 steps from the point, so only edges whose
+// midpoints lie within that (plus the tolerance and half the longest edge)
+// can be met. A grid of cells of that size over the midpoints keeps the
+// lookup per point independent of the chain's length; candidates keep the
+// chain's order, so the search finds what it would on the whole chain.
+class NearChain {
+ public:
+  NearChain(const Chain& chain, float step, float tol) : chain_(chain) {
+    float half = 0.0f;
+    mids_.resize(static_cast<std::size_t>(chain.count > 0 ? chain.count : 0));
+    for (int i = 0; i < chain.count; ++i) {
+      Vertex* a = nullptr;
+      Vertex* b = nullptr;
+      if (chain.edges[i]) red_g_ve(chain.edges[i], &a, &b);
+      const GeoPoint pa = crk_xyz(a), pb = crk_xyz(b);
+      mids_[static_cast<std::size_t>(i)] =
+          GeoPoint{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
+      half = std::fmax(half, dist(pa, pb) / 2);
+    }
+    // Twice the step: a step mapped onto a curved face may grow a little.
+    cell_ = 40.0f * step + tol + half;
+    if (!(cell_ > 0.0f)) cell_ = 1.0f;
+    for (int i = 0; i < chain.count; ++i) cells_[key(cell_of(mids_[static_cast<std::size_t>(i)]))].push_back(i);
+  }
+  // The candidates for a search from p, in chain order.
+  void near(GeoPoint p, std::vector<Edge*>* out) const {
+    out->clear();
+    idx_.clear();
+    const Cell c = cell_of(p);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          auto it = cells_.find(key(Cell{c.x + dx, c.y + dy, c.z + dz}));
+          if (it != cells_.end()) idx_.insert(idx_.end(), it->second.begin(), it->second.end());
+        }
+    std::sort(idx_.begin(), idx_.end());
+    for (int i : idx_) out->push_back(chain_.edges[i]);
+  }
+
+ private:
+  struct Cell {
+    long long x, y, z;
+  };
+  Cell cell_of(GeoPoint p) const {
+    return Cell{static_cast<long long>(std::floor(p.x / cell_)),
+                static_cast<long long>(std::floor(p.y / cell_)),
+                static_cast<long long>(std::floor(p.z / cell_))};
+  }
+  static unsigned long long key(Cell c) {
+    const unsigned long long m = (1ull << 21) - 1;
+    return ((static_cast<unsigned long long>(c.x) & m) << 42) |
+           ((static_cast<unsigned long long>(c.y) & m) << 21) | (static_cast<unsigned long long>(c.z) & m);
+  }
+  const Chain& chain_;
+  std::vector<GeoPoint> mids_;
+  float cell_ = 1.0f;
+  std::unordered_map<unsigned long long, std::vector<int>> cells_;
+  mutable std::vector<int> idx_;
+};
+
 // Mesh points (midpoints) or nodes of a front.
 int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement) {
   ThreeDCrkRec* c = crk_3d(crack);
@@ -196,6 +259,8 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
   Chain chain(crack, f, 100);
   if (crack_tolerance(crack) <= 0.0f) OdcSendMsg(crack, "setCrackTolerance");
   const float t = crack_tolerance(crack);
+  const NearChain near(chain, 2.0f * t, t);
+  std::vector<Edge*> candidates;
   float length = 0.0f;
   OdcSendMsg(crack, "crackFrontLength", OdcPtrArg(edge), OdcPtrArg(&length), 0);
   const int n_pts = nodes_placement ? m + 1 : m;
@@ -257,9 +322,10 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
       float tol = t;
       float step = 2.0f * t;
       int num_steps = 0;
-      reversed_count += IntersectMeshEdges(crack, p3, parent, chain.count, chain.edges, &tol,
-                                           &num_steps, &step, &r.cd_points[i], &r.cd_disp[i],
-                                           &r.loc_triad[i]);
+      near.near(pt, &candidates);
+      reversed_count += IntersectMeshEdges(crack, p3, parent, static_cast<int>(candidates.size()),
+                                           candidates.data(), &tol, &num_steps, &step,
+                                           &r.cd_points[i], &r.cd_disp[i], &r.loc_triad[i]);
       if (num_steps > 0 && step > 0.0f) {
         r.cd_dist[i] = step;
         point_factors(r, i, mat);
@@ -424,6 +490,8 @@ ODC_METHOD(crk_m_fillSifsAtGeomPts) {
   const float t = crack_tolerance(self);
   Chain chain(self, f, 10);
   if (second) chain.count = 0;
+  const NearChain near(chain, 1.1f * t, 0.1f * t);
+  std::vector<Edge*> candidates;
   int failed = 0;
   for (int i = 0; i < count; ++i) {
     PointMat mat;
@@ -434,8 +502,10 @@ ODC_METHOD(crk_m_fillSifsAtGeomPts) {
     float step = 0.0f;
     if (chain.count > 0) {
       step = 1.1f * t;
-      IntersectMeshEdges(self, p3, r.edge_list[i], chain.count, chain.edges, &tol, &num_steps,
-                         &step, &r.cd_points[i], &r.cd_disp[i], &r.loc_triad[i]);
+      near.near(r.pt_list[i], &candidates);
+      IntersectMeshEdges(self, p3, r.edge_list[i], static_cast<int>(candidates.size()),
+                         candidates.data(), &tol, &num_steps, &step, &r.cd_points[i],
+                         &r.cd_disp[i], &r.loc_triad[i]);
     } else {
       step = 0.5f * t;
       TakeStepOnFace(self, p3, r.edge_list[i], &tol, &num_steps, &step, &r.cd_points[i],

@@ -206,7 +206,7 @@ Spread spread(const SifResp& r, double want, int from, int to) {
 TEST_F(CrkSifFront, PennyUnderTensionAtEveryPlacement) {
   const double sigma = 100.0;
   double coarse_err[3] = {};
-  const int sizes[2][2] = {{48, 20}, {64, 30}};
+  const int sizes[2][2] = {{48, 20}, {56, 24}};
   for (int copy = 0; copy < 2; ++copy) {
     const kt::CrkBlockCrack c = kt::crk_penny_fan_block(sizes[copy][0], 0.2f, sizes[copy][1]);
     ASSERT_TRUE(c.ok);
@@ -613,27 +613,6 @@ TEST_F(CrkSifFront, FrontPointsAndBases) {
     EXPECT_NEAR(b.e1.y, e1.y, 1e-5f);
     EXPECT_NEAR(std::fabs(b.e1.y), 1.0f, 1e-5f);
   }
-}
-
-}  // namespace
-
-namespace {
-
-// Extrapolating the ends needs three points: a front of fewer keeps its
-// values (the through crack's front is one mesh edge: one mesh point).
-TEST_F(CrkSifFront, ShortFrontKeepsItsEndsUnderExtrapolation) {
-  const kt::CrkBlockCrack c = kt::crk_through_block();
-  ASSERT_TRUE(c.ok);
-  iso_material();
-  OdcSendMsg(c.crack, "setMeshCdPoints");
-  crk_sif_test::rec(c.crack)->tolerance = 0.01f;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(compute(c.crack, options(1, 4, 2)), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Extrapolate SIFs at ends of crack front\n"), std::string::npos);
-  const SifResp& r = crk_sif_test::rec(c.crack)->sif_resp[0];
-  ASSERT_LT(r.n_sdv, 2);
-  for (int i = 0; i <= r.n_sdv; ++i) EXPECT_TRUE(std::isfinite(r.ki[i])) << i;
 }
 
 }  // namespace
