@@ -20,37 +20,8 @@
 
 namespace {
 
-class ShellCrkGrowth : public testing::Test {
+class ShellCrkGrowth : public kt::ShellCrkTest {
  protected:
-  void SetUp() override {
-    err_kalv();
-    kt::geo_init();
-    red_set_qlevel(0);
-    gas_InitMPs();
-    gas_InitGPs();
-    gas_InitCRK();
-    crk_RegisterClasses();
-    print_echo = 1;
-    echo_file = nullptr;
-  }
-  void TearDown() override {
-    int n = 0;
-    gas_GetNumCRKs(&n);
-    for (int i = 0; i < n; ++i) {
-      OdcObject o = 0;
-      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
-      OdcSendMsg(o, "free");
-    }
-    kt::geo_clear();
-    err_reset();
-  }
-  template <typename F>
-  static std::string printed(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
   // The next property dialog accepts with this angle and increment.
   static void answer(float angle, float inc) {
     DgbShellCrkProp edit{};

@@ -271,31 +271,7 @@ TEST(ShellCrkContour, ModeSeparationOfAMirroredField) {
 
 namespace {
 
-class ShellCrkTipSelectors : public testing::Test {
- protected:
-  void SetUp() override {
-    err_kalv();
-    kt::geo_init();
-    red_set_qlevel(0);
-    gas_InitMPs();
-    gas_InitGPs();
-    gas_InitCRK();
-    crk_RegisterClasses();
-    print_echo = 1;
-    echo_file = nullptr;
-  }
-  void TearDown() override {
-    int n = 0;
-    gas_GetNumCRKs(&n);
-    for (int i = 0; i < n; ++i) {
-      OdcObject o = 0;
-      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
-      OdcSendMsg(o, "free");
-    }
-    kt::geo_clear();
-    err_reset();
-  }
-};
+using ShellCrkTipSelectors = kt::ShellCrkTest;
 
 // The T-stress selectors on the plate's crack: the tip's own row takes the
 // result; a vertex that is neither end is refused and nothing is written.

@@ -25,30 +25,8 @@
 
 namespace {
 
-class ShellCrkStags : public testing::Test {
+class ShellCrkStags : public kt::ShellCrkTest {
  protected:
-  void SetUp() override {
-    err_kalv();
-    kt::geo_init();
-    red_set_qlevel(0);
-    gas_InitMPs();
-    gas_InitGPs();
-    gas_InitCRK();
-    crk_RegisterClasses();
-    print_echo = 1;
-    echo_file = nullptr;
-  }
-  void TearDown() override {
-    int n = 0;
-    gas_GetNumCRKs(&n);
-    for (int i = 0; i < n; ++i) {
-      OdcObject o = 0;
-      if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
-      OdcSendMsg(o, "free");
-    }
-    kt::geo_clear();
-    err_reset();
-  }
   // Numbers every MSH vertex: 10 i + j + 1 at grid point (i, j), plus 100
   // on the side-2 copy of a crack vertex.
   static void number_nodes() {

@@ -6,12 +6,39 @@
 #include <complex>
 
 #include "Att/cs_mp.h"
+#include "Err/err.h"
 #include "Gas/gas.h"
 #include "Sas/sas.h"
 #include "Sas/sas_msg.h"
+#include "Utl/utl_echo.h"
+#include "support/geo_models.h"
 #include "support/red_fixtures.h"
 
 namespace kt {
+
+void ShellCrkTest::SetUp() {
+  err_kalv();
+  geo_init();
+  red_set_qlevel(0);
+  gas_InitMPs();
+  gas_InitGPs();
+  gas_InitCRK();
+  crk_RegisterClasses();
+  print_echo = 1;
+  echo_file = nullptr;
+}
+
+void ShellCrkTest::TearDown() {
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int i = 0; i < n; ++i) {
+    OdcObject o = 0;
+    if (!gas_GetCRK(gas_GetFirst(), &o) || o == 0) break;
+    OdcSendMsg(o, "free");
+  }
+  geo_clear();
+  err_reset();
+}
 
 ShellPlate shell_plate(float E, float nu, float h, int layers, float scale) {
   ShellPlate s;

@@ -4,12 +4,33 @@
 // along a row of its grid; the exact Westergaard field of a centre crack on
 // a Q4 annulus about a tip; tip forces and openings built for known energy
 // release rates.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CrkObj/crk_shell.h"
 #include "support/crack_models_c3.h"
 
 namespace kt {
+
+// A test on an empty model with the crack classes registered and the echo
+// on standard output; every crack left in the crack table is freed
+// afterwards.
+class ShellCrkTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // What f prints on standard output.
+  template <typename F>
+  static std::string printed(F f) {
+    testing::internal::CaptureStdout();
+    f();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+};
 
 // The plate of support/crack_models_c3.h with its faces turned so that
 // their normals point along +z, with material E11 = E, v12 = nu on every face through a
