@@ -125,66 +125,6 @@ void crk_grow_fronts(ThreeDCrkRec* c, int n) {
   c->alloc_fronts = n;
 }
 
-// ---------------------------------------------------------------------------
-// Binary and ASCII values of the crack records
-
-namespace {
-
-struct Out {
-  FILE* fp;
-  int ascii;
-  bool ok = true;
-  void i(int v) {
-    if (ascii) {
-      ok = std::fprintf(fp, "%d\n", v) > 0 && ok;
-    } else {
-      ok = AttPutInt(fp, v) && ok;
-    }
-  }
-  void f(float v) {
-    if (ascii) {
-      ok = std::fprintf(fp, "%14.8e\n", static_cast<double>(v)) > 0 && ok;
-    } else {
-      std::int32_t w;
-      std::memcpy(&w, &v, 4);
-      ok = AttPutInt(fp, w) && ok;
-    }
-  }
-};
-
-struct In {
-  FILE* fp;
-  int ascii;
-  bool ok = true;
-  int i() {
-    int v = 0;
-    if (!ok) return 0;
-    ok = ascii ? std::fscanf(fp, "%d", &v) == 1 : AttGetInt(fp, &v) != 0;
-    return ok ? v : 0;
-  }
-  float f() {
-    if (!ok) return 0.0f;
-    float v = 0.0f;
-    if (ascii) {
-      ok = std::fscanf(fp, "%f", &v) == 1;
-    } else {
-      int w = 0;
-      ok = AttGetInt(fp, &w) != 0;
-      std::memcpy(&v, &w, 4);
-    }
-    return ok ? v : 0.0f;
-  }
-  // 1 when count items of at least bin_bytes (binary) or 2 * values bytes
-  // (ASCII) can still be in the file.
-  bool fits(long count, long bin_bytes, long values) {
-    long left = AttStreamLeft(fp);
-    if (left < 0) return true;
-    long need = ascii ? 2 * values : bin_bytes;
-    return count <= 0 || need <= 0 || count <= left / need;
-  }
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Crack
@@ -373,7 +313,7 @@ static ODC_METHOD(threed_write) {
   FILE* fp = OdcPtrResult<FILE>(a1);
   ThreeDCrkRec* c = crk_3d(self);
   if (!OdcSendSuper(self, &ThreeDCrkClassRec, "write", a1, a2)) return 0;
-  Out out{fp, static_cast<int>(a2)};
+  CrkRecOut out{fp, static_cast<int>(a2)};
   int n = 0;
   for (int i = 0; i < c->num_fronts && i < c->alloc_fronts; ++i)
     if (c->end_bdry_vt[i] && sas_VtIsPartOfCrkObj(c->end_bdry_vt[i], self)) ++n;
@@ -436,7 +376,7 @@ static ODC_METHOD(threed_factory_new) {
   return o;
 }
 
-static bool read_fail(In& in, const char* what) {
+static bool read_fail(CrkRecIn& in, const char* what) {
   if (!in.ok)
     std::printf(in.ascii ? "ThreeDCrk.Read(): the crack record ends early (%s).\n"
                          : "ioREAD macro failed in ThreeDCrk.Read() (%s).\n",
@@ -448,7 +388,7 @@ static bool read_fail(In& in, const char* what) {
 
 // Reads the ThreeDCrk part into c; false (after a message naming the
 // problem) for a short or damaged record.
-static bool read_3d(ThreeDCrkRec* c, In& in, const int* vers) {
+static bool read_3d(ThreeDCrkRec* c, CrkRecIn& in, const int* vers) {
   int n = in.i();
   if (!in.ok) return read_fail(in, "number of front starts");
   if (!in.fits(n, 8, 2)) {
@@ -544,7 +484,7 @@ static ODC_METHOD(threed_factory_read) {
   if (ok) *ok = 0;
   if (!got || !o) return 0;
   ThreeDCrkRec* c = crk_3d(o);
-  In in{OdcPtrResult<FILE>(a1), static_cast<int>(a2)};
+  CrkRecIn in{OdcPtrResult<FILE>(a1), static_cast<int>(a2)};
   if (!read_3d(c, in, OdcPtrResult<const int>(a4))) {
     free_3d_data(c);
     OdcFreeObject(o);

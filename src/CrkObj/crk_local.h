@@ -1,6 +1,11 @@
 #pragma once
 // Shared inside the crack classes: heap helpers, the front slots and the
 // methods of the ThreeDCrk selectors kept in the front files.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "Att/att.h"
 #include "CrkObj/crk_crack.h"
 
 // Zeroed heap block of n items (null for n <= 0); release takes null.
@@ -65,3 +70,59 @@ ODC_METHOD(crk_m_setFrontRegionFlag);
 ODC_METHOD(crk_m_getFrontRegionFlag);
 ODC_METHOD(crk_m_setFrontRegion);
 ODC_METHOD(crk_m_getFrontRegion);
+
+// Values of the crack records in the model file, binary or ASCII; ok turns
+// false at the first failure and stays so.
+struct CrkRecOut {
+  FILE* fp;
+  int ascii;
+  bool ok = true;
+  void i(int v) {
+    if (ascii) {
+      ok = std::fprintf(fp, "%d\n", v) > 0 && ok;
+    } else {
+      ok = AttPutInt(fp, v) && ok;
+    }
+  }
+  void f(float v) {
+    if (ascii) {
+      ok = std::fprintf(fp, "%14.8e\n", static_cast<double>(v)) > 0 && ok;
+    } else {
+      std::int32_t w;
+      std::memcpy(&w, &v, 4);
+      ok = AttPutInt(fp, w) && ok;
+    }
+  }
+};
+
+struct CrkRecIn {
+  FILE* fp;
+  int ascii;
+  bool ok = true;
+  int i() {
+    int v = 0;
+    if (!ok) return 0;
+    ok = ascii ? std::fscanf(fp, "%d", &v) == 1 : AttGetInt(fp, &v) != 0;
+    return ok ? v : 0;
+  }
+  float f() {
+    if (!ok) return 0.0f;
+    float v = 0.0f;
+    if (ascii) {
+      ok = std::fscanf(fp, "%f", &v) == 1;
+    } else {
+      int w = 0;
+      ok = AttGetInt(fp, &w) != 0;
+      std::memcpy(&v, &w, 4);
+    }
+    return ok ? v : 0.0f;
+  }
+  // 1 when count items of at least bin_bytes (binary) or 2 * values bytes
+  // (ASCII) can still be in the file.
+  bool fits(long count, long bin_bytes, long values) {
+    long left = AttStreamLeft(fp);
+    if (left < 0) return true;
+    long need = ascii ? 2 * values : bin_bytes;
+    return count <= 0 || need <= 0 || count <= left / need;
+  }
+};

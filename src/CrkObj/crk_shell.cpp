@@ -126,30 +126,6 @@ void UpdateFSlinks(OdcObject crack) {
 
 namespace {
 
-struct Out {
-  FILE* fp;
-  int ascii;
-  bool ok = true;
-  void i(int v) {
-    if (ascii)
-      ok = std::fprintf(fp, "%d\n", v) > 0 && ok;
-    else
-      ok = AttPutInt(fp, v) && ok;
-  }
-};
-
-struct In {
-  FILE* fp;
-  int ascii;
-  bool ok = true;
-  int i() {
-    int v = 0;
-    if (!ok) return 0;
-    ok = ascii ? std::fscanf(fp, "%d", &v) == 1 : AttGetInt(fp, &v) != 0;
-    return ok ? v : 0;
-  }
-};
-
 // The live vertex of a mark, or null.
 Vertex* live_vertex(int mark) {
   if (!red_list || mark < 1 || mark > red_list[VERTEX].cur_cnt) return nullptr;
@@ -163,7 +139,7 @@ static ODC_METHOD(shell_write) {
   FILE* fp = OdcPtrResult<FILE>(a1);
   ShellCrkRec* c = crk_shell(self);
   if (!OdcSendSuper(self, &ShellCrkClassRec, "write", a1, a2)) return 0;
-  Out out{fp, static_cast<int>(a2)};
+  CrkRecOut out{fp, static_cast<int>(a2)};
   for (int e = 0; e < 2; ++e) {
     out.i(c->is_tip[e] ? 1 : 0);
     out.i(c->end_vt[e] ? red_get_mark(c->end_vt[e], VERTEX) : 0);
@@ -221,7 +197,7 @@ static ODC_METHOD(shell_factory_read) {
   if (!got || !o) return 0;
   ShellCrkRec* c = crk_shell(o);
   init_shell(c);
-  In in{OdcPtrResult<FILE>(a1), static_cast<int>(a2)};
+  CrkRecIn in{OdcPtrResult<FILE>(a1), static_cast<int>(a2)};
   bool good = true;
   for (int e = 0; e < 2 && good; ++e) {
     const int flag = in.i();
