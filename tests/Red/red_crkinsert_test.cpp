@@ -24,25 +24,10 @@
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
 #include "Utl/utl_mem.h"
+#include "red_crack_codes.h"
 #include "red_write_db.h"
 
 namespace {
-
-Attr_ptr blk(Desc_type kind, void* x) {
-  return kind == FACE ? static_cast<Face*>(x)->a_ptr
-         : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
-                        : static_cast<Vertex*>(x)->a_ptr;
-}
-int code_of(Desc_type kind, void* x) {
-  return static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, blk(kind, x), 0, 0, 0));
-}
-void* mate_of(Desc_type kind, void* x) {
-  return reinterpret_cast<void*>(red_sas_msg(kind, 0, GET_CRK_MATE, blk(kind, x), 0, 0, 0));
-}
-int crknum(Desc_type kind, void* x) {
-  return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x)));
-}
-int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
 
 std::string report(const char* mnemonic, const char* t1, const char* t2) {
   return red_info_report("RED", mnemonic, t1, t2);

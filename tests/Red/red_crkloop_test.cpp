@@ -18,6 +18,7 @@
 #include "Sas/sas_msg.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
+#include "red_crack_codes.h"
 #include "red_write_db.h"
 #include "support/crack_models.h"
 #include "support/crack_models_loop.h"
@@ -25,22 +26,6 @@
 #include "support/red_fixtures.h"
 
 namespace {
-
-Attr_ptr blk(Desc_type kind, void* x) {
-  return kind == FACE ? static_cast<Face*>(x)->a_ptr
-         : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
-                        : static_cast<Vertex*>(x)->a_ptr;
-}
-int code_of(Desc_type kind, void* x) {
-  return static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, blk(kind, x), 0, 0, 0));
-}
-void* mate_of(Desc_type kind, void* x) {
-  return reinterpret_cast<void*>(red_sas_msg(kind, 0, GET_CRK_MATE, blk(kind, x), 0, 0, 0));
-}
-int crknum(Desc_type kind, void* x) {
-  return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x)));
-}
-int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
 
 bool same_point(GeoPoint a, GeoPoint b) {
   return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;

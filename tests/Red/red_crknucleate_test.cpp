@@ -23,29 +23,15 @@
 #include "support/crack_models.h"
 #include "support/red_check.h"
 #include "support/red_fixtures.h"
+#include "red_crack_codes.h"
 #include "red_write_db.h"
 
 namespace {
 
-Attr_ptr blk(Desc_type kind, void* x) {
-  return kind == FACE ? static_cast<Face*>(x)->a_ptr
-         : kind == EDGE ? static_cast<Edge*>(x)->a_ptr
-                        : static_cast<Vertex*>(x)->a_ptr;
-}
-int code_of(Desc_type kind, void* x) {
-  return static_cast<int>(red_sas_msg(kind, 0, GET_FRAC_CODE, blk(kind, x), 0, 0, 0));
-}
-void* mate_of(Desc_type kind, void* x) {
-  return reinterpret_cast<void*>(red_sas_msg(kind, 0, GET_CRK_MATE, blk(kind, x), 0, 0, 0));
-}
-int crknum(Desc_type kind, void* x) {
-  return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x)));
-}
 int geo_type(Face* f) {
   auto* d = reinterpret_cast<Fgeomdesc_attr*>(red_sas_msg(FACE, 0, GET_F_GEOMDESC, f->a_ptr, 0, 0, 0));
   return d != nullptr ? d->geo_type : -1;
 }
-int euler(const kt::RedCounts& c) { return c.vertices - c.edges + c.faces; }
 
 std::vector<Face*> faces_coded(int code) {
   std::vector<Face*> out;
