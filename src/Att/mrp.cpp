@@ -433,5 +433,6 @@ void mrpFreeRep(elcHandle* mrp) {
   release(mrp->crk_elem_flags);
   if (mrp->hash_created) HashFree(mrp->hash);
   kdtree_free(mrp->kdtree);
+  if (mrp->crk_index && mrp->crk_index_free) mrp->crk_index_free(mrp->crk_index);
   utl_free(mrp);
 }

@@ -85,6 +85,11 @@ typedef struct _elcHandle {
   HashTable hash;  // node numbers -> node positions
   int kdtree_created;
   KDTreeEntry* kdtree;  // element boxes
+  // The point search's index of the crack elements' boxes, made on the first
+  // query by crack flag and released with the record. Copies of a record
+  // start without one.
+  void* crk_index;
+  void (*crk_index_free)(void* index);
 } elcHandle;
 
 // Writes the record, binary when ascii is 0, ASCII otherwise. Entries

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CrkObj/crk_local.h"
+#include "Gsw/gsw_hilite.h"
 #include "Red/red_ops.h"
 #include "Red/red_squeeze.h"
 #include "Red/red_upkeep.h"
@@ -225,6 +226,17 @@ int FrontLength(lstHandle elst, float* length) {
     }
   *length = sum;
   return 1;
+}
+
+void HiliteEdgeLST(lstHandle elst) {
+  std::vector<Edge*> edges;
+  if (elst)
+    for (lstPos p = lstFIRST(elst); p != lstEND(elst); p = lstNEXT(elst, p)) {
+      lstPtr x = nullptr;
+      lstRETRIEVE(elst, p, &x);
+      edges.push_back(*static_cast<Edge**>(x));
+    }
+  gsw_hilite_edges(static_cast<int>(edges.size()), edges.data());
 }
 
 float crk_front_elem_length(const float* lengths, int n) {

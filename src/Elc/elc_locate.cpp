@@ -1,7 +1,10 @@
 // Point location in a result mesh: candidates by bounding box (crack
 // elements, k-d tree or scan), the closest point in each, and the choice by
 // distance and inside classification; a line fallback for shell models.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Elc/elc.h"
@@ -82,6 +85,132 @@ bool line_fallback(elcHandle* elc, GeoPoint q, elcElemInfo* fnd_elem, int* fnd_i
   return found;
 }
 
+// The crack elements' boxes on a grid of cells, each element listed in
+// every cell its box touches (an element spanning too many cells is listed
+// once, among those tried on every query). Flags are read at each query;
+// the index keeps a copy of the element list it was made from and is made
+// again when that changes. Element boxes are taken as fixed while a record
+// is queried.
+struct CrkIndex {
+  std::vector<int> elems;
+  const elcElemInfo* info = nullptr;
+  int num_elems = 0;
+  float cell = 1.0f;
+  std::unordered_map<std::uint64_t, std::vector<int>> cells;
+  std::vector<int> always;
+
+  static constexpr long kMaxCellsPerElem = 512;
+
+  long cell_of(float v) const { return static_cast<long>(std::floor(v / cell)); }
+  static std::uint64_t key(long i, long j, long k) {
+    return (static_cast<std::uint64_t>(i & 0x1fffff) << 42) |
+           (static_cast<std::uint64_t>(j & 0x1fffff) << 21) | static_cast<std::uint64_t>(k & 0x1fffff);
+  }
+
+  bool current(const elcHandle* elc) const {
+    const std::size_t n = static_cast<std::size_t>(elc->num_crk_elems);
+    return info == elc->elem_info && num_elems == elc->num_elems && elems.size() == n &&
+           std::equal(elems.begin(), elems.end(), elc->crk_elems);
+  }
+
+  void build(const elcHandle* elc) {
+    const int n = elc->num_crk_elems;
+    elems.assign(elc->crk_elems, elc->crk_elems + n);
+    info = elc->elem_info;
+    num_elems = elc->num_elems;
+    cells.clear();
+    always.clear();
+    // Cells of the crack elements' mean box extent.
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < n; ++i) {
+      const int pos = elems[i];
+      if (pos < 0 || pos >= num_elems) continue;
+      const elcElemInfo& e = info[pos];
+      const float ext = std::max({e.max.x - e.min.x, e.max.y - e.min.y, e.max.z - e.min.z});
+      if (std::isfinite(ext) && ext > 0) {
+        sum += ext;
+        ++counted;
+      }
+    }
+    cell = counted > 0 ? static_cast<float>(sum / counted) : 1.0f;
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1.0f;
+    for (int i = 0; i < n; ++i) {
+      const int pos = elems[i];
+      if (pos < 0 || pos >= num_elems) continue;
+      const elcElemInfo& e = info[pos];
+      const bool finite = std::isfinite(e.min.x) && std::isfinite(e.min.y) && std::isfinite(e.min.z) &&
+                          std::isfinite(e.max.x) && std::isfinite(e.max.y) && std::isfinite(e.max.z);
+      if (!finite) {
+        always.push_back(i);
+        continue;
+      }
+      const long i0 = cell_of(e.min.x), i1 = cell_of(e.max.x), j0 = cell_of(e.min.y),
+                 j1 = cell_of(e.max.y), k0 = cell_of(e.min.z), k1 = cell_of(e.max.z);
+      if ((i1 - i0 + 1) * (j1 - j0 + 1) * (k1 - k0 + 1) > kMaxCellsPerElem) {
+        always.push_back(i);
+        continue;
+      }
+      for (long a = i0; a <= i1; ++a)
+        for (long b = j0; b <= j1; ++b)
+          for (long c = k0; c <= k1; ++c) cells[key(a, b, c)].push_back(i);
+    }
+  }
+
+  // The entries whose boxes may lie within tol of p, in list order; false
+  // when the query box spans so many cells that a scan is cheaper.
+  bool near(GeoPoint p, float tol, std::vector<int>* out) const {
+    out->clear();
+    const float pad = tol + 1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + tol + cell);
+    if (!std::isfinite(pad) || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return false;
+    const long i0 = cell_of(p.x - pad), i1 = cell_of(p.x + pad), j0 = cell_of(p.y - pad),
+               j1 = cell_of(p.y + pad), k0 = cell_of(p.z - pad), k1 = cell_of(p.z + pad);
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) * (k1 - k0 + 1) > static_cast<long>(elems.size()) + 27)
+      return false;
+    for (long a = i0; a <= i1; ++a)
+      for (long b = j0; b <= j1; ++b)
+        for (long c = k0; c <= k1; ++c) {
+          auto it = cells.find(key(a, b, c));
+          if (it != cells.end()) out->insert(out->end(), it->second.begin(), it->second.end());
+        }
+    out->insert(out->end(), always.begin(), always.end());
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+    return true;
+  }
+};
+
+void free_crk_index(void* index) { delete static_cast<CrkIndex*>(index); }
+
+// The crack elements of this flag whose boxes lie within tol of p, by
+// element number, in the order of the record's crack list.
+void crack_candidates(elcHandle* elc, GeoPoint p, float tol, int crk_flag, std::vector<int>* ids) {
+  if (elc->num_crk_elems <= 0 || !elc->crk_elems || !elc->crk_elem_flags) return;
+  auto try_entry = [&](int i) {
+    const int pos = elc->crk_elems[i];
+    if (elc->crk_elem_flags[i] != crk_flag || pos < 0 || pos >= elc->num_elems) return;
+    if (in_box(elc->elem_info[pos], p, tol)) ids->push_back(elc->elem_info[pos].elem_num);
+  };
+  auto* index = static_cast<CrkIndex*>(elc->crk_index);
+  if (index && elc->crk_index_free != free_crk_index) index = nullptr;
+  if (!index) {
+    if (elc->crk_index && elc->crk_index_free) elc->crk_index_free(elc->crk_index);
+    index = new CrkIndex;
+    elc->crk_index = index;
+    elc->crk_index_free = free_crk_index;
+    index->build(elc);
+  } else if (!index->current(elc)) {
+    index->build(elc);
+  }
+  std::vector<int> near;
+  if (index->near(p, tol, &near)) {
+    for (int i : near) try_entry(i);
+  } else {
+    for (int i = 0; i < elc->num_crk_elems; ++i) try_entry(i);
+  }
+}
+
 }  // namespace
 
 Elc_state_dispatcher elc_kalvcurr = no_dispatcher;
@@ -99,13 +228,8 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
   const float tol = *toler;
   std::vector<int> ids;
 
-  if (crk_flag == 2 || crk_flag == 3 || crk_flag == 4) {
-    for (int i = 0; i < elc->num_crk_elems && elc->crk_elems && elc->crk_elem_flags; ++i) {
-      int pos = elc->crk_elems[i];
-      if (elc->crk_elem_flags[i] != crk_flag || pos < 0 || pos >= elc->num_elems) continue;
-      if (in_box(elc->elem_info[pos], query_pt, tol)) ids.push_back(elc->elem_info[pos].elem_num);
-    }
-  }
+  if (crk_flag == 2 || crk_flag == 3 || crk_flag == 4)
+    crack_candidates(elc, query_pt, tol, crk_flag, &ids);
   if (ids.empty() && elc->kdtree_created == 1 && search_flag == 1) {
     int n = 0;
     KDTreeData* found = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "Elc/elc.h"
 #include "Utl/utl_mem.h"
@@ -267,6 +269,83 @@ TEST_F(ElcLocate, FlaggedCrackElementsAreSearchedFirst) {
   r = locate({0.5f, 0.5f, 0.5f}, 2, 1);
   ASSERT_EQ(r.found, 1);
   EXPECT_EQ(r.idx, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every brick of a grid has a copy after the bricks, and the copies are the
+// crack elements, flagged 3 and 4 in turn: a point is found in the copy of
+// its brick when the copy carries the flag asked, else in the brick itself
+// (the crack elements have no candidate, the tree answers). Changing the
+// crack lists changes the answers.
+TEST_F(ElcLocate, ManyCrackElementsAnswerByTheirLists) {
+  m = qform::grid(8, 1.0, 9, 1, field);
+  const int ne = m->num_elems;
+  m->elem_info = static_cast<elcElemInfo*>(
+      utl_realloc(m->elem_info, static_cast<unsigned>(2 * ne) * sizeof(elcElemInfo)));
+  for (int i = 0; i < ne; ++i) {
+    elcElemInfo& c = m->elem_info[ne + i];
+    c = m->elem_info[i];
+    c.elem_num = ne + i + 1;
+    c.connectivity = static_cast<int*>(utl_calloc(static_cast<unsigned>(c.num_nodes), sizeof(int)));
+    for (int k = 0; k < c.num_nodes; ++k) c.connectivity[k] = m->elem_info[i].connectivity[k];
+  }
+  m->num_elems = 2 * ne;
+  m->num_crk_elems = ne;
+  m->crk_elems = static_cast<int*>(utl_calloc(static_cast<unsigned>(ne), sizeof(int)));
+  m->crk_elem_flags = static_cast<int*>(utl_calloc(static_cast<unsigned>(ne), sizeof(int)));
+  for (int i = 0; i < ne; ++i) {
+    m->crk_elems[i] = ne + i;
+    m->crk_elem_flags[i] = i % 2 ? 3 : 4;
+  }
+  // The brick holding p (boxes are the grid's cells).
+  auto brick_of = [&](GeoPoint p) {
+    for (int i = 0; i < ne; ++i) {
+      const elcElemInfo& e = m->elem_info[i];
+      if (p.x > e.min.x && p.x < e.max.x && p.y > e.min.y && p.y < e.max.y && p.z > e.min.z &&
+          p.z < e.max.z)
+        return i;
+    }
+    return -1;
+  };
+  // Points farther than the tolerance from every cell face.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(0.0f, 8.0f);
+  std::vector<GeoPoint> pts;
+  while (pts.size() < 300) {
+    GeoPoint p = {u(rng), u(rng), u(rng)};
+    bool near_face = false;
+    for (float c : {p.x, p.y, p.z})
+      near_face = near_face || std::fabs(c - std::round(c)) < m->tol + 0.01f;
+    if (!near_face) pts.push_back(p);
+  }
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    const GeoPoint& p = pts[k];
+    const int b = brick_of(p);
+    ASSERT_GE(b, 0);
+    const int flag = m->crk_elem_flags[b], other = 7 - flag;
+    EXPECT_EQ(locate(p, flag, 1).idx, ne + b);
+    EXPECT_EQ(locate(p, other, 1).idx, b);
+    // A tolerance reaching every crack element: all are tried, the copy
+    // holding the point wins.
+    if (k % 20 == 0) EXPECT_EQ(locate(p, flag, 1, 100.0f).idx, ne + b);
+  }
+  // Every copy flagged 3.
+  for (int i = 0; i < ne; ++i) m->crk_elem_flags[i] = 3;
+  for (const GeoPoint& p : pts) EXPECT_EQ(locate(p, 3, 1).idx, ne + brick_of(p));
+  // Two entries swap their elements: each copy is still found, through the
+  // other entry; an entry naming a copy away from the point gives no
+  // candidate and the brick itself answers.
+  const int b0 = brick_of(pts[0]), b1 = brick_of(pts[1]);
+  ASSERT_NE(b0, b1);
+  std::swap(m->crk_elems[b0], m->crk_elems[b1]);
+  EXPECT_EQ(locate(pts[0], 3, 1).idx, ne + b0);
+  EXPECT_EQ(locate(pts[1], 3, 1).idx, ne + b1);
+  m->crk_elem_flags[b1] = 4;  // the entry now naming b0's copy
+  EXPECT_EQ(locate(pts[0], 3, 1).idx, b0);
+  EXPECT_EQ(locate(pts[1], 3, 1).idx, ne + b1);
 }
 
 }  // namespace
