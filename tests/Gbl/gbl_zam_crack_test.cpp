@@ -1,14 +1,16 @@
-// End to end with a crack: the cube with an interior square crack, meshed
-// on its surfaces, its command file written and solved by cge_zam. The
-// solver pairs every crack node with its mate and the crack opens under
-// tension across it.
+// End to end with a crack: the unit block with an interior penny, meshed on
+// its surfaces, its command file written and solved by cge_zam. The solver
+// pairs every crack node with its mate and the crack opens under tension
+// across it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CrkObj/crk_crack.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
@@ -18,8 +20,8 @@
 #include "Msh/msh_surf.h"
 #include "Pos/pos_bem.h"
 #include "Pos/resp_codes.h"
-#include "Red/red_addcrk.h"
 #include "support/ait_models.h"
+#include "support/crack_blocks.h"
 #include "support/crack_models.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
@@ -36,16 +38,13 @@ class ZamCrack : public kt::AitTest {
 };
 
 TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
-  ASSERT_TRUE(kt::ait_read_cube());
+  // The unit block with a penny of radius 0.2 in x = 0.25 made of a fan of
+  // six triangles and a ring of six quadrilaterals: the crack has nodes off
+  // its front.
   gas_InitCRK();
-  OdcObject crk = kt::crk_new_crack();
-  // A square crack in x = 0.5, well inside the cube.
-  std::vector<GeoPoint> p = {
-      {0.5f, 0.3f, 0.3f}, {0.5f, 0.7f, 0.3f}, {0.5f, 0.7f, 0.7f}, {0.5f, 0.3f, 0.7f}};
-  Tplgy_pts vts{static_cast<int>(p.size()), &p[0].x};
-  Intrp_pts net{static_cast<int>(p.size()) - 1, 0, &p[0].x};
-  red_setmodel(GEO_MODEL);
-  ASSERT_EQ(red_a_crk(crk, 1e-4, PLAN_FACE, &vts, &net), 1);
+  crk_RegisterClasses();
+  const kt::CrkBlockCrack penny = kt::crk_penny_fan_block(6, 0.2f, 2);
+  ASSERT_TRUE(penny.ok);
   gbl_mesh_params_reset();
   int type = 4, diag = 1;
   msh_automatic(&type, &diag, 1);
@@ -72,23 +71,37 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
   EXPECT_EQ(run.out.find("  Error: Node "), std::string::npos) << run.out;
 
   ASSERT_EQ(gbl_input_zam_withname(dir.file("crack").c_str()), 1) << run.out;
-  // The crack opens: the largest opening on its elements is positive and
-  // of the order of the load over the modulus times the crack size.
-  int n_elems = 0;
-  AitGetNumElements(&n_elems);
-  float max_cod = 0.0f;
-  for (int e = 1; e <= n_elems; ++e) {
-    int n = 0, conn[20];
-    AitGetConnectivity(e, &n, conn);
-    for (int k = 0; k < n; ++k) {
-      float* v = nullptr;
-      int* codes = nullptr;
-      ASSERT_EQ(AitGetElemResponse(e, k, &v, &codes), 1);
-      max_cod = std::max(max_cod, std::fabs(v[pos_BEMRespPosition(COD)]));
-    }
+  // The crack opens: nodes of the crack at one point, one on each side,
+  // move apart along x, by an amount of the order of the load over the
+  // modulus times the crack size.
+  int n_nodes = 0;
+  AitGetNumNodes(&n_nodes);
+  std::vector<std::pair<Ait3DVect, float>> on_crack;  // point, u_x
+  for (int n = 1; n <= n_nodes; ++n) {
+    Ait3DVect x{};
+    AitGetCoord(n, &x);
+    if (std::fabs(x.x - 0.25f) > 1e-5f ||
+        std::hypot(x.y - 0.5f, x.z - 0.5f) > 0.2f + 1e-4f)
+      continue;
+    float* u = nullptr;
+    int* codes = nullptr;
+    ASSERT_EQ(AitGetNodeResponse(n, &u, &codes), 1);
+    on_crack.push_back({x, u[0]});
   }
-  EXPECT_GT(max_cod, 1e-4f * kLoad / kE);
-  EXPECT_LT(max_cod, 10.0f * kLoad / kE);
+  float max_open = 0.0f;
+  int pairs = 0;
+  for (std::size_t a = 0; a < on_crack.size(); ++a)
+    for (std::size_t b = a + 1; b < on_crack.size(); ++b) {
+      const Ait3DVect &p = on_crack[a].first, &q = on_crack[b].first;
+      if (std::fabs(p.y - q.y) > 1e-5f || std::fabs(p.z - q.z) > 1e-5f) continue;
+      ++pairs;
+      max_open = std::max(max_open, std::fabs(on_crack[a].second - on_crack[b].second));
+    }
+  EXPECT_GT(pairs, 4);
+  // The penny's opening at its centre, 8 (1 - nu^2) sigma a / (pi E), to
+  // the coarse mesh's precision.
+  const double cod0 = 8.0 * (1.0 - kNu * kNu) * kLoad * 0.2 / (3.14159265 * kE);
+  EXPECT_NEAR(max_open, cod0, 0.25 * cod0);
 }
 
 }  // namespace
