@@ -28,8 +28,6 @@ void fail(const char* message, const char* echo) {
   utl_echo("%s", echo);
 }
 
-Region* outside_region() { return curr_model ? curr_model->mr_ptr : nullptr; }
-
 // The regions of the current model that hold the wire edges, each once.
 std::vector<Region*> regions_of_edges(const std::vector<Edge*>& edges) {
   std::vector<Region*> out;
@@ -60,15 +58,16 @@ std::vector<Face*> faces_at(Vertex* v) {
   return f;
 }
 
-template <class T>
-std::vector<T*> list_of(lstHandle l) {
-  std::vector<T*> out;
-  for (lstPos p = lstFIRST(l); p != lstEND(l); p = lstNEXT(l, p)) {
-    lstPtr x = nullptr;
-    lstRETRIEVE(l, p, &x);
-    out.push_back(*static_cast<T**>(x));
-  }
-  return out;
+// The edges of the current model, in ring order.
+std::vector<Edge*> current_edges() {
+  std::vector<Edge*> all;
+  if (curr_model)
+    for (Edge* e = curr_model->me_ptr; e;) {
+      all.push_back(e);
+      e = e->e_next;
+      if (e == curr_model->me_ptr) break;
+    }
+  return all;
 }
 
 bool kept_category(int dc) { return dc == eSurf || dc == eOpenBdry || dc == eFrntBdry; }
@@ -87,11 +86,20 @@ float seg_ratio(Edge* srg) {
   return r ? *r : 1.0f;
 }
 
+// The GEO edge a sub-region edge descends from, or null.
+Edge* geo_parent(Edge* srg) {
+  sasTopEntity top{};
+  top.type = REGION;
+  sas_GetSrgEdgeParentEntity(srg, 0, &top);
+  return top.type == EDGE ? top.top.e : nullptr;
+}
+
 // The subdivisions of the crack's edges on the sub-region level, kept
-// across a growth step.
+// across a growth step. The sub-region level about the front is rebuilt
+// during growth, so each is kept under the GEO edge its edge descends from.
 struct KeptSubdivisions {
   struct Entry {
-    Edge* edge;
+    Edge* geo;
     int n_seg;
     float ratio;
   };
@@ -102,17 +110,12 @@ struct KeptSubdivisions {
   void remember() {
     redPushModel();
     red_setmodel(SRG_MODEL);
-    std::vector<Edge*> all;
-    if (curr_model)
-      for (Edge* e = curr_model->me_ptr; e;) {
-        all.push_back(e);
-        e = e->e_next;
-        if (e == curr_model->me_ptr) break;
-      }
+    const std::vector<Edge*> all = current_edges();
     for (Edge* e : all) {
       const int dc = sas_GetDCedge(e);
       if (!kept_category(dc)) continue;
-      Entry x{e, seg_count(e), seg_ratio(e)};
+      Entry x{geo_parent(e), seg_count(e), seg_ratio(e)};
+      if (!x.geo) continue;
       if (dc == eOpenBdry) merge_split_half(e, x);
       if (dc == eFrntBdry && x.n_seg > 0) {
         front_seg_len = red_edge_len(e) / static_cast<float>(x.n_seg);
@@ -149,22 +152,15 @@ struct KeptSubdivisions {
   void restore() const {
     redPushModel();
     red_setmodel(SRG_MODEL);
-    std::vector<Edge*> all;
-    if (curr_model)
-      for (Edge* e = curr_model->me_ptr; e;) {
-        all.push_back(e);
-        e = e->e_next;
-        if (e == curr_model->me_ptr) break;
-      }
+    const std::vector<Edge*> all = current_edges();
     for (Edge* e : all) {
-      sasTopEntity top{};
-      sas_GetSrgEdgeParentEntity(e, 0, &top);
-      if (top.type != EDGE || !top.top.e) continue;
-      const int dc = sas_GetDCedge(top.top.e);
+      Edge* geo = geo_parent(e);
+      if (!geo) continue;
+      const int dc = sas_GetDCedge(geo);
       if (!kept_category(dc)) continue;
       const Entry* known = nullptr;
       for (const Entry& x : entries)
-        if (x.edge == e) known = &x;
+        if (x.geo == geo && !known) known = &x;
       red_setmodel(SRG_MODEL);
       if (known && known->n_seg > 1) {
         float ratio = known->ratio;
@@ -197,9 +193,9 @@ ODC_METHOD(crk_m_growCrack) {
   if (edge_division == 1) kept.remember();
   red_setmodel(GEO_MODEL);
 
-  const std::vector<Vertex*> old_v = list_of<Vertex>(c->fronts[front].vlst);
-  const std::vector<Edge*> old_e = list_of<Edge>(c->fronts[front].elst);
-  Region* outside = outside_region();
+  const std::vector<Vertex*> old_v = crk_list_entries<Vertex>(c->fronts[front].vlst);
+  const std::vector<Edge*> old_e = crk_list_entries<Edge>(c->fronts[front].elst);
+  Region* outside = crk_outside_region();
   for (Edge* e : old_e)
     for (Region* reg : regions_at(e)) {
       if (reg == outside) continue;
@@ -286,7 +282,7 @@ ODC_METHOD(crk_m_tearMoreFaces) {
   auto* faces = OdcPtrResult<_gblFaceCollection>(a1);
   const int branch = static_cast<int>(a2);
   red_setmodel(GEO_MODEL);
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
   for (int i = 0; faces && i < faces->num_faces; ++i) {
     Face* f = faces->face_data[i].face;
     if (!f) continue;

@@ -19,14 +19,6 @@ bool marked(const Reg_pnt& r) { return r.pt.face != nullptr; }
 bool real_face(const Reg_pnt& r) { return r.pt.face != nullptr && r.pt.face != mark(); }
 GeoPoint xyz(const Reg_pnt& r) { return {r.pt.x, r.pt.y, r.pt.z}; }
 
-Region* outside_region() {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  Region* r = curr_model ? curr_model->mr_ptr : nullptr;
-  redPopModel();
-  return r;
-}
-
 struct Hit {
   float t;
   Map_pnt pt;
@@ -228,7 +220,7 @@ int crk_lib_IntersectFront(int edge_type, int n, Reg_pnt* recs, int* n_regions, 
   if (n < 2 || !recs || !tol) return 0;
   recs[0].pt.vt = nullptr;
   recs[n - 1].pt.vt = nullptr;
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
   switch (edge_type) {
     case 0: {
       bool redo = false;
@@ -269,7 +261,7 @@ int crk_lib_AddInternEdge(int n, Reg_pnt* recs, float* tol, int* count, Edge** e
   for (int i = 0; i < n; ++i)
     if (marked(recs[i])) ends.push_back(i);
   if (static_cast<int>(ends.size()) != 2 * room) return 0;
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
   int made = 0;
   for (size_t k = 0; k + 1 < ends.size(); k += 2) {
     const int s = ends[k], e = ends[k + 1];

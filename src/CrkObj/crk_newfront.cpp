@@ -29,39 +29,12 @@ float dist(GeoPoint a, GeoPoint b) {
 }
 GeoPoint at(const Reg_pnt& p) { return {p.pt.x, p.pt.y, p.pt.z}; }
 
-Region* outside_region() {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  Region* r = curr_model ? curr_model->mr_ptr : nullptr;
-  redPopModel();
-  return r;
-}
-
 template <class T>
 void add_once(std::vector<T*>& list, T* x) {
   if (!x) return;
   for (T* y : list)
     if (y == x) return;
   list.push_back(x);
-}
-
-std::vector<Vertex*> front_vertices(lstHandle vlst) {
-  std::vector<Vertex*> out;
-  for (lstPos p = lstFIRST(vlst); p != lstEND(vlst); p = lstNEXT(vlst, p)) {
-    lstPtr e = nullptr;
-    lstRETRIEVE(vlst, p, &e);
-    out.push_back(*static_cast<Vertex**>(e));
-  }
-  return out;
-}
-std::vector<Edge*> front_edges(lstHandle elst) {
-  std::vector<Edge*> out;
-  for (lstPos p = lstFIRST(elst); p != lstEND(elst); p = lstNEXT(elst, p)) {
-    lstPtr e = nullptr;
-    lstRETRIEVE(elst, p, &e);
-    out.push_back(*static_cast<Edge**>(e));
-  }
-  return out;
 }
 
 // The point at the middle of an edge's parameter range.
@@ -205,13 +178,21 @@ int connect_fail(const char* message) {
 
 }  // namespace
 
+Region* crk_outside_region() {
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Region* r = curr_model ? curr_model->mr_ptr : nullptr;
+  redPopModel();
+  return r;
+}
+
 int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit, const std::vector<Edge*>& new_edges,
                        const std::vector<Vertex*>& ends, const std::vector<int>& end_idx,
                        std::vector<Edge*>& out) {
   ThreeDCrkRec* c = crk_3d(crack);
   SifResp* r = &c->sif_resp[front];
   const int count = r->n_sdv + 1;
-  const std::vector<Vertex*> old_v = front_vertices(c->fronts[front].vlst);
+  const std::vector<Vertex*> old_v = crk_list_entries<Vertex>(c->fronts[front].vlst);
   const int nv = static_cast<int>(old_v.size());
   std::vector<int> idx(static_cast<size_t>(nv) + 1, 0);
   std::vector<GeoPoint> matched(static_cast<size_t>(nv) + 1);
@@ -223,7 +204,7 @@ int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit, const std::vect
     return 0;
   }
   const bool closed = OdcSendMsg(crack, "closedFront", front) != 0;
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
   const size_t n_pairs = new_edges.size();
   auto clamp = [count](int i) { return i < 0 ? 0 : i >= count ? count - 1 : i; };
   std::vector<Edge*> made;
@@ -275,7 +256,7 @@ int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit, const std::vect
         return connect_fail("Error adding new crack edge\n");
       }
     } else {
-      const std::vector<Edge*> old_e = front_edges(c->fronts[front].elst);
+      const std::vector<Edge*> old_e = crk_list_entries<Edge>(c->fronts[front].elst);
       Edge* at_tip = nullptr;
       for (Edge* x : old_e) {
         Vertex* a = nullptr;
@@ -344,7 +325,7 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
   float old_len = 0.0f;
   if (!c->fronts[front].elst || !FrontLength(c->fronts[front].elst, &old_len)) return 0;
   float etol = c->tolerance / 10.0f;
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
 
   // One slot pair per new edge and per gap, in front order.
   struct Pair {
@@ -439,7 +420,7 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
       pairs[i].idx[1] = pairs[j].idx[0];
       i = j - 1;
     }
-    const std::vector<Edge*> old_e = front_edges(c->fronts[front].elst);
+    const std::vector<Edge*> old_e = crk_list_entries<Edge>(c->fronts[front].elst);
     std::vector<Edge*> all;
     for (const Pair& p : pairs)
       if (p.edge) all.push_back(p.edge);
@@ -501,7 +482,7 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
   // The old tips are closed on the body's inner faces to the nearest
   // new-front vertex of each face.
   std::vector<Vertex*> old_ends;
-  for (Edge* e : front_edges(c->fronts[front].elst)) {
+  for (Edge* e : crk_list_entries<Edge>(c->fronts[front].elst)) {
     Vertex* a = nullptr;
     Vertex* b = nullptr;
     red_g_ve(e, &a, &b);

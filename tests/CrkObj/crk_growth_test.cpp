@@ -12,6 +12,7 @@
 #include "CrkObj/crk_crack.h"
 #include "CrkObj/crk_grow_testing.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_facecol.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red_ops.h"
@@ -47,17 +48,6 @@ SifResp* fit_penny(const kt::CrkBlockCrack& p, float R, int n_sdv = 32) {
                  OdcPtrArg(&ap)) != 1)
     return nullptr;
   return r;
-}
-
-template <class T>
-std::vector<T*> from_list(lstHandle l) {
-  std::vector<T*> out;
-  for (lstPos p = lstFIRST(l); p != lstEND(l); p = lstNEXT(l, p)) {
-    lstPtr x = nullptr;
-    lstRETRIEVE(l, p, &x);
-    out.push_back(*static_cast<T**>(x));
-  }
-  return out;
 }
 
 int count_of(Desc_type kind) {
@@ -133,7 +123,7 @@ TEST_F(CrkGrowth, PennyGrowsToAClosedFrontOfTheNewRadius) {
   ThreeDCrkRec* c = crk_3d(p.crack);
   SifResp* r = fit_penny(p, 0.22f);
   ASSERT_NE(r, nullptr);
-  const std::vector<Edge*> old_front = from_list<Edge>(c->fronts[0].elst);
+  const std::vector<Edge*> old_front = crk_list_entries<Edge>(c->fronts[0].elst);
   c->sif_hist_saved = 1;
   MessageCapture messages;
   ASSERT_EQ(OdcSendMsg(p.crack, "growCrack", OdcPtrArg(front_edge(p.crack)), 0, 0), 1)
@@ -147,7 +137,7 @@ TEST_F(CrkGrowth, PennyGrowsToAClosedFrontOfTheNewRadius) {
   float length = 0.0f;
   ASSERT_EQ(OdcSendMsg(p.crack, "totalFrontLength", OdcPtrArg(&length)), 1);
   EXPECT_NEAR(length, 2 * kPi * 0.22, 0.02 * 2 * kPi * 0.22);
-  for (Vertex* v : from_list<Vertex>(c->fronts[0].vlst)) {
+  for (Vertex* v : crk_list_entries<Vertex>(c->fronts[0].vlst)) {
     GeoPoint q;
     red_vertex_xyz(v, &q);
     EXPECT_NEAR(q.x, 0.25f, 1e-3f);
@@ -190,7 +180,7 @@ TEST_F(CrkGrowth, ExistingConnectingEdgeIsReused) {
   SifResp* r = fit_penny(p, 0.22f);
   ASSERT_NE(r, nullptr);
   ASSERT_NE(r->fit_pts[0].pt.face, nullptr);
-  Vertex* v0 = from_list<Vertex>(c->fronts[0].vlst).front();
+  Vertex* v0 = crk_list_entries<Vertex>(c->fronts[0].vlst).front();
   Map_pnt from{};
   GeoPoint q;
   red_vertex_xyz(v0, &q);
@@ -237,7 +227,7 @@ TEST_F(CrkGrowth, EdgeDivisionKeepsTheOldCrackEdges) {
     kt::CrkBlockCrack p = kt::crk_penny_block(0.2f);
     ASSERT_TRUE(p.ok);
     ThreeDCrkRec* c = crk_3d(p.crack);
-    Edge* front = from_list<Edge>(c->fronts[0].elst).front();
+    Edge* front = crk_list_entries<Edge>(c->fronts[0].elst).front();
     Edge* inner = nullptr;
     red_setmodel(GEO_MODEL);
     for (Edge* e = curr_model->me_ptr; e;) {
@@ -362,6 +352,63 @@ TEST_F(CrkGrowth, MergedCrackHandsItsSurfaceOver) {
   int sideless = 0;
   for (Face* f : mine) sideless += sas_GetDSface(f) == sSymm;
   EXPECT_EQ(sideless, 8);  // the main side's faces; their mates keep theirs
+}
+
+}  // namespace
+
+namespace {
+
+// The GEO face of the halves model whose corners all lie in x = 0.5 and
+// that is not yet a crack face (face B), or null.
+Face* untorn_partition_face() {
+  red_setmodel(GEO_MODEL);
+  for (Face* f = curr_model->mf_ptr; f;) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex*> v(static_cast<size_t>(n));
+    if (n > 0) red_g_vflist(f, v.data(), n);
+    bool plane = n > 0 && !sas_FaceIsPartOfCrk(f);
+    for (Vertex* x : v) {
+      GeoPoint q;
+      red_vertex_xyz(x, &q);
+      plane = plane && std::fabs(q.x - 0.5f) < 1e-5f;
+    }
+    if (plane) return f;
+    f = f->f_next;
+    if (f == curr_model->mf_ptr) break;
+  }
+  return nullptr;
+}
+
+// More faces torn into the through crack. An empty list is refused by the
+// tear: the failure is reported and the crack stays as it was. The other
+// half of the partition is torn and the fronts are found again.
+TEST_F(CrkGrowth, TearMoreFacesTearsAndFindsTheFrontsAgain) {
+  kt::CrkBlockCrack t = kt::crk_through_block();
+  ASSERT_TRUE(t.ok);
+  const int faces = count_of(FACE);
+  _gblFaceCollection none{0, nullptr};
+  MessageCapture messages;
+  {
+    EchoCapture echo;
+    EXPECT_EQ(OdcSendMsg(t.crack, "tearMoreFaces", OdcPtrArg(&none), 0), 0);
+    EXPECT_EQ(echo.text(), "ThreeDCrk.TearMoreFaces:  Error propagating the crack.\n");
+  }
+  EXPECT_EQ(messages.messages().back(), "0 Error propagating the crack\n");
+  EXPECT_EQ(count_of(FACE), faces);
+  EXPECT_EQ(OdcSendMsg(t.crack, "getNumFronts"), 1);
+  messages.messages().clear();
+
+  Face* b = untorn_partition_face();
+  ASSERT_NE(b, nullptr);
+  std::vector<_FaceData> data{{b, 0}};
+  _gblFaceCollection col{1, data.data()};
+  const int result = static_cast<int>(OdcSendMsg(t.crack, "tearMoreFaces", OdcPtrArg(&col), 0));
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_NE(sas_FaceIsPartOfCrkObj(b, t.crack), 0);
+  EXPECT_EQ(count_of(FACE), faces + 1);  // the torn face's mate
+  expect_round_trip("torn halves");
 }
 
 }  // namespace
