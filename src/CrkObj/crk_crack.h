@@ -11,6 +11,7 @@
 // factory's "new" or "read" until its "free", and owns all its per-front and
 // history arrays; the topology descriptors it holds are only referenced.
 #include <cstdio>
+#include <vector>
 
 #include "CrkObj/crk_utl.h"
 #include "Geo/geo.h"
@@ -227,6 +228,22 @@ void FillFaceRegLST(OdcObject crack, lstHandle list);
 // The faces of a level that descend from the crack's GEO faces and lie on
 // its main or symmetry side (list of Face*); level saved and restored.
 void FillMainFaceLST(OdcObject crack, Hchy_level level, lstHandle list);
+// The entries of a list of Vertex* or Edge* (a front's vlst or elst), in
+// list order.
+template <class T>
+std::vector<T*> crk_list_entries(lstHandle list) {
+  std::vector<T*> out;
+  if (!list) return out;
+  for (lstPos p = lstFIRST(list); p != lstEND(list); p = lstNEXT(list, p)) {
+    lstPtr x = nullptr;
+    lstRETRIEVE(list, p, &x);
+    out.push_back(*static_cast<T**>(x));
+  }
+  return out;
+}
+// The first region of the GEO model: the outside of the body (current
+// level kept).
+Region* crk_outside_region();
 // Walks a front from its end vertex and end edge on the GEO level into the
 // two lists (Vertex*, Edge*); 1.
 int FillFrontLST(OdcObject crack, Vertex* end_vt, Edge* end_edge, lstHandle vlst,

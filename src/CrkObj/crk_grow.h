@@ -32,6 +32,8 @@
 //   "fileInfo"(Edge*, no_dialog, const char* base, front) -> 1 when the
 //       file was written
 // Point arrays hold n_sdv + 1 points (x, y, z floats) of the front.
+#include <vector>
+
 #include "CrkObj/crk_crack.h"
 #include "Dgb/dgb_crkgrow.h"
 
@@ -155,3 +157,42 @@ ODC_METHOD(crk_m_showNewFront_Helper);
 ODC_METHOD(crk_m_showNewFrontAuto);
 ODC_METHOD(crk_m_fitAvail);
 ODC_METHOD(crk_m_fileInfo);
+
+// ---------------------------------------------------------------------------
+// Growth in the topology
+//
+// The ThreeDCrk selectors of crack growth:
+//   "growCrack"(Edge*, unused, int edge_division) -> 1 when the front of the
+//       edge was grown to its fitted points (new edges, faces torn into the
+//       crack, edges subdivided again: edge_division 1 keeps the counts and
+//       ratios of the crack edges that existed before); the front lists are
+//       left to the caller (fillFrontLists). 0 on failure: the edits made so
+//       far stay.
+//   "tearMoreFaces"(_gblFaceCollection*, int branch_code) -> 1 when the
+//       faces were torn into the crack and its fronts found again.
+//   "mergeCracks"(OdcObject other) -> the result of freeing this crack
+//       after its faces and edges were handed to the other crack.
+
+// The new front edges of the front along its fitted points, with the
+// transition edges where the fit leaves the model, the connecting edges
+// from the old front's vertices to the new front and the closing edges on
+// the faces at the old ends; out holds them all on 1. 0 after the message
+// of the failing step; edges made before stay in the model.
+int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& out);
+// The connecting edges (appended to out) from each old front vertex to its
+// partner among the new front's ends (two per new edge, with the indices
+// of their fitted points). 1 / 0.
+int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit,
+                       const std::vector<Edge*>& new_edges, const std::vector<Vertex*>& ends,
+                       const std::vector<int>& end_idx, std::vector<Edge*>& out);
+// Transition edges along the model's surfaces from v0 to v1 (plane point,
+// tolerance, search box float[6]; *count out, *edges a utl heap list the
+// caller frees), installed by the flaw insertion; while null, stretches of
+// a new front outside the model and tips off a common face cannot be
+// bridged and growth fails there.
+extern int (*crk_transition_hook)(Vertex* v0, Vertex* v1, float* plane_pt, float* tol,
+                                  float* box, int* count, Edge*** edges);
+
+ODC_METHOD(crk_m_growCrack);
+ODC_METHOD(crk_m_tearMoreFaces);
+ODC_METHOD(crk_m_mergeCracks);

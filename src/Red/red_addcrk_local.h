@@ -14,6 +14,7 @@
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Red/red_supcrk.h"
+#include "Red/red_supcrk_faces.h"
 #include "Red/red_supcrk_local.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
@@ -197,11 +198,7 @@ inline int line_owner(int n_crke, Edge** e_geo, OdcObject* old_obj) {
 // edges to crkobj and is freed.
 inline void absorb(OdcObject old_obj, OdcObject crkobj) {
   if (old_obj == 0 || old_obj == crkobj) return;
-  select(0);
-  for (Face* f : red_crk::model_faces())
-    if (red_face_in_crack_obj(f, old_obj)) red_face_set_crack_obj(f, crkobj);
-  for (Edge* e : red_crk::model_edges())
-    if (red_edge_in_crack_obj(e, old_obj)) red_edge_set_crack_obj(e, crkobj);
+  red_ReplaceCrackNum(old_obj, crkobj);
   OdcSendMsg(old_obj, "free");
 }
 

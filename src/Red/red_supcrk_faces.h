@@ -53,3 +53,17 @@ int red_ChkFaceNormals(_gblFaceCollection* faces);
 // Orients every face of the collection like the crack's faces; 1 when
 // every face joined them.
 int red_CrackFaceNormals(OdcObject crk_obj, _gblFaceCollection* faces);
+
+// ---------------------------------------------------------------------------
+// Merging one crack into another
+
+// Orients the crack's main-side faces like the other crack's faces; 1 when
+// every face joined them (red_CrackFaceNormals).
+int red_CrackCrackNormals(OdcObject crk_obj, OdcObject other);
+// The crack's GEO faces and edges (both sides) take the other crack's
+// number; its vertices follow their edges. GEO is left current. 1.
+int red_ReplaceCrackNum(OdcObject crk_obj, OdcObject other);
+// Clear the side byte of each listed entity's crack code, keeping its
+// category (null entries skipped).
+void red_RemoveFaceSides(int count, Face** faces);
+void red_RemoveEdgeSides(int count, Edge** edges);
