@@ -124,3 +124,50 @@ Vertex* msh3d_eu_tip(Edgeuse* eu);
 int msh3d_delete(Region* r_sdm);
 // Deletes the volume mesh of every region of the SDM model.
 void msh3d_autodelete();
+
+// ---------------------------------------------------------------------------
+// Pyramid caps of quadrilateral boundary faces
+
+struct _elcNodeInfo;
+struct _elcElemInfo;
+
+// Caps every four-node face of the boundary (nodes, elems) with a pyramid
+// whose apex lies on the right-hand side of the face's stored order, at
+// -0.1, -0.03, -0.01 or -0.001 times the face diagonal from its centroid
+// along the polygon normal (the first height at which no side triangle
+// crosses another boundary face; faces with a corner on a triangle start at
+// -0.03). Outputs, sized by the caller: pyramid_nodes (the nodes, then one
+// apex per pyramid; room for 2 * num_nodes + num_elems), pyramid_elems (one
+// 5-node entry per face: the base reversed, then the apex), pyr_tri_face
+// (four 3-node entries per face: (q0,q1,apex) ... (q3,q0,apex)),
+// face_to_replace (the face index each pyramid replaces), and the counts.
+// Stops at the first quadrilateral no height fits ("pyramid intersects
+// other mesh faces" echoed). Returns the result of the last side test (1
+// when none was made); pyr_flag is not read.
+int msh3d_pyramids(int num_nodes, int num_elems, _elcNodeInfo* nodes, _elcElemInfo* elems,
+                   _elcNodeInfo* pyramid_nodes, _elcElemInfo* pyramid_elems,
+                   _elcElemInfo* pyr_tri_face, int* face_to_replace, int* num_pyr_node,
+                   int* num_pyr_elem, int* num_pyr_face, int pyr_flag);
+// 1 when the triangle test_pyramid (node indices into pyramid_nodes, the
+// third the apex) crosses none of the num_elems faces of elems; faces on
+// its first two nodes (by index, or within 1e-7 per coordinate) are not
+// tested.
+int pyramid_face_intersect(_elcElemInfo test_pyramid, _elcNodeInfo* pyramid_nodes, int num_elems,
+                           _elcElemInfo* elems);
+// 1 when the triangles (a, b, c) and (u, v, w) do not meet, 0 when they do.
+int face_face_intersect(int dir, const double a[3], const double b[3], const double c[3],
+                        const double u[3], const double v[3], const double w[3]);
+
+// ---------------------------------------------------------------------------
+// Tetrahedral meshing of arbitrary regions
+
+// The refinement factor handed to the tetrahedral mesher (0.4 at start).
+extern float tet_ref_factor;
+void msh3d_set_factor(float* factor);
+// Fills an SDM region whose boundary faces are meshed with pyramids on its
+// quadrilaterals and tetrahedra, stored as one volume mesh. auto_flag 0
+// asks for the refinement factor first. 1 when the region was meshed.
+int msh3d_sdm_arbmesh(float* tol, Region* r_sdm, int auto_flag, int pyr_flag);
+// Meshes every unmeshed region: the trilinear map first, tetrahedra where
+// it fails. Returns the number of regions left unmeshed.
+int msh3d_automatic(float* tol);
