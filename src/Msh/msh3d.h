@@ -5,6 +5,7 @@
 // carry structured quadrilateral meshes into 8-node bricks (with the
 // edge-use line walks over those meshes), and the deletion of volume
 // meshes.
+#include "Geo/geo.h"
 #include "Red/red.h"
 
 // ---------------------------------------------------------------------------
@@ -171,3 +172,64 @@ int msh3d_sdm_arbmesh(float* tol, Region* r_sdm, int auto_flag, int pyr_flag);
 // Meshes every unmeshed region: the trilinear map first, tetrahedra where
 // it fails. Returns the number of regions left unmeshed.
 int msh3d_automatic(float* tol);
+
+// ---------------------------------------------------------------------------
+// Layer sweeps between meshed faces
+
+typedef struct PtsList_desc {
+  GeoPoint* pt;
+  int* idx;
+} PtsList;
+typedef struct VtIndex_desc {
+  Vertex* vt;
+  int index;
+} VtIndex;
+typedef struct FuIndex_desc {
+  Faceuse* fu;
+  int num_vts;
+  int vt_index[4];
+} FuIndex;
+
+struct _mshEl3d;
+struct _mshMesh3dPt;
+
+// One sweep: num_rings node layers from the source (ring 0) to the target,
+// size_ring source vertices (one node path each), num_fuA source faces.
+typedef struct Sweep_desc {
+  int num_rings;
+  int size_ring;
+  int size_ring_bdry;
+  int num_fuA;
+  float* s_par;
+  VtIndex* vt_index;
+  FuIndex* fu_index;
+  PtsList* ring;
+  PtsList* pt_list;
+  int** vt_cnt;
+  float* wtA;
+  float* wtB;
+  Edgeuse* euA_surf;
+  Edgeuse* euA_bdry;
+  Edgeuse* euB_surf;
+  Edgeuse* euB_bdry;
+} SwpData;
+
+// The node-id counter of the sweep being built.
+extern int sweep_pt_idx;
+
+void alloc_sweepdata(SwpData* d);
+void free_sweepdata(SwpData* d);
+
+// Fills the region between the source faces src_f and the target faces
+// tgt_f (SDM faces) with one layer of wedges or bricks per layer of its
+// side meshes; vA: the ends of an edge on the source boundary, vB those of
+// the matching target edge, vB[0] on vA[0]'s sweep line (MSH vertices).
+// 1 when the mesh was stored.
+int msh3d_sweep(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
+                int n_tgt, Face** tgt_f);
+// Rings and node paths: the boundary rings of every layer, the sweep
+// parameter, and one path per source vertex.
+void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* swpData);
+// Orientation of a wedge or brick: 0 degenerate, 1 as it is, 2 mirrored.
+int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
+int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);

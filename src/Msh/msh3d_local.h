@@ -27,3 +27,10 @@ void msh3d_report(const char* mnemonic, const char* text1, const char* text2);
 // element type; returning false ends the visit with 0. 1 when all were
 // visited.
 int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face);
+
+// The next and previous edge use in the loop of a loop's edge use; null
+// for a wire use.
+Edgeuse* msh3d_loop_next(Edgeuse* eu);
+Edgeuse* msh3d_loop_prev(Edgeuse* eu);
+// The SDM region above an MSH region.
+Region* msh3d_msh_region_sdm(Region* r);

@@ -604,3 +604,7 @@ int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& fac
   redPopModel();
   return result;
 }
+
+Edgeuse* msh3d_loop_next(Edgeuse* eu) { return loop_next(eu); }
+Edgeuse* msh3d_loop_prev(Edgeuse* eu) { return loop_prev(eu); }
+Region* msh3d_msh_region_sdm(Region* r) { return msh_region_to_sdm(r); }

@@ -554,3 +554,148 @@ TEST_F(ArbMesh, AutomaticMapsBoxesAndFallsBackToTetrahedra) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Layer sweeps
+
+Face* sdm_face(Face* srg) { return sas_p<Face>(sas_srg_face(GET_S_D_PTR, sas_w(srg->a_ptr))); }
+
+struct SweepRun {
+  int result = -1;
+  std::string echoed;
+};
+
+class Sweep : public ArbMesh {
+ protected:
+  // Sweeps the box from its z-low side to its z-high side, edge A along x
+  // from the origin.
+  SweepRun sweep_box(const kt::MshBox& b, GeoPoint a1, float z_top) {
+    Face* src[1] = {sdm_face(b.srg[4])};
+    Face* tgt[1] = {sdm_face(b.srg[5])};
+    Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at(a1)};
+    Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, z_top}), kt::red_msh_vertex_at({a1.x, a1.y, z_top})};
+    EXPECT_NE(vA[1], nullptr);
+    EXPECT_NE(vB[1], nullptr);
+    float tol = 1e-6f;
+    SweepRun r;
+    print_echo = 1;
+    r.echoed = printed([&] { r.result = msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt); });
+    return r;
+  }
+};
+
+// A box of 2 x 2 quadrilaterals on its source side and 3 layers: 12
+// bricks over 36 nodes, right-handed, filling the box and reproducing its
+// surface mesh; the inner path runs straight up through the layers at
+// the source point plus the layer offset.
+TEST_F(Sweep, BoxOfQuadrilateralsBecomesBricks) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {0.5f, 0, 0}, 1.5f);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_TRUE(red_reports().empty());
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 12);
+  EXPECT_EQ(m.num_nodes, 36);
+  kt::VolumeCheck chk = kt::check_volume_mesh(m);
+  EXPECT_EQ(chk.error, "");
+  EXPECT_EQ(chk.nonpositive, 0);
+  EXPECT_NEAR(chk.volume, 1.5, 1e-4);
+  EXPECT_EQ(chk.boundary, kt::quad_set(msh_quads()));
+  int inner = 0;
+  for (int i = 0; i < m.num_nodes; ++i) {
+    const _mshMesh3dPt& p = m.coo_nodes[i];
+    if (p.vt_cnt != -1) continue;
+    ++inner;
+    EXPECT_NEAR(p.x, 0.5, 1e-5);
+    EXPECT_NEAR(p.y, 0.5, 1e-5);
+    EXPECT_TRUE(std::fabs(p.z - 0.5) < 1e-5 || std::fabs(p.z - 1.0) < 1e-5) << p.z;
+  }
+  EXPECT_EQ(inner, 2);
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  EXPECT_MODEL_SOUND();
+}
+
+// One quadrilateral layer between single faces: one brick of 8 nodes.
+TEST_F(Sweep, SingleLayerSingleBrick) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {1, 0, 0}, 1);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 1);
+  EXPECT_EQ(m.num_nodes, 8);
+  EXPECT_EQ(kt::check_volume_mesh(m).nonpositive, 0);
+}
+
+// Two triangles over three layers: six wedges over 16 nodes, each with its
+// bottom face counterclockwise seen from the top.
+TEST_F(Sweep, TrianglesBecomeWedges) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 3}, {1, 1, 3});
+  ASSERT_TRUE(b.ok);
+  for (int i = 0; i < 6; ++i) {
+    Map_pnt rec = kt::msh_face_record(b.srg[i]);
+    int given = 0, type = i >= 4 ? 3 : 4, opt = 0;
+    Vertex* corners[4] = {};
+    ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1) << i;
+  }
+  SweepRun r = sweep_box(b, {1, 0, 0}, 3);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  ASSERT_EQ(m.num_elems, 6);
+  EXPECT_EQ(m.num_nodes, 16);
+  double volume = 0;
+  for (int k = 0; k < 6; ++k) {
+    const _mshEl3d& e = m.con_elems[k];
+    ASSERT_EQ(e.num_nodes, 6);
+    const int* v = e.vec_nodes;
+    // Bottom face counterclockwise seen from the top: three positive
+    // tetrahedra.
+    const double parts[3] = {tet_vol(m, v[0], v[1], v[2], v[3]), tet_vol(m, v[1], v[2], v[3], v[4]),
+                             tet_vol(m, v[2], v[3], v[4], v[5])};
+    for (double p : parts) EXPECT_GT(p, 0) << "wedge " << k;
+    for (double p : parts) volume += std::fabs(p);
+  }
+  EXPECT_NEAR(volume, 3.0, 1e-4);
+}
+
+// The refusals: the external region, and a region already meshed; each
+// followed by the inconsistent-data report, nothing stored.
+TEST_F(Sweep, RefusalsReportAndStoreNothing) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  Face* src[1] = {sdm_face(b.srg[4])};
+  Face* tgt[1] = {sdm_face(b.srg[5])};
+  Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({1, 0, 0})};
+  Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 1}), kt::red_msh_vertex_at({1, 0, 1})};
+  float tol = 1e-6f;
+  const std::string wrong = report("SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
+                                   " the sweep meshing algorithm.");
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm->rm_ptr->mr_ptr, vA, vB, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(),
+            (std::vector<std::string>{report("CANT_MSH_FREE_REG", "msh3d_sdm_xxx: chosen region is external\n",
+                                             " free region and therefore can not be meshed."),
+                                      wrong}));
+  EXPECT_TRUE(mesh_numbers().empty());
+  // Edge B not on the target side.
+  red_catch_reports();
+  Vertex* vBad[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({0, 1, 0})};
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vBad, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(), std::vector<std::string>{wrong});
+  EXPECT_TRUE(mesh_numbers().empty());
+  red_catch_reports();
+  ASSERT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 1);
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(),
+            (std::vector<std::string>{report("ALREADY_MSHED", "msh3d_sdm_xxx: chosen region has already\n",
+                                             " been volume meshed."),
+                                      wrong}));
+  EXPECT_EQ(mesh_numbers().size(), 1u);
+}
+
+}  // namespace
