@@ -70,7 +70,9 @@ std::vector<Loopuse*> region_loopuses(Region* r) {
   return out;
 }
 
-std::vector<Vertex*> loop_vertices(Loopuse* lu) {
+}  // namespace
+
+std::vector<Vertex*> msh3d_loop_vertices(Loopuse* lu) {
   std::vector<Vertex*> out;
   Vertexuse* vu0 = nullptr;
   red_g_vulu(lu, FIRST, &vu0);
@@ -82,12 +84,14 @@ std::vector<Vertex*> loop_vertices(Loopuse* lu) {
   return out;
 }
 
+namespace {
+
 // 1 with the lists filled, 0 for a face of more than four vertices
 // (nothing is written then).
 int gather(Region* r_msh, Boundary& b) {
   std::vector<std::vector<Vertex*>> loops;
   for (Loopuse* lu : region_loopuses(r_msh)) {
-    loops.push_back(loop_vertices(lu));
+    loops.push_back(msh3d_loop_vertices(lu));
     if (loops.back().size() > 4) return 0;
   }
   std::unordered_map<int, int> index;

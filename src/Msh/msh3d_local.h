@@ -3,6 +3,7 @@
 // regions and faces, the "MSH3D" report, and the check of a region's
 // boundary faces.
 #include <functional>
+#include <vector>
 
 #include "Red/red.h"
 
@@ -22,11 +23,17 @@ void msh3d_report(const char* mnemonic, const char* text1, const char* text2);
 // Visits the MSH faces bounding the SDM region in model order (the MSH
 // model current meanwhile, the caller's restored after). A face whose SDV
 // face is not flagged meshed is one element: its type is computed and
-// stored, or, when it has none, "Some faces not meshed" is shown and
-// echoed and the visit ends with -1. `face` gets each face and its stored
-// element type; returning false ends the visit with 0. 1 when all were
-// visited.
-int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face);
+// stored, or, when it has none, the visit ends with -1 after "Some faces
+// not meshed" (shown and echoed). With flag_sdv, such a face is announced
+// ("Face does not have mesh flag set" echoed), its SDV face gets the mesh
+// flag, and a face without a type is echoed as "Face not meshed!". `face`
+// gets each face and its stored element type; returning false ends the
+// visit with 0. 1 when all were visited.
+int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face,
+                       bool flag_sdv = false);
+
+// The vertices of a loop use in loop order.
+std::vector<Vertex*> msh3d_loop_vertices(Loopuse* lu);
 
 // The next and previous edge use in the loop of a loop's edge use; null
 // for a wire use.

@@ -241,42 +241,6 @@ int chk_swptmsh_okay(SwpData* d) {
   return 0;
 }
 
-// The faces of the region: types stored and SDV faces flagged where the
-// mesh flag is missing. 0 for a face that is no element.
-int flag_region_faces(Region* r_sdm) {
-  redPushModel();
-  red_setmodel(MSH_MODEL);
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  int result = 1;
-  if (m != nullptr && m->mf_ptr != nullptr) {
-    Face* f = m->mf_ptr;
-    do {
-      Face* f_sdm = msh3d_msh_face_sdm(f);
-      Faceuse* fu = nullptr;
-      Shell* s = nullptr;
-      if (f_sdm != nullptr && red_i_fr(f_sdm, r_sdm, &fu, &s) == 1) {
-        Face* f_sdv = msh3d_msh_face_sdv(f);
-        if (f_sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
-          utl_echo("Face does not have mesh flag set\n");
-          Mesh_f_type t = RED_NO_ELEMENT;
-          red_chk_bemface(f, &t);
-          if (t == RED_NO_ELEMENT) {
-            utl_echo("Face not meshed!\n");
-            result = 0;
-            break;
-          }
-          sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
-          sas_sdv_face(SET_MESH_FLAG, sas_w(f_sdv->a_ptr));
-        }
-      }
-      f = f->f_next;
-    } while (f != nullptr && f != m->mf_ptr);
-  }
-  redPopModel();
-  return result;
-}
-
 int msh3d_chk_sweep(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n_src, Face** src_f,
                     int n_tgt, Face** tgt_f) {
   if (msh3d_free_region(r_sdm)) {
@@ -293,7 +257,7 @@ int msh3d_chk_sweep(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n_s
   int shells = 0;
   red_g_nsr(r_sdm, &shells);
   if (shells != 1) return 0;
-  if (!flag_region_faces(r_sdm)) return 0;
+  if (msh3d_region_faces(r_sdm, [](Face*, int) { return true; }, true) != 1) return 0;
   redPushModel();
   red_setmodel(MSH_MODEL);
   const int ok = chk_surfmsh_ident(r_sdm, vA, vB, d, n_src, src_f, n_tgt, tgt_f) &&
@@ -303,18 +267,9 @@ int msh3d_chk_sweep(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n_s
 }
 
 std::vector<Vertex*> loop_vertices(Faceuse* fu) {
-  std::vector<Vertex*> out;
   Loopuse* lu = nullptr;
   red_g_lufu(fu, FIRST, &lu);
-  if (lu == nullptr) return out;
-  Vertexuse* vu0 = nullptr;
-  red_g_vulu(lu, FIRST, &vu0);
-  for (Vertexuse* vu = vu0; vu != nullptr;) {
-    out.push_back(vu->vuv_ptr);
-    red_g_vulu(lu, NEXT, &vu);
-    if (vu == vu0) break;
-  }
-  return out;
+  return lu != nullptr ? msh3d_loop_vertices(lu) : std::vector<Vertex*>{};
 }
 
 // The sweep descriptor of the paired source faces; false for a face of

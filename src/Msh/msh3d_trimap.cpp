@@ -568,7 +568,7 @@ void msh3d_report(const char* mnemonic, const char* text1, const char* text2) {
   report(mnemonic, text1, text2);
 }
 
-int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face) {
+int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face, bool flag_sdv) {
   redPushModel();
   red_setmodel(MSH_MODEL);
   Model* m = nullptr;
@@ -583,15 +583,21 @@ int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& fac
       if (f_sdm != nullptr && red_i_fr(f_sdm, r_sdm, &fu, &s) == 1) {
         Face* f_sdv = msh_face_to_sdv(f);
         if (f_sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
+          if (flag_sdv) utl_echo("Face does not have mesh flag set\n");
           Mesh_f_type t = RED_NO_ELEMENT;
           red_chk_bemface(f, &t);
           if (t == RED_NO_ELEMENT) {
-            uikglobal.gbl_message(UIK_MSG_INFO, "Some faces not meshed\n");
-            utl_echo("Some faces not meshed!\n");
+            if (flag_sdv) {
+              utl_echo("Face not meshed!\n");
+            } else {
+              uikglobal.gbl_message(UIK_MSG_INFO, "Some faces not meshed\n");
+              utl_echo("Some faces not meshed!\n");
+            }
             result = -1;
             break;
           }
           sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
+          if (flag_sdv) sas_sdv_face(SET_MESH_FLAG, sas_w(f_sdv->a_ptr));
         }
         if (!face(f, static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr))))) {
           result = 0;
