@@ -37,6 +37,15 @@ void DgbSetFloatValueAnswer(int accept, float value);
 int DgbFloatValueCount();
 const char* DgbFloatValueLastLabel();
 
+// The refinement factor of the tetrahedral mesher.
+typedef struct _dgbArbTetMesh {
+  float ref_factor;
+} dgbArbTetMesh;
+// The one-value dialog under "Tetrahedral refinement factor" (answered
+// like DgbBlockingFloatValue): accept stores the edited factor and answers
+// 1, Cancel answers 0 and leaves the record.
+int DgbBlockingArbTetMesh(dgbArbTetMesh* rec);
+
 // Asks for a name under the prompt, preset with initial (may be null).
 // Accept stores the entered text in *name and answers 1; Cancel answers 0
 // and leaves *name.

@@ -140,6 +140,13 @@ void DgbSetFloatValueAnswer(int accept, float value) {
 int DgbFloatValueCount() { return float_shown; }
 const char* DgbFloatValueLastLabel() { return float_label.c_str(); }
 
+int DgbBlockingArbTetMesh(dgbArbTetMesh* rec) {
+  DgbFloatValue v{rec->ref_factor, "Tetrahedral refinement factor"};
+  if (!DgbBlockingFloatValue(&v)) return 0;
+  rec->ref_factor = v.value;
+  return 1;
+}
+
 namespace {
 bool name_answer_set = false;
 int name_answer_accept = 0;

@@ -5,6 +5,7 @@
 // carry structured quadrilateral meshes into 8-node bricks (with the
 // edge-use line walks over those meshes), and the deletion of volume
 // meshes.
+#include "Geo/geo.h"
 #include "Red/red.h"
 
 // ---------------------------------------------------------------------------
@@ -124,3 +125,111 @@ Vertex* msh3d_eu_tip(Edgeuse* eu);
 int msh3d_delete(Region* r_sdm);
 // Deletes the volume mesh of every region of the SDM model.
 void msh3d_autodelete();
+
+// ---------------------------------------------------------------------------
+// Pyramid caps of quadrilateral boundary faces
+
+struct _elcNodeInfo;
+struct _elcElemInfo;
+
+// Caps every four-node face of the boundary (nodes, elems) with a pyramid
+// whose apex lies on the right-hand side of the face's stored order, at
+// -0.1, -0.03, -0.01 or -0.001 times the face diagonal from its centroid
+// along the polygon normal (the first height at which no side triangle
+// crosses another boundary face; faces with a corner on a triangle start at
+// -0.03). Outputs, sized by the caller: pyramid_nodes (the nodes, then one
+// apex per pyramid; room for 2 * num_nodes + num_elems), pyramid_elems (one
+// 5-node entry per face: the base reversed, then the apex), pyr_tri_face
+// (four 3-node entries per face: (q0,q1,apex) ... (q3,q0,apex)),
+// face_to_replace (the face index each pyramid replaces), and the counts.
+// Stops at the first quadrilateral no height fits ("pyramid intersects
+// other mesh faces" echoed). Returns the result of the last side test (1
+// when none was made); pyr_flag is not read.
+int msh3d_pyramids(int num_nodes, int num_elems, _elcNodeInfo* nodes, _elcElemInfo* elems,
+                   _elcNodeInfo* pyramid_nodes, _elcElemInfo* pyramid_elems,
+                   _elcElemInfo* pyr_tri_face, int* face_to_replace, int* num_pyr_node,
+                   int* num_pyr_elem, int* num_pyr_face, int pyr_flag);
+// 1 when the triangle test_pyramid (node indices into pyramid_nodes, the
+// third the apex) crosses none of the num_elems faces of elems; faces on
+// its first two nodes (by index, or within 1e-7 per coordinate) are not
+// tested.
+int pyramid_face_intersect(_elcElemInfo test_pyramid, _elcNodeInfo* pyramid_nodes, int num_elems,
+                           _elcElemInfo* elems);
+// 1 when the triangles (a, b, c) and (u, v, w) do not meet, 0 when they do.
+int face_face_intersect(int dir, const double a[3], const double b[3], const double c[3],
+                        const double u[3], const double v[3], const double w[3]);
+
+// ---------------------------------------------------------------------------
+// Tetrahedral meshing of arbitrary regions
+
+// The refinement factor handed to the tetrahedral mesher (0.4 at start).
+extern float tet_ref_factor;
+void msh3d_set_factor(float* factor);
+// Fills an SDM region whose boundary faces are meshed with pyramids on its
+// quadrilaterals and tetrahedra, stored as one volume mesh. auto_flag 0
+// asks for the refinement factor first. 1 when the region was meshed.
+int msh3d_sdm_arbmesh(float* tol, Region* r_sdm, int auto_flag, int pyr_flag);
+// Meshes every unmeshed region: the trilinear map first, tetrahedra where
+// it fails. Returns the number of regions left unmeshed.
+int msh3d_automatic(float* tol);
+
+// ---------------------------------------------------------------------------
+// Layer sweeps between meshed faces
+
+typedef struct PtsList_desc {
+  GeoPoint* pt;
+  int* idx;
+} PtsList;
+typedef struct VtIndex_desc {
+  Vertex* vt;
+  int index;
+} VtIndex;
+typedef struct FuIndex_desc {
+  Faceuse* fu;
+  int num_vts;
+  int vt_index[4];
+} FuIndex;
+
+struct _mshEl3d;
+struct _mshMesh3dPt;
+
+// One sweep: num_rings node layers from the source (ring 0) to the target,
+// size_ring source vertices (one node path each), num_fuA source faces.
+typedef struct Sweep_desc {
+  int num_rings;
+  int size_ring;
+  int size_ring_bdry;
+  int num_fuA;
+  float* s_par;
+  VtIndex* vt_index;
+  FuIndex* fu_index;
+  PtsList* ring;
+  PtsList* pt_list;
+  int** vt_cnt;
+  float* wtA;
+  float* wtB;
+  Edgeuse* euA_surf;
+  Edgeuse* euA_bdry;
+  Edgeuse* euB_surf;
+  Edgeuse* euB_bdry;
+} SwpData;
+
+// The node-id counter of the sweep being built.
+extern int sweep_pt_idx;
+
+void alloc_sweepdata(SwpData* d);
+void free_sweepdata(SwpData* d);
+
+// Fills the region between the source faces src_f and the target faces
+// tgt_f (SDM faces) with one layer of wedges or bricks per layer of its
+// side meshes; vA: the ends of an edge on the source boundary, vB those of
+// the matching target edge, vB[0] on vA[0]'s sweep line (MSH vertices).
+// 1 when the mesh was stored.
+int msh3d_sweep(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
+                int n_tgt, Face** tgt_f);
+// Rings and node paths: the boundary rings of every layer, the sweep
+// parameter, and one path per source vertex.
+void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* swpData);
+// Orientation of a wedge or brick: 0 degenerate, 1 as it is, 2 mirrored.
+int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
+int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);

@@ -9,6 +9,7 @@
 #include "Err/err.h"
 #include "Gas/gas.h"
 #include "Msh/msh3d.h"
+#include "Msh/msh3d_local.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -407,43 +408,11 @@ int chk_trimap(Region* r_sdm, Vertex** c, NumGPts* ngd, Edgeuse** beu) {
 namespace {
 
 // Step 2: every MSH face on the region's boundary is a quadrilateral (its
-// type computed first when its SDV face is not flagged meshed). The current
-// model is kept.
+// type computed first when its SDV face is not flagged meshed).
 int check_faces(Region* r_sdm) {
-  redPushModel();
-  red_setmodel(MSH_MODEL);
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  int result = 1;
-  if (m != nullptr && m->mf_ptr != nullptr) {
-    Face* f = m->mf_ptr;
-    do {
-      Face* f_sdm = msh_face_to_sdm(f);
-      Faceuse* fu = nullptr;
-      Shell* s = nullptr;
-      if (f_sdm != nullptr && red_i_fr(f_sdm, r_sdm, &fu, &s) == 1) {
-        Face* f_sdv = msh_face_to_sdv(f);
-        if (f_sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
-          Mesh_f_type t = RED_NO_ELEMENT;
-          red_chk_bemface(f, &t);
-          if (t == RED_NO_ELEMENT) {
-            uikglobal.gbl_message(UIK_MSG_INFO, "Some faces not meshed\n");
-            utl_echo("Some faces not meshed!\n");
-            result = -1;
-            break;
-          }
-          sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
-        }
-        const int type = static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr)));
-        if (type != 3 && type != 5 && type != 7) {
-          result = 0;
-          break;
-        }
-      }
-      f = f->f_next;
-    } while (f != nullptr && f != m->mf_ptr);
-  }
-  redPopModel();
+  const int result = msh3d_region_faces(r_sdm, [](Face*, int type) {
+    return type == 3 || type == 5 || type == 7;
+  });
   if (result == 0)
     report("MSH_NOT_ALL_QUADS", "msh3d_sdm_trimap: chosen region has some     \n",
            " mesh faces which are not quadrilaterals.");
@@ -480,8 +449,7 @@ struct WalkLimit {
 }  // namespace
 
 int msh3d_sdm_trimap(float* /*tol*/, Region* r_sdm, int crner_flg, Vertex** crner) {
-  if (r_sdm == nullptr || r_sdm->a_ptr == nullptr || r_sdm->rm_ptr == nullptr ||
-      r_sdm->rm_ptr->mr_ptr == r_sdm) {
+  if (msh3d_free_region(r_sdm)) {
     report("CANT_MSH_FREE_REG", "msh3d_sdm_xxx: chosen region is external\n",
            " free region and therefore can not be meshed.");
     return 0;
@@ -582,3 +550,67 @@ int msh3d_sdm_trimap(float* /*tol*/, Region* r_sdm, int crner_flg, Vertex** crne
   if (r_sdv != nullptr) sas_sdv_region(SET_MESH_FLAG, sas_w(r_sdv->a_ptr));
   return 1;
 }
+
+// ---------------------------------------------------------------------------
+// Shared with the other volume meshers
+
+Region* msh3d_sdm_region_sdv(Region* r_sdm) { return sdm_region_to_sdv(r_sdm); }
+Region* msh3d_sdm_region_msh(Region* r_sdm) {
+  return link(sas_sdv_region, GET_V_M_PTR, sdm_region_to_sdv(r_sdm));
+}
+Face* msh3d_msh_face_sdv(Face* f) { return msh_face_to_sdv(f); }
+Face* msh3d_msh_face_sdm(Face* f) { return msh_face_to_sdm(f); }
+bool msh3d_free_region(Region* r_sdm) {
+  return r_sdm == nullptr || r_sdm->a_ptr == nullptr || r_sdm->rm_ptr == nullptr ||
+         r_sdm->rm_ptr->mr_ptr == r_sdm;
+}
+void msh3d_report(const char* mnemonic, const char* text1, const char* text2) {
+  report(mnemonic, text1, text2);
+}
+
+int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face, bool flag_sdv) {
+  redPushModel();
+  red_setmodel(MSH_MODEL);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  int result = 1;
+  if (m != nullptr && m->mf_ptr != nullptr) {
+    Face* f = m->mf_ptr;
+    do {
+      Face* f_sdm = msh_face_to_sdm(f);
+      Faceuse* fu = nullptr;
+      Shell* s = nullptr;
+      if (f_sdm != nullptr && red_i_fr(f_sdm, r_sdm, &fu, &s) == 1) {
+        Face* f_sdv = msh_face_to_sdv(f);
+        if (f_sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(f_sdv->a_ptr)) == 0) {
+          if (flag_sdv) utl_echo("Face does not have mesh flag set\n");
+          Mesh_f_type t = RED_NO_ELEMENT;
+          red_chk_bemface(f, &t);
+          if (t == RED_NO_ELEMENT) {
+            if (flag_sdv) {
+              utl_echo("Face not meshed!\n");
+            } else {
+              uikglobal.gbl_message(UIK_MSG_INFO, "Some faces not meshed\n");
+              utl_echo("Some faces not meshed!\n");
+            }
+            result = -1;
+            break;
+          }
+          sas_msh_face(SET_M_F_TYPE, sas_w(f->a_ptr), t);
+          if (flag_sdv) sas_sdv_face(SET_MESH_FLAG, sas_w(f_sdv->a_ptr));
+        }
+        if (!face(f, static_cast<int>(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr))))) {
+          result = 0;
+          break;
+        }
+      }
+      f = f->f_next;
+    } while (f != nullptr && f != m->mf_ptr);
+  }
+  redPopModel();
+  return result;
+}
+
+Edgeuse* msh3d_loop_next(Edgeuse* eu) { return loop_next(eu); }
+Edgeuse* msh3d_loop_prev(Edgeuse* eu) { return loop_prev(eu); }
+Region* msh3d_msh_region_sdm(Region* r) { return msh_region_to_sdm(r); }

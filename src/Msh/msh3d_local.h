@@ -1,0 +1,43 @@
+#pragma once
+// Pieces shared by the volume meshers of this module: hierarchy links of
+// regions and faces, the "MSH3D" report, and the check of a region's
+// boundary faces.
+#include <functional>
+#include <vector>
+
+#include "Red/red.h"
+
+// An SDM region's SDV and MSH images; null when a link is missing.
+Region* msh3d_sdm_region_sdv(Region* r_sdm);
+Region* msh3d_sdm_region_msh(Region* r_sdm);
+// The SDV and SDM faces above an MSH face; null for an element inside a
+// region.
+Face* msh3d_msh_face_sdv(Face* f);
+Face* msh3d_msh_face_sdm(Face* f);
+// True for a null region and for the external free region of its model.
+bool msh3d_free_region(Region* r_sdm);
+
+// An information report of facility "MSH3D".
+void msh3d_report(const char* mnemonic, const char* text1, const char* text2);
+
+// Visits the MSH faces bounding the SDM region in model order (the MSH
+// model current meanwhile, the caller's restored after). A face whose SDV
+// face is not flagged meshed is one element: its type is computed and
+// stored, or, when it has none, the visit ends with -1 after "Some faces
+// not meshed" (shown and echoed). With flag_sdv, such a face is announced
+// ("Face does not have mesh flag set" echoed), its SDV face gets the mesh
+// flag, and a face without a type is echoed as "Face not meshed!". `face`
+// gets each face and its stored element type; returning false ends the
+// visit with 0. 1 when all were visited.
+int msh3d_region_faces(Region* r_sdm, const std::function<bool(Face*, int)>& face,
+                       bool flag_sdv = false);
+
+// The vertices of a loop use in loop order.
+std::vector<Vertex*> msh3d_loop_vertices(Loopuse* lu);
+
+// The next and previous edge use in the loop of a loop's edge use; null
+// for a wire use.
+Edgeuse* msh3d_loop_next(Edgeuse* eu);
+Edgeuse* msh3d_loop_prev(Edgeuse* eu);
+// The SDM region above an MSH region.
+Region* msh3d_msh_region_sdm(Region* r);

@@ -1,0 +1,701 @@
+// Pyramid caps on quadrilateral boundaries and tetrahedral meshing of
+// arbitrary regions.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Att/mrp.h"
+#include "Dgb/dgb.h"
+#include "Msh/msh3d.h"
+#include "Msh/msh3d_local.h"
+#include "Msh/msh_face.h"
+#include "Uik/uikglobal.h"
+#include "msh3d_testing.h"
+#include "support/echo_state.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Plain boundary lists
+
+struct Lists {
+  std::vector<_elcNodeInfo> nodes;
+  std::vector<std::array<int, 5>> conn;
+  std::vector<_elcElemInfo> faces;
+  int node(float x, float y, float z) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const Elc3DVect& c = nodes[i].coords;
+      if (std::fabs(c.x - x) < 1e-6f && std::fabs(c.y - y) < 1e-6f && std::fabs(c.z - z) < 1e-6f)
+        return int(i);
+    }
+    _elcNodeInfo n{};
+    n.node_num = int(nodes.size());
+    n.coords = {x, y, z};
+    nodes.push_back(n);
+    return n.node_num;
+  }
+  void face(std::vector<int> ids) {
+    std::array<int, 5> c{};
+    for (size_t i = 0; i < ids.size(); ++i) c[i] = ids[i];
+    conn.push_back(c);
+    _elcElemInfo f{};
+    f.num_nodes = int(ids.size());
+    faces.push_back(f);
+  }
+  void quad(std::array<std::array<float, 3>, 4> p) {
+    std::vector<int> ids;
+    for (auto& q : p) ids.push_back(node(q[0], q[1], q[2]));
+    face(ids);
+  }
+  void tri(std::array<std::array<float, 3>, 3> p) {
+    std::vector<int> ids;
+    for (auto& q : p) ids.push_back(node(q[0], q[1], q[2]));
+    face(ids);
+  }
+  void link() {
+    for (size_t i = 0; i < faces.size(); ++i) faces[i].connectivity = conn[i].data();
+  }
+};
+
+// The unit cube with n x n quadrilaterals per side, each listed with its
+// right-hand normal pointing inside.
+Lists quad_cube(int n) {
+  Lists L;
+  for (int a = 0; a < 3; ++a)
+    for (int s = 0; s < 2; ++s)
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          const int b = (a + 1) % 3, c = (a + 2) % 3;
+          auto P = [&](int di, int dj) {
+            std::array<float, 3> p{};
+            p[size_t(a)] = float(s);
+            p[size_t(b)] = float(i + di) / float(n);
+            p[size_t(c)] = float(j + dj) / float(n);
+            return p;
+          };
+          if (s == 0)
+            L.quad({P(0, 0), P(1, 0), P(1, 1), P(0, 1)});
+          else
+            L.quad({P(0, 0), P(0, 1), P(1, 1), P(1, 0)});
+        }
+  L.link();
+  return L;
+}
+
+struct PyrOut {
+  int result = -1, n_node = 0, n_pyr = 0, n_tri = 0;
+  std::vector<_elcNodeInfo> ext;
+  std::vector<std::array<int, 5>> pyr_conn;
+  std::vector<std::array<int, 4>> tri_conn;
+  std::vector<int> replaced;
+};
+
+PyrOut pyramids(Lists& L) {
+  PyrOut o;
+  const int nn = int(L.nodes.size()), nf = int(L.faces.size());
+  o.ext.resize(size_t(2 * nn + nf));
+  o.pyr_conn.assign(size_t(nf), {});
+  o.tri_conn.assign(size_t(4 * nf), {});
+  o.replaced.assign(size_t(nf), -1);
+  std::vector<_elcElemInfo> pyr(static_cast<size_t>(nf)), tri(static_cast<size_t>(4 * nf));
+  for (int i = 0; i < nf; ++i) pyr[size_t(i)].connectivity = o.pyr_conn[size_t(i)].data();
+  for (int i = 0; i < 4 * nf; ++i) tri[size_t(i)].connectivity = o.tri_conn[size_t(i)].data();
+  o.result = msh3d_pyramids(nn, nf, L.nodes.data(), L.faces.data(), o.ext.data(), pyr.data(),
+                            tri.data(), o.replaced.data(), &o.n_node, &o.n_pyr, &o.n_tri, 0);
+  for (int i = 0; i < o.n_pyr; ++i) EXPECT_EQ(pyr[size_t(i)].num_nodes, 5);
+  for (int i = 0; i < o.n_tri; ++i) EXPECT_EQ(tri[size_t(i)].num_nodes, 3);
+  return o;
+}
+
+std::array<double, 3> P(const _elcNodeInfo& n) { return {n.coords.x, n.coords.y, n.coords.z}; }
+
+std::array<double, 3> sub(std::array<double, 3> a, std::array<double, 3> b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+std::array<double, 3> cross(std::array<double, 3> a, std::array<double, 3> b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(std::array<double, 3> a, std::array<double, 3> b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+double len(std::array<double, 3> a) { return std::sqrt(dot(a, a)); }
+
+// Where the apex of a quadrilateral face is expected at height factor f:
+// centroid + f * |q0 - q2| * (unit right-hand normal).
+std::array<double, 3> apex_at(const Lists& L, int face, double f) {
+  const int* q = L.conn[size_t(face)].data();
+  std::array<double, 3> c{0, 0, 0};
+  for (int i = 0; i < 4; ++i)
+    for (int d = 0; d < 3; ++d) c[size_t(d)] += P(L.nodes[size_t(q[i])])[size_t(d)] / 4;
+  auto p0 = P(L.nodes[size_t(q[0])]), p1 = P(L.nodes[size_t(q[1])]), p2 = P(L.nodes[size_t(q[2])]),
+       p3 = P(L.nodes[size_t(q[3])]);
+  auto n = cross(sub(p1, p0), sub(p2, p0));
+  auto n2 = cross(sub(p2, p0), sub(p3, p0));
+  for (int d = 0; d < 3; ++d) n[size_t(d)] += n2[size_t(d)];
+  const double l = len(n), h = f * len(sub(p0, p2));
+  return {c[0] + h * n[0] / l, c[1] + h * n[1] / l, c[2] + h * n[2] / l};
+}
+
+void expect_near(std::array<double, 3> a, std::array<double, 3> b, double tol) {
+  for (int d = 0; d < 3; ++d) EXPECT_NEAR(a[size_t(d)], b[size_t(d)], tol) << "coordinate " << d;
+}
+
+// A cube of 2 x 2 quadrilaterals per side: 24 pyramids in face order, each
+// base the face reversed, apex appended after the nodes at 0.1 of the
+// diagonal inside, four side triangles per pyramid in corner order.
+TEST(Pyramids, CubeOfQuadrilaterals) {
+  Lists L = quad_cube(2);
+  const int nn = int(L.nodes.size());
+  ASSERT_EQ(nn, 26);
+  PyrOut o = pyramids(L);
+  EXPECT_EQ(o.result, 1);
+  ASSERT_EQ(o.n_pyr, 24);
+  EXPECT_EQ(o.n_tri, 96);
+  EXPECT_EQ(o.n_node, nn + 24);
+  for (int i = 0; i < nn; ++i) expect_near(P(o.ext[size_t(i)]), P(L.nodes[size_t(i)]), 0);
+  for (int k = 0; k < 24; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(o.replaced[size_t(k)], k);
+    const int* q = L.conn[size_t(k)].data();
+    const int apex = nn + k;
+    EXPECT_EQ(o.ext[size_t(apex)].node_num, apex);
+    EXPECT_EQ(o.pyr_conn[size_t(k)], (std::array<int, 5>{q[0], q[3], q[2], q[1], apex}));
+    expect_near(P(o.ext[size_t(apex)]), apex_at(L, k, 0.1), 1e-6);
+    for (int s = 0; s < 4; ++s)
+      EXPECT_EQ(o.tri_conn[size_t(4 * k + s)], (std::array<int, 4>{q[s], q[(s + 1) % 4], apex, 0}));
+  }
+}
+
+// The first height tried is 0.1 of the diagonal, 0.03 when a corner lies on
+// a triangle; a face in the way pushes the apex down the list, and when no
+// height fits the construction stops there (later quadrilaterals are not
+// visited) with the message echoed.
+TEST(Pyramids, HeightsStepDownPastObstacles) {
+  struct Case {
+    const char* name;
+    bool touch_triangle;
+    float obstacle;  // height of a large triangle over the quadrilateral, 0: none
+    int pyramids;
+    double factor;
+  };
+  const Case cases[] = {
+      {"free", false, 0, 2, 0.1},          {"corner on a triangle", true, 0, 2, 0.03},
+      {"obstacle at 0.1", false, 0.1f, 2, 0.03}, {"obstacle at 0.03", false, 0.03f, 2, 0.01},
+      {"obstacle at 0.005", false, 0.005f, 2, 0.001}, {"no room", false, 0.0005f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lists L;
+    L.quad({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
+    if (c.touch_triangle) L.tri({{{0, 0, 0}, {0, -1, 0}, {-1, 0, 0}}});
+    if (c.obstacle > 0) L.tri({{{-3, -3, c.obstacle}, {-3, 6, c.obstacle}, {6, -3, c.obstacle}}});
+    L.quad({{{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}}});
+    L.link();
+    const int nn = int(L.nodes.size());
+    kt::EchoState keep;
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    PyrOut o = pyramids(L);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(o.n_pyr, c.pyramids);
+    EXPECT_EQ(o.n_node, nn + c.pyramids);
+    if (c.pyramids == 0) {
+      EXPECT_EQ(o.result, 0);
+      EXPECT_EQ(o.n_tri, 0);
+      EXPECT_EQ(out, "pyramid intersects other mesh faces\n");
+      continue;
+    }
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(out, "");
+    expect_near(P(o.ext[size_t(nn)]), apex_at(L, 0, c.factor), 1e-6);
+  }
+}
+
+// Without quadrilaterals nothing is made and the nodes are copied.
+TEST(Pyramids, TrianglesOnlyMakeNone) {
+  Lists L;
+  L.tri({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}});
+  L.tri({{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+  L.link();
+  PyrOut o = pyramids(L);
+  EXPECT_EQ(o.result, 1);
+  EXPECT_EQ(o.n_pyr, 0);
+  EXPECT_EQ(o.n_tri, 0);
+  ASSERT_EQ(o.n_node, 4);
+  for (int i = 0; i < 4; ++i) expect_near(P(o.ext[size_t(i)]), P(L.nodes[size_t(i)]), 0);
+}
+
+TEST(Pyramids, FaceFaceIntersect) {
+  struct Case {
+    const char* name;
+    std::array<std::array<double, 3>, 6> p;
+    int expected;
+  };
+  const Case cases[] = {
+      {"crossing", {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0.5, -1}, {0.5, 0.5, 1}, {0.6, 0.4, 1}}}, 0},
+      {"apart", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}}}, 1},
+      {"overlapping boxes, no contact",
+       {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 1.5, -1}, {1.5, 1.5, 1}, {2, 2, 0}}}, 1},
+      {"one shared corner", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}}}, 1},
+      {"edge piercing the interior",
+       {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0.5, -1}, {0.5, 0.5, 1}, {-3, -3, 0}}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(face_face_intersect(1, c.p[0].data(), c.p[1].data(), c.p[2].data(), c.p[3].data(),
+                                  c.p[4].data(), c.p[5].data()),
+              c.expected);
+    EXPECT_EQ(face_face_intersect(1, c.p[3].data(), c.p[4].data(), c.p[5].data(), c.p[0].data(),
+                                  c.p[1].data(), c.p[2].data()),
+              c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Regions
+
+// What a stored pyramid-and-tetrahedron mesh holds: its volume, elements of
+// nonpositive volume, and the faces on one element only, as sorted vertex
+// ids; faults of conformity in error.
+struct TetMeshCheck {
+  int pyramids = 0, tets = 0, nonpositive = 0;
+  double volume = 0;
+  std::set<std::vector<int>> boundary;
+  std::string error;
+};
+
+double tet_vol(const _mshMesh3d& m, int a, int b, int c, int d) {
+  auto X = [&](int i) {
+    const _mshMesh3dPt& p = m.coo_nodes[i];
+    return std::array<double, 3>{p.x, p.y, p.z};
+  };
+  return dot(cross(sub(X(b), X(a)), sub(X(c), X(a))), sub(X(d), X(a))) / 6;
+}
+
+TetMeshCheck check_tet_mesh(const _mshMesh3d& m) {
+  TetMeshCheck r;
+  std::map<std::vector<int>, int> faces;
+  auto add = [&](std::vector<int> f) {
+    std::sort(f.begin(), f.end());
+    ++faces[f];
+  };
+  for (int k = 0; k < m.num_elems; ++k) {
+    const _mshEl3d& e = m.con_elems[k];
+    const int* v = e.vec_nodes;
+    for (int i = 0; i < e.num_nodes; ++i)
+      if (v[i] < 0 || v[i] >= m.num_nodes) r.error = "node out of range";
+    if (!r.error.empty()) return r;
+    double vol = 0;
+    if (e.num_nodes == 5) {
+      if (r.tets > 0) r.error = "pyramid after a tetrahedron";
+      ++r.pyramids;
+      // Base v0 v1 v2 v3 runs clockwise seen from the apex.
+      vol = tet_vol(m, v[0], v[3], v[2], v[4]) + tet_vol(m, v[0], v[2], v[1], v[4]);
+      add({v[0], v[1], v[2], v[3]});
+      for (int s = 0; s < 4; ++s) add({v[s], v[(s + 1) % 4], v[4]});
+    } else if (e.num_nodes == 4) {
+      ++r.tets;
+      vol = tet_vol(m, v[0], v[1], v[2], v[3]);
+      for (int s = 0; s < 4; ++s) add({v[s], v[(s + 1) % 4], v[(s + 2) % 4]});
+    } else {
+      r.error = "element of " + std::to_string(e.num_nodes) + " nodes";
+      return r;
+    }
+    if (vol <= 0) ++r.nonpositive;
+    r.volume += vol;
+  }
+  for (auto& [f, n] : faces) {
+    if (n > 2) r.error = "face on more than two elements";
+    if (n != 1) continue;
+    std::vector<int> ids;
+    for (int i : f) ids.push_back(m.coo_nodes[i].vt_cnt);
+    std::sort(ids.begin(), ids.end());
+    r.boundary.insert(ids);
+  }
+  return r;
+}
+
+// The MSH faces as sorted vertex-id sets.
+std::set<std::vector<int>> msh_face_set() {
+  std::set<std::vector<int>> out;
+  for (Face* f : kt::red_level_faces(4)) {
+    std::vector<int> ids;
+    for (Vertex* v : kt::red_loop_vertices(f)) ids.push_back(v->cnt);
+    std::sort(ids.begin(), ids.end());
+    out.insert(ids);
+  }
+  return out;
+}
+
+bool mesh_box_faces(const kt::MshBox& b, int elem_type) {
+  for (int i = 0; i < 6; ++i) {
+    Map_pnt rec = kt::msh_face_record(b.srg[i]);
+    int given = 0, type = elem_type, opt = 0;
+    Vertex* corners[4] = {};
+    if (msh_srg_bimap(&rec, &given, &type, &opt, corners) != 1) return false;
+  }
+  return true;
+}
+
+class ArbMesh : public VolumeMeshTest {
+ protected:
+  std::vector<std::string> shown_;
+  static ArbMesh* self_;
+  kt::EchoState keep_;
+  void SetUp() override {
+    VolumeMeshTest::SetUp();
+    tet_ref_factor = 0.4f;
+    shown_.clear();
+    self_ = this;
+    uikglobal.gbl_message = [](int level, const char* text) {
+      self_->shown_.push_back(std::to_string(level) + ":" + text);
+    };
+  }
+  void TearDown() override {
+    uikglobal.gbl_message = UikNoMessage;
+    tet_ref_factor = 0.4f;
+    VolumeMeshTest::TearDown();
+  }
+};
+ArbMesh* ArbMesh::self_ = nullptr;
+
+// A box whose sides carry quadrilaterals: one pyramid per quadrilateral
+// first (apex nodes without vertex id, 0.1 of the diagonal inside), then
+// tetrahedra; together they fill the box exactly, conform, and leave the
+// surface mesh as their boundary. The mesh is stored and the region
+// flagged.
+TEST_F(ArbMesh, QuadrilateralSidesGetPyramidsThenTetrahedra) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  float tol = 1e-6f;
+  ASSERT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 1, 0), 1);
+  EXPECT_TRUE(shown_.empty());
+  ASSERT_EQ(mesh_numbers(), std::vector<int>{femdomain(b.sdm)});
+  const gasMsh* e = mesh_entry(femdomain(b.sdm));
+  EXPECT_EQ(e->persistent, 1);
+  EXPECT_STREQ(e->fname, "junk.jq");
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  TetMeshCheck c = check_tet_mesh(m);
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(c.pyramids, 24);
+  EXPECT_GT(c.tets, 0);
+  EXPECT_EQ(c.nonpositive, 0);
+  EXPECT_NEAR(c.volume, 1.0, 1e-5);
+  EXPECT_EQ(c.boundary, msh_face_set());
+  // Boundary nodes carry their vertex ids, the apexes and created nodes -1.
+  for (int i = 0; i < m.num_nodes; ++i) {
+    const _mshMesh3dPt& p = m.coo_nodes[i];
+    Vertex* v = kt::red_msh_vertex_at({p.x, p.y, p.z});
+    EXPECT_EQ(p.vt_cnt, i < 26 ? (v ? v->cnt : -2) : -1) << "node " << i;
+  }
+  for (int k = 0; k < 24; ++k) {
+    const int* q = m.con_elems[k].vec_nodes;
+    EXPECT_EQ(q[4], 26 + k);
+    std::array<double, 3> c0{0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      c0[0] += m.coo_nodes[q[i]].x / 4;
+      c0[1] += m.coo_nodes[q[i]].y / 4;
+      c0[2] += m.coo_nodes[q[i]].z / 4;
+    }
+    const _mshMesh3dPt& a = m.coo_nodes[q[4]];
+    // 0.1 x the diagonal of a 0.5 square, toward the box centre.
+    const double d = len(sub({a.x, a.y, a.z}, c0));
+    EXPECT_NEAR(d, 0.1 * std::sqrt(0.5), 1e-6) << "pyramid " << k;
+    EXPECT_LT(len(sub({a.x, a.y, a.z}, {0.5, 0.5, 0.5})), len(sub(c0, {0.5, 0.5, 0.5})));
+  }
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  EXPECT_MODEL_SOUND();
+}
+
+// Triangulated sides: tetrahedra only, filling the box.
+TEST_F(ArbMesh, TriangulatedSidesGiveTetrahedraOnly) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(mesh_box_faces(b, 3));
+  float tol = 1e-6f;
+  ASSERT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 1, 0), 1);
+  TetMeshCheck c = check_tet_mesh(*mesh_of(b.sdm));
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(c.pyramids, 0);
+  EXPECT_EQ(c.nonpositive, 0);
+  EXPECT_NEAR(c.volume, 1.0, 1e-5);
+  EXPECT_EQ(c.boundary, msh_face_set());
+}
+
+// An unmeshed side of four corners is one quadrilateral element: its type
+// is stored, and it gets its pyramid.
+TEST_F(ArbMesh, UnmeshedFourCornerSidesAreElements) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {2, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  float tol = 1e-6f;
+  ASSERT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 1, 0), 1);
+  TetMeshCheck c = check_tet_mesh(*mesh_of(b.sdm));
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(c.pyramids, 6);
+  EXPECT_NEAR(c.volume, 2.0, 1e-5);
+  for (Face* f : kt::red_level_faces(4))
+    EXPECT_EQ(sas_msh_face(GET_M_F_TYPE, sas_w(f->a_ptr)), 3);
+}
+
+// The refusals: shown and echoed, nothing stored.
+TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
+  struct Case {
+    const char* name;
+    int which;  // 0 null region, 1 external region, 2 meshed twice, 3 unmeshed sides
+    const char* shown;
+    const char* echoed;
+  };
+  const Case cases[] = {
+      {"null region", 0, "Invalid region to mesh\n", "Invalid region to mesh\n"},
+      {"external region", 1, "Invalid region to mesh\n", "Invalid region to mesh\n"},
+      {"already meshed", 2, "Region already meshed\n", "Region already meshed\n"},
+      {"sides not meshed", 3, "Some faces not meshed\n", "Some faces not meshed!\n"},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+    ASSERT_TRUE(b.ok);
+    if (c.which != 3) {
+      ASSERT_TRUE(kt::msh_box_quads(b));
+    }
+    float tol = 1e-6f;
+    Region* r = b.sdm;
+    if (c.which == 0) r = nullptr;
+    if (c.which == 1) r = b.sdm->rm_ptr->mr_ptr;
+    size_t before = 0;
+    if (c.which == 2) {
+      ASSERT_EQ(msh3d_sdm_arbmesh(&tol, r, 1, 0), 1);
+      before = mesh_numbers().size();
+    }
+    shown_.clear();
+    print_echo = 1;
+    std::string out = printed([&] { EXPECT_EQ(msh3d_sdm_arbmesh(&tol, r, 1, 0), 0); });
+    EXPECT_EQ(shown_, std::vector<std::string>{std::string("0:") + c.shown});
+    EXPECT_EQ(out, c.echoed);
+    EXPECT_EQ(mesh_numbers().size(), before);
+  }
+}
+
+// The factor dialog: cancelled, nothing is done and the factor stays;
+// accepted, the new factor persists. The dialog comes before any check.
+TEST_F(ArbMesh, FactorDialog) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  float tol = 1e-6f;
+  const int shown_before = DgbFloatValueCount();
+  DgbSetFloatValueAnswer(0, 0.9f);
+  EXPECT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 0, 0), 0);
+  EXPECT_EQ(DgbFloatValueCount(), shown_before + 1);
+  EXPECT_FLOAT_EQ(tet_ref_factor, 0.4f);
+  EXPECT_TRUE(mesh_numbers().empty());
+  EXPECT_TRUE(shown_.empty());
+
+  DgbSetFloatValueAnswer(1, 0.8f);
+  print_echo = 0;
+  EXPECT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm->rm_ptr->mr_ptr, 0, 0), 0);
+  EXPECT_STREQ(DgbFloatValueLastLabel(), "Tetrahedral refinement factor");
+  EXPECT_FLOAT_EQ(tet_ref_factor, 0.8f);
+  EXPECT_EQ(shown_, std::vector<std::string>{"0:Invalid region to mesh\n"});
+  ASSERT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 1, 0), 1);
+  EXPECT_FLOAT_EQ(tet_ref_factor, 0.8f);
+  float f = 1.5f;
+  msh3d_set_factor(&f);
+  EXPECT_FLOAT_EQ(tet_ref_factor, 1.5f);
+}
+
+// The automatic pass: a box of quadrilateral sides gets bricks from the
+// trilinear map; one of triangulated sides falls back to tetrahedra.
+TEST_F(ArbMesh, AutomaticMapsBoxesAndFallsBackToTetrahedra) {
+  for (int type : {4, 3}) {
+    SCOPED_TRACE(type);
+    if (type == 3) {
+      TearDown();
+      SetUp();
+    }
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(mesh_box_faces(b, type));
+    float tol = 1e-6f;
+    print_echo = 1;
+    std::string out = printed([&] { EXPECT_EQ(msh3d_automatic(&tol), 0); });
+    EXPECT_EQ(shown_, std::vector<std::string>{"0:All volumes meshed successfully"});
+    EXPECT_NE(out.find("\nAll volumes meshed successfully\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Trilinear mapping of volume failed; start tet meshing.\n") != std::string::npos,
+              type == 3)
+        << out;
+    const _mshMesh3d& m = *mesh_of(b.sdm);
+    if (type == 4) {
+      EXPECT_EQ(m.num_elems, 8);
+      EXPECT_EQ(m.con_elems[0].num_nodes, 8);
+    } else {
+      TetMeshCheck c = check_tet_mesh(m);
+      EXPECT_EQ(c.error, "");
+      EXPECT_EQ(c.pyramids, 0);
+      EXPECT_NEAR(c.volume, 1.0, 1e-5);
+    }
+    // A second pass finds nothing to do.
+    shown_.clear();
+    print_echo = 0;
+    EXPECT_EQ(msh3d_automatic(&tol), 0);
+    EXPECT_EQ(shown_, std::vector<std::string>{"0:All volumes meshed successfully"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Layer sweeps
+
+Face* sdm_face(Face* srg) { return sas_p<Face>(sas_srg_face(GET_S_D_PTR, sas_w(srg->a_ptr))); }
+
+struct SweepRun {
+  int result = -1;
+  std::string echoed;
+};
+
+class Sweep : public ArbMesh {
+ protected:
+  // Sweeps the box from its z-low side to its z-high side, edge A along x
+  // from the origin.
+  SweepRun sweep_box(const kt::MshBox& b, GeoPoint a1, float z_top) {
+    Face* src[1] = {sdm_face(b.srg[4])};
+    Face* tgt[1] = {sdm_face(b.srg[5])};
+    Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at(a1)};
+    Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, z_top}), kt::red_msh_vertex_at({a1.x, a1.y, z_top})};
+    EXPECT_NE(vA[1], nullptr);
+    EXPECT_NE(vB[1], nullptr);
+    float tol = 1e-6f;
+    SweepRun r;
+    print_echo = 1;
+    r.echoed = printed([&] { r.result = msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt); });
+    return r;
+  }
+};
+
+// A box of 2 x 2 quadrilaterals on its source side and 3 layers: 12
+// bricks over 36 nodes, right-handed, filling the box and reproducing its
+// surface mesh; the inner path runs straight up through the layers at
+// the source point plus the layer offset.
+TEST_F(Sweep, BoxOfQuadrilateralsBecomesBricks) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {0.5f, 0, 0}, 1.5f);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_TRUE(red_reports().empty());
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 12);
+  EXPECT_EQ(m.num_nodes, 36);
+  kt::VolumeCheck chk = kt::check_volume_mesh(m);
+  EXPECT_EQ(chk.error, "");
+  EXPECT_EQ(chk.nonpositive, 0);
+  EXPECT_NEAR(chk.volume, 1.5, 1e-4);
+  EXPECT_EQ(chk.boundary, kt::quad_set(msh_quads()));
+  int inner = 0;
+  for (int i = 0; i < m.num_nodes; ++i) {
+    const _mshMesh3dPt& p = m.coo_nodes[i];
+    if (p.vt_cnt != -1) continue;
+    ++inner;
+    EXPECT_NEAR(p.x, 0.5, 1e-5);
+    EXPECT_NEAR(p.y, 0.5, 1e-5);
+    EXPECT_TRUE(std::fabs(p.z - 0.5) < 1e-5 || std::fabs(p.z - 1.0) < 1e-5) << p.z;
+  }
+  EXPECT_EQ(inner, 2);
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  EXPECT_MODEL_SOUND();
+}
+
+// One quadrilateral layer between single faces: one brick of 8 nodes.
+TEST_F(Sweep, SingleLayerSingleBrick) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {1, 0, 0}, 1);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 1);
+  EXPECT_EQ(m.num_nodes, 8);
+  EXPECT_EQ(kt::check_volume_mesh(m).nonpositive, 0);
+}
+
+// Two triangles over three layers: six wedges over 16 nodes, each with its
+// bottom face counterclockwise seen from the top.
+TEST_F(Sweep, TrianglesBecomeWedges) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 3}, {1, 1, 3});
+  ASSERT_TRUE(b.ok);
+  for (int i = 0; i < 6; ++i) {
+    Map_pnt rec = kt::msh_face_record(b.srg[i]);
+    int given = 0, type = i >= 4 ? 3 : 4, opt = 0;
+    Vertex* corners[4] = {};
+    ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1) << i;
+  }
+  SweepRun r = sweep_box(b, {1, 0, 0}, 3);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  ASSERT_EQ(m.num_elems, 6);
+  EXPECT_EQ(m.num_nodes, 16);
+  double volume = 0;
+  for (int k = 0; k < 6; ++k) {
+    const _mshEl3d& e = m.con_elems[k];
+    ASSERT_EQ(e.num_nodes, 6);
+    const int* v = e.vec_nodes;
+    // Bottom face counterclockwise seen from the top: three positive
+    // tetrahedra.
+    const double parts[3] = {tet_vol(m, v[0], v[1], v[2], v[3]), tet_vol(m, v[1], v[2], v[3], v[4]),
+                             tet_vol(m, v[2], v[3], v[4], v[5])};
+    for (double p : parts) EXPECT_GT(p, 0) << "wedge " << k;
+    for (double p : parts) volume += std::fabs(p);
+  }
+  EXPECT_NEAR(volume, 3.0, 1e-4);
+}
+
+// The refusals: the external region, and a region already meshed; each
+// followed by the inconsistent-data report, nothing stored.
+TEST_F(Sweep, RefusalsReportAndStoreNothing) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  Face* src[1] = {sdm_face(b.srg[4])};
+  Face* tgt[1] = {sdm_face(b.srg[5])};
+  Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({1, 0, 0})};
+  Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 1}), kt::red_msh_vertex_at({1, 0, 1})};
+  float tol = 1e-6f;
+  const std::string wrong = report("SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
+                                   " the sweep meshing algorithm.");
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm->rm_ptr->mr_ptr, vA, vB, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(),
+            (std::vector<std::string>{report("CANT_MSH_FREE_REG", "msh3d_sdm_xxx: chosen region is external\n",
+                                             " free region and therefore can not be meshed."),
+                                      wrong}));
+  EXPECT_TRUE(mesh_numbers().empty());
+  // Edge B not on the target side.
+  red_catch_reports();
+  Vertex* vBad[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({0, 1, 0})};
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vBad, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(), std::vector<std::string>{wrong});
+  EXPECT_TRUE(mesh_numbers().empty());
+  red_catch_reports();
+  ASSERT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 1);
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 0);
+  EXPECT_EQ(red_reports(),
+            (std::vector<std::string>{report("ALREADY_MSHED", "msh3d_sdm_xxx: chosen region has already\n",
+                                             " been volume meshed."),
+                                      wrong}));
+  EXPECT_EQ(mesh_numbers().size(), 1u);
+}
+
+}  // namespace
