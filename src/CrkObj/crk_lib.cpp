@@ -21,7 +21,7 @@ void flaw_clear(CrkLibFlaw* f) {
   for (int i = 0; i < f->nlib_edges; i++) {
     CrkLibEdge& e = f->edge_lib[i];
     if (e.num_pts != 0 && e.pts) utl_free(e.pts);
-    if (e.num_new != 0 && e.new_edges) utl_free(e.new_edges);
+    if (e.new_edges) utl_free(e.new_edges);
   }
   if (f->edge_lib) utl_free(f->edge_lib);
   if (f->ctrl_pts) utl_free(f->ctrl_pts);

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Att/att.h"
 #include "CrkObj/crk_crack.h"
+#include "Red/red_ring.h"
 
 // Zeroed heap block of n items (null for n <= 0); release takes null.
 void* crk_zalloc(long n, unsigned size);
@@ -24,6 +26,20 @@ Vertex* crk_other_vt(Edge* e, Vertex* v);
 int crk_vt_edges(Vertex* v, Edge*** out);
 // The faces around an edge, each once.
 int crk_edge_faces(Edge* e, Face*** out);
+
+// Deleting a crack from the model (both crack kinds):
+// the faces around an edge; the face of the first loop use of an edge;
+// the sub-domain areas of the faces at an edge rebuilt (crack faces only
+// when asked), GEO current after each.
+std::vector<Face*> crk_faces_of_edge(Edge* e);
+Face* crk_loop_face_of(Edge* e);
+void crk_rebuild_areas(Edge* e, bool crack_faces_too);
+// Squeezes a crack edge through the levels after rebuilding the areas of
+// its faces, and once more after rebuilding all of them with the three
+// messages of a failed squeeze; 0 when the second squeeze fails too.
+int crk_squeeze_crack_edge(Edge* e);
+// The warning about split crack vertices: 1 to go on ("Ok"), 0 "Cancel".
+int crk_ask_split_vertex();
 
 // Sizes of the mesh caches: MSH vertices and edges of the crack on the
 // main or symmetry side or on a front (current level MSH).

@@ -2,6 +2,9 @@
 // Captures what the console echo writes during a test.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "Uik/uikglobal.h"
 
 #include "Utl/utl_mem.h"
 #include "support/echo_state.h"
@@ -37,6 +40,27 @@ public:
 private:
   kt::EchoState saved_;
   FILE* file_ = nullptr;
+};
+
+// Collects what goes through the message hook as "level text" lines.
+class MessageCapture {
+public:
+  MessageCapture() : saved_(uikglobal.gbl_message) {
+    messages().clear();
+    uikglobal.gbl_message = [](int level, const char* text) {
+      messages().push_back(std::to_string(level) + " " + text);
+    };
+  }
+  ~MessageCapture() { uikglobal.gbl_message = saved_; }
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+  static std::vector<std::string>& messages() {
+    static std::vector<std::string> m;
+    return m;
+  }
+
+private:
+  UikMessageHook saved_;
 };
 
 }  // namespace crk_test

@@ -16,6 +16,7 @@
 namespace {
 
 using crk_test::EchoCapture;
+using crk_test::MessageCapture;
 
 // A comparable copy of the current flaw.
 struct Snapshot {
@@ -79,24 +80,6 @@ Desc moved_half_ellipse(int n_face) {
 }
 
 // Messages of the message hook while the object lives.
-class MessageCapture {
-public:
-  MessageCapture() : saved_(uikglobal.gbl_message) {
-    messages().clear();
-    uikglobal.gbl_message = [](int level, const char* text) {
-      messages().push_back(std::to_string(level) + " " + text);
-    };
-  }
-  ~MessageCapture() { uikglobal.gbl_message = saved_; }
-  static std::vector<std::string>& messages() {
-    static std::vector<std::string> m;
-    return m;
-  }
-
-private:
-  UikMessageHook saved_;
-};
-
 std::vector<std::vector<double>> read_points(const std::string& path) {
   std::istringstream in(kt::read_file(path));
   std::vector<std::vector<double>> out;
