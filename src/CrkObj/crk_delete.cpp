@@ -63,6 +63,20 @@ int crk_squeeze_crack_edge(Edge* e) {
   return 1;
 }
 
+int crk_finish_delete(OdcObject crack, const std::vector<Edge*>& glued) {
+  red_setmodel(GEO_MODEL);
+  red_del_hier_crkcode(crack);
+  for (Edge* e : glued) {
+    if (e->cnt <= 0) continue;
+    red_setmodel(GEO_MODEL);
+    red_rev_edge_geom(e);
+    red_SubdivGeoEdge(e);
+  }
+  red_setmodel(GEO_MODEL);
+  OdcSendMsg(crack, "free");
+  return 1;
+}
+
 int crk_ask_split_vertex() {
   uikglobal.gbl_message(1, "Trouble deleting crack.");
   const char* lines[] = {"Crack might not be deleted properly",
@@ -81,11 +95,7 @@ bool in_crack(Face* f, OdcObject crack) {
 }
 
 bool has_main_side_edge(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> edges(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_eflist(f, edges.data(), n);
-  for (Edge* e : edges)
+  for (Edge* e : crk_face_edges(f))
     if (e && sas_GetDSedge(e) == sMain) return true;
   return false;
 }
@@ -207,15 +217,5 @@ ODC_METHOD(crk_m_deleteCrack) {
     red_setmodel(GEO_MODEL);
     if (Face* m = sas_GetMateFace(f)) red_glue_gf(f, m);
   }
-  red_setmodel(GEO_MODEL);
-  red_del_hier_crkcode(self);
-  for (Edge* e : order) {
-    if (e->cnt <= 0) continue;
-    red_setmodel(GEO_MODEL);
-    red_rev_edge_geom(e);
-    red_SubdivGeoEdge(e);
-  }
-  red_setmodel(GEO_MODEL);
-  OdcSendMsg(self, "free");
-  return 1;
+  return crk_finish_delete(self, order);
 }

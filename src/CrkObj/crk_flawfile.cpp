@@ -13,10 +13,8 @@
 #include "CrkObj/crk_nucleate.h"
 #include "CrkObj/crk_flawdlg.h"
 #include "CrkObj/crk_lib.h"
-#include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
-#include "Utl/utl_mem.h"
 
 namespace {
 
@@ -178,16 +176,7 @@ std::string crk_lib_ParseSimpleFlaw(std::istream& in, CrkSimpleFlaw* out) {
 
 int crk_lib_ReadFlaw(int flag, const char* name) {
   std::string path;
-  if (flag) {
-    if (!name) return 0;
-    path = name;
-  } else {
-    char* chosen = BlockingFileBox();
-    if (!chosen) return 0;
-    path = chosen;
-    utl_free(chosen);
-  }
-  if (path.empty()) return 0;
+  if (!crk_lib_FileName(flag, name, &path)) return 0;
   std::ifstream in(path);
   if (!in) {
     uikglobal.gbl_message(UIK_MSG_CAUTION, "Could not open the selected file");

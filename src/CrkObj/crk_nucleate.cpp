@@ -444,34 +444,10 @@ void append(Edge*** list, int* n, int* room, Edge* e, int step) {
   (*list)[(*n)++] = e;
 }
 
-std::vector<Face*> vertex_faces(Vertex* v) {
-  int n = 0;
-  red_g_nfv(v, &n);
-  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_fvlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Edge*> face_edges(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_eflist(f, out.data(), n);
-  return out;
-}
-
-std::vector<Vertex*> face_vertices(Face* f) {
-  int n = 0;
-  red_g_nvf(f, &n);
-  std::vector<Vertex*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_vflist(f, out.data(), n);
-  return out;
-}
-
 // The first face of both vertices that is not a crack face.
 Face* common_face(Vertex* a, Vertex* b) {
-  const std::vector<Face*> fb = vertex_faces(b);
-  for (Face* f : vertex_faces(a))
+  const std::vector<Face*> fb = crk_vt_faces(b);
+  for (Face* f : crk_vt_faces(a))
     if (!sas_FaceIsPartOfCrk(f) && std::find(fb.begin(), fb.end(), f) != fb.end()) return f;
   return nullptr;
 }
@@ -510,7 +486,7 @@ bool in_box(const float box[6], GeoPoint p, float widen) {
 // that edge. 1 with *ep.
 int other_edge_point(Face* f, Vertex* cur, GeoPoint p0, GeoPoint nrm, float tol,
                      const float box[6], EdgPnt* ep) {
-  for (Edge* e : face_edges(f)) {
+  for (Edge* e : crk_face_edges(f)) {
     if (sas_EdgeIsPartOfCrk(e)) continue;
     Vertex* a = nullptr;
     Vertex* b = nullptr;
@@ -637,7 +613,7 @@ int crk_lib_AddSurfEdge(float p0[3], float p1[3], float plane_pt[3], float* tol,
   nrm = {nrm.x / nlen, nrm.y / nlen, nrm.z / nlen};
   // The first face.
   std::vector<Face*> start;
-  for (Face* f : vertex_faces(v0))
+  for (Face* f : crk_vt_faces(v0))
     if (!sas_FaceIsPartOfCrk(f)) start.push_back(f);
   if (start.empty()) return 1;
   Face* face = start.size() == 1 ? start[0] : nullptr;
@@ -681,9 +657,9 @@ int crk_lib_AddSurfEdge(float p0[3], float p1[3], float plane_pt[3], float* tol,
     Face* prev_face = face;
     cur = next;
     face = nullptr;
-    for (Face* f : vertex_faces(cur)) {
+    for (Face* f : crk_vt_faces(cur)) {
       if (f == prev_face || sas_FaceIsPartOfCrk(f)) continue;
-      const std::vector<Edge*> fe = face_edges(f);
+      const std::vector<Edge*> fe = crk_face_edges(f);
       if (e && std::find(fe.begin(), fe.end(), e) != fe.end()) continue;
       face = f;
       break;
@@ -735,13 +711,13 @@ int crk_lib_AddInterfaceEdge(float* tol, int n_edges, CrkLibEdge* lib, int* coun
     return true;
   };
   for (Vertex* v : ends)
-    for (Face* f : vertex_faces(v)) {
+    for (Face* f : crk_vt_faces(v)) {
       Faceuse* fu = f->ffu_ptr;
       if (!fu || fu->orientation == OUTSIDE ||
           (fu->fufu_mate_ptr && fu->fufu_mate_ptr->orientation == OUTSIDE))
         continue;
       std::vector<Vertex*> others;
-      for (Vertex* w : face_vertices(f))
+      for (Vertex* w : crk_face_vertices(f))
         if (w != v && std::find(ends.begin(), ends.end(), w) != ends.end()) others.push_back(w);
       if (others.size() == 1) {
         if (!add(v, others[0], f)) return 0;

@@ -336,17 +336,7 @@ static ODC_METHOD(shell_delete_crack) {
     red_glue_ge(e, m, crk_loop_face_of(e), crk_loop_face_of(m));
   }
   // 6, 7. Remove the codes; put the edges back in order.
-  red_setmodel(GEO_MODEL);
-  red_del_hier_crkcode(self);
-  for (Edge* e : edges) {
-    if (e->cnt <= 0) continue;
-    red_setmodel(GEO_MODEL);
-    red_rev_edge_geom(e);
-    red_SubdivGeoEdge(e);
-  }
-  red_setmodel(GEO_MODEL);
-  OdcSendMsg(self, "free");
-  return 1;
+  return crk_finish_delete(self, edges);
 }
 
 // ---------------------------------------------------------------------------

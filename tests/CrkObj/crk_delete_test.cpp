@@ -41,9 +41,7 @@ TEST_F(CrackLifecycle, InitiateTearsTheFacesAndFindsTheFront) {
   EXPECT_EQ(OdcSendMsg(crack, "getNumFronts"), 1);
   EXPECT_EQ(OdcSendMsg(crack, "isCrackValid"), 1);
   EXPECT_NE(kt::red_all_counts()[0], before[0]);  // torn: the other side's entities
-  Vertex* t0 = nullptr;
-  Vertex* t1 = nullptr;
-  OdcSendMsg(crack, "getTipVertices", 0, OdcPtrArg(&t0), OdcPtrArg(&t1));
+  const auto [t0, t1] = tips(crack);
   ASSERT_NE(t0, nullptr);
   ASSERT_NE(t1, nullptr);
   EXPECT_EQ(sas_GetDCvt(t0), vMixedBdry);
