@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "CrkObj/crk_intern.h"
+#include "Dgb/dgb_message.h"
 #include "Gbl/gbl_facecol.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
+#include "crk_capture.h"
 #include "crk_model_testing.h"
 #include "support/crack_models.h"
 #include "support/red_check.h"
@@ -66,6 +68,46 @@ TEST_F(CrackLifecycle, DeleteCrackRestoresEveryLevelAndFreesTheCrack) {
   EXPECT_EQ(kt::red_check_invariants(), "");
   EXPECT_EQ(kt::red_check_level_links(), "");
   for (Edge* e : geo_edges()) EXPECT_FALSE(sas_EdgeIsPartOfCrk(e));
+}
+
+TEST_F(CrackLifecycle, SplitCrackVerticesAskOnceBeforeDeleting) {
+  const kt::CrkHalves h = kt::crk_halves();
+  ASSERT_TRUE(h.ok);
+  const std::vector<kt::RedCounts> before = kt::red_all_counts();
+  const OdcObject crack = initiate_a(h);
+  // Mark every tip and main-side vertex of the crack as split.
+  auto mark_split = [&] {
+    int marked = 0;
+    red_setmodel(GEO_MODEL);
+    for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
+      if (!sas_VtIsPartOfCrkObj(v, crack)) continue;
+      if (sas_GetDSvt(v) != sMain && sas_GetDCvt(v) != vMixedBdry && sas_GetDCvt(v) != vFrntBdry)
+        continue;
+      sas_geo_vertex(SET_SPLIT_GV, sas_w(v->a_ptr));
+      marked++;
+    }
+    return marked;
+  };
+  ASSERT_GE(mark_split(), 2);
+  crk_test::MessageCapture messages;
+  // "Cancel": refused, the crack stays.
+  int shown = DgbMessageCount();
+  DgbSetMessageAnswer(1);
+  EXPECT_EQ(OdcSendMsg(crack, "deleteCrack"), 0);
+  EXPECT_EQ(DgbMessageCount(), shown + 1);
+  EXPECT_EQ(std::string(DgbMessageLastText()),
+            "Crack might not be deleted properly\nand could corrupt the model. Continue?");
+  EXPECT_NE(OdcObjectAddress(crack), nullptr);
+  ASSERT_FALSE(crk_test::MessageCapture::messages().empty());
+  EXPECT_EQ(crk_test::MessageCapture::messages().back(), "1 Trouble deleting crack.");
+  // "Ok": asked once for all the vertices, and the crack goes.
+  mark_split();
+  shown = DgbMessageCount();
+  DgbSetMessageAnswer(0);
+  EXPECT_EQ(OdcSendMsg(crack, "deleteCrack"), 1);
+  EXPECT_EQ(DgbMessageCount(), shown + 1);
+  EXPECT_EQ(OdcObjectAddress(crack), nullptr);
+  EXPECT_EQ(kt::red_all_counts(), before);
 }
 
 TEST_F(CrackLifecycle, ABranchCrackIsNotDeleted) {

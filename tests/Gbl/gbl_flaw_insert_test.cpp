@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CrkObj/arbcrack.h"
 #include "CrkObj/crk_flawfile.h"
 #include "CrkObj/crk_lib.h"
 #include "CrkObj/crk_nucleate.h"
@@ -16,6 +17,8 @@
 #include "Gbl/gbl_state.h"
 #include "Utl/utl_echo.h"
 #include "support/crack_blocks.h"
+#include "Gbl/gbl_testing.h"
+#include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -87,6 +90,33 @@ TEST_F(GblFlawInsert, AFailedInsertionLeavesAModelThatWritesAndReadsBack) {
     round_trip(0);
     EXPECT_TRUE(cracks().empty()) << step;
   }
+}
+
+TEST_F(GblFlawInsert, FemModeInsertsAFlawDescriptionFile) {
+  kt::TempDir dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  ArbCrackPointsDesc d = QrtrEllipsePoints(0.2, 0.2, 24, 0);
+  ASSERT_NE(d, nullptr);
+  const int about[3] = {0, 0, 0};
+  const float amount[3] = {0, 0, 0}, trans[3] = {0, 0, 0.5f};
+  ArbTransformDesc(d, about, amount, 0, trans);
+  ASSERT_EQ(crk_lib_WriteFlawFile(d, dir.file("corner.flw").c_str()), 1);
+  ArbFreeDesc(d);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  kt::RunResult r = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "cube.dat", "-flaw", "corner.flw"}, opt);
+  const std::string out = kt::program_out(r.out);
+  EXPECT_EQ(out.find("Failed to read flaw from file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Failed to create flaw in model!"), std::string::npos) << out;
+  // The model written holds the one crack.
+  gbl_kalvreset();
+  int version[2] = {0, 0};
+  ASSERT_EQ(gbl_read_fys(dir.file("cube.fys").c_str(), version, 0), 1);
+  const auto list = cracks();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(OdcSendMsg(list[0], "isCrackValid"), 1);
+  EXPECT_EQ(OdcSendMsg(list[0], "getNumFronts"), 1);
 }
 
 }  // namespace
