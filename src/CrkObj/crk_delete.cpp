@@ -77,14 +77,24 @@ int crk_finish_delete(OdcObject crack, const std::vector<Edge*>& glued) {
   return 1;
 }
 
-int crk_ask_split_vertex() {
-  uikglobal.gbl_message(1, "Trouble deleting crack.");
-  const char* lines[] = {"Crack might not be deleted properly",
-                         "and could corrupt the model. Continue?", nullptr};
-  const char* buttons[] = {"Ok", "Cancel", nullptr};
-  const int ok = DgbBlockingMessage(lines, buttons) == 0;
+int crk_split_vertices_ok(OdcObject crack, bool once) {
   red_setmodel(GEO_MODEL);
-  return ok;
+  if (!curr_model) return 1;
+  for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
+    if (!sas_VtIsPartOfCrkObj(v, crack)) continue;
+    const int dc = sas_GetDCvt(v);
+    if (sas_GetDSvt(v) != sMain && dc != vFrntBdry && dc != vMixedBdry) continue;
+    if (sas_geo_vertex(TST_SPLIT_GV, sas_w(v->a_ptr)) != 1) continue;
+    uikglobal.gbl_message(1, "Trouble deleting crack.");
+    const char* lines[] = {"Crack might not be deleted properly",
+                           "and could corrupt the model. Continue?", nullptr};
+    const char* buttons[] = {"Ok", "Cancel", nullptr};
+    const bool ok = DgbBlockingMessage(lines, buttons) == 0;
+    red_setmodel(GEO_MODEL);
+    if (!ok) return 0;
+    if (once) break;
+  }
+  return 1;
 }
 
 namespace {
@@ -164,14 +174,7 @@ ODC_METHOD(crk_m_deleteCrack) {
     if (!crk_squeeze_crack_edge(e)) return 0;
   }
   // Split tip and main-side vertices: asked about once.
-  for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
-    if (!sas_VtIsPartOfCrkObj(v, self)) continue;
-    const int dc = sas_GetDCvt(v);
-    if (sas_GetDSvt(v) != sMain && dc != vFrntBdry && dc != vMixedBdry) continue;
-    if (sas_geo_vertex(TST_SPLIT_GV, sas_w(v->a_ptr)) != 1) continue;
-    if (!crk_ask_split_vertex()) return 0;
-    break;
-  }
+  if (!crk_split_vertices_ok(self, true)) return 0;
   // A branch crack stays.
   std::vector<Vertex*> verts;
   std::vector<Edge*> edges;

@@ -66,8 +66,9 @@ int crk_squeeze_crack_edge(Edge* e);
 // levels, the glued edges still alive put back in order and subdivided,
 // the crack freed; 1.
 int crk_finish_delete(OdcObject crack, const std::vector<Edge*>& glued);
-// The warning about split crack vertices: 1 to go on ("Ok"), 0 "Cancel".
-int crk_ask_split_vertex();
+// The split crack vertices on the main side or at a front: the warning
+// for each (once when `once`); 1 to go on ("Ok"), 0 "Cancel".
+int crk_split_vertices_ok(OdcObject crack, bool once);
 
 // Sizes of the mesh caches: MSH vertices and edges of the crack on the
 // main or symmetry side or on a front (current level MSH).

@@ -63,29 +63,37 @@ void take_point(Reg_pnt& r, const Map_pnt& hit) {
   if (!r.pt.face) mark(r);
 }
 
-// The hits of the segment a-b with the model's surfaces, parameters in
-// [lo, hi]; the first such, or false.
-bool segment_hit(GeoPoint a, GeoPoint b, float* tol, float lo, float hi, Map_pnt* out,
-                 float* par = nullptr) {
+// The hits of the line through a and b with the model's faces (parameter
+// 0 at a, 1 at b).
+struct SegHit {
+  Map_pnt pt;
+  float par;
+};
+std::vector<SegHit> segment_hits(GeoPoint a, GeoPoint b, float* tol) {
   GeoLine line;
   GeoGenLine(&a, &b, &line);
   int count = 0;
   Map_pnt* pts = nullptr;
   Fgeomdesc_attr** descs = nullptr;
   float* pars = nullptr;
-  bool found = false;
-  if (LineIntsctSurf(GEO, tol, &a, &line, &count, &pts, &descs, &pars, 0, nullptr)) {
-    for (int i = 0; i < count && !found; i++)
-      if (pars[i] >= lo && pars[i] <= hi && pts[i].face) {
-        *out = pts[i];
-        if (par) *par = pars[i];
-        found = true;
-      }
-  }
+  std::vector<SegHit> out;
+  if (LineIntsctSurf(GEO, tol, &a, &line, &count, &pts, &descs, &pars, 0, nullptr))
+    for (int i = 0; i < count; i++)
+      if (pts[i].face) out.push_back({pts[i], pars[i]});
   if (pts) utl_free(pts);
   if (descs) utl_free(descs);
   if (pars) utl_free(pars);
-  return found;
+  return out;
+}
+
+// The first hit of the segment a-b with parameter in [lo, hi], or false.
+bool segment_hit(GeoPoint a, GeoPoint b, float* tol, float lo, float hi, Map_pnt* out) {
+  for (const SegHit& h : segment_hits(a, b, tol))
+    if (h.par >= lo && h.par <= hi) {
+      *out = h.pt;
+      return true;
+    }
+  return false;
 }
 
 // Type 0 and polynomial region changes: from the start, every place where
@@ -254,26 +262,14 @@ int intersect_division(int n, Reg_pnt* recs, int n_regions, float* tol) {
   if (recs[0].reg == recs[1].reg && marked(recs[0]) && marked(recs[1])) return 1;
   mark(recs[0]);
   mark(recs[1]);
-  GeoPoint a = gp(recs[0].pt), b = gp(recs[1].pt);
-  GeoLine line;
-  GeoGenLine(&a, &b, &line);
-  int count = 0;
-  Map_pnt* pts = nullptr;
-  Fgeomdesc_attr** descs = nullptr;
-  float* pars = nullptr;
-  int best = -1;
-  if (LineIntsctSurf(GEO, tol, &a, &line, &count, &pts, &descs, &pars, 0, nullptr))
-    for (int i = 0; i < count; i++)
-      if (pars[i] > 0.0f && pts[i].face &&
-          (best < 0 || std::fabs(pars[i] - 1.0f) < std::fabs(pars[best] - 1.0f)))
-        best = i;
-  if (best >= 0) {
-    recs[1].pt = pts[best];
+  const SegHit* best = nullptr;
+  const std::vector<SegHit> hits = segment_hits(gp(recs[0].pt), gp(recs[1].pt), tol);
+  for (const SegHit& h : hits)
+    if (h.par > 0.0f && (!best || std::fabs(h.par - 1.0f) < std::fabs(best->par - 1.0f))) best = &h;
+  if (best) {
+    recs[1].pt = best->pt;
     recs[1].reg = recs[0].reg;
   }
-  if (pts) utl_free(pts);
-  if (descs) utl_free(descs);
-  if (pars) utl_free(pars);
   return 1;
 }
 

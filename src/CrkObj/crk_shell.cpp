@@ -301,14 +301,7 @@ static ODC_METHOD(shell_delete_crack) {
     if (!crk_squeeze_crack_edge(e)) return 0;
   }
   // 2. Split vertices the deletion may not restore.
-  for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
-    if (!sas_VtIsPartOfCrkObj(v, self)) continue;
-    const int dc = sas_GetDCvt(v);
-    if (sas_GetDSvt(v) != sMain && dc != 3 && dc != 4) continue;
-    if (sas_geo_vertex(TST_SPLIT_GV, sas_w(v->a_ptr)) != 1) continue;
-    if (!crk_ask_split_vertex()) return 0;
-    red_setmodel(GEO_MODEL);
-  }
+  if (!crk_split_vertices_ok(self, false)) return 0;
   // 3. The side-1 vertices and edges with mates; branch rings refuse.
   std::vector<Vertex*> verts;
   std::vector<Edge*> edges;
