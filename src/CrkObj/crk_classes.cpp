@@ -1,5 +1,5 @@
-// Crack objects from geometry and flaw insertion: refused until the crack
-// classes are built.
+// Crack objects from geometry: refused until the geometry-file cracks are
+// built.
 #include "CrkObj/crk_classes.h"
 
 #include <cstdio>
@@ -11,10 +11,5 @@ int crk_ThreeDCrk_OldNucleation(double, int, int, const float*, int, int, const 
 
 int crk_InternCrk_InitiatePenny(double, const float*, const float*) {
   std::printf("InternCrk: crack objects are not built yet\n");
-  return 0;
-}
-
-int crk_lib_Nucleate() {
-  std::printf("crk_lib_Nucleate: flaw insertion is not built yet\n");
   return 0;
 }

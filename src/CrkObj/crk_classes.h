@@ -2,8 +2,8 @@
 // Making crack objects from geometry: a crack surface from a patch
 // ("ThreeDCrk" "oldNucleation") and an internal penny crack ("InternCrk"
 // "initiatePennyIntern"), and inserting the current flaw into the model.
-// The crack classes are not part of this build yet: each entry says so on
-// standard output and refuses.
+// The two geometry-file entries are not part of this build yet: each says
+// so on standard output and refuses.
 
 // geo_type: 1 planar, 2 quadrilateral, 3 triangular patch; vts the corners
 // (n_verts points of three floats), pts the patch's surface points. The
@@ -13,5 +13,6 @@ int crk_ThreeDCrk_OldNucleation(double tol, int geo_type, int n_verts, const flo
 // centre: 3 floats; front: four points (12 floats). 1 on success.
 int crk_InternCrk_InitiatePenny(double tol, const float centre[3], const float front[12]);
 
-// Inserts the flaw read last into the current model; non-zero on success.
+// Inserts the flaw read last into the current model; non-zero on success
+// (the insertion's operations: CrkObj/crk_nucleate.h).
 int crk_lib_Nucleate();

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Att/att.h"
+#include "CrkObj/crk_intern.h"
 #include "CrkObj/crk_local.h"
 #include "CrkObj/crk_shell.h"
 #include "Gas/gas.h"
@@ -624,15 +625,15 @@ static const OdcSelEntry threed_selectors[] = {
     {"fitAvail", crk_m_fitAvail},
     {"getSIFHistory", crk_m_getSIFHistory},
     {"fileInfo", crk_m_fileInfo},
-    CRK_NA("initiate"),
-    CRK_NA("oldNucleation"),
-    CRK_NA("deleteCrack"),
-    CRK_NA("delSubVolume"),
+    {"initiate", crk_m_initiate},
+    {"oldNucleation", crk_m_oldNucleation},
+    {"deleteCrack", crk_m_deleteCrack},
+    {"delSubVolume", crk_m_delSubVolume},
     {"setFrontRegionFlag", crk_m_setFrontRegionFlag},
     {"getFrontRegionFlag", crk_m_getFrontRegionFlag},
     {"setFrontRegion", crk_m_setFrontRegion},
     {"getFrontRegion", crk_m_getFrontRegion},
-    CRK_NA("getHyFracDir"),
+    {"getHyFracDir", crk_m_getHyFracDir},
 };
 static const OdcSelEntry threed_factory_selectors[] = {
     {"new", threed_factory_new},
@@ -646,9 +647,10 @@ OdcClassRec ThreeDCrkClassRec = {&_ThreeDCrkClassRec, &CrackClassRec, "ThreeDCrk
                                  sizeof(ThreeDCrkRec), threed_selectors,
                                  unsigned(std::size(threed_selectors)), 0, 0, nullptr};
 
-static const OdcSelEntry intern_selectors[] = {CRK_NA("initiatePennyIntern")};
-static const OdcSelEntry surf_selectors[] = {CRK_NA("initiatePartThru"), CRK_NA("initiatePennySurf"),
-                                             CRK_NA("initiateSurfLoop")};
+static const OdcSelEntry intern_selectors[] = {{"initiatePennyIntern", crk_m_initiatePennyIntern}};
+static const OdcSelEntry surf_selectors[] = {{"initiatePartThru", crk_m_initiatePartThru},
+                                             {"initiatePennySurf", crk_m_initiatePennySurf},
+                                             {"initiateSurfLoop", crk_m_initiateSurfLoop}};
 static const OdcSelEntry sym_selectors[] = {
     CRK_NA("initiate"),    CRK_NA("deleteCrack"),   CRK_NA("propagateFront"),
     CRK_NA("showNewFront"), CRK_NA("growCrack"),     CRK_NA("tearMoreFaces"),

@@ -204,6 +204,7 @@ int crk_vers_has_region(const int* file_vers);
 // "getNumCrkFrntElems", "crackMouthLength"(float*),
 // "setFrontRegionFlag"(flag), "getFrontRegionFlag",
 // "setFrontRegion"(flag, float* radius), "getFrontRegion"(int*, float*).
+// Initiation, deletion and the front region's removal: CrkObj/crk_intern.h.
 // The other selectors of the class answer 0 after an echo line saying they
 // are not available.
 

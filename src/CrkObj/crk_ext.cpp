@@ -2,8 +2,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "CrkObj/crk_grow.h"
+#include "CrkObj/crk_intern.h"
 #include "CrkObj/crk_sif.h"
 #include "Gsw/gsw_hilite.h"
 #include "Uik/uikglobal.h"
@@ -209,4 +211,25 @@ ODC_METHOD(crk_m_extAvail) {
   const int f = int(a1);
   if (!c || f < 0 || f >= c->num_fronts || f >= c->alloc_fronts) return 0;
   return c->sif_resp[f].ext_avail ? 1 : 0;
+}
+
+// The growth directions of a front by the criterion given, without
+// extensions: the front of the edge (a1) with the criterion dir_model (a2).
+ODC_METHOD(crk_m_getHyFracDir) {
+  int front = -1;
+  SifResp* r = front_record(self, a1, &front);
+  if (!r || r->n_sdv <= 0 || !r->pt_list || !r->edge_list || !r->dir || !r->ki) return 0;
+  int mtype = 0;
+  float emod[3], nu[3], gmod[3], kic[3], angles[3], temp = 0.0f;
+  if (!Crk_MatProps(self, r->edge_list[0], r->pt_list[0], &mtype, emod, nu, gmod, kic, angles,
+                    &temp))
+    return 0;
+  const int n = count_of(r);
+  std::vector<float> theta(std::size_t(n), 0.0f);
+  if (!GetCrkDirection(static_cast<int>(a2), self, n, r->pt_list, r->edge_list, r->ki, r->kii,
+                       r->kiii, r->loc_triad, r->dir, theta.data())) {
+    utl_echo("ThreeDCrk:GetDir -> propagation direction not calculated\n");
+    return 0;
+  }
+  return 1;
 }

@@ -60,16 +60,6 @@ int crk_edge_faces(Edge* e, Face*** out) {
   return static_cast<int>(l.size());
 }
 
-template <class T>
-static std::vector<T*> ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x; x = x->*next) {
-    out.push_back(x);
-    if (x->*next == head) break;
-  }
-  return out;
-}
-
 static float dist(GeoPoint a, GeoPoint b) {
   const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -165,7 +155,7 @@ ODC_METHOD(crk_m_fillFrontLists) {
     crk_free_sifresp(&c->sif_resp[i]);
   }
 
-  std::vector<Vertex*> verts = curr_model ? ring(curr_model->mv_ptr, &Vertex::v_next) : std::vector<Vertex*>{};
+  std::vector<Vertex*> verts = curr_model ? red_ring_list(curr_model->mv_ptr, &Vertex::v_next) : std::vector<Vertex*>{};
   std::vector<Vertex*> ends;
   for (Vertex* v : verts) {
     if (!sas_VtIsPartOfCrkObj(v, self)) continue;
@@ -520,7 +510,7 @@ ODC_METHOD(crk_m_getCrackType) {
   Region* first = curr_model ? curr_model->mr_ptr : nullptr;
   Face* face = nullptr;
   if (curr_model)
-    for (Face* f : ring(curr_model->mf_ptr, &Face::f_next))
+    for (Face* f : red_ring_list(curr_model->mf_ptr, &Face::f_next))
       if (sas_FaceIsPartOfCrkObj(f, self)) {
         face = f;
         break;

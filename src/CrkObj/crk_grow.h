@@ -185,13 +185,6 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
 int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit,
                        const std::vector<Edge*>& new_edges, const std::vector<Vertex*>& ends,
                        const std::vector<int>& end_idx, std::vector<Edge*>& out);
-// Transition edges along the model's surfaces from v0 to v1 (plane point,
-// tolerance, search box float[6]; *count out, *edges a utl heap list the
-// caller frees), installed by the flaw insertion; while null, stretches of
-// a new front outside the model and tips off a common face cannot be
-// bridged and growth fails there.
-extern int (*crk_transition_hook)(Vertex* v0, Vertex* v1, float* plane_pt, float* tol,
-                                  float* box, int* count, Edge*** edges);
 
 ODC_METHOD(crk_m_growCrack);
 ODC_METHOD(crk_m_tearMoreFaces);

@@ -21,7 +21,7 @@ void flaw_clear(CrkLibFlaw* f) {
   for (int i = 0; i < f->nlib_edges; i++) {
     CrkLibEdge& e = f->edge_lib[i];
     if (e.num_pts != 0 && e.pts) utl_free(e.pts);
-    if (e.num_new != 0 && e.new_edges) utl_free(e.new_edges);
+    if (e.new_edges) utl_free(e.new_edges);
   }
   if (f->edge_lib) utl_free(f->edge_lib);
   if (f->ctrl_pts) utl_free(f->ctrl_pts);
@@ -316,18 +316,22 @@ void crk_lib_FillGlobalData(const _arbCrackPointsDescRec* desc) {
   flaw_take(&f);
 }
 
-int crk_lib_ReadFlawFile(int flag, const char* name) {
-  std::string path;
+bool crk_lib_FileName(int flag, const char* name, std::string* path) {
   if (flag) {
-    if (!name) return 0;
-    path = name;
+    if (!name) return false;
+    *path = name;
   } else {
     char* chosen = BlockingFileBox();
-    if (!chosen) return 0;
-    path = chosen;
+    if (!chosen) return false;
+    *path = chosen;
     utl_free(chosen);
   }
-  if (path.empty()) return 0;
+  return !path->empty();
+}
+
+int crk_lib_ReadFlawFile(int flag, const char* name) {
+  std::string path;
+  if (!crk_lib_FileName(flag, name, &path)) return 0;
   FILE* fp = std::fopen(path.c_str(), "r");
   if (!fp) {
     uikglobal.gbl_message(UIK_MSG_CAUTION, "Could not open the selected file");

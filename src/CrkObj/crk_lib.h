@@ -45,6 +45,10 @@ void crk_lib_ClearGlobalData();
 // Replaces the current flaw by a transformed description.
 void crk_lib_FillGlobalData(const _arbCrackPointsDescRec* desc);
 
+// The name of a flaw file to read: name when flag is non-zero, else the
+// one the file box gives; false for none (or an empty one).
+bool crk_lib_FileName(int flag, const char* name, std::string* path);
+
 // Reads a flaw description file into the current flaw: the name given
 // (flag non-zero) or the one the file box gives (flag 0). 1 when the file
 // was read; 0 when there is no name, the file cannot be opened or is bad

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Att/att.h"
 #include "CrkObj/crk_crack.h"
+#include "Red/red_ops.h"
+#include "Red/red_ring.h"
 
 // Zeroed heap block of n items (null for n <= 0); release takes null.
 void* crk_zalloc(long n, unsigned size);
@@ -24,6 +27,48 @@ Vertex* crk_other_vt(Edge* e, Vertex* v);
 int crk_vt_edges(Vertex* v, Edge*** out);
 // The faces around an edge, each once.
 int crk_edge_faces(Edge* e, Face*** out);
+
+// Topology lists at the current level.
+inline std::vector<Face*> crk_vt_faces(Vertex* v) {
+  int n = 0;
+  red_g_nfv(v, &n);
+  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_fvlist(v, out.data(), n);
+  return out;
+}
+inline std::vector<Edge*> crk_face_edges(Face* f) {
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_eflist(f, out.data(), n);
+  return out;
+}
+inline std::vector<Vertex*> crk_face_vertices(Face* f) {
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_vflist(f, out.data(), n);
+  return out;
+}
+
+// Deleting a crack from the model (both crack kinds):
+// the faces around an edge; the face of the first loop use of an edge;
+// the sub-domain areas of the faces at an edge rebuilt (crack faces only
+// when asked), GEO current after each.
+std::vector<Face*> crk_faces_of_edge(Edge* e);
+Face* crk_loop_face_of(Edge* e);
+void crk_rebuild_areas(Edge* e, bool crack_faces_too);
+// Squeezes a crack edge through the levels after rebuilding the areas of
+// its faces, and once more after rebuilding all of them with the three
+// messages of a failed squeeze; 0 when the second squeeze fails too.
+int crk_squeeze_crack_edge(Edge* e);
+// The last steps of a deletion: the crack's codes removed from all
+// levels, the glued edges still alive put back in order and subdivided,
+// the crack freed; 1.
+int crk_finish_delete(OdcObject crack, const std::vector<Edge*>& glued);
+// The split crack vertices on the main side or at a front: the warning
+// for each (once when `once`); 1 to go on ("Ok"), 0 "Cancel".
+int crk_split_vertices_ok(OdcObject crack, bool once);
 
 // Sizes of the mesh caches: MSH vertices and edges of the crack on the
 // main or symmetry side or on a front (current level MSH).

@@ -30,22 +30,6 @@ std::vector<Edge*> vt_edges(Vertex* v) {
   return out;
 }
 
-std::vector<Face*> vt_faces(Vertex* v) {
-  int n = 0;
-  red_g_nfv(v, &n);
-  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_fvlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Edge*> face_edges(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_eflist(f, out.data(), n);
-  return out;
-}
-
 std::vector<Face*> edge_faces(Edge* e) {
   int n = 0;
   red_g_nfe_unique(e, &n);
@@ -185,7 +169,7 @@ int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edg
 
 int crk_sup_CrackFrontFace(Face* face, Vertex* prev, Vertex* start, Edge** next) {
   if (!face || !sas_FaceIsPartOfCrk(face)) return 0;
-  const std::vector<Edge*> edges = face_edges(face);
+  const std::vector<Edge*> edges = crk_face_edges(face);
   bool at_front = false;
   for (Edge* e : edges) {
     Vertex* a = nullptr;
@@ -246,13 +230,13 @@ int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
   Vertex* start = nullptr;
   Vertex* prev = nullptr;
   Face* start_face = nullptr;
-  for (Face* f : vt_faces(tip)) {
+  for (Face* f : crk_vt_faces(tip)) {
     Desc_type k;
     void* p = crk_geo_parent(FACE, f, &k);
     if (!p || k != FACE || !sas_FaceIsPartOfCrkObj(static_cast<Face*>(p), crack)) continue;
     if (!main_side(sas_GetDSface(f))) continue;
     Edge* back = nullptr;
-    for (Edge* e : face_edges(f)) {
+    for (Edge* e : crk_face_edges(f)) {
       Vertex* a = nullptr;
       Vertex* b = nullptr;
       ends(e, &a, &b);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CrkObj/crk_local.h"
+#include "CrkObj/crk_nucleate.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
@@ -14,9 +15,6 @@
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
-
-int (*crk_transition_hook)(Vertex* v0, Vertex* v1, float* plane_pt, float* tol, float* box,
-                           int* count, Edge*** edges) = nullptr;
 
 namespace {
 
@@ -59,14 +57,13 @@ void grow_box(float box[6], GeoPoint p, bool first) {
 // out; 0 when they cannot be made.
 int transition(Vertex* v0, Vertex* v1, GeoPoint guide, const std::vector<GeoPoint>& in_box,
                float* tol, std::vector<Edge*>& out) {
-  if (!crk_transition_hook) return 0;
   float box[6];
   grow_box(box, guide, true);
   for (const GeoPoint& p : in_box) grow_box(box, p, false);
   float plane[3] = {guide.x, guide.y, guide.z};
   int count = 0;
   Edge** list = nullptr;
-  const int ok = crk_transition_hook(v0, v1, plane, tol, box, &count, &list);
+  const int ok = crk_lib_Transition(v0, v1, plane, tol, box, &count, &list);
   for (int i = 0; ok && list && i < count; ++i)
     if (list[i]) out.push_back(list[i]);
   if (list) utl_free(list);

@@ -291,91 +291,28 @@ static ODC_METHOD(shell_initiate) {
 // ---------------------------------------------------------------------------
 // Deletion
 
-namespace {
-
-std::vector<Face*> faces_of_edge(Edge* e) {
-  Face** list = nullptr;
-  const int n = crk_edge_faces(e, &list);
-  std::vector<Face*> out(list, list + (n > 0 ? n : 0));
-  crk_release(list);
-  return out;
-}
-
-// The face of the first edge-use of e that lies in a loop.
-Face* loop_face_of(Edge* e) {
-  Edgeuse* eu = nullptr;
-  red_g_eue(e, FIRST, &eu);
-  Edgeuse* first = eu;
-  while (eu) {
-    if (eu->upptr == LOOPUSE && eu->up.eulu_ptr && eu->up.eulu_ptr->lufu_ptr)
-      return eu->up.eulu_ptr->lufu_ptr->fuf_ptr;
-    red_g_eue(e, NEXT, &eu);
-    if (eu == first) break;
-  }
-  return nullptr;
-}
-
-void rebuild_areas(Edge* e, bool crack_faces_too) {
-  for (Face* f : faces_of_edge(e)) {
-    if (!crack_faces_too && sas_FaceIsPartOfCrk(f)) continue;
-    red_d_sdmarea(f);
-    red_setmodel(GEO_MODEL);
-  }
-}
-
-template <class T>
-std::vector<T*> ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x; x = x->*next) {
-    out.push_back(x);
-    if (x->*next == head) break;
-  }
-  return out;
-}
-
-}  // namespace
 
 static ODC_METHOD(shell_delete_crack) {
   red_setmodel(GEO_MODEL);
   if (!curr_model) return 0;
   // 1. Squeeze the split vertices below GEO along every crack edge.
-  for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+  for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next)) {
     if (!sas_EdgeIsPartOfCrkObj(e, self)) continue;
-    rebuild_areas(e, false);
-    if (!red_sqz_hge(e)) {
-      uikglobal.gbl_message(0, "Failed to squeeze a geometry edge.");
-      uikglobal.gbl_message(0, "Automatically trying again. If it fails,");
-      uikglobal.gbl_message(0, "delete extra edges and vertices, then try again.");
-      red_setmodel(GEO_MODEL);
-      rebuild_areas(e, true);
-      if (!red_sqz_hge(e)) return 0;
-    }
-    red_setmodel(GEO_MODEL);
+    if (!crk_squeeze_crack_edge(e)) return 0;
   }
   // 2. Split vertices the deletion may not restore.
-  for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
-    if (!sas_VtIsPartOfCrkObj(v, self)) continue;
-    const int dc = sas_GetDCvt(v);
-    if (sas_GetDSvt(v) != sMain && dc != 3 && dc != 4) continue;
-    if (sas_geo_vertex(TST_SPLIT_GV, sas_w(v->a_ptr)) != 1) continue;
-    uikglobal.gbl_message(1, "Trouble deleting crack.");
-    const char* lines[] = {"Crack might not be deleted properly",
-                           "and could corrupt the model. Continue?", nullptr};
-    const char* buttons[] = {"Ok", "Cancel", nullptr};
-    if (DgbBlockingMessage(lines, buttons) != 0) return 0;
-    red_setmodel(GEO_MODEL);
-  }
+  if (!crk_split_vertices_ok(self, false)) return 0;
   // 3. The side-1 vertices and edges with mates; branch rings refuse.
   std::vector<Vertex*> verts;
   std::vector<Edge*> edges;
   verts.reserve(10);
   edges.reserve(10);
-  for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+  for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
     if (!sas_VtIsPartOfCrkObj(v, self)) continue;
     if (sas_VtHasBranchMate(v)) return 0;
     if (sas_GetMateVt(v) && sas_GetDSvt(v) == sMain) verts.push_back(v);
   }
-  for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+  for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next)) {
     if (!sas_EdgeIsPartOfCrkObj(e, self)) continue;
     if (sas_EdgeHasBranchMate(e)) return 0;
     if (sas_GetMateEdge(e) && sas_GetDSedge(e) == sMain) edges.push_back(e);
@@ -389,20 +326,10 @@ static ODC_METHOD(shell_delete_crack) {
     red_setmodel(GEO_MODEL);
     Edge* m = sas_GetMateEdge(e);
     if (!m) continue;
-    red_glue_ge(e, m, loop_face_of(e), loop_face_of(m));
+    red_glue_ge(e, m, crk_loop_face_of(e), crk_loop_face_of(m));
   }
   // 6, 7. Remove the codes; put the edges back in order.
-  red_setmodel(GEO_MODEL);
-  red_del_hier_crkcode(self);
-  for (Edge* e : edges) {
-    if (e->cnt <= 0) continue;
-    red_setmodel(GEO_MODEL);
-    red_rev_edge_geom(e);
-    red_SubdivGeoEdge(e);
-  }
-  red_setmodel(GEO_MODEL);
-  OdcSendMsg(self, "free");
-  return 1;
+  return crk_finish_delete(self, edges);
 }
 
 // ---------------------------------------------------------------------------

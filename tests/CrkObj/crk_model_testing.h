@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
@@ -53,6 +54,14 @@ class CrkModelTest : public testing::Test {
                                                       OdcPtrArg(vers ? vers : current)));
     std::fclose(fp);
     return o;
+  }
+
+  // The two tip vertices of front 0 (null when it has none).
+  static std::pair<Vertex*, Vertex*> tips(OdcObject crk) {
+    Vertex* t0 = nullptr;
+    Vertex* t1 = nullptr;
+    OdcSendMsg(crk, "getTipVertices", 0, OdcPtrArg(&t0), OdcPtrArg(&t1));
+    return {t0, t1};
   }
 
   template <typename F>

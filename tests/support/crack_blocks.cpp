@@ -61,6 +61,26 @@ void crk_blocks_clear() {
   geo_clear();
 }
 
+bool crk_box(float size) {
+  bool ok = true;
+  for (std::vector<GeoPoint> f : red_unit_cube_faces()) {
+    for (GeoPoint& p : f) p = {p.x * size, p.y * size, p.z * size};
+    ok = red_plane_face(f) == 1 && ok;
+  }
+  return ok;
+}
+
+std::vector<OdcObject> crk_table_cracks() {
+  std::vector<OdcObject> out;
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int slot = 0; slot < n; slot++) {
+    OdcObject c = 0;
+    if (gas_GetCRK(gas_CrknumOfSlot(slot), &c)) out.push_back(c);
+  }
+  return out;
+}
+
 OdcObject crk_new_threed() {
   return static_cast<OdcObject>(OdcSendFactoryMsg(&ThreeDCrkClassRec, "new", CRK_TYPE_THREED, 0));
 }

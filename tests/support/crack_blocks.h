@@ -8,6 +8,8 @@
 // Usage: crk_blocks_init() first (empty database), crk_blocks_clear() when
 // done (frees the cracks left in the table and the database). Every model
 // leaves GEO selected.
+#include <vector>
+
 #include "Geo/geo.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -43,6 +45,13 @@ CrkBlockCrack crk_corner_block();
 // y <= 0.5) torn: a through crack whose front is the GEO edge
 // (0.5, 0.5, 0)-(0.5, 0.5, 1) between two vMixedBdry tips.
 CrkBlockCrack crk_through_block();
+
+// The box [0, size]^3 as six plane faces through the five levels, in an
+// empty database (no crack); true when every face was made.
+bool crk_box(float size);
+
+// The cracks of the crack table, in slot order.
+std::vector<OdcObject> crk_table_cracks();
 
 // A new ThreeDCrk object in the crack table (type 1).
 OdcObject crk_new_threed();

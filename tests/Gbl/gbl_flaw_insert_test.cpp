@@ -1,0 +1,122 @@
+// Flaws inserted into a model that then goes through the model file: the
+// crack comes back with its front; a failed insertion leaves a model that
+// still writes and reads back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CrkObj/arbcrack.h"
+#include "CrkObj/crk_flawfile.h"
+#include "CrkObj/crk_lib.h"
+#include "CrkObj/crk_nucleate.h"
+#include "Gas/gas.h"
+#include "Gbl/gbl_model.h"
+#include "Gbl/gbl_newgeom.h"
+#include "Gbl/gbl_state.h"
+#include "Utl/utl_echo.h"
+#include "support/crack_blocks.h"
+#include "Gbl/gbl_testing.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+class GblFlawInsert : public ::testing::Test {
+protected:
+  void SetUp() override {
+    print_echo = 0;
+    gbl_kalvinit();
+    gbl_install_crk_hooks();
+  }
+  void TearDown() override {
+    crk_lib_nucleate_step_hook = nullptr;
+    crk_lib_ClearGlobalData();
+    gbl_kalvreset();
+    print_echo = 1;
+  }
+  static std::vector<OdcObject> cracks() {
+    return kt::crk_table_cracks();
+  }
+  // Writes the model, resets the program and reads the model back.
+  void round_trip(int ascii) {
+    const std::string path = dir_.file(ascii ? "m.afys" : "m.fys");
+    ASSERT_EQ(gbl_write_fys(path.c_str(), "", ascii), 1);
+    gbl_kalvreset();
+    int version[2] = {0, 0};
+    ASSERT_EQ(gbl_read_fys(path.c_str(), version, ascii), 1);
+  }
+  int insert(const std::string& text) {
+    return crk_lib_ReadFlaw(1, dir_.write("flaw", text).c_str());
+  }
+
+private:
+  kt::TempDir dir_;
+};
+
+TEST_F(GblFlawInsert, InsertedCracksSurviveTheModelFile) {
+  struct Case {
+    const char* flaw;
+    int closed;
+  };
+  const Case cases[] = {{"QrtrEllipse 1 1\nTranslation: 0 0 5\n", 0},
+                        {"FullEllipse 1 1\nTranslation: 5 5 5\n", 1},
+                        {"HalfEllipse 0.5 2\nTranslation: 5 0 5\n", 0}};
+  for (const Case& c : cases)
+    for (int ascii : {0, 1}) {
+      gbl_kalvreset();
+      ASSERT_TRUE(kt::crk_box(10));
+      ASSERT_EQ(insert(c.flaw), 1) << c.flaw;
+      round_trip(ascii);
+      const auto list = cracks();
+      ASSERT_EQ(list.size(), 1u) << c.flaw;
+      EXPECT_STREQ(reinterpret_cast<const char*>(OdcSendMsg(list[0], "nameOf")), "ThreeDCrack_0");
+      EXPECT_EQ(OdcSendMsg(list[0], "isCrackValid"), 1) << c.flaw;
+      EXPECT_EQ(OdcSendMsg(list[0], "getNumFronts"), 1) << c.flaw;
+      EXPECT_EQ(OdcSendMsg(list[0], "closedFront", 0), c.closed) << c.flaw;
+    }
+}
+
+TEST_F(GblFlawInsert, AFailedInsertionLeavesAModelThatWritesAndReadsBack) {
+  for (const char* step : {"interior", "vertex", "surface", "faces", "normals", "crack"}) {
+    gbl_kalvreset();
+    ASSERT_TRUE(kt::crk_box(10));
+    static std::string failing;
+    failing = step;
+    crk_lib_nucleate_step_hook = [](const char* s) { return failing == s ? 0 : 1; };
+    EXPECT_EQ(insert("QrtrEllipse 1 1\nTranslation: 0 0 5\n"), 0) << step;
+    crk_lib_nucleate_step_hook = nullptr;
+    round_trip(0);
+    EXPECT_TRUE(cracks().empty()) << step;
+  }
+}
+
+TEST_F(GblFlawInsert, FemModeInsertsAFlawDescriptionFile) {
+  kt::TempDir dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  ArbCrackPointsDesc d = QrtrEllipsePoints(0.2, 0.2, 24, 0);
+  ASSERT_NE(d, nullptr);
+  const int about[3] = {0, 0, 0};
+  const float amount[3] = {0, 0, 0}, trans[3] = {0, 0, 0.5f};
+  ArbTransformDesc(d, about, amount, 0, trans);
+  ASSERT_EQ(crk_lib_WriteFlawFile(d, dir.file("corner.flw").c_str()), 1);
+  ArbFreeDesc(d);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  kt::RunResult r = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "cube.dat", "-flaw", "corner.flw"}, opt);
+  const std::string out = kt::program_out(r.out);
+  EXPECT_EQ(out.find("Failed to read flaw from file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Failed to create flaw in model!"), std::string::npos) << out;
+  // The model written holds the one crack.
+  gbl_kalvreset();
+  int version[2] = {0, 0};
+  ASSERT_EQ(gbl_read_fys(dir.file("cube.fys").c_str(), version, 0), 1);
+  const auto list = cracks();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(OdcSendMsg(list[0], "isCrackValid"), 1);
+  EXPECT_EQ(OdcSendMsg(list[0], "getNumFronts"), 1);
+}
+
+}  // namespace
