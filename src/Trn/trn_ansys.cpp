@@ -236,10 +236,6 @@ void Reader::count_pass(long size) {
       lines_.next();
       int v = 0;
       while (lines_.next() && !(first_int(lines_.text(), &v) && v == -1)) ++cap_.elems;
-    } else if (lines_.starts("N R5")) {
-      ++cap_.nodes;
-    } else if (lines_.starts("EN R5") && lines_.at(8, "ATTR")) {
-      ++cap_.elems;
     } else if (lines_.starts("MP ") || lines_.starts("MPTEMP") || lines_.starts("MPDATA")) {
       ++cap_.mat_lines;
     } else if (lines_.starts("BF")) {
