@@ -154,7 +154,11 @@ class Reader {
   void hand_over(FEMData* data);
 
  private:
-  void say(const char* what) { utl_echo("%s: line %d: %s\n", name_.c_str(), lines_.number(), what); }
+  // A refused part of the deck, named with its line (the current one
+  // unless given).
+  void say(const char* what, int line = 0) {
+    utl_echo("%s: line %d: %s\n", name_.c_str(), line > 0 ? line : lines_.number(), what);
+  }
   void release_line();
   void count_pass(long size);
   void read_pass();
@@ -369,9 +373,10 @@ void Reader::nblock() {
 }
 
 void Reader::eblock(int layout) {
+  const int header = lines_.number();
   lines_.next();  // the format line
   if (layout != 18 && layout != 19) {
-    say(("EBLOCK of " + std::to_string(layout) + " fields passed over").c_str());
+    say(("EBLOCK of " + std::to_string(layout) + " fields passed over").c_str(), header);
     int v = 0;
     while (lines_.next() && !(first_int(lines_.text(), &v) && v == -1)) {
     }
@@ -652,6 +657,7 @@ void Reader::sfe() {
   int elem = 0, face = 0, key = 0;
   if (!(s.word(&k) && s.int_(&elem) && s.int_(&face) && s.word(&label) && s.int_(&key))) return;
   if (label != "PRES") return;
+  const int at = lines_.number();
   if (!lines_.next() || key != 1) return;
   Scan vals(lines_.text().c_str());
   double p[4] = {0, 0, 0, 0};
@@ -687,7 +693,7 @@ void Reader::sfe() {
   if (rows != nullptr) {
     if (face < 1 || face > num_rows) {
       say(("pressure on face " + std::to_string(face) + " of element " + std::to_string(elem) +
-           ", which has no such face, refused").c_str());
+           ", which has no such face, refused").c_str(), at);
       return;
     }
     const FaceRow& row = rows[face - 1];
