@@ -97,3 +97,13 @@ struct Coords {
 void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords** coords);
 int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
                           FEMData* data, const char* file);
+
+// ---- load cases (trn_tract.cpp)
+double TriArea(const double* p0, const double* p1, const double* p2);
+double QuadArea(const double* p0, const double* p1, const double* p2, const double* p3);
+struct _elcHandle;
+// The surface record of a volume record's faces met once (node positions);
+// tractions 0. Freed with mrpFreeRep.
+_elcHandle* trn_surface_record(const _elcHandle* vol, const std::vector<Conn2d>& faces);
+// Adds each face's share of its area to its nodes.
+void ComputeTribArea(const _elcHandle* surf, double* area);
