@@ -13,54 +13,7 @@
 
 namespace {
 
-class Deck : public testing::Test {
- protected:
-  void SetUp() override { trn_layer = TrnLayer(); }
-  // Reads the deck text as "<dir>/part.cdb" with side files "<dir>/out".
-  int read(const std::string& text, std::vector<std::string> components = {},
-           std::vector<LoadCaseData> lc = {}) {
-    deck = dir.write("part.cdb", text);
-    FILE* fp = std::fopen(deck.c_str(), "r");
-    EXPECT_NE(fp, nullptr);
-    std::vector<char*> cm;
-    for (std::string& c : components) cm.push_back(c.data());
-    cases = lc;
-    data = FEMData();
-    int r = -1;
-    out = kt::echoed([&] {
-      r = Trn_ReadAnsysCdb(fp, deck.c_str(), &data, static_cast<int>(cm.size()), cm.data(),
-                           static_cast<int>(cases.size()), cases.data(), prefix().c_str());
-    });
-    std::fclose(fp);
-    return r;
-  }
-  std::string prefix() const { return dir.file("out"); }
-  std::string side(const std::string& suffix) const { return kt::read_file(prefix() + suffix); }
-  bool has(const std::string& suffix) const {
-    FILE* fp = std::fopen((prefix() + suffix).c_str(), "r");
-    if (fp) std::fclose(fp);
-    return fp != nullptr;
-  }
-  std::vector<std::string> lines(const std::string& suffix) const {
-    std::vector<std::string> v;
-    std::string s = side(suffix), cur;
-    for (char c : s) {
-      if (c == '\n') {
-        v.push_back(cur);
-        cur.clear();
-      } else {
-        cur += c;
-      }
-    }
-    return v;
-  }
-  bool said(const std::string& what) const { return out.find(what) != std::string::npos; }
-
-  kt::TempDir dir;
-  std::string deck, out;
-  FEMData data;
-  std::vector<LoadCaseData> cases;
-};
+using Deck = kt::DeckTest;
 
 TEST_F(Deck, EightBricksGiveNeutralMeshAndReadableResponseFiles) {
   kt::BrickRow row;
@@ -271,7 +224,7 @@ struct Hostile {
 
 void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
 
-class DeckHostile : public Deck, public testing::WithParamInterface<Hostile> {};
+class DeckHostile : public kt::DeckTest, public testing::WithParamInterface<Hostile> {};
 
 TEST_P(DeckHostile, RefusedCleanly) {
   const Hostile& h = GetParam();
