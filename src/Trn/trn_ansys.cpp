@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "Pos/resp_codes.h"
 #include "Trn/trn.h"
 #include "Trn/trn_ansys_parts.h"
@@ -74,6 +72,7 @@ class Lines {
     const ssize_t n = ::getline(&buf_, &cap_, fp_);
     if (n < 0) return false;
     ++number_;
+    bytes_ += n;
     text_.assign(buf_, static_cast<size_t>(n));
     std::replace(text_.begin(), text_.end(), ',', ' ');
     std::replace(text_.begin(), text_.end(), '\0', ' ');
@@ -88,6 +87,7 @@ class Lines {
   bool starts(const char* s) const { return text_.compare(0, std::strlen(s), s) == 0; }
   bool at(size_t i, const char* s) const { return text_.size() > i && text_.compare(i, std::strlen(s), s) == 0; }
   int number() const { return number_; }
+  long bytes() const { return bytes_; }
   FILE* file() const { return fp_; }
   bool error() const { return std::ferror(fp_) != 0; }
 
@@ -97,6 +97,7 @@ class Lines {
   size_t cap_ = 0;
   std::string text_;
   int number_ = 0;
+  long bytes_ = 0;
 };
 
 int first_int(const std::string& s, int* v) { return Scan(s.c_str()).int_(v); }
@@ -160,7 +161,7 @@ class Reader {
     utl_echo("%s: line %d: %s\n", name_.c_str(), line > 0 ? line : lines_.number(), what);
   }
   void release_line();
-  void count_pass(long size);
+  void count_pass();
   void read_pass();
   void nblock();
   void node(Scan s, bool three_ignored);
@@ -218,15 +219,13 @@ void Reader::release_line() {
   if (version_ < 5.4f) utl_echo("Unable to process ANSYS files prior to Version 5.4\n");
 }
 
-void Reader::count_pass(long size) {
+void Reader::count_pass() {
   while (lines_.next()) {
     if (lines_.starts("NUMOFF")) {
       Scan s(lines_.text().c_str());
       std::string k, what;
       int n = 0;
       if (!(s.word(&k) && s.word(&what) && s.int_(&n))) continue;
-      // A count the deck's size cannot back is only a claim.
-      n = static_cast<int>(std::min<long>(n, size));
       if (what == "NODE") cap_.numoff_nodes = n;
       else if (what == "ELEM") cap_.numoff_elems = n;
       else if (what == "MAT") cap_.numoff_mats = n;
@@ -256,8 +255,11 @@ void Reader::count_pass(long size) {
       ++cap_.ce;
     }
   }
-  auto pick = [](int counted, int numoff, int dflt) {
-    const int n = std::max(counted, numoff);
+  // A count the deck's size cannot back is only a claim: every record of
+  // a deck takes more than 16 characters.
+  const long size = lines_.bytes() / 16;
+  auto pick = [size](int counted, int numoff, int dflt) {
+    const int n = std::max<long>(counted, std::min<long>(numoff, size));
     return n < 1 ? dflt : n;
   };
   cap_.nodes = pick(cap_.nodes, cap_.numoff_nodes, 200);
@@ -269,12 +271,7 @@ void Reader::count_pass(long size) {
 
 bool Reader::read() {
   release_line();
-  // The deck's size bounds the counts it claims.
-  long size = 0x7fffffffL;
-  struct stat st;
-  if (fstat(fileno(lines_.file()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < size)
-    size = static_cast<long>(st.st_size);
-  count_pass(size);
+  count_pass();
   if (lines_.error()) {
     utl_echo("%s: cannot be read\n", name_.c_str());
     return false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
-#include <vector>
 
 #include "Utl/utl_mem.h"
 
@@ -44,27 +43,14 @@ SetKey key_of(const int* sorted) {
   return k;
 }
 
-// Removes e from a newest-last list.
-void drop(std::vector<TrnHashData>* v, TrnHashData e) {
-  for (size_t i = v->size(); i-- > 0;)
-    if ((*v)[i] == e) {
-      v->erase(v->begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-}
-
 }  // namespace
 
+// Heads of the chains of entries with equal sets and with equal keys,
+// newest first.
 struct TrnHashIndex {
-  std::unordered_map<SetKey, std::vector<TrnHashData>, SetKeyHash> by_set;  // newest last
-  std::unordered_map<int, std::vector<TrnHashData>> by_key;                 // newest last
+  std::unordered_map<SetKey, TrnHashData, SetKeyHash> by_set;
+  std::unordered_map<int, TrnHashData> by_key;
 };
-
-int CompareKey(const void* a, const void* b) {
-  const int x = *static_cast<const int*>(a);
-  const int y = *static_cast<const int*>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 TrnHashTable TrnNewHashTable() {
   auto* t = static_cast<TrnHashTable>(utl_calloc(1, sizeof(TrnHashTableRec)));
@@ -76,18 +62,20 @@ int TrnHashInsert(TrnHashTable tbl, int key, int* node_set) {
   sort_set(node_set);
   const int b = bucket_of(node_set);
   const SetKey k = key_of(node_set);
-  auto it = tbl->index->by_set.find(k);
-  if (it != tbl->index->by_set.end())
-    for (TrnHashData e : it->second)
-      if (e->key == key) return tbl->cur_num;
+  TrnHashData& set_head = tbl->index->by_set[k];
+  for (TrnHashData e = set_head; e != nullptr; e = e->set_next)
+    if (e->key == key) return tbl->cur_num;
   auto* e = static_cast<TrnHashData>(utl_calloc(1, sizeof(TrnHashDataRec)));
   e->key = key;
   for (int i = 0; i < 5; ++i) e->key_array[i] = k[i];
   e->next = tbl->table[b];
   if (e->next) e->next->prev = e;
   tbl->table[b] = e;
-  tbl->index->by_set[k].push_back(e);
-  tbl->index->by_key[key].push_back(e);
+  e->set_next = set_head;
+  set_head = e;
+  TrnHashData& key_head = tbl->index->by_key[key];
+  e->key_next = key_head;
+  key_head = e;
   return ++tbl->cur_num;
 }
 
@@ -109,28 +97,34 @@ int TrnHashDuplicate(TrnHashTable tbl, int key, int* node_set, int* index) {
   sort_set(node_set);
   auto it = tbl->index->by_set.find(key_of(node_set));
   if (it == tbl->index->by_set.end()) return -1;
-  for (size_t i = it->second.size(); i-- > 0;)
-    if (it->second[i]->key != key) return it->second[i]->key;
+  for (TrnHashData e = it->second; e != nullptr; e = e->set_next)
+    if (e->key != key) return e->key;
   return -1;
 }
 
 void TrnHashDelete(TrnHashTable tbl, int key, int index) {
   if (index < 0 || index >= TRN_HASH_BUCKETS) return;
-  auto it = tbl->index->by_key.find(key);
-  if (it == tbl->index->by_key.end()) return;
+  auto k = tbl->index->by_key.find(key);
+  if (k == tbl->index->by_key.end()) return;
   // The newest entry of the key in that bucket is the first one met there.
-  TrnHashData e = nullptr;
-  for (size_t i = it->second.size(); i-- > 0;)
-    if (bucket_of(it->second[i]->key_array) == index) {
-      e = it->second[i];
-      it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
+  TrnHashData e = k->second, before = nullptr;
+  while (e != nullptr && bucket_of(e->key_array) != index) {
+    before = e;
+    e = e->key_next;
+  }
   if (e == nullptr) return;
-  if (it->second.empty()) tbl->index->by_key.erase(it);
+  if (before) before->key_next = e->key_next;
+  else if (e->key_next) k->second = e->key_next;
+  else tbl->index->by_key.erase(k);
   auto s = tbl->index->by_set.find(key_of(e->key_array));
-  drop(&s->second, e);
-  if (s->second.empty()) tbl->index->by_set.erase(s);
+  if (s->second == e) {
+    if (e->set_next) s->second = e->set_next;
+    else tbl->index->by_set.erase(s);
+  } else {
+    TrnHashData p = s->second;
+    while (p->set_next != e) p = p->set_next;
+    p->set_next = e->set_next;
+  }
   if (e->prev) e->prev->next = e->next;
   else tbl->table[index] = e->next;
   if (e->next) e->next->prev = e->prev;

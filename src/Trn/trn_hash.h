@@ -12,6 +12,8 @@
 // nodes. Insert, Duplicate and Equal (on a key and count match) sort the
 // caller's array in place, ascending.
 
+#include "Utl/utl_compare.h"  // CompareKey, the order of the sets
+
 #define TRN_HASH_BUCKETS 500
 
 typedef struct TrnHashDataRec* TrnHashData;
@@ -19,8 +21,10 @@ typedef struct TrnHashDataRec* TrnHashData;
 struct TrnHashDataRec {
   int key;
   int key_array[5];  // count, then the sorted nodes (unused places 0)
-  TrnHashData next;  // next entry of the same bucket
-  TrnHashData prev;  // previous entry of the same bucket, or null at the head
+  TrnHashData next;      // next entry of the same bucket
+  TrnHashData prev;      // previous entry of the same bucket, or null at the head
+  TrnHashData set_next;  // next older entry of the same set
+  TrnHashData key_next;  // next older entry of the same key
 };
 
 struct TrnHashIndex;
@@ -47,5 +51,3 @@ int TrnHashDuplicate(TrnHashTable tbl, int key, int* node_set, int* index);
 // Unlinks and frees the newest entry of bucket `index` with that key.
 void TrnHashDelete(TrnHashTable tbl, int key, int index);
 void TrnHashFree(TrnHashTable tbl);
-// Ascending comparison of two ints (for qsort).
-int CompareKey(const void* a, const void* b);
