@@ -31,10 +31,8 @@ TEST_F(Deck, EightBricksGiveNeutralMeshAndReadableResponseFiles) {
   EXPECT_EQ(lines("_2d.conn")[0], "0 36 36 2");
   // The force file is always written and reads back.
   ASSERT_EQ(side("_force_bc.mrp").rfind("%+ ansys nodal values\n", 0), 0u);
-  FILE* fp = std::fopen((prefix() + "_force_bc.mrp").c_str(), "r");
-  elcHandle* m = nullptr;
-  ASSERT_EQ(mrpRead(fp, 1, &m), 1);
-  std::fclose(fp);
+  elcHandle* m = response("_force_bc.mrp");
+  ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->num_elems, 8);
   EXPECT_EQ(m->num_nodes, 36);
   EXPECT_EQ(m->elem_info[0].elem_type, 9);
@@ -123,11 +121,8 @@ TEST_F(Deck, UniformTemperature) {
   row.extra = "BFUNIF,TEMP,20\n";
   row.numoff = false;  // 200 slots, 12 of them holding nodes
   ASSERT_EQ(read(kt::brick_row_deck(row)), 1) << out;
-  FILE* fp = std::fopen((prefix() + "_temperature.mrp").c_str(), "r");
-  ASSERT_NE(fp, nullptr);
-  elcHandle* m = nullptr;
-  ASSERT_EQ(mrpRead(fp, 1, &m), 1);
-  std::fclose(fp);
+  elcHandle* m = response("_temperature.mrp");
+  ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->num_nodes, 12);
   EXPECT_EQ(m->node_resp_code[0], 200);
   for (int i = 0; i < m->num_nodes; ++i) {
@@ -147,11 +142,8 @@ TEST_F(Deck, DisplacementsForcesAndLoadCases) {
   EXPECT_EQ(trn_nodes(&data)[cases[0].forces[0].node_id].node, 12);
   EXPECT_EQ(cases[0].forces[1].node_fnd, -1);
   EXPECT_EQ(cases[0].forces[1].node_id, 99);
-  FILE* fp = std::fopen((prefix() + "_disp_bc.mrp").c_str(), "r");
-  ASSERT_NE(fp, nullptr);
-  elcHandle* m = nullptr;
-  ASSERT_EQ(mrpRead(fp, 1, &m), 1);
-  std::fclose(fp);
+  elcHandle* m = response("_disp_bc.mrp");
+  ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->extrapolate, 1);
   EXPECT_EQ(m->node_resp[0].real_resp, 1);
   EXPECT_EQ(m->node_resp[0].resp_value[0], 0.5f);
@@ -185,10 +177,8 @@ TEST_F(Deck, ShellPressureIsNegatedOnFaceOne) {
   EXPECT_NE(sfe.find("7\n1  4  1\n              -5               -5               -5               -5 \n"),
             std::string::npos)
       << sfe;
-  FILE* fp = std::fopen((prefix() + "_sfe.mrp").c_str(), "r");
-  elcHandle* m = nullptr;
-  ASSERT_EQ(mrpRead(fp, 1, &m), 1);
-  std::fclose(fp);
+  elcHandle* m = response("_sfe.mrp");
+  ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->elem_resp_code[0], 7);
   EXPECT_EQ(m->elem_resp[0].resp_value[2][0], -5.0f);
   mrpFreeRep(m);

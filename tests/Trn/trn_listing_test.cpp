@@ -12,14 +12,6 @@ namespace {
 
 class Listing : public kt::DeckTest {
  protected:
-  elcHandle* result(const std::string& suffix) {
-    FILE* fp = std::fopen((prefix() + suffix).c_str(), "r");
-    if (fp == nullptr) return nullptr;
-    elcHandle* m = nullptr;
-    EXPECT_EQ(mrpRead(fp, 1, &m), 1);
-    std::fclose(fp);
-    return m;
-  }
   // The values of the record's node numbered slot.
   static std::vector<float> at(const elcHandle* m, int slot) {
     for (int i = 0; i < m->num_nodes; ++i)
@@ -44,14 +36,14 @@ TEST_F(Listing, DeckNameWithoutItsExtensionFindsTheListing) {
                              dsp_lines(1, 6) + "\n page 2\n  NODE  UX  UY  UZ\n" + dsp_lines(7, 12));
   ASSERT_EQ(read(kt::brick_row_deck(row), {}, {}, "plate.cdb"), 1) << out;
   EXPECT_TRUE(said("Opening " + dir.file("plate.dsp") + " for displacement results\n")) << out;
-  elcHandle* m = result("_disp_res.mrp");
+  elcHandle* m = response("_disp_res.mrp");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->extrapolate, 0);
   // Both pages: slot = node - 1.
   EXPECT_EQ(at(m, 0), (std::vector<float>{1, 0.5f, -0.25f}));
   EXPECT_EQ(at(m, 11), (std::vector<float>{12, 0.5f, -0.25f}));
   mrpFreeRep(m);
-  EXPECT_EQ(result("_stress_res.mrp"), nullptr);
+  EXPECT_EQ(response("_stress_res.mrp"), nullptr);
 }
 
 TEST_F(Listing, GluedNumbersAndMissingValues) {
@@ -77,7 +69,7 @@ TEST_F(Listing, GluedNumbersAndMissingValues) {
     }
   }
   // The glued numbers come apart at the sign; the page reads on.
-  elcHandle* m = result("_disp_res.mrp");
+  elcHandle* m = response("_disp_res.mrp");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(at(m, 11), (std::vector<float>{1.5E-03f, -2.1E-02f, 3.0E-04f}));
   EXPECT_EQ(at(m, 12), (std::vector<float>{13, 0.5f, -0.25f}));
@@ -88,7 +80,7 @@ TEST_F(Listing, NodeBeyondTheDeckRefusesTheListing) {
   dir.write("part.cdb.dsp", "NODE UX UY UZ\n" + dsp_lines(1, 3) + dsp_lines(500, 500));
   ASSERT_EQ(read(kt::brick_row_deck(kt::BrickRow())), 1) << out;
   EXPECT_TRUE(said("Maximum node id's differ in .cdb and .dsp files\n")) << out;
-  EXPECT_EQ(result("_disp_res.mrp"), nullptr);
+  EXPECT_EQ(response("_disp_res.mrp"), nullptr);
 }
 
 // One 20-node SOLID95 brick on the unit cube, nodes 1-20 in deck order.
@@ -122,7 +114,7 @@ TEST_F(Listing, MidSideStressesAreTheMeansOfTheirCorners) {
   dir.write("part.str", str);
   ASSERT_EQ(read(quadratic_brick_deck()), 1) << out;
   EXPECT_TRUE(said("Opening " + dir.file("part.str") + " for stress results\n")) << out;
-  elcHandle* m = result("_stress_res.mrp");
+  elcHandle* m = response("_stress_res.mrp");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->elem_info[0].elem_type, 10);
   EXPECT_EQ(std::vector<int>(m->node_resp_code, m->node_resp_code + 6),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Att/mrp.h"
 #include "Trn/trn.h"
 #include "support/tmpdir.h"
 
@@ -70,6 +71,16 @@ class DeckTest : public testing::Test {
       }
     }
     return v;
+  }
+  // The response record "<dir>/out<suffix>" read back, or null when the
+  // file is not there (mrpFreeRep it).
+  elcHandle* response(const std::string& suffix) const {
+    FILE* fp = std::fopen((prefix() + suffix).c_str(), "r");
+    if (fp == nullptr) return nullptr;
+    elcHandle* m = nullptr;
+    EXPECT_EQ(mrpRead(fp, 1, &m), 1) << suffix;
+    std::fclose(fp);
+    return m;
   }
   bool said(const std::string& what) const { return out.find(what) != std::string::npos; }
 
