@@ -510,7 +510,9 @@ void Reader::cmblock() {
       continue;
     }
     const long long from = entries[i - 1], to = -static_cast<long long>(v);
-    if (to < from || to - from > static_cast<long long>(nodes_.size())) {
+    // A component names each node of the deck once at most.
+    if (to < from || static_cast<long long>(out.size()) + (to - from) >
+                         static_cast<long long>(nodes_.size() + entries.size())) {
       say("component run beyond the deck's nodes refused");
       return;
     }

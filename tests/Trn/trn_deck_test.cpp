@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 22: component run beyond the deck's nodes refused", 1},
         Hostile{"cmblock_reversed", "CMBLOCK,CUT_SURF,NODE, 2\n(8i10)\n 5 -2\n",
                 "line 22: component run beyond the deck's nodes refused", 1},
+        Hostile{"cmblock_repeated_runs", "CMBLOCK,CUT_SURF,NODE, 6\n(8i10)\n 1 -8 1 -8 1 -8\n",
+                "line 22: component run beyond the deck's nodes refused", 1},
         Hostile{"cmblock_count", "CMBLOCK,CUT_SURF,NODE, -4\n", "component with a negative count refused", 1},
         Hostile{"long_line", std::string(200000, '7') + "\nBF,1,HEAT,1\n", "HEAT not a temperature body force", 1},
         Hostile{"big_numbers", "D,99999999999999,UX,1\nF,1,FX,1e999\nSFE,1,1,PRES,1\n", "1 bricks", 1},
