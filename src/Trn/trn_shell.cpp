@@ -297,10 +297,11 @@ int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coo
       continue;
     }
     const bool quad = f.num_nodes == 4;
-    std::string name = "face_" + std::to_string(f.nodes[0]);
+    std::string name;
+    trn_add(&name, "face_%d", f.nodes[0]);
     const int rest[] = {3, 2, 1};
     for (int k : rest)
-      if (k < f.num_nodes) name += "_" + std::to_string(f.nodes[k]);
+      if (k < f.num_nodes) trn_add(&name, "_%d", f.nodes[k]);
     if (dim == 3 && quad) {
       trn_add(&text, "%s\t%d\t%d\n%d %d %d\n", name.c_str(), 2, f.retain, 1, 1, 0);
       for (int k : {0, 1, 3, 2}) point(f.nodes[k]);
