@@ -16,6 +16,9 @@ struct SetKeyHash {
   size_t operator()(const SetKey& k) const {
     uint64_t h = 1469598103934665603ull;
     for (int v : k) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    h ^= h >> 33;  // spread the high bits over the low ones
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return static_cast<size_t>(h);
   }
 };
