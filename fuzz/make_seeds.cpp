@@ -15,6 +15,7 @@
 #include "Att/tbl.h"
 #include "Red/red.h"
 #include "records.h"
+#include "support/ansys_decks.h"
 #include "support/fake_schema.h"
 #include "support/red_check.h"
 
@@ -148,6 +149,37 @@ void topology() {
   }
 }
 
+// Decks of the translator: bricks with every kind of record the reader
+// takes, old-form records, and listings.
+void ansys_decks() {
+  kt::BrickRow row;
+  row.bricks = 2;
+  row.extra =
+      "CMBLOCK,CUT_SURF,NODE,       3\n(8i10)\n         3        -6        10\n"
+      "MPTEMP,R5.0, 2, 1, 0.0, 100.0\nMPDATA,R5.0, 2,EX  , 1, 1, 200.0, 100.0\n"
+      "MP,DENS,1,7.8\nBFUNIF,TEMP,20\nBF,3,TEMP,40\nD,1,UX,0.5\nF,12,FZ,3\n"
+      "SFE,1,2,PRES,1\n1.0 2.0 3.0 4.0\n";
+  seed("ansys_deck", "bricks", 0, kt::brick_row_deck(row));
+  row.extra = "CMBLOCK,SKIN,NODE,       2\n(8i10)\n         1        -4\n";
+  seed("ansys_deck", "skin", 1, kt::brick_row_deck(row));
+  seed("ansys_deck", "old_form", 0,
+       "/COM,ANSYS RELEASE 5.3\nNUMOFF,NODE,8\nET,1,95\n"
+       "N,R5.3,LOC,       1,     0,   0,   0.0, 0.0, 0.0\n"
+       "N,R5.3,LOC,       2,     0,   0,   1.0, 0.0, 0.0\n"
+       "N,R5.3,LOC,       3,     0,   0,   1.0, 1.0, 0.0\n"
+       "N,R5.3,LOC,       5,     0,   0,   0.5, 0.5, 1.0\n"
+       "EN,R5.4,ATTR,   20,    1,    1,    1,    0,    4\n"
+       "EN,R5.4,NODE,    1,    2,    3,    3,    5,    5,    5,    5\n"
+       "EN,R5.4,NODE,    0,    0,    0,    0,    0,    0,    0,    0\n"
+       "EN,R5.4,NODE,    0,    0,    0,    0\n");
+  seed("ansys_listing", "displacements", 0,
+       "  NODE  UX  UY  UZ\n  1 1.0 2.0 3.0\n  2 1.5E-03-2.1E-02 3.0E-04\n\n  NODE UX UY UZ\n"
+       "  3 0 0 0\n MAXIMUM ABSOLUTE VALUES\n");
+  std::string str = "  NODE  SX  SY  SZ  SXY  SYZ  SXZ\n";
+  for (int n = 1; n <= 8; ++n) str += " " + std::to_string(n) + " 1 2 3 4 5 6\n";
+  seed("ansys_listing", "stresses", 1, str);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,5 +193,6 @@ int main(int argc, char** argv) {
   mesh_and_cs_material();
   responses();
   topology();
+  ansys_decks();
   return 0;
 }

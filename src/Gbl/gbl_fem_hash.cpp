@@ -172,12 +172,6 @@ inline void sort_ids(int count, int* ids) {
 
 }  // namespace
 
-int CompareKey(const void* a, const void* b) {
-  int x = *static_cast<const int*>(a);
-  int y = *static_cast<const int*>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 int SameVts(int count, const int* a, const int* b) {
   for (int i = 0; i < count; ++i)
     if (a[i] != b[i]) return 0;

@@ -10,6 +10,8 @@
 // key receives (0, 1, 2, ... in insertion order); for the other families
 // it counts the records inserted.
 
+#include "Utl/utl_compare.h"  // CompareKey
+
 struct _HashPool;  // record storage of one table, released with it
 
 // ---------------------------------------------------------------------------
@@ -175,7 +177,5 @@ int HashIDInsert(HashIDTable table, int id);
 int HashIDFirst(HashIDTable table, _HashIDRec** rec, int* bucket);
 int HashIDNext(HashIDTable table, _HashIDRec** rec, int* bucket);
 
-// -1, 0 or 1 by signed comparison of two ints (a qsort comparison).
-int CompareKey(const void* a, const void* b);
 // 1 when the first count ids of a and b are equal element by element.
 int SameVts(int count, const int* a, const int* b);

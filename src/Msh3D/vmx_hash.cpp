@@ -149,11 +149,6 @@ bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
 
 }  // namespace
 
-int CompareKey(const void* a, const void* b) {
-  int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 // ---- Faces ----
 
 VmxHashFaceTable VmxNewHashFaceTable() {

@@ -7,6 +7,7 @@
 //
 // Lookups go through a bucket array that grows with the table, so they do
 // not slow down as it fills.
+#include "Utl/utl_compare.h"  // CompareKey
 
 typedef struct _VmxHashFaceRec {
   int key;
@@ -70,5 +71,3 @@ int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
 void VmxHashEdgeFree(VmxHashEdgeTable table);
 void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);
 
-// qsort comparison of two ints: -1, 0 or 1.
-int CompareKey(const void* a, const void* b);

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "Dgb/dgb.h"
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_testing.h"
 #include "Trn/trn.h"
 #include "Ugn/ugn_filebox.h"
+#include "support/ansys_decks.h"
 #include "support/echo_state.h"
+#include "support/red_fixtures.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -109,9 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
         Fail{"deck_unread", "part.cdb", 0, 1, true, "", 1},
         Fail{"no_shell", "part.cdb", 1, 0, true, "", 2},
         Fail{"no_geometry_file", "part.cdb", 1, 1, false, "Error opening file\n", 3},
-        Fail{"translators_not_built", "part.cdb", -1, -1, true,
-             "Trn_ReadAnsysCdb: deck translation is not built yet", 1}),
+        Fail{"deck_without_elements", "part.cdb", -1, -1, true,
+             "part.cdb: no element of the deck was accepted", 1}),
     [](const testing::TestParamInfo<Fail>& i) { return std::string(i.param.name); });
+
+// The translators themselves: a deck of two bricks becomes a closed model
+// of its ten outer faces.
+TEST_F(FemConvert, TwoBrickDeckBecomesAClosedModel) {
+  trn_layer.read_answer = -1;
+  trn_layer.shell_answer = -1;
+  kt::BrickRow row;
+  row.bricks = 2;
+  dir.write("row.cdb", kt::brick_row_deck(row));
+  ASSERT_EQ(convert("row.cdb", "row", 1), 1) << out;
+  const kt::RedCounts c = kt::red_counts(0);
+  EXPECT_EQ(c.faces, 10);
+  EXPECT_EQ(c.regions, 2);
+  EXPECT_EQ(gbl_chk_closemodel(), 1);
+  const std::string geom = kt::read_file(dir.file("row_kvx.dat"));
+  EXPECT_EQ(geom.rfind("0.001000  Version_3\n", 0), 0u);
+  EXPECT_EQ(trn_layer.calls.size(), 3u);
+}
 
 TEST_F(FemConvert, MenuCommandCancelledLeavesAResetProgram) {
   load_cube();

@@ -1,0 +1,231 @@
+// Displacement (".dsp") and stress (".str") listings printed by ANSYS for
+// a deck, found next to it and stored per node slot.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Trn/trn_ansys_parts.h"
+#include "Utl/utl_echo.h"
+
+namespace {
+
+// Opens "<deck>.<ext>", else the deck's name up to its first "." with the
+// extension; null when neither opens.
+FILE* open_listing(const char* deck, const char* ext, const char* what) {
+  std::string name = std::string(deck) + "." + ext;
+  FILE* fp = std::fopen(name.c_str(), "r");
+  if (fp == nullptr) {
+    const std::string d(deck);
+    name = d.substr(0, d.find('.')) + "." + ext;
+    fp = std::fopen(name.c_str(), "r");
+  }
+  if (fp != nullptr) utl_echo("Opening %s for %s results\n", name.c_str(), what);
+  return fp;
+}
+
+struct LineIn {
+  explicit LineIn(FILE* f) : fp(f) {}
+  LineIn(const LineIn&) = delete;
+  LineIn& operator=(const LineIn&) = delete;
+  FILE* fp;
+  char* buf = nullptr;
+  size_t cap = 0;
+  std::string text;
+  bool next() {
+    const ssize_t n = ::getline(&buf, &cap, fp);
+    if (n < 0) return false;
+    text.assign(buf, static_cast<size_t>(n));
+    for (char& c : text)
+      if (c == '\0') c = ' ';
+    return true;
+  }
+  ~LineIn() { std::free(buf); }
+};
+
+bool header(const std::string& line, const char* second) {
+  char a[64] = "", b[64] = "";
+  if (std::sscanf(line.c_str(), "%63s %63s", a, b) != 2) return false;
+  return std::string(a).compare(0, 4, "NODE") == 0 &&
+         std::string(b).compare(0, 2, second) == 0;
+}
+
+// A data line: the node and nv values (single precision); false unless all
+// were read.
+bool data_line(const std::string& line, int nv, int* node, float* v) {
+  const char* p = line.c_str();
+  char* end = nullptr;
+  const long n = std::strtol(p, &end, 10);
+  if (end == p || n < -2147483647L || n > 2147483647L) return false;
+  *node = static_cast<int>(n);
+  p = end;
+  for (int k = 0; k < nv; ++k) {
+    v[k] = std::strtof(p, &end);
+    if (end == p) return false;
+    p = end;
+  }
+  return true;
+}
+
+// The line with a blank before every "-" from the third character on that
+// follows a digit.
+std::string repaired(const std::string& line) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (i >= 2 && line[i] == '-' && line[i - 1] >= '0' && line[i - 1] <= '9') out += ' ';
+    out += line[i];
+  }
+  return out;
+}
+
+// Reads a listing's blocks into per-slot values; nv values per line. 1 when
+// read, 0 when the node numbers exceed the deck's slots.
+int read_listing(FILE* fp, const char* key, const char* ext, const char* what, int nv,
+                 int num_node, HashTable table, std::vector<std::vector<float>>* values) {
+  LineIn in(fp);
+  int largest = -1;
+  float v[6];
+  int node = 0;
+  bool in_block = false;
+  while (in.next()) {
+    if (!in_block) {
+      in_block = header(in.text, key);
+      continue;
+    }
+    if (data_line(in.text, nv, &node, v)) {
+      if (node > largest) largest = node;
+    } else {
+      in_block = false;
+    }
+  }
+  if (largest > num_node) {
+    utl_echo("Maximum node id's differ in .cdb and .%s files\n", ext);
+    return 0;
+  }
+  std::rewind(fp);
+  values->assign(static_cast<size_t>(num_node), {});
+  auto store = [&](int n) {
+    const int slot = HashRetrieve(table, n);
+    if (slot >= 0 && slot < num_node) (*values)[static_cast<size_t>(slot)].assign(v, v + nv);
+  };
+  int missing = -1, expected = 0, scanned = 0;
+  bool after_data = false;
+  in_block = false;
+  bool page_done = false;
+  while (in.next()) {
+    if (after_data) {
+      ++expected;
+      int n = 0;
+      float w[6];
+      if (data_line(in.text, 0, &n, w)) scanned = n;
+      if (scanned != expected) {
+        ++missing;
+        expected = scanned;
+      }
+      after_data = false;
+    }
+    if (!in_block) {
+      if (header(in.text, key)) {
+        in_block = true;
+        page_done = false;
+      }
+      continue;
+    }
+    if (page_done) continue;
+    if (data_line(in.text, nv, &node, v)) {
+      store(node);
+      scanned = node;
+      after_data = true;
+      continue;
+    }
+    const std::string fixed = repaired(in.text);
+    if (data_line(fixed, nv, &node, v)) {
+      store(node);
+      scanned = node;
+      after_data = true;
+    }
+    // The block ends here; lines up to the next header are passed over.
+    in_block = false;
+  }
+  if (missing != 0) utl_echo("Possibly (%d) missing %s values\n", missing, what);
+  return 1;
+}
+
+}  // namespace
+
+int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out) {
+  FILE* fp = open_listing(deck, "dsp", "displacement");
+  if (fp == nullptr) return 0;
+  std::vector<std::vector<float>> values;
+  const int ok = read_listing(fp, "UX", "dsp", "displacement", 3, num_node, node_table, &values);
+  std::fclose(fp);
+  if (!ok) return 0;
+  for (int i = 0; i < num_node; ++i) {
+    const std::vector<float>& v = values[static_cast<size_t>(i)];
+    if (v.empty()) continue;
+    out[i].node = i;
+    for (int c = 0; c < 3; ++c) out[i].disp[c] = v[c];
+  }
+  return 1;
+}
+
+int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashTable node_table,
+                    int num_elem, const ElemInfo* elems, StressInfo* out) {
+  FILE* fp = open_listing(deck, "str", "stress");
+  if (fp == nullptr) return 0;
+  std::vector<std::vector<float>> values;
+  const int ok = read_listing(fp, "SX", "str", "stress", 6, num_node, node_table, &values);
+  std::fclose(fp);
+  if (!ok) return 0;
+  // Mid-side node -> (element, position) of quadratic elements; the last
+  // element wins.
+  struct Edge {
+    int pos, a, b;
+  };
+  static const Edge tet[] = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {7, 0, 3}, {8, 1, 3}, {9, 2, 3}};
+  static const Edge pyr[] = {{5, 0, 1},  {6, 1, 2},  {7, 2, 3},  {8, 3, 0},
+                             {9, 0, 4},  {10, 1, 4}, {11, 2, 4}, {12, 3, 4}};
+  static const Edge wedge[] = {{6, 0, 1},  {7, 1, 2},  {8, 2, 0},  {9, 3, 4},  {10, 4, 5},
+                               {11, 5, 3}, {12, 0, 3}, {13, 1, 4}, {14, 2, 5}};
+  static const Edge brick[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0},
+                               {12, 4, 5}, {13, 5, 6}, {14, 6, 7}, {15, 7, 4},
+                               {16, 0, 4}, {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
+  std::vector<std::pair<int, const Edge*>> mid(static_cast<size_t>(num_node), {-1, nullptr});
+  for (int e = 0; e < num_elem; ++e) {
+    const Edge* edges = nullptr;
+    int n = 0;
+    switch (elems[e].type) {
+      case 10: edges = tet; n = 6; break;
+      case 13: edges = pyr; n = 8; break;
+      case 15: edges = wedge; n = 9; break;
+      case 20: edges = brick; n = 12; break;
+      default: break;
+    }
+    for (int k = 0; k < n; ++k) {
+      const int slot = elems[e].n[edges[k].pos];
+      if (slot >= 0 && slot < num_node) mid[static_cast<size_t>(slot)] = {e, &edges[k]};
+    }
+  }
+  for (int i = 0; i < num_node; ++i) {
+    std::vector<float>& v = values[static_cast<size_t>(i)];
+    if (!v.empty() || nodes[i].node == -1 || mid[static_cast<size_t>(i)].second == nullptr) continue;
+    const ElemInfo& e = elems[mid[static_cast<size_t>(i)].first];
+    const Edge* edge = mid[static_cast<size_t>(i)].second;
+    const int a = e.n[edge->a], b = e.n[edge->b];
+    if (a < 0 || b < 0 || a >= num_node || b >= num_node) continue;
+    const std::vector<float>& va = values[static_cast<size_t>(a)];
+    const std::vector<float>& vb = values[static_cast<size_t>(b)];
+    if (va.empty() || vb.empty()) continue;
+    v.resize(6);
+    for (int c = 0; c < 6; ++c) v[c] = 0.5f * (va[c] + vb[c]);
+  }
+  for (int i = 0; i < num_node; ++i) {
+    const std::vector<float>& v = values[static_cast<size_t>(i)];
+    if (v.empty()) continue;
+    out[i].node = i;
+    // The listing's SYZ and SXZ change places: XZ fifth, YZ sixth.
+    const int from[] = {0, 1, 2, 3, 5, 4};
+    for (int c = 0; c < 6; ++c) out[i].stress[c] = v[from[c]];
+  }
+  return 1;
+}

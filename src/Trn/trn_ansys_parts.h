@@ -1,0 +1,109 @@
+#pragma once
+// The steps of the ANSYS deck reader, for its own files and their tests:
+// element kinds and node orders, the side files, the result listings and
+// the boundary faces.
+#include <string>
+#include <vector>
+
+#include "Trn/trn.h"
+#include "Utl/hash.h"
+
+// Writes text as the whole file; 0 when it cannot, after "Error opening
+// file %s" / "Error writing file %s" when say is set.
+int trn_write_file(const std::string& name, const std::string& text, bool say);
+// Appends printf-style text.
+void trn_add(std::string* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// ---- element kinds and flavours (trn_ansys_kinds.cpp)
+// 1 when the ANSYS type is translated (the element's kind is set), else 0
+// after "Element type %d not translated ".
+int check_element_type(int etype, ElemInfo* elems, int index);
+int element_flavor(int num_elem, ElemInfo* elems, NodeInfo* nodes);
+int Find8NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
+int Find6NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
+int Find5NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
+int Find4NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
+void VectCross(const double* r1, const double* r2, double* r3);
+void VectDot(const double* r1, const double* r2, double* out);
+int reorder_eleminfo(int num_elem, ElemInfo* elems);
+// The corner order of the linear element of a kind and flavour (count set),
+// or null for a kind without one.
+const int* trn_linear_order(int kind, int flavor, int* count);
+
+// ---- side files (trn_ansys_files.cpp)
+// A node value: the slot it belongs to (-1: none) and up to six values.
+struct FEMDataInfo {
+  int node;
+  double data[6];
+};
+
+struct SfeInfo {
+  int elem;     // element index
+  int face;
+  int num_node;
+  int node[4];  // node slots
+  double pres[4];
+};
+
+// One temperature table of a material property.
+struct MatTemp {
+  int id = -1;        // material
+  std::string label;  // property ("EX", "DENS", ...)
+  int tcnt = 0;       // values held
+  std::vector<double> temp;
+  std::vector<double> data;
+  std::vector<char> temp_set, data_set;  // locations filled
+};
+
+int save_elements_linear(int num_elem, const ElemInfo* elems, int num_node, const NodeInfo* nodes,
+                         const char* base);
+int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeInfo* nodes,
+             int num_node, int nfv, const FEMDataInfo* values, const int* codes, int extrapolate);
+int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const SfeInfo* sfe,
+                 int num_sfe);
+// Completes the tables over one temperature list per material and writes
+// "<deck>_mat_<k>" for the k-th material (the tables' arrays are replaced
+// by the completed ones).
+int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
+                    int num_tables);
+int CompareTemp(const void* a, const void* b);
+// The response-file element type code of a kind, or -1.
+int trn_kind_code(int kind);
+
+// ---- result listings (trn_ansys_dsp.cpp)
+struct DspInfo {
+  int node;
+  int set[3];
+  double disp[3];
+};
+struct StressInfo {
+  int node;
+  double stress[6];  // XX YY ZZ XY XZ YZ
+};
+int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out);
+int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashTable node_table,
+                    int num_elem, const ElemInfo* elems, StressInfo* out);
+
+// ---- boundary faces (trn_shell.cpp)
+struct Conn2d {
+  int num_nodes;  // 3 or 4; 0 for a face dropped
+  int nodes[4];   // node slots; the first -1 for a face matched away
+  int retain;     // 1 when every node is in the selected component
+};
+struct Coords {
+  int used;
+  double coord[3];
+};
+void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords** coords);
+int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
+                          FEMData* data, const char* file);
+
+// ---- load cases (trn_tract.cpp)
+double TriArea(const double* p0, const double* p1, const double* p2);
+double QuadArea(const double* p0, const double* p1, const double* p2, const double* p3);
+struct _elcHandle;
+// The surface record of a volume record's faces met once (node positions);
+// tractions 0. Freed with mrpFreeRep.
+_elcHandle* trn_surface_record(const _elcHandle* vol, const std::vector<Conn2d>& faces);
+// Adds each face's share of its area to its nodes.
+void ComputeTribArea(const _elcHandle* surf, double* area);
