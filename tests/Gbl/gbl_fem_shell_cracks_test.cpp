@@ -1,6 +1,7 @@
-// The crack node groups of the shell export: a penny crack inside a block
-// whose one region has no volume mesh, so the block and the crack faces
-// form the shell mesh.
+// The crack groups of the export: a penny crack inside a block whose one
+// region has no volume mesh, so the block and the crack faces form the
+// shell mesh with the crack's node group; a through crack whose front lies
+// on the faces of a meshed region, whose elements form the crack's tube.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +16,9 @@
 #include "Gbl/gbl_testing.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
+#include "Red/red.h"
 #include "support/crack_blocks.h"
+#include "support/fem_models.h"
 
 namespace {
 
@@ -91,6 +94,51 @@ TEST_F(FemShellCracks, PennyCrackFacesGiveOneGroupWithTheirNormals) {
   EXPECT_EQ(num_shell_node_groups, 1);
   EXPECT_EQ(std::set<int>(shell_node_group[0].nodes, shell_node_group[0].nodes + shell_node_group[0].num),
             want);
+}
+
+// The through crack's front edge lies on the faces of both halves; with
+// the halves meshed with bricks (B20 when quadratic) each is a tube of the
+// crack, named after the crack's number.
+TEST_F(FemShellCracks, ThroughCrackFrontMakesItsMeshedRegionsTubes) {
+  const kt::CrkBlockCrack c = kt::crk_through_block();
+  ASSERT_TRUE(c.ok);
+  const std::vector<region_desc*> regions = gbl_fem_sdm_regions();
+  ASSERT_EQ(regions.size(), 2u);
+  red_setmodel(MSH_MODEL);
+  const int meshes[2] = {
+      kt::fem_store_mesh(regions[0],
+                         kt::fem_box_mesh({{0, 0, 0}, {0.5f, 1, 1}, {1, 2, 2}}, kt::FemSolid::Brick)),
+      kt::fem_store_mesh(regions[1],
+                         kt::fem_box_mesh({{0.5f, 0, 0}, {1, 1, 1}, {1, 1, 1}}, kt::FemSolid::Brick))};
+  red_setmodel(GEO_MODEL);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  const char* name = OdcPtrResult<const char>(OdcSendMsg(c.crack, "nameOf"));
+  int number = -1;
+  ASSERT_EQ(std::sscanf(std::strrchr(name, '_') + 1, "%d", &number), 1);
+  const std::string tube = "tube_" + std::to_string(number + 1);
+  // Linear bricks are no tube elements: the scan stops at the first.
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(gbl_fem_initialize(mode, 0), 1);
+    ASSERT_EQ(num_grp_reg, 2);
+    std::vector<const FemIndexList*> sets;
+    for (int i = 0; i < num_elem_groups; ++i)
+      if (tube == elem_group[i].name) sets.push_back(&elem_group[i]);
+    ASSERT_EQ(sets.size(), 2u);
+    for (int r = 0; r < 2; ++r) {
+      const int k = grp_reg[r] == regions[0] ? 0 : 1;
+      EXPECT_EQ(grp_reg[r], regions[size_t(k)]);
+      EXPECT_EQ(crk_num_reg[r], number);
+      EXPECT_EQ(sets[size_t(r)]->kind, 1);
+      std::vector<int> want;
+      for (int e = 0; mode == 1 && e < num_elems; ++e)
+        if (elem_table[e].msh_num == meshes[k]) want.push_back(e);
+      EXPECT_EQ(want.size(), mode == 1 ? size_t(k == 0 ? 4 : 1) : 0u);
+      EXPECT_EQ(std::vector<int>(sets[size_t(r)]->list, sets[size_t(r)]->list + sets[size_t(r)]->num), want);
+      for (int e : want) EXPECT_EQ(elem_table[e].type, 10);
+    }
+    gbl_fem_done();
+  }
 }
 
 }  // namespace
