@@ -29,6 +29,19 @@
 
 namespace {
 
+// What a crack writes for a selector whose first argument is a stream;
+// *result gets the crack's answer.
+std::string crack_writes(OdcObject crk, const char* selector, int* result, OdcArg a2 = 0,
+                         OdcArg a3 = 0, OdcArg a4 = 0, OdcArg a5 = 0) {
+  FILE* fp = std::tmpfile();
+  *result = static_cast<int>(OdcSendMsg(crk, selector, OdcPtrArg(fp), a2, a3, a4, a5));
+  std::string out;
+  std::rewind(fp);
+  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+  std::fclose(fp);
+  return out;
+}
+
 class ShellCrkStags : public kt::ShellCrkTest {
  protected:
   // Numbers every MSH vertex: 10 i + j + 1 at grid point (i, j), plus 100
@@ -55,14 +68,10 @@ class ShellCrkStags : public kt::ShellCrkTest {
   }
   static std::string deck(OdcObject crk, const DgbRunSTAGS& run, const STAGSInpData& opt,
                           int layer, int number = 3) {
-    FILE* fp = std::tmpfile();
-    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSDesc", OdcPtrArg(fp), number, OdcPtrArg(&run),
-                         OdcPtrArg(&opt), OdcPtrArg(&layer)),
-              1);
-    std::string out;
-    std::rewind(fp);
-    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-    std::fclose(fp);
+    int result = -1;
+    const std::string out = crack_writes(crk, "writeSTAGSDesc", &result, number,
+                                         OdcPtrArg(&run), OdcPtrArg(&opt), OdcPtrArg(&layer));
+    EXPECT_EQ(result, 1);
     return out;
   }
 };
@@ -195,12 +204,9 @@ TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
     int count = -1;
     EXPECT_EQ(OdcSendMsg(crk, "getNumSTAGSPartDesc", 0, OdcPtrArg(&count)), 1);
     EXPECT_EQ(count, 2);
-    FILE* fp = std::tmpfile();
-    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSPartDesc", OdcPtrArg(fp), OdcPtrArg(&L)), 1);
-    std::string out;
-    std::rewind(fp);
-    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-    std::fclose(fp);
+    int result = -1;
+    const std::string out = crack_writes(crk, "writeSTAGSPartDesc", &result, OdcPtrArg(&L));
+    EXPECT_EQ(result, 1);
     std::string want;
     char line[80];
     for (int j = 0; j < 3; ++j) {
@@ -225,12 +231,8 @@ TEST_F(ShellCrkStagsLayers, CouplerPart) {
   ASSERT_NE(crk, 0u);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
-  FILE* fp = std::tmpfile();
-  OdcSendMsg(crk, "writeCplrDesc", OdcPtrArg(fp));
-  std::string out;
-  std::rewind(fp);
-  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-  std::fclose(fp);
+  int result = -1;
+  const std::string out = crack_writes(crk, "writeCplrDesc", &result);
   // Name, orientation, three nodes, both ends tips, material; per node the
   // node pair, position and element normal; per node the elements about it
   // (at a tip those on the main side within the sector, elsewhere those of
@@ -257,12 +259,9 @@ class ShellCrkCoupler : public kt::AitTest {
  protected:
   static std::string written(OdcObject crk, const char* selector, OdcArg a2 = 0, OdcArg a3 = 0,
                              OdcArg a4 = 0, OdcArg a5 = 0) {
-    FILE* fp = std::tmpfile();
-    EXPECT_EQ(OdcSendMsg(crk, selector, OdcPtrArg(fp), a2, a3, a4, a5), 1) << selector;
-    std::string out;
-    std::rewind(fp);
-    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-    std::fclose(fp);
+    int result = -1;
+    const std::string out = crack_writes(crk, selector, &result, a2, a3, a4, a5);
+    EXPECT_EQ(result, 1) << selector;
     return out;
   }
   static int records(const std::string& text, const std::string& label) {
