@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Gbl/gbl_fem_mesh.h"
 #include "Gbl/gbl_femio.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -494,15 +495,21 @@ void face_normal_at(Face* geo, const float xyz[3], float n[3]) {
   n[2] = triad.n3.z;
 }
 
-void release_shell_node_groups() {
-  for (int g = 0; shell_node_group != nullptr && g < num_shell_node_groups; ++g) {
-    utl_free(shell_node_group[g].nodes);
-    utl_free(shell_node_group[g].normals);
+}  // namespace
+
+void gbl_fem_release_shell_node_groups() {
+  if (shell_node_group != nullptr) {
+    for (int g = 0; g < num_shell_node_groups; ++g) {
+      if (shell_node_group[g].nodes != nullptr) utl_free(shell_node_group[g].nodes);
+      if (shell_node_group[g].normals != nullptr) utl_free(shell_node_group[g].normals);
+    }
+    utl_free(shell_node_group);
   }
-  utl_free(shell_node_group);
   shell_node_group = nullptr;
   num_shell_node_groups = 0;
 }
+
+namespace {
 
 // Appends a node with its normal unless the group holds it; the lists grow
 // by 200.
@@ -524,7 +531,7 @@ void shell_group_add(FemShellNodeGroup* g, int node, const float n[3]) {
 // quadratic, edges), each once, with the face's normal at the node. The
 // mesh model is current.
 void define_shell_node_groups(Model* msh, bool quad) {
-  release_shell_node_groups();
+  gbl_fem_release_shell_node_groups();
   const std::vector<OdcObject> cracks = solid_cracks();
   if (cracks.empty()) return;
   shell_node_group =

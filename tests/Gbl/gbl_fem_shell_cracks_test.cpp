@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Gbl/gbl_fem_mesh.h"
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
@@ -30,6 +31,7 @@ class FemShellCracks : public kt::GblTest {
   }
   void TearDown() override {
     gbl_fem_done();
+    gbl_fem_release_shell_node_groups();
     kt::crk_blocks_clear();
     kt::GblTest::TearDown();
   }
