@@ -482,7 +482,9 @@ int ait_readSTAGSsif(FILE* fp) {
       if (!in.integer(f, &tip)) return 0;
       for (float& x : v)
         if (!in.real(f, &x)) return 0;
-      OdcSendMsg(obj, "setSif", tip, OdcPtrArg(v));
+      // A tip number that names no end of the crack is refused by it.
+      if (!OdcSendMsg(obj, "setSif", tip, OdcPtrArg(v)))
+        return STAGS_ioError(1, f, "Tip num of FS crack not an end of the crack");
     }
   }
   return 1;

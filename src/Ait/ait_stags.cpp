@@ -675,7 +675,7 @@ int ait_writeSTAGSInp(FILE* fp, const char* model, const DgbRunSTAGS* run,
     std::fprintf(fp, "1, %4d, 0, 0, 1, %4d, 0, 0 $ (G-2)\n", e.master_num, e.node_num);
   if (run->part_through)
     for (OdcObject c : shell_cracks)
-      OdcSendMsg(c, "writeSTAGSPartDesc", OdcPtrArg(fp), run->part_through_layer);
+      OdcSendMsg(c, "writeSTAGSPartDesc", OdcPtrArg(fp), OdcPtrArg(&run->part_through_layer));
   auto g_records = [&](const std::vector<ExtraNodes>& nds, bool symmetric) {
     if (run->CTOA_criterion == 0)
       std::fprintf(fp, "1 %d 0 0 6.0 0 $(G-5) \n", int(nds.size()));
@@ -694,7 +694,7 @@ int ait_writeSTAGSInp(FILE* fp, const char* model, const DgbRunSTAGS* run,
   for (size_t i = 0; i < cracks.size(); ++i)
     if (is_shell_crack(cracks[i]))
       OdcSendMsg(cracks[i], "writeSTAGSDesc", OdcPtrArg(fp), int(i) + 1, OdcPtrArg(run),
-                 OdcPtrArg(sets), run->part_through_layer);
+                 OdcPtrArg(sets), OdcPtrArg(&run->part_through_layer));
   // Element unit summary.
   int num_nodes = ait_num_nodes + int(x.free_nds.size() + x.master_nds.size() +
                                       x.scrk_nds.size() + x.crack_nds.size());

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Gbl/gbl_fem_mesh.h"
 #include "Gbl/gbl_femio.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -13,6 +14,7 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_hierarchy.h"
+#include "Sas/sas_surfgeom.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 
@@ -478,6 +480,106 @@ struct ShellEntry {
   void* ent;
 };
 
+// The unit normal of a geometry face at a point: the triad at the point,
+// or at the face's parameter centre when the point cannot be put on it.
+void face_normal_at(Face* geo, const float xyz[3], float n[3]) {
+  sgCoordSys triad{};
+  float pt[3] = {xyz[0], xyz[1], xyz[2]};
+  if (!sgUnitTriadAtPt(geo, pt, &triad)) {
+    GeoSurfPar par{};
+    sgParCenter(geo, &par);
+    sgUnitTriadAtPar(geo, &par, &triad);
+  }
+  n[0] = triad.n3.x;
+  n[1] = triad.n3.y;
+  n[2] = triad.n3.z;
+}
+
+}  // namespace
+
+void gbl_fem_release_shell_node_groups() {
+  if (shell_node_group != nullptr) {
+    for (int g = 0; g < num_shell_node_groups; ++g) {
+      if (shell_node_group[g].nodes != nullptr) utl_free(shell_node_group[g].nodes);
+      if (shell_node_group[g].normals != nullptr) utl_free(shell_node_group[g].normals);
+    }
+    utl_free(shell_node_group);
+  }
+  shell_node_group = nullptr;
+  num_shell_node_groups = 0;
+}
+
+namespace {
+
+// Appends a node with its normal unless the group holds it; the lists grow
+// by 200.
+void shell_group_add(FemShellNodeGroup* g, int node, const float n[3]) {
+  for (int i = 0; i < g->num; ++i)
+    if (g->nodes[i] == node) return;
+  if (g->num == g->max) {
+    g->max += 200;
+    g->nodes = static_cast<int*>(utl_realloc(g->nodes, static_cast<unsigned>(g->max) * sizeof(int)));
+    g->normals = static_cast<float*>(utl_realloc(g->normals, static_cast<unsigned>(g->max) * 3 * sizeof(float)));
+  }
+  g->nodes[g->num] = node;
+  for (int k = 0; k < 3; ++k) g->normals[3 * g->num + k] = n[k];
+  ++g->num;
+}
+
+// The crack node groups of the shell mesh: per crack of type 1 to 3, the
+// nodes of the mesh faces on its geometry faces (vertices, then, when
+// quadratic, edges), each once, with the face's normal at the node. The
+// mesh model is current.
+void define_shell_node_groups(Model* msh, bool quad) {
+  gbl_fem_release_shell_node_groups();
+  const std::vector<OdcObject> cracks = solid_cracks();
+  if (cracks.empty()) return;
+  shell_node_group =
+      static_cast<FemShellNodeGroup*>(utl_calloc(static_cast<unsigned>(cracks.size()), sizeof(FemShellNodeGroup)));
+  num_shell_node_groups = static_cast<int>(cracks.size());
+  for (size_t c = 0; c < cracks.size(); ++c) {
+    FemShellNodeGroup& g = shell_node_group[c];
+    std::snprintf(g.name, sizeof g.name, "crack_nodes_%d", crack_number(cracks[c]) + 1);
+    g.kind = 0;
+    g.max = 200;
+    g.nodes = static_cast<int*>(utl_calloc(200, sizeof(int)));
+    g.normals = static_cast<float*>(utl_calloc(600, sizeof(float)));
+    bool stop = false;
+    each<Face>(msh->mf_ptr, &Face::f_next, [&](Face* f) {
+      if (stop) return;
+      auto* geo = static_cast<Face*>(parent_of<Face>(f, FACE, sas_GetMshFaceParentEntity));
+      if (geo == nullptr || !sas_FaceIsPartOfCrkObj(geo, cracks[c])) return;
+      int nv = 0;
+      red_g_nvf(f, &nv);
+      if (nv > 4) {
+        stop = true;
+        return;
+      }
+      Vertex* vs[4] = {};
+      red_g_vflist(f, vs, nv);
+      float xyz[3], n[3];
+      for (int i = 0; i < nv; ++i) {
+        if (vs[i] == nullptr) continue;
+        sas_vertex(GET_XYZ, sas_w(vs[i]->a_ptr), sas_w(xyz));
+        face_normal_at(geo, xyz, n);
+        shell_group_add(&g, static_cast<int>(sas_msh_vertex(GET_NODE_NUM, sas_w(vs[i]->a_ptr))), n);
+      }
+      if (!quad) return;
+      int ne = 0;
+      red_g_nef(f, &ne);
+      if (ne > 4) ne = 4;
+      Edge* es[4] = {};
+      red_g_eflist(f, es, ne);
+      for (int i = 0; i < ne; ++i) {
+        if (es[i] == nullptr) continue;
+        sas_msh_edge(GET_MIDSIDE_COORD, sas_w(es[i]->a_ptr), sas_w(xyz));
+        face_normal_at(geo, xyz, n);
+        shell_group_add(&g, static_cast<int>(sas_msh_edge(GET_NODE_NUM, sas_w(es[i]->a_ptr))), n);
+      }
+    });
+  }
+}
+
 }  // namespace
 
 int gbl_fem_define_shellmesh(int mode, int node_count, int face_count) {
@@ -544,6 +646,7 @@ int gbl_fem_define_shellmesh(int mode, int node_count, int face_count) {
     }
     faces.push_back(el);
   });
+  if (!nodes.empty() && !faces.empty()) define_shell_node_groups(msh, quad);
   redPopModel();
   if (nodes.empty() || faces.empty()) return 0;
 

@@ -12,6 +12,9 @@
 // crack node groups of the shell cracks. 0 when the model has no
 // unmeshed region or more than one, or the region gives no node or face.
 int gbl_fem_define_shellmesh(int mode, int node_count, int face_count);
+// Frees the crack node groups of the shell mesh (gbl_fem_done keeps them
+// until the next shell-mesh build replaces them).
+void gbl_fem_release_shell_node_groups();
 // The groups of the global table and "crack_nodes", and the crack-front
 // regions (grp_reg, crk_num_reg). Always 1.
 int gbl_fem_define_groups();

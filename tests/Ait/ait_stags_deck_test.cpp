@@ -272,6 +272,36 @@ TEST_F(AitStagsDeck, RivetPatternsAndSpringTables) {
   }
 }
 
+// Two plates whose rivets use different springs: a configuration each, in
+// the order their first rivet nodes come (the second plate's here), six
+// tables each, and every rivet names the six tables of its own spring
+// (the second spring: stresses 1e3 and types 3 2 3 2 3 2).
+TEST_F(AitStagsDeck, SecondRivetConfigurationHasTablesSevenToTwelve) {
+  ASSERT_TRUE(kt::stags_two_rivet_configurations().plate.ok);
+  const Deck d = model_deck(kt::stags_run());
+  ASSERT_EQ(d.result, 1) << d.out;
+  const std::vector<std::string> b3 = kt::stags_records(d.text, "(B-3)");
+  ASSERT_EQ(b3.size(), 1u);
+  EXPECT_NE(b3[0].find(",    12  $ (B-3)"), std::string::npos) << b3[0];
+  const std::vector<std::string> heads = kt::stags_records(d.text, "(I-4A)");
+  const std::vector<std::string> stresses = kt::stags_records(d.text, "(I-4D)");
+  ASSERT_EQ(heads.size(), 12u);
+  ASSERT_EQ(stresses.size(), 12u);
+  for (int t = 1; t <= 12; ++t) {
+    char head[48];
+    std::snprintf(head, sizeof head, " %5d,   3, 1  $ (I-4A) ", t);
+    EXPECT_EQ(heads[size_t(t - 1)], head);
+    EXPECT_EQ(stresses[size_t(t - 1)], t <= 6 ? "1.000000e+03, 2.000000e+03, 3.000000e+03 $ (I-4D)"
+                                              : "1.000000e+02, 2.000000e+02, 3.000000e+02 $ (I-4D)")
+        << t;
+  }
+  EXPECT_EQ(count_with(d.text, "130 /     1     2     3     4     5     6 3 2 3 2 3 2 $ (T-1C)"),
+            6);
+  EXPECT_EQ(count_with(d.text, "130 /     7     8     9    10    11    12 2 3 2 3 2 3 $ (T-1C)"),
+            6);
+  EXPECT_EQ(count_with(d.text, "(T-1C)"), 12);
+}
+
 TEST_F(AitStagsDeck, StiffRivetSpringsCarryTheirScale) {
   const kt::StagsRivets rv = kt::stags_riveted_plate(0);
   ASSERT_TRUE(rv.plate.ok);

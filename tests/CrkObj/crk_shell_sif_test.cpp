@@ -149,7 +149,7 @@ TEST(ShellCrkTStress, DisplacementCorrelationOfUniformStress) {
       const std::string out = printed([&] { EXPECT_EQ(ShellCrkTdsp(c, b, E, r, gn, &got), 1); });
       // The nonlinear strain adds (du/dx)^2 / 2 = (T/E)^2 / 2.
       const double want = gn ? T + E * 0.5 * (T / E) * (T / E) : T;
-      EXPECT_NEAR(got, want, 1e-4 * T) << gn;
+      EXPECT_NEAR(got, want, 1e-6 * T) << gn;
       EXPECT_NE(out.find(gn ? "T-Stress (Displacement Correlation, Geometric Nonlinear) "
                             : "T-Stress (Displacement Correlation) "),
                 std::string::npos);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Ait/Ait.h"
+#include "Ait/ait_cplr.h"
 #include "Ait/ait_query.h"
 #include "CrkObj/crk_shell.h"
 #include "Gbl/gbl_messages.h"
@@ -22,8 +24,23 @@
 #include "support/geo_models.h"
 #include "support/red_fixtures.h"
 #include "support/shell_cracks.h"
+#include "support/stags_models.h"
+#include "support/tmpdir.h"
 
 namespace {
+
+// What a crack writes for a selector whose first argument is a stream;
+// *result gets the crack's answer.
+std::string crack_writes(OdcObject crk, const char* selector, int* result, OdcArg a2 = 0,
+                         OdcArg a3 = 0, OdcArg a4 = 0, OdcArg a5 = 0) {
+  FILE* fp = std::tmpfile();
+  *result = static_cast<int>(OdcSendMsg(crk, selector, OdcPtrArg(fp), a2, a3, a4, a5));
+  std::string out;
+  std::rewind(fp);
+  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+  std::fclose(fp);
+  return out;
+}
 
 class ShellCrkStags : public kt::ShellCrkTest {
  protected:
@@ -51,14 +68,10 @@ class ShellCrkStags : public kt::ShellCrkTest {
   }
   static std::string deck(OdcObject crk, const DgbRunSTAGS& run, const STAGSInpData& opt,
                           int layer, int number = 3) {
-    FILE* fp = std::tmpfile();
-    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSDesc", OdcPtrArg(fp), number, OdcPtrArg(&run),
-                         OdcPtrArg(&opt), OdcPtrArg(&layer)),
-              1);
-    std::string out;
-    std::rewind(fp);
-    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-    std::fclose(fp);
+    int result = -1;
+    const std::string out = crack_writes(crk, "writeSTAGSDesc", &result, number,
+                                         OdcPtrArg(&run), OdcPtrArg(&opt), OdcPtrArg(&layer));
+    EXPECT_EQ(result, 1);
     return out;
   }
 };
@@ -148,9 +161,11 @@ namespace {
 // model: every uncracked layer of the torn node is tied across the crack.
 class ShellCrkStagsLayers : public kt::AitTest {};
 
-TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
+// The plate in three layers, each connected to the next: one node per layer
+// at every position.
+kt::ShellPlate three_layers() {
   const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 3);
-  ASSERT_TRUE(s.ok);
+  if (!s.ok) return s;
   const float offset[3] = {0.0f, 2.0f, -1.0f};
   for (int l = 0; l < 3; ++l) {
     gasLP lp{};
@@ -159,6 +174,12 @@ TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
     lp.conn_low_layer = 2;
     gas_SetGPs(s.gp, l, &lp);
   }
+  return s;
+}
+
+TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
+  const kt::ShellPlate s = three_layers();
+  ASSERT_TRUE(s.ok);
   const OdcObject crk = bent_crack(s);
   ASSERT_NE(crk, 0u);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
@@ -183,12 +204,9 @@ TEST_F(ShellCrkStagsLayers, LayersTiedAcrossTheCrack) {
     int count = -1;
     EXPECT_EQ(OdcSendMsg(crk, "getNumSTAGSPartDesc", 0, OdcPtrArg(&count)), 1);
     EXPECT_EQ(count, 2);
-    FILE* fp = std::tmpfile();
-    EXPECT_EQ(OdcSendMsg(crk, "writeSTAGSPartDesc", OdcPtrArg(fp), OdcPtrArg(&L)), 1);
-    std::string out;
-    std::rewind(fp);
-    for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-    std::fclose(fp);
+    int result = -1;
+    const std::string out = crack_writes(crk, "writeSTAGSPartDesc", &result, OdcPtrArg(&L));
+    EXPECT_EQ(result, 1);
     std::string want;
     char line[80];
     for (int j = 0; j < 3; ++j) {
@@ -213,12 +231,8 @@ TEST_F(ShellCrkStagsLayers, CouplerPart) {
   ASSERT_NE(crk, 0u);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
-  FILE* fp = std::tmpfile();
-  OdcSendMsg(crk, "writeCplrDesc", OdcPtrArg(fp));
-  std::string out;
-  std::rewind(fp);
-  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
-  std::fclose(fp);
+  int result = -1;
+  const std::string out = crack_writes(crk, "writeCplrDesc", &result);
   // Name, orientation, three nodes, both ends tips, material; per node the
   // node pair, position and element normal; per node the elements about it
   // (at a tip those on the main side within the sector, elsewhere those of
@@ -232,6 +246,259 @@ TEST_F(ShellCrkStagsLayers, CouplerPart) {
             "15\n2\n0\n0\n"
             "9\n1\n0\n"
             "7\n2\n0\n0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The shell cracks in the STAGS files the analysis side writes and reads:
+// the model deck, the coupler model, the points file and the response file
+// that hands factors back to the cracks.
+class ShellCrkCoupler : public kt::AitTest {
+ protected:
+  static std::string written(OdcObject crk, const char* selector, OdcArg a2 = 0, OdcArg a3 = 0,
+                             OdcArg a4 = 0, OdcArg a5 = 0) {
+    int result = -1;
+    const std::string out = crack_writes(crk, selector, &result, a2, a3, a4, a5);
+    EXPECT_EQ(result, 1) << selector;
+    return out;
+  }
+  static int records(const std::string& text, const std::string& label) {
+    return static_cast<int>(kt::stags_records(text, label).size());
+  }
+};
+
+// The bent crack and a crack from the boundary point (0, 2) to a tip at
+// (1, 2) in the three-layer plate, cracked in layer 2: the summary counts
+// the part-through records of both cracks, and each crack's own records
+// follow in crack-table order.
+TEST_F(ShellCrkCoupler, ModelDeckCarriesTheRecordsOfEveryShellCrack) {
+  const kt::ShellPlate s = three_layers();
+  ASSERT_TRUE(s.ok);
+  const OdcObject bent = bent_crack(s);
+  const OdcObject edge = kt::shell_crack(s, 0, 1, 2);
+  ASSERT_NE(bent, 0u);
+  ASSERT_NE(edge, 0u);
+  ASSERT_EQ(OdcSendMsg(edge, "numTips"), 1);
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  DgbRunSTAGS run = kt::stags_run();
+  run.part_through = 1;
+  run.part_through_layer = 2;
+  int result = -1;
+  const std::string deck = kt::stags_inp_text(run, nullptr, &result);
+  ASSERT_EQ(result, 1);
+  // Two torn nodes, each tied in layers 1 and 3.
+  EXPECT_EQ(kt::stags_records(deck, "(B-2)"),
+            std::vector<std::string>{"0, 1, 0, 0, 4, 0, 0, 0, 2  $ (B-2)"});
+  EXPECT_EQ(records(deck, "(G-2)"), 4);
+  EXPECT_EQ(records(deck, "(G-5)"), 2);
+  EXPECT_EQ(records(deck, "(G-6)"), 2);
+  // Each crack's records as it writes them alone, with its table position.
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  int L = 2;
+  const std::string part = written(bent, "writeSTAGSPartDesc", OdcPtrArg(&L)) +
+                           written(edge, "writeSTAGSPartDesc", OdcPtrArg(&L));
+  const STAGSInpData none{};
+  const std::string desc =
+      written(bent, "writeSTAGSDesc", 1, OdcPtrArg(&run), OdcPtrArg(&none), OdcPtrArg(&L)) +
+      written(edge, "writeSTAGSDesc", 2, OdcPtrArg(&run), OdcPtrArg(&none), OdcPtrArg(&L));
+  EXPECT_EQ(records(part, "(G-2)"), 4);
+  EXPECT_NE(deck.find(part), std::string::npos) << deck;
+  EXPECT_EQ(desc.substr(0, 22), "1 1 0 0 6.0 0 $(G-5) \n");
+  EXPECT_NE(desc.find("2 1 0 0 6.0 0 $(G-5) \n"), std::string::npos) << desc;
+  EXPECT_NE(deck.find(desc), std::string::npos) << deck;
+
+  // Cracks through every layer: no ties, the same crack records.
+  run.part_through = 0;
+  const std::string through = kt::stags_inp_text(run, nullptr, &result);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(kt::stags_records(through, "(B-2)"),
+            std::vector<std::string>{"0, 1, 0, 0, 0, 0, 0, 0, 2  $ (B-2)"});
+  EXPECT_EQ(records(through, "(G-2)"), 0);
+  EXPECT_NE(through.find(desc), std::string::npos) << through;
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of a text from the line after `from` up to the line before `to`.
+std::vector<std::string> lines_between(const std::string& text, const std::string& from,
+                                       const std::string& to) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& l : kt::stags_lines(text)) {
+    if (in && l == to) break;
+    if (in) out.push_back(l);
+    if (l == from) in = true;
+  }
+  return out;
+}
+
+// Reads the response file "plate.rsp.c.cplr" of this text in the current
+// directory; the reader's answer and what it printed.
+std::pair<int, std::string> read_response(const std::string& text) {
+  FILE* fp = std::fopen("plate.rsp.c.cplr", "w");
+  EXPECT_NE(fp, nullptr);
+  if (!fp) return {-1, ""};
+  std::fputs(text.c_str(), fp);
+  std::fclose(fp);
+  testing::internal::CaptureStdout();
+  const int r = ait_ReadCplrResponse("plate.rsp.c");
+  return {r, testing::internal::GetCapturedStdout()};
+}
+
+// The coupler model of the bent crack in a one-layer plate: the crack part
+// names every element by its STAGS number, the points file carries the torn
+// node's two copies with their sides, and a response file hands factors to
+// the crack's two ends.
+TEST_F(ShellCrkCoupler, CouplerFilesAndFactorsReadBack) {
+  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1);
+  ASSERT_TRUE(s.ok);
+  const OdcObject crk = bent_crack(s);
+  ASSERT_NE(crk, 0u);
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  kt::TempDir dir;
+  kt::ScopedChdir cd(dir.path());
+  OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrArg("plate"));
+  const DgbRunSTAGS run = kt::stags_run();
+  testing::internal::CaptureStdout();
+  const int defined = int(OdcSendMsg(AitAO(), "defineCplrModel", OdcPtrArg(&run), 0));
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(defined, 1) << out;
+
+  // The crack part: nodes 15 (tip), 9 / 1 (torn), 7 (tip); at each node the
+  // elements about it by STAGS number, no spring elements.
+  const std::string cplr = kt::read_file("plate.new.cplr");
+  const std::vector<std::string> part = lines_between(cplr, "CrkIntBEGIN", "CrkEND");
+  ASSERT_EQ(part.size(), 26u) << cplr;
+  const std::vector<std::string> head(part.begin(), part.begin() + 15);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "ShellCrack_0", "0", "3", "0", "0", "10000000.000000 0.300000 0.100000",
+                      "15 15", "1.000000 1.000000 0.000000", "0.000000 0.000000 1.000000",
+                      "9 1", "2.000000 1.000000 0.000000", "0.000000 0.000000 1.000000", "7 7",
+                      "2.000000 2.000000 0.000000", "0.000000 0.000000 1.000000"}));
+  EXPECT_EQ(std::vector<std::string>(part.begin() + 15, part.end()),
+            (std::vector<std::string>{"15", "2", "5", "8", "9", "1", "5", "7", "2", "5", "4"}));
+  // Every listed element is a STAGS element that holds the node.
+  AitSetGblAnalParams(0, 2);
+  ASSERT_EQ(AitSTAGInitialize(aitGET), 1);
+  int num_stags = 0, tris = 0, quads = 0;
+  AitGetNumShellElements(&tris, &quads);
+  num_stags = tris + quads;
+  std::vector<int> seen;
+  for (size_t i = 15; i < part.size();) {
+    const int node = std::stoi(part[i]);
+    const int m = std::stoi(part[i + 1]);
+    ASSERT_GE(m, 1);
+    for (int k = 0; k < m; ++k) {
+      const int st = std::stoi(part[i + 2 + size_t(k)]);
+      ASSERT_GE(st, 1);
+      ASSERT_LE(st, num_stags);
+      int e = 0, num = 0, conn[20];
+      ASSERT_EQ(ait_MapAitElNum(st, &e), 1);
+      ASSERT_EQ(AitGetConnectivity(e, &num, conn), 1);
+      EXPECT_NE(std::find(conn, conn + num, node), conn + num) << node << " " << st;
+      seen.push_back(st);
+    }
+    i += 2 + size_t(m);
+  }
+  AitSTAGDone();
+  EXPECT_EQ(seen.size(), 5u);  // 2 at each tip, 1 at the torn node
+
+  // Points file: the count, then a record per mesh vertex; the tips are no
+  // crack nodes, the torn node's two copies carry a normal, a side and a
+  // tangent.
+  const std::vector<std::string> pts = kt::stags_lines(kt::read_file("plate.pts"));
+  ASSERT_GE(pts.size(), 3u);
+  EXPECT_EQ(pts[0], "plate");
+  int nodes = 0;
+  AitGetNumNodes(&nodes);
+  EXPECT_EQ(pts[2], std::to_string(nodes));
+  std::vector<int> sides;
+  int records_seen = 0;
+  for (size_t i = 3; i < pts.size(); ++i) {
+    int n = 0, flag = -1;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(pts[i].c_str(), "%d\t%d\t%f\t%f\t%f", &n, &flag, &x, &y, &z), 5)
+        << pts[i];
+    ++records_seen;
+    const bool torn = std::lround(x) == 2 && std::lround(y) == 1;
+    EXPECT_EQ(flag, torn ? 1 : 0) << pts[i];
+    if (flag != 1) continue;
+    ASSERT_LT(i + 2, pts.size());
+    EXPECT_EQ(pts[i + 1], "0.000000\t0.000000\t1.000000\t");
+    int side = 0;
+    float t[3];
+    ASSERT_EQ(std::sscanf(pts[i + 2].c_str(), "%d\t%f\t%f\t%f", &side, &t[0], &t[1], &t[2]), 4);
+    // The tangent of one of the two crack edges at the corner: along x or y.
+    EXPECT_NEAR(std::fabs(t[0]) + std::fabs(t[1]), 1.0, 1e-5) << pts[i + 2];
+    EXPECT_EQ(t[2], 0.0f);
+    EXPECT_TRUE(side == 1 || side == 2) << pts[i + 2];
+    sides.push_back(side);
+    i += 2;
+  }
+  EXPECT_EQ(records_seen, nodes);
+  EXPECT_EQ(sides.size(), 2u);
+
+  // Factors of both ends come back through the response file.
+  const std::string tag = std::to_string(int(OdcSendMsg(AitAO(), "fsTag")));
+  const auto [read, said] = read_response(tag +
+                                          "\nSifBEGIN c 1\nShellCrack_0 2\n"
+                                          "0 1.5e+00 2.5e+00 3.5e+00 4.5e+00\n"
+                                          "1 -1.0e+00 -2.0e+00 -3.0e+00 -4.0e+00\ncpEND\n");
+  ASSERT_EQ(read, 1) << said;
+  EXPECT_NE(said.find("---->Stress intensity factors mapped into KALVERN.\n"), std::string::npos);
+  float k[4];
+  ASSERT_EQ(OdcSendMsg(crk, "getSif", 0, OdcPtrArg(k)), 1);
+  EXPECT_EQ(std::vector<float>(k, k + 4), (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+  ASSERT_EQ(OdcSendMsg(crk, "getSif", 1, OdcPtrArg(k)), 1);
+  EXPECT_EQ(std::vector<float>(k, k + 4), (std::vector<float>{-1.0f, -2.0f, -3.0f, -4.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Factor blocks that do not fit the crack fail with their message; end 1,
+// named last or not at all, gets no factors.
+TEST_F(ShellCrkCoupler, FactorBlocksThatDoNotFitTheCrackFail) {
+  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1);
+  ASSERT_TRUE(s.ok);
+  const OdcObject crk = bent_crack(s);
+  ASSERT_NE(crk, 0u);
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  kt::TempDir dir;
+  kt::ScopedChdir cd(dir.path());
+  OdcSendFactoryMsg(AnalSTAGSClass, "new", OdcPtrArg("plate"));
+  OdcSendMsg(AitAO(), "setFsTag", 77);
+  struct Case {
+    const char* what;
+    const char* block;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one tip of two", "ShellCrack_0 1\n0 1 2 3 4\n", "Num tips of FS crack != num tips in file"},
+      {"tip number 2", "ShellCrack_0 2\n0 1 2 3 4\n2 1 2 3 4\n",
+       "Tip num of FS crack not an end of the crack"},
+      {"tip number -1", "ShellCrack_0 2\n-1 1 2 3 4\n",
+       "Tip num of FS crack not an end of the crack"},
+      {"values cut", "ShellCrack_0 2\n0 1 2 3\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto [read, said] =
+        read_response(std::string("77\nSifBEGIN c 1\n") + c.block + "cpEND\n");
+    EXPECT_EQ(read, 0) << c.what;
+    if (c.message) {
+      EXPECT_NE(said.find(c.message), std::string::npos) << c.what << "\n" << said;
+    }
+    EXPECT_EQ(said.find("---->Stress intensity factors mapped"), std::string::npos) << c.what;
+    EXPECT_EQ(OdcSendMsg(crk, "getSif", 1, 0), 0) << c.what;
+  }
 }
 
 }  // namespace

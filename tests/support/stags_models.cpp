@@ -67,12 +67,12 @@ bool stags_mixed_strip() {
 
 namespace {
 
-int spring_sheet() {
+int spring_sheet(float stress_scale) {
   gasSpdSheet sheet{};
   gas_CopyName(sheet.name, "rivet");
   sheet.num_vals = 3;
   for (int i = 0; i < 3; ++i) {
-    sheet.stress[i] = 100.0f * float(i + 1);
+    sheet.stress[i] = 100.0f * stress_scale * float(i + 1);
     sheet.strain[i] = 0.001f * float(i + 1);
   }
   int spd = -1;
@@ -80,14 +80,16 @@ int spring_sheet() {
   return spd;
 }
 
-int rivet_spring(int elem_type) {
-  const int spd = spring_sheet();
+// A rivet spring on a sheet of stresses 100 k, 200 k, 300 k; its directions
+// alternate between the spring types `first` and 3 - first.
+int rivet_spring(int elem_type, float k = 1.0f, int first = 1) {
+  const int spd = spring_sheet(k);
   gasSpring s{};
   gas_CopyName(s.name, "rivet");
   s.elem_type = elem_type;
   s.rg_scale = 2.5f;
   for (int i = 0; i < 6; ++i) {
-    s.spring_type[i] = 1 + i % 2;
+    s.spring_type[i] = i % 2 == 0 ? first : 3 - first;
     s.sheet_table[i] = spd;
   }
   int num = -1;
@@ -96,8 +98,8 @@ int rivet_spring(int elem_type) {
 }
 
 // Two layers on a plate's face, the lower riveted to the upper at a grid of
-// rows x per_row rivets one unit apart from (1, 1).
-int riveted_gp(Face* geo, int spring, int per_row, int rows) {
+// rows x per_row rivets one unit apart from (x0 + 1, 1).
+int riveted_gp(Face* geo, int spring, int per_row, int rows, float x0 = 0.0f) {
   const int mat = stags_material(7.0e4f, 0.3f);
   int gp = 0;
   gas_NewGPs("riveted", 2, &gp);
@@ -126,7 +128,7 @@ int riveted_gp(Face* geo, int spring, int per_row, int rows) {
   gasRivet_ort r{};
   gas_CopyName(r.name, "ort");
   r.rivet_ort = 1;
-  const float ref[9] = {1, 0, 0, 0, 0, 0, 0, 1, 0};
+  const float ref[9] = {x0 + 1, 0, 0, x0, 0, 0, x0, 1, 0};
   for (int i = 0; i < 9; ++i) r.rivet_ref[i] = ref[i];
   int ort = -1;
   gas_AddRivet_orts(&r, &ort);
@@ -143,6 +145,22 @@ StagsRivets stags_riveted_plate(int spring_elem_type) {
   if (!r.plate.ok) return r;
   r.spring = rivet_spring(spring_elem_type);
   r.gp = riveted_gp(r.plate.geo, r.spring, 3, 2);
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  return r;
+}
+
+StagsRivets stags_two_rivet_configurations() {
+  StagsRivets r;
+  r.plate = ait_plate(4, 3, 4.0f, 3.0f);
+  const MshFace second = ait_plate(4, 3, 4.0f, 3.0f, 10.0f);
+  if (!r.plate.ok || !second.ok) {
+    r.plate.ok = false;
+    return r;
+  }
+  r.spring = rivet_spring(1);
+  r.gp = riveted_gp(r.plate.geo, r.spring, 3, 2);
+  riveted_gp(second.geo, rivet_spring(1, 10.0f, 2), 3, 2, 10.0f);
   gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   return r;

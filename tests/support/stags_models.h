@@ -39,6 +39,10 @@ struct StagsRivets {
 };
 StagsRivets stags_riveted_plate(int spring_elem_type);
 
+// The riveted plate above and a copy of it at x 10 .. 14 whose rivets use a
+// second spring: stresses ten times larger, spring types 2 1 2 1 2 1.
+StagsRivets stags_two_rivet_configurations();
+
 // A plate of nx x ny quadrilaterals in two layers riveted at every interior
 // vertex (springs of type 1), for the benchmark.
 MshFace stags_riveted_grid(int nx, int ny);
