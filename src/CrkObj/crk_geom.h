@@ -164,35 +164,3 @@ float Crk_Area_Volume(Face* f, int param);
 // The sum of Crk_Area_Volume over the crack's main-side mesh faces.
 float Crk_CrackSize(OdcObject crack, int param);
 
-// ---------------------------------------------------------------------------
-// Interior flaw edges from classified point chains
-//
-// A chain is n records (_reg_pnt: a mapped point and the region holding
-// it). A record's face doubles as its piece-end mark: null an ordinary
-// point, the value 1 the end of a piece on no face, any other value the end
-// of a piece lying on that model face; marked records pair up in order,
-// each pair delimiting one piece.
-
-struct _reg_pnt;
-
-// Moves the chain's ends onto the model's surfaces and marks the piece
-// ends where it crosses from one region into another, by the chain's kind:
-// 0 an interpolating spline, 1 a straight line from the first to the last
-// record (*n_regions - 1 crossings filled into records 2i - 1 and 2i, as
-// far as the records reach), 2 .. 4 a polynomial of that degree, 6 a
-// division line of at most two records. n_front_edges 1 lets a spline
-// whose start or end meets no surface be taken as a cubic instead. 1, or
-// 0 for another kind, a failed fit or a division line through several
-// regions.
-int crk_lib_IntersectFront(int edge_type, int n, _reg_pnt* recs, int* n_regions, float* tol,
-                           int n_front_edges, float* min_dist);
-// *count = half the number of marked records; 1.
-int crk_lib_NumInternEdge(int n, _reg_pnt* recs, int* count);
-// One model edge per piece of the chain inside the body (pieces outside
-// are skipped); two records on one model face give one edge on that face.
-// *count in: the pieces expected (the room of edges), out: the edges made;
-// *first the first point of the first edge, *last the last point of the
-// last one. 1 when every piece was made; 0 when the marks do not pair up
-// to the expected count or an edge cannot be made (edges made stay).
-int crk_lib_AddInternEdge(int n, _reg_pnt* recs, float* tol, int* count, Edge** edges,
-                          Map_pnt* first, Map_pnt* last);

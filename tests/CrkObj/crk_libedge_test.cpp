@@ -8,6 +8,7 @@
 
 #include "CrkObj/crk_crack.h"
 #include "CrkObj/crk_grow_testing.h"
+#include "CrkObj/crk_nucleate.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Red/red_ops.h"
 #include "support/crack_models.h"
