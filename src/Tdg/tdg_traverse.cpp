@@ -50,38 +50,34 @@ TdgVertex multiply_it(const TdgMatrix m, const TdgVertex& p) {
   return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
 
-// Convex on the screen: every turn the same way and the outline winds once
-// (the x direction changes sign at most twice).
-bool screen_convex(const XPoint* p, int n) {
+// Convex on the screen (taken on the unrounded projected points): every
+// turn the same way and the outline winds once (the x direction changes
+// sign at most twice). Collinear runs count as neither.
+bool screen_convex(const std::vector<TdgHVertex>& p) {
+  size_t n = p.size();
   if (n <= 3) return true;
-  int sign = 0, xflips = 0, last_dx = 0;
-  for (int i = 0; i < n; i++) {
-    const XPoint& a = p[i];
-    const XPoint& b = p[(i + 1) % n];
-    const XPoint& c = p[(i + 2) % n];
-    long cross = static_cast<long>(b.x - a.x) * (c.y - b.y) - static_cast<long>(b.y - a.y) * (c.x - b.x);
-    if (cross != 0) {
+  auto X = [&](size_t i) { return static_cast<double>(p[i % n].x) / p[i % n].w; };
+  auto Y = [&](size_t i) { return static_cast<double>(p[i % n].y) / p[i % n].w; };
+  int sign = 0, xflips = 0, last_dx = 0, first_dx = 0;
+  for (size_t i = 0; i < n; i++) {
+    double ex = X(i + 1) - X(i), ey = Y(i + 1) - Y(i);
+    double fx = X(i + 2) - X(i + 1), fy = Y(i + 2) - Y(i + 1);
+    double cross = ex * fy - ey * fx;
+    if (cross != 0.0) {
       int s = cross > 0 ? 1 : -1;
       if (sign == 0)
         sign = s;
       else if (s != sign)
         return false;
     }
-    int dx = b.x - a.x;
-    if (dx != 0) {
-      int sdx = dx > 0 ? 1 : -1;
+    if (ex != 0.0) {
+      int sdx = ex > 0 ? 1 : -1;
+      if (first_dx == 0) first_dx = sdx;
       if (last_dx != 0 && sdx != last_dx) xflips++;
       last_dx = sdx;
     }
   }
-  // Close the count: compare the last direction with the first non-zero one.
-  for (int i = 0; i < n; i++) {
-    int dx = p[(i + 1) % n].x - p[i].x;
-    if (dx != 0) {
-      if ((dx > 0 ? 1 : -1) != last_dx) xflips++;
-      break;
-    }
-  }
+  if (first_dx != 0 && first_dx != last_dx) xflips++;
   return xflips <= 2;
 }
 
@@ -299,7 +295,7 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
     int k = Q - static_cast<int>(static_cast<float>(Q) * shade);
     k = std::clamp(k, 0, Q - 1);
     d.indx = static_cast<int16_t>(static_cast<int>(p->color_base) + k);
-    d.complex = !screen_convex(&vert_list[d.vert_ptr], nc);
+    d.complex = !screen_convex(clip_out);
 
     bkt_list[bucket_of(min_z)].push_back(static_cast<uint32_t>(poly_list.size()));
     poly_list.push_back(d);
