@@ -250,8 +250,24 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
   for (TdgXStructNode* n = first; n; n = n->next) {
     auto* p = reinterpret_cast<TdgXStructPoly*>(n);
     clip_in.resize(static_cast<size_t>(p->num_vert));
-    for (int i = 0; i < p->num_vert; i++) TdgTransformPoint(ctx->ctm, &p->coords[i], &clip_in[static_cast<size_t>(i)]);
-    int nc = _TdgClipPolygon(clip_in.data(), p->num_vert, &clip_out, aspect);
+    int any_out = 0, all_out = 0x3f;
+    for (int i = 0; i < p->num_vert; i++) {
+      TdgHVertex& h = clip_in[static_cast<size_t>(i)];
+      TdgTransformPoint(ctx->ctm, &p->coords[i], &h);
+      int code = _TdgClassifyPt(&h, aspect);
+      any_out |= code;
+      all_out &= code;
+    }
+    // Wholly inside: clipping would hand back the same points; wholly
+    // outside one plane: nothing.
+    if (all_out) continue;
+    int nc;
+    if (any_out) {
+      nc = _TdgClipPolygon(clip_in.data(), p->num_vert, &clip_out, aspect);
+    } else {
+      clip_out.swap(clip_in);
+      nc = p->num_vert;
+    }
     if (nc < 3) continue;
 
     TdgPolyDescr d{};

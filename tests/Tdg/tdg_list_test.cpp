@@ -232,31 +232,6 @@ TEST(TdgClip, PolygonClipKeepsInsideAndAddsCuts) {
 
 // --- polygon list ---------------------------------------------------------------
 
-// A polygon structure built by hand (no colour allocation involved).
-struct PolyChain {
-  std::vector<TdgXStructPoly*> nodes;
-  ~PolyChain() {
-    for (auto* n : nodes) utl_free(n);
-  }
-  TdgXStructNode* first() { return nodes.empty() ? nullptr : &nodes[0]->hdr; }
-  void Add(const std::vector<TdgVertex>& v, uint32_t base = 0, TdgVertex normal = {0, 0, 1}) {
-    size_t bytes = sizeof(TdgXStructPoly) + v.size() * sizeof(TdgVertex);
-    auto* p = static_cast<TdgXStructPoly*>(utl_calloc(1, static_cast<unsigned>(bytes)));
-    p->hdr.type = TdgXPolyNode;
-    p->coords = reinterpret_cast<TdgVertex*>(p + 1);
-    std::memcpy(p->coords, v.data(), v.size() * sizeof(TdgVertex));
-    p->num_vert = static_cast<int>(v.size());
-    p->color_base = base;
-    p->normal = normal;
-    p->shade = -1.0f;
-    if (!nodes.empty()) {
-      nodes.back()->hdr.next = &p->hdr;
-      p->hdr.prev = &nodes.back()->hdr;
-    }
-    nodes.push_back(p);
-  }
-};
-
 std::vector<TdgVertex> Square(float cx, float cy, float r, float z) {
   return {{cx - r, cy - r, z}, {cx + r, cy - r, z}, {cx + r, cy + r, z}, {cx - r, cy + r, z}};
 }
@@ -276,7 +251,7 @@ std::vector<uint32_t> Order() {
 TEST(TdgPolyList, FartherFirstAndFrontPlaneLast) {
   ListCtx l;
   TdgResources res = Res(20);
-  PolyChain ch;
+  TdgPolyChain ch;
   ch.Add(Square(0, 0, 0.3f, 1.0f));    // on the front plane: min_z 1, bucket 9
   ch.Add(Square(0, 0, 0.5f, 0.5f));    // nearer
   ch.Add(Square(0, 0, 0.5f, -0.5f));   // farther
@@ -292,7 +267,7 @@ TEST(TdgPolyList, FartherFirstAndFrontPlaneLast) {
 TEST(TdgPolyList, EqualFarthestPointLargerNearestDrawnLater) {
   ListCtx l;
   TdgResources res = Res(20);
-  PolyChain ch;
+  TdgPolyChain ch;
   // Both reach back to z -0.5; the first tilts forward to 0.5.
   ch.Add({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}});
   ch.Add(Square(0, 0, 0.4f, -0.5f));
@@ -303,7 +278,7 @@ TEST(TdgPolyList, EqualFarthestPointLargerNearestDrawnLater) {
 TEST(TdgPolyList, ManyVerticesAllKept) {
   ListCtx l;
   TdgResources res = Res(20);
-  PolyChain ch;
+  TdgPolyChain ch;
   std::vector<TdgVertex> circle;
   for (int i = 0; i < 300; i++) {
     double t = 2 * M_PI * i / 300;
@@ -339,7 +314,7 @@ TEST(TdgPolyList, ShadeMapsToRampIndex) {
   } cases[] = {{1.0f, 0}, {0.0f, 19}, {0.5f, 10}, {2.0f, 0}};
   for (const Case& k : cases) {
     ambient_frac = k.ambient;
-    PolyChain ch;
+    TdgPolyChain ch;
     ch.Add(Square(0, 0, 0.3f, 0), 40);
     ASSERT_EQ(_TdgBuildPolyList(&l.c, ch.first(), &res, 0), 1);
     int n;
@@ -349,7 +324,7 @@ TEST(TdgPolyList, ShadeMapsToRampIndex) {
   light_frac[0] = 0.4f;
   light_frac[1] = light_frac[2] = 0.25f;
   ambient_frac = 0.1f;
-  PolyChain ch;
+  TdgPolyChain ch;
   ch.Add(Square(0, 0, 0.3f, 0));
   _TdgBuildPolyList(&l.c, ch.first(), &res, 0);
   int n;
@@ -363,7 +338,7 @@ TEST(TdgPolyList, ShadeMapsToRampIndex) {
 TEST(TdgPolyList, ConcaveAndHoledFacesAreComplex) {
   ListCtx l;
   TdgResources res = Res(20);
-  PolyChain ch;
+  TdgPolyChain ch;
   ch.Add(Square(0, 0, 0.3f, 0));
   ch.Add({{-0.3f, -0.3f, 0}, {0.3f, -0.3f, 0}, {0.3f, 0, 0}, {0, 0, 0}, {0, 0.3f, 0}, {-0.3f, 0.3f, 0}});  // L
   // A square with a square hole, joined by a bridge edge.
