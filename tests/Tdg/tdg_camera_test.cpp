@@ -120,6 +120,33 @@ TEST(TdgCamera, PickedPixelProjectsBackToItself) {
   EXPECT_NEAR(half - half * h.y / h.w, 77, 0.01);
 }
 
+TEST(TdgCamera, PickAtAVertexPixelPassesTheVertex) {
+  TdgCameraAtts cam = CameraAttsDef;
+  cam.cam = {2.0f, 1.0f, 1.5f};
+  cam.ref = {0.1f, 0.0f, 0.2f};
+  cam.up = {0, 0, 1};
+  cam.back = 5.0f;
+  TdgContext c = CameraCtx(cam);
+  TdgVertex verts[] = {{0.3f, -0.2f, 0.4f}, {-0.25f, 0.3f, 0.0f}, {0.1f, 0.0f, 0.2f}};
+  for (const TdgVertex& v : verts) {
+    TdgHVertex h = Clip(c, v);
+    int p[3] = {static_cast<int>(150 * h.x / h.w + 200), static_cast<int>(150 - 150 * h.y / h.w), 7};
+    TdgPickVector pick;
+    TdgPickTransform(&c, p, &pick);
+    // Distance of v from the ray and the tolerance where it passes.
+    double d[3] = {pick.p1.x - pick.p0.x, pick.p1.y - pick.p0.y, pick.p1.z - pick.p0.z};
+    double w[3] = {v.x - pick.p0.x, v.y - pick.p0.y, v.z - pick.p0.z};
+    double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = (w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / dd;
+    ASSERT_GT(t, 0.0);
+    ASSERT_LT(t, 1.0);
+    double e[3] = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
+    double dist = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    double tol = pick.t0 + t * (pick.t1 - pick.t0);
+    EXPECT_LT(dist, tol) << v.x << " " << v.y << " " << v.z;
+  }
+}
+
 TEST(TdgCamera, PickBoxCornersInOrder) {
   TdgContext c = CameraCtx(CameraAttsDef);
   TdgPickVector ll, lr, ur, ul;

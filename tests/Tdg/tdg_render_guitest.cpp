@@ -201,6 +201,61 @@ TEST(TdgRender, LShapeAndSquareWithHoleFillRight) {
   tdg_free_list(v.c, {s});
 }
 
+TEST(TdgRender, VectorsOnTopAndSwitchesRedrawOnlyOnChange) {
+  View v;
+  TdgVertex line[2] = {{-0.5f, 0, 0.8f}, {0.5f, 0, 0.8f}};  // far behind the face
+  TdgVectAtts a{};
+  a.vect_color = {1, 1, 1};
+  TdgFlags f = 0x02;
+  int n = 2;
+  TdgSegment s = TdgOpenSegment(v.c, nullptr);
+  TdgVector(v.c, &n, line, &a, &f);
+  TdgCloseSegment(v.c);
+  TdgSegment t = TdgOpenSegment(v.c, nullptr);
+  Poly(v.c, Sq(0, 0, 0.3f, 0.9f), kRed);
+  TdgCloseSegment(v.c);
+  TdgStartBatch(v.c, nullptr);
+  TdgOnSegment(v.c, s);
+  TdgOnSegment(v.c, t);
+  TdgReleaseBatch(v.c, nullptr);
+  const kt::Rgb white{65535, 65535, 65535};
+  EXPECT_TRUE(Same(v.At(200, 150), white));
+  TdgVectOnOff(v.c, 0);
+  EXPECT_FALSE(Same(v.At(200, 150), white));
+  EXPECT_FALSE(v.Background(200, 150));
+  // Same value again: no redraw, so a change made meanwhile stays unseen.
+  TdgStartBatch(v.c, nullptr);
+  TdgOffSegment(v.c, t);
+  batch_mode = 0;
+  TdgVectOnOff(v.c, 0);
+  EXPECT_FALSE(v.Background(200, 150));
+  TdgPolyOnOff(v.c, 0);
+  EXPECT_TRUE(v.Background(200, 150));
+  TdgVectOnOff(v.c, 1);
+  TdgPolyOnOff(v.c, 1);
+  EXPECT_TRUE(Same(v.At(200, 150), white));
+  tdg_free_list(v.c, {s, t});
+}
+
+TEST(TdgRender, CameraChangeRedrawsFromTheNewEye) {
+  View v;
+  TdgSegment s = TdgOpenSegment(v.c, nullptr);
+  Poly(v.c, Sq(0.5f, 0, 0.15f, 0), kGreen);
+  TdgCloseSegment(v.c);
+  TdgOnSegment(v.c, s);
+  int px, py;
+  v.Pixel(0.5f, 0, &px, &py);
+  EXPECT_FALSE(v.Background(px, py));
+  EXPECT_TRUE(v.Background(200, 150));
+  TdgCameraAtts cam{};
+  cam.cam = {0.5f, 0, 2};
+  cam.ref = {0.5f, 0, 0};
+  TdgCamera(v.c, &cam, TdgCamCam | TdgCamRef);
+  EXPECT_FALSE(v.Background(200, 150));  // now in the middle
+  EXPECT_TRUE(v.Background(px, py));  // and gone from the old place
+  tdg_free_list(v.c, {s});
+}
+
 TEST(TdgRender, WarnockRedrawsTheLastStructure) {
   View v;
   TdgSegment s = TdgOpenSegment(v.c, nullptr);
