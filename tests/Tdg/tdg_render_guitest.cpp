@@ -58,6 +58,13 @@ struct View {
     TdgXRequestTraversal(c);
     XSync(c->display, False);
   }
+  // Switches the segments on inside one batch: a single redraw.
+  void ShowInOneRedraw(std::initializer_list<TdgSegment> segs) {
+    TdgStartBatch(c, nullptr);
+    for (TdgSegment s : segs) TdgOnSegment(c, s);
+    TdgReleaseBatch(c, nullptr);
+    XSync(c->display, False);
+  }
   kt::Rgb At(int x, int y) { return kt::pixel_at(w, x, y); }
   bool Background(int x, int y) {
     kt::Rgb p = At(x, y);
@@ -117,11 +124,7 @@ TEST(TdgRender, LaterSegmentCoversWhateverTheDepth) {
   TdgSegment b = TdgOpenSegment(v.c, nullptr);
   Poly(v.c, Sq(-0.2f, 0, 0.3f, -0.5f), kBlue);  // far, later
   TdgCloseSegment(v.c);
-  TdgStartBatch(v.c, nullptr);
-  TdgOnSegment(v.c, a);
-  TdgOnSegment(v.c, b);
-  TdgReleaseBatch(v.c, nullptr);
-  XSync(v.c->display, False);
+  v.ShowInOneRedraw({a, b});
   kt::Rgb blue = v.AtWorld(-0.4f, 0);
   EXPECT_FALSE(Same(v.AtWorld(0.4f, 0), blue));
   EXPECT_TRUE(Same(v.AtWorld(0.0f, 0), blue));
@@ -214,10 +217,7 @@ TEST(TdgRender, VectorsOnTopAndSwitchesRedrawOnlyOnChange) {
   TdgSegment t = TdgOpenSegment(v.c, nullptr);
   Poly(v.c, Sq(0, 0, 0.3f, 0.9f), kRed);
   TdgCloseSegment(v.c);
-  TdgStartBatch(v.c, nullptr);
-  TdgOnSegment(v.c, s);
-  TdgOnSegment(v.c, t);
-  TdgReleaseBatch(v.c, nullptr);
+  v.ShowInOneRedraw({s, t});
   const kt::Rgb white{65535, 65535, 65535};
   EXPECT_TRUE(Same(v.At(200, 150), white));
   TdgVectOnOff(v.c, 0);
