@@ -18,6 +18,7 @@ std::vector<TdgHVertex> clip_in, clip_out;
 float aspect = 1.0f;
 int depth = 0;
 Pixmap stipple[10];
+Display* stipple_display = nullptr;  // where the stipples were made
 
 const unsigned short kStip[10][4] = {
     {0x8888, 0x0000, 0x2222, 0x0000}, {0x8888, 0x2222, 0x8888, 0x2222}, {0xaaaa, 0x4444, 0xaaaa, 0x1111},
@@ -155,7 +156,8 @@ void TdgPolyOnOff(TdgContext* ctx, int on_off) {
 void TdgRenderInitialize(TdgContext* ctx) {
   if (!ctx->display) return;
   depth = DefaultDepth(ctx->display, 0);
-  if (depth != 1 || stipple[0]) return;
+  if (depth != 1 || stipple_display == ctx->display) return;
+  stipple_display = ctx->display;
   for (int k = 0; k < 10; k++) {
     unsigned char bits[32];
     for (int row = 0; row < 16; row++) {

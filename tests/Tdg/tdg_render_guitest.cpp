@@ -3,6 +3,7 @@
 
 #include <X11/StringDefs.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Tdg/tdg.h"
