@@ -1,0 +1,65 @@
+#pragma once
+// Frees what a test put in a context's display list: the given segments,
+// the default structures and the reference list itself.
+#include "Tdg/tdg.h"
+#include "Utl/utl_mem.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+inline void tdg_free_list(TdgContext* c, std::initializer_list<TdgSegment> segs = {}) {
+  for (TdgSegment s : segs) TdgFreeSegment(c, s);
+  for (TdgXStructNode* n = c->struct_head; n;) {
+    TdgXStructNode* next = n->next;
+    TdgXStructClear(reinterpret_cast<TdgXStructRef*>(n));
+    utl_free(n);
+    n = next;
+  }
+  c->struct_head = nullptr;
+}
+
+// A polygon structure built by hand (no colour allocation involved).
+struct TdgPolyChain {
+  std::vector<TdgXStructPoly*> nodes;
+  TdgPolyChain() = default;
+  TdgPolyChain(const TdgPolyChain&) = delete;
+  TdgPolyChain& operator=(const TdgPolyChain&) = delete;
+  ~TdgPolyChain() {
+    for (auto* n : nodes) utl_free(n);
+  }
+  TdgXStructNode* first() { return nodes.empty() ? nullptr : &nodes[0]->hdr; }
+  void Add(const std::vector<TdgVertex>& v, uint32_t base = 0, TdgVertex normal = {0, 0, 1}) {
+    size_t bytes = sizeof(TdgXStructPoly) + v.size() * sizeof(TdgVertex);
+    auto* p = static_cast<TdgXStructPoly*>(utl_calloc(1, static_cast<unsigned>(bytes)));
+    p->hdr.type = TdgXPolyNode;
+    p->coords = reinterpret_cast<TdgVertex*>(p + 1);
+    std::memcpy(p->coords, v.data(), v.size() * sizeof(TdgVertex));
+    p->num_vert = static_cast<int>(v.size());
+    p->color_base = base;
+    p->normal = normal;
+    p->shade = -1.0f;
+    if (!nodes.empty()) {
+      nodes.back()->hdr.next = &p->hdr;
+      p->hdr.prev = &nodes.back()->hdr;
+    }
+    nodes.push_back(p);
+  }
+};
+
+
+// n small squares at scattered places, depths and tilts inside the default
+// camera's view (the same scene for the same seed), colours from ramp 0.
+inline void tdg_random_quads(TdgPolyChain* ch, int n, unsigned seed = 12345u) {
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;  // 0..1
+  };
+  for (int i = 0; i < n; i++) {
+    float cx = next() * 1.2f - 0.6f, cy = next() * 0.9f - 0.45f, cz = next() * 1.6f - 0.8f;
+    float r = 0.02f + 0.08f * next(), tilt = (next() - 0.5f) * r;
+    ch->Add({{cx - r, cy - r, cz - tilt}, {cx + r, cy - r, cz + tilt}, {cx + r, cy + r, cz + tilt},
+             {cx - r, cy + r, cz - tilt}},
+            0, {0, 0, 1});
+  }
+}
