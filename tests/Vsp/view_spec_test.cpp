@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "Vsp/vsp.h"
@@ -214,11 +216,21 @@ TEST(VspFactors, ScaleRotationsAndTranslations) {
   EXPECT_NEAR(v.h->cam.x, -0.2 * 4.171595, 1e-6);
 }
 
+// The messages go to standard output; the child sends it to standard error
+// where the check reads it.
+void bad_call(VspHandle h, int code, TdgCameraAtts* cam, unsigned* flags) {
+  dup2(2, 1);
+  VspViewSpec(h, code, 1, cam, flags);
+}
+
 TEST(VspViewSpecDeathTest, BadCallsEndTheProgram) {
   View v;
-  EXPECT_EXIT(VspViewSpec(v.h, 21, 1, &v.cam, &v.flags), testing::ExitedWithCode(1),
-              "");
-  EXPECT_EXIT(VspViewSpec(nullptr, 0, 1, &v.cam, &v.flags), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(bad_call(v.h, 21, &v.cam, &v.flags), testing::ExitedWithCode(1),
+              "^VspViewSpec: Nonexistent Type \n$");
+  EXPECT_EXIT(bad_call(v.h, -1, &v.cam, &v.flags), testing::ExitedWithCode(1),
+              "^VspViewSpec: Nonexistent Type \n$");
+  EXPECT_EXIT(bad_call(nullptr, 0, &v.cam, &v.flags), testing::ExitedWithCode(1),
+              "^Must execute VspInit before VspViewSpec\n$");
 }
 
 }  // namespace
