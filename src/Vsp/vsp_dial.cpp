@@ -1,6 +1,8 @@
 // The view dial and the mouse view control of the modelling window.
 #include "Vsp/vsp_dial.h"
 
+#include <X11/StringDefs.h>
+
 #include <cmath>
 
 #include "Utl/utl_mem.h"
@@ -15,7 +17,10 @@ namespace {
 
 DialStruct* cur_dial_stuff = nullptr;
 float mag_fac = 0.05f;
-int widget_init = 0;
+// The panel that has DialCallback on its "viewFunc" list (once per panel).
+Widget callback_panel = nullptr;
+
+void panel_gone(Widget, XtPointer, XtPointer) { callback_panel = nullptr; }
 
 // One press on the panel.
 float press_amount(bool plus) { return plus ? mag_fac * 200 : -mag_fac * 200; }
@@ -52,9 +57,10 @@ DialStruct* DialSetup(TdgContext* ctx, VspSetupData* view) {
   // The entries go to the panel at every set-up, so it never keeps those
   // of a freed dial; the callback is added once.
   send_to_panel(d);
-  if (!widget_init && dial_widget) {
+  if (dial_widget && dial_widget != callback_panel) {
     XtAddCallback(dial_widget, "viewFunc", DialCallback, nullptr);
-    widget_init = 1;
+    XtAddCallback(dial_widget, XtNdestroyCallback, panel_gone, nullptr);
+    callback_panel = dial_widget;
   }
   cur_dial_stuff = d;
   return d;
