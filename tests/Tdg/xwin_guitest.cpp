@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "Tdg/tdg.h"
+#include "Ugn/ugn_filebox.h"
 #include "Xtk/FacTdg.h"
 #include "Xtk/TdGraphics.h"
 #include "support/run_program.h"
+#include "support/tmpdir.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
 
@@ -114,6 +116,68 @@ TEST(TdgAsyncPick, ZeroSizeFallsBackToThePickBox) {
   EXPECT_EQ(got.count, 1);
   EXPECT_EQ(got.v.t0, 0.0f);
   EXPECT_EQ(got.v.t1, 0.0f);
+}
+
+// A 20-point disc drawn on the screen and copied to PostScript: ghostscript
+// fills it where the window shows it.
+TEST(TdgHardCopy, TwentyPointDiscLandsWhereTheScreenShowsIt) {
+  kt::RemScope rem;
+  Widget w = XtVaCreateManagedWidget("win", facTdgWidgetClass, toplevel, XtNwidth, 420,
+                                     XtNheight, 340, nullptr);
+  Widget area = FacTdgArea(w);
+  ASSERT_TRUE(kt::wait_viewable(area));
+  TdgContext* ctx = XtGetTdgCtx(w);
+  TdgVertex disc[20];
+  for (int i = 0; i < 20; ++i) {
+    const double a = i * 2 * M_PI / 20;
+    disc[i] = TdgVertex{static_cast<float>(0.8 * std::cos(a)), static_cast<float>(0.8 * std::sin(a)), 0};
+  }
+  int n = 20;
+  TdgFlags flags = 0;
+  TdgSegment seg = TdgOpenSegment(ctx, nullptr);
+  TdgPolygon(ctx, &n, disc, nullptr, &flags);
+  TdgCloseSegment(ctx);
+  TdgOnSegment(ctx, seg);
+  kt::xt_drain();
+  // Window points: the centre, inside near the rim, and a corner outside.
+  struct Probe {
+    int x, y;
+    bool filled;
+  } probes[] = {{ctx->width / 2, ctx->height / 2, true},
+                {ctx->width / 2, ctx->height / 2 - ctx->height / 4, true},
+                {6, 6, false}};
+  const kt::Rgb black = kt::named_color(area, "black");
+  for (const Probe& p : probes) {
+    const kt::Rgb c = kt::pixel_at(area, p.x, p.y);
+    EXPECT_EQ(c.r == black.r && c.g == black.g && c.b == black.b, !p.filled) << p.x << "," << p.y;
+  }
+
+  kt::TempDir dir;
+  UgnSetFileBoxName(dir.file("disc").c_str());
+  TdgHardCopy(ctx);
+  const std::string ps = kt::read_file(dir.file("disc.ps"));
+  EXPECT_NE(ps.find(" 0.90 setgray fill\n"), std::string::npos);  // over 12 points: a path
+  const std::string out = dir.file("disc.ppm");
+  const kt::RunResult r = kt::run_program({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
+                                           "-sDEVICE=pgmraw", "-sPAPERSIZE=letter",
+                                           "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + out,
+                                           dir.file("disc.ps")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string img = kt::read_file(out);
+  // "P5\n612 792\n255\n" then one byte per pixel.
+  const size_t at = img.size() - 612 * 792;
+  ASSERT_EQ(img.substr(0, 2), "P5");
+  // The window's aspect maps onto the page: x to 72 + x·468/width points,
+  // y from the top of the picture area.
+  const double scale = 468.0 / ctx->width;
+  const double top = (1584 + (ctx->height * 4.0 * 1872 / (ctx->width * 4.0)) / 2) / 4;
+  for (const Probe& p : probes) {
+    const int px = static_cast<int>(72 + p.x * scale);
+    const int py = 792 - static_cast<int>(top - p.y * scale);
+    const int grey = static_cast<unsigned char>(img[at + static_cast<size_t>(py) * 612 + px]);
+    EXPECT_NEAR(grey, p.filled ? 230 : 255, 3) << p.x << "," << p.y;
+  }
+  TdgFreeSegment(ctx, seg);
 }
 
 }  // namespace
