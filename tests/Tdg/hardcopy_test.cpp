@@ -9,6 +9,8 @@
 
 #include "Tdg/tdg.h"
 #include "Ugn/ugn_filebox.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
@@ -163,6 +165,10 @@ TEST(TdgHardCopy, CancelledOrUnwritableWritesNothing) {
 // standard input in a child process.
 void outline_child(const std::string& in, const std::string& out, const std::string& prompts,
                    int start_color) {
+  // The program heap announces itself on first use: before the capture.
+  print_echo = 0;
+  utl_free(utl_malloc(8));
+  print_echo = 1;
   if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(prompts.c_str(), "w", stdout))
     std::_Exit(3);
   TdgContext ctx = sized(400, 300);
