@@ -26,7 +26,6 @@
 int argc = 0;
 char** argv = nullptr;
 
-Widget dial_widget = nullptr;
 Widget mod_wind = nullptr;
 struct _AppResources AppResources;
 

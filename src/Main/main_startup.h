@@ -5,6 +5,7 @@
 
 #include "Men/uik.h"
 #include "Xtk/FacTdg.h"
+#include "Xtk/FacView.h"  // dial_widget, the view control
 
 // Runs the program as main does. Returns the exit status for the paths that
 // end (help, unknown keyword); batch modes and the interactive path end the
@@ -20,7 +21,6 @@ const char* kalv_echo_name();
 
 // Top-level widgets of the interactive program.
 extern Widget toplevel;     // real-estate manager, parent of all pop-ups
-extern Widget dial_widget;  // view control
 extern Widget mod_wind;     // modelling window
 
 struct _AppResources {

@@ -7,12 +7,7 @@
 #include "Utl/utl_mem.h"
 #include "Xtk/FacCommon.h"
 #include "Xtk/FacetP.h"
-
-// The window's graphics context; the renderer fills it in when it binds
-// the drawing area. Until then it only knows its window.
-struct _TdgContext {
-  Widget window;
-};
+#include "Xtk/TdGraphics.h"
 
 namespace {
 
@@ -24,18 +19,19 @@ typedef struct {
   Boolean has_close;
   String label;       // owned copy or null
   int space;
-  TdgContext* ctx;
-  int drag_x, drag_y; // press position of the drag in progress
+  Widget area;        // the drawing area "tdg"
 } FacTdgPart;
 
 typedef struct _FacTdgRec {
   CorePart core;
+  CompositePart composite;
   FacetPart facet;
   FacTdgPart tdg;
 } FacTdgRec;
 
 typedef struct {
   CoreClassPart core_class;
+  CompositeClassPart composite_class;
   FacetClassPart facet_class;
   struct {
     int empty;
@@ -89,19 +85,48 @@ int TitleHeight(FacTdgRec* t) {
   return (f ? f->max_bounds.ascent + f->max_bounds.descent : 0) + 2 * t->tdg.space;
 }
 
+// The drawing area fills the window below the title strip.
+void Layout(FacTdgRec* t) {
+  if (!t->tdg.area) return;
+  int fw = t->facet.facet_width;
+  int top = fw + TitleHeight(t);
+  int aw = (int)t->core.width - 2 * fw, ah = (int)t->core.height - top - fw;
+  XtConfigureWidget(t->tdg.area, (Position)fw, (Position)top, (Dimension)(aw < 1 ? 1 : aw),
+                    (Dimension)(ah < 1 ? 1 : ah), 0);
+}
+
+// The area's drags go on to the window's own lists.
+void ForwardDrag(Widget area, XtPointer which, XtPointer call) {
+  FacTdgRec* t = Tdg(XtParent(area));
+  XtCallbackList list = which ? t->tdg.btn2_drag_callback : t->tdg.btn3_drag_callback;
+  if (list) XtCallCallbackList((Widget)t, list, call);
+}
+
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   FacTdgRec* t = Tdg(nw);
   TakeView(t, t->tdg.view);
   t->tdg.label = FacStrDup(t->tdg.label);
-  t->tdg.ctx = (TdgContext*)utl_calloc(1, sizeof(TdgContext));
-  t->tdg.ctx->window = nw;
+  t->tdg.area = nullptr;
+  t->tdg.area = XtVaCreateManagedWidget("tdg", tdGraphicsWidgetClass, nw, "tdgView", t->tdg.view,
+                                        nullptr);
+  XtAddCallback(t->tdg.area, "btn2DragCallback", ForwardDrag, (XtPointer)1);
+  XtAddCallback(t->tdg.area, "btn3DragCallback", ForwardDrag, nullptr);
+  Layout(t);
 }
 
 void Destroy(Widget w) {
   FacTdgRec* t = Tdg(w);
   utl_free(t->tdg.view);
   if (t->tdg.label) utl_free(t->tdg.label);
-  utl_free(t->tdg.ctx);
+}
+
+void Resize(Widget w) { Layout(Tdg(w)); }
+
+void ChangeManaged(Widget w) { Layout(Tdg(w)); }
+
+// The window lays out its area itself.
+XtGeometryResult GeometryManager(Widget, XtWidgetGeometry*, XtWidgetGeometry*) {
+  return XtGeometryNo;
 }
 
 void Redisplay(Widget w, XEvent*, Region) {
@@ -110,15 +135,10 @@ void Redisplay(Widget w, XEvent*, Region) {
   Display* dpy = XtDisplay(w);
   Window win = XtWindow(w);
   int fw = t->facet.facet_width;
-  int top = fw + TitleHeight(t);
   if (t->tdg.label && t->facet.fac_font)
     XDrawString(dpy, win, t->facet.writing_GC, fw + t->tdg.space,
                 fw + t->tdg.space + t->facet.fac_font->max_bounds.ascent, t->tdg.label,
                 (int)std::strlen(t->tdg.label));
-  GC area = FacetColorGC(w, &t->facet, BlackPixelOfScreen(XtScreen(w)));
-  int aw = (int)w->core.width - 2 * fw, ah = (int)w->core.height - top - fw;
-  if (aw > 0 && ah > 0) XFillRectangle(dpy, win, area, fw, top, (unsigned)aw, (unsigned)ah);
-  XtReleaseGC(w, area);
   FacDraw3DRectangle(dpy, win, t->facet.border, 0, 0, w->core.width, w->core.height, fw,
                      FacRaised);
 }
@@ -129,53 +149,24 @@ Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
   if (t->tdg.view != o->tdg.view) {
     if (t->tdg.view) *o->tdg.view = *t->tdg.view;
     t->tdg.view = o->tdg.view;
+    // The area takes the view and resets its dial (and the camera) to it.
+    XtVaSetValues(t->tdg.area, "tdgView", t->tdg.view, nullptr);
   }
   if (t->tdg.label != o->tdg.label) {
     char* copy = FacStrDup(t->tdg.label);
     if (o->tdg.label) utl_free(o->tdg.label);
     t->tdg.label = copy;
     redraw = True;
+    Layout(t);
   }
   return redraw;
 }
-
-void DragStart(Widget w, XEvent* ev, String*, Cardinal*) {
-  if (ev->type != ButtonPress) return;
-  Tdg(w)->tdg.drag_x = ev->xbutton.x;
-  Tdg(w)->tdg.drag_y = ev->xbutton.y;
-}
-
-// Each motion with the button held reports press and pointer positions.
-void Drag(Widget w, XEvent* ev, String* params, Cardinal* num_params) {
-  static FacDragCallbackDataRec data;
-  if (ev->type != MotionNotify || *num_params != 1) return;
-  FacTdgRec* t = Tdg(w);
-  XtCallbackList list =
-      params[0][0] == '2' ? t->tdg.btn2_drag_callback : t->tdg.btn3_drag_callback;
-  if (!list) return;
-  data.ll_x = t->tdg.drag_x;
-  data.ll_y = t->tdg.drag_y;
-  data.ur_x = ev->xmotion.x;
-  data.ur_y = ev->xmotion.y;
-  data.shift = (ev->xmotion.state & ShiftMask) != 0;
-  data.ctrl = (ev->xmotion.state & ControlMask) != 0;
-  XtCallCallbackList(w, list, &data);
-}
-
-XtActionsRec actions[] = {
-    {(String) "dragStart", DragStart},
-    {(String) "drag", Drag},
-};
-
-char translations[] =
-    "<Btn2Down>: dragStart()\n<Btn2Motion>: drag(2)\n"
-    "<Btn3Down>: dragStart()\n<Btn3Motion>: drag(3)";
 
 }  // namespace
 
 static FacTdgClassRec facTdgClassRec = {
     {
-        /* superclass */ (WidgetClass)&facetClassRec,
+        /* superclass */ (WidgetClass)&facCompClassRec,
         /* class_name */ (String) "FacTdg",
         /* widget_size */ sizeof(FacTdgRec),
         /* class_initialize */ nullptr,
@@ -184,8 +175,8 @@ static FacTdgClassRec facTdgClassRec = {
         /* initialize */ Initialize,
         /* initialize_hook */ nullptr,
         /* realize */ XtInheritRealize,
-        /* actions */ actions,
-        /* num_actions */ XtNumber(actions),
+        /* actions */ nullptr,
+        /* num_actions */ 0,
         /* resources */ resources,
         /* num_resources */ XtNumber(resources),
         /* xrm_class */ NULLQUARK,
@@ -194,7 +185,7 @@ static FacTdgClassRec facTdgClassRec = {
         /* compress_enterleave */ True,
         /* visible_interest */ False,
         /* destroy */ Destroy,
-        /* resize */ nullptr,
+        /* resize */ Resize,
         /* expose */ Redisplay,
         /* set_values */ SetValues,
         /* set_values_hook */ nullptr,
@@ -203,11 +194,12 @@ static FacTdgClassRec facTdgClassRec = {
         /* accept_focus */ nullptr,
         /* version */ XtVersion,
         /* callback_private */ nullptr,
-        /* tm_table */ translations,
+        /* tm_table */ nullptr,
         /* query_geometry */ nullptr,
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,
     },
+    {GeometryManager, ChangeManaged, XtInheritInsertChild, XtInheritDeleteChild, nullptr},
     {XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc,
      XtInheritFacetProc, XtInheritFacetAreaProc},
     {0},
@@ -215,4 +207,9 @@ static FacTdgClassRec facTdgClassRec = {
 
 WidgetClass facTdgWidgetClass = (WidgetClass)&facTdgClassRec;
 
-TdgContext* XtGetTdgCtx(Widget w) { return w ? Tdg(w)->tdg.ctx : nullptr; }
+TdgContext* XtGetTdgCtx(Widget w) { return w ? XtGetTdGraphicsCtx(Tdg(w)->tdg.area) : nullptr; }
+
+Widget FacTdgArea(Widget w) { return Tdg(w)->tdg.area; }
+
+// The axis triad comes with the full graphics window; nothing to redraw yet.
+void FacTdgRedrawAxis(Widget) {}

@@ -1,8 +1,9 @@
 #pragma once
 // FacTdg: the graphics window (the modelling window "modelingWindow"): a
-// faceted frame with its label above a 3-D drawing area. Mouse drags with
-// the middle and right buttons are reported through "btn2DragCallback" and
-// "btn3DragCallback".
+// faceted frame with its label above a 3-D drawing area (TdGraphics, named
+// "tdg"), which gets the window's view ("facTdgView"). Mouse drags with the
+// middle and right buttons on the area are reported through the window's
+// "btn2DragCallback" and "btn3DragCallback".
 #include <X11/Intrinsic.h>
 
 extern WidgetClass facTdgWidgetClass;
@@ -25,5 +26,10 @@ typedef struct {
 // The 3-D graphics context of a window.
 typedef struct _TdgContext TdgContext;
 
-// The graphics context of the window, or null when it has none.
+// The graphics context of the window's drawing area (null, with a message,
+// before it is realized).
 TdgContext* XtGetTdgCtx(Widget w);
+// The drawing area of the window.
+Widget FacTdgArea(Widget w);
+// Asks the window to redraw its axis triad (w: the drawing area).
+void FacTdgRedrawAxis(Widget w);
