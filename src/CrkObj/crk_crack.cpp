@@ -556,7 +556,7 @@ static const OdcSelEntry threed_selectors[] = {
     CRK_NA("getFEMJIntegralPts"),
     CRK_NA("computeFEMJIntegral"),
     CRK_NA("getJIntegralPts"),
-    CRK_NA("doJIntegralZAM"),
+    {"doJIntegralZAM", crk_m_doJIntegralZAM},
     CRK_NA("computeJIntegral"),
     CRK_NA("getUCCIPts"),
     CRK_NA("computeUCCI"),
@@ -649,10 +649,6 @@ OdcClassRec ThreeDCrkClassRec = {&_ThreeDCrkClassRec, &CrackClassRec, "ThreeDCrk
 static const OdcSelEntry intern_selectors[] = {CRK_NA("initiatePennyIntern")};
 static const OdcSelEntry surf_selectors[] = {CRK_NA("initiatePartThru"), CRK_NA("initiatePennySurf"),
                                              CRK_NA("initiateSurfLoop")};
-static const OdcSelEntry sym_selectors[] = {
-    CRK_NA("initiate"),    CRK_NA("deleteCrack"),   CRK_NA("propagateFront"),
-    CRK_NA("showNewFront"), CRK_NA("growCrack"),     CRK_NA("tearMoreFaces"),
-    CRK_NA("merge"),       CRK_NA("getFEMJIntegralPts"), CRK_NA("computeFEMJIntegral")};
 static const OdcSelEntry intern_factory_selectors[] = {{"new", intern_factory_new}};
 static const OdcSelEntry surf_factory_selectors[] = {{"new", surf_factory_new}};
 static const OdcSelEntry sym_factory_selectors[] = {{"new", sym_factory_new}};
@@ -673,8 +669,8 @@ OdcClassRec _SymCrkClassRec = {&_OdcObjectClassRec, &_ThreeDCrkClassRec, "SymCrk
                                sizeof(OdcObjectRec), sym_factory_selectors,
                                unsigned(std::size(sym_factory_selectors)), 0, 0, nullptr};
 OdcClassRec SymCrkClassRec = {&_SymCrkClassRec, &ThreeDCrkClassRec, "SymCrk",
-                              sizeof(ThreeDCrkSubRec), sym_selectors,
-                              unsigned(std::size(sym_selectors)), 0, 0, nullptr};
+                              sizeof(ThreeDCrkSubRec), crk_sym_selectors,
+                              CRK_SYM_NUM_SELECTORS, 0, 0, nullptr};
 
 void crk_RegisterClasses() {
   gas_RegisterCrkClass("ThreeDCrk", &ThreeDCrkClassRec);

@@ -1,0 +1,165 @@
+// Point command files for the boundary-element solver program and the run
+// of the solver that evaluates displacements at the J-integral points.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_local.h"
+#include "CrkObj/jint.h"
+#include "Utl/utl_spawn.h"
+
+int crk_ring_count(float dtheta) {
+  if (!(dtheta > 0.0f)) return 0;
+  const double m = std::floor((360.0 - dtheta) / dtheta);
+  if (m <= 0.0) return 0;
+  return m > 360.0 ? 0 : static_cast<int>(m);
+}
+
+int crk_write_points_file(FILE* fp, const char* command, const std::vector<GeoPoint>& pts,
+                          const char* point_fmt, const std::string& name,
+                          const char* result_ext) {
+  bool ok = std::fprintf(fp, "%s\n%d\n", command, static_cast<int>(pts.size())) > 0;
+  for (const GeoPoint& p : pts) {
+    if (!ok) break;
+    ok = std::fprintf(fp, point_fmt, static_cast<double>(p.x), static_cast<double>(p.y),
+                      static_cast<double>(p.z)) > 0;
+  }
+  ok = ok && std::fprintf(fp, "%s%s", name.c_str(), result_ext) > 0;
+  ok = std::fflush(fp) == 0 && ok && !std::ferror(fp);
+  return ok ? 1 : 0;
+}
+
+std::string crk_read_word(std::FILE* in) {
+  std::string line;
+  int c;
+  while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  size_t b = 0;
+  while (b < line.size() && std::isspace(static_cast<unsigned char>(line[b]))) ++b;
+  size_t e = b;
+  while (e < line.size() && !std::isspace(static_cast<unsigned char>(line[e]))) ++e;
+  return line.substr(b, e - b);
+}
+
+std::vector<std::string> crk_jint_zam_argv(const std::string& points, const std::string& result) {
+  // A bare result name could be taken for one of the solver's flags.
+  std::string res = result.find('/') == std::string::npos ? "./" + result : result;
+  return {"cge_zam", "dump", "jint", points, res};
+}
+
+int crk_run_jint_zam(const std::string& points, const std::string& result) {
+  const UtlSpawnResult r = utl_spawn(crk_jint_zam_argv(points, result), 1);
+  if (!r.started) {
+    std::fprintf(stderr, "execvp in DoJIntegral: %s\n", std::strerror(r.error));
+    std::printf("Failed trying to exec ZAM from KALVERN !\n");
+    std::fflush(stdout);
+    return 0;
+  }
+  if (!r.exited || r.status != 0) return 0;
+  std::printf("Finished computing displacements!\n");
+  std::fflush(stdout);
+  return 1;
+}
+
+ODC_METHOD(crk_m_doJIntegralZAM) {
+  std::printf("Enter the .l.zamout file name: ");
+  std::fflush(stdout);
+  const std::string result = crk_read_word(stdin);
+  std::printf("Enter the .zam points file name: ");
+  std::fflush(stdout);
+  const std::string points = crk_read_word(stdin);
+  if (result.empty() || points.empty()) return 0;
+  return crk_run_jint_zam(points + ".zam", result);
+}
+
+// ---------------------------------------------------------------------------
+// The J-integral rosette of evaluated points
+
+const int crk_jint_eval_index[15] = {11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26};
+
+static void place(const float P[3], const _locbasis* b, double rho, double theta_deg,
+                  GeoPoint* out) {
+  const double t = theta_deg * M_PI / 180.0;
+  const float loc[3] = {static_cast<float>(rho * std::cos(t)),
+                        static_cast<float>(rho * std::sin(t)), 0.0f};
+  Crk_RotToGlobalBasis(b, P, loc, &out->x);
+}
+
+void crk_jint_rosette(const float P[3], const _locbasis* b, float r, GeoPoint pts[27]) {
+  pts[0] = {P[0], P[1], P[2]};
+  for (int i = 0; i < 9; ++i) {
+    const double theta = 360.0 - 45.0 * i;
+    place(P, b, r / 4.0, theta, &pts[1 + i]);
+    place(P, b, r, theta, &pts[10 + i]);
+  }
+  for (int i = 0; i < 8; ++i) place(P, b, r, 337.5 - 45.0 * i, &pts[19 + i]);
+}
+
+void crk_reverse_basis(_locbasis* b) {
+  b->e1 = {-b->e1.x, -b->e1.y, -b->e1.z};
+  GeoPoint c{b->e1.y * b->e2.z - b->e1.z * b->e2.y, b->e1.z * b->e2.x - b->e1.x * b->e2.z,
+             b->e1.x * b->e2.y - b->e1.y * b->e2.x};
+  const float l = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+  if (l > 0.0f) c = {c.x / l, c.y / l, c.z / l};
+  b->e3 = c;
+}
+
+int crk_read_point_disps(FILE* fp, std::vector<GeoPoint>* disp, std::string* err) {
+  char w1[128], w2[128], w3[128];
+  int n = -1;
+  if (std::fscanf(fp, "%127s %127s %d %127s", w1, w2, &n, w3) != 4) {
+    *err = "no header of point displacements";
+    return 0;
+  }
+  if (n <= 0 || n % 15 != 0 || n / 15 > CRK_MAX_POINT_COUNT + 1) {
+    *err = "holds " + std::to_string(n) + " points, not a positive multiple of 15";
+    return 0;
+  }
+  std::vector<GeoPoint> d(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    char a[128], b[128];
+    int id = 0;
+    float x, y, z, u, v, w;
+    if (std::fscanf(fp, "%127s %d %f %f %f %127s %g %g %g", a, &id, &x, &y, &z, b, &u, &v, &w) !=
+            9 ||
+        !std::isfinite(u) || !std::isfinite(v) || !std::isfinite(w)) {
+      *err = "point " + std::to_string(i + 1) + " is missing or malformed";
+      return 0;
+    }
+    d[static_cast<size_t>(i)] = {u, v, w};
+  }
+  disp->swap(d);
+  return 1;
+}
+
+int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint eval[15],
+                   const CrkFaceLookup& faces, double E, double nu, double K[3]) {
+  GeoPoint pts[27];
+  GeoPoint disp[27] = {};
+  crk_jint_rosette(P, basis, r, pts);
+  for (int i = 0; i < 15; ++i) disp[crk_jint_eval_index[i]] = eval[i];
+  float d1[3], d2[3];
+  // The front point: the second face's value when found.
+  if (!faces.fn(faces.ctx, P, d1, d2)) return 0;
+  disp[0] = {d2[0], d2[1], d2[2]};
+  // The two faces at the outer ring.
+  if (!faces.fn(faces.ctx, &pts[10].x, d1, d2)) return 0;
+  disp[10] = {d1[0], d1[1], d1[2]};
+  disp[18] = {d2[0], d2[1], d2[2]};
+  // Quarter points of a field varying with the square root of the distance.
+  for (int m = 1; m <= 9; ++m) {
+    disp[m] = {disp[0].x + 0.5f * (disp[m + 9].x - disp[0].x),
+               disp[0].y + 0.5f * (disp[m + 9].y - disp[0].y),
+               disp[0].z + 0.5f * (disp[m + 9].z - disp[0].z)};
+  }
+  crk_reverse_basis(basis);
+  GeoPoint lp[27], ld[27];
+  for (int i = 0; i < 27; ++i) {
+    Crk_RotToLocBasis(basis, &pts[i].x, &lp[i].x);
+    Crk_RotToLocBasis(basis, &disp[i].x, &ld[i].x);
+  }
+  double G[2], DC[3];
+  T6Jintegral(lp, ld, E, nu, r, G, K, DC);
+  return 1;
+}
