@@ -44,7 +44,9 @@ std::string crk_read_word(std::FILE* in) {
 
 std::vector<std::string> crk_jint_zam_argv(const std::string& points, const std::string& result) {
   // A bare result name could be taken for one of the solver's flags.
-  std::string res = result.find('/') == std::string::npos ? "./" + result : result;
+  std::string res;
+  if (result.find('/') == std::string::npos) res.assign("./");
+  res.append(result);
   return {"cge_zam", "dump", "jint", points, res};
 }
 
