@@ -165,3 +165,57 @@ int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint e
   T6Jintegral(lp, ld, E, nu, r, G, K, DC);
   return 1;
 }
+
+// ---------------------------------------------------------------------------
+// Orientation of a front's bases and the point sets about a front point
+
+static GeoPoint along(const GeoPoint& p, float s, const GeoPoint& v) {
+  return {p.x + s * v.x, p.y + s * v.y, p.z + s * v.z};
+}
+
+int crk_orient_front_bases(OdcObject crack, int front, float d, int test_last) {
+  ThreeDCrkRec* c = crk_3d(crack);
+  if (!c || front < 0 || front >= c->num_fronts) return 0;
+  SifResp& r = c->sif_resp[front];
+  if (r.n_sdv <= 0 || !r.pt_list || !r.loc_triad) return 0;
+  float tol = 0.1f * c->tolerance;
+  const int last = test_last ? r.n_sdv : r.n_sdv - 1;
+  for (int i = 2; i <= last; ++i) {
+    GeoPoint P = r.pt_list[i];
+    Face* face = nullptr;
+    if (!OdcSendMsg(crack, "getCrkFaceFromPt", OdcPtrArg(&P.x), OdcPtrArg(r.edge_list[i]),
+                    OdcPtrArg(&tol), OdcPtrArg(&face)) ||
+        !face)
+      continue;
+    float step = 0.0f;
+    GeoPoint q = along(P, d, r.loc_triad[i].e1);
+    if (PtOnCrkSurface(crack, &P, &tol, &step, &face, &q)) return 1;
+    q = along(P, -d, r.loc_triad[i].e1);
+    if (PtOnCrkSurface(crack, &P, &tol, &step, &face, &q)) {
+      for (int k = 0; k <= r.n_sdv; ++k) crk_reverse_basis(&r.loc_triad[k]);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void crk_ring_points(const float P[3], const _locbasis* b, float dtheta, float rho,
+                     std::vector<GeoPoint>* out) {
+  const int m = crk_ring_count(dtheta);
+  int placed = 0;
+  for (double theta = dtheta; theta <= 360.0 - dtheta && placed < m; theta += dtheta, ++placed) {
+    GeoPoint p;
+    place(P, b, rho, theta, &p);
+    out->push_back(p);
+  }
+}
+
+void crk_ucci_stress_points(const float P[3], const _locbasis* b, int nd, float L,
+                            std::vector<GeoPoint>* out) {
+  const double dl = static_cast<double>(L) / nd;
+  const GeoPoint p{P[0], P[1], P[2]};
+  for (int j = 0; j < nd; ++j) {
+    out->push_back(along(p, -static_cast<float>((j + 0.2113248) * dl), b->e1));
+    out->push_back(along(p, -static_cast<float>((j + 0.7886751) * dl), b->e1));
+  }
+}

@@ -73,6 +73,23 @@ ODC_METHOD(crk_m_doJIntegralZAM);
 // word ("" at end of input or for a blank line).
 std::string crk_read_word(std::FILE* in);
 
+// The orientation step of the point sets about a front: from front point 2
+// on (up to the last point when test_last is set, else the one before it),
+// the first point whose crack face (search tolerance 0.1 x the crack's
+// tolerance) lies at P + d e1 decides that the bases stay; one whose face
+// lies at P - d e1 reverses every basis of the front (e1 negated, e3 =
+// e1 x e2), so that e1 points onto the crack behind the front. 1 when a
+// point decided, 0 when none did (bases unchanged).
+int crk_orient_front_bases(OdcObject crack, int front, float d, int test_last);
+// The ring of crk_ring_count(dtheta) points at theta = dtheta, 2 dtheta, ...
+// and distance rho about P (basis with e1 behind the front), appended.
+void crk_ring_points(const float P[3], const _locbasis* b, float dtheta, float rho,
+                     std::vector<GeoPoint>* out);
+// The 2 nd stress points ahead of P on a line of length L: for each part j
+// the points P - (j + 0.2113248) D e1 and P - (j + 0.7886751) D e1, D = L / nd.
+void crk_ucci_stress_points(const float P[3], const _locbasis* b, int nd, float L,
+                            std::vector<GeoPoint>* out);
+
 // Largest number of front subdivisions (and of divisions of an integration
 // line) that a file or an answer may ask for.
 constexpr int CRK_MAX_POINT_COUNT = 10000;
@@ -90,6 +107,12 @@ extern const int crk_jint_eval_index[15];
 void crk_jint_rosette(const float P[3], const _locbasis* b, float r, GeoPoint pts[27]);
 // e1 negated, e3 the unit vector of e1 x e2.
 void crk_reverse_basis(_locbasis* b);
+
+// The displacements of the two crack faces at pt from the analysis model's
+// results (side-1 and side-2 elements of the crack element found within
+// *tol): 1 when both were found; 0 with only disp1 set when the element is
+// no crack element, 0 without analysis model, element or results.
+int GetDisplacements(float* tol, float* pt, float* disp1, float* disp2);
 
 // The displacements of both crack faces at a point: 1 when both were found.
 struct CrkFaceLookup {
@@ -151,6 +174,25 @@ struct CrkUcciResult {
 };
 void crk_ucci_point(const CrkUcciCache& cache, double nu, double E, const double (*stress)[6],
                     const double (*disp)[6], CrkUcciResult* out);
+
+// The common start of "getUCCIPts" and "computeUCCI": GEO level, the front
+// of edge, the crack's tolerance, the three answers read from in (sdv_prompt
+// shows the current n_sdv first: front subdivisions and divisions of the
+// line, each 1 .. CRK_MAX_POINT_COUNT, and a positive length), the front
+// points. 1 with the front, nd and L.
+int crk_ucci_start(OdcObject crack, Edge* edge, const char* sdv_prompt, FILE* in, int* front,
+                   int* nd, float* L);
+// "getUCCIPts"(Edge*): the stress points ahead of every front point written
+// as a stress command file "<name>.zam" (name read from in). 1 when written.
+int crk_get_ucci_pts(OdcObject crack, Edge* edge, FILE* in);
+ODC_METHOD(crk_m_getUCCIPts);
+// "computeUCCI"(Edge*): reads "<name>.zam.pt_stress" (name read from in),
+// samples the crack-face displacements behind every front point and prints
+// each point's factors (or that none were found). 1 when every point was
+// done; 0 on a bad answer, a missing or mismatched results file (with a
+// message), no orientation, or no material at a point.
+int crk_compute_ucci(OdcObject crack, Edge* edge, FILE* in);
+ODC_METHOD(crk_m_computeUCCI);
 
 // Reads a point stress results file for count points: the header ("%s %s
 // %d %s"), then per point its coordinates and six components (xx, xy, xz,

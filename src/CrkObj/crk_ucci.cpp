@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "CrkObj/crk_crack.h"
+#include "Gsw/gsw_hilite.h"
 
 namespace {
 constexpr double kG1 = 0.2113248;
@@ -223,3 +224,209 @@ int crk_read_point_stresses(FILE* fp, int count, std::vector<double>* stress,
   pts->swap(p);
   return 1;
 }
+
+// ---------------------------------------------------------------------------
+// The stress points ahead of a front ("getUCCIPts")
+
+namespace {
+
+// A whole-line integer answer in [1, CRK_MAX_POINT_COUNT]; 0 for none.
+int ask_count(const char* prompt, FILE* in) {
+  std::printf("%s", prompt);
+  std::fflush(stdout);
+  const std::string w = crk_read_word(in);
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(w.c_str(), &end, 10);
+  if (w.empty() || *end != '\0' || v < 1) return 0;
+  if (errno == ERANGE || v > CRK_MAX_POINT_COUNT) {
+    std::printf("%s is more than %d.\n", w.c_str(), CRK_MAX_POINT_COUNT);
+    return 0;
+  }
+  return static_cast<int>(v);
+}
+
+float ask_length(const char* prompt, FILE* in) {
+  std::printf("%s", prompt);
+  std::fflush(stdout);
+  const std::string w = crk_read_word(in);
+  char* end = nullptr;
+  const float v = std::strtof(w.c_str(), &end);
+  if (w.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0.0f)) return 0.0f;
+  return v;
+}
+
+}  // namespace
+
+int crk_ucci_start(OdcObject crack, Edge* edge, const char* sdv_prompt, FILE* in, int* front,
+                   int* nd, float* L) {
+  ThreeDCrkRec* c = crk_3d(crack);
+  if (!c) return 0;
+  red_setmodel(GEO_MODEL);
+  *front = -1;
+  if (!OdcSendMsg(crack, "getFrontFromEdge", OdcPtrArg(edge), OdcPtrArg(front)) || *front < 0)
+    return 0;
+  OdcSendMsg(crack, "setCrackTolerance");
+  std::printf(sdv_prompt, c->crk_options->n_sdv);
+  const int n_sdv = ask_count("Enter the number of subdivisions along the front: ", in);
+  if (!n_sdv) return 0;
+  c->crk_options->n_sdv = n_sdv;
+  *nd = ask_count("Enter the number of divisions along the integration line: ", in);
+  if (!*nd) return 0;
+  *L = ask_length("Enter the length of the integration line: ", in);
+  if (!(*L > 0.0f)) return 0;
+  int count = 0;
+  return OdcSendMsg(crack, "fillCrackFrontPoints", *front, OdcPtrArg(&count), 0, 1) ? 1 : 0;
+}
+
+int crk_get_ucci_pts(OdcObject crack, Edge* edge, FILE* in) {
+  int front = -1, nd = 0;
+  float L = 0.0f;
+  if (!crk_ucci_start(crack, edge, "Current number of divisions along the front is %d.\n", in,
+                      &front, &nd, &L))
+    return 0;
+  ThreeDCrkRec* c = crk_3d(crack);
+  if (!crk_orient_front_bases(crack, front, c->tolerance, 1)) {
+    std::printf("GetUCCIPts: error getting crack surface vector\n");
+    return 0;
+  }
+  const SifResp& r = c->sif_resp[front];
+  std::vector<GeoPoint> pts;
+  pts.reserve(static_cast<size_t>(2 * nd) * static_cast<size_t>(r.n_sdv + 1));
+  for (int k = 0; k <= r.n_sdv; ++k)
+    crk_ucci_stress_points(&r.pt_list[k].x, &r.loc_triad[k], nd, L, &pts);
+  gsw_hilite_pts(static_cast<int>(pts.size()), &pts[0].x);
+  std::printf("Enter a file name for the point coordinates: ");
+  std::fflush(stdout);
+  const std::string name = crk_read_word(in);
+  if (name.empty()) return 0;
+  const std::string file = name + ".zam";
+  FILE* fp = std::fopen(file.c_str(), "w");
+  if (!fp) {
+    std::printf("Error opening file %s\n", file.c_str());
+    return 0;
+  }
+  int ok = crk_write_points_file(fp, "cd_dump_stress_at_points", pts,
+                                 " %20.8f %20.8f %20.8f\n", file, ".pt_stress");
+  ok = std::fclose(fp) == 0 && ok;
+  if (!ok) std::printf("Error writing file %s\n", file.c_str());
+  return ok ? 1 : 0;
+}
+
+ODC_METHOD(crk_m_getUCCIPts) { return crk_get_ucci_pts(self, OdcPtrResult<Edge>(a1), stdin); }
+
+// ---------------------------------------------------------------------------
+// The factors of every front point ("computeUCCI")
+
+int crk_compute_ucci(OdcObject crack, Edge* edge, FILE* in) {
+  int front = -1, nd = 0;
+  float L = 0.0f;
+  if (!crk_ucci_start(crack, edge, "Current number of subdivisions along the front is %d.\n", in,
+                      &front, &nd, &L))
+    return 0;
+  ThreeDCrkRec* c = crk_3d(crack);
+  SifResp& r = c->sif_resp[front];
+  const int n = r.n_sdv + 1;
+  std::printf("Enter the .zam.pt_stress point stress file name: ");
+  std::fflush(stdout);
+  const std::string name = crk_read_word(in);
+  if (name.empty()) return 0;
+  const std::string file = name + ".zam.pt_stress";
+  FILE* fp = std::fopen(file.c_str(), "r");
+  if (!fp) {
+    std::printf("Error opening file %s\n", file.c_str());
+    return 0;
+  }
+  std::vector<double> stresses;
+  std::vector<GeoPoint> stress_pts;
+  std::string err;
+  const int read = crk_read_point_stresses(fp, 2 * nd * n, &stresses, &stress_pts, &err);
+  std::fclose(fp);
+  if (!read) {
+    std::printf("%s: %s\n", file.c_str(), err.c_str());
+    return 0;
+  }
+  if (!crk_orient_front_bases(crack, front, c->tolerance, 1)) {
+    std::printf("ComputeUCCI: error getting crack surface vector\n");
+    return 0;
+  }
+  const size_t rows = static_cast<size_t>(nd) * 6;
+  std::vector<double> stab(rows * static_cast<size_t>(n), 0.0);
+  std::vector<double> dtab(rows * static_cast<size_t>(n), 0.0);
+  std::vector<GeoPoint> sampled;
+  float tol = 0.1f * c->tolerance;
+  const double dl = static_cast<double>(L) / nd;
+  const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int k = 0; k < n; ++k) {
+    const _locbasis& b = r.loc_triad[k];
+    double* dk = &dtab[rows * static_cast<size_t>(k)];
+    double* sk = &stab[rows * static_cast<size_t>(k)];
+    // Half the face-displacement difference behind the front, mirrored.
+    for (int j = 0; j < nd; ++j) {
+      const double g[2] = {0.2113248, 0.7886751};
+      for (int q = 0; q < 2; ++q) {
+        float p[3] = {static_cast<float>(r.pt_list[k].x + (j + g[q]) * dl * b.e1.x),
+                      static_cast<float>(r.pt_list[k].y + (j + g[q]) * dl * b.e1.y),
+                      static_cast<float>(r.pt_list[k].z + (j + g[q]) * dl * b.e1.z)};
+        sampled.push_back({p[0], p[1], p[2]});
+        float d1[3] = {0, 0, 0}, d2[3] = {0, 0, 0}, l1[3], l2[3];
+        GetDisplacements(&tol, p, d1, d2);
+        Crk_RotToLocBasis(&b, d1, l1);
+        Crk_RotToLocBasis(&b, d2, l2);
+        // Mode I along e2, II along e1, III along e3.
+        const double half[3] = {0.5 * std::fabs(l1[1] - l2[1]), 0.5 * std::fabs(l1[0] - l2[0]),
+                                0.5 * std::fabs(l1[2] - l2[2])};
+        double* row = dk + static_cast<size_t>(nd - 1 - j) * 6;
+        for (int m = 0; m < 3; ++m) row[2 * m + (q == 0 ? 1 : 0)] = half[m];
+      }
+    }
+    // Stresses ahead: rows of A are e1, e3, e2 against x, y, z.
+    double A[3][3];
+    const _locbasis* bp = &b;
+    const GeoPoint* rows_of[3] = {&bp->e1, &bp->e3, &bp->e2};
+    for (int a = 0; a < 3; ++a) {
+      const double v[3] = {rows_of[a]->x, rows_of[a]->y, rows_of[a]->z};
+      for (int x = 0; x < 3; ++x) direction_cosine(v, axes[x], &A[a][x]);
+    }
+    for (int j = 0; j < nd; ++j)
+      for (int q = 0; q < 2; ++q) {
+        const size_t line = static_cast<size_t>(k) * 2 * nd + static_cast<size_t>(2 * j + q);
+        sampled.push_back(stress_pts[line]);
+        double t[3];
+        stress_transform(A, &stresses[line * 6], t);
+        for (int m = 0; m < 3; ++m) sk[static_cast<size_t>(j) * 6 + 2 * m + q] = std::fabs(t[m]);
+      }
+  }
+  gsw_hilite_pts(static_cast<int>(sampled.size()), &sampled[0].x);
+  CrkUcciCache cache;
+  crk_ucci_cache(nd, L, &cache);
+  for (int k = 0; k < n; ++k) {
+    int mtype = 0;
+    float emod[3] = {}, nu[3] = {}, gmod[3] = {}, kic[3] = {}, angles[3] = {}, temp = 0.0f;
+    if (!Crk_MatProps(crack, r.edge_list[k], r.pt_list[k], &mtype, emod, nu, gmod, kic, angles,
+                      &temp)) {
+      std::printf("Crk_MatProps returned FALSE.\n");
+      return 0;
+    }
+    r.emod[k] = emod[0];
+    r.nu[k] = nu[0];
+    r.temp[k] = temp;
+    CrkUcciResult res;
+    crk_ucci_point(cache, nu[0], emod[0],
+                   reinterpret_cast<const double(*)[6]>(&stab[rows * static_cast<size_t>(k)]),
+                   reinterpret_cast<const double(*)[6]>(&dtab[rows * static_cast<size_t>(k)]),
+                   &res);
+    std::printf("Point on front: %14.8f, %14.8f, %14.8f\n", static_cast<double>(r.pt_list[k].x),
+                static_cast<double>(r.pt_list[k].y), static_cast<double>(r.pt_list[k].z));
+    if (res.found) {
+      std::printf("Mode I, II, and III SIFS: %14.8f, %14.8f, %14.8f\n", res.K[0], res.K[1],
+                  res.K[2]);
+    } else {
+      std::printf("No stress intensity factors found at this point.\n");
+    }
+  }
+  std::fflush(stdout);
+  return 1;
+}
+
+ODC_METHOD(crk_m_computeUCCI) { return crk_compute_ucci(self, OdcPtrResult<Edge>(a1), stdin); }
