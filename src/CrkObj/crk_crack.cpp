@@ -557,7 +557,7 @@ static const OdcSelEntry threed_selectors[] = {
     CRK_NA("computeFEMJIntegral"),
     CRK_NA("getJIntegralPts"),
     {"doJIntegralZAM", crk_m_doJIntegralZAM},
-    CRK_NA("computeJIntegral"),
+    {"computeJIntegral", crk_m_computeJIntegral},
     {"getUCCIPts", crk_m_getUCCIPts},
     {"computeUCCI", crk_m_computeUCCI},
     CRK_NA("getPtsAroundCrkFrt"),

@@ -219,3 +219,87 @@ void crk_ucci_stress_points(const float P[3], const _locbasis* b, int nd, float 
     out->push_back(along(p, -static_cast<float>((j + 0.7886751) * dl), b->e1));
   }
 }
+
+// ---------------------------------------------------------------------------
+// The factors of every front point from the solver's displacements
+// ("computeJIntegral")
+
+int crk_compute_jintegral(OdcObject crack, Edge* edge, FILE* in) {
+  ThreeDCrkRec* c = crk_3d(crack);
+  if (!c) return 0;
+  red_setmodel(GEO_MODEL);
+  int front = -1;
+  if (!OdcSendMsg(crack, "getFrontFromEdge", OdcPtrArg(edge), OdcPtrArg(&front)) || front < 0)
+    return 0;
+  const float r = c->tolerance;
+  std::printf("Enter the .zam.pt_disp point displacements file name: ");
+  std::fflush(stdout);
+  const std::string name = crk_read_word(in);
+  if (name.empty()) return 0;
+  const std::string file = name + ".zam.pt_disp";
+  FILE* fp = std::fopen(file.c_str(), "r");
+  if (!fp) {
+    std::printf("Error opening file %s\n", file.c_str());
+    return 0;
+  }
+  std::vector<GeoPoint> disp;
+  std::string err;
+  const int read = crk_read_point_disps(fp, &disp, &err);
+  std::fclose(fp);
+  if (!read) {
+    std::printf("%s: %s\n", file.c_str(), err.c_str());
+    return 0;
+  }
+  const int count = static_cast<int>(disp.size()) / 15;
+  SifResp* s = &c->sif_resp[front];
+  if (count != s->n_sdv + 1 || !s->sif_avail) {
+    c->crk_options->n_sdv = count - 1;
+    int got = 0;
+    if (!OdcSendMsg(crack, "fillCrackFrontPoints", front, OdcPtrArg(&got), 0, 1)) return 0;
+    std::printf("n_sdv=%d\n", c->crk_options->n_sdv);
+    s = &c->sif_resp[front];
+    if (s->n_sdv + 1 != count) return 0;
+  }
+  if (!crk_orient_front_bases(crack, front, r, 1)) {
+    std::printf("ComputeJIntegral: error getting crack surface vector\n");
+    return 0;
+  }
+  float tol = 0.1f * r;
+  struct Ctx {
+    float* tol;
+  } ctx{&tol};
+  const CrkFaceLookup faces{[](void* x, const float p[3], float f1[3], float f2[3]) {
+                              float pt[3] = {p[0], p[1], p[2]};
+                              return GetDisplacements(static_cast<Ctx*>(x)->tol, pt, f1, f2);
+                            },
+                            &ctx};
+  int all = 1;
+  for (int k = 0; k < count; ++k) {
+    const GeoPoint* d = &disp[static_cast<size_t>(15 * k)];
+    for (int i = 0; i < 15; ++i)
+      std::printf("%g %g %g\n", static_cast<double>(d[i].x), static_cast<double>(d[i].y),
+                  static_cast<double>(d[i].z));
+    int mtype = 0;
+    float emod[3] = {}, nu[3] = {}, gmod[3] = {}, kic[3] = {}, angles[3] = {}, temp = 0.0f;
+    if (!Crk_MatProps(crack, s->edge_list[k], s->pt_list[k], &mtype, emod, nu, gmod, kic, angles,
+                      &temp))
+      return 0;
+    s->emod[k] = emod[0];
+    s->nu[k] = nu[0];
+    s->temp[k] = temp;
+    std::printf("emod=%g nu=%g\n", static_cast<double>(emod[0]), static_cast<double>(nu[0]));
+    double K[3] = {0, 0, 0};
+    if (!crk_jint_point(&s->pt_list[k].x, &s->loc_triad[k], r, d, faces, emod[0], nu[0], K)) {
+      std::printf("Front point %d failed: crack-face displacements not found.\n", k);
+      all = 0;
+      continue;
+    }
+    std::printf("K1=%lf, K2=%lf, K3=%lf\n", K[0], K[1], K[2]);
+  }
+  std::fflush(stdout);
+  return all;
+}
+
+ODC_METHOD(crk_m_computeJIntegral) {
+  return crk_compute_jintegral(self, OdcPtrResult<Edge>(a1), stdin);
+}

@@ -133,6 +133,15 @@ int crk_read_point_disps(FILE* fp, std::vector<GeoPoint>* disp, std::string* err
 int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint eval[15],
                    const CrkFaceLookup& faces, double E, double nu, double K[3]);
 
+// "computeJIntegral"(Edge*): reads "<name>.zam.pt_disp" (name read from in)
+// and prints the factors of every front point. A file for another number of
+// front points sets n_sdv to its count / 15 - 1 and fills the front points
+// again; a count of 0 or not a multiple of 15 is refused with a message and
+// changes nothing. A front point whose crack-face displacements are not
+// found is reported as failed (result 0, the others still computed).
+int crk_compute_jintegral(OdcObject crack, Edge* edge, FILE* in);
+ODC_METHOD(crk_m_computeJIntegral);
+
 // ---------------------------------------------------------------------------
 // Crack closure of point stresses (UCCI)
 //

@@ -198,4 +198,37 @@ TEST_F(FrontPoints, UcciResultsFileMustMatchTheLine) {
       << out;
 }
 
+TEST_F(FrontPoints, JIntegralResultsWithBadCountsChangeNothing) {
+  const OdcObject crk = through();
+  ThreeDCrkRec* c = crk_3d(crk);
+  Edge* edge = c->end_bdry_edge[0];
+  kt::TempDir dir;
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"POINT COUNT 0 END\n", "holds 0 points"},
+      {"POINT COUNT 20 END\n", "holds 20 points"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    dir.write("j.zam.pt_disp", k.text);
+    std::FILE* in = answers(dir.file("j") + "\n");
+    int r = -1;
+    const std::string out = printed([&] { r = crk_compute_jintegral(crk, edge, in); });
+    std::fclose(in);
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(out.find(k.message), std::string::npos) << out;
+    EXPECT_EQ(c->crk_options->n_sdv, 4);
+    EXPECT_EQ(c->sif_resp[0].n_sdv, 4);
+  }
+  std::FILE* in = answers(dir.file("missing") + "\n");
+  int r = -1;
+  const std::string out = printed([&] { r = crk_compute_jintegral(crk, edge, in); });
+  std::fclose(in);
+  EXPECT_EQ(r, 0);
+  EXPECT_NE(out.find("Error opening file " + dir.file("missing") + ".zam.pt_disp"),
+            std::string::npos);
+}
+
 }  // namespace
