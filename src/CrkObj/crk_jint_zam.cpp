@@ -42,6 +42,22 @@ std::string crk_read_word(std::FILE* in) {
   return line.substr(b, e - b);
 }
 
+std::string crk_ask_word(const char* prompt, std::FILE* in) {
+  std::printf("%s", prompt);
+  std::fflush(stdout);
+  return crk_read_word(in);
+}
+
+std::FILE* crk_ask_open(const char* prompt, const char* ext, const char* mode, std::FILE* in,
+                        std::string* file) {
+  const std::string name = crk_ask_word(prompt, in);
+  if (name.empty()) return nullptr;
+  *file = name + ext;
+  std::FILE* fp = std::fopen(file->c_str(), mode);
+  if (!fp) std::printf("Error opening file %s\n", file->c_str());
+  return fp;
+}
+
 std::vector<std::string> crk_jint_zam_argv(const std::string& points, const std::string& result) {
   // A bare result name could be taken for one of the solver's flags.
   std::string res;
@@ -65,12 +81,8 @@ int crk_run_jint_zam(const std::string& points, const std::string& result) {
 }
 
 ODC_METHOD(crk_m_doJIntegralZAM) {
-  std::printf("Enter the .l.zamout file name: ");
-  std::fflush(stdout);
-  const std::string result = crk_read_word(stdin);
-  std::printf("Enter the .zam points file name: ");
-  std::fflush(stdout);
-  const std::string points = crk_read_word(stdin);
+  const std::string result = crk_ask_word("Enter the .l.zamout file name: ", stdin);
+  const std::string points = crk_ask_word("Enter the .zam points file name: ", stdin);
   if (result.empty() || points.empty()) return 0;
   return crk_run_jint_zam(points + ".zam", result);
 }
@@ -232,16 +244,10 @@ int crk_compute_jintegral(OdcObject crack, Edge* edge, FILE* in) {
   if (!OdcSendMsg(crack, "getFrontFromEdge", OdcPtrArg(edge), OdcPtrArg(&front)) || front < 0)
     return 0;
   const float r = c->tolerance;
-  std::printf("Enter the .zam.pt_disp point displacements file name: ");
-  std::fflush(stdout);
-  const std::string name = crk_read_word(in);
-  if (name.empty()) return 0;
-  const std::string file = name + ".zam.pt_disp";
-  FILE* fp = std::fopen(file.c_str(), "r");
-  if (!fp) {
-    std::printf("Error opening file %s\n", file.c_str());
-    return 0;
-  }
+  std::string file;
+  FILE* fp = crk_ask_open("Enter the .zam.pt_disp point displacements file name: ",
+                          ".zam.pt_disp", "r", in, &file);
+  if (!fp) return 0;
   std::vector<GeoPoint> disp;
   std::string err;
   const int read = crk_read_point_disps(fp, &disp, &err);

@@ -72,6 +72,13 @@ ODC_METHOD(crk_m_doJIntegralZAM);
 // Reads one line of any length from standard input and returns its first
 // word ("" at end of input or for a blank line).
 std::string crk_read_word(std::FILE* in);
+// Prints the prompt on standard output and reads the answer's first word.
+std::string crk_ask_word(const char* prompt, std::FILE* in);
+// Asks for a name and opens the name followed by ext in mode: the file, or
+// null (with "Error opening file <file>" when the open failed; *file holds
+// the full name).
+std::FILE* crk_ask_open(const char* prompt, const char* ext, const char* mode, std::FILE* in,
+                        std::string* file);
 
 // The orientation step of the point sets about a front: from front point 2
 // on (up to the last point when test_last is set, else the one before it),

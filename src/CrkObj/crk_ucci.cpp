@@ -232,9 +232,7 @@ namespace {
 
 // A whole-line integer answer in [1, CRK_MAX_POINT_COUNT]; 0 for none.
 int ask_count(const char* prompt, FILE* in) {
-  std::printf("%s", prompt);
-  std::fflush(stdout);
-  const std::string w = crk_read_word(in);
+  const std::string w = crk_ask_word(prompt, in);
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(w.c_str(), &end, 10);
@@ -247,9 +245,7 @@ int ask_count(const char* prompt, FILE* in) {
 }
 
 float ask_length(const char* prompt, FILE* in) {
-  std::printf("%s", prompt);
-  std::fflush(stdout);
-  const std::string w = crk_read_word(in);
+  const std::string w = crk_ask_word(prompt, in);
   char* end = nullptr;
   const float v = std::strtof(w.c_str(), &end);
   if (w.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0.0f)) return 0.0f;
@@ -296,16 +292,9 @@ int crk_get_ucci_pts(OdcObject crack, Edge* edge, FILE* in) {
   for (int k = 0; k <= r.n_sdv; ++k)
     crk_ucci_stress_points(&r.pt_list[k].x, &r.loc_triad[k], nd, L, &pts);
   gsw_hilite_pts(static_cast<int>(pts.size()), &pts[0].x);
-  std::printf("Enter a file name for the point coordinates: ");
-  std::fflush(stdout);
-  const std::string name = crk_read_word(in);
-  if (name.empty()) return 0;
-  const std::string file = name + ".zam";
-  FILE* fp = std::fopen(file.c_str(), "w");
-  if (!fp) {
-    std::printf("Error opening file %s\n", file.c_str());
-    return 0;
-  }
+  std::string file;
+  FILE* fp = crk_ask_open("Enter a file name for the point coordinates: ", ".zam", "w", in, &file);
+  if (!fp) return 0;
   int ok = crk_write_points_file(fp, "cd_dump_stress_at_points", pts,
                                  " %20.8f %20.8f %20.8f\n", file, ".pt_stress");
   ok = std::fclose(fp) == 0 && ok;
@@ -327,16 +316,10 @@ int crk_compute_ucci(OdcObject crack, Edge* edge, FILE* in) {
   ThreeDCrkRec* c = crk_3d(crack);
   SifResp& r = c->sif_resp[front];
   const int n = r.n_sdv + 1;
-  std::printf("Enter the .zam.pt_stress point stress file name: ");
-  std::fflush(stdout);
-  const std::string name = crk_read_word(in);
-  if (name.empty()) return 0;
-  const std::string file = name + ".zam.pt_stress";
-  FILE* fp = std::fopen(file.c_str(), "r");
-  if (!fp) {
-    std::printf("Error opening file %s\n", file.c_str());
-    return 0;
-  }
+  std::string file;
+  FILE* fp = crk_ask_open("Enter the .zam.pt_stress point stress file name: ", ".zam.pt_stress",
+                          "r", in, &file);
+  if (!fp) return 0;
   std::vector<double> stresses;
   std::vector<GeoPoint> stress_pts;
   std::string err;
