@@ -557,10 +557,10 @@ static const OdcSelEntry threed_selectors[] = {
     CRK_NA("getFEMJIntegralPts"),
     CRK_NA("computeFEMJIntegral"),
     CRK_NA("getJIntegralPts"),
-    CRK_NA("doJIntegralZAM"),
-    CRK_NA("computeJIntegral"),
-    CRK_NA("getUCCIPts"),
-    CRK_NA("computeUCCI"),
+    {"doJIntegralZAM", crk_m_doJIntegralZAM},
+    {"computeJIntegral", crk_m_computeJIntegral},
+    {"getUCCIPts", crk_m_getUCCIPts},
+    {"computeUCCI", crk_m_computeUCCI},
     CRK_NA("getPtsAroundCrkFrt"),
     {"setMeshCdPoints", crk_m_setMeshCdPoints},
     {"fillCrackFrontPoints", crk_m_fillCrackFrontPoints},
@@ -651,10 +651,6 @@ static const OdcSelEntry intern_selectors[] = {{"initiatePennyIntern", crk_m_ini
 static const OdcSelEntry surf_selectors[] = {{"initiatePartThru", crk_m_initiatePartThru},
                                              {"initiatePennySurf", crk_m_initiatePennySurf},
                                              {"initiateSurfLoop", crk_m_initiateSurfLoop}};
-static const OdcSelEntry sym_selectors[] = {
-    CRK_NA("initiate"),    CRK_NA("deleteCrack"),   CRK_NA("propagateFront"),
-    CRK_NA("showNewFront"), CRK_NA("growCrack"),     CRK_NA("tearMoreFaces"),
-    CRK_NA("merge"),       CRK_NA("getFEMJIntegralPts"), CRK_NA("computeFEMJIntegral")};
 static const OdcSelEntry intern_factory_selectors[] = {{"new", intern_factory_new}};
 static const OdcSelEntry surf_factory_selectors[] = {{"new", surf_factory_new}};
 static const OdcSelEntry sym_factory_selectors[] = {{"new", sym_factory_new}};
@@ -675,8 +671,8 @@ OdcClassRec _SymCrkClassRec = {&_OdcObjectClassRec, &_ThreeDCrkClassRec, "SymCrk
                                sizeof(OdcObjectRec), sym_factory_selectors,
                                unsigned(std::size(sym_factory_selectors)), 0, 0, nullptr};
 OdcClassRec SymCrkClassRec = {&_SymCrkClassRec, &ThreeDCrkClassRec, "SymCrk",
-                              sizeof(ThreeDCrkSubRec), sym_selectors,
-                              unsigned(std::size(sym_selectors)), 0, 0, nullptr};
+                              sizeof(ThreeDCrkSubRec), crk_sym_selectors,
+                              CRK_SYM_NUM_SELECTORS, 0, 0, nullptr};
 
 void crk_RegisterClasses() {
   gas_RegisterCrkClass("ThreeDCrk", &ThreeDCrkClassRec);

@@ -351,3 +351,6 @@ int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edg
 
 // Growth directions and extensions, new-front fits and front result files.
 #include "CrkObj/crk_grow.h"
+
+// The symmetry-plane crack and stress intensity factors from point results.
+#include "CrkObj/crk_ptsif.h"

@@ -9,6 +9,7 @@
 #include "Ait/ait_query.h"
 #include "Att/mrp_query.h"
 #include "CrkObj/crk_geom.h"
+#include "CrkObj/crk_ptsif.h"
 #include "Utl/lst.h"
 #include "CrkObj/crk_utl.h"
 #include "Elc/elc.h"
@@ -115,6 +116,27 @@ int Crk_GetPointCds_Ait(Face* f, float* point, _locbasis* basis, _locpoint* cd) 
   if (mate.elem_num == 0) return 0;
   if (!element_disp(aitElc, &mate, mate_idx, point, other)) return 0;
   Crk_OpeningFromDisp(main, other, 0, basis, cd);
+  return 1;
+}
+
+int GetDisplacements(float* tol, float* pt, float* disp1, float* disp2) {
+  if (!aitElc) return 0;
+  GeoPoint q = {pt[0], pt[1], pt[2]}, clst;
+  NatCoord nat{};
+  elcElemInfo elem{}, mate{};
+  int idx = -1, mate_idx = -1;
+  if (!elc_find_element(q, aitElc, &elem, &idx, &clst, &nat, tol, 1, 1)) {
+    std::printf("ThreeDCrk - GetDisplacements: elc_find_element cannot find element.\n");
+    return 0;
+  }
+  if (!AitGetCrkMateElements(&elem, &idx, &mate, &mate_idx)) return 0;
+  double d[3] = {0, 0, 0};
+  if (!element_disp(aitElc, &elem, idx, pt, d)) return 0;
+  for (int k = 0; k < 3; ++k) disp1[k] = static_cast<float>(d[k]);
+  // No second element: the element found is no crack element.
+  if (mate.elem_num == 0) return 0;
+  if (!element_disp(aitElc, &mate, mate_idx, pt, d)) return 0;
+  for (int k = 0; k < 3; ++k) disp2[k] = static_cast<float>(d[k]);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "Ait/Ait.h"
 #include "Ait/ait_cond.h"
@@ -54,6 +55,42 @@ TEST_F(PennyModel, CrackNodesMoveApartByTheClosedFormOpening) {
   EXPECT_LT(sign_product, 0.0f);
   EXPECT_NEAR(kt::crk_penny_half_opening(load, 0.2, 0.2), 0.0, 1e-12);
   EXPECT_NEAR(kt::crk_penny_half_opening(load, 0.2, 0.0), 4 * 0.91 / (3.14159265358979 * 1000) * 0.2, 1e-9);
+}
+
+// The displacements of the two crack faces at a point.
+TEST_F(PennyModel, BothFacesOfThePennyMoveApart) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(8);
+  ASSERT_TRUE(c.ok);
+  float tol = 1e-3f;
+  float pt[3] = {0.25f, 0.55f, 0.5f};
+  float d1[3] = {9, 9, 9}, d2[3] = {9, 9, 9};
+  // No analysis model yet.
+  EXPECT_EQ(GetDisplacements(&tol, pt, d1, d2), 0);
+  const kt::CrkPennyLoad load;
+  ASSERT_GT(kt::crk_penny_responses(c, load), 0);
+  ASSERT_EQ(GetDisplacements(&tol, pt, d1, d2), 1);
+  // Normal to the crack plane, equal and opposite, between the centre's
+  // half opening and nothing (linear elements from the centre to the rim).
+  const double w0 = kt::crk_penny_half_opening(load, 0.2, 0.0);
+  EXPECT_NEAR(d1[0], -d2[0], 1e-3 * std::fabs(d1[0]));
+  EXPECT_GT(std::fabs(d1[0]), 0.5 * w0);
+  EXPECT_LT(std::fabs(d1[0]), w0);
+  EXPECT_NEAR(d1[1], 0.0f, 1e-7);
+  EXPECT_NEAR(d2[2], 0.0f, 1e-7);
+}
+
+TEST_F(PennyModel, PointOffTheMeshIsReported) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(8);
+  ASSERT_TRUE(c.ok);
+  ASSERT_GT(kt::crk_penny_responses(c, kt::CrkPennyLoad{}), 0);
+  float tol = 1e-3f;
+  float pt[3] = {5.0f, 5.0f, 5.0f};
+  float d1[3], d2[3];
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(GetDisplacements(&tol, pt, d1, d2), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "ThreeDCrk - GetDisplacements: elc_find_element cannot find element."),
+            std::string::npos);
 }
 
 }  // namespace
