@@ -187,10 +187,17 @@ static GeoPoint along(const GeoPoint& p, float s, const GeoPoint& v) {
 
 int crk_orient_front_bases(OdcObject crack, int front, float d, int test_last) {
   ThreeDCrkRec* c = crk_3d(crack);
+  if (!c) return 0;
+  return crk_orient_front_bases_tol(crack, front, d, 0.1f * c->tolerance, test_last);
+}
+
+int crk_orient_front_bases_tol(OdcObject crack, int front, float d, float search_tol,
+                               int test_last) {
+  ThreeDCrkRec* c = crk_3d(crack);
   if (!c || front < 0 || front >= c->num_fronts) return 0;
   SifResp& r = c->sif_resp[front];
   if (r.n_sdv <= 0 || !r.pt_list || !r.loc_triad) return 0;
-  float tol = 0.1f * c->tolerance;
+  float tol = search_tol;
   const int last = test_last ? r.n_sdv : r.n_sdv - 1;
   for (int i = 2; i <= last; ++i) {
     GeoPoint P = r.pt_list[i];

@@ -88,6 +88,9 @@ std::FILE* crk_ask_open(const char* prompt, const char* ext, const char* mode, s
 // e1 x e2), so that e1 points onto the crack behind the front. 1 when a
 // point decided, 0 when none did (bases unchanged).
 int crk_orient_front_bases(OdcObject crack, int front, float d, int test_last);
+// The same step with the crack-face search tolerance given.
+int crk_orient_front_bases_tol(OdcObject crack, int front, float d, float search_tol,
+                               int test_last);
 // The ring of crk_ring_count(dtheta) points at theta = dtheta, 2 dtheta, ...
 // and distance rho about P (basis with e1 behind the front), appended.
 void crk_ring_points(const float P[3], const _locbasis* b, float dtheta, float rho,

@@ -63,6 +63,40 @@ TEST_F(FrontPoints, NoDecisionLeavesTheBases) {
   EXPECT_EQ(crk_orient_front_bases(crk, 3, c->tolerance, 1), 0);
 }
 
+// The selector over the front of an edge: bases turned onto the crack
+// surface (a tenth of the length to find a face, half of it to step) and
+// the front's points and bases handed out; a length reaching past the
+// crack fails with its text.
+TEST_F(FrontPoints, SubVolumePointsTurnTheBasesOntoTheCrack) {
+  const OdcObject crk = through();
+  ThreeDCrkRec* c = crk_3d(crk);
+  SifResp& r = c->sif_resp[0];
+  for (int i = 0; i <= r.n_sdv; ++i)
+    if (r.loc_triad[i].e1.y < 0.0f) crk_reverse_basis(&r.loc_triad[i]);
+  Edge* edge = r.edge_list[2];
+  ASSERT_NE(edge, nullptr);
+  float length = 0.2f;
+  GeoPoint* pts = nullptr;
+  LocBasis* bases = nullptr;
+  ASSERT_EQ(OdcSendMsg(crk, "getSubVolumePts", OdcPtrArg(edge), OdcPtrArg(&length),
+                       OdcPtrArg(&pts), OdcPtrArg(&bases)),
+            1);
+  EXPECT_EQ(pts, r.pt_list);
+  EXPECT_EQ(bases, r.loc_triad);
+  for (int i = 0; i <= r.n_sdv; ++i) {
+    EXPECT_NEAR(r.loc_triad[i].e1.y, -1.0f, 1e-5f) << i;
+    EXPECT_NEAR(r.loc_triad[i].e3.x,
+                r.loc_triad[i].e1.y * r.loc_triad[i].e2.z - r.loc_triad[i].e1.z * r.loc_triad[i].e2.y,
+                1e-5f);
+  }
+  float too_long = 10.0f;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OdcSendMsg(crk, "getSubVolumePts", OdcPtrArg(edge), OdcPtrArg(&too_long),
+                       OdcPtrArg(&pts), OdcPtrArg(&bases)),
+            0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error getting crack surface vector");
+}
+
 TEST_F(FrontPoints, RingAndStressPointsAboutAFrontPoint) {
   const float P[3] = {0.5f, 0.5f, 0.5f};
   // e1 behind the front (-y), e2 the face normal (x), e3 = e1 x e2 (+z).
