@@ -8,6 +8,7 @@
 // factor of 2 across the sizes.
 #include <benchmark/benchmark.h>
 
+#include "bench_program.h"
 #include "Ait/Ait.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
@@ -19,20 +20,10 @@
 
 namespace {
 
-void program_once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  batch_run = 1;
-  print_echo = 0;
-  gbl_kalvinit();
-  err_report_control(0, 0, 0x32);
-}
-
 void bm_initialize(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool layered = state.range(1) != 0;
-  program_once();
+  bench_program_once();
   kt::MshFace m = kt::ait_plate(n, n);
   if (!m.ok) {
     state.SkipWithError("the plate was not meshed");

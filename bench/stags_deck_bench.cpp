@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "bench_program.h"
 #include "Ait/Ait.h"
 #include "Ait/ait_cplr.h"
 #include "Err/err.h"
@@ -21,20 +22,10 @@
 
 namespace {
 
-void program_once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  batch_run = 1;
-  print_echo = 0;
-  gbl_kalvinit();
-  err_report_control(0, 0, 0x32);
-}
-
 void bm_model_deck(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool pattern = state.range(1) != 0;
-  program_once();
+  bench_program_once();
   kt::MshFace m = kt::stags_riveted_grid(n, n);
   if (!m.ok) {
     state.SkipWithError("the plate was not meshed");

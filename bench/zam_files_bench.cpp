@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_program.h"
 #include "Ait/Ait.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
@@ -29,16 +30,6 @@
 #include "support/tmpdir.h"
 
 namespace {
-
-void program_once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  batch_run = 1;
-  print_echo = 0;
-  gbl_kalvinit();
-  err_report_control(0, 0, 0x32);
-}
 
 // The meshed box with a material; false when meshing failed.
 bool box_model(int n) {
@@ -117,7 +108,7 @@ void fake_results(const std::string& zamout, const std::string& con) {
 }
 
 void bm_write(benchmark::State& state) {
-  program_once();
+  bench_program_once();
   if (!box_model(static_cast<int>(state.range(0)))) {
     state.SkipWithError("the box was not meshed");
     return;
@@ -138,7 +129,7 @@ void bm_write(benchmark::State& state) {
 }
 
 void bm_read(benchmark::State& state) {
-  program_once();
+  bench_program_once();
   if (!box_model(static_cast<int>(state.range(0)))) {
     state.SkipWithError("the box was not meshed");
     return;
@@ -168,7 +159,7 @@ void bm_read(benchmark::State& state) {
 }
 
 void bm_cge_solve(benchmark::State& state) {
-  program_once();
+  bench_program_once();
   if (!box_model(20)) {
     state.SkipWithError("the box was not meshed");
     return;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -637,8 +638,15 @@ TEST_F(GblModelTest, ATitleThatBeginsWithAnIntegerTagsTheAnalysisObject) {
   }
 }
 
-TEST(GblModelName, CurrentFileNameStartsAsKalvAndTakesAnyLength) {
-  EXPECT_STREQ(gbl_get_cur_file_name(), "kalv");
+// The program starts with "kalv" as its file name; the check runs in a fresh
+// process of its own, since other tests in this binary set names.
+TEST(GblModelNameDeathTest, CurrentFileNameStartsAsKalv) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(std::strcmp(gbl_get_cur_file_name(), "kalv") == 0 ? 0 : 1),
+              testing::ExitedWithCode(0), "");
+}
+
+TEST(GblModelName, CurrentFileNameTakesAnyLength) {
   std::string long_name(300, 'p');
   gbl_set_cur_file_name(long_name.c_str());
   EXPECT_EQ(std::string(gbl_get_cur_file_name()), long_name);
