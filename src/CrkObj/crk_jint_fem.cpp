@@ -13,6 +13,7 @@
 #include "CrkObj/crk_ptsif.h"
 #include "CrkObj/crk_sif.h"
 #include "CrkObj/jint.h"
+#include "Dgb/dgb.h"
 #include "Gbl/gbl_femio.h"
 #include "Gsw/gsw_hilite.h"
 #include "Utl/utl_echo.h"
@@ -21,10 +22,18 @@
 // ---------------------------------------------------------------------------
 // Dialogs
 
-CrkJIntDialogs crk_jint_dialogs = {nullptr, nullptr};
+CrkJIntDialogs crk_jint_dialogs = {nullptr, nullptr, nullptr};
 
 int crk_ask_int_value(const char* label, int* value) {
   return crk_jint_dialogs.int_value ? crk_jint_dialogs.int_value(label, value) : 1;
+}
+
+int crk_ask_float_value(const char* label, float* value) {
+  if (crk_jint_dialogs.float_value) return crk_jint_dialogs.float_value(label, value);
+  DgbFloatValue v{*value, label};
+  if (!DgbBlockingFloatValue(&v)) return 0;
+  *value = v.value;
+  return 1;
 }
 
 int crk_ask_jint_opt(DgbCrkJIntOpt* opt) {

@@ -9,7 +9,6 @@
 
 #include "CrkObj/crk_local.h"
 #include "CrkObj/crk_ptsif.h"
-#include "Dgb/dgb.h"
 #include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_pages.h"
 #include "Gsw/gsw_hilite.h"
@@ -97,9 +96,9 @@ int start_points(OdcObject crack, Edge* edge) {
 // A positive float from its dialog, or 0.
 float ask_positive(const char* prompt, const char* label, float preset) {
   message(prompt);
-  DgbFloatValue v{preset, label};
-  if (!DgbBlockingFloatValue(&v) || !(v.value > 0.0f) || !std::isfinite(v.value)) return 0.0f;
-  return v.value;
+  float v = preset;
+  if (!crk_ask_float_value(label, &v) || !(v > 0.0f) || !std::isfinite(v)) return 0.0f;
+  return v;
 }
 
 // The output file box, then the file written by write and closed: 1 when

@@ -227,10 +227,11 @@ int crk_read_point_stresses(FILE* fp, int count, std::vector<double>* stress,
 // ---------------------------------------------------------------------------
 // Dialogs of the J-integral selectors
 //
-// The integer and the "J-Integral/QP-COD" option dialogs are reached through
-// this record so that the program can bind its dialog boxes and a test its
-// scripted answers. Each answers 1 when accepted (the value edited in
-// place), 0 when cancelled. Unbound entries accept the preset as it is.
+// The integer, float and "J-Integral/QP-COD" option dialogs are reached
+// through this record so that the program can bind its dialog boxes and a
+// test its scripted answers. Each answers 1 when accepted (the value edited
+// in place), 0 when cancelled. Unbound entries accept the preset as it is,
+// except the float one, which shows the float value dialog.
 
 // The options of the finite-element J-integral.
 typedef struct _DgbCrkJIntOpt {
@@ -245,11 +246,13 @@ enum { CRK_JINT_AT_MID_ELEM = 0, CRK_JINT_AT_GEOM_PTS = 1, CRK_JINT_AT_MESH_NODE
 
 struct CrkJIntDialogs {
   int (*int_value)(const char* label, int* value);
+  int (*float_value)(const char* label, float* value);
   int (*jint_opt)(DgbCrkJIntOpt* opt);
 };
 extern CrkJIntDialogs crk_jint_dialogs;
 // The bound dialogs, or the accepting defaults.
 int crk_ask_int_value(const char* label, int* value);
+int crk_ask_float_value(const char* label, float* value);
 int crk_ask_jint_opt(DgbCrkJIntOpt* opt);
 
 // ---------------------------------------------------------------------------
