@@ -266,6 +266,7 @@ ODC_METHOD(crk_m_getFEMJIntegralPts) {
   jint_SetPlnMode(opt.pln_mode);
   c->crk_options->n_sdv = opt.n_sdv;
   c->crk_options->plt = opt.plt;
+  if (!(opt.radius > 0.0f)) return 1;
   if (opt.loc_opt == CRK_JINT_AT_GEOM_PTS) {
     int count = 0;
     if (opt.n_sdv < 1 || opt.n_sdv > CRK_MAX_POINT_COUNT) return 1;
@@ -296,7 +297,7 @@ ODC_METHOD(crk_m_sym_getFEMJIntegralPts) {
   jint_SetPlnMode(opt.pln_mode);
   c->crk_options->n_sdv = opt.n_sdv;
   c->crk_options->plt = opt.plt;
-  if (opt.n_sdv < 1 || opt.n_sdv > CRK_MAX_POINT_COUNT) return 0;
+  if (opt.n_sdv < 1 || opt.n_sdv > CRK_MAX_POINT_COUNT || !(opt.radius > 0.0f)) return 0;
   int count = 0;
   if (!OdcSendMsg(self, "fillCrackFrontPoints", front, OdcPtrArg(&count), 0, 1)) return 0;
   if (!crk_orient_front_bases(self, front, opt.radius, 1)) return 0;

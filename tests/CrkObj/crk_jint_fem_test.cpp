@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
@@ -16,6 +17,7 @@
 #include "Utl/utl_mem.h"
 #include "support/fem_front.h"
 #include "support/tmpdir.h"
+#include "support/williams_field.h"
 
 namespace {
 
@@ -160,6 +162,30 @@ TEST(CrkJintFem, RingReportLayout) {
   }
 }
 
+// The rosette's own error: the exact field at its points.
+TEST(CrkJintFem, RosetteOnTheExactField) {
+  const double K[3] = {100, 50, 0};
+  const float r = 0.02f;
+  const _locbasis behind = behind_basis();
+  const float P[3] = {0, 0, 0};
+  GeoPoint pts[27], disp[27];
+  crk_fem_rosette(P, &behind, r, pts);
+  for (int i = 0; i < 27; ++i) {
+    double rr = std::hypot(pts[i].x, pts[i].y), th = std::atan2(pts[i].y, pts[i].x);
+    if (i == 1 || i == 10) th = -M_PI;
+    if (i == 9 || i == 18) th = M_PI;
+    double u[3] = {0, 0, 0};
+    if (rr > 0) kt::williams_displacement(kE, kNu, K, rr, th, u);
+    disp[i] = {float(u[0]), float(u[1]), float(u[2])};
+  }
+  double G[2], Kj[3], DC[3];
+  jint_SetPlnMode(0);
+  T6Jintegral(pts, disp, kE, kNu, r, G, Kj, DC);
+  EXPECT_NEAR(Kj[0], K[0], 0.01 * K[0]);
+  EXPECT_NEAR(Kj[1], K[1], 0.01 * K[0]);
+  EXPECT_NEAR(DC[0], K[0], 0.001 * K[0]);
+}
+
 // ---------------------------------------------------------------------------
 // One rosette on the Williams field of a straight front along z
 
@@ -182,7 +208,18 @@ class FemRosette : public testing::Test {
     if (!made) return nullptr;
     elcHandle* mrp = nullptr;
     if (!gbl_fem_get_mrp(&mrp) || !mrp) return nullptr;
+    // The generated elements are numbered left-handed; the point queries
+    // invert right-handed mappings only. Mirror each element through its
+    // natural coordinates: the two triangle layers of a wedge, the two
+    // end faces of a brick.
+    for (int e = 0; e < mrp->num_elems; ++e) {
+      elcElemInfo& info = mrp->elem_info[e];
+      const int layer = info.num_nodes == 15 ? 6 : 8, far = info.num_nodes == 15 ? 9 : 12;
+      for (int k = 0; k < layer; ++k) std::swap(info.connectivity[k], info.connectivity[far + k]);
+    }
     const int n = 2 * fm.n;
+    if (mrp->crk_elems) utl_free(mrp->crk_elems);
+    if (mrp->crk_elem_flags) utl_free(mrp->crk_elem_flags);
     mrp->num_crk_elems = n;
     mrp->crk_elems = static_cast<int*>(utl_calloc(unsigned(n), sizeof(int)));
     mrp->crk_elem_flags = static_cast<int*>(utl_calloc(unsigned(n), sizeof(int)));

@@ -172,7 +172,9 @@ TEST_F(JintSelectors, JIntegralPointsInsideTheModel) {
     EXPECT_EQ(gbl_chk_region(GEO_MODEL, &p, &reg), 1) << i;
     // Inner points keep their distance; an end point may have moved.
     const int k = i / 15;
-    if (k > 0 && k < 3) EXPECT_NEAR(dist(p, r.pt_list[k]), t, 1e-4 * (1 + t)) << i;
+    if (k > 0 && k < 3) {
+      EXPECT_NEAR(dist(p, r.pt_list[k]), t, 1e-4 * (1 + t)) << i;
+    }
   }
 }
 
