@@ -15,6 +15,7 @@
 #include "CrkObj/jint.h"
 #include "Dgb/dgb.h"
 #include "Gbl/gbl_femio.h"
+#include "Gbl/gbl_modchk.h"
 #include "Gsw/gsw_hilite.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -248,6 +249,32 @@ JPts* make_rosettes(const SifResp& r, float radius, bool half) {
   return jp;
 }
 
+bool in_model(GeoPoint p) {
+  Region* reg = nullptr;
+  return gbl_chk_region(GEO, &p, &reg) && reg;
+}
+
+// A half rosette lies on the -e2 side of the crack plane. The first front
+// point at which one side is in the model and the other is not decides:
+// when the model lies on the +e2 side, every e2 (and with it e3 = e1 x e2)
+// is turned over so that the rosettes sample the modelled side.
+void modelled_side(const SifResp& r, float d) {
+  for (int k = 0; k <= r.n_sdv; ++k) {
+    const GeoPoint& P = r.pt_list[k];
+    const GeoPoint& n = r.loc_triad[k].e2;
+    const bool below = in_model({P.x - d * n.x, P.y - d * n.y, P.z - d * n.z});
+    const bool above = in_model({P.x + d * n.x, P.y + d * n.y, P.z + d * n.z});
+    if (below == above) continue;
+    if (above)
+      for (int i = 0; i <= r.n_sdv; ++i) {
+        _locbasis& b = r.loc_triad[i];
+        b.e2 = {-b.e2.x, -b.e2.y, -b.e2.z};
+        b.e3 = {-b.e3.x, -b.e3.y, -b.e3.z};
+      }
+    return;
+  }
+}
+
 }  // namespace
 
 ODC_METHOD(crk_m_getFEMJIntegralPts) {
@@ -256,6 +283,7 @@ ODC_METHOD(crk_m_getFEMJIntegralPts) {
   JPts** out = OdcPtrResult<JPts*>(a3);
   ThreeDCrkRec* c = crk_3d(self);
   if (!c || !n_out || !out) return 0;
+  if (!(c->tolerance > 0.0f)) OdcSendMsg(self, "setCrackTolerance");
   DgbCrkJIntOpt opt{CRK_JINT_AT_MID_ELEM, c->crk_options->n_sdv, 1.2f * c->tolerance, 1, 0};
   if (!crk_ask_jint_opt(&opt)) return 0;
   red_setmodel(GEO_MODEL);
@@ -292,6 +320,7 @@ ODC_METHOD(crk_m_sym_getFEMJIntegralPts) {
   *out = nullptr;
   const int front = front_of(self, edge);
   if (front < 0) return 0;
+  if (!(c->tolerance > 0.0f)) OdcSendMsg(self, "setCrackTolerance");
   DgbCrkJIntOpt opt{CRK_JINT_AT_MID_ELEM, c->crk_options->n_sdv, c->tolerance, 1, 1};
   if (!crk_ask_jint_opt(&opt)) return 0;
   jint_SetPlnMode(opt.pln_mode);
@@ -302,6 +331,7 @@ ODC_METHOD(crk_m_sym_getFEMJIntegralPts) {
   if (!OdcSendMsg(self, "fillCrackFrontPoints", front, OdcPtrArg(&count), 0, 1)) return 0;
   if (!crk_orient_front_bases(self, front, opt.radius, 1)) return 0;
   const SifResp& r = c->sif_resp[front];
+  modelled_side(r, opt.radius);
   *out = make_rosettes(r, opt.radius, true);
   *n_out = r.n_sdv + 1;
   return 1;

@@ -85,6 +85,7 @@ int start_points(OdcObject crack, Edge* edge) {
   int front = -1;
   if (!OdcSendMsg(crack, "getFrontFromEdge", OdcPtrArg(edge), OdcPtrArg(&front)) || front < 0)
     return -1;
+  if (!(c->tolerance > 0.0f)) OdcSendMsg(crack, "setCrackTolerance");
   message("Enter number of subdivision points along crack front");
   int n_sdv = c->crk_options->n_sdv;
   if (!crk_ask_int_value("NUMBER OF SUBDIVISIONS ALONG FRONT", &n_sdv)) return -1;
@@ -166,7 +167,7 @@ bool eval_points_inside(const GeoPoint pts[15]) {
   for (int i = 0; i < 15; ++i) {
     GeoPoint p = pts[i];
     Region* reg = nullptr;
-    if (!gbl_chk_region(GEO_MODEL, &p, &reg) || !reg) return false;
+    if (!gbl_chk_region(GEO, &p, &reg) || !reg) return false;
   }
   return true;
 }

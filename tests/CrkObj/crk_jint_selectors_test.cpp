@@ -12,6 +12,7 @@
 
 #include "CrkObj/crk_capture.h"
 #include "CrkObj/crk_sif_testing.h"
+#include "CrkObj/jint.h"
 #include "Gbl/gbl_modchk.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
@@ -76,6 +77,7 @@ class JintSelectors : public crk_sif_test::CrkSifProgram {
   }
   void TearDown() override {
     crk_jint_dialogs = keep_;
+    jint_SetPlnMode(0);
     UgnSetFileBoxName(nullptr);
     CrkSifProgram::TearDown();
   }
@@ -151,6 +153,7 @@ TEST_F(JintSelectors, JIntegralPointsInsideTheModel) {
   const kt::CrkBlockCrack c = kt::crk_through_block();
   ASSERT_TRUE(c.ok);
   Edge* edge = crk_sif_test::front_edge(c.crack);
+  crk_sif_test::rec(c.crack)->tolerance = 0.1f;
   const std::string base = dir.file("jpts");
   int_answers = {3};
   UgnSetFileBoxName(base.c_str());
@@ -169,13 +172,39 @@ TEST_F(JintSelectors, JIntegralPointsInsideTheModel) {
     EXPECT_NE(l[1], ' ');
     GeoPoint p = point_of(l);
     Region* reg = nullptr;
-    EXPECT_EQ(gbl_chk_region(GEO_MODEL, &p, &reg), 1) << i;
+    EXPECT_EQ(gbl_chk_region(GEO, &p, &reg), 1) << i;
     // Inner points keep their distance; an end point may have moved.
     const int k = i / 15;
     if (k > 0 && k < 3) {
       EXPECT_NEAR(dist(p, r.pt_list[k]), t, 1e-4 * (1 + t)) << i;
     }
+    // The end point on the block's face z = 1, whose points the region
+    // test puts outside, moved inward.
+    if (k == 0) {
+      EXPECT_LT(p.z, 1.0f - 1e-4f) << i;
+    }
   }
+}
+
+// Rosettes as wide as the block never fit, however far an end point moves.
+TEST_F(JintSelectors, JIntegralPointsThatNeverFitAreRefused) {
+  const kt::CrkBlockCrack c = kt::crk_through_block();
+  ASSERT_TRUE(c.ok);
+  Edge* edge = crk_sif_test::front_edge(c.crack);
+  crk_sif_test::rec(c.crack)->tolerance = 0.5f;
+  int_answers = {3};
+  UgnSetFileBoxName(dir.file("wide").c_str());
+  std::string echo;
+  {
+    crk_test::EchoCapture capture;
+    EXPECT_EQ(OdcSendMsg(c.crack, "getJIntegralPts", OdcPtrArg(edge)), 0);
+    echo = capture.text();
+  }
+  UgnSetFileBoxName(nullptr);
+  EXPECT_EQ(echo,
+            "ThreeDCrk:GetJIntegralPts -> the points about front point 0 do not fit in the "
+            "model.\n");
+  EXPECT_EQ(std::fopen(dir.file("wide.zam").c_str(), "r"), nullptr);
 }
 
 TEST_F(JintSelectors, FemRosettesAtGeometryPoints) {
@@ -205,10 +234,11 @@ TEST_F(JintSelectors, FemRosettesAtGeometryPoints) {
     EXPECT_LT(dist(jp[i].pts[0], r.pt_list[i]), 1e-6) << i;
     EXPECT_FLOAT_EQ(jp[i].radius, 0.05f);
     EXPECT_NEAR(dist(jp[i].pts[14], jp[i].pts[0]), 0.05f, 1e-5);
-    // e1 points onto the crack: the face points lie on a crack face.
-    GeoPoint q = jp[i].pts[18];
-    Region* reg = nullptr;
-    EXPECT_EQ(gbl_chk_region(GEO_MODEL, &q, &reg), 1) << i;
+    // e1 points onto the crack (x = 0.5, y < 0.5): the face points lie
+    // on it, the point at 180 degrees ahead of the front.
+    EXPECT_LT(dist(jp[i].pts[18], GeoPoint{0.5f, 0.45f, r.pt_list[i].z}), 1e-5) << i;
+    EXPECT_LT(dist(jp[i].pts[10], jp[i].pts[18]), 1e-5) << i;
+    EXPECT_LT(dist(jp[i].pts[14], GeoPoint{0.5f, 0.55f, r.pt_list[i].z}), 1e-5) << i;
   }
   utl_free(jp);
   // A cancelled dialog, and an edge on no front.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CrkObj/jint.h"
 #include "Gas/gas.h"
 #include "Red/red_ops.h"
 #include "Sas/sas_fraccode.h"
@@ -240,6 +241,7 @@ TEST_F(SymCrack, FemRosettesAreHalvesOnTheModelledSide) {
                                                   OdcPtrArg(static_cast<Edge*>(nullptr)),
                                                   OdcPtrArg(&none), OdcPtrArg(&none_pts)));
   crk_jint_dialogs = keep;
+  jint_SetPlnMode(0);  // the mode the rest of the run expects
   ASSERT_EQ(got, 1);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(none, 0);
