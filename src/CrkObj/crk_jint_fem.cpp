@@ -66,11 +66,13 @@ void crk_fem_half_rosette(const float P[3], const _locbasis* b, float r, GeoPoin
 
 namespace {
 
-GeoPoint sub(GeoPoint a, GeoPoint b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float norm(GeoPoint a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-GeoPoint unit(GeoPoint a) {
-  const float n = norm(a);
-  return n > 0.0f ? GeoPoint{a.x / n, a.y / n, a.z / n} : GeoPoint{0, 0, 0};
+// The unit vector from a to b (zero when they coincide).
+GeoPoint unit_from(const GeoPoint& a, const GeoPoint& b) {
+  GeoPoint d;
+  GeoDiffVec(&b, &a, &d);
+  if (!(GeoVecLen(&d) > 0.0f)) return GeoPoint{0, 0, 0};
+  GeoVecNormalize(&d, &d);
+  return d;
 }
 
 }  // namespace
@@ -79,8 +81,8 @@ void crk_front_positions(const GeoPoint* pts, int n, GeoPoint start, float lengt
                          float* csi) {
   if (n <= 0) return;
   const float len = length > 0.0f ? length : 1.0f;
-  csi[0] = norm(sub(start, pts[0])) / len;
-  for (int i = 1; i < n; ++i) csi[i] = csi[i - 1] + norm(sub(pts[i - 1], pts[i])) / len;
+  csi[0] = GeoDist(&start, &pts[0]) / len;
+  for (int i = 1; i < n; ++i) csi[i] = csi[i - 1] + GeoDist(&pts[i - 1], &pts[i]) / len;
   if (limit && csi[n - 1] > 1.0f) csi[n - 1] = 1.0f;
 }
 
@@ -88,7 +90,7 @@ void crk_front_tangents(const GeoPoint* pts, int n, GeoPoint* e3) {
   for (int i = 0; i < n; ++i) {
     const GeoPoint& a = pts[i > 0 ? i - 1 : 0];
     const GeoPoint& b = pts[i + 1 < n ? i + 1 : n - 1];
-    e3[i] = unit(sub(b, a));
+    e3[i] = unit_from(a, b);
   }
 }
 
@@ -178,7 +180,7 @@ bool mesh_points(OdcObject crack, int f, bool nodes) {
         const GeoPoint a = crk_xyz(mv[static_cast<size_t>(i)]);
         const GeoPoint b = crk_xyz(mv[static_cast<size_t>(i + 1)]);
         pts.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
-        e3.push_back(unit(sub(b, a)));
+        e3.push_back(unit_from(a, b));
         Desc_type kind;
         void* p = crk_geo_parent(EDGE, me[static_cast<size_t>(i)], &kind);
         ok = p && kind == EDGE;

@@ -85,6 +85,11 @@ class JintSelectors : public crk_sif_test::CrkSifProgram {
     crk_sif_test::MatSpec s;
     crk_sif_test::set_all_regions(crk_sif_test::add_material("iso", s));
   }
+  // The rosettes of the edge's front ("getFEMJIntegralPts").
+  static int fem_points(OdcObject crack, Edge* edge, int* n, JPts** jp) {
+    return static_cast<int>(
+        OdcSendMsg(crack, "getFEMJIntegralPts", OdcPtrArg(edge), OdcPtrArg(n), OdcPtrArg(jp)));
+  }
   CrkJIntDialogs keep_{};
   kt::TempDir dir;
 };
@@ -216,9 +221,7 @@ TEST_F(JintSelectors, FemRosettesAtGeometryPoints) {
   jint_answer = {CRK_JINT_AT_GEOM_PTS, 4, 0.05f, 0, 0};
   int n = -1;
   JPts* jp = nullptr;
-  ASSERT_EQ(OdcSendMsg(c.crack, "getFEMJIntegralPts", OdcPtrArg(edge), OdcPtrArg(&n),
-                       OdcPtrArg(&jp)),
-            1);
+  ASSERT_EQ(fem_points(c.crack, edge, &n, &jp), 1);
   // The presets: mid-element points, the crack's subdivisions, 1.2 times
   // the tolerance, plotting on, plane strain.
   EXPECT_EQ(jint_preset.loc_opt, CRK_JINT_AT_MID_ELEM);
@@ -243,14 +246,10 @@ TEST_F(JintSelectors, FemRosettesAtGeometryPoints) {
   utl_free(jp);
   // A cancelled dialog, and an edge on no front.
   jint_accept = false;
-  EXPECT_EQ(OdcSendMsg(c.crack, "getFEMJIntegralPts", OdcPtrArg(edge), OdcPtrArg(&n),
-                       OdcPtrArg(&jp)),
-            0);
+  EXPECT_EQ(fem_points(c.crack, edge, &n, &jp), 0);
   jint_accept = true;
   n = -1;
-  EXPECT_EQ(OdcSendMsg(c.crack, "getFEMJIntegralPts", OdcPtrArg(static_cast<Edge*>(nullptr)),
-                       OdcPtrArg(&n), OdcPtrArg(&jp)),
-            1);
+  EXPECT_EQ(fem_points(c.crack, nullptr, &n, &jp), 1);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(jp, nullptr);
 }
@@ -270,9 +269,7 @@ TEST_F(JintSelectors, FemRosettesOnTheMeshOfAClosedFront) {
     jint_answer = {loc, 4, 0.02f, 0, 0};
     int n = -1;
     JPts* jp = nullptr;
-    ASSERT_EQ(OdcSendMsg(c.crack, "getFEMJIntegralPts", OdcPtrArg(edge), OdcPtrArg(&n),
-                         OdcPtrArg(&jp)),
-              1);
+    ASSERT_EQ(fem_points(c.crack, edge, &n, &jp), 1);
     ASSERT_GT(n, 3);
     ASSERT_NE(jp, nullptr);
     for (int i = 0; i < n; ++i) {
@@ -311,9 +308,7 @@ TEST_F(JintSelectors, ComputeWithResultsFillsThePositions) {
   jint_answer = {CRK_JINT_AT_GEOM_PTS, 4, 0.05f, 0, 0};
   int n = -1;
   JPts* jp = nullptr;
-  ASSERT_EQ(OdcSendMsg(c.crack, "getFEMJIntegralPts", OdcPtrArg(edge), OdcPtrArg(&n),
-                       OdcPtrArg(&jp)),
-            1);
+  ASSERT_EQ(fem_points(c.crack, edge, &n, &jp), 1);
   ASSERT_EQ(n, 5);
   ASSERT_EQ(OdcSendMsg(c.crack, "computeFEMJIntegral", OdcPtrArg(edge), n, OdcPtrArg(jp)), 1);
   // Positions along the front from its start, the last one at most 1.
