@@ -76,7 +76,6 @@ SYM_REFUSE(sym_tearMoreFaces, "SymCrk: Unable to tear more faces for symmetry cr
 SYM_REFUSE(sym_merge, "SymCrk: Unable to merge symmetry cracks together.")
 #undef SYM_REFUSE
 
-
 const OdcSelEntry crk_sym_selectors[CRK_SYM_NUM_SELECTORS] = {
     {"free", sym_free},
     {"write", sym_write},
