@@ -82,8 +82,8 @@ class JintSelectors : public crk_sif_test::CrkSifProgram {
     CrkSifProgram::TearDown();
   }
   void iso_material() {
-    crk_sif_test::MatSpec s;
-    crk_sif_test::set_all_regions(crk_sif_test::add_material("iso", s));
+    // The default constants: E 200000, nu 0.3.
+    crk_sif_test::set_all_regions(crk_sif_test::add_material("iso", {}));
   }
   // The rosettes of the edge's front ("getFEMJIntegralPts").
   static int fem_points(OdcObject crack, Edge* edge, int* n, JPts** jp) {
