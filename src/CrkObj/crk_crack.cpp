@@ -522,11 +522,6 @@ static ODC_METHOD(sym_factory_new) {
   return OdcSendSuper(self, &_SymCrkClassRec, "new", CRK_TYPE_SYM, OdcPtrArg(name));
 }
 
-// Selectors of the class that this build does not carry.
-static ODC_METHOD(threed_not_available) {
-  utl_echo("ThreeDCrk:%s -> not available in this build.\n", msg ? msg : "?");
-  return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Class records
@@ -548,20 +543,19 @@ OdcClassRec _CrackClassRec = {&_OdcObjectClassRec, &_OdcObjectClassRec, "Crack F
 OdcClassRec CrackClassRec = {&_CrackClassRec, &OdcObjectClassRec, "Crack", sizeof(CrackRec),
                              crack_selectors, unsigned(std::size(crack_selectors)), 0, 0, nullptr};
 
-#define CRK_NA(sel) {sel, threed_not_available}
 
 static const OdcSelEntry threed_selectors[] = {
     {"free", threed_free},
     {"write", threed_write},
     {"isCrackValid", threed_is_valid},
-    CRK_NA("getFEMJIntegralPts"),
-    CRK_NA("computeFEMJIntegral"),
-    CRK_NA("getJIntegralPts"),
+    {"getFEMJIntegralPts", crk_m_getFEMJIntegralPts},
+    {"computeFEMJIntegral", crk_m_computeFEMJIntegral},
+    {"getJIntegralPts", crk_m_getJIntegralPts},
     {"doJIntegralZAM", crk_m_doJIntegralZAM},
     {"computeJIntegral", crk_m_computeJIntegral},
     {"getUCCIPts", crk_m_getUCCIPts},
     {"computeUCCI", crk_m_computeUCCI},
-    CRK_NA("getPtsAroundCrkFrt"),
+    {"getPtsAroundCrkFrt", crk_m_getPtsAroundCrkFrt},
     {"setMeshCdPoints", crk_m_setMeshCdPoints},
     {"fillCrackFrontPoints", crk_m_fillCrackFrontPoints},
     {"fillSifsAtGeomPts", crk_m_fillSifsAtGeomPts},

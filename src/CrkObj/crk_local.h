@@ -70,6 +70,23 @@ int crk_finish_delete(OdcObject crack, const std::vector<Edge*>& glued);
 // for each (once when `once`); 1 to go on ("Ok"), 0 "Cancel".
 int crk_split_vertices_ok(OdcObject crack, bool once);
 
+// The mesh edges and nodes of a front walked on the mesh level from the
+// descendant of its start vertex (MSH current after): a closed front ends
+// with its start node twice. False when no edge was found.
+bool crk_mesh_front_walk(ThreeDCrkRec* c, int f, std::vector<Edge*>* edges,
+                         std::vector<Vertex*>* nodes);
+// The unit normal of a face at a point; false when the point cannot be put
+// on the face.
+bool crk_face_normal(Face* f, GeoPoint p, GeoPoint* n);
+// The crack face at p near the front edge (search tolerance tol), or null.
+Face* crk_crack_face_at(OdcObject crack, GeoPoint p, Edge* edge, float tol);
+// The position of the front's start vertex (origin without one).
+GeoPoint crk_front_start(ThreeDCrkRec* c, int f);
+
+// The positions of the x, y and z displacements among the values of a point
+// query on the response set (0, 1, 2 when the codes do not name all three).
+void crk_mrp_disp_positions(const elcHandle* mrp, int pos[3]);
+
 // Sizes of the mesh caches: MSH vertices and edges of the crack on the
 // main or symmetry side or on a front (current level MSH).
 void crk_count_mesh_caches(OdcObject crack, int* n_verts, int* n_edges);

@@ -9,6 +9,7 @@
 #include "Ait/ait_query.h"
 #include "Att/mrp_query.h"
 #include "CrkObj/crk_geom.h"
+#include "CrkObj/crk_local.h"
 #include "CrkObj/crk_ptsif.h"
 #include "Utl/lst.h"
 #include "CrkObj/crk_utl.h"
@@ -69,6 +70,8 @@ void disp_positions(const elcHandle* mrp, int pos[3]) {
 }
 
 }  // namespace
+
+void crk_mrp_disp_positions(const elcHandle* mrp, int pos[3]) { disp_positions(mrp, pos); }
 
 int Crk_IsSymmetryFace(Face* f) {
   return f && f->a_ptr && sas_face(TST_SYMM_CRKSIDE, sas_w(f->a_ptr)) ? 1 : 0;

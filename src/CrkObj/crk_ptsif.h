@@ -8,9 +8,11 @@
 // The prompts of these selectors are written on standard output and their
 // answers read as whole lines from standard input.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Att/mrp.h"
 #include "CrkObj/crk_utl.h"
 #include "Geo/geo.h"
 #include "Odcp/odc.h"
@@ -221,3 +223,121 @@ ODC_METHOD(crk_m_computeUCCI);
 // is short or malformed (nothing stored then).
 int crk_read_point_stresses(FILE* fp, int count, std::vector<double>* stress,
                             std::vector<GeoPoint>* pts, std::string* err);
+
+// ---------------------------------------------------------------------------
+// Dialogs of the J-integral selectors
+//
+// The integer, float and "J-Integral/QP-COD" option dialogs are reached
+// through this record so that the program can bind its dialog boxes and a
+// test its scripted answers. Each answers 1 when accepted (the value edited
+// in place), 0 when cancelled. Unbound entries accept the preset as it is,
+// except the float one, which shows the float value dialog.
+
+// The options of the finite-element J-integral.
+typedef struct _DgbCrkJIntOpt {
+  int loc_opt;    // where the points lie (CRK_JINT_AT_*)
+  int n_sdv;      // subdivisions of the front for geometry points
+  float radius;   // outer radius of the rosettes (at least 0.01)
+  int plt;        // plot the factors
+  int pln_mode;   // 0 plane strain, 1 plane stress
+} DgbCrkJIntOpt;
+// The point locations, in the order the dialog lists them.
+enum { CRK_JINT_AT_MID_ELEM = 0, CRK_JINT_AT_GEOM_PTS = 1, CRK_JINT_AT_MESH_NODES = 2 };
+
+struct CrkJIntDialogs {
+  int (*int_value)(const char* label, int* value);
+  int (*float_value)(const char* label, float* value);
+  int (*jint_opt)(DgbCrkJIntOpt* opt);
+};
+extern CrkJIntDialogs crk_jint_dialogs;
+// The bound dialogs, or the accepting defaults.
+int crk_ask_int_value(const char* label, int* value);
+int crk_ask_float_value(const char* label, float* value);
+int crk_ask_jint_opt(DgbCrkJIntOpt* opt);
+
+// ---------------------------------------------------------------------------
+// Ring and J-integral point files for the boundary-element solver
+
+// "getPtsAroundCrkFrt"(Edge*): rings of points about every front point, a
+// report "<name>.pts" of the front, its bases and the rings, and next to it
+// the stress command file "<name>.pts.zam". 1 when both were written.
+ODC_METHOD(crk_m_getPtsAroundCrkFrt);
+// "getJIntegralPts"(Edge*): the fifteen evaluated rosette points of every
+// front point (end points moved into the model until they fit) in the
+// displacement command file "<name>.zam". 1 when written; 0 when an end
+// point does not fit after CRK_MAX_END_MOVES moves.
+ODC_METHOD(crk_m_getJIntegralPts);
+
+// Writes the report of a ring of m points about each of the n front points:
+// the crack name and front number, the front points, their bases and the
+// rings (ring holds n m points, front point by front point). 1, or 0 on an
+// output error.
+int crk_write_ring_report(FILE* fp, const char* crack_name, int front, int n,
+                          const GeoPoint* pts, const _locbasis* bases,
+                          const std::vector<GeoPoint>& ring, int m);
+
+// Most moves of an end point along its edge before its rosette is given up.
+constexpr int CRK_MAX_END_MOVES = 50;
+// Repeats move() until fits() holds: 1 when it holds (at once or after a
+// move), 0 when it still fails after CRK_MAX_END_MOVES moves or a move
+// fails. *moves (may be null) counts the moves made.
+int crk_move_until_fit(const std::function<bool()>& fits, const std::function<bool()>& move,
+                       int* moves);
+
+// The fifteen solver-evaluated points of the rosette about P (radius r) in
+// the order of the points file.
+void crk_jint_eval_points(const float P[3], const _locbasis* b, float r, GeoPoint out[15]);
+
+// ---------------------------------------------------------------------------
+// J-integral from finite-element results
+
+// One front point's rosette: radius, positions (global; local after the
+// evaluation), mpts (left zero), the point's basis and the displacements.
+typedef struct _JPts {
+  float radius;
+  GeoPoint pts[27];
+  GeoPoint mpts[27];
+  _locbasis triad;
+  GeoPoint dsp[27];
+} JPts;
+
+// Full rosette about P (basis with e1 behind the front): 0 P; 1-9 at r/4 and
+// 10-18 at r for theta = 360, 315, ..., 0; 19-26 the midpoints of the chords
+// 10 + i .. 11 + i.
+void crk_fem_rosette(const float P[3], const _locbasis* b, float r, GeoPoint pts[27]);
+// Half rosette (entries 15-26 zero): 0 P; 1-5 at r/4 and 6-10 at r for
+// theta = 360, 315, 270, 225, 180; 11-14 the midpoints of 6 + i .. 7 + i.
+void crk_fem_half_rosette(const float P[3], const _locbasis* b, float r, GeoPoint pts[27]);
+
+// The factors of one rosette.
+struct CrkFemJIntResult {
+  int missing = 0;              // rosette points not found in the mesh
+  double G[2] = {0, 0};         // J of the opening and sliding parts
+  double K[3] = {0, 0, 0};      // from the J-integral
+  double DC[3] = {0, 0, 0};     // quarter-point displacement correlation
+};
+// Reverses jp's triad (e1 then points ahead), interpolates the displacement
+// at every rosette point from the response set mrp (search tolerance tol;
+// a full rosette takes points 1, 10 from the first crack face's elements
+// and 9, 18 from the second's), turns positions and displacements into the
+// triad and evaluates the kernel (half: the symmetric one). A rosette with
+// a point not found gives all factors 0. Returns out->missing == 0.
+int crk_fem_jint_point(JPts* jp, int half, elcHandle* mrp, float tol, double E, double nu,
+                       CrkFemJIntResult* out);
+
+// Positions of the points along the front: the distance from start to the
+// first, then the running sum of the distances, over length (1 when not
+// positive); the last limited to 1 when limit is set.
+void crk_front_positions(const GeoPoint* pts, int n, GeoPoint start, float length, int limit,
+                         float* csi);
+// Unit front tangents of a point list: central differences inside, one-sided
+// at the two ends.
+void crk_front_tangents(const GeoPoint* pts, int n, GeoPoint* e3);
+
+// "getFEMJIntegralPts"(Edge*, int* n, JPts** pts) of ThreeDCrk and SymCrk,
+// and "computeFEMJIntegral"(Edge*, n, JPts* pts) of both. The array is
+// allocated on the program heap and belongs to the caller.
+ODC_METHOD(crk_m_getFEMJIntegralPts);
+ODC_METHOD(crk_m_computeFEMJIntegral);
+ODC_METHOD(crk_m_sym_getFEMJIntegralPts);
+ODC_METHOD(crk_m_sym_computeFEMJIntegral);

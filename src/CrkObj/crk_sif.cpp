@@ -11,6 +11,7 @@
 
 #include "CrkObj/MIntegral.h"
 #include "CrkObj/crk_local.h"
+#include "CrkObj/crk_ptsif.h"
 #include "Dgb/dgb_crksif.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
@@ -94,14 +95,9 @@ GeoPoint front_start(ThreeDCrkRec* c, int f) {
 // from point to point, over the front length; the last limited to 1 when
 // asked.
 void fill_csi(SifResp& r, int n, GeoPoint start, float length, bool first_zero, bool limit) {
-  const float len = length > 0.0f ? length : 1.0f;
-  for (int i = 0; i <= n; ++i) {
-    if (i == 0)
-      r.csi[0] = first_zero ? 0.0f : dist(start, r.pt_list[0]) / len;
-    else
-      r.csi[i] = r.csi[i - 1] + dist(r.pt_list[i - 1], r.pt_list[i]) / len;
-  }
-  if (limit && n >= 0 && r.csi[n] > 1.0f) r.csi[n] = 1.0f;
+  if (n < 0) return;
+  crk_front_positions(r.pt_list, n + 1, first_zero ? r.pt_list[0] : start, length, limit ? 1 : 0,
+                      r.csi);
 }
 
 float crack_tolerance(OdcObject crack) {
@@ -350,6 +346,16 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
 }
 
 }  // namespace
+
+bool crk_mesh_front_walk(ThreeDCrkRec* c, int f, std::vector<Edge*>* edges,
+                         std::vector<Vertex*>* nodes) {
+  return mesh_front_walk(c, f, edges, nodes);
+}
+bool crk_face_normal(Face* f, GeoPoint p, GeoPoint* n) { return face_normal(f, p, n); }
+Face* crk_crack_face_at(OdcObject crack, GeoPoint p, Edge* edge, float tol) {
+  return crack_face_at(crack, p, edge, tol);
+}
+GeoPoint crk_front_start(ThreeDCrkRec* c, int f) { return front_start(c, f); }
 
 // ---------------------------------------------------------------------------
 // Factors from a crack opening

@@ -76,11 +76,6 @@ SYM_REFUSE(sym_tearMoreFaces, "SymCrk: Unable to tear more faces for symmetry cr
 SYM_REFUSE(sym_merge, "SymCrk: Unable to merge symmetry cracks together.")
 #undef SYM_REFUSE
 
-static ODC_METHOD(sym_not_available) {
-  utl_echo("SymCrk:%s -> not available in this build.\n", msg ? msg : "?");
-  return 0;
-}
-
 const OdcSelEntry crk_sym_selectors[CRK_SYM_NUM_SELECTORS] = {
     {"free", sym_free},
     {"write", sym_write},
@@ -91,6 +86,6 @@ const OdcSelEntry crk_sym_selectors[CRK_SYM_NUM_SELECTORS] = {
     {"growCrack", sym_growCrack},
     {"tearMoreFaces", sym_tearMoreFaces},
     {"merge", sym_merge},
-    {"getFEMJIntegralPts", sym_not_available},
-    {"computeFEMJIntegral", sym_not_available},
+    {"getFEMJIntegralPts", crk_m_sym_getFEMJIntegralPts},
+    {"computeFEMJIntegral", crk_m_sym_computeFEMJIntegral},
 };

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "CrkObj/jint.h"
 #include "Gas/gas.h"
 #include "Red/red_ops.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_mem.h"
 #include "crk_model_testing.h"
 #include "support/crack_models.h"
 #include "support/tmpdir.h"
@@ -205,6 +207,58 @@ TEST_F(SymCrack, FailedWriteIsReported) {
     std::fclose(fp);
     EXPECT_EQ(r, 0) << ascii;
   }
+}
+
+}  // namespace
+
+namespace {
+
+DgbCrkJIntOpt sym_jint_preset, sym_jint_answer;
+int sym_answer_jint(DgbCrkJIntOpt* o) {
+  sym_jint_preset = *o;
+  *o = sym_jint_answer;
+  return 1;
+}
+
+// Half rosettes at the geometry points, on the modelled side of the plane.
+TEST_F(SymCrack, FemRosettesAreHalvesOnTheModelledSide) {
+  SymPicks picks;
+  const OdcObject crk = initiated(&picks);
+  const CrkJIntDialogs keep = crk_jint_dialogs;
+  crk_jint_dialogs = {nullptr, nullptr, sym_answer_jint};
+  ThreeDCrkRec* c = crk_3d(crk);
+  ASSERT_NE(c, nullptr);
+  OdcSendMsg(crk, "setCrackTolerance");
+  sym_jint_answer = {CRK_JINT_AT_MESH_NODES, 4, 0.05f, 0, 1};
+  int n = -1;
+  JPts* jp = nullptr;
+  const int got = static_cast<int>(OdcSendMsg(crk, "getFEMJIntegralPts", OdcPtrArg(picks.front),
+                                              OdcPtrArg(&n), OdcPtrArg(&jp)));
+  // An edge on no front fails.
+  int none = -1;
+  JPts* none_pts = nullptr;
+  const int missing = static_cast<int>(OdcSendMsg(crk, "getFEMJIntegralPts",
+                                                  OdcPtrArg(static_cast<Edge*>(nullptr)),
+                                                  OdcPtrArg(&none), OdcPtrArg(&none_pts)));
+  crk_jint_dialogs = keep;
+  jint_SetPlnMode(0);  // the mode the rest of the run expects
+  ASSERT_EQ(got, 1);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(none, 0);
+  EXPECT_FLOAT_EQ(sym_jint_preset.radius, c->tolerance);
+  EXPECT_EQ(sym_jint_preset.pln_mode, 1);
+  ASSERT_EQ(n, 5);  // geometry points whatever the location asked for
+  ASSERT_NE(jp, nullptr);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(jp[i].pts[0].x, 0.5f, 1e-5) << i;
+    for (int k = 1; k < 15; ++k) EXPECT_GE(jp[i].pts[k].y, -1e-5f) << i << " " << k;
+    EXPECT_GT(jp[i].pts[8].y, 0.04f) << i;  // 270 degrees: off the plane
+    EXPECT_LT(jp[i].pts[6].x, 0.5f) << i;   // the crack face behind
+    EXPECT_GT(jp[i].pts[10].x, 0.5f) << i;  // ahead of the front
+    for (int k = 15; k < 27; ++k)
+      EXPECT_EQ(jp[i].pts[k].x == 0 && jp[i].pts[k].y == 0 && jp[i].pts[k].z == 0, true) << k;
+  }
+  utl_free(jp);
 }
 
 }  // namespace
