@@ -9,7 +9,6 @@
 
 #include "Utl/utl_echo.h"
 
-GblSifsCall gbl_auto_sifs_call;
 GblAutoLayer gbl_auto_layer;
 
 namespace {
@@ -80,16 +79,4 @@ int gbl_auto_MeshVestro(const char* job, int compute_mint, int front_region) {
   gbl_auto_layer.compute_mint = compute_mint;
   gbl_auto_layer.front_region = front_region;
   return layer_answer("gbl_auto_MeshVestro");
-}
-
-void gbl_auto_ComputeSifs(const char* base, const char* ext, int kind, int npts) {
-  GblSifsCall& c = gbl_auto_sifs_call;
-  ++c.calls;
-  c.base = base ? base : "";
-  c.ext = ext ? ext : "";
-  c.kind = kind;
-  c.npts = npts;
-  utl_echo("gbl_auto_ComputeSifs: results %s, extension %s, kind %d, %d points\n", c.base.c_str(),
-           c.ext.c_str(), kind, npts);
-  not_built("gbl_auto_ComputeSifs");
 }

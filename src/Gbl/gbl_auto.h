@@ -18,16 +18,6 @@ int gbl_auto_InitMesh();
 int gbl_auto_Remesh_FEM(int* mode, int n_front, float* surf_trans, float* surf_bdry,
                         float* vol_trans, int surf_size, int no_volume);
 
-// The stress-intensity factors from a results file. This layer records its
-// arguments (for the batch mode's tests) and computes nothing.
-struct GblSifsCall {
-  int calls = 0;
-  std::string base, ext;
-  int kind = 0, npts = 0;
-};
-extern GblSifsCall gbl_auto_sifs_call;
-void gbl_auto_ComputeSifs(const char* base, const char* ext, int kind, int npts);
-
 // ---------------------------------------------------------------------------
 // The growth loop of the "-vestro" batch mode (ANSYS as the stress solver).
 

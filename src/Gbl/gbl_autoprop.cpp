@@ -2,9 +2,14 @@
 #include "Gbl/gbl_autoprop.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "Dgb/dgb_parmfile.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Gsw/gsw_defseg.h"
+#include "Gsw/gsw_update.h"
 #include "Utl/utl_echo.h"
 
 DgbAutoProp auto_prop;
@@ -20,6 +25,14 @@ int cur_step = 0;
 int compute_MInt = 0;
 
 namespace {
+
+int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
+
+int enter_page() {
+  state(SET_HCHY_LEVEL, 0);
+  state(SET_SURFTYPE, 0);
+  return state(SET_ACTIVE_PAGE, AutoPropPage);
+}
 
 int say(const std::string& err) {
   utl_echo("%s\n", err.c_str());
@@ -131,4 +144,28 @@ int nearest_int(double length, double size) {
   const float q = l / s;
   const float f = std::floor(q);
   return static_cast<int>(q - f > 0.5f ? f + 1.0f : f);
+}
+
+int gbl_bldup_autoProppage() {
+  const int empty = state(TST_EMPTY_DATABASE);
+  if (empty == 1) return empty;
+  gsw_UpdateDisplayableObject(0);
+  return enter_page();
+}
+
+int gbl_trdwn_autoProppage() {
+  gsw_clr_defseg();
+  return 1;
+}
+
+int gbl_bldup_autoPropcmd() {
+  gsw_UpdateDisplayableObject(0);
+  if (state(GET_ACTIVE_PAGE) != AutoPropPage) enter_page();
+  return 1;
+}
+
+int gbl_avail_autoProppage() {
+  for (int t : {TST_EMPTY_DATABASE, TST_OPEN_MODEL, TST_GEO_DNGEDGES, TST_GEO_DNGFACES})
+    if (state(t) == 1) return 0;
+  return 1;
 }

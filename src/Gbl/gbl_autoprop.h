@@ -44,3 +44,39 @@ void gbl_auto_CompleteLists(DgbAutoProp* p);
 // The number of pieces of the given size nearest to the length (a
 // fraction of exactly one half rounds down); 0 when either is 0.
 int nearest_int(double length, double size);
+
+// The two automatic-growth pages (solver and finite-element): build-up
+// (nothing for an empty database; else the geometry level, surface type 0
+// and the growth page), tear-down (clears the default display segment),
+// the hook run before each command, and the availability of their
+// commands (a model that is not empty, not open and without dangling
+// geometry edges or faces).
+int gbl_bldup_autoProppage();
+int gbl_trdwn_autoProppage();
+int gbl_bldup_autoPropcmd();
+int gbl_avail_autoProppage();
+
+struct edge_desc;
+struct vertex_desc;
+// The front edge at a crack tip: the first edge at the vertex with the
+// crack-front code; null when there is none (or no tip).
+edge_desc* gbl_auto_front_edge(vertex_desc* tip);
+
+// The "-sifs" batch mode's work: reads the results named by base and ext
+// (kind -1 the solver's results: with ext "zamout", base.l.zamout or
+// base.q.zamout, a base ending ".l"/".q" losing it; kind 0..2 a
+// finite-element result file, ".fil" converted first) and writes the
+// factors of every front of every 3D crack, computed at npts points, to
+// base.SIFs. 1, or 0 for an empty model, results that cannot be read, an
+// output file that cannot be written, or any front whose factors failed.
+int gbl_auto_ComputeSifs(const char* base, const char* ext, int kind, int npts);
+
+// After growth: for each 3D crack, the first condition of its first
+// main-side geometry face that holds one is attached to every other
+// main-side face of the crack (a face already holding six says so and is
+// skipped). Always 1.
+int gbl_auto_ApplyBCs();
+struct face_desc;
+struct lstState;
+// Attaches condition bc to every face of the list but holder. Always 1.
+int gbl_auto_DuplicateFaceBC(lstState* faces, face_desc* holder, int bc);

@@ -184,31 +184,39 @@ TEST(BatchFem, BrokenGeometryFileFails) {
   EXPECT_FALSE(exists(dir.file("bad.fys")));
 }
 
-TEST(BatchSifs, HandsResultsNameKindAndPointsOn) {
+TEST(BatchSifs, ResultsAreLookedForByExtension) {
   kt::TempDir dir;
   dir.write("m.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
   ASSERT_EQ(kalvern(dir, {"-FEM", "-dat", "m.dat"}).exit_code, 0);
   struct Case {
     std::vector<std::string> args;
-    const char* handed;
+    const char* said;
   } cases[] = {
       {{"-sifs", "m.fys", "-zam", "m.l.zamout", "-npts", "12"},
-       "results m.l, extension zamout, kind -1, 12 points"},
-      {{"-sifs", "m.fys", "-zam", "m.l.zamout"}, "results m.l, extension zamout, kind -1, 24 points"},
-      {{"-sifs", "m.fys", "-zam", "x.zamout", "-fem", "m.dsp"}, "results m, extension dsp, kind 1, 24 points"},
-      {{"-sifs", "m.fys", "-fem", "r.fil"}, "results r, extension fil, kind 2, 24 points"},
-      {{"-sifs", "m.fys", "-fem", "r.ffr"}, "results r, extension ffr, kind 0, 24 points"},
+       "Failed attempting to read zamout file\n"},
+      {{"-sifs", "m.fys", "-zam", "m.zamout"}, "Failed attempting to read zamout file\n"},
+      {{"-sifs", "m.fys", "-zam", "x.zamout", "-fem", "m.dsp"},
+       "Could not open the selected file (m.dsp)\n"},
+      {{"-sifs", "m.fys", "-fem", "r.fil"}, "Could not open the selected file (r.fil)\n"},
+      {{"-sifs", "m.fys", "-fem", "r.ffr"}, "Could not open the selected file (r.ffr)\n"},
   };
   for (const Case& c : cases) {
     kt::RunResult r = kalvern(dir, c.args);
     EXPECT_NE(r.out.find("Reading KALVERN file:  m.fys\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(c.handed), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_FALSE(exists(dir.file("m.SIFs")));
   }
-  kt::RunResult r = kalvern(dir, {"-sifs", "m.fys"});
+  // An ANSYS listing is not read.
+  dir.write("m.dsp", "\n");
+  kt::RunResult r = kalvern(dir, {"-sifs", "m.fys", "-fem", "m.dsp"});
+  EXPECT_NE(r.out.find("ANSYS not done yet"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 1);
+  r = kalvern(dir, {"-sifs", "m.fys"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   r = kalvern(dir, {"-sifs", "m.fys", "-fem", "m.zamout"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out.find("gbl_auto_ComputeSifs"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Dump out the SIFs"), std::string::npos) << r.out;
 }
 
 // The material file, read in-process.
