@@ -24,6 +24,24 @@
 
 namespace {
 
+// The growth controls of this input before its propagation section: the
+// record's defaults with two steps in all, no polynomial order, both
+// result files saved, 24 front elements and no extension.
+void vestro_prop_defaults(DgbAutoProp* p) {
+  *p = DgbAutoProp();
+  p->tot_steps = 2;
+  p->poly_order = 0;
+  p->save_info = 3;
+  const int elems = 24;
+  const float ext = 0.0f;
+  DgbAutoPropSetNumElems(p, 1, &elems);
+  DgbAutoPropSetMaxExt(p, 1, &ext);
+}
+
+}  // namespace
+
+namespace {
+
 std::vector<std::string> split_words(const std::string& line) {
   std::vector<std::string> w;
   std::istringstream in(line);
@@ -396,13 +414,9 @@ void Parser::initial_crack() {
 
 void Parser::propagation_control() {
   DgbAutoProp& p = in_.prop;
-  p = DgbAutoProp();
-  // The controls of this file start from their own defaults.
-  p.poly_order = 0;
-  p.save_info = 3;
+  vestro_prop_defaults(&p);
   const int default_elems = 24;
   const float default_ext = in_.cracks.empty() ? 0.0f : in_.cracks.back().front_radius;
-  DgbAutoPropSetNumElems(&p, 1, &default_elems);
   DgbAutoPropSetMaxExt(&p, 1, &default_ext);
   auto finish = [&]() { p.tot_steps = p.num_steps + p.cur_step; };
   while (const std::string* l = r_.next()) {
@@ -696,7 +710,7 @@ int gbl_vestro_read(const char* path, GblVestroInput* in) {
   r.tail_bytes.assign(r.lines.size() + 1, 0);
   for (size_t i = r.lines.size(); i-- > 0;) r.tail_bytes[i] = r.tail_bytes[i + 1] + r.lines[i].size() + 1;
   // Starting values of the sections that may be absent.
-  in->prop = DgbAutoProp();
+  vestro_prop_defaults(&in->prop);
   in->fem = DgbRunFEM();
   Parser p(r, *in);
   return p.run();

@@ -222,7 +222,7 @@ TEST_P(VestroRunFailure, ReportsAndFails) {
   trn_layer.read_answer = f.read_answer;
   EXPECT_EQ(run({"deck.inp"}), 1);
   EXPECT_TRUE(has(f.message)) << out;
-  EXPECT_EQ(gbl_auto_layer.calls.back() != "gbl_auto_RunVestro", true);
+  EXPECT_TRUE(gbl_auto_layer.calls.empty() || gbl_auto_layer.calls.back() != "gbl_auto_RunVestro");
 }
 
 const std::string kDeck = ":FE_MODEL\nwing.cdb\nwing.cdb\n";
