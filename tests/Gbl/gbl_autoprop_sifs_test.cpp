@@ -12,12 +12,15 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_model.h"
+#include "Gbl/gbl_testing.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
 #include "Sas/sas_msg.h"
 #include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
+#include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -92,6 +95,34 @@ TEST_F(PennySifs, TablesOfEveryFrontMatchTheClosedForm) {
   ASSERT_EQ(gbl_auto_ComputeSifs(base.c_str(), "", -1, 24), 1);
   std::string header;
   const auto tables = ki_tables(kt::read_file(base + ".SIFs"), &header);
+  EXPECT_EQ(header, "Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos");
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_GE(tables[0].size(), 25u);
+  const double want = 2.0 * load.sigma * std::sqrt(c.radius / kPi);
+  for (size_t i = 0; i < tables[0].size(); ++i)
+    EXPECT_NEAR(tables[0][i], want, 0.02 * want) << i;
+}
+
+// The solver's result file of the penny read by "kalvern -sifs": the
+// ".l" of the given name is dropped, the tables land in <base>.SIFs.
+TEST_F(PennySifs, BatchModeReadsTheSolverResultsAndWritesTheTables) {
+  const kt::CrkPennyLoad load;
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(48, 0.2f, 16);
+  ASSERT_TRUE(c.ok);
+  material(load);
+  kt::TempDir dir;
+  ASSERT_EQ(gbl_write_fys(dir.file("m.fys").c_str(), "", 0), 1);
+  ASSERT_GT(kt::crk_penny_write_zamout(c, load, dir.file("m.l.zamout")), 0);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  kt::RunResult r =
+      kt::run_program({KALVERN_EXE, "-sifs", "m.fys", "-zam", "m.l.zamout"}, opt);
+  r.out = kt::program_out(r.out);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("Dump out the SIFs information to m.SIFs\n"), std::string::npos) << r.out;
+  std::string header;
+  const auto tables = ki_tables(kt::read_file(dir.file("m.SIFs")), &header);
   EXPECT_EQ(header, "Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos");
   ASSERT_EQ(tables.size(), 1u);
   ASSERT_GE(tables[0].size(), 25u);
