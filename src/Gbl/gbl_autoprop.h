@@ -6,6 +6,9 @@
 #include "Dgb/dgb_autoprop.h"
 #include "Dgb/dgb_runfem.h"
 #include "Dgb/dgb_runzam.h"
+#include "Odcp/odc.h"
+
+#include <string>
 
 extern DgbAutoProp auto_prop;  // growth settings
 extern DgbRunZAM auto_ZAM;     // solver run settings
@@ -80,3 +83,38 @@ struct face_desc;
 struct lstState;
 // Attaches condition bc to every face of the list but holder. Always 1.
 int gbl_auto_DuplicateFaceBC(lstState* faces, face_desc* holder, int bc);
+
+// One crack front: the crack, a geometry edge of the front and its tip.
+typedef struct _CrkObjEdgeDsc {
+  OdcObject crk_obj;
+  edge_desc* frt_edge;
+  vertex_desc* frt_tip;
+} CrkObjEdgeDsc;
+
+// One growth step of every crack from the analysis results: factors by
+// displacement correlation (result files "<stem>_crk_<k>_frt_<f>.info"
+// under gbl_auto_info_stem), directions and extensions with the step's
+// maximum extension, one stop test over all fronts ("No crack growth;
+// analysis stopped" when any extension is not positive), the new fronts
+// grown and each front's tip moved to the end grown from its old tip.
+// 1 when every front grew; 0 otherwise. front_region is handed to each
+// grown crack.
+int gbl_auto_PropagateAllCrks(const char* step_name, int front_region);
+// Grows the front of r's edge to its new points; r's edge is replaced by
+// the front edge found again at the old tip. 0 on failure.
+int gbl_auto_prop_crack_front(CrkObjEdgeDsc* r);
+// Removes the crack-front subregion of the front (when the crack has one);
+// 0 when r's edge is no front edge.
+int gbl_del_crkfrtreg(CrkObjEdgeDsc* r);
+// The stem of a step's per-front result files: step_name, "_STEP_" with
+// the step (two digits below 10), "_lc_" with the load case (0: the
+// propagation's own "01"; else three digits below 100) and "_DCor" or,
+// with mint, "_MInt".
+std::string gbl_auto_info_stem(const char* step_name, int step, int load_case, int mint);
+// The residual stress of a profile (n depths ascending, n stresses) at
+// depth d: the first stress up to the first depth, 0 from the last depth
+// on, linear in between.
+float gbl_residual_stress_at(int n, const float* depths, const float* stresses, float d);
+// The display bracket around a growth step outside batch runs.
+int gbl_init_autoProp();
+void gbl_close_autoProp();

@@ -128,7 +128,9 @@ TEST_F(HomogData, FlagsAndErrorsFollowTheChecks) {
       kt::GeoSolid cube = kt::geo_cube({0, 0, 0}, {1, 1, 1});
       Vertex* v = nullptr;
       Loop* l = nullptr;
-      if (c.model == kCubeWithVertexLoop) ASSERT_EQ(red_m_vl(cube.f[0], &v, &l), 1);
+      if (c.model == kCubeWithVertexLoop) {
+        ASSERT_EQ(red_m_vl(cube.f[0], &v, &l), 1);
+      }
     }
     state(CLR_EMPTY_DATABASE);
     state(c.shell ? SET_SHELL_TOPOLOGY : CLR_SHELL_TOPOLOGY);
