@@ -9,6 +9,7 @@
 #include "Odcp/odc.h"
 
 #include <string>
+#include <vector>
 
 extern DgbAutoProp auto_prop;  // growth settings
 extern DgbRunZAM auto_ZAM;     // solver run settings
@@ -118,3 +119,5 @@ float gbl_residual_stress_at(int n, const float* depths, const float* stresses, 
 // The display bracket around a growth step outside batch runs.
 int gbl_init_autoProp();
 void gbl_close_autoProp();
+// The 3D cracks (kinds 1 to 3) of the crack table in slot order.
+std::vector<OdcObject> gbl_auto_cracks_3d();

@@ -38,14 +38,7 @@ int gbl_auto_DuplicateFaceBC(lstHandle faces, Face* holder, int bc) {
 int gbl_auto_ApplyBCs() {
   lstHandle list = nullptr;
   lstINIT(&list, sizeof(Face*));
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    OdcSendMsg(crk, "nameOf");
-    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type < 1 || type > 3) continue;
+  for (OdcObject crk : gbl_auto_cracks_3d()) {
     FillMainFaceLST(crk, GEO, list);
     for (Face* f : faces_of(list)) {
       const int bc = first_bc(f);

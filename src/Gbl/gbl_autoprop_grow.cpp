@@ -26,20 +26,6 @@ OdcArg arg(const void* p) { return reinterpret_cast<OdcArg>(p); }
 
 int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
 
-// The 3D cracks of the table in slot order.
-std::vector<OdcObject> cracks_3d() {
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type >= 1 && type <= 3) out.push_back(crk);
-  }
-  return out;
-}
-
 int num_fronts(OdcObject crk) { return static_cast<int>(OdcSendMsg(crk, "getNumFronts")); }
 
 Vertex* tip_of(OdcObject crk, int f) {
@@ -70,6 +56,20 @@ bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
 }
 
 }  // namespace
+
+std::vector<OdcObject> gbl_auto_cracks_3d() {
+  std::vector<OdcObject> out;
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  for (int slot = 1; slot <= n; ++slot) {
+    OdcObject crk = 0;
+    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
+    OdcSendMsg(crk, "nameOf");
+    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
+    if (type >= 1 && type <= 3) out.push_back(crk);
+  }
+  return out;
+}
 
 std::string gbl_auto_info_stem(const char* step_name, int step, int load_case, int mint) {
   const char* kind = mint ? "_MInt" : "_DCor";
@@ -194,7 +194,7 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
     compute_MInt = 0;
   }
   const std::string dc_stem = gbl_auto_info_stem(step_name, step, 0, 0);
-  const std::vector<OdcObject> cracks = cracks_3d();
+  const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
 
   // Displacement-correlation pass with the result files.
   for (OdcObject crk : cracks) {

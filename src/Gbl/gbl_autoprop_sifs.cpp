@@ -99,14 +99,7 @@ int gbl_auto_ComputeSifs(const char* base_in, const char* ext_in, int kind, int 
 
   DgbCrkOpt opt{0, npts, 0, 0, 0, 1, 1};
   int result = 1;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    OdcSendMsg(crk, "nameOf");
-    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type < 1 || type > 3) continue;
+  for (OdcObject crk : gbl_auto_cracks_3d()) {
     const int fronts = static_cast<int>(OdcSendMsg(crk, "getNumFronts"));
     for (int f = 0; f < fronts; ++f) {
       Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(crk, "getTipVertex", f));

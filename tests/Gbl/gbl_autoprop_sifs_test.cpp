@@ -87,6 +87,19 @@ std::vector<std::vector<double>> ki_tables(const std::string& text, std::string*
   return out;
 }
 
+// The file holds one table (the penny's one front) of at least 25 points,
+// every K_I within 2% of 2 sigma sqrt(a / pi).
+void expect_penny_table(const std::string& path, const kt::CrkBlockCrack& c,
+                        const kt::CrkPennyLoad& load) {
+  std::string header;
+  const auto tables = ki_tables(kt::read_file(path), &header);
+  EXPECT_EQ(header, "Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos");
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_GE(tables[0].size(), 25u);
+  const double want = 2.0 * load.sigma * std::sqrt(c.radius / kPi);
+  for (size_t i = 0; i < tables[0].size(); ++i) EXPECT_NEAR(tables[0][i], want, 0.02 * want) << i;
+}
+
 TEST_F(PennySifs, TablesOfEveryFrontMatchTheClosedForm) {
   const kt::CrkPennyLoad load;
   const kt::CrkBlockCrack c = kt::crk_penny_fan_block(48, 0.2f, 16);
@@ -100,14 +113,7 @@ TEST_F(PennySifs, TablesOfEveryFrontMatchTheClosedForm) {
   gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
   gbl_kalvcurr(SET_AIT_VALID, 0, 0);
   ASSERT_EQ(gbl_auto_ComputeSifs(base.c_str(), "", -1, 24), 1);
-  std::string header;
-  const auto tables = ki_tables(kt::read_file(base + ".SIFs"), &header);
-  EXPECT_EQ(header, "Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos");
-  ASSERT_EQ(tables.size(), 1u);
-  ASSERT_GE(tables[0].size(), 25u);
-  const double want = 2.0 * load.sigma * std::sqrt(c.radius / kPi);
-  for (size_t i = 0; i < tables[0].size(); ++i)
-    EXPECT_NEAR(tables[0][i], want, 0.02 * want) << i;
+  expect_penny_table(base + ".SIFs", c, load);
 }
 
 // The solver's result file of the penny read by "kalvern -sifs": the
@@ -128,14 +134,7 @@ TEST_F(PennySifs, BatchModeReadsTheSolverResultsAndWritesTheTables) {
   r.out = kt::program_out(r.out);
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("Dump out the SIFs information to m.SIFs\n"), std::string::npos) << r.out;
-  std::string header;
-  const auto tables = ki_tables(kt::read_file(dir.file("m.SIFs")), &header);
-  EXPECT_EQ(header, "Normalized Position\tK_I\t\tK_II\t\tK_III\t\tXPos\t\tYPos\t\tZPos");
-  ASSERT_EQ(tables.size(), 1u);
-  ASSERT_GE(tables[0].size(), 25u);
-  const double want = 2.0 * load.sigma * std::sqrt(c.radius / kPi);
-  for (size_t i = 0; i < tables[0].size(); ++i)
-    EXPECT_NEAR(tables[0][i], want, 0.02 * want) << i;
+  expect_penny_table(dir.file("m.SIFs"), c, load);
 }
 
 TEST(InfoStems, StepAndLoadCaseDigits) {
