@@ -101,6 +101,11 @@ typedef struct _CrkObjEdgeDsc {
 // 1 when every front grew; 0 otherwise. front_region is handed to each
 // grown crack.
 int gbl_auto_PropagateAllCrks(const char* step_name, int front_region);
+// The factors of every front for load case load_case (0 the first), each
+// front's result file under the load case's stem and its history saved;
+// 0 at the first front that fails ("Error computing displacement
+// corelation SIFs") or without settings or results.
+int gbl_auto_KsForAllCrks(int load_case, const char* step_name);
 // Grows the front of r's edge to its new points; r's edge is replaced by
 // the front edge found again at the old tip. 0 on failure.
 int gbl_auto_prop_crack_front(CrkObjEdgeDsc* r);

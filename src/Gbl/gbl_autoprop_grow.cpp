@@ -55,7 +55,80 @@ bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   return false;
 }
 
+// The factors of every front by displacement correlation, each front's
+// result file written under stem; false at the first front that fails
+// (with a message and the history saved for the load-case passes).
+bool dc_pass(const std::vector<OdcObject>& cracks, DgbCrkOpt* opt, const std::string& stem,
+             bool load_case) {
+  for (OdcObject crk : cracks) {
+    float area = 0.0f, tol = 0.0f;
+    OdcSendMsg(crk, "getCrackArea", arg(&area));
+    OdcSendMsg(crk, "getCrackTolerance", arg(&tol));
+    for (int f = 0; f < num_fronts(crk); ++f) {
+      Edge* e = gbl_auto_front_edge(tip_of(crk, f));
+      if (e == nullptr) continue;
+      if (!OdcSendMsg(crk, "getSifsAuto", arg(e), arg(opt))) {
+        if (load_case) std::printf("Error computing displacement corelation SIFs\n");
+        return false;
+      }
+      file_info(crk, e, stem, f);
+      if (load_case) OdcSendMsg(crk, "saveSIFHistory");
+    }
+  }
+  return true;
+}
+
+// Refuses without chosen growth settings (saying so); true when they are.
+bool settings_chosen() {
+  if (model_selected == 1) return true;
+  uikglobal.gbl_message(3, "");
+  uikglobal.gbl_message(0, "No crack growth model parameters.");
+  const char* lines[] = {"Select crack growth model first!", nullptr};
+  DgbBlockingMessage(lines, nullptr);
+  return false;
+}
+
+// Refuses without valid results; M-integral asks fall back to
+// displacement correlation (not part of this build for the loops).
+bool results_ready(bool display) {
+  if (!state(TST_AIT_VALID)) {
+    if (display) {
+      const char* lines[] = {"No results available!", nullptr};
+      DgbBlockingMessage(lines, nullptr);
+    }
+    return false;
+  }
+  int type = -1;
+  state(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type));
+  if (type == 0 && compute_MInt != 0) {
+    std::printf("M-integral not implemented for BEM; default to DC\n");
+    compute_MInt = 0;
+  }
+  if (compute_MInt != 0) {
+    std::printf("Error computing M-integral: use DC\n");
+    compute_MInt = 0;
+  }
+  return true;
+}
+
+DgbCrkOpt options() {
+  return DgbCrkOpt{auto_prop.sif_opt, auto_prop.num_geom_pts, auto_prop.plot,
+                   auto_prop.plot_smooth, 0, 1, 1};
+}
+
 }  // namespace
+
+int gbl_auto_KsForAllCrks(int load_case, const char* step_name) {
+  red_setmodel(GEO_MODEL);
+  if (!settings_chosen()) return 0;
+  DgbCrkOpt opt = options();
+  if (batch_run == 0) gbl_init_autoProp();
+  if (!results_ready(batch_run == 0)) return 0;
+  return dc_pass(gbl_auto_cracks_3d(), &opt,
+                 gbl_auto_info_stem(step_name, cur_step, load_case + 1, 0), true)
+             ? 1
+             : 0;
+}
 
 std::vector<OdcObject> gbl_auto_cracks_3d() {
   std::vector<OdcObject> out;
@@ -158,56 +231,20 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   red_setmodel(GEO_MODEL);
   double largest_all = 0.0, smallest_all = 1e30;
   int failed = 0, last = 1;
-  if (model_selected != 1) {
-    uikglobal.gbl_message(3, "");
-    uikglobal.gbl_message(0, "No crack growth model parameters.");
-    const char* lines[] = {"Select crack growth model first!", nullptr};
-    DgbBlockingMessage(lines, nullptr);
-    return 0;
-  }
+  if (!settings_chosen()) return 0;
   const int step = cur_step;
-  DgbCrkOpt opt{auto_prop.sif_opt, auto_prop.num_geom_pts, auto_prop.plot, auto_prop.plot_smooth,
-                0, 1, 1};
+  DgbCrkOpt opt = options();
   const int n_given = auto_prop.n_max_values;
   const int at = step < n_given ? step : n_given - 1;
   float ext[3] = {at >= 0 && at < auto_prop.max_ext_size ? auto_prop.max_ext_values[at] : 0.0f,
                   auto_prop.power, auto_prop.min_extension};
   const bool display = batch_run == 0;
   if (display) gbl_init_autoProp();
-  if (!state(TST_AIT_VALID)) {
-    if (display) {
-      const char* lines[] = {"No results available!", nullptr};
-      DgbBlockingMessage(lines, nullptr);
-    }
-    return 0;
-  }
-  int type = -1;
-  state(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type));
-  if (type == 0 && compute_MInt != 0) {
-    std::printf("M-integral not implemented for BEM; default to DC\n");
-    compute_MInt = 0;
-  }
-  if (compute_MInt != 0) {
-    // The M-integral passes are not part of this build: the factors come
-    // from displacement correlation.
-    std::printf("Error computing M-integral: use DC\n");
-    compute_MInt = 0;
-  }
+  if (!results_ready(display)) return 0;
   const std::string dc_stem = gbl_auto_info_stem(step_name, step, 0, 0);
   const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
 
-  // Displacement-correlation pass with the result files.
-  for (OdcObject crk : cracks) {
-    float area = 0.0f, tol = 0.0f;
-    OdcSendMsg(crk, "getCrackArea", arg(&area));
-    OdcSendMsg(crk, "getCrackTolerance", arg(&tol));
-    for (int f = 0; f < num_fronts(crk); ++f) {
-      Edge* e = gbl_auto_front_edge(tip_of(crk, f));
-      if (e == nullptr) continue;
-      if (!OdcSendMsg(crk, "getSifsAuto", arg(e), arg(&opt))) return 0;
-      file_info(crk, e, dc_stem, f);
-    }
-  }
+  if (!dc_pass(cracks, &opt, dc_stem, false)) return 0;
 
   // Directions and extensions of every front.
   struct Entry {

@@ -252,9 +252,25 @@ TEST_F(PennyGrowth, NoOpeningStopsTheStepAndNothingGrows) {
   for (double r : front_radii(c)) EXPECT_NEAR(r, 0.2, 1e-4);
 }
 
+TEST_F(PennyGrowth, LoadCaseFactorsAreFiledUnderTheLoadCasesStem) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  results(c, kt::CrkPennyLoad{});
+  kt::TempDir dir;
+  cur_step = 12;
+  ASSERT_EQ(gbl_auto_KsForAllCrks(9, dir.file("b").c_str()), 1);
+  std::vector<std::string> infos;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) infos.push_back(e.path().filename());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("b_STEP_12_lc_010_DCor_crk_", 0), 0u) << infos[0];
+  // Nothing grew.
+  for (double r : front_radii(c)) EXPECT_LT(r, 0.2 + 1e-3);
+}
+
 TEST_F(PennyGrowth, WithoutChosenSettingsNothingIsComputed) {
   model_selected = 0;
   EXPECT_EQ(gbl_auto_PropagateAllCrks("x", 0), 0);
+  EXPECT_EQ(gbl_auto_KsForAllCrks(0, "x"), 0);
 }
 
 }  // namespace
