@@ -13,6 +13,7 @@
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_abaqus.h"
+#include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_ffr.h"
@@ -32,13 +33,6 @@ namespace {
 
 int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
 
-// A command whose code is not part of this build yet.
-void not_built(const char* what) {
-  utl_echo("%s: not built yet\n", what);
-  const std::string text = std::string(what) + ": not built yet.";
-  uikglobal.gbl_message(UIK_MSG_CAUTION, text.c_str());
-}
-
 // Shows the mesh view and switches level, surface type and page.
 void enter(int level, int page) {
   gsw_UpdateDisplayableObject(4);
@@ -55,13 +49,10 @@ void trdwn_analpage(void**) { gbl_trdwn_analpage(); }
 void bldup_analcmd(void**) { gbl_bldup_analcmd(); }
 void bldup_stags_analcmd(void**) { gbl_bldup_stags_analcmd(); }
 
-// The automatic growth pages' hooks belong to the growth loops, which are
-// not built yet: their pages change nothing and their options are offered
-// as the analysis page's are.
-void bldup_autoProppage(void**) {}
-void trdwn_autoProppage(void**) {}
-void bldup_autoPropcmd(void**) {}
-int avail_autoProppage(const char* label) { return gbl_avail_analpage(label); }
+void bldup_autoProppage(void**) { gbl_bldup_autoProppage(); }
+void trdwn_autoProppage(void**) { gbl_trdwn_autoProppage(); }
+void bldup_autoPropcmd(void**) { gbl_bldup_autoPropcmd(); }
+int avail_autoProppage(const char*) { return gbl_avail_autoProppage(); }
 
 UikCommand title(const char* print_name) {
   return {Command, 0, nullptr, SetupIntrpts, CancelIntrpts, print_name, nullptr, nullptr};
@@ -229,24 +220,22 @@ UikOption mrp_opts[] = {
 UikOption* const mrp_list[] = {&mrp_opts[0], &mrp_opts[1], &mrp_opts[2], &mrp_opts[3],
                                &mrp_opts[4], &return_option};
 
-// ---- Automatic growth pages (the loops are not built yet)
+// ---- Automatic growth pages
 UikCommand apz_title = title("ZAM Auto Propagation Driver Command");
 UikCommand apf_title = title("FEM Auto Propagation Driver Command");
-UikCommand growth_model_cmd = command("Select Crack Growth Model Command",
-                                      UikApplFunc(+[] { not_built("Select Crack Growth Model"); }));
-UikCommand run_zam_auto_cmd = command(
-    "Run Automated Command", UikApplFunc(+[] { not_built("Automated Analyses Using ZAM"); }));
-UikCommand run_fem_auto_cmd = command(
-    "Run Automated Command", UikApplFunc(+[] { not_built("Automated Analyses Using FEM"); }));
+UikCommand SelCrkGrowthCmd = command("Select Crack Growth Model Command",
+                                     UikApplFunc(+[] { gbl_auto_CrkGrowth(); }));
+UikCommand AutoRunZAMCmd = command("Run Automated Command", UikApplFunc(+[] { gbl_auto_RunZAM(); }));
+UikCommand AutoRunFEMCmd = command("Run Automated Command", UikApplFunc(+[] { gbl_auto_RunFEM(); }));
 UikOption apz_opts[] = {
     option(UikObj(&apz_title), " ZAM AUTO PROPAGATION "),
-    option(UikObj(&growth_model_cmd), "Select Crack Growth Model", avail_autoProppage),
-    option(UikObj(&run_zam_auto_cmd), "Automated Analyses Using ZAM", avail_autoProppage),
+    option(UikObj(&SelCrkGrowthCmd), "Select Crack Growth Model", avail_autoProppage),
+    option(UikObj(&AutoRunZAMCmd), "Automated Analyses Using ZAM", avail_autoProppage),
 };
 UikOption apf_opts[] = {
     option(UikObj(&apf_title), " FEM AUTO PROPAGATION "),
-    option(UikObj(&growth_model_cmd), "Select Crack Growth Model", avail_autoProppage),
-    option(UikObj(&run_fem_auto_cmd), "Automated Analyses Using FEM", avail_autoProppage),
+    option(UikObj(&SelCrkGrowthCmd), "Select Crack Growth Model", avail_autoProppage),
+    option(UikObj(&AutoRunFEMCmd), "Automated Analyses Using FEM", avail_autoProppage),
 };
 UikOption* const apz_list[] = {&apz_opts[0], &apz_opts[1], &apz_opts[2], &return_option};
 UikOption* const apf_list[] = {&apf_opts[0], &apf_opts[1], &apf_opts[2], &return_option};

@@ -363,6 +363,5 @@ int gbl_kalv_batch_compute_sifs(int argc, char** argv) {
     std::printf("Unknown results file extension: %s\n", results);
     return 0;
   }
-  gbl_auto_ComputeSifs(r.base.c_str(), r.ext.c_str(), kind, npts);
-  return 1;
+  return gbl_auto_ComputeSifs(r.base.c_str(), r.ext.c_str(), kind, npts) ? 1 : 0;
 }

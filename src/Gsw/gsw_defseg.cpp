@@ -18,3 +18,11 @@ void gsw_clr_defseg() {
 }
 
 int gsw_defseg_clears() { return clears; }
+
+void gsw_ResetDefaultSegment() { defseg.drawings.clear(); }
+
+void gsw_open_defseg() { defseg.open = true; }
+
+void gsw_close_defseg() { defseg.open = false; }
+
+int gsw_tst_defsegopen() { return defseg.open ? 1 : 0; }

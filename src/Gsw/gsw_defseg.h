@@ -9,3 +9,9 @@ TdgSegment* gsw_defseg();
 void gsw_clr_defseg();
 // How many times it was cleared.
 int gsw_defseg_clears();
+// Empties the default segment for a new run of drawings.
+void gsw_ResetDefaultSegment();
+// Opens and closes the default segment for drawing; whether it is open.
+void gsw_open_defseg();
+void gsw_close_defseg();
+int gsw_tst_defsegopen();

@@ -98,6 +98,7 @@ TEST_F(CrkFrontFit, ClosedPieceOfThreePointsFails) {
     pts.insert(pts.end(), {r->pt_list[i].x, 0.5f + 1.1f * (r->pt_list[i].y - 0.5f),
                            0.5f + 1.1f * (r->pt_list[i].z - 0.5f)});
   DgbAutoProp ap{};
+  ap.poly_order = 0;  // a fit through the points, no polynomial
   EXPECT_EQ(OdcSendMsg(penny.crack, "showNewFrontAuto", OdcPtrArg(front_edge(penny.crack)),
                        OdcPtrArg(pts.data()), OdcPtrArg(&ap)),
             0);

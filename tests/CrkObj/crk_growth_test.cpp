@@ -44,6 +44,7 @@ SifResp* fit_penny(const kt::CrkBlockCrack& p, float R, int n_sdv = 32) {
     pts.insert(pts.end(), {p.centre.x, p.centre.y + R * std::cos(phi), p.centre.z + R * std::sin(phi)});
   }
   DgbAutoProp ap{};
+  ap.poly_order = 0;  // a fit through the points, no polynomial
   if (OdcSendMsg(p.crack, "showNewFrontAuto", OdcPtrArg(front_edge(p.crack)), OdcPtrArg(pts.data()),
                  OdcPtrArg(&ap)) != 1)
     return nullptr;

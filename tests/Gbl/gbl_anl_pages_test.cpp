@@ -8,6 +8,7 @@
 
 #include "Col/col_picks.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
@@ -317,6 +318,49 @@ TEST_F(AnlPages, PickingCommandsAreAbandonedUntilPickingExists) {
   ClsterFrame* mrp = open(&MRPMenu);
   UikClsterAction(4, mrp, 0);  // "Write Edge MRP File" asks for vertices
   EXPECT_EQ(*UikClsterSlot(mrp, 4), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnlPages, GrowthPagesNeedAClosedGeometryAndWorkOnIt) {
+  // Empty database: the options are off and entering changes nothing.
+  state(SET_ACTIVE_PAGE, MainPage);
+  EXPECT_EQ(gbl_avail_autoProppage(), 0);
+  EXPECT_EQ(gbl_bldup_autoProppage(), 1);
+  EXPECT_EQ(state(GET_ACTIVE_PAGE), MainPage);
+  read_cube();
+  EXPECT_EQ(gbl_avail_autoProppage(), 1);
+  // Each flag alone takes the options away; the subdomain level's flags
+  // do not.
+  struct Case {
+    int set, clear, avail;
+  } cases[] = {{SET_OPEN_MODEL, CLR_OPEN_MODEL, 0},
+               {SET_GEO_DNGEDGES, CLR_GEO_DNGEDGES, 0},
+               {SET_GEO_DNGFACES, CLR_GEO_DNGFACES, 0},
+               {SET_EMPTY_DATABASE, CLR_EMPTY_DATABASE, 0},
+               {SET_SDM_DNGEDGES, CLR_SDM_DNGEDGES, 1}};
+  for (const Case& c : cases) {
+    state(c.set);
+    EXPECT_EQ(gbl_avail_autoProppage(), c.avail) << c.set;
+    state(c.clear);
+  }
+  // Entering the page: geometry level, surface type 0, the growth page.
+  state(SET_HCHY_LEVEL, 2);
+  ClsterFrame* page = open(&AutoPropZAMMenu);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(state(GET_ACTIVE_PAGE), AutoPropPage);
+  EXPECT_EQ(state(GET_HCHY_LEVEL), 0);
+  EXPECT_EQ(state(GET_SURFTYPE), 0);
+  for (unsigned i = 1; i < 3; ++i) EXPECT_EQ(page->avail_data[i], 1) << i;
+  // Before a command the page is entered again when another became active.
+  state(SET_ACTIVE_PAGE, AnalPage);
+  state(SET_HCHY_LEVEL, 4);
+  EXPECT_EQ(gbl_bldup_autoPropcmd(), 1);
+  EXPECT_EQ(state(GET_ACTIVE_PAGE), AutoPropPage);
+  EXPECT_EQ(state(GET_HCHY_LEVEL), 0);
+  EXPECT_EQ(gbl_trdwn_autoProppage(), 1);
 }
 
 }  // namespace

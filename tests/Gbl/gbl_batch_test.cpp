@@ -184,31 +184,39 @@ TEST(BatchFem, BrokenGeometryFileFails) {
   EXPECT_FALSE(exists(dir.file("bad.fys")));
 }
 
-TEST(BatchSifs, HandsResultsNameKindAndPointsOn) {
+TEST(BatchSifs, ResultsAreLookedForByExtension) {
   kt::TempDir dir;
   dir.write("m.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
   ASSERT_EQ(kalvern(dir, {"-FEM", "-dat", "m.dat"}).exit_code, 0);
   struct Case {
     std::vector<std::string> args;
-    const char* handed;
+    const char* said;
   } cases[] = {
       {{"-sifs", "m.fys", "-zam", "m.l.zamout", "-npts", "12"},
-       "results m.l, extension zamout, kind -1, 12 points"},
-      {{"-sifs", "m.fys", "-zam", "m.l.zamout"}, "results m.l, extension zamout, kind -1, 24 points"},
-      {{"-sifs", "m.fys", "-zam", "x.zamout", "-fem", "m.dsp"}, "results m, extension dsp, kind 1, 24 points"},
-      {{"-sifs", "m.fys", "-fem", "r.fil"}, "results r, extension fil, kind 2, 24 points"},
-      {{"-sifs", "m.fys", "-fem", "r.ffr"}, "results r, extension ffr, kind 0, 24 points"},
+       "Failed attempting to read zamout file\n"},
+      {{"-sifs", "m.fys", "-zam", "m.zamout"}, "Failed attempting to read zamout file\n"},
+      {{"-sifs", "m.fys", "-zam", "x.zamout", "-fem", "m.dsp"},
+       "Could not open the selected file (m.dsp)\n"},
+      {{"-sifs", "m.fys", "-fem", "r.fil"}, "Could not open the selected file (r.fil)\n"},
+      {{"-sifs", "m.fys", "-fem", "r.ffr"}, "Could not open the selected file (r.ffr)\n"},
   };
   for (const Case& c : cases) {
     kt::RunResult r = kalvern(dir, c.args);
     EXPECT_NE(r.out.find("Reading KALVERN file:  m.fys\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(c.handed), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_FALSE(exists(dir.file("m.SIFs")));
   }
-  kt::RunResult r = kalvern(dir, {"-sifs", "m.fys"});
+  // An ANSYS listing is not read.
+  dir.write("m.dsp", "\n");
+  kt::RunResult r = kalvern(dir, {"-sifs", "m.fys", "-fem", "m.dsp"});
+  EXPECT_NE(r.out.find("ANSYS not done yet"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 1);
+  r = kalvern(dir, {"-sifs", "m.fys"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   r = kalvern(dir, {"-sifs", "m.fys", "-fem", "m.zamout"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out.find("gbl_auto_ComputeSifs"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Dump out the SIFs"), std::string::npos) << r.out;
 }
 
 // The material file, read in-process.
@@ -261,17 +269,20 @@ TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
   const std::string good = dir.write(
       "solver.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
                     "Conforming_Integration: 0\nStress_Output: 1\n");
-  gbl_auto_settings = GblAutoSettings{};
+  ZAM_selected = 0;
   ASSERT_EQ(gbl_auto_SetZAM(good.c_str()), 1);
-  const DgbRunZAM& z = gbl_auto_settings.zam;
+  const DgbRunZAM& z = auto_ZAM;
   EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
             (std::vector<int>{3, 1, 0, 1, 0, 1}));
-  EXPECT_EQ(gbl_auto_settings.zam_selected, 1);
+  EXPECT_EQ(ZAM_selected, 1);
 
-  gbl_auto_settings = GblAutoSettings{};
+  ZAM_selected = 0;
   const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: x\n");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_SetZAM(cut.c_str()), 0);
-  EXPECT_EQ(gbl_auto_settings.zam_selected, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ZAM_selected, 0);
+  EXPECT_EQ(auto_ZAM.solv, 3);  // from the good file: the bad one changed nothing
 
   kt::EchoState echo;
   print_echo = 1;
@@ -290,10 +301,9 @@ TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {
   const std::string path = dir.write(
       "growth.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 4\nNumber_of_Steps: 9\n");
   ASSERT_EQ(gbl_auto_ReadCrkGrowth(path.c_str()), 1);
-  EXPECT_EQ(gbl_auto_settings.growth_title, "Crack_Growth_Model_Parameters");
-  EXPECT_EQ(gbl_auto_settings.cur_step, 4);
-  ASSERT_EQ(gbl_auto_settings.growth.size(), 2u);
-  EXPECT_EQ(gbl_auto_settings.growth[1].first, "Number_of_Steps:");
+  EXPECT_EQ(auto_prop.cur_step, 4);
+  EXPECT_EQ(auto_prop.num_steps, 9);
+  EXPECT_EQ(model_selected, 1);
   const std::string bad = dir.write("bad.txt", "Title\nCurrent_Step: four\n");
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_ReadCrkGrowth(bad.c_str()), 0);

@@ -1,6 +1,10 @@
 #include "support/crack_blocks_ait.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Ait/Ait.h"
@@ -11,6 +15,7 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
@@ -39,13 +44,16 @@ double crk_penny_half_opening(const CrkPennyLoad& l, double a, double rho) {
   return 4.0 * (1.0 - l.poisson * l.poisson) * l.sigma / (pi * l.young) * std::sqrt(a * a - rho * rho);
 }
 
-int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
-  if (!penny.ok) return 0;
+namespace {
+
+// Calls give(elem, position, node, u) for every node of every crack-face
+// element of the analysis model (built first), u the node's closed-form
+// displacement; false when the model could not be built.
+template <typename Give>
+bool penny_displacements(const CrkBlockCrack& penny, const CrkPennyLoad& load, Give give) {
   gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
-  if (AitInitialize(aitSET) != AIT_OK) return 0;
+  if (AitInitialize(aitSET) != AIT_OK) return false;
   red_setmodel(MSH_MODEL);
-  std::vector<bool> done(static_cast<std::size_t>(ait_num_nodes + 1), false);
-  int given = 0;
   for (Face* f = curr_model->mf_ptr; f; f = f->f_next) {
     if (sas_FaceIsPartOfCrk(f)) {
       const int elem = static_cast<int>(sas_msh_face(GET_BEMELEM_NUM, sas_w(f->a_ptr)));
@@ -54,26 +62,68 @@ int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
       if (elem > 0 && AitGetConnectivity(elem, &n, conn) == AIT_OK)
         for (int i = 0; i < n && i < 32; ++i) {
           const int node = conn[i];
-          if (node <= 0 || node > ait_num_nodes || done[static_cast<std::size_t>(node)]) continue;
           Ait3DVect c{0, 0, 0};
           Ait3DVect nrm{0, 0, 0};
-          if (AitGetCoord(node, &c) != AIT_OK || AitGetElemNormal(elem, node, &nrm) != AIT_OK) continue;
+          if (node <= 0 || node > ait_num_nodes || AitGetCoord(node, &c) != AIT_OK ||
+              AitGetElemNormal(elem, node, &nrm) != AIT_OK)
+            continue;
           const double dx = c.x - penny.centre.x, dy = c.y - penny.centre.y, dz = c.z - penny.centre.z;
           const double rho = std::sqrt(dx * dx + dy * dy + dz * dz);
           const double w = crk_penny_half_opening(load, penny.radius, rho);
-          const int idx[3] = {0, 1, 2};
           const float u[3] = {static_cast<float>(-w * nrm.x), static_cast<float>(-w * nrm.y),
                               static_cast<float>(-w * nrm.z)};
-          if (AitDefineNodeResponse(node, 3, idx, u) == AIT_OK) {
-            done[static_cast<std::size_t>(node)] = true;
-            ++given;
-          }
+          give(elem, i, node, u);
         }
     }
     if (f->f_next == curr_model->mf_ptr) break;
   }
   red_setmodel(GEO_MODEL);
-  return given;
+  return true;
+}
+
+}  // namespace
+
+int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
+  if (!penny.ok) return 0;
+  std::vector<bool> done;
+  int given = 0;
+  const bool built = penny_displacements(penny, load, [&](int, int, int node, const float* u) {
+    if (done.empty()) done.assign(static_cast<std::size_t>(ait_num_nodes + 1), false);
+    if (done[static_cast<std::size_t>(node)]) return;
+    const int idx[3] = {0, 1, 2};
+    if (AitDefineNodeResponse(node, 3, idx, u) == AIT_OK) {
+      done[static_cast<std::size_t>(node)] = true;
+      ++given;
+    }
+  });
+  return built ? given : 0;
+}
+
+int crk_penny_write_zamout(const CrkBlockCrack& penny, const CrkPennyLoad& load,
+                           const std::string& path) {
+  if (!penny.ok) return 0;
+  // The element's displacements in the order the solver writes its nodes.
+  std::map<int, std::vector<std::array<float, 3>>> elems;
+  const bool built = penny_displacements(penny, load, [&](int elem, int i, int, const float* u) {
+    int n = 0;
+    int conn[32] = {};
+    AitGetConnectivity(elem, &n, conn);
+    const int row = gbl_zam_row(n);
+    if (row < 0) return;
+    auto& v = elems[elem];
+    v.resize(static_cast<std::size_t>(n));
+    v[static_cast<std::size_t>(stagger[row][i])] = {u[0], u[1], u[2]};
+  });
+  if (!built) return 0;
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return 0;
+  for (const auto& e : elems) {
+    std::fprintf(f, "UES %d %d\n", e.first, static_cast<int>(e.second.size()));
+    for (const auto& u : e.second) std::fprintf(f, " %.9g %.9g %.9g\n", u[0], u[1], u[2]);
+  }
+  std::fprintf(f, "quit\n");
+  const bool bad = std::ferror(f) != 0;
+  return std::fclose(f) == 0 && !bad ? static_cast<int>(elems.size()) : 0;
 }
 
 }  // namespace kt

@@ -11,6 +11,8 @@
 //
 // Usage: crk_program_init() in place of crk_blocks_init(), then a penny
 // block, then crk_penny_responses(); crk_program_clear() when done.
+#include <string>
+
 #include "support/crack_blocks.h"
 
 namespace kt {
@@ -28,5 +30,10 @@ double crk_penny_half_opening(const CrkPennyLoad& load, double a, double rho);
 // Builds the analysis model and stores the displacements; the number of
 // crack nodes given one (0 when the model could not be built).
 int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load);
+// Writes the same displacements as the solver's result file (".l.zamout":
+// one "UES" record per crack-face element, its nodes in the solver's
+// order, then "quit"); the number of records (0 on failure).
+int crk_penny_write_zamout(const CrkBlockCrack& penny, const CrkPennyLoad& load,
+                           const std::string& path);
 
 }  // namespace kt
