@@ -1,5 +1,6 @@
 #include "Xtk/FacCommon.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <X11/IntrinsicP.h>
@@ -50,4 +51,38 @@ void FacTakeSize(Widget w, int width, int height) {
     w->core.width = W;
     w->core.height = H;
   }
+}
+
+std::string FacPsText(const char* s) {
+  std::string out;
+  for (const unsigned char* p = (const unsigned char*)(s ? s : ""); *p; ++p) {
+    if (*p == '(' || *p == ')' || *p == '\\') {
+      out += '\\';
+      out += (char)*p;
+    } else if (*p < 32 || *p > 126) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", *p);
+      out += buf;
+    } else {
+      out += (char)*p;
+    }
+  }
+  return out;
+}
+
+const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points) {
+  const char* family = "Times-Roman";
+  *points = 12;
+  unsigned long value;
+  if (font && XGetFontProperty(font, XInternAtom(dpy, "FAMILY_NAME", False), &value)) {
+    char* name = XGetAtomName(dpy, (Atom)value);
+    std::string fam = name ? name : "";
+    if (name) XFree(name);
+    if (fam == "Courier") family = "Courier";
+    else if (fam == "Helvetica") family = "Helvetica";
+    else if (fam == "New Century Schoolbook") family = "NewCenturySchlbk-Roman";
+    if (XGetFontProperty(font, XInternAtom(dpy, "POINT_SIZE", False), &value))
+      *points = (int)(value / 10);
+  }
+  return family;
 }

@@ -22,3 +22,17 @@ int FacTextWidth(XFontStruct* font, const char* text);
 // compromise is taken), else set directly, as parents that lay out their
 // children themselves refuse requests. Sizes below 1 count as 1.
 void FacTakeSize(Widget w, int width, int height);
+
+#ifdef __cplusplus
+#include <string>
+
+// A text as the body of a PostScript string: parentheses and backslashes
+// escaped, other non-printing bytes as octal escapes.
+std::string FacPsText(const char* text);
+#endif
+
+// The PostScript font family for an X font ("Courier" and "Helvetica" as
+// they are, "New Century Schoolbook" as "NewCenturySchlbk-Roman", anything
+// else "Times-Roman") and its size in points in *points (12 when the font
+// has no family name).
+const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points);
