@@ -95,11 +95,10 @@ void Layout(FacTdgRec* t) {
                     (Dimension)(ah < 1 ? 1 : ah), 0);
 }
 
-// The area's drags go on to the window's own lists.
-void ForwardDrag(Widget area, XtPointer which, XtPointer call) {
-  FacTdgRec* t = Tdg(XtParent(area));
-  XtCallbackList list = which ? t->tdg.btn2_drag_callback : t->tdg.btn3_drag_callback;
-  if (list) XtCallCallbackList((Widget)t, list, call);
+// The area's drags and picks go on to the window's list of the same name.
+void Forward(Widget area, XtPointer list, XtPointer call) {
+  Widget window = XtParent(area);
+  XtCallCallbacks(window, (String)list, call);
 }
 
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
@@ -108,9 +107,10 @@ void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   t->tdg.label = FacStrDup(t->tdg.label);
   t->tdg.area = nullptr;
   t->tdg.area = XtVaCreateManagedWidget("tdg", tdGraphicsWidgetClass, nw, "tdgView", t->tdg.view,
-                                        nullptr);
-  XtAddCallback(t->tdg.area, "btn2DragCallback", ForwardDrag, (XtPointer)1);
-  XtAddCallback(t->tdg.area, "btn3DragCallback", ForwardDrag, nullptr);
+                                        "facPickBox", t->tdg.pick_box, nullptr);
+  for (const char* list : {"btn2DragCallback", "btn3DragCallback", "pickCallback",
+                           "pickBoxCallback"})
+    XtAddCallback(t->tdg.area, (String)list, Forward, (XtPointer)list);
   Layout(t);
 }
 

@@ -16,12 +16,24 @@ typedef struct {
   float pers_angle;
 } FacTdgView;
 
-// Call data of the drag callbacks: press position and current pointer
-// position (not ordered), and the Shift and Control state.
+// Call data of button-1 picks ("pickCallback"): window position, pick
+// tolerance in pixels and the Shift and Control state (1/0).
 typedef struct {
-  int ll_x, ll_y, ur_x, ur_y;
-  int shift, ctrl;
-} FacDragCallbackDataRec;
+  int x, y, tol;
+  int shift_down, ctrl_down;
+} FacPickDataRec;
+
+// Call data of button-1 boxes ("pickBoxCallback") and of the button-2 and
+// button-3 drags. A box has its press point, ordered corners (ll_x <= ur_x,
+// ur_y <= ll_y) and size; a drag has the press point in ll and the pointer
+// in ur, the other fields unset.
+typedef struct {
+  int drag_down_x, drag_down_y;
+  int drag_ll_x, drag_ll_y;
+  int drag_ur_x, drag_ur_y;
+  int drag_width, drag_height;
+  int shift_down, ctrl_down;
+} FacDragBoxDataRec;
 
 // The 3-D graphics context of a window.
 typedef struct _TdgContext TdgContext;
