@@ -135,34 +135,34 @@ void DialDisplayOption() {
 
 void MouseViewControl(Widget, XtPointer, XtPointer call_data) {
   if (!cur_dial_stuff) return;
-  const auto* b = static_cast<const FacDragBoxDataRec*>(call_data);
+  const auto* b = static_cast<const FacDragCallbackDataRec*>(call_data);
   viewflags = 0;
   TdgContext* ctx = cur_dial_stuff->data[0].ctx;
   VspHandle h = cur_dial_stuff->vsp_handle;
   auto amount = [](int pixels) { return static_cast<float>(static_cast<float>(pixels) * 0.05); };
-  if (!b->shift_down && !b->ctrl_down) {
-    VspViewSpec(h, 9, amount(b->drag_ur_x - b->drag_ll_x), &viewatts, &viewflags);
-    VspViewSpec(h, 10, amount(b->drag_ll_y - b->drag_ur_y), &viewatts, &viewflags);
-  } else if (b->shift_down && !b->ctrl_down) {
-    VspViewSpec(h, 6, amount(b->drag_ur_y - b->drag_ll_y), &viewatts, &viewflags);
-    VspViewSpec(h, 7, amount(b->drag_ur_x - b->drag_ll_x), &viewatts, &viewflags);
-  } else if (b->shift_down && b->ctrl_down) {
-    VspViewSpec(h, 8, amount(b->drag_ur_x + b->drag_ll_y - b->drag_ll_x - b->drag_ur_y), &viewatts, &viewflags);
+  if (!b->shift && !b->ctrl) {
+    VspViewSpec(h, 9, amount(b->ur_x - b->ll_x), &viewatts, &viewflags);
+    VspViewSpec(h, 10, amount(b->ll_y - b->ur_y), &viewatts, &viewflags);
+  } else if (b->shift && !b->ctrl) {
+    VspViewSpec(h, 6, amount(b->ur_y - b->ll_y), &viewatts, &viewflags);
+    VspViewSpec(h, 7, amount(b->ur_x - b->ll_x), &viewatts, &viewflags);
+  } else if (b->shift && b->ctrl) {
+    VspViewSpec(h, 8, amount(b->ur_x + b->ll_y - b->ll_x - b->ur_y), &viewatts, &viewflags);
   } else {
-    VspViewSpec(h, 20, amount(b->drag_ur_x + b->drag_ll_y - b->drag_ll_x - b->drag_ur_y), &viewatts, &viewflags);
+    VspViewSpec(h, 20, amount(b->ur_x + b->ll_y - b->ll_x - b->ur_y), &viewatts, &viewflags);
   }
   apply(ctx);
 }
 
 void MouseCutPlaneControl(Widget, XtPointer, XtPointer call_data) {
   if (!cur_dial_stuff) return;
-  const auto* b = static_cast<const FacDragBoxDataRec*>(call_data);
+  const auto* b = static_cast<const FacDragCallbackDataRec*>(call_data);
   viewflags = 0;
   TdgContext* ctx = cur_dial_stuff->data[0].ctx;
-  const float a = static_cast<float>(static_cast<float>(b->drag_ll_x + b->drag_ur_y - b->drag_ur_x - b->drag_ll_y) * 0.05);
-  if (b->shift_down && !b->ctrl_down)
+  const float a = static_cast<float>(static_cast<float>(b->ll_x + b->ur_y - b->ur_x - b->ll_y) * 0.05);
+  if (b->shift && !b->ctrl)
     VspViewSpec(cur_dial_stuff->vsp_handle, 18, a, &viewatts, &viewflags);
-  else if (b->ctrl_down && !b->shift_down)
+  else if (b->ctrl && !b->shift)
     VspViewSpec(cur_dial_stuff->vsp_handle, 19, a, &viewatts, &viewflags);
   apply(ctx);
 }

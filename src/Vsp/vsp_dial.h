@@ -49,7 +49,7 @@ void DialZoomOut();
 void DialDisplayOption();
 
 // Callbacks of a graphics window's "btn3DragCallback" and "btn2DragCallback"
-// (call data: FacDragBoxDataRec). They act on the current dial; while
+// (call data: FacDragCallbackDataRec). They act on the current dial; while
 // no dial exists they do nothing.
 void MouseViewControl(Widget w, XtPointer client_data, XtPointer call_data);
 void MouseCutPlaneControl(Widget w, XtPointer client_data, XtPointer call_data);

@@ -86,3 +86,12 @@ const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points) {
   }
   return family;
 }
+
+std::string FacWithExtension(const char* name, const char* ext) {
+  std::string path = name ? name : "";
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  if (!has_ext || path.compare(dot + 1, std::string::npos, ext) != 0) path += std::string(".") + ext;
+  return path;
+}

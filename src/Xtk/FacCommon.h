@@ -36,3 +36,9 @@ std::string FacPsText(const char* text);
 // else "Times-Roman") and its size in points in *points (12 when the font
 // has no family name).
 const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points);
+
+#ifdef __cplusplus
+// A file name with the extension: name + "." + ext unless the name's last
+// dot (after its last slash) is already followed by exactly ext.
+std::string FacWithExtension(const char* name, const char* ext);
+#endif

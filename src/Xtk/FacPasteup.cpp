@@ -259,11 +259,7 @@ void FacPasteupPostscript(Widget w, FILE* fp) {
 
 int FacPasteupHardcopy(Widget w, const char* name) {
   if (!name) return -1;
-  std::string path = name;
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  if (!has_ext || path.compare(dot + 1, std::string::npos, "ps") != 0) path += ".ps";
+  std::string path = FacWithExtension(name, "ps");
   FILE* fp = std::fopen(path.c_str(), "w");
   if (!fp) {
     utl_echo("Cannot open hardcopy file name (%s)\n", path.c_str());

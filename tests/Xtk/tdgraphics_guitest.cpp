@@ -19,9 +19,9 @@
 namespace {
 
 struct Seen {
-  std::vector<FacPickDataRec> picks;
-  std::vector<FacDragBoxDataRec> boxes;
-  std::vector<FacDragBoxDataRec> drags;
+  std::vector<FacPickCallbackDataRec> picks;
+  std::vector<FacDragCallbackDataRec> boxes;
+  std::vector<FacDragCallbackDataRec> drags;
   std::vector<std::vector<int>> armed;
 };
 
@@ -31,17 +31,17 @@ Widget Window(bool pick_box, Seen* seen) {
                                        "appVertDist", 0, nullptr);
   XtAddCallback(win, "pickCallback",
                 [](Widget, XtPointer s, XtPointer d) {
-                  ((Seen*)s)->picks.push_back(*(FacPickDataRec*)d);
+                  ((Seen*)s)->picks.push_back(*(FacPickCallbackDataRec*)d);
                 },
                 seen);
   XtAddCallback(win, "pickBoxCallback",
                 [](Widget, XtPointer s, XtPointer d) {
-                  ((Seen*)s)->boxes.push_back(*(FacDragBoxDataRec*)d);
+                  ((Seen*)s)->boxes.push_back(*(FacDragCallbackDataRec*)d);
                 },
                 seen);
   XtAddCallback(win, "btn2DragCallback",
                 [](Widget, XtPointer s, XtPointer d) {
-                  ((Seen*)s)->drags.push_back(*(FacDragBoxDataRec*)d);
+                  ((Seen*)s)->drags.push_back(*(FacDragCallbackDataRec*)d);
                 },
                 seen);
   return win;
@@ -114,15 +114,11 @@ TEST(TdGraphics, BoxAndPickDrags) {
   Drag(area, {{200, 50}, {150, 100}, {100, 150}});
   ASSERT_EQ(seen.boxes.size(), 1u);
   EXPECT_TRUE(seen.picks.empty());
-  const FacDragBoxDataRec& b = seen.boxes[0];
-  EXPECT_EQ(b.drag_down_x, 200);
-  EXPECT_EQ(b.drag_down_y, 50);
-  EXPECT_EQ(b.drag_ll_x, 100);
-  EXPECT_EQ(b.drag_ll_y, 150);
-  EXPECT_EQ(b.drag_ur_x, 200);
-  EXPECT_EQ(b.drag_ur_y, 50);
-  EXPECT_EQ(b.drag_width, 100);
-  EXPECT_EQ(b.drag_height, 100);
+  const FacDragCallbackDataRec& b = seen.boxes[0];
+  EXPECT_EQ(b.ll_x, 100);
+  EXPECT_EQ(b.ll_y, 150);
+  EXPECT_EQ(b.ur_x, 200);
+  EXPECT_EQ(b.ur_y, 50);
   // The rubber band is gone again (XOR drawn twice).
   kt::Rgb black = {0, 0, 0};
   EXPECT_EQ(kt::count_color(area, black, 100, 50, 101, 1), 101);
@@ -135,7 +131,7 @@ TEST(TdGraphics, BoxAndPickDrags) {
   EXPECT_EQ(seen.picks[0].x, 52);
   EXPECT_EQ(seen.picks[0].y, 52);
   EXPECT_EQ(seen.picks[0].tol, 7);
-  EXPECT_EQ(seen.picks[0].ctrl_down, 0);
+  EXPECT_EQ(seen.picks[0].ctrl, 0);
 
   // With Control: one pick per motion and one at the release, no box.
   seen.picks.clear();
@@ -147,7 +143,7 @@ TEST(TdGraphics, BoxAndPickDrags) {
   ASSERT_EQ(seen.picks.size(), 4u);
   EXPECT_EQ(seen.picks[0].x, 140);
   EXPECT_EQ(seen.picks[3].x, 220);
-  for (const auto& p : seen.picks) EXPECT_EQ(p.ctrl_down, 1);
+  for (const auto& p : seen.picks) EXPECT_EQ(p.ctrl, 1);
 }
 
 TEST(TdGraphics, MiddleButtonDragStream) {
@@ -158,10 +154,10 @@ TEST(TdGraphics, MiddleButtonDragStream) {
   ASSERT_TRUE(kt::wait_viewable(area));
   Drag(area, {{100, 100}, {110, 90}, {130, 70}}, 2);
   ASSERT_EQ(seen.drags.size(), 2u);
-  EXPECT_EQ(seen.drags[1].drag_ll_x, 100);
-  EXPECT_EQ(seen.drags[1].drag_ll_y, 100);
-  EXPECT_EQ(seen.drags[1].drag_ur_x, 130);
-  EXPECT_EQ(seen.drags[1].drag_ur_y, 70);
+  EXPECT_EQ(seen.drags[1].ll_x, 100);
+  EXPECT_EQ(seen.drags[1].ll_y, 100);
+  EXPECT_EQ(seen.drags[1].ur_x, 130);
+  EXPECT_EQ(seen.drags[1].ur_y, 70);
 }
 
 }  // namespace
