@@ -170,17 +170,17 @@ TEST(FacTdgWindow, ClickSelectsTheWindow) {
   FacTdgRaise(a);
   kt::xt_drain();
   selects = 0;
+  int ex = P(a).label_x + 20, ey = P(a).label_y + 2;  // on the strip's top bevel
+  kt::Rgb raised = kt::pixel_at(a, ex, ey);
   kt::click_at(a, P(a).label_x + 10, P(a).label_y + 5);
   ASSERT_TRUE(kt::xt_wait_for([&] { return P(a).selected == 1; }));
   EXPECT_GE(selects, 1);
   TdgContext* current = nullptr;
   DialGetCurrentCtx(&current);
   EXPECT_EQ(current, XtGetTdgCtx(a));
-  // The strip is drawn sunken: its top edge is darker than the raised
-  // strip of the other window.
   EXPECT_EQ(P(b).selected, 0);
-  int ex = P(a).label_x + 20, ey = P(a).label_y + 2;
-  ASSERT_TRUE(kt::xt_wait_for([&] { return kt::pixel_at(a, ex, ey).r < kt::pixel_at(b, ex, ey).r; }));
+  // The strip is drawn sunken now: its top edge turned dark.
+  ASSERT_TRUE(kt::xt_wait_for([&] { return kt::pixel_at(a, ex, ey).r < raised.r; }));
 }
 
 }  // namespace
