@@ -157,6 +157,24 @@ TEST(FacTdgWindow, CameraFilesAndSavedView) {
   EXPECT_FLOAT_EQ(ctx->camera.fov, 20);
 }
 
+TEST(FacTdgWindow, AxisGripShowsAndHidesTheTriad) {
+  kt::RemScope rem;
+  Widget w = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, XtNwidth, 300,
+                                     XtNheight, 300, "facHasClose", False, nullptr);
+  ASSERT_TRUE(kt::wait_viewable(FacTdgArea(w)));
+  Widget axis = P(w).axis;
+  auto viewable = [&] {
+    XWindowAttributes a;
+    XGetWindowAttributes(XtDisplay(axis), XtWindow(axis), &a);
+    return a.map_state == IsViewable;
+  };
+  EXPECT_FALSE(viewable());
+  kt::click_at(P(w).axis_grip, 10, 10);
+  ASSERT_TRUE(kt::xt_wait_for([&] { return P(w).axis_up && viewable(); }));
+  kt::click_at(P(w).axis_grip, 10, 10);
+  ASSERT_TRUE(kt::xt_wait_for([&] { return !P(w).axis_up && !viewable(); }));
+}
+
 TEST(FacTdgWindow, ClickSelectsTheWindow) {
   kt::RemScope rem;
   int selects = 0;
