@@ -1,5 +1,6 @@
 #include "Xtk/FacCommon.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -94,4 +95,10 @@ std::string FacWithExtension(const char* name, const char* ext) {
   bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   if (!has_ext || path.compare(dot + 1, std::string::npos, ext) != 0) path += std::string(".") + ext;
   return path;
+}
+
+const char* FacMagnitudeFormat(float v) {
+  int m = v == 0 ? -2 : (int)std::log10(std::fabs(v));
+  static const char* formats[] = {"%6.4f", "%5.3f", "%6.3f", "%6.2f", "%6.1f", "%7.1f"};
+  return m >= -2 && m <= 3 ? formats[m + 2] : nullptr;
 }

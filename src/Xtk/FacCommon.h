@@ -42,3 +42,8 @@ const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points);
 // dot (after its last slash) is already followed by exactly ext.
 std::string FacWithExtension(const char* name, const char* ext);
 #endif
+
+// The printf format of a number on an axis or a colour key, chosen by its
+// order of magnitude trunc(log10 |v|) (-2 for 0): "%6.4f", "%5.3f",
+// "%6.3f", "%6.2f", "%6.1f", "%7.1f" for -2 to 3; null outside that range.
+const char* FacMagnitudeFormat(float v);

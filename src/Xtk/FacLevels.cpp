@@ -53,17 +53,8 @@ int FontHeight(XFontStruct* f) { return f ? f->max_bounds.ascent + f->max_bounds
 
 // The text of a boundary value, its format chosen by the order of magnitude.
 void LevelText(float v, char* buf, size_t size) {
-  int m = v == 0 ? -2 : (int)std::log10(std::fabs(v));
-  const char* fmt = "%9.2e";
-  switch (m) {
-    case -2: fmt = "%6.4f"; break;
-    case -1: fmt = "%5.3f"; break;
-    case 0: fmt = "%6.3f"; break;
-    case 1: fmt = "%6.2f"; break;
-    case 2: fmt = "%6.1f"; break;
-    case 3: fmt = "%7.1f"; break;
-  }
-  std::snprintf(buf, size, fmt, (double)v);
+  const char* fmt = FacMagnitudeFormat(v);
+  std::snprintf(buf, size, fmt ? fmt : "%9.2e", (double)v);
 }
 
 // Own copies of the colours (allocated in the first screen's colormap), the

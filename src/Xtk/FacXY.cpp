@@ -503,16 +503,7 @@ void FacXYFindNiceLog(float max, float min, float r, float* nice_min, float* nic
 }
 
 std::string FacXYValueFmt(float v) {
-  int e = v == 0 ? -2 : (int)std::log10(std::fabs(v));
-  const char* fmt = nullptr;
-  switch (e) {
-    case -2: fmt = "%6.4f"; break;
-    case -1: fmt = "%5.3f"; break;
-    case 0: fmt = "%6.3f"; break;
-    case 1: fmt = "%6.2f"; break;
-    case 2: fmt = "%6.1f"; break;
-    case 3: fmt = "%7.1f"; break;
-  }
+  const char* fmt = FacMagnitudeFormat(v);
   char buf[64];
   if (fmt) {
     std::snprintf(buf, sizeof buf, fmt, (double)v);
