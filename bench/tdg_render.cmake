@@ -1,5 +1,9 @@
 # The renderer's processor stage (transform, clip, shade, depth sort) and the
 # Warnock redraw against the painter's on a private Xvfb.
+# The comparison renderer lives with the tests; without it there is no bench.
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/Tdg/fallback)
+  return()
+endif()
 if(NOT TARGET kalv_tdg_fallback)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/Tdg/fallback ${CMAKE_BINARY_DIR}/bench/tdg_fallback EXCLUDE_FROM_ALL)
 endif()

@@ -369,6 +369,8 @@ void TdgSetWindowSize(TdgContext* ctx, int x, int y, int width, int height);
 void TdgRedraw(TdgContext* ctx);
 void TdgResize(TdgContext* ctx);
 void TdgSetWidget(TdgContext* ctx, Widget widget);
+// Resource converter from a String "x y z" to "3DCoord" (a TdgVertex).
+void CvtStringTo3DCoord(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, XrmValuePtr to);
 void TdgXRedrawAxis(TdgContext* ctx);
 TdgResources* _TdgGetResources();
 uint32_t _TdgXBaseColor(TdgContext* ctx, TdgColor* color);

@@ -620,47 +620,17 @@ void FacLabelSetText(Widget w, const char* text) {
 
 namespace {
 
-// A PostScript string body: parentheses and backslashes escaped, other
-// non-printing bytes as octal escapes.
-std::string PsText(const char* s) {
-  std::string out;
-  for (const unsigned char* p = (const unsigned char*)s; *p; ++p) {
-    if (*p == '(' || *p == ')' || *p == '\\') {
-      out += '\\';
-      out += (char)*p;
-    } else if (*p < 32 || *p > 126) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", *p);
-      out += buf;
-    } else {
-      out += (char)*p;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void FacLabelPostscript(Widget w, FILE* fp, double xs, double ys) {
   FacLabelPart& l = Lab(w)->label;
   Display* dpy = XtDisplay(w);
-  const char* family = "Times-Roman";
-  int points = 12;
-  unsigned long value;
-  std::string fam;
-  if (l.font && XGetFontProperty(l.font, XInternAtom(dpy, "FAMILY_NAME", False), &value)) {
-    char* name = XGetAtomName(dpy, (Atom)value);
-    fam = name ? name : "";
-    if (name) XFree(name);
-    if (fam == "Courier" || fam == "Helvetica") family = fam.c_str();
-    else if (fam == "New Century Schoolbook") family = "NewCenturySchlbk-Roman";
-    if (XGetFontProperty(l.font, XInternAtom(dpy, "POINT_SIZE", False), &value))
-      points = (int)(value / 10);
-  }
+  int points;
+  const char* family = FacPsFontFamily(dpy, l.font, &points);
   std::fprintf(fp, "/%s findfont\n", family);
   std::fprintf(fp, "[%d 0 0 -%d 0 0] makefont setfont\n", points, points);
   int y = (int)(ys * Baseline(w, l.font));
-  std::string text = PsText(l.text);
+  std::string text = FacPsText(l.text);
   if (l.justify == 0) {
     std::fprintf(fp, "%d %d moveto\n", (int)(xs * l.margin), y);
   } else if (l.justify == 1) {

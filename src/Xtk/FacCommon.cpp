@@ -1,5 +1,7 @@
 #include "Xtk/FacCommon.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <X11/IntrinsicP.h>
@@ -50,4 +52,53 @@ void FacTakeSize(Widget w, int width, int height) {
     w->core.width = W;
     w->core.height = H;
   }
+}
+
+std::string FacPsText(const char* s) {
+  std::string out;
+  for (const unsigned char* p = (const unsigned char*)(s ? s : ""); *p; ++p) {
+    if (*p == '(' || *p == ')' || *p == '\\') {
+      out += '\\';
+      out += (char)*p;
+    } else if (*p < 32 || *p > 126) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", *p);
+      out += buf;
+    } else {
+      out += (char)*p;
+    }
+  }
+  return out;
+}
+
+const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points) {
+  const char* family = "Times-Roman";
+  *points = 12;
+  unsigned long value;
+  if (font && XGetFontProperty(font, XInternAtom(dpy, "FAMILY_NAME", False), &value)) {
+    char* name = XGetAtomName(dpy, (Atom)value);
+    std::string fam = name ? name : "";
+    if (name) XFree(name);
+    if (fam == "Courier") family = "Courier";
+    else if (fam == "Helvetica") family = "Helvetica";
+    else if (fam == "New Century Schoolbook") family = "NewCenturySchlbk-Roman";
+    if (XGetFontProperty(font, XInternAtom(dpy, "POINT_SIZE", False), &value))
+      *points = (int)(value / 10);
+  }
+  return family;
+}
+
+std::string FacWithExtension(const char* name, const char* ext) {
+  std::string path = name ? name : "";
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  if (!has_ext || path.compare(dot + 1, std::string::npos, ext) != 0) path += std::string(".") + ext;
+  return path;
+}
+
+const char* FacMagnitudeFormat(float v) {
+  int m = v == 0 ? -2 : (int)std::log10(std::fabs(v));
+  static const char* formats[] = {"%6.4f", "%5.3f", "%6.3f", "%6.2f", "%6.1f", "%7.1f"};
+  return m >= -2 && m <= 3 ? formats[m + 2] : nullptr;
 }

@@ -22,3 +22,28 @@ int FacTextWidth(XFontStruct* font, const char* text);
 // compromise is taken), else set directly, as parents that lay out their
 // children themselves refuse requests. Sizes below 1 count as 1.
 void FacTakeSize(Widget w, int width, int height);
+
+#ifdef __cplusplus
+#include <string>
+
+// A text as the body of a PostScript string: parentheses and backslashes
+// escaped, other non-printing bytes as octal escapes.
+std::string FacPsText(const char* text);
+#endif
+
+// The PostScript font family for an X font ("Courier" and "Helvetica" as
+// they are, "New Century Schoolbook" as "NewCenturySchlbk-Roman", anything
+// else "Times-Roman") and its size in points in *points (12 when the font
+// has no family name).
+const char* FacPsFontFamily(Display* dpy, XFontStruct* font, int* points);
+
+#ifdef __cplusplus
+// A file name with the extension: name + "." + ext unless the name's last
+// dot (after its last slash) is already followed by exactly ext.
+std::string FacWithExtension(const char* name, const char* ext);
+#endif
+
+// The printf format of a number on an axis or a colour key, chosen by its
+// order of magnitude trunc(log10 |v|) (-2 for 0): "%6.4f", "%5.3f",
+// "%6.3f", "%6.2f", "%6.1f", "%7.1f" for -2 to 3; null outside that range.
+const char* FacMagnitudeFormat(float v);

@@ -619,32 +619,9 @@ void FacFieldPostscript(Widget w, FILE* fp, double xs, double ys) {
   FacFieldPart& f = F(w)->field;
   if (!f.text || !fp) return;
   Display* dpy = XtDisplay(w);
-  std::string fam;
-  const char* family = "Times-Roman";
-  int points = 12;
-  unsigned long value;
-  if (f.font && XGetFontProperty(f.font, XInternAtom(dpy, "FAMILY_NAME", False), &value)) {
-    char* name = XGetAtomName(dpy, (Atom)value);
-    fam = name ? name : "";
-    if (name) XFree(name);
-    if (fam == "Courier" || fam == "Helvetica") family = fam.c_str();
-    else if (fam == "New Century Schoolbook") family = "NewCenturySchlbk-Roman";
-    if (XGetFontProperty(f.font, XInternAtom(dpy, "POINT_SIZE", False), &value))
-      points = (int)(value / 10);
-  }
-  std::string text;
-  for (const unsigned char* p = (const unsigned char*)f.text; *p; ++p) {
-    if (*p == '(' || *p == ')' || *p == '\\') {
-      text += '\\';
-      text += (char)*p;
-    } else if (*p < 32 || *p > 126) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", *p);
-      text += buf;
-    } else {
-      text += (char)*p;
-    }
-  }
+  int points;
+  const char* family = FacPsFontFamily(dpy, f.font, &points);
+  std::string text = FacPsText(f.text);
   std::fprintf(fp, "/%s findfont\n", family);
   std::fprintf(fp, "[%d 0 0 -%d 0 0] makefont setfont\n", points, points);
   int y = (int)(ys * Baseline(w));

@@ -5,78 +5,63 @@
 #include "Utl/utl_mem.h"
 #include "Xtk/FacCommon.h"
 #include "Xtk/FacTitle.h"
-#include "Xtk/FacetP.h"
+#include "Xtk/FacTitleP.h"
 
 namespace {
-
-typedef struct {
-  String title;       // the panel's copy
-  String font_name;   // "facTitleFont"
-  XFontStruct* font;  // loaded from font_name
-  GC gc;
-} FacTitlePart;
-
-typedef struct _FacTitleRec {
-  CorePart core;
-  FacetPart facet;
-  FacTitlePart title;
-} FacTitleRec;
-
-typedef struct {
-  CoreClassPart core_class;
-  FacetClassPart facet_class;
-  struct {
-    int empty;
-  } title_class;
-} FacTitleClassRec;
-
-const int margin = 5;
 
 XtResource resources[] = {
     {(String) "facTitle", (String) "FacTitle", (String)XtRString, sizeof(String),
      XtOffsetOf(FacTitleRec, title.title), (String)XtRString, (XtPointer) ""},
-    {(String) "facTitleFont", (String) "FacTitleFont", (String)XtRString, sizeof(String),
-     XtOffsetOf(FacTitleRec, title.font_name), (String)XtRString, (XtPointer) "Fixed"},
+    {(String) "facTitleFont", (String) "FacTitleFont", (String)XtRFontStruct,
+     sizeof(XFontStruct*), XtOffsetOf(FacTitleRec, title.title_font), (String)XtRString,
+     (XtPointer) "Fixed"},
 };
 
 FacTitleRec* Title(Widget w) { return (FacTitleRec*)w; }
 
 void Initialize(Widget, Widget nw, ArgList, Cardinal*) {
   FacTitleRec* t = Title(nw);
-  t->title.title = FacStrDup(t->title.title ? t->title.title : "");
-  XFontStruct* f = t->title.font = FacLoadFont(XtDisplay(nw), t->title.font_name);
-  t->title.gc = FacetColorGC(nw, &t->facet, t->facet.writing_color);
-  if (f) XSetFont(XtDisplay(nw), t->title.gc, f->fid);
-  int pad = 2 * (t->facet.facet_width + margin);
-  if (nw->core.width == 0) nw->core.width = (Dimension)(FacTextWidth(f, t->title.title) + pad);
-  if (nw->core.height == 0)
-    nw->core.height = (Dimension)((f ? f->max_bounds.ascent + f->max_bounds.descent : 0) + pad);
+  XFontStruct* f = t->title.title_font;
+  XGCValues v;
+  v.foreground = t->facet.writing_color;
+  XtGCMask mask = GCForeground;
+  if (f) v.font = f->fid, mask |= GCFont;
+  t->title.title_GC = XtGetGC(nw, mask, &v);
+  t->title.title = t->title.title && *t->title.title ? FacStrDup(t->title.title) : nullptr;
+  int asc = 0, tw = 0;
+  if (t->title.title) {
+    asc = f ? f->max_bounds.ascent : 0;
+    tw = FacTextWidth(f, t->title.title);
+  }
+  int fw = t->facet.facet_width;
+  nw->core.height = 38;
+  nw->core.width = (Dimension)(tw + 2 * fw + 50);
+  t->title.title_x = (short)(fw + 43);
+  t->title.title_y = (short)(asc / 2 + 14);
 }
 
 void Destroy(Widget w) {
-  utl_free(Title(w)->title.title);
-  XtReleaseGC(w, Title(w)->title.gc);
-  if (Title(w)->title.font) XFreeFont(XtDisplay(w), Title(w)->title.font);
+  FacTitleRec* t = Title(w);
+  if (t->title.title) utl_free(t->title.title);
+  XtReleaseGC(w, t->title.title_GC);
 }
 
-void Redisplay(Widget w, XEvent*, Region) {
+void Redisplay(Widget w, XEvent* ev, Region region) {
   if (!XtIsRealized(w) || batch_run) return;
+  facCompClassRec.core_class.expose(w, ev, region);
   FacTitleRec* t = Title(w);
-  FacetRedraw(w);
-  XFontStruct* f = t->title.font;
-  if (f) {
-    const char* s = t->title.title;
-    int x = ((int)w->core.width - FacTextWidth(f, s)) / 2;
-    int y = ((int)w->core.height + f->max_bounds.ascent - f->max_bounds.descent) / 2;
-    XDrawString(XtDisplay(w), XtWindow(w), t->title.gc, x, y, s, (int)std::strlen(s));
-  }
+  if (const char* s = t->title.title)
+    XDrawString(XtDisplay(w), XtWindow(w), t->title.title_GC, t->title.title_x,
+                t->title.title_y, s, (int)std::strlen(s));
 }
+
+void NoArea(Widget, FacetPart*, int, int, int, int, GC, GC, GC) {}
 
 }  // namespace
 
 static FacTitleClassRec facTitleClassRec = {
     {
-        /* superclass */ (WidgetClass)&facetClassRec,
+        /* superclass */ (WidgetClass)&facCompClassRec,
         /* class_name */ (String) "FacTitle",
         /* widget_size */ sizeof(FacTitleRec),
         /* class_initialize */ nullptr,
@@ -109,8 +94,10 @@ static FacTitleClassRec facTitleClassRec = {
         /* display_accelerator */ nullptr,
         /* extension */ nullptr,
     },
+    {XtInheritGeometryManager, XtInheritChangeManaged, XtInheritInsertChild,
+     XtInheritDeleteChild, nullptr},
     {XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc, XtInheritFacetProc,
-     XtInheritFacetProc, XtInheritFacetAreaProc},
+     XtInheritFacetProc, NoArea},
     {0},
 };
 

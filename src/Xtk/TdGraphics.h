@@ -2,10 +2,14 @@
 // TdGraphics: the 3-D drawing area of a graphics window. Realizing it
 // creates its graphics context and view dial; it repaints from the
 // context's pixmap on expose, follows resizes and frees both on destroy.
-// A button-1 press on an armed area disarms it and calls "callback" with
-// {x, y, pick box size}; any press makes its dial the current one. Drags
-// with buttons 2 and 3 call "btn2DragCallback" and "btn3DragCallback" with
-// a FacDragCallbackDataRec at every motion.
+// Button 1: with "facPickBox" a drag shows a rubber-band box and reports it
+// to "pickBoxCallback" (a FacDragBoxDataRec), a click (or every motion with
+// Control held) to "pickCallback" (a FacPickDataRec, tolerance 7); else a
+// press on an armed area disarms it and calls "callback" with {x, y, pick
+// box size}, and any other press goes on to the graphics window. Drags with
+// buttons 2 and 3 call "btn2DragCallback" and "btn3DragCallback" with a
+// FacDragBoxDataRec at every motion. Any press makes the area's dial the
+// current one.
 #include <X11/Intrinsic.h>
 
 extern WidgetClass tdGraphicsWidgetClass;
