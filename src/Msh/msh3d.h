@@ -227,9 +227,20 @@ void free_sweepdata(SwpData* d);
 // 1 when the mesh was stored.
 int msh3d_sweep(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
                 int n_tgt, Face** tgt_f);
+// The same for a region around a crack front: the source surface is a
+// cross-section about the front, whose boundary runs from the front's
+// vertex out along the first crack side; its interior vertices are placed
+// on straight spokes from each layer's front vertex. Refused, as
+// inconsistent data, when the source boundary holds no front vertex or
+// fewer than two crack layers with interior vertices.
+int msh3d_sweep_crkfrt(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src,
+                       Face** src_f, int n_tgt, Face** tgt_f);
 // Rings and node paths: the boundary rings of every layer, the sweep
 // parameter, and one path per source vertex.
 void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* swpData);
+// The crack-front variant; 0 when an interior path finds no front to
+// follow.
+int msh3d_gen_ringdata_crkfrt(Faceuse** fuA, int len_fuA, SwpData* swpData);
 // Orientation of a wedge or brick: 0 degenerate, 1 as it is, 2 mirrored.
 int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
 int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);

@@ -41,3 +41,11 @@ Edgeuse* msh3d_loop_next(Edgeuse* eu);
 Edgeuse* msh3d_loop_prev(Edgeuse* eu);
 // The SDM region above an MSH region.
 Region* msh3d_msh_region_sdm(Region* r);
+
+// The crack-front path of an interior source vertex: on the spoke from
+// each ring's tip (tip_pos in the rings' boundary lists v_list, read
+// around the ring) towards the outer boundary, at the vertex's crack layer
+// over crk_cnt. 0 when the rings hold no usable front.
+struct Sweep_desc;
+int compute_path_crkfrt(Vertex* v_start, Vertex* v_dest, int index, Sweep_desc* swpData,
+                        const std::vector<Vertex*>* v_list, int crk_cnt, int tip_pos);
