@@ -244,3 +244,50 @@ int msh3d_gen_ringdata_crkfrt(Faceuse** fuA, int len_fuA, SwpData* swpData);
 // Orientation of a wedge or brick: 0 degenerate, 1 as it is, 2 mirrored.
 int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
 int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
+
+// ---------------------------------------------------------------------------
+// Side faces of a region sweep
+
+// A source or target face of a region sweep (SDM level): its vertices and
+// edges in the order of the face's lists, and the face of the other side
+// it is paired with (flag 1 then).
+typedef struct _SwpFace {
+  int flag;
+  Face* face;
+  int nv;
+  Vertex** vert;
+  int ne;
+  Edge** edge;
+  Face* tgt_f;
+} SwpFace;
+
+// A sweep edge: in an ordered chain v0 towards the source, v1 the far end.
+typedef struct _EdgeChain {
+  Edge* edge;
+  Vertex* v0;
+  Vertex* v1;
+} EdgeChain;
+
+// Makes the subdivisions of a column of side faces (SDM faces touching the
+// chain swp_chain) agree with the column's source edge src_e across the
+// sweep and with the chain along it, meshes each face that is not yet
+// meshed with the four-sided map (a face on the second side of a crack
+// shares its mate's mesh; one on the first side is smoothed), and appends
+// the faces' far-side edges to nxt_swp_edge (*num_nxt of them), which has
+// room for max(num_swp_face, num_swp) edges. 1 when every face was
+// handled; 0 on the first failure (edges re-subdivided and faces meshed
+// before it stay so), and, before anything is changed, for a column with
+// more far-side edges than that room or a missing argument.
+int msh_swp_bilinear(int num_src, SwpFace* swp_src, int num_tgt, SwpFace* swp_tgt, int num_swp,
+                     EdgeChain* swp_chain, int num_swp_face, Face** swp_face, Edge* src_e,
+                     int* num_nxt, Edge** nxt_swp_edge);
+// Shares n segments among m SDM edges: n / m each, the remainder to the
+// first longest; every edge re-subdivided with ratio 1.
+void msh_swp_share(int n, int m, Edge** edges);
+// Takes one segment off every edge of more than one, pass after pass,
+// while the sum is above n and the last edge had more than one when its
+// turn came; 1 when the sum reached n or less.
+int msh_swp_reduce(int n, int m, Edge** edges);
+// The segment count and ratio of an SDM edge's SRG edge.
+int msh_swp_nseg(Edge* e_sdm);
+float msh_swp_ratio(Edge* e_sdm);

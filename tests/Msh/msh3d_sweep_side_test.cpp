@@ -1,0 +1,174 @@
+// Side faces of a region sweep: sharing and reducing segment counts, and
+// a column of side faces brought into line with its chain and meshed.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Gbl/gbl_meshparm.h"
+#include "Msh/msh3d.h"
+#include "Red/red_subdiv.h"
+#include "msh3d_testing.h"
+
+namespace {
+
+Edge* sdm_edge(Edge* srg) { return sas_p<Edge>(sas_srg_edge(GET_S_D_PTR, sas_w(srg->a_ptr))); }
+Face* sdm_face(Face* srg) { return sas_p<Face>(sas_srg_face(GET_S_D_PTR, sas_w(srg->a_ptr))); }
+
+void resubdivide(Edge* e_sdm, int n, float ratio) {
+  Edge* s = sas_p<Edge>(sas_sdm_edge(GET_D_S_PTR, sas_w(e_sdm->a_ptr)));
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(red_sdv_ve(s, n, &ratio, 0), 1);
+}
+
+class SweepSides : public VolumeMeshTest {};
+
+// Sharing among three edges of lengths 1, 3 and 2: the remainder goes to
+// the longest; with none left over all get the same.
+TEST_F(SweepSides, ShareGivesTheRemainderToTheLongestEdge) {
+  struct Case {
+    int n;
+    std::vector<int> want;
+  } cases[] = {{7, {2, 3, 2}}, {6, {2, 2, 2}}, {3, {1, 1, 1}}, {11, {3, 5, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    kt::geo_clear();
+    kt::geo_init();
+    kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}, {-1, 3, 0}}, {4, 1, 1, 1});
+    ASSERT_TRUE(f.ok);
+    Edge* edges[3] = {sdm_edge(f.side[0]), sdm_edge(f.side[1]), sdm_edge(f.side[2])};
+    msh_swp_share(c.n, 3, edges);
+    std::vector<int> got;
+    for (Edge* e : edges) got.push_back(msh_swp_nseg(e));
+    EXPECT_EQ(got, c.want);
+    for (Edge* e : edges) EXPECT_FLOAT_EQ(msh_swp_ratio(e), 1.0f);
+  }
+}
+
+// Reducing towards a target: passes of one segment off each edge of more
+// than one, stopped once the last edge is down to one.
+TEST_F(SweepSides, ReduceStopsAtTheTargetOrAtASingleSegmentLastEdge) {
+  struct Case {
+    int n;
+    int a, b;
+    int result;
+    int want_a, want_b;
+  } cases[] = {{5, 3, 3, 1, 2, 2}, {2, 4, 1, 0, 3, 1}, {3, 4, 2, 1, 2, 1}, {4, 2, 2, 1, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.n << " over " << c.a << "," << c.b);
+    kt::geo_clear();
+    kt::geo_init();
+    kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {c.a, c.b, c.a, c.b});
+    ASSERT_TRUE(f.ok);
+    Edge* edges[2] = {sdm_edge(f.side[0]), sdm_edge(f.side[1])};
+    EXPECT_EQ(msh_swp_reduce(c.n, 2, edges), c.result);
+    EXPECT_EQ(msh_swp_nseg(edges[0]), c.want_a);
+    EXPECT_EQ(msh_swp_nseg(edges[1]), c.want_b);
+  }
+}
+
+// A box swept from z = 0 to z = 1 along its edge at x = y = 0 (3 segments,
+// ratio 2); the column is its x-low side.
+class SweepColumn : public SweepSides {
+ protected:
+  kt::MshBox b;
+  std::vector<SwpFace> src, tgt;
+  std::vector<std::vector<Edge*>> edge_store;
+  EdgeChain chain{};
+  Edge* far_edge = nullptr;
+  Edge* src_e = nullptr;
+
+  SwpFace cap(Face* srg) {
+    Face* f = sdm_face(srg);
+    int n = 0;
+    red_g_nef(f, &n);
+    edge_store.emplace_back(size_t(n));
+    red_g_eflist(f, edge_store.back().data(), n);
+    SwpFace s{};
+    s.face = f;
+    s.ne = n;
+    s.edge = edge_store.back().data();
+    return s;
+  }
+  void build() {
+    b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 2, 3});
+    ASSERT_TRUE(b.ok);
+    edge_store.reserve(4);
+    src = {cap(b.srg[4])};
+    tgt = {cap(b.srg[5])};
+    chain.edge = sdm_edge(kt::msh_srg_edge(b.corner[0], b.corner[4]));
+    far_edge = sdm_edge(kt::msh_srg_edge(b.corner[2], b.corner[6]));
+    src_e = sdm_edge(kt::msh_srg_edge(b.corner[0], b.corner[2]));
+    ASSERT_NE(chain.edge, nullptr);
+    ASSERT_NE(far_edge, nullptr);
+    resubdivide(chain.edge, 3, 2.0f);
+    resubdivide(far_edge, 2, 1.0f);
+  }
+  // Heights of the SDV vertices on the vertical line x = 0, y = y0.
+  static std::vector<float> heights(float y0) {
+    std::vector<float> z;
+    for (Vertex* v : kt::red_level_vertices(3)) {
+      GeoPoint p = kt::red_xyz(v);
+      if (std::fabs(p.x) < 1e-5f && std::fabs(p.y - y0) < 1e-5f) z.push_back(p.z);
+    }
+    std::sort(z.begin(), z.end());
+    return z;
+  }
+};
+
+// One face between source and target: its far-side edge takes the chain's
+// count and spacing (point for point in height), the face is meshed and
+// the far-side edge handed back.
+TEST_F(SweepColumn, FarSideTakesTheChainsSubdivisionAndTheFaceIsMeshed) {
+  build();
+  Face* column[1] = {sdm_face(b.srg[0])};
+  Edge* nxt[1] = {};
+  int num_nxt = -1;
+  ASSERT_EQ(msh_swp_bilinear(1, src.data(), 1, tgt.data(), 1, &chain, 1, column, src_e, &num_nxt, nxt), 1);
+  EXPECT_EQ(num_nxt, 1);
+  EXPECT_EQ(nxt[0], far_edge);
+  EXPECT_EQ(msh_swp_nseg(far_edge), 3);
+  const std::vector<float> near = heights(0), far = heights(1);
+  ASSERT_EQ(near.size(), 4u);
+  ASSERT_EQ(far.size(), near.size());
+  for (size_t i = 0; i < near.size(); ++i) EXPECT_NEAR(far[i], near[i], 1e-5) << i;
+  EXPECT_GT(near[1] - near[0], 1.5f * (near[3] - near[2]));  // ratio 2 kept, not evened out
+  EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[0]->a_ptr)), 1);
+  // A second call finds the column in line and meshed: nothing changes.
+  ASSERT_EQ(msh_swp_bilinear(1, src.data(), 1, tgt.data(), 1, &chain, 1, column, src_e, &num_nxt, nxt), 1);
+  EXPECT_EQ(heights(1), far);
+}
+
+// Without its chain the face's two vertical edges are both far-side
+// edges, one more than the column can hand back: refused before any edge
+// or face changes.
+TEST_F(SweepColumn, MoreFarSideEdgesThanRoomIsRefusedUntouched) {
+  build();
+  Face* column[1] = {sdm_face(b.srg[0])};
+  Edge* nxt[1] = {};
+  int num_nxt = -1;
+  EXPECT_EQ(msh_swp_bilinear(1, src.data(), 1, tgt.data(), 0, &chain, 1, column, src_e, &num_nxt, nxt), 0);
+  EXPECT_EQ(num_nxt, 0);
+  EXPECT_EQ(msh_swp_nseg(far_edge), 2);
+  EXPECT_EQ(msh_swp_nseg(chain.edge), 3);
+  EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[0]->a_ptr)), 1);
+}
+
+// The map point of a face: its first loop vertex and a hundredth of the
+// first loop side as tolerance.
+TEST_F(SweepColumn, MapPointOfAFace) {
+  kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {1, 1, 1, 1});
+  ASSERT_TRUE(f.ok);
+  Map_pnt mp{};
+  ASSERT_EQ(gbl_mappt_face(2, f.srg, &mp), 1);
+  EXPECT_EQ(mp.face, f.srg);
+  EXPECT_EQ(mp.f_type, 2);
+  std::vector<Vertex*> loop = kt::red_loop_vertices(f.srg);
+  ASSERT_GE(loop.size(), 2u);
+  const GeoPoint a = kt::red_xyz(loop[0]), c = kt::red_xyz(loop[1]);
+  EXPECT_FLOAT_EQ(mp.x, a.x);
+  EXPECT_FLOAT_EQ(mp.y, a.y);
+  EXPECT_NEAR(mp.c_tol, 0.01 * std::hypot(c.x - a.x, c.y - a.y), 1e-6);
+  EXPECT_EQ(gbl_mappt_face(2, nullptr, &mp), 0);
+}
+
+}  // namespace
