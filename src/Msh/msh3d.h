@@ -291,3 +291,26 @@ int msh_swp_reduce(int n, int m, Edge** edges);
 // The segment count and ratio of an SDM edge's SRG edge.
 int msh_swp_nseg(Edge* e_sdm);
 float msh_swp_ratio(Edge* e_sdm);
+
+// Sweeps the SDM region between the source faces src and as many target
+// faces tgt along the picked sweep edges swpline (reg: the region, or null
+// to find it from the faces and edges): the side faces are brought in line
+// with the chain column by column around the source faces and meshed, and
+// the layer sweep fills the region. Source or target entries may be
+// replaced by their crack mates. auto_flag 1 keeps meshed targets without
+// asking. 1 when the region was meshed. Target faces whose mesh would have
+// to be copied from their source face are refused for now ("error in
+// duplicating source mesh on target face").
+int msh3d_sdm_sweep(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp,
+                    Edge** swpline, Region* reg, int auto_flag);
+// The same for a region around a crack front: the region comes from the
+// faces only, every source face must be reached by the walk, and the layer
+// sweep is the crack-front one.
+int msh3d_sdm_sweep_crkfrt(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp,
+                           Edge** swpline, Region* reg, int auto_flag);
+// Start of a chain: the first source vertex (faces, then vertices in
+// order) that ends an entry of swp_tmp, and that entry's edge.
+int msh_swp_init_chain(int num_src, SwpFace* swp_src, int num_swp, EdgeChain* swp_tmp, Vertex** src_vt,
+                       Edge** swp_edge);
+// Orders num_swp entries from src_v along swp_e and its successors.
+int msh_swp_chain(int num_swp, EdgeChain* swp_tmp, Vertex* src_v, Edge* swp_e, EdgeChain* swp_chain);

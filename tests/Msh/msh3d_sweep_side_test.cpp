@@ -2,10 +2,12 @@
 // a column of side faces brought into line with its chain and meshed.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Gbl/gbl_meshparm.h"
 #include "Msh/msh3d.h"
+#include "Msh/msh3d_local.h"
 #include "Red/red_subdiv.h"
 #include "msh3d_testing.h"
 
@@ -169,6 +171,85 @@ TEST_F(SweepColumn, MapPointOfAFace) {
   EXPECT_FLOAT_EQ(mp.y, a.y);
   EXPECT_NEAR(mp.c_tol, 0.01 * std::hypot(c.x - a.x, c.y - a.y), 1e-6);
   EXPECT_EQ(gbl_mappt_face(2, nullptr, &mp), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Region sweeps from picked faces and edges
+
+struct DriveRun {
+  int result = -1;
+  std::string echoed;
+};
+
+class SweepDriver : public SweepSides {
+ protected:
+  kt::MshBox b;
+  DriveRun run(int n_src, int n_tgt, int auto_flag, bool crack = false) {
+    Face* src[1] = {sdm_face(b.srg[4])};
+    Face* tgt[1] = {sdm_face(b.srg[5])};
+    Edge* swp[1] = {sdm_edge(kt::msh_srg_edge(b.corner[0], b.corner[4]))};
+    red_setmodel(SDM_MODEL);
+    float tol = 1e-6f;
+    DriveRun r;
+    print_echo = 1;
+    r.echoed = printed([&] {
+      r.result = crack ? msh3d_sdm_sweep_crkfrt(&tol, n_src, src, n_tgt, tgt, 1, swp, nullptr, auto_flag)
+                       : msh3d_sdm_sweep(&tol, n_src, src, n_tgt, tgt, 1, swp, nullptr, auto_flag);
+    });
+    return r;
+  }
+};
+
+// A box whose faces are all meshed, swept in an automatic run: the walk
+// goes once round the source face, every column in line, and the region
+// gets 12 bricks over 36 nodes.
+TEST_F(SweepDriver, MeshedBoxIsSweptInAnAutomaticRun) {
+  b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  DriveRun r = run(1, 1, 1);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_EQ(r.echoed, "");
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 12);
+  EXPECT_EQ(m.num_nodes, 36);
+  EXPECT_EQ(kt::check_volume_mesh(m).nonpositive, 0);
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  // Once meshed, the region is refused.
+  red_catch_reports();
+  r = run(1, 1, 1);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(red_reports(), std::vector<std::string>{report("ALREADY_MSHED", "msh3d_sdm_xxx: chosen region has already\n",
+                                                            " been volume meshed.")});
+}
+
+// Refusals before the model changes, each with its echo and nothing stored.
+TEST_F(SweepDriver, RefusalsEchoAndStoreNothing) {
+  struct Case {
+    const char* what;
+    bool meshed;
+    int n_src, n_tgt;
+    const char* echo;
+  } cases[] = {
+      {"no source", true, 0, 1, "Number of source and target faces do not match\n"},
+      {"unequal", true, 1, 0, "Number of source and target faces do not match\n"},
+      {"source of eight sides unmeshed", false, 1, 1, "Source face must be meshed before sweeping.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gas_InitMSH();
+    kt::geo_clear();
+    kt::geo_init();
+    b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+    ASSERT_TRUE(b.ok);
+    if (c.meshed) {
+      ASSERT_TRUE(kt::msh_box_quads(b));
+    }
+    DriveRun r = run(c.n_src, c.n_tgt, 1);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.echoed, c.echo);
+    EXPECT_TRUE(mesh_numbers().empty());
+  }
 }
 
 }  // namespace
