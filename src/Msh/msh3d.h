@@ -298,9 +298,8 @@ float msh_swp_ratio(Edge* e_sdm);
 // with the chain column by column around the source faces and meshed, and
 // the layer sweep fills the region. Source or target entries may be
 // replaced by their crack mates. auto_flag 1 keeps meshed targets without
-// asking. 1 when the region was meshed. Target faces whose mesh would have
-// to be copied from their source face are refused for now ("error in
-// duplicating source mesh on target face").
+// asking; otherwise every target face takes the mesh of the source face
+// opposite it. 1 when the region was meshed.
 int msh3d_sdm_sweep(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp,
                     Edge** swpline, Region* reg, int auto_flag);
 // The same for a region around a crack front: the region comes from the

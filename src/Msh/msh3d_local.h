@@ -49,3 +49,23 @@ Region* msh3d_msh_region_sdm(Region* r);
 struct Sweep_desc;
 int compute_path_crkfrt(Vertex* v_start, Vertex* v_dest, int index, Sweep_desc* swpData,
                         const std::vector<Vertex*>* v_list, int crk_cnt, int tip_pos);
+
+// A request to copy the mesh of a source SRG face (face1, from vertex
+// vert1 along edge edge1) onto a target SRG face (face2, vert2, edge2);
+// face1 carries the tolerances.
+#include "Gbl/gbl_pick.h"
+typedef struct _DuplMesh {
+  Map_pnt face1;
+  VtxPnt vert1;
+  EdgPnt edge1;
+  Map_pnt face2;
+  VtxPnt vert2;
+  EdgPnt edge2;
+} DuplMesh;
+// 1 when the target carries the copied mesh, or the user kept its own.
+int msh3d_duplicate_surfmesh(DuplMesh* dup_mesh);
+// The first edge in both v0's and v1's edge lists (ne 1), else 0 (ne 0).
+int msh3d_edge_btwn_vts(Face* f, Vertex* v0, Vertex* v1, Edge** edge, int* ne);
+// The copy for SDM faces, edges and vertices, with the source face's
+// tolerances.
+int msh_swp_dup_src(Face* src_f, Face* tgt_f, Edge* src_e, Edge* tgt_e, Vertex* src_v, Vertex* tgt_v);

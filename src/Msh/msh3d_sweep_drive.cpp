@@ -289,6 +289,54 @@ bool msh_direction(Vertex* v_sdm, Edge* e_sdm, Vertex** out) {
   return out[1] != nullptr;
 }
 
+// Pairs the unpaired source face idx with the unpaired target face next to
+// the partner of a paired source face beside it, and copies its mesh.
+bool msh_swp_find_tgt(int idx, Faces& S, Faces& T) {
+  Face* sf = S.rec[size_t(idx)].face;
+  auto other_face = [](Edge* e, Face* f) -> Face* {
+    std::vector<Face*> around = faces_on(e);
+    if (around.size() != 2) return nullptr;
+    return around[0] == f ? around[1] : around[0];
+  };
+  Face* A = nullptr;
+  Edge* src_e = nullptr;
+  for (Edge* e : edges_of(sf)) {
+    int nu = 0;
+    red_g_nfe_unique(e, &nu);
+    if (nu != 2) return false;
+    Face* g = other_face(e, sf);
+    const int gi = g != nullptr ? S.index(g) : -1;
+    if (A == nullptr && gi >= 0 && S.rec[size_t(gi)].flag == 1) {
+      A = S.rec[size_t(gi)].tgt_f;
+      src_e = e;
+    }
+  }
+  if (A == nullptr) return false;
+  Face* tf = nullptr;
+  Edge* tgt_e = nullptr;
+  for (Edge* e : edges_of(A)) {
+    int nu = 0;
+    red_g_nfe_unique(e, &nu);
+    if (nu != 2) return false;
+    Face* g = other_face(e, A);
+    const int gi = g != nullptr ? T.index(g) : -1;
+    if (tf == nullptr && gi >= 0 && T.rec[size_t(gi)].flag == 0) {
+      tf = g;
+      tgt_e = e;
+    }
+  }
+  if (tf == nullptr) return false;
+  Vertex *sv = nullptr, *sv1 = nullptr, *tv = nullptr, *tv1 = nullptr;
+  red_g_ve(src_e, &sv, &sv1);
+  red_g_ve(tgt_e, &tv, &tv1);
+  if (!msh_swp_dup_src(sf, tf, src_e, tgt_e, sv, tv)) return false;
+  const int ti = T.index(tf);
+  S.rec[size_t(idx)].flag = T.rec[size_t(ti)].flag = 1;
+  S.rec[size_t(idx)].tgt_f = tf;
+  T.rec[size_t(ti)].tgt_f = sf;
+  return true;
+}
+
 int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp, Edge** swpline,
           Region* reg, int auto_flag, bool crack) {
   if (num_src <= 0 || num_tgt <= 0 || num_src != num_tgt) {
@@ -349,7 +397,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     } else {
       const char* lines[] = {" Target surface(s) already meshed; clear the mesh?", nullptr};
       const char* buttons[] = {"Yes", "No", nullptr};
-      keep = DgbBlockingMessage(lines, buttons) == 1;
+      keep = DgbBlockingMessage(lines, buttons) != 0;  // only "Yes" clears
     }
     break;
   }
@@ -373,10 +421,10 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     S.rec[size_t(si)].tgt_f = c.tgt_f;
     T.rec[size_t(ti)].tgt_f = c.src_f;
   };
-  // Target meshes are copied from their source faces; until a copy can be
-  // made here, a target that needs one stops the sweep.
-  auto copy_mesh = [&]() {
-    if (keep) return true;
+  // The target face of a column takes the mesh of its source face, unless
+  // the targets keep their own.
+  auto copy_mesh = [&](const Column& c, Vertex* src_v) {
+    if (keep || msh_swp_dup_src(c.src_f, c.tgt_f, c.src_e, c.tgt_e, src_v, c.tgt_v)) return true;
     utl_echo("error in duplicating source mesh on target face\n");
     return false;
   };
@@ -395,7 +443,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
   Edge* const walk_src_e = col.src_e;
   Vertex* const walk_tgt_v = col.tgt_v;
   Edge* const walk_tgt_e = col.tgt_e;
-  if (!copy_mesh()) return 0;
+  if (!copy_mesh(col, start_v)) return 0;
   pair_up(col);
   std::vector<Edge*> nxt(std::max(col.faces.size(), chain.size()));
   int num_nxt = 0;
@@ -424,7 +472,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     }
     const int si = S.index(col.src_f);
     if (si >= 0 && S.rec[size_t(si)].flag == 0) {
-      if (!copy_mesh()) return 0;
+      if (!copy_mesh(col, start_v)) return 0;
       pair_up(col);
     }
     nxt.assign(std::max(col.faces.size(), chain.size()), nullptr);
@@ -435,6 +483,9 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     }
     prev = col.faces;
   }
+  if (!crack)
+    for (int i = 0; i < num_src; ++i)
+      if (S.rec[size_t(i)].flag == 0 && !msh_swp_find_tgt(i, S, T)) break;
   for (const SwpFace& s : S.rec)
     if (s.flag == 0) {
       utl_echo("a source face was not duplicated to a target face\n");

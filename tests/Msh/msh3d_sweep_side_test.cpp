@@ -8,6 +8,7 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Msh/msh3d.h"
 #include "Msh/msh3d_local.h"
+#include "Msh/msh_face.h"
 #include "Red/red_subdiv.h"
 #include "msh3d_testing.h"
 
@@ -221,6 +222,31 @@ TEST_F(SweepDriver, MeshedBoxIsSweptInAnAutomaticRun) {
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(red_reports(), std::vector<std::string>{report("ALREADY_MSHED", "msh3d_sdm_xxx: chosen region has already\n",
                                                             " been volume meshed.")});
+}
+
+// Only the source face meshed: the walk meshes every side face with the
+// chain's subdivision, the top gets the source mesh moved up, and the
+// region is filled with 12 bricks over 36 nodes.
+TEST_F(SweepDriver, BoxWithOnlyItsSourceMeshedIsSwept) {
+  b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  Map_pnt rec = kt::msh_face_record(b.srg[4]);
+  int given = 0, type = 4, opt = 0;
+  Vertex* corners[4] = {};
+  ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1);
+  DriveRun r = run(1, 1, 0);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_EQ(r.echoed, "");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[i]->a_ptr)), 1) << i;
+  const _mshMesh3d& m = *mesh_of(b.sdm);
+  EXPECT_EQ(m.num_elems, 12);
+  EXPECT_EQ(m.num_nodes, 36);
+  kt::VolumeCheck chk = kt::check_volume_mesh(m);
+  EXPECT_EQ(chk.error, "");
+  EXPECT_EQ(chk.nonpositive, 0);
+  EXPECT_NEAR(chk.volume, 1.5, 1e-4);
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  EXPECT_MODEL_SOUND();
 }
 
 // Refusals before the model changes, each with its echo and nothing stored.
