@@ -448,7 +448,8 @@ TEST_F(ArbMesh, UnmeshedFourCornerSidesAreElements) {
 TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
   struct Case {
     const char* name;
-    int which;  // 0 null region, 1 external region, 2 meshed twice, 3 unmeshed sides
+    int which;  // 0 null region, 1 external region, 2 meshed twice, 3 unmeshed sides,
+                // 4 a side flagged meshed that holds one 8-node face
     const char* shown;
     const char* echoed;
   };
@@ -457,6 +458,8 @@ TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
       {"external region", 1, "Invalid region to mesh\n", "Invalid region to mesh\n"},
       {"already meshed", 2, "Region already meshed\n", "Region already meshed\n"},
       {"sides not meshed", 3, "Some faces not meshed\n", "Some faces not meshed!\n"},
+      {"eight-node side", 4, "Region face with more than four nodes\n",
+       "Region face with more than four nodes\n"},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -468,7 +471,15 @@ TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
     first = false;
     kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
     ASSERT_TRUE(b.ok);
-    if (c.which != 3) {
+    if (c.which == 4) {
+      for (int i = 0; i < 5; ++i) {
+        Map_pnt rec = kt::msh_face_record(b.srg[i]);
+        int given = 0, type = 4, opt = 0;
+        Vertex* corners[4] = {};
+        ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1) << i;
+      }
+      sas_sdv_face(SET_MESH_FLAG, sas_w(b.sdv[5]->a_ptr));
+    } else if (c.which != 3) {
       ASSERT_TRUE(kt::msh_box_quads(b));
     }
     float tol = 1e-6f;
@@ -702,6 +713,37 @@ TEST_F(Sweep, RefusalsReportAndStoreNothing) {
                                              " been volume meshed."),
                                       wrong}));
   EXPECT_EQ(mesh_numbers().size(), 1u);
+}
+
+// A first layer of zero thickness (the side meshes' first inner vertices
+// moved down onto the source corners): the first element is degenerate,
+// the extrusion stops with the warning, nothing is stored.
+TEST_F(Sweep, DegenerateLayerStopsTheExtrusion) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 3}, {1, 1, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  Face* src[1] = {sdm_face(b.srg[4])};
+  Face* tgt[1] = {sdm_face(b.srg[5])};
+  Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({1, 0, 0})};
+  Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 3}), kt::red_msh_vertex_at({1, 0, 3})};
+  for (float x : {0.0f, 1.0f})
+    for (float y : {0.0f, 1.0f}) {
+      Vertex* v = kt::red_msh_vertex_at({x, y, 1});
+      ASSERT_NE(v, nullptr);
+      float p[3] = {x, y, 0};
+      sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    }
+  red_catch_reports();
+  float tol = 1e-6f;
+  print_echo = 0;
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 0);
+  print_echo = 1;
+  EXPECT_EQ(red_reports(), std::vector<std::string>{std::string("MSH3D-W-SWEEP_ERR_ADD   ") +
+                                                    "msh3d_sweep: Failure while adding fem \n  " +
+                                                    "elements.  (Database corrupted.) "});
+  EXPECT_TRUE(mesh_numbers().empty());
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 0);
+  EXPECT_EQ(femdomain(b.sdm), -1);
 }
 
 // ---------------------------------------------------------------------------
