@@ -7,6 +7,7 @@
 // the layers, and the elements are stored as one volume mesh.
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Att/msh_mesh.h"
@@ -27,13 +28,13 @@ namespace {
 
 constexpr int kWalk = 500;
 
-// The source face uses in the order the pairing first reaches them.
+// The source face uses in the order the pairing first reaches them, and
+// the set of those listed.
 std::vector<Faceuse*> static_list;
+std::unordered_set<Faceuse*> static_listed;
 
 void list_add(Faceuse* fu) {
-  for (Faceuse* f : static_list)
-    if (f == fu) return;
-  static_list.push_back(fu);
+  if (static_listed.insert(fu).second) static_list.push_back(fu);
 }
 
 Edgeuse* mark_of(Edgeuse* eu) {
@@ -669,6 +670,7 @@ int sweep_region(Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_
                  Face** tgt_f, bool crack) {
   sweep_pt_idx = 0;
   static_list.clear();
+  static_listed.clear();
   SwpData d{};
   int status = 0;
   bool built = false;
@@ -711,6 +713,7 @@ int sweep_region(Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_
   }
   static_list.clear();
   static_list.shrink_to_fit();
+  static_listed.clear();
   if (built) free_sweepdata(&d);
   return status;
 }
