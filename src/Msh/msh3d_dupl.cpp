@@ -126,13 +126,8 @@ std::vector<Face*> msh_faces_under(Face* sdv) {
 
 int msh3d_edge_btwn_vts(Face* /*f*/, Vertex* v0, Vertex* v1, Edge** edge, int* ne) {
   *ne = 0;
-  int n0 = 0, n1 = 0;
-  red_g_nev(v0, &n0);
-  red_g_nev(v1, &n1);
-  std::vector<Edge*> a(size_t(std::max(n0, 0))), b(size_t(std::max(n1, 0)));
-  if (n0 > 0) red_g_evlist(v0, a.data(), n0);
-  if (n1 > 0) red_g_evlist(v1, b.data(), n1);
-  for (Edge* e : a)
+  const std::vector<Edge*> b = msh3d_vertex_edges(v1);
+  for (Edge* e : msh3d_vertex_edges(v0))
     if (std::find(b.begin(), b.end(), e) != b.end()) {
       *edge = e;
       *ne = 1;
@@ -170,9 +165,8 @@ int msh3d_duplicate_surfmesh(DuplMesh* dm) {
              "Face topology differs; # of vertices not the same.\n");
     return 0;
   }
-  auto on_face = [](Face* f, int ne, Edge* e) {
-    std::vector<Edge*> l(size_t(std::max(ne, 0)));
-    if (ne > 0) red_g_eflist(f, l.data(), ne);
+  auto on_face = [](Face* f, int, Edge* e) {
+    const std::vector<Edge*> l = msh3d_face_edges(f);
     return e != nullptr && std::find(l.begin(), l.end(), e) != l.end();
   };
   if (!on_face(F1, e1, dm->edge1.edge)) {

@@ -69,3 +69,10 @@ int msh3d_edge_btwn_vts(Face* f, Vertex* v0, Vertex* v1, Edge** edge, int* ne);
 // The copy for SDM faces, edges and vertices, with the source face's
 // tolerances.
 int msh_swp_dup_src(Face* src_f, Face* tgt_f, Edge* src_e, Edge* tgt_e, Vertex* src_v, Vertex* tgt_v);
+
+// Topology lists of the current model, in the inquiries' order: a face's
+// edges and vertices, the distinct faces on an edge, the edges at a vertex.
+std::vector<Edge*> msh3d_face_edges(Face* f);
+std::vector<Vertex*> msh3d_face_vertices(Face* f);
+std::vector<Face*> msh3d_edge_faces(Edge* e);
+std::vector<Edge*> msh3d_vertex_edges(Vertex* v);

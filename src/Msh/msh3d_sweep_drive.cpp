@@ -19,37 +19,6 @@
 
 namespace {
 
-template <typename T, typename F>
-std::vector<T*> listed(int n, F fill) {
-  std::vector<T*> out(size_t(std::max(n, 0)));
-  if (n > 0) fill(out.data(), n);
-  return out;
-}
-
-std::vector<Edge*> edges_of(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  return listed<Edge>(n, [&](Edge** l, int k) { red_g_eflist(f, l, k); });
-}
-std::vector<Vertex*> verts_of(Face* f) {
-  int n = 0;
-  red_g_nvf(f, &n);
-  return listed<Vertex>(n, [&](Vertex** l, int k) { red_g_vflist(f, l, k); });
-}
-std::vector<Face*> faces_on(Edge* e) {
-  int n = 0;
-  red_g_nfe(e, &n);
-  std::vector<Face*> all = listed<Face>(n, [&](Face** l, int k) { red_g_f_on_e(e, l, k); });
-  std::vector<Face*> out;
-  for (Face* f : all)
-    if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
-  return out;
-}
-std::vector<Edge*> edges_at(Vertex* v) {
-  int n = 0;
-  red_g_nev(v, &n);
-  return listed<Edge>(n, [&](Edge** l, int k) { red_g_evlist(v, l, k); });
-}
 Vertex* other_end(Edge* e, Vertex* v) {
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(e, &a, &b);
@@ -77,7 +46,8 @@ Region* common_region(int num_src, Face** src, int num_tgt, Face** tgt, Edge* fi
   if (!crack && first_swp != nullptr) {
     int n = 0;
     red_g_nre(first_swp, &n);
-    std::vector<Region*> around = listed<Region>(n, [&](Region** l, int k) { red_g_relist(first_swp, l, k); });
+    std::vector<Region*> around(size_t(std::max(n, 0)));
+    if (n > 0) red_g_relist(first_swp, around.data(), n);
     std::vector<Region*> distinct;
     for (Region* r : around)
       if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
@@ -119,8 +89,8 @@ struct Faces {
     verts.resize(size_t(n));
     edges.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-      verts[size_t(i)] = verts_of(f[i]);
-      edges[size_t(i)] = edges_of(f[i]);
+      verts[size_t(i)] = msh3d_face_vertices(f[i]);
+      edges[size_t(i)] = msh3d_face_edges(f[i]);
       rec[size_t(i)] = {0, f[i], int(verts[size_t(i)].size()), verts[size_t(i)].data(),
                         int(edges[size_t(i)].size()), edges[size_t(i)].data(), nullptr};
     }
@@ -164,7 +134,7 @@ int msh_swp_chain(int num_swp, EdgeChain* swp_tmp, Vertex* src_v, Edge* swp_e, E
     swp_chain[k] = {e, v, far};
     if (k == num_swp - 1) break;
     Edge* next = nullptr;
-    for (Edge* c : edges_at(far)) {
+    for (Edge* c : msh3d_vertex_edges(far)) {
       if (c == e) continue;
       for (int j = 0; j < num_swp && next == nullptr; ++j)
         if (swp_tmp[j].edge == c) next = c;
@@ -204,7 +174,7 @@ struct Column {
 int dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chain,
               const std::vector<Face*>& prev, size_t room, Column* col) {
   col->faces.clear();
-  std::vector<Face*> around = faces_on(chain[0].edge);
+  std::vector<Face*> around = msh3d_edge_faces(chain[0].edge);
   Face* cur = nullptr;
   for (size_t i = 0; i < around.size() && cur == nullptr; ++i) {
     Face* f = around[i];
@@ -212,8 +182,8 @@ int dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chai
       if (i + 1 == around.size()) return 0;
       continue;
     }
-    for (Edge* e : edges_of(f)) {
-      for (Face* g : faces_on(e))
+    for (Edge* e : msh3d_face_edges(f)) {
+      for (Face* g : msh3d_edge_faces(e))
         if (g != f && S.index(g) >= 0) {
           cur = f;
           col->src_f = g;
@@ -237,9 +207,9 @@ int dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chai
   };
   for (;;) {
     Face* next = nullptr;
-    for (Edge* e : edges_of(cur)) {
+    for (Edge* e : msh3d_face_edges(cur)) {
       if (chain_edge(e)) continue;
-      for (Face* g : faces_on(e)) {
+      for (Face* g : msh3d_edge_faces(e)) {
         if (g == cur || in(col->faces, g) || in(prev, g) || S.index(g) >= 0) continue;
         if (T.index(g) >= 0) {
           col->tgt_f = g;
@@ -253,7 +223,7 @@ int dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chai
           return col->tgt_v != nullptr ? 1 : 0;
         }
         bool link = false;
-        for (Vertex* v : verts_of(g))
+        for (Vertex* v : msh3d_face_vertices(g))
           link = link || (chain_vertex(v) && !S.has_vertex(v) && !T.has_vertex(v));
         if (link && next == nullptr) next = g;
       }
@@ -276,7 +246,7 @@ bool msh_direction(Vertex* v_sdm, Edge* e_sdm, Vertex** out) {
   red_setmodel(MSH_MODEL);
   out[0] = m;
   out[1] = nullptr;
-  for (Edge* e : edges_at(m)) {
+  for (Edge* e : msh3d_vertex_edges(m)) {
     sasTopEntity top{};
     top.top.e = nullptr;
     sas_GetMshEdgeParentEntity(e, SDM, &top);
@@ -294,13 +264,13 @@ bool msh_direction(Vertex* v_sdm, Edge* e_sdm, Vertex** out) {
 bool msh_swp_find_tgt(int idx, Faces& S, Faces& T) {
   Face* sf = S.rec[size_t(idx)].face;
   auto other_face = [](Edge* e, Face* f) -> Face* {
-    std::vector<Face*> around = faces_on(e);
+    std::vector<Face*> around = msh3d_edge_faces(e);
     if (around.size() != 2) return nullptr;
     return around[0] == f ? around[1] : around[0];
   };
   Face* A = nullptr;
   Edge* src_e = nullptr;
-  for (Edge* e : edges_of(sf)) {
+  for (Edge* e : msh3d_face_edges(sf)) {
     int nu = 0;
     red_g_nfe_unique(e, &nu);
     if (nu != 2) return false;
@@ -314,7 +284,7 @@ bool msh_swp_find_tgt(int idx, Faces& S, Faces& T) {
   if (A == nullptr) return false;
   Face* tf = nullptr;
   Edge* tgt_e = nullptr;
-  for (Edge* e : edges_of(A)) {
+  for (Edge* e : msh3d_face_edges(A)) {
     int nu = 0;
     red_g_nfe_unique(e, &nu);
     if (nu != 2) return false;
@@ -367,7 +337,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     utl_echo("Cannot sweep a region that has less than five faces.\n");
     return 0;
   }
-  if (nf == 5 && (edges_of(src[0]).size() != 3 || edges_of(tgt[0]).size() != 3)) {
+  if (nf == 5 && (msh3d_face_edges(src[0]).size() != 3 || msh3d_face_edges(tgt[0]).size() != 3)) {
     utl_echo("Source and target must be triangular when 5 faces in region.\n");
     return 0;
   }

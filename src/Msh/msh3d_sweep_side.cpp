@@ -9,6 +9,7 @@
 
 #include "Gbl/gbl_meshparm.h"
 #include "Msh/msh3d.h"
+#include "Msh/msh3d_local.h"
 #include "Msh/msh_face.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
@@ -37,22 +38,6 @@ float edge_length(Edge* e_sdm) {
   return d != nullptr && d->geo_func != nullptr && d->geo_func->len_func != nullptr
              ? d->geo_func->len_func(e_sdm->a_ptr)
              : 0.0f;
-}
-
-std::vector<Edge*> face_edges(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> out(size_t(std::max(n, 0)));
-  if (n > 0) red_g_eflist(f, out.data(), n);
-  return out;
-}
-
-std::vector<Face*> edge_faces(Edge* e) {
-  int n = 0;
-  red_g_nfe(e, &n);
-  std::vector<Face*> out(size_t(std::max(n, 0)));
-  if (n > 0) red_g_f_on_e(e, out.data(), n);
-  return out;
 }
 
 void ends_of(Edge* e, std::vector<Vertex*>* out) {
@@ -99,7 +84,7 @@ SideEdges classify(Face* f, int num_src, SwpFace* src, int num_tgt, SwpFace* tgt
         if (faces[i].edge[k] == e) return true;
     return false;
   };
-  for (Edge* e : face_edges(f)) {
+  for (Edge* e : msh3d_face_edges(f)) {
     if (on_cap(e, num_src, src) || on_cap(e, num_tgt, tgt)) continue;
     bool in_chain = false;
     for (int i = 0; i < num_swp && !in_chain; ++i) in_chain = chain[i].edge == e;
@@ -108,7 +93,7 @@ SideEdges classify(Face* f, int num_src, SwpFace* src, int num_tgt, SwpFace* tgt
       continue;
     }
     bool shared = false;
-    for (Face* g : edge_faces(e))
+    for (Face* g : msh3d_edge_faces(e))
       for (int i = 0; i < num_faces && !shared; ++i) shared = column[i] != f && column[i] == g;
     (shared ? out.adj : out.nxt).push_back(e);
   }
@@ -116,6 +101,40 @@ SideEdges classify(Face* f, int num_src, SwpFace* src, int num_tgt, SwpFace* tgt
 }
 
 }  // namespace
+
+std::vector<Edge*> msh3d_face_edges(Face* f) {
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge*> out(size_t(std::max(n, 0)));
+  if (n > 0) red_g_eflist(f, out.data(), n);
+  return out;
+}
+
+std::vector<Vertex*> msh3d_face_vertices(Face* f) {
+  int n = 0;
+  red_g_nvf(f, &n);
+  std::vector<Vertex*> out(size_t(std::max(n, 0)));
+  if (n > 0) red_g_vflist(f, out.data(), n);
+  return out;
+}
+
+std::vector<Face*> msh3d_edge_faces(Edge* e) {
+  int n = 0;
+  red_g_nfe(e, &n);
+  std::vector<Face*> all(size_t(std::max(n, 0))), out;
+  if (n > 0) red_g_f_on_e(e, all.data(), n);
+  for (Face* f : all)
+    if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+  return out;
+}
+
+std::vector<Edge*> msh3d_vertex_edges(Vertex* v) {
+  int n = 0;
+  red_g_nev(v, &n);
+  std::vector<Edge*> out(size_t(std::max(n, 0)));
+  if (n > 0) red_g_evlist(v, out.data(), n);
+  return out;
+}
 
 int msh_swp_nseg(Edge* e_sdm) {
   Edge* s = srg_edge(e_sdm);
