@@ -173,6 +173,26 @@ TEST_F(Duplicate, MismatchesAreRefusedWithTheirTexts) {
   EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[5]->a_ptr)), 1);
 }
 
+// A source "mesh" of one eight-node face (the face flagged meshed while it
+// holds only its own boundary) is refused before anything changes: the
+// target keeps its subdivision and stays unmeshed.
+TEST_F(Duplicate, SourceFaceOfMoreThanFourNodesIsRefusedUntouched) {
+  b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  sas_sdv_face(SET_MESH_FLAG, sas_w(b.sdv[4]->a_ptr));
+  red_setmodel(SRG_MODEL);
+  Edge* top_side = kt::msh_srg_edge(b.corner[4], b.corner[5]);
+  float one = 1.0f;
+  ASSERT_EQ(red_sdv_ve(top_side, 3, &one, 0), 1);
+  const auto before = quads_under(b.sdv[5], 1.5f);
+  std::string echoed;
+  EXPECT_EQ(dup(b.corner[0], b.corner[1], b.corner[4], b.corner[5], &echoed), 0);
+  EXPECT_EQ(echoed, "");
+  EXPECT_EQ(nseg(top_side), 3);
+  EXPECT_EQ(quads_under(b.sdv[5], 1.5f), before);
+  EXPECT_NE(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[5]->a_ptr)), 1);
+}
+
 // Target sides take the source side's count and spacing: a ratio that
 // runs the other way along a reversed target edge is the same spacing and
 // stays; a different count is re-subdivided with the spacing kept.
