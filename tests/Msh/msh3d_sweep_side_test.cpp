@@ -249,6 +249,21 @@ TEST_F(SweepDriver, BoxWithOnlyItsSourceMeshedIsSwept) {
   EXPECT_MODEL_SOUND();
 }
 
+// The crack-front driver walks the same columns but hands the region to
+// the crack-front layer sweep: a section with an inner vertex and no front
+// vertex is refused there, nothing stored.
+TEST_F(SweepDriver, CrackFrontDriverNeedsAFront) {
+  b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  red_catch_reports();
+  DriveRun r = run(1, 1, 1, true);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(red_reports(), std::vector<std::string>{report("SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
+                                                            " the sweep meshing algorithm.")});
+  EXPECT_TRUE(mesh_numbers().empty());
+}
+
 // Refusals before the model changes, each with its echo and nothing stored.
 TEST_F(SweepDriver, RefusalsEchoAndStoreNothing) {
   struct Case {
