@@ -11,6 +11,7 @@
 #include "Msh/msh_face.h"
 #include "Red/red_subdiv.h"
 #include "msh3d_testing.h"
+#include "support/msh_prism.h"
 
 namespace {
 
@@ -291,6 +292,58 @@ TEST_F(SweepDriver, RefusalsEchoAndStoreNothing) {
     EXPECT_EQ(r.echoed, c.echo);
     EXPECT_TRUE(mesh_numbers().empty());
   }
+}
+
+// A triangular prism: its bottom of 4 triangles swept through 3 layers
+// into 12 wedges over 24 nodes, the top a copy of the bottom; a quadrilateral
+// side as source in this five-face region is refused.
+TEST_F(SweepSides, TriangularPrismSweptIntoWedges) {
+  kt::MshPrism p = kt::msh_prism({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 1.5f, 2, 3);
+  ASSERT_TRUE(p.ok);
+  Map_pnt rec = kt::msh_face_record(p.srg[0]);
+  int given = 0, type = 3;
+  Vertex* corners[4] = {};
+  ASSERT_EQ(msh_srg_trimap(&rec, &given, &type, corners), 1);
+  Edge* swp[1] = {sdm_edge(kt::msh_srg_edge(p.bottom[0], p.top[0]))};
+  float tol = 1e-6f;
+  {
+    Face* src[1] = {sdm_face(p.srg[2])};
+    Face* tgt[1] = {sdm_face(p.srg[3])};
+    red_setmodel(SDM_MODEL);
+    int r = -1;
+    const std::string out = printed([&] { r = msh3d_sdm_sweep(&tol, 1, src, 1, tgt, 1, swp, nullptr, 0); });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(out, "Source and target must be triangular when 5 faces in region.\n");
+    EXPECT_TRUE(mesh_numbers().empty());
+  }
+  Face* src[1] = {sdm_face(p.srg[0])};
+  Face* tgt[1] = {sdm_face(p.srg[1])};
+  red_setmodel(SDM_MODEL);
+  int r = -1;
+  const std::string out = printed([&] { r = msh3d_sdm_sweep(&tol, 1, src, 1, tgt, 1, swp, nullptr, 0); });
+  ASSERT_EQ(r, 1) << out;
+  const _mshMesh3d& m = *mesh_of(p.sdm);
+  EXPECT_EQ(m.num_elems, 12);
+  EXPECT_EQ(m.num_nodes, 24);
+  double volume = 0;
+  for (int e = 0; e < m.num_elems; ++e) {
+    ASSERT_EQ(m.con_elems[e].num_nodes, 6);
+    const int* v = m.con_elems[e].vec_nodes;
+    auto P = [&](int i) { return m.coo_nodes[v[i]]; };
+    auto tet = [&](int a, int b, int c, int d) {
+      const double u[3] = {P(b).x - P(a).x, P(b).y - P(a).y, P(b).z - P(a).z};
+      const double w[3] = {P(c).x - P(a).x, P(c).y - P(a).y, P(c).z - P(a).z};
+      const double t[3] = {P(d).x - P(a).x, P(d).y - P(a).y, P(d).z - P(a).z};
+      return ((u[1] * w[2] - u[2] * w[1]) * t[0] + (u[2] * w[0] - u[0] * w[2]) * t[1] +
+              (u[0] * w[1] - u[1] * w[0]) * t[2]) / 6.0;
+    };
+    const double parts[3] = {tet(0, 1, 2, 3), tet(1, 2, 3, 4), tet(2, 3, 4, 5)};
+    for (double q : parts) EXPECT_GT(q, 0) << "wedge " << e;
+    for (double q : parts) volume += q;
+  }
+  EXPECT_NEAR(volume, 0.75, 1e-4);
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(p.sdm)), 1);
+  EXPECT_MODEL_SOUND();
 }
 
 }  // namespace
