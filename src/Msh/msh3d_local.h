@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "Gbl/gbl_pick.h"
 #include "Red/red.h"
 
 // An SDM region's SDV and MSH images; null when a link is missing.
@@ -53,7 +54,6 @@ int compute_path_crkfrt(Vertex* v_start, Vertex* v_dest, int index, Sweep_desc* 
 // A request to copy the mesh of a source SRG face (face1, from vertex
 // vert1 along edge edge1) onto a target SRG face (face2, vert2, edge2);
 // face1 carries the tolerances.
-#include "Gbl/gbl_pick.h"
 typedef struct _DuplMesh {
   Map_pnt face1;
   VtxPnt vert1;
