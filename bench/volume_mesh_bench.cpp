@@ -9,9 +9,13 @@
 //   private folder; its processor time includes reading the file and
 //   writing the mesh).
 // Counters: elements, elements per second, and `nonpositive`, the
-// elements with a corner Jacobian <= 0 (0 expected). The time per face
-// should grow near-linearly: 10 times the faces, at most 15 times the
-// time.
+// elements with a corner Jacobian <= 0 (0 expected). The pyramid caps grow
+// near-linearly (10 times the faces, at most 15 times the time). The
+// sweep's inner paths are interpolated over the whole boundary ring of
+// each layer, so a square source costs faces times ring length (about 40
+// times from 10^3 to 10^4 faces); and its ring and side walks stop after
+// 500 steps, so the 316 x 316 source (a ring of 1264) is refused and the
+// run reports it.
 //
 // A peer that is not installed is reported as an error of its benchmark.
 #include <benchmark/benchmark.h>
