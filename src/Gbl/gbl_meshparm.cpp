@@ -5,7 +5,10 @@
 
 #include "Gbl/gbl_messages.h"
 #include "Msh/msh_face.h"
+#include "Geo/geo.h"
 #include "Red/red.h"
+#include "Red/red_geom.h"
+#include "Red/red_ops.h"
 
 namespace {
 
@@ -84,3 +87,33 @@ void gbl_mesh_params_reset() {
 }
 
 void gbl_mesh_set_params_observer(GblMeshParamsObserver obs) { g_observer = obs; }
+
+int gbl_mappt_face(int level, Face* face, Map_pnt* pt) {
+  *pt = Map_pnt{};
+  pt->face = face;
+  pt->f_type = level;
+  if (face == nullptr || face->ffu_ptr == nullptr) return 0;
+  redPushModel();
+  if (level >= 0 && level <= 4) red_setmodel(static_cast<M_sub_type>(level + 1));
+  Loopuse* lu = nullptr;
+  red_g_lufu(face->ffu_ptr, FIRST, &lu);
+  Vertexuse *first = nullptr, *next = nullptr;
+  if (lu != nullptr) red_g_vulu(lu, FIRST, &first);
+  if (first != nullptr) red_g_vulu(lu, NEXT, &next);
+  int ok = 0;
+  if (first != nullptr && first->vuv_ptr != nullptr) {
+    GeoPoint a{}, b{};
+    red_vertex_xyz(first->vuv_ptr, &a);
+    red_vu_uv(first, &pt->u, &pt->v);
+    pt->x = a.x;
+    pt->y = a.y;
+    pt->z = a.z;
+    if (next != nullptr && next->vuv_ptr != nullptr) {
+      red_vertex_xyz(next->vuv_ptr, &b);
+      pt->c_tol = 0.01f * GeoDist(&a, &b);
+    }
+    ok = 1;
+  }
+  redPopModel();
+  return ok;
+}

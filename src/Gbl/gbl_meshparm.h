@@ -8,6 +8,7 @@
 // Whether the model is a shell model is asked of the program-state
 // dispatcher (TST_SHELL_TOPOLOGY).
 #include "Msh/msh2d.h"
+#include "Red/red_geom.h"
 
 typedef struct _dgbArbMesh {
   int all_tris;          // 1 all triangles, 0 all quadrilaterals
@@ -46,3 +47,11 @@ void gbl_mesh_params_reset();
 typedef void (*GblMeshParamsObserver)(int all_tris, double ref_factor, double bdry_factor,
                                       int angle_in_cart, int auto_mesh);
 void gbl_mesh_set_params_observer(GblMeshParamsObserver obs);
+
+// The map point the mapped face meshers take for a face of the Hchy level
+// `level` (GEO 0 .. MSH 4): the face and level, the position and face
+// parameters of the first vertex of its first loop, and a Cartesian
+// tolerance of 0.01 times the distance from that vertex to the next one of
+// the loop. Returns 1; 0, with the record cleared but for face and level,
+// for a null face or one without a loop.
+int gbl_mappt_face(int level, Face* face, Map_pnt* pt);

@@ -227,9 +227,89 @@ void free_sweepdata(SwpData* d);
 // 1 when the mesh was stored.
 int msh3d_sweep(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
                 int n_tgt, Face** tgt_f);
+// The same for a region around a crack front: the source surface is a
+// cross-section about the front, whose boundary runs from the front's
+// vertex out along the first crack side; its interior vertices are placed
+// on straight spokes from each layer's front vertex. Refused, as
+// inconsistent data, when the source boundary holds no front vertex or
+// fewer than two crack layers with interior vertices.
+int msh3d_sweep_crkfrt(float* tol, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src,
+                       Face** src_f, int n_tgt, Face** tgt_f);
 // Rings and node paths: the boundary rings of every layer, the sweep
 // parameter, and one path per source vertex.
 void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* swpData);
+// The crack-front variant; 0 when an interior path finds no front to
+// follow.
+int msh3d_gen_ringdata_crkfrt(Faceuse** fuA, int len_fuA, SwpData* swpData);
 // Orientation of a wedge or brick: 0 degenerate, 1 as it is, 2 mirrored.
 int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
 int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes);
+
+// ---------------------------------------------------------------------------
+// Side faces of a region sweep
+
+// A source or target face of a region sweep (SDM level): its vertices and
+// edges in the order of the face's lists, and the face of the other side
+// it is paired with (flag 1 then).
+typedef struct _SwpFace {
+  int flag;
+  Face* face;
+  int nv;
+  Vertex** vert;
+  int ne;
+  Edge** edge;
+  Face* tgt_f;
+} SwpFace;
+
+// A sweep edge: in an ordered chain v0 towards the source, v1 the far end.
+typedef struct _EdgeChain {
+  Edge* edge;
+  Vertex* v0;
+  Vertex* v1;
+} EdgeChain;
+
+// Makes the subdivisions of a column of side faces (SDM faces touching the
+// chain swp_chain) agree with the column's source edge src_e across the
+// sweep and with the chain along it, meshes each face that is not yet
+// meshed with the four-sided map (a face on the second side of a crack
+// shares its mate's mesh; one on the first side is smoothed), and appends
+// the faces' far-side edges to nxt_swp_edge (*num_nxt of them), which has
+// room for max(num_swp_face, num_swp) edges. 1 when every face was
+// handled; 0 on the first failure (edges re-subdivided and faces meshed
+// before it stay so), and, before anything is changed, for a column with
+// more far-side edges than that room or a missing argument.
+int msh_swp_bilinear(int num_src, SwpFace* swp_src, int num_tgt, SwpFace* swp_tgt, int num_swp,
+                     EdgeChain* swp_chain, int num_swp_face, Face** swp_face, Edge* src_e,
+                     int* num_nxt, Edge** nxt_swp_edge);
+// Shares n segments among m SDM edges: n / m each, the remainder to the
+// first longest; every edge re-subdivided with ratio 1.
+void msh_swp_share(int n, int m, Edge** edges);
+// Takes one segment off every edge of more than one, pass after pass,
+// while the sum is above n and the last edge had more than one when its
+// turn came; 1 when the sum reached n or less.
+int msh_swp_reduce(int n, int m, Edge** edges);
+// The segment count and ratio of an SDM edge's SRG edge.
+int msh_swp_nseg(Edge* e_sdm);
+float msh_swp_ratio(Edge* e_sdm);
+
+// Sweeps the SDM region between the source faces src and as many target
+// faces tgt along the picked sweep edges swpline (reg: the region, or null
+// to find it from the faces and edges): the side faces are brought in line
+// with the chain column by column around the source faces and meshed, and
+// the layer sweep fills the region. Source or target entries may be
+// replaced by their crack mates. auto_flag 1 keeps meshed targets without
+// asking; otherwise every target face takes the mesh of the source face
+// opposite it. 1 when the region was meshed.
+int msh3d_sdm_sweep(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp,
+                    Edge** swpline, Region* reg, int auto_flag);
+// The same for a region around a crack front: the region comes from the
+// faces only, every source face must be reached by the walk, and the layer
+// sweep is the crack-front one.
+int msh3d_sdm_sweep_crkfrt(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_swp,
+                           Edge** swpline, Region* reg, int auto_flag);
+// Start of a chain: the first source vertex (faces, then vertices in
+// order) that ends an entry of swp_tmp, and that entry's edge.
+int msh_swp_init_chain(int num_src, SwpFace* swp_src, int num_swp, EdgeChain* swp_tmp, Vertex** src_vt,
+                       Edge** swp_edge);
+// Orders num_swp entries from src_v along swp_e and its successors.
+int msh_swp_chain(int num_swp, EdgeChain* swp_tmp, Vertex* src_v, Edge* swp_e, EdgeChain* swp_chain);

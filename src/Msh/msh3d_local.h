@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "Gbl/gbl_pick.h"
 #include "Red/red.h"
 
 // An SDM region's SDV and MSH images; null when a link is missing.
@@ -41,3 +42,37 @@ Edgeuse* msh3d_loop_next(Edgeuse* eu);
 Edgeuse* msh3d_loop_prev(Edgeuse* eu);
 // The SDM region above an MSH region.
 Region* msh3d_msh_region_sdm(Region* r);
+
+// The crack-front path of an interior source vertex: on the spoke from
+// each ring's tip (tip_pos in the rings' boundary lists v_list, read
+// around the ring) towards the outer boundary, at the vertex's crack layer
+// over crk_cnt. 0 when the rings hold no usable front.
+struct Sweep_desc;
+int compute_path_crkfrt(Vertex* v_start, Vertex* v_dest, int index, Sweep_desc* swpData,
+                        const std::vector<Vertex*>* v_list, int crk_cnt, int tip_pos);
+
+// A request to copy the mesh of a source SRG face (face1, from vertex
+// vert1 along edge edge1) onto a target SRG face (face2, vert2, edge2);
+// face1 carries the tolerances.
+typedef struct _DuplMesh {
+  Map_pnt face1;
+  VtxPnt vert1;
+  EdgPnt edge1;
+  Map_pnt face2;
+  VtxPnt vert2;
+  EdgPnt edge2;
+} DuplMesh;
+// 1 when the target carries the copied mesh, or the user kept its own.
+int msh3d_duplicate_surfmesh(DuplMesh* dup_mesh);
+// The first edge in both v0's and v1's edge lists (ne 1), else 0 (ne 0).
+int msh3d_edge_btwn_vts(Face* f, Vertex* v0, Vertex* v1, Edge** edge, int* ne);
+// The copy for SDM faces, edges and vertices, with the source face's
+// tolerances.
+int msh_swp_dup_src(Face* src_f, Face* tgt_f, Edge* src_e, Edge* tgt_e, Vertex* src_v, Vertex* tgt_v);
+
+// Topology lists of the current model, in the inquiries' order: a face's
+// edges and vertices, the distinct faces on an edge, the edges at a vertex.
+std::vector<Edge*> msh3d_face_edges(Face* f);
+std::vector<Vertex*> msh3d_face_vertices(Face* f);
+std::vector<Face*> msh3d_edge_faces(Edge* e);
+std::vector<Edge*> msh3d_vertex_edges(Vertex* v);

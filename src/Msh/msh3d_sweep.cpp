@@ -7,6 +7,7 @@
 // the layers, and the elements are stored as one volume mesh.
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Att/msh_mesh.h"
@@ -17,6 +18,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 
@@ -26,13 +28,13 @@ namespace {
 
 constexpr int kWalk = 500;
 
-// The source face uses in the order the pairing first reaches them.
+// The source face uses in the order the pairing first reaches them, and
+// the set of those listed.
 std::vector<Faceuse*> static_list;
+std::unordered_set<Faceuse*> static_listed;
 
 void list_add(Faceuse* fu) {
-  for (Faceuse* f : static_list)
-    if (f == fu) return;
-  static_list.push_back(fu);
+  if (static_listed.insert(fu).second) static_list.push_back(fu);
 }
 
 Edgeuse* mark_of(Edgeuse* eu) {
@@ -372,12 +374,60 @@ void free_sweepdata(SwpData* d) {
   utl_free(d->wtB);
 }
 
-void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* d) {
+namespace {
+
+// The general path of an interior source vertex: blended inverse-distance
+// weights over the rings, projected onto each inner ring's plane.
+void general_path(SwpData* d, int p, Vertex* v_start, Vertex* v_dest,
+                  const std::vector<RingPlane>& planes) {
+  const int N = d->num_rings, nb = d->size_ring_bdry;
+  const GeoPoint A = xyz(v_start), B = xyz(v_dest);
+  new_point(d, p, 0, A, v_start->cnt);
+  GeoPoint rA{}, rB{};
+  compute_interp_params(A, d->ring[0].pt, nb, d->wtA, &rA);
+  compute_interp_params(B, d->ring[N - 1].pt, nb, d->wtB, &rB);
+  for (int k = 1; k < N - 1; ++k) {
+    const float s = d->s_par[k];
+    double q[3] = {rA.x + s * (rB.x - rA.x), rA.y + s * (rB.y - rA.y), rA.z + s * (rB.z - rA.z)};
+    for (int i = 0; i < nb; ++i) {
+      const double wi = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
+      q[0] += wi * d->ring[k].pt[i].x;
+      q[1] += wi * d->ring[k].pt[i].y;
+      q[2] += wi * d->ring[k].pt[i].z;
+    }
+    const RingPlane& pl = planes[size_t(k)];
+    if (pl.ok) {
+      const double dist = pl.eq.a * q[0] + pl.eq.b * q[1] + pl.eq.c * q[2] + pl.eq.d;
+      q[0] -= dist * pl.eq.a;
+      q[1] -= dist * pl.eq.b;
+      q[2] -= dist * pl.eq.c;
+    }
+    new_point(d, p, k, {float(q[0]), float(q[1]), float(q[2])}, -1);
+  }
+  new_point(d, p, N - 1, B, v_dest->cnt);
+}
+
+// What the crack-front paths read: the boundary vertices of every ring in
+// walk order, the tip's position in them and the crack layer count.
+struct CrackRings {
+  std::vector<std::vector<Vertex*>> v_list;
+  int tip_pos = -1;
+  int crk_cnt = 0;
+};
+
+// The ring step of both variants; crack null for the general one. 0 when
+// a crack-front path cannot be made (no tip on the source boundary, fewer
+// than two crack layers or no spoke beyond them, a ring shorter than the
+// source's).
+int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
   const int N = d->num_rings, S = d->size_ring;
+  if (crack != nullptr) crack->v_list.assign(size_t(N), {});
   // Ring 0: the source boundary.
   int nb = 0;
   for (Edgeuse* eu = d->euA_bdry; eu != nullptr && nb < kWalk && nb < S;) {
-    d->ring[0].pt[nb++] = xyz(start_of(eu));
+    Vertex* v = start_of(eu);
+    d->ring[0].pt[nb++] = xyz(v);
+    if (crack != nullptr) crack->v_list[0].push_back(v);
     eu = next_in_line(eu);
     if (eu == d->euA_bdry) break;
   }
@@ -388,7 +438,9 @@ void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* d) {
     Edgeuse* start = msh3d_loop_next(e);
     int n = 0;
     for (Edgeuse* eu = start; eu != nullptr && n < kWalk && n < S;) {
-      d->ring[k].pt[n++] = xyz(far_end(eu));
+      Vertex* v = far_end(eu);
+      d->ring[k].pt[n++] = xyz(v);
+      if (crack != nullptr) crack->v_list[size_t(k)].push_back(v);
       eu = prev_in_line(eu);
       if (eu == start) break;
     }
@@ -405,16 +457,27 @@ void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* d) {
   for (int k = 1; k < N - 1; ++k) d->s_par[k] = L > 0 ? float(acc[size_t(k)] / L) : 0.0f;
   // One plane per inner ring.
   std::vector<RingPlane> planes(static_cast<size_t>(N));
-  float saved_tol = 0;
-  GeoGetTolerance(&saved_tol);
-  GeoSetTolerance(1e-6);
-  for (int k = 1; k < N - 1; ++k)
-    planes[size_t(k)].ok = GeoLstSqrPlanEqn(&nb, d->ring[k].pt, &planes[size_t(k)].eq) == GeoValid;
-  GeoSetTolerance(saved_tol);
+  if (crack == nullptr) {
+    float saved_tol = 0;
+    GeoGetTolerance(&saved_tol);
+    GeoSetTolerance(1e-6);
+    for (int k = 1; k < N - 1; ++k)
+      planes[size_t(k)].ok = GeoLstSqrPlanEqn(&nb, d->ring[k].pt, &planes[size_t(k)].eq) == GeoValid;
+    GeoSetTolerance(saved_tol);
+  } else {
+    // The tip: the last source boundary vertex on the front; the layers:
+    // the source boundary vertices on the first crack side.
+    const std::vector<Vertex*>& v0 = crack->v_list[0];
+    for (int i = 0; i < nb; ++i) {
+      const DCvt dc = sas_GetDCvt(v0[size_t(i)]);
+      if (dc == vMixedBdry || dc == vFrntBdry) crack->tip_pos = i;
+    }
+    for (int i = 0; i < nb; ++i)
+      if (i != crack->tip_pos && sas_GetDSvt(v0[size_t(i)]) == sMain) ++crack->crk_cnt;
+  }
 
   std::unordered_map<Vertex*, int> pos;
   for (int i = 0; i < S; ++i) pos.emplace(d->vt_index[i].vt, i);
-  std::vector<float> w(static_cast<size_t>(std::max(nb, 1)));
   for (int j = 0; j < len_fuA; ++j) {
     Loopuse* lu = nullptr;
     red_g_lufu(fuA[j], FIRST, &lu);
@@ -453,37 +516,80 @@ void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* d) {
             if (t == v_dest) break;
             s = next_in_line(s);
           }
-        } else {
-          const GeoPoint A = xyz(v_start), B = xyz(v_dest);
-          new_point(d, p, 0, A, v_start->cnt);
-          GeoPoint rA{}, rB{};
-          compute_interp_params(A, d->ring[0].pt, nb, d->wtA, &rA);
-          compute_interp_params(B, d->ring[N - 1].pt, nb, d->wtB, &rB);
-          for (int k = 1; k < N - 1; ++k) {
-            const float s = d->s_par[k];
-            double q[3] = {rA.x + s * (rB.x - rA.x), rA.y + s * (rB.y - rA.y), rA.z + s * (rB.z - rA.z)};
-            for (int i = 0; i < nb; ++i) {
-              const double wi = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
-              q[0] += wi * d->ring[k].pt[i].x;
-              q[1] += wi * d->ring[k].pt[i].y;
-              q[2] += wi * d->ring[k].pt[i].z;
-            }
-            const RingPlane& pl = planes[size_t(k)];
-            if (pl.ok) {
-              const double dist = pl.eq.a * q[0] + pl.eq.b * q[1] + pl.eq.c * q[2] + pl.eq.d;
-              q[0] -= dist * pl.eq.a;
-              q[1] -= dist * pl.eq.b;
-              q[2] -= dist * pl.eq.c;
-            }
-            new_point(d, p, k, {float(q[0]), float(q[1]), float(q[2])}, -1);
-          }
-          new_point(d, p, N - 1, B, v_dest->cnt);
+        } else if (crack == nullptr) {
+          general_path(d, p, v_start, v_dest, planes);
+        } else if (!compute_path_crkfrt(v_start, v_dest, p, d, crack->v_list.data(), crack->crk_cnt,
+                                        crack->tip_pos)) {
+          return 0;
         }
       }
       red_g_eulu(lu, NEXT, &eu);
       if (eu == eu0) break;
     }
   }
+  return 1;
+}
+
+}  // namespace
+
+void msh3d_gen_ringdata(Faceuse** fuA, int len_fuA, SwpData* d) { ring_step(fuA, len_fuA, d, nullptr); }
+
+int msh3d_gen_ringdata_crkfrt(Faceuse** fuA, int len_fuA, SwpData* d) {
+  CrackRings crack;
+  return ring_step(fuA, len_fuA, d, &crack);
+}
+
+int compute_path_crkfrt(Vertex* v_start, Vertex* v_dest, int index, SwpData* d,
+                        const std::vector<Vertex*>* v_list, int crk_cnt, int tip_pos) {
+  const int N = d->num_rings, nb = d->size_ring_bdry, C = crk_cnt, t = tip_pos;
+  const int n_spokes = nb - 2 * C;
+  if (t < 0 || C < 2 || n_spokes < 1) return 0;
+  for (int k = 0; k < N; ++k)
+    if (int(v_list[k].size()) < nb) return 0;
+  // Ring positions counted forward from the tip, around the ring.
+  auto X = [&](int k, int i) { return xyz(v_list[k][size_t(i % nb)]); };
+  const GeoPoint T0 = X(0, t);
+  std::vector<double> r(size_t(C) + 1, 0.0);
+  for (int m = 1; m <= C; ++m) {
+    const GeoPoint q = X(0, t + m);
+    r[size_t(m)] = GeoDist(&T0, &q);
+  }
+  const GeoPoint T1 = X(1, t);
+  GeoLine axis{T0, {T1.x - T0.x, T1.y - T0.y, T1.z - T0.z}};
+  const GeoPoint e_ref = X(0, t + C);
+  std::vector<double> a(size_t(n_spokes) + 1, 0.0);
+  for (int j = 1; j <= n_spokes; ++j) {
+    const GeoPoint q = X(0, t + C + j);
+    a[size_t(j)] = GeoAngPtAboutLine(&axis, &q, &e_ref);
+  }
+  const GeoPoint P = xyz(v_start);
+  const double dist = GeoDist(&T0, &P);
+  int layer = 1;
+  if (C != 2) {
+    const double tol = (r[2] - r[1]) / 2;
+    for (int m = 1; m <= C; ++m)
+      if (r[size_t(m)] - tol <= dist && dist <= r[size_t(m)] + tol) {
+        layer = m;
+        break;
+      }
+  }
+  const GeoPoint e_layer = X(0, t + layer);
+  const double alpha = GeoAngPtAboutLine(&axis, &P, &e_layer);
+  const double a_tol = n_spokes > 1 ? std::fabs(a[1] - a[2]) / 4 : 0.0;
+  int spoke = 1;
+  for (int j = 1; j <= n_spokes; ++j)
+    if (a[size_t(j)] - a_tol <= alpha && alpha <= a[size_t(j)] + a_tol) {
+      spoke = j;
+      break;
+    }
+  new_point(d, index, 0, P, v_start->cnt);
+  for (int k = 1; k < N - 1; ++k) {
+    const GeoPoint T = X(k, t), F = X(k, t + C + spoke);
+    const float f = float(layer) / float(C);
+    new_point(d, index, k, {T.x + f * (F.x - T.x), T.y + f * (F.y - T.y), T.z + f * (F.z - T.z)}, -1);
+  }
+  new_point(d, index, N - 1, xyz(v_dest), v_dest->cnt);
+  return 1;
 }
 
 namespace {
@@ -558,10 +664,13 @@ int msh3d_sweep_facetoface(SwpData* d, _mshMesh3d* mesh, int* nd_num, int* el_nu
 int w6_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes) { return flavor(elem, nodes, 2, 1, 3); }
 int b8_elem_flavor(_mshEl3d* elem, _mshMesh3dPt* nodes) { return flavor(elem, nodes, 3, 1, 4); }
 
-int msh3d_sweep(float* /*tol*/, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
-                int n_tgt, Face** tgt_f) {
+namespace {
+
+int sweep_region(Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f, int n_tgt,
+                 Face** tgt_f, bool crack) {
   sweep_pt_idx = 0;
   static_list.clear();
+  static_listed.clear();
   SwpData d{};
   int status = 0;
   bool built = false;
@@ -575,9 +684,17 @@ int msh3d_sweep(float* /*tol*/, Region* r_sdm, Vertex** vA, Vertex** vB, int n_s
     built = msh3d_sweep_data(fuA.data(), int(fuA.size()), &d);
     if (built) {
       mshMesh3dHandle mesh = mshNewRep((d.num_rings + 1) * d.num_fuA * 4, (d.num_rings - 1) * d.num_fuA);
-      msh3d_gen_ringdata(fuA.data(), int(fuA.size()), &d);
-      int nd = 0, el = 0;
-      if (!msh3d_sweep_facetoface(&d, mesh, &nd, &el)) {
+      int nd = 0, el = 0, rings = 1;
+      if (crack)
+        rings = msh3d_gen_ringdata_crkfrt(fuA.data(), int(fuA.size()), &d);
+      else
+        msh3d_gen_ringdata(fuA.data(), int(fuA.size()), &d);
+      if (!rings) {
+        // The source section has no crack front this sweep can follow.
+        msh3d_report("SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
+                     " the sweep meshing algorithm.");
+        mshFreeRep(mesh);
+      } else if (!msh3d_sweep_facetoface(&d, mesh, &nd, &el)) {
         err_direct_error(ERR_WARNING, "MSH3D", "SWEEP_ERR_ADD", "msh3d_sweep: Failure while adding fem \n",
                          "elements.  (Database corrupted.)", nullptr, ERR_NO_PARAM);
         mshFreeRep(mesh);
@@ -596,6 +713,19 @@ int msh3d_sweep(float* /*tol*/, Region* r_sdm, Vertex** vA, Vertex** vB, int n_s
   }
   static_list.clear();
   static_list.shrink_to_fit();
+  static_listed.clear();
   if (built) free_sweepdata(&d);
   return status;
+}
+
+}  // namespace
+
+int msh3d_sweep(float* /*tol*/, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f,
+                int n_tgt, Face** tgt_f) {
+  return sweep_region(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, false);
+}
+
+int msh3d_sweep_crkfrt(float* /*tol*/, Region* r_sdm, Vertex** vA, Vertex** vB, int n_src,
+                       Face** src_f, int n_tgt, Face** tgt_f) {
+  return sweep_region(r_sdm, vA, vB, n_src, src_f, n_tgt, tgt_f, true);
 }

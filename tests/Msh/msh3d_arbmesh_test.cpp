@@ -14,6 +14,7 @@
 #include "Msh/msh3d.h"
 #include "Msh/msh3d_local.h"
 #include "Msh/msh_face.h"
+#include "Sas/sas_fraccode.h"
 #include "Uik/uikglobal.h"
 #include "msh3d_testing.h"
 #include "support/echo_state.h"
@@ -447,7 +448,8 @@ TEST_F(ArbMesh, UnmeshedFourCornerSidesAreElements) {
 TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
   struct Case {
     const char* name;
-    int which;  // 0 null region, 1 external region, 2 meshed twice, 3 unmeshed sides
+    int which;  // 0 null region, 1 external region, 2 meshed twice, 3 unmeshed sides,
+                // 4 a side flagged meshed that holds one 8-node face
     const char* shown;
     const char* echoed;
   };
@@ -456,6 +458,8 @@ TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
       {"external region", 1, "Invalid region to mesh\n", "Invalid region to mesh\n"},
       {"already meshed", 2, "Region already meshed\n", "Region already meshed\n"},
       {"sides not meshed", 3, "Some faces not meshed\n", "Some faces not meshed!\n"},
+      {"eight-node side", 4, "Region face with more than four nodes\n",
+       "Region face with more than four nodes\n"},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -467,7 +471,15 @@ TEST_F(ArbMesh, RefusalsAreShownAndEchoed) {
     first = false;
     kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
     ASSERT_TRUE(b.ok);
-    if (c.which != 3) {
+    if (c.which == 4) {
+      for (int i = 0; i < 5; ++i) {
+        Map_pnt rec = kt::msh_face_record(b.srg[i]);
+        int given = 0, type = 4, opt = 0;
+        Vertex* corners[4] = {};
+        ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1) << i;
+      }
+      sas_sdv_face(SET_MESH_FLAG, sas_w(b.sdv[5]->a_ptr));
+    } else if (c.which != 3) {
       ASSERT_TRUE(kt::msh_box_quads(b));
     }
     float tol = 1e-6f;
@@ -571,17 +583,22 @@ class Sweep : public ArbMesh {
  protected:
   // Sweeps the box from its z-low side to its z-high side, edge A along x
   // from the origin.
-  SweepRun sweep_box(const kt::MshBox& b, GeoPoint a1, float z_top) {
+  // With crack set, the crack-front sweep, edge A from a0 to a1.
+  SweepRun sweep_box(const kt::MshBox& b, GeoPoint a1, float z_top, bool crack = false,
+                     GeoPoint a0 = {0, 0, 0}) {
     Face* src[1] = {sdm_face(b.srg[4])};
     Face* tgt[1] = {sdm_face(b.srg[5])};
-    Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at(a1)};
-    Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, z_top}), kt::red_msh_vertex_at({a1.x, a1.y, z_top})};
+    Vertex* vA[2] = {kt::red_msh_vertex_at(a0), kt::red_msh_vertex_at(a1)};
+    Vertex* vB[2] = {kt::red_msh_vertex_at({a0.x, a0.y, z_top}), kt::red_msh_vertex_at({a1.x, a1.y, z_top})};
     EXPECT_NE(vA[1], nullptr);
     EXPECT_NE(vB[1], nullptr);
     float tol = 1e-6f;
     SweepRun r;
     print_echo = 1;
-    r.echoed = printed([&] { r.result = msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt); });
+    r.echoed = printed([&] {
+      r.result = crack ? msh3d_sweep_crkfrt(&tol, b.sdm, vA, vB, 1, src, 1, tgt)
+                       : msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt);
+    });
     return r;
   }
 };
@@ -696,6 +713,162 @@ TEST_F(Sweep, RefusalsReportAndStoreNothing) {
                                              " been volume meshed."),
                                       wrong}));
   EXPECT_EQ(mesh_numbers().size(), 1u);
+}
+
+// A first layer of zero thickness (the side meshes' first inner vertices
+// moved down onto the source corners): the first element is degenerate,
+// the extrusion stops with the warning, nothing is stored.
+TEST_F(Sweep, DegenerateLayerStopsTheExtrusion) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 3}, {1, 1, 3});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  Face* src[1] = {sdm_face(b.srg[4])};
+  Face* tgt[1] = {sdm_face(b.srg[5])};
+  Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({1, 0, 0})};
+  Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 3}), kt::red_msh_vertex_at({1, 0, 3})};
+  for (float x : {0.0f, 1.0f})
+    for (float y : {0.0f, 1.0f}) {
+      Vertex* v = kt::red_msh_vertex_at({x, y, 1});
+      ASSERT_NE(v, nullptr);
+      float p[3] = {x, y, 0};
+      sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    }
+  red_catch_reports();
+  float tol = 1e-6f;
+  print_echo = 0;
+  EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 0);
+  print_echo = 1;
+  EXPECT_EQ(red_reports(), std::vector<std::string>{std::string("MSH3D-W-SWEEP_ERR_ADD   ") +
+                                                    "msh3d_sweep: Failure while adding fem \n  " +
+                                                    "elements.  (Database corrupted.) "});
+  EXPECT_TRUE(mesh_numbers().empty());
+  EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 0);
+  EXPECT_EQ(femdomain(b.sdm), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Crack-front sweeps
+
+// A box of 2 x 2 quadrilaterals per side, 3 layers high, read as a section
+// about a front along its z-axis edge: the MSH vertices on that edge are
+// front vertices, those on the x-axis edge of the source side (x > 0) lie
+// on the first crack side, two crack layers. The source's inner vertex
+// (and its target mate) are pulled off the 45 degree spoke by `shift`
+// along x.
+class CrackSweep : public Sweep {
+ protected:
+  kt::MshBox b;
+  void build(float shift, int side_one) {
+    b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(kt::msh_box_quads(b));
+    for (float z : {0.0f, 0.5f, 1.0f, 1.5f}) {
+      Vertex* v = kt::red_msh_vertex_at({0, 0, z});
+      ASSERT_NE(v, nullptr);
+      sas_SetDCvt(v, z == 0 || z == 1.5f ? vMixedBdry : vFrntBdry);
+    }
+    const GeoPoint crack_side[2] = {{0.5f, 0, 0}, {1, 0, 0}};
+    for (int i = 0; i < side_one; ++i) {
+      Vertex* v = kt::red_msh_vertex_at(crack_side[i]);
+      ASSERT_NE(v, nullptr);
+      sas_SetDCvt(v, vSurf);
+      sas_SetDSvt(v, sMain);
+    }
+    for (float z : {0.0f, 1.5f}) {
+      Vertex* v = kt::red_msh_vertex_at({0.5f, 0.5f, z});
+      ASSERT_NE(v, nullptr);
+      float p[3] = {0.5f + shift, 0.5f, z};
+      sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    }
+  }
+  // The inner nodes of the stored mesh.
+  std::vector<GeoPoint> inner_nodes() {
+    std::vector<GeoPoint> out;
+    const _mshMesh3d& m = *mesh_of(b.sdm);
+    for (int i = 0; i < m.num_nodes; ++i)
+      if (m.coo_nodes[i].vt_cnt == -1) out.push_back({m.coo_nodes[i].x, m.coo_nodes[i].y, m.coo_nodes[i].z});
+    return out;
+  }
+};
+
+// The inner vertex, off its spoke by less than a quarter of the spoke
+// spacing, is carried on the spoke from each layer's front vertex to the
+// far corner, at half its length (the first of two crack layers); the
+// boundary walk may start anywhere on the ring, the front vertex is found
+// around it. The bricks fill the box right-handed.
+TEST_F(CrackSweep, InnerPathsFollowTheSpokesFromTheFront) {
+  const GeoPoint starts[][2] = {{{0, 0, 0}, {0.5f, 0, 0}},        // at the front vertex
+                                {{1, 0.5f, 0}, {1, 1, 0}},        // half way round
+                                {{0, 0.5f, 0}, {0, 0, 0}}};       // just before it
+  for (const auto& a : starts) {
+    SCOPED_TRACE(::testing::Message() << "edge A from " << a[0].x << "," << a[0].y);
+    gas_InitMSH();
+    kt::geo_clear();
+    kt::geo_init();
+    build(-0.04f, 2);
+    SweepRun r = sweep_box(b, a[1], 1.5f, true, a[0]);
+    ASSERT_EQ(r.result, 1) << r.echoed;
+    EXPECT_TRUE(red_reports().empty());
+    const _mshMesh3d& m = *mesh_of(b.sdm);
+    EXPECT_EQ(m.num_elems, 12);
+    EXPECT_EQ(m.num_nodes, 36);
+    EXPECT_EQ(kt::check_volume_mesh(m).nonpositive, 0);
+    std::vector<GeoPoint> inner = inner_nodes();
+    ASSERT_EQ(inner.size(), 2u);
+    for (const GeoPoint& p : inner) {
+      EXPECT_NEAR(p.x, 0.5, 1e-5);
+      EXPECT_NEAR(p.y, 0.5, 1e-5);
+      EXPECT_TRUE(std::fabs(p.z - 0.5) < 1e-5 || std::fabs(p.z - 1.0) < 1e-5) << p.z;
+    }
+    EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
+  }
+}
+
+// The general sweep keeps the same shifted vertex off the spoke, in its
+// plane: what puts it on the spoke is the front.
+TEST_F(CrackSweep, GeneralSweepKeepsTheVertexOffTheSpoke) {
+  build(-0.04f, 2);
+  SweepRun r = sweep_box(b, {0.5f, 0, 0}, 1.5f);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  for (const GeoPoint& p : inner_nodes()) EXPECT_LT(p.x, 0.49) << p.z;
+}
+
+// Refusals, each the inconsistent-data report with nothing stored: no front
+// vertex on the source boundary, and one crack layer around an inner
+// vertex.
+TEST_F(CrackSweep, SectionWithoutUsableFrontIsRefused) {
+  const std::string wrong = report("SWEEP_WRG_DATA", "msh3d_sweep: data inconsistent with\n",
+                                   " the sweep meshing algorithm.");
+  struct Case {
+    const char* what;
+    bool tip;
+    int side_one;
+  } cases[] = {{"no front vertex", false, 2}, {"one crack layer", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gas_InitMSH();
+    kt::geo_clear();
+    kt::geo_init();
+    build(0, c.side_one);
+    if (!c.tip) sas_SetDCvt(kt::red_msh_vertex_at({0, 0, 0}), vNot);
+    red_catch_reports();
+    SweepRun r = sweep_box(b, {0.5f, 0, 0}, 1.5f, true);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(red_reports(), std::vector<std::string>{wrong});
+    EXPECT_TRUE(mesh_numbers().empty());
+    EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 0);
+  }
+}
+
+// A section without inner vertices needs no front: its paths all run along
+// the side meshes.
+TEST_F(CrackSweep, SectionWithoutInnerVerticesNeedsNoFront) {
+  b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 2});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {1, 0, 0}, 1, true);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_EQ(mesh_of(b.sdm)->num_elems, 2);
 }
 
 }  // namespace
