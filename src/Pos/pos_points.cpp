@@ -19,7 +19,7 @@ void not_built(const char* what) {
 struct RespList {
   std::vector<const char*> names;
   std::vector<int> codes;
-  _posRespDesc desc{};
+  posRespDesc desc{};
 };
 
 const RespList& resp_list(int t) {
@@ -29,13 +29,13 @@ const RespList& resp_list(int t) {
     made = true;
     for (int k = 0; k < POS_NUM_ANAL_TYPES; ++k) {
       RespList& l = lists[k];
-      for (const _posRespDesc* d : {&_posNodeRespData[k], &_posElemRespData[k]})
+      for (const posRespDesc* d : {&posNodeRespData[k], &posElemRespData[k]})
         for (int i = 0; i < d->num_responses; ++i) {
           if (d->resp_code[i] == NO_RESP) continue;
           l.names.push_back(d->responses[i]);
           l.codes.push_back(d->resp_code[i]);
         }
-      l.desc = {_posNodeRespData[k].anal_type, int(l.codes.size()), l.names.data(),
+      l.desc = {posNodeRespData[k].anal_type, int(l.codes.size()), l.names.data(),
                 l.codes.data()};
     }
   }
@@ -48,7 +48,7 @@ float crk_init_stress[6] = {0, 0, 0, 0, 0, 0};
 
 }  // namespace
 
-const _posRespDesc* pos_RespData(int anal_type) {
+const posRespDesc* pos_RespData(int anal_type) {
   if (anal_type < 0 || anal_type >= POS_NUM_ANAL_TYPES) return nullptr;
   return &resp_list(anal_type).desc;
 }

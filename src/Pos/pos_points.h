@@ -11,7 +11,7 @@
 // The responses a user may choose among for a kind of analysis (node
 // values, then element values, without NO_RESP); null for an unknown
 // kind.
-const _posRespDesc* pos_RespData(int anal_type);
+const posRespDesc* pos_RespData(int anal_type);
 
 // A picked mesh face and one of its vertices.
 typedef struct _posFaceVertex {
