@@ -1,9 +1,11 @@
 // The value record of one element node and of an arbitrary point of the
 // current result mesh, per analysis type.
 #include <cstring>
+#include <vector>
 
 #include "Ait/Ait.h"
 #include "Elc/elc.h"
+#include "Geo/kdtree.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Pos/pos_bem.h"
@@ -68,12 +70,44 @@ bool shape_at(int idx, const NatCoord& nat, double shape[ELC_MAX_ELEM_NODES]) {
   return true;
 }
 
+// The result mesh as the element library searches it. The analysis
+// model's node and element records keep an unused record 0 and number
+// from 1, so the library, which counts records, sees one more of each;
+// the element boxes go into a k-d tree kept with the mesh (made again
+// whenever the model marks it stale).
+elcHandle* search_mesh() {
+  static elcHandle view;
+  if (aitElc == nullptr || aitElc->elem_info == nullptr) return nullptr;
+  const int n = ait_num_elements + 1;
+  if (aitElc->kdtree_created != 1) {
+    std::vector<KDTreeData> boxes(static_cast<size_t>(n));
+    for (int e = 0; e < n; ++e) {
+      const elcElemInfo& el = aitElc->elem_info[e];
+      boxes[size_t(e)].id = el.num_nodes > 0 ? el.elem_num : 0;
+      boxes[size_t(e)].min = {el.min.x, el.min.y, el.min.z};
+      boxes[size_t(e)].max = {el.max.x, el.max.y, el.max.z};
+    }
+    if (aitElc->kdtree != nullptr) kdtree_free(aitElc->kdtree);
+    aitElc->kdtree = nullptr;
+    kdtree_create(n, boxes.data(), 4, &aitElc->kdtree);
+    aitElc->kdtree_created = 1;
+  }
+  view = *aitElc;
+  view.num_nodes = ait_num_nodes + 1;
+  view.num_elems = n;
+  view.hash_created = 0;
+  view.crk_index = nullptr;
+  view.crk_index_free = nullptr;
+  return &view;
+}
+
 // The point's element: found with the mesh's own search.
 bool find(const float pt[3], elcElemInfo* elem, int* idx, NatCoord* nat) {
-  if (aitElc == nullptr) return false;
+  elcHandle* mesh = search_mesh();
+  if (mesh == nullptr) return false;
   const float tol = aitElc->tol > 0.0f ? aitElc->tol : 0.01f;
   GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
-  return elc_find_element(q, aitElc, elem, idx, &clst, nat, &tol, 0, 0) != 0;
+  return elc_find_element(q, mesh, elem, idx, &clst, nat, &tol, 0, 1) != 0;
 }
 
 // Interpolates n_node + n_elem values per node of element idx at the
@@ -106,7 +140,7 @@ void choose_side(const float pt[3], int crk_flag, elcElemInfo* elem, int* idx, N
     }
   }
   GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
-  ClosestPointOnElement(aitElc, *idx, q, &clst, nat);
+  ClosestPointOnElement(search_mesh(), *idx, q, &clst, nat);
 }
 
 }  // namespace

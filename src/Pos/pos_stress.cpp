@@ -57,14 +57,19 @@ int PosCubPolRoots(const double p[3], double x[3], const double* tol) {
 }
 
 int PosEigenValues(const double s[6], double e[3]) {
-  const double xx = s[0], yy = s[1], zz = s[2], xy = s[3], xz = s[4], yz = s[5];
+  // The cubic of the deviator: the mean stress shifted out keeps clustered
+  // roots far apart relative to the coefficients.
+  const double m = (s[0] + s[1] + s[2]) / 3.0;
+  const double xx = s[0] - m, yy = s[1] - m, zz = s[2] - m, xy = s[3], xz = s[4], yz = s[5];
   const double tol = 1e-15 * std::sqrt(xx * xx + yy * yy + zz * zz +
                                        2.0 * (xy * xy + xz * xz + yz * yz));
   double p[3];
   p[0] = -(xx + yy + zz);
   p[1] = yy * zz - yz * yz + zz * xx - xz * xz + yy * xx - xy * xy;
   p[2] = -(xx * yy * zz + 2.0 * xy * xz * yz - yy * xz * xz - zz * xy * xy - xx * yz * yz);
-  return PosCubPolRoots(p, e, &tol);
+  const int ok = PosCubPolRoots(p, e, &tol);
+  for (int k = 0; k < 3; ++k) e[k] += m;
+  return ok;
 }
 
 void pos_PrincipalStress(const float s[6], float p[3]) {
@@ -175,11 +180,14 @@ void normal_to(const double a[3], double v[3]) {
 
 void pos_PStressDir(const float s[6], float p[3], float e1[3], float e2[3], float e3[3], int*) {
   const double xx = s[0], yy = s[1], zz = s[2], xy = s[3], xz = s[4], yz = s[5];
-  const double i1 = xx + yy + zz;
-  const double i2 = xx * yy - xy * xy + xx * zz - xz * xz + yy * zz - yz * yz;
-  const double i3 = xx * (yy * zz - yz * yz) - xy * (xy * zz - yz * xz) + xz * (xy * yz - yy * xz);
-  const double a = (i1 * i1 - 3.0 * i2) / 3.0;
-  const double b = (2.0 * i1 * i1 * i1 - 9.0 * i1 * i2 + 27.0 * i3) / 27.0;
+  // The invariants of the deviator (the mean stress added back to the
+  // roots): the same formulas with I1 = 0, without its cancellations.
+  const double mean = (xx + yy + zz) / 3.0;
+  const double dx = xx - mean, dy = yy - mean, dz = zz - mean;
+  const double i2 = dx * dy - xy * xy + dx * dz - xz * xz + dy * dz - yz * yz;
+  const double i3 = dx * (dy * dz - yz * yz) - xy * (xy * dz - yz * xz) + xz * (xy * yz - dy * xz);
+  const double a = -i2;
+  const double b = i3;
   double scale = 0.0;
   for (int k = 0; k < 6; ++k) scale = std::max(scale, std::fabs(double(s[k])));
   // A repeated root (a = 0) or rounding past the range of the cosine.
@@ -189,8 +197,8 @@ void pos_PStressDir(const float s[6], float p[3], float e1[3], float e2[3], floa
   const double phi = std::acos(cos_phi);
   const double pi = std::fabs(std::acos(-1.0));
   const double r = 2.0 * root0(a / 3.0);
-  double pr[3] = {r * std::cos(phi / 3.0) + i1 / 3.0, r * std::cos((2.0 * pi + phi) / 3.0) + i1 / 3.0,
-                  r * std::cos((4.0 * pi + phi) / 3.0) + i1 / 3.0};
+  double pr[3] = {r * std::cos(phi / 3.0) + mean, r * std::cos((2.0 * pi + phi) / 3.0) + mean,
+                  r * std::cos((4.0 * pi + phi) / 3.0) + mean};
   for (bool swapped = true; swapped;) {
     swapped = false;
     for (int k = 0; k < 2; ++k)
@@ -200,9 +208,10 @@ void pos_PStressDir(const float s[6], float p[3], float e1[3], float e2[3], floa
       }
   }
   // Directions: the first cofactor row of S - p I, or the longer of the
-  // other two rows when the first vanishes; a direction still undefined,
-  // or one that repeats an earlier one (repeated values), is completed to
-  // an orthonormal frame below.
+  // other two rows when the first vanishes. The frame is then made exactly
+  // orthonormal starting from the best separated value: rounding (and
+  // repeated values, whose rows vanish or repeat) leave the others less
+  // sure; a direction still undefined completes the frame.
   const double zero = 1e-10 * scale * scale;
   double d[3][3];
   bool defined[3];
@@ -215,26 +224,46 @@ void pos_PStressDir(const float s[6], float p[3], float e1[3], float e2[3], floa
       pick = dot3(rows[1], rows[1]) >= dot3(rows[2], rows[2]) ? 1 : 2;
     for (int c = 0; c < 3; ++c) d[k][c] = rows[pick][c];
     defined[k] = std::sqrt(dot3(d[k], d[k])) > zero && normalise(d[k]);
-    for (int j = 0; j < k && defined[k]; ++j)
-      if (defined[j] && std::fabs(dot3(d[j], d[k])) > 0.1) defined[k] = false;
   }
-  const int n_defined = int(defined[0]) + int(defined[1]) + int(defined[2]);
-  if (n_defined == 0) {
+  int order[3] = {0, 1, 2};
+  double gap[3];
+  for (int k = 0; k < 3; ++k)
+    gap[k] = std::min(std::fabs(pr[k] - pr[(k + 1) % 3]), std::fabs(pr[k] - pr[(k + 2) % 3]));
+  std::stable_sort(order, order + 3, [&](int i, int j) { return gap[i] > gap[j]; });
+  int first = -1;
+  for (int k : order)
+    if (defined[k]) {
+      first = k;
+      break;
+    }
+  if (first < 0) {
     for (int k = 0; k < 3; ++k)
       for (int c = 0; c < 3; ++c) d[k][c] = k == c ? 1.0 : 0.0;
-  } else if (n_defined == 1) {
-    const int k = defined[0] ? 0 : (defined[1] ? 1 : 2);
-    const int k1 = (k + 1) % 3, k2 = (k + 2) % 3;
-    normal_to(d[k], d[k1]);
-    cross3(d[k], d[k1], d[k2]);
-  } else if (n_defined == 2) {
-    const int k = !defined[0] ? 0 : (!defined[1] ? 1 : 2);
-    cross3(d[(k + 1) % 3], d[(k + 2) % 3], d[k]);
-    normalise(d[k]);
+  } else {
+    int second = -1;
+    for (int k : order) {
+      if (k == first || !defined[k]) continue;
+      const double t = dot3(d[k], d[first]);
+      double v[3] = {d[k][0] - t * d[first][0], d[k][1] - t * d[first][1], d[k][2] - t * d[first][2]};
+      if (std::fabs(t) < 0.9 && normalise(v)) {
+        for (int c = 0; c < 3; ++c) d[k][c] = v[c];
+        second = k;
+        break;
+      }
+    }
+    if (second < 0) {
+      second = order[0] != first ? order[0] : order[1];
+      normal_to(d[first], d[second]);
+    }
+    const int third = 3 - first - second;
+    double v[3];
+    cross3(d[first], d[second], v);
+    const double sign = defined[third] && dot3(v, d[third]) < 0.0 ? -1.0 : 1.0;
+    for (int c = 0; c < 3; ++c) d[third][c] = sign * v[c];
   }
   float* out[3] = {e1, e2, e3};
   for (int k = 0; k < 3; ++k) {
     p[k] = static_cast<float>(pr[k]);
-    for (int c = 0; c < 3; ++c) out[k][c] = static_cast<float>(d[k][c]);
+    for (int c = 0; c < 3; ++c) out[k][c] = static_cast<float>(d[k][c] + 0.0);  // no -0
   }
 }

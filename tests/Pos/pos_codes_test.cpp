@@ -49,8 +49,9 @@ TEST(PosRespCodes, TableHoldsTheCodesInOrder) {
     EXPECT_EQ(resp_code_table[i].resp_code, codes[i]) << i;
     EXPECT_STREQ(resp_code_list[i], resp_code_table[i].resp) << i;
     // The short label is the table's name except for two codes.
-    if (codes[i] != 0 && codes[i] != 47 && codes[i] != 200)
+    if (codes[i] != 0 && codes[i] != 47 && codes[i] != 200) {
       EXPECT_STREQ(pos_RespString(codes[i], 0), resp_code_table[i].resp) << codes[i];
+    }
   }
   EXPECT_EQ(resp_code_list[n], nullptr);
   EXPECT_STREQ(resp_code_table[31].resp, "VON_MISES");

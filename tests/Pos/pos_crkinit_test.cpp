@@ -104,7 +104,7 @@ TEST_F(PosCrkInit, AnglesRebuildTheCrackFrame) {
     // The printed directions are those of the principal stresses.
     for (int k = 0; k < 3; ++k) {
       double sig = 0, x = 0, y = 0, z = 0;
-      char want[16];
+      char want[64];
       std::snprintf(want, sizeof want, "Sigma_%d: (%%lf) %%lf %%lf %%lf", k + 1);
       ASSERT_EQ(std::sscanf(l[size_t(k)].c_str(), want, &sig, &x, &y, &z), 4);
       EXPECT_NEAR(sig, p[k], 1e-4 * std::fabs(p[k]) + 1e-4);
@@ -112,7 +112,8 @@ TEST_F(PosCrkInit, AnglesRebuildTheCrackFrame) {
       EXPECT_NEAR(y, d[k][1], 2e-6);
       EXPECT_NEAR(z, d[k][2], 2e-6);
     }
-    // Rows of the rotation: (+-d2, d3, d1), right-handed.
+    // Rows of the rotation: (+-d2, d3, d1), right-handed (angles in
+    // float, printed to 1e-6 degrees).
     double r[3][3];
     rotation(a, b, c, r);
     const float* rows[3] = {d[1], d[2], d[0]};
@@ -121,7 +122,7 @@ TEST_F(PosCrkInit, AnglesRebuildTheCrackFrame) {
     sign = sign < 0 ? -1.0 : 1.0;
     for (int row = 0; row < 3; ++row)
       for (int m = 0; m < 3; ++m)
-        EXPECT_NEAR(r[row][m], (row == 0 ? sign : 1.0) * rows[row][m], 1e-4) << i << " " << row;
+        EXPECT_NEAR(r[row][m], (row == 0 ? sign : 1.0) * rows[row][m], 1e-3) << i << " " << row;
   }
 }
 

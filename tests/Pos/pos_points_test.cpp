@@ -59,10 +59,9 @@ TEST_P(PosPoints, PointValuesAreExactOnTheElements) {
 }
 
 TEST_P(PosPoints, PointQueriesThatFail) {
-  float val[25], codes_init = 0;
+  float val[25];
   int codes[25];
   for (float& v : val) v = 7.0f;
-  (void)codes_init;
   const float far[3] = {40.0f, 40.0f, 0.0f};
   EXPECT_EQ(pos_InterpPtVal(0, far, nullptr, val, codes, 0), 0);
   EXPECT_EQ(val[0], 7.0f);  // left as it was
@@ -195,15 +194,24 @@ TEST_P(PosPoints, LinePlotData) {
     int codes[25];
     ASSERT_EQ(PosLinePlotData(line, c.n, 0, x.data(), y, codes), 1);
     EXPECT_EQ(x[0], 0.0f) << c.n;
-    if (c.points > 1) EXPECT_FLOAT_EQ(x[c.points - 1], 1.0f) << c.n;
-    if (c.points < 100) EXPECT_EQ(x[c.points], -1.0f) << c.n;
-    if (c.n == 1) EXPECT_FLOAT_EQ(x[1], 1.0f);
+    if (c.points > 1) {
+      EXPECT_FLOAT_EQ(x[c.points - 1], 1.0f) << c.n;
+    }
+    if (c.points < 100) {
+      EXPECT_EQ(x[c.points], -1.0f) << c.n;
+    }
+    if (c.n == 1) {
+      EXPECT_FLOAT_EQ(x[1], 1.0f);
+    }
     // Coincident ends: every record the same.
-    if (c.u1 == 0.2f)
+    if (c.u1 == 0.2f) {
       for (int i = 1; i < c.points; ++i)
         for (int j = 0; j < 25; ++j) EXPECT_EQ(y[j][i], y[j][0]) << i << " " << j;
+    }
     // Along the line the query point moves with the parameters.
-    if (c.n == 4) EXPECT_NE(y[22][0], y[22][4]);
+    if (c.n == 4) {
+      EXPECT_NE(y[22][0], y[22][4]);
+    }
     EXPECT_EQ(codes[22], X_COORD);
   }
 }
