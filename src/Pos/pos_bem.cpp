@@ -158,7 +158,7 @@ void pos_ComputeNormalTraction() {
 }
 
 void pos_ComputeCOD() {
-  if (!elem_store_ready() || ait_node_resp == nullptr) return;
+  if (!elem_store_ready() || ait_node_resp == nullptr || aitElc == nullptr) return;
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   const int pos = pos_BEMRespPosition(COD);
@@ -166,42 +166,12 @@ void pos_ComputeCOD() {
     int n = 0;
     int conn[20];
     if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
-    int mate = 0;
-    if (aitCrkElem.elem_info != nullptr && e <= aitCrkElem.num_elems) {
-      const aitCrkElemInfo& info = aitCrkElem.elem_info[e];
-      if (info.crk == 1 || info.crk == 2) mate = info.mate;
-    }
-    int mn = 0;
-    int mconn[20];
-    if (mate > 0 && AitGetConnectivity(mate, &mn, mconn) != AIT_OK) mate = 0;
     for (int p = 0; p < n; ++p) {
+      Ait3DVect x{0, 0, 0};
+      AitGetCoord(conn[p], &x);
+      const float pt[3] = {x.x, x.y, x.z};
       float cod = 0.0f;
-      if (mate > 0) {
-        Ait3DVect x{0, 0, 0};
-        AitGetCoord(conn[p], &x);
-        // The mate's node at the same place.
-        int best = 0;
-        double best_d = 0.0;
-        for (int q = 0; q < mn; ++q) {
-          Ait3DVect y{0, 0, 0};
-          AitGetCoord(mconn[q], &y);
-          const double d = (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) +
-                           (x.z - y.z) * (x.z - y.z);
-          if (best == 0 || d < best_d) {
-            best = mconn[q];
-            best_d = d;
-          }
-        }
-        float* u = nullptr;
-        float* um = nullptr;
-        int* codes = nullptr;
-        Ait3DVect nv{0, 0, 0};
-        if (best > 0 && AitGetNodeResponse(conn[p], &u, &codes) == AIT_OK &&
-            AitGetNodeResponse(best, &um, &codes) == AIT_OK &&
-            AitGetElemNormal(e, conn[p], &nv) == AIT_OK) {
-          cod = (um[0] - u[0]) * nv.x + (um[1] - u[1]) * nv.y + (um[2] - u[2]) * nv.z;
-        }
-      }
+      pos_InterpCrkDispl(aitElc->elem_info[e], e, pt, &cod);
       AitDefineElemResponse(e, p, 1, &pos, &cod);
     }
   }

@@ -2,6 +2,7 @@
 #include <map>
 #include <utility>
 
+#include "Att/mrp.h"
 #include "Pos/resp_codes.h"
 #include "Red/red.h"
 
@@ -63,7 +64,12 @@ class PosElemSides {
 // material) dotted with the element normal pointing out of the material
 // on the outer boundary.
 void pos_ComputeNormalTraction();
-// "COD" of every element node of a crack face with a mate: the opening of
-// the crack there (the displacement of the node less that of the mate's
-// node at the same place, along the element normal); 0 elsewhere.
+// "COD" of every element node: the crack opening there
+// (pos_InterpCrkDispl); 0 off the crack faces.
 void pos_ComputeCOD();
+// The crack opening at pt of element elem (index indx of the result
+// mesh): the displacement of the side 2 face less that of the side 1 face
+// along the side 1 face's normal, both interpolated at pt; on a symmetry
+// side twice the side 1 face's motion away from the plane. 0 for an
+// element on no crack face or without responses.
+void pos_InterpCrkDispl(elcElemInfo elem, int indx, const float pt[3], float* cod);

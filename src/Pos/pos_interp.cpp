@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "Ait/Ait.h"
+#include "CrkObj/crk_geom.h"
 #include "Elc/elc.h"
 #include "Geo/kdtree.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Pos/pos_bem.h"
 #include "Pos/pos_elemresp.h"
+#include "Sas/sas_fraccode.h"
 
 namespace {
 
@@ -279,4 +281,66 @@ int pos_InterpPtVal(int layer, const float pt[3], Face* face, float* val, int* c
     case 4: return pos_InterpABAQUSPtVal(layer, pt, val, codes);
     default: return 0;
   }
+}
+
+namespace {
+
+// The displacement interpolated at pt on element idx of the search mesh.
+bool disp_at(int idx, const float pt[3], double u[3]) {
+  elcHandle* mesh = search_mesh();
+  if (mesh == nullptr || idx < 1 || idx >= mesh->num_elems) return false;
+  GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
+  NatCoord nat{};
+  ClosestPointOnElement(mesh, idx, q, &clst, &nat);
+  double shape[ELC_MAX_ELEM_NODES];
+  if (!shape_at(idx, nat, shape)) return false;
+  double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES] = {};
+  int n = 0;
+  if (!pos_GetElemNodeResp(aitElc->elem_info[idx], &n, table, 3, 0)) return false;
+  elc_Interpolate(n, table, shape, 3, u);
+  return true;
+}
+
+// The unit normal of element e (its face's local normal) at its node
+// nearest to pt.
+bool normal_near(const elcElemInfo& e, const float pt[3], double n[3]) {
+  int best = 0;
+  double best_d = 0.0;
+  for (int i = 0; i < e.num_nodes; ++i) {
+    Ait3DVect c{};
+    if (AitGetCoord(e.connectivity[i], &c) != AIT_OK) continue;
+    const double d = (c.x - pt[0]) * (c.x - pt[0]) + (c.y - pt[1]) * (c.y - pt[1]) +
+                     (c.z - pt[2]) * (c.z - pt[2]);
+    if (best == 0 || d < best_d) best = e.connectivity[i], best_d = d;
+  }
+  Ait3DVect v{};
+  if (best == 0 || AitGetElemNormal(e.elem_num, best, &v) != AIT_OK) return false;
+  n[0] = v.x, n[1] = v.y, n[2] = v.z;
+  return true;
+}
+
+}  // namespace
+
+void pos_InterpCrkDispl(elcElemInfo elem, int indx, const float pt[3], float* cod) {
+  *cod = 0.0f;
+  Face* f = AitGetElemParentFace(elem.elem_num);
+  if (f == nullptr) return;
+  const bool symmetric = Crk_IsSymmetryFace(f) != 0;
+  if (!symmetric && !sas_FaceHasMate(f)) return;
+  elcElemInfo s1 = elem, s2{};
+  int i1 = indx, i2 = 0;
+  if (!AitGetMateElements(&s1, &i1, &s2, &i2) || i1 < 1) return;
+  // The opening is measured along the side 1 face's normal.
+  double n[3], u1[3];
+  if (!normal_near(s1, pt, n) || !disp_at(i1, pt, u1)) return;
+  const double n1 = u1[0] * n[0] + u1[1] * n[1] + u1[2] * n[2];
+  if (symmetric) {
+    // The mirrored side moves the other way: twice the face's own motion
+    // away from the plane.
+    *cod = static_cast<float>(-2.0 * n1);
+    return;
+  }
+  double u2[3];
+  if (i2 < 1 || !disp_at(i2, pt, u2)) return;
+  *cod = static_cast<float>((u2[0] * n[0] + u2[1] * n[1] + u2[2] * n[2]) - n1);
 }

@@ -242,8 +242,9 @@ TEST(PosStressDir, SimpleStatesHaveFiniteFrames) {
       for (int j = 0; j < 3; ++j) EXPECT_NEAR(dot(d[k], d[j]), k == j ? 1.0 : 0.0, 1e-6);
       EXPECT_LE(residual(c.s, p[k], d[k]), 1e-4);
     }
-    if (!std::isnan(c.d1[0]))
+    if (!std::isnan(c.d1[0])) {
       for (int a = 0; a < 3; ++a) EXPECT_NEAR(d[0][a], c.d1[a], 1e-6f);
+    }
   }
 }
 
