@@ -208,31 +208,36 @@ int pos_GetElemNodeResp(elcElemInfo element, int* num_nodes,
   return 1;
 }
 
-int pos_InterpBEMPtVal(const float pt[3], Face*, float* val, int* codes, int crk_flag) {
+namespace {
+
+// The boundary-element and finite-element queries: n_node node values and
+// n_elem element values per node interpolated on the chosen side at pt;
+// the displacement sum at slot usum.
+bool side_query(const float pt[3], int crk_flag, int n_node, int n_elem, int usum, float* val) {
   elcElemInfo elem{};
   int idx = -1;
   NatCoord nat{};
-  if (!find(pt, &elem, &idx, &nat)) return 0;
+  if (!find(pt, &elem, &idx, &nat)) return false;
   choose_side(pt, crk_flag, &elem, &idx, &nat);
   float v[POS_NUM_RECORD_VALUES] = {};
-  if (!interpolate(idx, nat, 3, 18, POS_NUM_RECORD_VALUES, v)) return 0;
-  std::memcpy(val, v, sizeof v);
-  pos_DispSum(val, &val[20]);
+  if (!interpolate(idx, nat, n_node, n_elem, n_node + n_elem, v)) return false;
+  std::memcpy(val, v, sizeof(float) * size_t(n_node + n_elem));
+  pos_DispSum(val, &val[usum]);
+  return true;
+}
+
+}  // namespace
+
+int pos_InterpBEMPtVal(const float pt[3], Face*, float* val, int* codes, int crk_flag) {
+  if (!side_query(pt, crk_flag, 3, 18, 20, val)) return 0;
+  val[21] = 0.0f;
   val[22] = pt[0], val[23] = pt[1], val[24] = pt[2];
   for (int k = 0; k < POS_NUM_RECORD_VALUES; ++k) codes[k] = posBEM_CODE[k];
   return 1;
 }
 
 int pos_InterpFEMPtVal(const float pt[3], Face*, float* val, int* codes, int crk_flag) {
-  elcElemInfo elem{};
-  int idx = -1;
-  NatCoord nat{};
-  if (!find(pt, &elem, &idx, &nat)) return 0;
-  choose_side(pt, crk_flag, &elem, &idx, &nat);
-  float v[POS_NUM_RECORD_VALUES] = {};
-  if (!interpolate(idx, nat, 18, 0, 18, v)) return 0;
-  std::memcpy(val, v, 18 * sizeof(float));
-  pos_DispSum(val, &val[16]);
+  if (!side_query(pt, crk_flag, 18, 0, 16, val)) return 0;
   copy_codes(1, codes);
   return 1;
 }

@@ -218,4 +218,40 @@ TEST_P(PosPoints, LinePlotData) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, PosPoints, ::testing::Values(0, 1));
 
+class PosShellLayers : public kt::AitTest {};
+
+TEST_F(PosShellLayers, LayerCountsAndAMissingLayer) {
+  kt::MshFace m = kt::ait_plate(2, 2);
+  ASSERT_TRUE(m.ok);
+  kt::ait_layered_gp(m.geo, {{0.0f, 0}, {0.5f, 2}});
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  int type = 2;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  ASSERT_EQ(AitInitialize(aitSET), AIT_OK);
+  Map_pnt point{};
+  point.face = m.geo;
+  point.x = 0.3f, point.y = 0.6f, point.z = 0.0f;
+  EXPECT_EQ(pos_SurfPointNumLayers(&point), 2);
+  EXPECT_EQ(pos_SurfPointConnOpt(&point), 2);
+  EXPECT_EQ(pos_MaxLayersInModel(), 2);
+  float val[25], xyz[3];
+  int codes[25];
+  // Both layers answer; a third does not, with all values 0.
+  for (int layer = 0; layer < 2; ++layer)
+    EXPECT_EQ(pos_SurfPointData(&point, layer, val, codes, 0), 1) << layer;
+  for (float& v : val) v = 5.0f;
+  EXPECT_EQ(pos_SurfPointData(&point, 2, val, codes, 0), 0);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(val[k], 0.0f) << k;
+  // The shell-layer average of a node no element of the layer uses: no
+  // element counted, zeros.
+  Vertex* vt = kt::ait_mesh_vertices().front();
+  int node = 0, num = -1;
+  for (float& v : val) v = 5.0f;
+  EXPECT_EQ(pos_AvgNodeData_STAGS(vt, 5, xyz, &node, &num, val, codes), 1);
+  EXPECT_EQ(num, 0);
+  for (float v : val) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(pos_AvgNodeData_STAGS(vt, 0, xyz, &node, &num, val, codes), 1);
+  EXPECT_GE(num, 1);
+}
+
 }  // namespace
