@@ -11,6 +11,7 @@
 #include "Pos/pos_bem.h"
 #include "Pos/pos_points.h"
 #include "Red/red_ops.h"
+#include "Sas/sas_fraccode.h"
 #include "support/ait_models.h"
 #include "support/pos_results.h"
 
@@ -153,6 +154,31 @@ TEST_P(PosPoints, NodeAverages) {
     EXPECT_NEAR(val[19], 2.0f * want[19] + 10.0f, 1e-4f);
     EXPECT_NEAR(val[20], want[20], 1e-5f);
   }
+  // With the triangle on a crack face the opening is averaged over it
+  // alone, every other value still over both elements.
+  Face* tri_face = AitGetElemParentFace(tri);
+  ASSERT_NE(tri_face, nullptr);
+  sas_SetDCface(tri_face, 1);
+  {
+    float val[25], xyz[3];
+    int codes[25], node = 0;
+    ASSERT_EQ(pos_AvgNodeData(vt, xyz, &node, val, codes), 1);
+    EXPECT_NEAR(val[19], 2.0f * want[19] + 10.0f, 1e-4f);
+    EXPECT_NEAR(val[10], want[10] + 5.0f, 1e-4f);
+  }
+  // Both on crack faces: the opening over both.
+  Face* quad_face = AitGetElemParentFace(1);
+  ASSERT_NE(quad_face, nullptr);
+  sas_SetDCface(quad_face, 1);
+  {
+    float val[25], xyz[3];
+    int codes[25], node = 0;
+    ASSERT_EQ(pos_AvgNodeData(vt, xyz, &node, val, codes), 1);
+    EXPECT_NEAR(val[19], want[19] + 5.0f, 1e-4f);
+    EXPECT_NEAR(val[10], want[10] + 5.0f, 1e-4f);
+  }
+  sas_SetDCface(quad_face, 0);
+  sas_SetDCface(tri_face, 0);
   // One element without element responses fails the whole average.
   kt::PosHiddenElemResponses hide(1);
   float val[25], xyz[3];
