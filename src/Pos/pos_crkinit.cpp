@@ -144,6 +144,8 @@ void pos_crk_init(const float pt[3], const float stress[6]) {
            about_x * deg);
 }
 
+TdgSegment* pos_TriadSegment() { return triad_segment; }
+
 int pos_CrkInitCount() { return crk_init_count; }
 void pos_CrkInitLast(float pt[3], float stress[6]) {
   for (int k = 0; k < 3; ++k) pt[k] = crk_init_pt[k];

@@ -134,8 +134,28 @@ TEST_F(PosCrkInit, OneTriadAndSilentWithEchoOff) {
   report(pt, s);
   EXPECT_EQ(TdgSegmentsAlive(), before + 1);
   print_echo = 0;
-  EXPECT_EQ(report(pt, s), "");
+  const float at[3] = {3, -1, 2};
+  EXPECT_EQ(report(at, s), "");
   EXPECT_EQ(TdgSegmentsAlive(), before + 1);  // still drawn
+  // One triad at the point: green d2, blue d3, red d1 (the largest stress).
+  TdgSegment* seg = pos_TriadSegment();
+  ASSERT_NE(seg, nullptr);
+  EXPECT_TRUE(seg->on);
+  ASSERT_EQ(seg->drawings.size(), 1u);
+  const TdgSegment::Drawing& d = seg->drawings[0];
+  EXPECT_EQ(d.kind, 2);
+  float p[3], dir[3][3];
+  int nde = 0;
+  pos_PStressDir(s, p, dir[0], dir[1], dir[2], &nde);
+  const GeoPoint ends[3] = {d.axes[0], d.axes[1], d.axes[2]};
+  const int along[3] = {1, 2, 0};
+  EXPECT_EQ(d.at.x, at[0]);
+  EXPECT_EQ(d.at.z, at[2]);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(ends[k].x - at[0], dir[along[k]][0], 1e-6f) << k;
+    EXPECT_NEAR(ends[k].y - at[1], dir[along[k]][1], 1e-6f) << k;
+    EXPECT_NEAR(ends[k].z - at[2], dir[along[k]][2], 1e-6f) << k;
+  }
   OffTriadSegment(nullptr);
   EXPECT_EQ(TdgSegmentsAlive(), before);
   OffTriadSegment(nullptr);
