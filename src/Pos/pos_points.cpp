@@ -233,6 +233,7 @@ int PosLinePlotData(const posMapPt line[2], int num_subdiv, int layer, float* x,
     pts[size_t(i)] = GeoPoint{p[0], p[1], p[2]};
   }
   float val[POS_NUM_RECORD_VALUES] = {};
+  std::fill(resp_codes, resp_codes + POS_NUM_RECORD_VALUES, int(NO_RESP));
   for (int i = 0; i <= n; ++i) {
     x[i] = n > 0 ? float(i) / float(n) : 0.0f;
     const float p[3] = {pts[size_t(i)].x, pts[size_t(i)].y, pts[size_t(i)].z};
