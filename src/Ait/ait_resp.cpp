@@ -19,7 +19,7 @@ int anal_type() {
 }
 
 // A copy of a code list in a new heap array (null for an empty list).
-int* copy_codes(const _posRespDesc& d) {
+int* copy_codes(const posRespDesc& d) {
   if (d.num_responses <= 0) return nullptr;
   auto* codes = static_cast<int*>(utl_calloc(static_cast<unsigned>(d.num_responses), sizeof(int)));
   std::memcpy(codes, d.resp_code, static_cast<size_t>(d.num_responses) * sizeof(int));
@@ -28,18 +28,18 @@ int* copy_codes(const _posRespDesc& d) {
 
 }  // namespace
 
-int AitGetLengthNodeFvals() { return _posNumNodeResp[anal_type()].num_resp; }
-int AitGetLengthElemFvals() { return _posNumElemResp[anal_type()].num_resp; }
+int AitGetLengthNodeFvals() { return posNumNodeResp[anal_type()].num_resp; }
+int AitGetLengthElemFvals() { return posNumElemResp[anal_type()].num_resp; }
 
 int AitDefineNodeRespCode() {
   if (ait_node_resp_code != nullptr) utl_free(ait_node_resp_code);
-  ait_node_resp_code = copy_codes(_posNodeRespData[anal_type()]);
+  ait_node_resp_code = copy_codes(posNodeRespData[anal_type()]);
   return 1;
 }
 
 int AitDefineElemRespCode() {
   if (ait_elem_resp_code != nullptr) utl_free(ait_elem_resp_code);
-  ait_elem_resp_code = copy_codes(_posElemRespData[anal_type()]);
+  ait_elem_resp_code = copy_codes(posElemRespData[anal_type()]);
   return 1;
 }
 

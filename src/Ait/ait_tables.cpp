@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Gas/gas.h"
+#include "Geo/kdtree.h"
 #include "Gbl/gbl_messages.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
@@ -621,6 +622,7 @@ void InitCrkObjData() {
 void ait_Reset() {
   ait_QueryIndexReset();
   if (aitElc != nullptr) {
+    if (aitElc->kdtree != nullptr) kdtree_free(aitElc->kdtree);
     ait_free(ait_nodes);
     ait_nodes = nullptr;
     free_elems();

@@ -33,7 +33,7 @@ int gbl_write_DXfmt(FILE* fp) {
   if (AitInitialize(aitGET) != AIT_OK) return 0;
   int type = -1;
   state(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type));
-  const _posRespDesc* list = pos_RespData(type);
+  const posRespDesc* list = pos_RespData(type);
   int chosen_code = NO_RESP - 1;  // no response
   if (list && list->num_responses > 0) {
     const int pick = BlockingScrollList(list->responses, list->num_responses);

@@ -14,6 +14,7 @@
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_update.h"
+#include "Pos/pos_bem.h"
 #include "Pos/pos_points.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
@@ -248,32 +249,10 @@ void gbl_DeformAndContour(float* magnification) {
   UgnCreateDefConWidget(magnification);
 }
 
-namespace {
-// The largest number of shell layers over the geometry faces of the model
-// (0 without any layered property).
-int max_layers_in_model() {
-  int most = 0;
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  void* first = red_g_b(FIRST, FACE);
-  for (void* x = first; x != nullptr;) {
-    Face* f = static_cast<Face*>(x);
-    const int gp = int(sas_geo_face(GET_GPNUM, sas_w(f->a_ptr)));
-    if (gp > 0) {
-      const int n = gas_GetGPNumLayers(gp);
-      if (n > most) most = n;
-    }
-    x = red_g_b(NEXT, FACE);
-    if (x == first) break;
-  }
-  redPopModel();
-  return most;
-}
-}  // namespace
 
 void gbl_SurfLinePlot(void* lines) {
   if (!ait_valid()) return;
-  const int layers = max_layers_in_model();
+  const int layers = pos_MaxLayersInModel();
   for (int layer = 0; layer < layers; ++layer) UgnCreateNLinePlotWidget(lines, layer);
 }
 
@@ -399,59 +378,13 @@ void gbl_pos_ElemNode(gblFaceVertex* fv) {
 // ---------------------------------------------------------------------------
 // Crack initiation
 
+
 namespace {
 
 int position_of(const int* codes, int n, int code) {
   for (int i = 0; i < n; ++i)
     if (codes[i] == code) return i;
   return -1;
-}
-
-// The place of the largest first principal stress: for element values the
-// element (from 1) and the node's position in it (from 0), for node values
-// the node (from 1) and element 0; the stress tensor there. False, after
-// the console lines, when no positive value exists.
-bool max_tension(int type, int* pos_or_node, int* elem, float stress[6]) {
-  float best = 0.0f;
-  bool found = false;
-  static const int tensor[6] = {SIGMA_XX, SIGMA_YY, SIGMA_ZZ, SIGMA_XY, SIGMA_XZ, SIGMA_YZ};
-  auto take = [&](const float* v, const int* codes, int n, int a, int b) {
-    const int k = position_of(codes, n, SIGMA_1);
-    if (k < 0 || !(v[k] > best)) return;
-    best = v[k];
-    found = true;
-    *pos_or_node = a;
-    *elem = b;
-    for (int c = 0; c < 6; ++c) {
-      const int p = position_of(codes, n, tensor[c]);
-      stress[c] = p >= 0 ? v[p] : 0.0f;
-    }
-  };
-  if (type == 0) {
-    const int nfe = AitGetLengthElemFvals();
-    for (int e = 1; e <= ait_num_elements; ++e) {
-      int num = 0, connec[20];
-      if (AitGetConnectivity(e, &num, connec) != AIT_OK) continue;
-      for (int j = 0; j < num; ++j) {
-        float* v = nullptr;
-        int* codes = nullptr;
-        if (AitGetElemResponse(e, j, &v, &codes) == AIT_OK && v && codes)
-          take(v, codes, nfe, j, e);
-      }
-    }
-  } else {
-    const int nfn = AitGetLengthNodeFvals();
-    for (int n = 1; n <= ait_num_nodes; ++n) {
-      float* v = nullptr;
-      int* codes = nullptr;
-      if (AitGetNodeResponse(n, &v, &codes) == AIT_OK && v && codes) take(v, codes, nfn, n, 0);
-    }
-  }
-  if (!found) {
-    std::printf("Maximum tension is 0.0\n");
-    std::printf("Possibly no stress data available!\n");
-  }
-  return found;
 }
 
 }  // namespace
@@ -462,9 +395,9 @@ void gbl_pos_crk_init() {
   if (type != 0 && type != 1) return;
   int where = 0, elem = 0;
   float stress[6] = {0, 0, 0, 0, 0, 0};
-  if (!max_tension(type, &where, &elem, stress)) return;
+  if (!pos_MaxTension(&where, &elem, stress)) return;
   Ait3DVect c{0, 0, 0};
-  if (type == 0) {
+  if (elem != 0) {
     int num = 0, connec[20];
     if (elem < 1 || AitGetConnectivity(elem, &num, connec) != AIT_OK || where >= num) return;
     if (AitGetCoord(connec[where], &c) != AIT_OK) return;

@@ -53,6 +53,8 @@ void TdgFreeSegment(TdgSegment* seg) {
 
 int TdgSegmentsAlive() { return alive; }
 
+TdgSegment* TdgCurrentSegment() { return current; }
+
 void gsw_dsp_CrackTipSys(Vertex* tip) {
   OdcObject crk = 0;
   if (!current || !tip || !sas_GetCrkGeoVt(tip, &crk) || !crk) return;

@@ -11,9 +11,10 @@ struct TdgSegment {
   bool open = false;
   bool on = false;
   // The drawings: a tip system (axes e1, e2, e3 of the given length at the
-  // tip) or a vector from the tip to a point.
+  // tip), a vector from the tip to a point, or a triad (lines from at to
+  // axes[0] green, axes[1] blue, axes[2] red).
   struct Drawing {
-    int kind;  // 0 tip system, 1 growth vector
+    int kind;  // 0 tip system, 1 growth vector, 2 triad
     GeoPoint at;
     GeoPoint axes[3];
     float size;
@@ -32,6 +33,8 @@ void TdgSegmentOff(TdgSegment* seg);
 void TdgFreeSegment(TdgSegment* seg);
 // The number of segments alive.
 int TdgSegmentsAlive();
+// The segment open for drawing, null when none is.
+TdgSegment* TdgCurrentSegment();
 
 // Draws the tip system of the shell crack that owns the GEO tip vertex:
 // sends "tipCoordSys" and "tipMetric" to the crack.

@@ -14,76 +14,6 @@
 
 using ait::elem_table;
 
-const posRespIndex posBEMRespIndex[] = {
-    {DISPL_X, 0},         {DISPL_Y, 1},    {DISPL_Z, 2},   {TRACT_X, 0},   {TRACT_Y, 1},
-    {TRACT_Z, 2},         {SIGMA_XX, 3},   {SIGMA_YY, 4},  {SIGMA_ZZ, 5},  {SIGMA_XY, 6},
-    {SIGMA_XZ, 7},        {SIGMA_YZ, 8},   {SIGMA_1, 9},   {SIGMA_2, 10},  {SIGMA_3, 11},
-    {STR_ENGY_DNSTY, 12}, {TAU_MAX, 13},   {VON_MISES, 14}, {TRACT_NORM, 15}, {COD, 16},
-    {100, 17},            {101, 18},       {102, 19},      {USUM, 20},
-};
-const int posBEMRespIndexCount = sizeof(posBEMRespIndex) / sizeof(posBEMRespIndex[0]);
-
-int pos_BEMRespPosition(int resp_code) {
-  for (int i = 0; i < posBEMRespIndexCount; ++i)
-    if (posBEMRespIndex[i].resp_code == resp_code) return posBEMRespIndex[i].index;
-  return -1;
-}
-
-void pos_PrincipalStress(const float s[6], float p[3]) {
-  // Jacobi rotations on the symmetric tensor, in double.
-  double a[3][3] = {{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}};
-  for (int sweep = 0; sweep < 50; ++sweep) {
-    const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-    const double diag = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2];
-    if (off <= 1e-30 * diag || off == 0.0) break;
-    for (int i = 0; i < 2; ++i) {
-      for (int j = i + 1; j < 3; ++j) {
-        if (a[i][j] == 0.0) continue;
-        const double theta = (a[j][j] - a[i][i]) / (2.0 * a[i][j]);
-        const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0);
-        const double sn = t * c;
-        for (int k = 0; k < 3; ++k) {  // columns i, j
-          const double aki = a[k][i], akj = a[k][j];
-          a[k][i] = c * aki - sn * akj;
-          a[k][j] = sn * aki + c * akj;
-        }
-        for (int k = 0; k < 3; ++k) {  // rows i, j
-          const double aik = a[i][k], ajk = a[j][k];
-          a[i][k] = c * aik - sn * ajk;
-          a[j][k] = sn * aik + c * ajk;
-        }
-      }
-    }
-  }
-  double e[3] = {a[0][0], a[1][1], a[2][2]};
-  for (int i = 0; i < 2; ++i)
-    for (int j = i + 1; j < 3; ++j)
-      if (e[j] < e[i]) std::swap(e[i], e[j]);
-  for (int i = 0; i < 3; ++i) p[i] = static_cast<float>(e[i]);
-}
-
-void pos_StrainEnergyDensity(const float s[6], const float* E, const float* nu, float* sed) {
-  const double xx = s[0], yy = s[1], zz = s[2], xy = s[3], xz = s[4], yz = s[5];
-  const double v = *nu;
-  const double w = xx * (xx - v * (yy + zz)) + yy * (yy - v * (xx + zz)) +
-                   zz * (zz - v * (xx + yy)) + (2.0 * v + 2.0) * (xy * xy + xz * xz + yz * yz);
-  *sed = *E != 0.0f ? static_cast<float>(w / (2.0 * *E)) : 0.0f;
-}
-
-void pos_TauMax(const float p[3], float* tau) { *tau = (p[2] - p[0]) / 2.0f; }
-
-void pos_vonMisesStress(const float s[6], float* vm) {
-  const double xx = s[0], yy = s[1], zz = s[2], xy = s[3], xz = s[4], yz = s[5];
-  const double q = (xx - yy) * (xx - yy) + (yy - zz) * (yy - zz) + (zz - xx) * (zz - xx) +
-                   6.0 * (xy * xy + xz * xz + yz * yz);
-  *vm = static_cast<float>(std::sqrt(q) * 0.7071067811865475);
-}
-
-namespace {
-
-}  // namespace
-
 PosElemSides::PosElemSides() = default;
 
 int PosElemSides::domain_of_geo(Region* g) {
@@ -228,7 +158,7 @@ void pos_ComputeNormalTraction() {
 }
 
 void pos_ComputeCOD() {
-  if (!elem_store_ready() || ait_node_resp == nullptr) return;
+  if (!elem_store_ready() || ait_node_resp == nullptr || aitElc == nullptr) return;
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   const int pos = pos_BEMRespPosition(COD);
@@ -236,42 +166,12 @@ void pos_ComputeCOD() {
     int n = 0;
     int conn[20];
     if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
-    int mate = 0;
-    if (aitCrkElem.elem_info != nullptr && e <= aitCrkElem.num_elems) {
-      const aitCrkElemInfo& info = aitCrkElem.elem_info[e];
-      if (info.crk == 1 || info.crk == 2) mate = info.mate;
-    }
-    int mn = 0;
-    int mconn[20];
-    if (mate > 0 && AitGetConnectivity(mate, &mn, mconn) != AIT_OK) mate = 0;
     for (int p = 0; p < n; ++p) {
+      Ait3DVect x{0, 0, 0};
+      AitGetCoord(conn[p], &x);
+      const float pt[3] = {x.x, x.y, x.z};
       float cod = 0.0f;
-      if (mate > 0) {
-        Ait3DVect x{0, 0, 0};
-        AitGetCoord(conn[p], &x);
-        // The mate's node at the same place.
-        int best = 0;
-        double best_d = 0.0;
-        for (int q = 0; q < mn; ++q) {
-          Ait3DVect y{0, 0, 0};
-          AitGetCoord(mconn[q], &y);
-          const double d = (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) +
-                           (x.z - y.z) * (x.z - y.z);
-          if (best == 0 || d < best_d) {
-            best = mconn[q];
-            best_d = d;
-          }
-        }
-        float* u = nullptr;
-        float* um = nullptr;
-        int* codes = nullptr;
-        Ait3DVect nv{0, 0, 0};
-        if (best > 0 && AitGetNodeResponse(conn[p], &u, &codes) == AIT_OK &&
-            AitGetNodeResponse(best, &um, &codes) == AIT_OK &&
-            AitGetElemNormal(e, conn[p], &nv) == AIT_OK) {
-          cod = (um[0] - u[0]) * nv.x + (um[1] - u[1]) * nv.y + (um[2] - u[2]) * nv.z;
-        }
-      }
+      pos_InterpCrkDispl(aitElc->elem_info[e], e, pt, &cod);
       AitDefineElemResponse(e, p, 1, &pos, &cod);
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
-// Result post-processing services of the results page (response names come
-// from resp_codes.h): the listed responses of each kind of analysis, the values at a surface
-// point or a mesh node, and the crack placed at the point of largest
-// tension. Extracting values at points and placing cracks are not built
-// yet: those entry points say so and answer 0.
+// Point responses of the results page: the values of all responses at a
+// picked surface point, at one element node of a picked mesh face, at a
+// mesh vertex averaged over the elements about it, and along a straight
+// parametric line across a geometry face; and the crack placed at the
+// point of largest tension. Records are those of Pos/pos_elemresp.h (25
+// floats, parallel codes); queries answer 1 or 0 and print nothing.
+#include "Pos/pos_elemresp.h"
 #include "Pos/resp_codes.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
@@ -11,7 +13,7 @@
 // The responses a user may choose among for a kind of analysis (node
 // values, then element values, without NO_RESP); null for an unknown
 // kind.
-const _posRespDesc* pos_RespData(int anal_type);
+const posRespDesc* pos_RespData(int anal_type);
 
 // A picked mesh face and one of its vertices.
 typedef struct _posFaceVertex {
@@ -19,22 +21,55 @@ typedef struct _posFaceVertex {
   Vertex* vt;
 } posFaceVertex;
 
-// Values of points, 25 floats and 25 codes: entries without a value keep
-// 0 and code -1. Each answers 1 when it extracted values, else 0.
+// Layers of the geometric property set of the point's geometry face, and
+// the first non-zero option that connects a layer to the one below (0
+// when none).
 int pos_SurfPointNumLayers(Map_pnt* point);
 int pos_SurfPointConnOpt(Map_pnt* point);
-int pos_SurfPointData(Map_pnt* point, int layer, float* values, int* codes, int side);
+// The record at the point (pos_InterpPtVal); crk_flag 2 reads side 2.
+int pos_SurfPointData(Map_pnt* point, int layer, float* values, int* codes, int crk_flag);
+// Layers at a mesh vertex's parent entity, and of the geometry face a
+// picked mesh face lies on.
 int pos_NdNumLayers(Vertex* vt);
 int pos_ElemNdNumLayers(posFaceVertex* face_vt);
-int pos_AvgNodeData(Vertex* vt, float coords[3], int* node, float* values, int* codes);
-int pos_AvgNodeData_STAGS(Vertex* vt, int layer, float coords[3], int* node, int* num_elems,
-                          float* values, int* codes);
+// The record of the picked node on the element of the given layer on the
+// picked face; its position, node and element.
 int pos_ElemNodeData(posFaceVertex* face_vt, int layer, float coords[3], int* node, int* elem,
                      float* values, int* codes);
+// The record at a mesh vertex averaged over the elements about it: COD
+// over the elements on crack faces, every other slot over all of them.
+// Any element whose record cannot be read fails the whole query.
+int pos_AvgNodeData(Vertex* vt, float coords[3], int* node, float* values, int* codes);
+// The same over the elements of one shell layer; without a counted
+// element the values stay 0 and *num_elems 0.
+int pos_AvgNodeData_STAGS(Vertex* vt, int layer, float coords[3], int* node, int* num_elems,
+                          float* values, int* codes);
 
-// Places a crack at pt normal to the largest principal stress of stress
-// (xx, yy, zz, xy, xz, yz). Not built yet: records the request.
+// Values along the line from line[0] to line[1] (parameters on the face
+// of line[0]) at num_subdiv + 1 equally spaced points: x[i] = i / n and
+// y[j][i] the value j at point i; codes of the last point queried. A point
+// whose query fails repeats the values before it. num_subdiv below 1
+// gives the start point alone; above 99 it is cut to 99. Always 1.
+int PosLinePlotData(const posMapPt line[2], int num_subdiv, int layer, float* x,
+                    float y[POS_NUM_RECORD_VALUES][100], int* resp_codes);
+
+// The location and stress (xx, yy, zz, xy, xz, yz) of the largest first
+// principal stress of the current results: at an element node *elem the
+// element and *node the node's position in it; at a node *node the node
+// and *elem 0. Without a positive one, prints "Maximum tension is 0.0"
+// and "Possibly no stress data available!" and leaves the outputs 0;
+// answers 1 when one was found.
+int pos_MaxTension(int* node, int* elem, float stress[6]);
+
+// Reports the principal stresses and directions of stress at pt, draws
+// their triad at pt with a Finish button that removes it, and reports the
+// origin and rotation angles (degrees) of the crack frame whose normal is
+// the largest principal stress. Nothing in the model changes.
 void pos_crk_init(const float pt[3], const float stress[6]);
-// The requests so far and the last one's point and stress.
+// Removes the triad and its Finish button (argument ignored).
+void OffTriadSegment(void* junk);
+// The display segment of the triad on screen, null when none is.
+struct TdgSegment* pos_TriadSegment();
+// Requests so far and the last one's point and stress.
 int pos_CrkInitCount();
 void pos_CrkInitLast(float pt[3], float stress[6]);

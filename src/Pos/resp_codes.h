@@ -1,8 +1,9 @@
 #pragma once
 // Response codes: the number that names each value stored with a result
-// (a displacement component, a traction, a stress, ...), and the values
-// the analysis model stores per node and per element node for each kind of
-// analysis.
+// (a displacement component, a traction, a stress, ...), and, per kind of
+// analysis, the values a record carries, the values the analysis model
+// stores per node and per element node, and the slot of each code.
+struct face_desc;
 
 enum : int {
   NO_RESP = -1,
@@ -69,45 +70,103 @@ enum : int {
   Z_COORD = 102,
 };
 
-struct _PosRespCodeTable {
+typedef enum { posFalse = 0, posTrue = 1 } posBoolean;
+typedef int posResp;
+
+// A parametric point on a geometry face.
+typedef struct _posMapPt {
+  float u, v;
+  struct face_desc* face;  // the geometry face
+} posMapPt;
+
+typedef struct _PosRespCodeTable {
   const char* resp;  // the code's name, "DISPL_X", ...
   int resp_code;
-};
-typedef _PosRespCodeTable PosRespCodeTable;
+} PosRespCodeTable;
 
+// The slot of a code in a node or element-node value array.
+typedef struct _PosRespCodeIndex {
+  int resp_code;
+  int index;
+} PosRespCodeIndex;
+
+// The index table of an analysis type.
+typedef struct _PosRespIndex {
+  int anal_type;
+  const PosRespCodeIndex* resp_index;
+  int num_index;  // rows of resp_index
+} PosRespIndex;
+
+// A count per analysis type.
+typedef struct _PosNumResp {
+  int anal_type;
+  int num_resp;
+} PosNumResp;
+
+// An ordered list of responses of an analysis type: position k of a value
+// record holds the value of resp_code[k].
+typedef struct posRespDesc {
+  int anal_type;
+  int num_responses;
+  const char* const* responses;  // names, num_responses of them
+  const posResp* resp_code;      // codes, num_responses of them
+} posRespDesc;
+
+// The 62 codes with their names, in code order; resp_code_list holds the
+// names in the same order followed by a null entry.
 extern const PosRespCodeTable resp_code_table[];
 extern const int num_resp_code_table;
+extern const char* const resp_code_list[];
 
 // The name of a response code in the table above; null for a code the
 // table does not hold.
 const char* pos_RespCodeName(int resp_code);
 
-// The label of a response code: its short name (long_text 0; "vonMises"
+// The label of a response code: its short name (long_str 0; "vonMises"
 // for 47, "TEMP" for 200) or its long text; "Bad response code given" for
-// a code without labels (0 included).
-const char* pos_RespString(int resp_code, int long_text);
+// a code without labels (0 included). The text lives in one static buffer
+// that the next call overwrites.
+const char* pos_RespString(posResp resp_code, int long_str);
 
 // Kinds of analysis results: 0 boundary-element solver, 1 finite-element
-// results, 2 STAGS, 3 and 4 ABAQUS.
+// results, 2 STAGS, 4 ABAQUS. The per-type tables have five rows indexed
+// by the type; rows 3 and 4 both carry the ABAQUS data.
 constexpr int POS_NUM_ANAL_TYPES = 5;
+// Most values of one record.
+constexpr int POS_NUM_RECORD_VALUES = 25;
 
-// Values per node or per element node for one kind of analysis.
-struct _posNumResp {
-  int anal_type;
-  int num_resp;
-};
+// Record orders: the values of one analysis type as one record (the BEM
+// names go on with X_COORD, Y_COORD, Z_COORD past the 22 counted, and the
+// ABAQUS names end with NO_RESP past the twelve).
+extern const char* const posBEM[];
+extern const posResp posBEM_CODE[];
+extern const char* const posFEM[];
+extern const posResp posFEM_CODE[];
+extern const char* const posSTAGS[];
+extern const posResp posSTAGS_CODE[];
+extern const char* const posABAQUS[];
+extern const posResp posABAQUS_CODE[];
 
-// The values stored for one kind of analysis: position k of a node's (or
-// element node's) value array holds the value of resp_code[k].
-struct _posRespDesc {
-  int anal_type;
-  int num_responses;
-  const char* const* responses;  // names, num_responses of them
-  const int* resp_code;          // codes, num_responses of them
-};
+extern const posRespDesc posRespData[POS_NUM_ANAL_TYPES];
+// The deformation and contour window's list (22 BEM names) and the line
+// plot's list (BEM: 25, the query point's coordinates included).
+extern const posRespDesc posRespDefCon[POS_NUM_ANAL_TYPES];
+extern const posRespDesc posRespLP[POS_NUM_ANAL_TYPES];
 
-// Indexed by analysis type 0 .. 4 (index 3 repeats type 4).
-extern const _posNumResp _posNumNodeResp[POS_NUM_ANAL_TYPES];
-extern const _posNumResp _posNumElemResp[POS_NUM_ANAL_TYPES];
-extern const _posRespDesc _posNodeRespData[POS_NUM_ANAL_TYPES];
-extern const _posRespDesc _posElemRespData[POS_NUM_ANAL_TYPES];
+// The values the analysis model stores per node and per element node.
+extern const PosNumResp posNumNodeResp[POS_NUM_ANAL_TYPES];
+extern const PosNumResp posNumElemResp[POS_NUM_ANAL_TYPES];
+extern const posRespDesc posNodeRespData[POS_NUM_ANAL_TYPES];
+extern const posRespDesc posElemRespData[POS_NUM_ANAL_TYPES];
+
+// Slots of the codes in the stored arrays, per analysis type.
+extern const PosRespCodeIndex posBEMRespIndex[];
+extern const int posBEMRespIndexCount;
+extern const PosRespCodeIndex posFEMRespIndex[];
+extern const PosRespCodeIndex posSTAGSRespIndex[];
+extern const PosRespCodeIndex posABAQUSRespIndex[];
+extern const PosRespIndex posNodeRespIndex[POS_NUM_ANAL_TYPES];
+
+// The slot of a code in the boundary-element arrays (the first row that
+// names it), -1 when absent.
+int pos_BEMRespPosition(int resp_code);

@@ -418,12 +418,12 @@ TEST_F(AitCondModel, ResponseStoragePerAnalysisType) {
     ASSERT_EQ(AitGetNodeResponse(1, &resp, &code), 1);
     EXPECT_EQ(ait_num_node_resp, c.node_values);
     EXPECT_EQ(std::vector<int>(code, code + c.node_values),
-              std::vector<int>(_posNodeRespData[c.type].resp_code,
-                               _posNodeRespData[c.type].resp_code + c.node_values));
+              std::vector<int>(posNodeRespData[c.type].resp_code,
+                               posNodeRespData[c.type].resp_code + c.node_values));
     EXPECT_EQ(ait_num_elem_resp, c.elem_values);
     if (c.elem_values > 0) {
       ASSERT_EQ(AitGetElemResponse(1, 3, &resp, &code), 1);
-      EXPECT_EQ(code[0], _posElemRespData[c.type].resp_code[0]);
+      EXPECT_EQ(code[0], posElemRespData[c.type].resp_code[0]);
     }
   }
 }

@@ -84,7 +84,7 @@ class AnlResults : public kt::AitTest {
     return file_lines(dir.file("res.dx"));
   }
   static int pick_of(int code) {
-    const _posRespDesc* list = pos_RespData(0);
+    const posRespDesc* list = pos_RespData(0);
     for (int i = 0; i < list->num_responses; ++i)
       if (list->resp_code[i] == code) return i;
     return -1;

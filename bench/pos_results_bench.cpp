@@ -1,0 +1,126 @@
+// Principal stresses per second (the cubic solver and LAPACK's dsyev on
+// the same tensors), and on plates of n × n quadrilaterals with stored
+// boundary-element results: point values per second (pos_InterpPtVal,
+// which should grow at most logarithmically with the element count) and
+// the normal-traction and crack-opening passes (near-linear).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "Ait/Ait.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Pos/pos_bem.h"
+#include "Pos/pos_elemresp.h"
+#include "Utl/utl_echo.h"
+#include "support/ait_models.h"
+#include "support/geo_models.h"
+
+extern "C" void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
+                       double* w, double* work, const int* lwork, int* info);
+
+namespace {
+
+std::vector<float> tensors() {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-100.0f, 100.0f);
+  std::vector<float> t(6 * 4096);
+  for (float& x : t) x = u(rng);
+  return t;
+}
+
+void BM_PrincipalStress(benchmark::State& state) {
+  const std::vector<float> t = tensors();
+  size_t i = 0;
+  float p[3];
+  for (auto _ : state) {
+    pos_PrincipalStress(&t[6 * i], p);
+    benchmark::DoNotOptimize(p);
+    i = (i + 1) % 4096;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrincipalStress);
+
+void BM_Dsyev(benchmark::State& state) {
+  const std::vector<float> t = tensors();
+  size_t i = 0;
+  const int n = 3, lwork = 64;
+  double work[64], w[3];
+  int info = 0;
+  for (auto _ : state) {
+    const float* s = &t[6 * i];
+    double a[9] = {s[0], s[3], s[4], s[3], s[1], s[5], s[4], s[5], s[2]};
+    dsyev_("N", "U", &n, a, &n, w, work, &lwork, &info);
+    benchmark::DoNotOptimize(w);
+    i = (i + 1) % 4096;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Dsyev);
+
+// A plate of n × n elements with results; built once per size.
+void plate(int n) {
+  static int built = 0;
+  if (built == n) return;
+  if (built != 0) {
+    ait_Reset();
+    kt::geo_clear();
+  }
+  batch_run = 1;
+  static bool init = false;
+  if (!init) {
+    gbl_kalvinit();
+    init = true;
+  }
+  kt::ait_plate(n, n);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  int type = 0;
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
+  AitInitialize(aitSET);
+  const int first3[3] = {0, 1, 2};
+  for (int k = 1; k <= ait_num_nodes; ++k) {
+    Ait3DVect c{};
+    AitGetCoord(k, &c);
+    const float u[3] = {c.x, 2 * c.y, 0.1f};
+    AitDefineNodeResponse(k, 3, first3, u);
+  }
+  built = n;
+}
+
+void BM_InterpPtVal(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plate(n);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(0.001f, 0.999f);
+  std::vector<float> pts(3 * 4096);
+  for (size_t k = 0; k < pts.size(); k += 3) pts[k] = u(rng), pts[k + 1] = u(rng), pts[k + 2] = 0;
+  size_t i = 0;
+  float val[25];
+  int codes[25];
+  long found = 0;
+  for (auto _ : state) {
+    found += pos_InterpPtVal(0, &pts[3 * i], nullptr, val, codes, 0);
+    i = (i + 1) % 4096;
+  }
+  state.counters["elements"] = ait_num_elements;
+  state.counters["found"] = double(found) / double(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMicrosecond);
+
+void BM_NormalTractionAndOpening(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plate(n);
+  for (auto _ : state) {
+    pos_ComputeNormalTraction();
+    pos_ComputeCOD();
+  }
+  state.counters["elements"] = ait_num_elements;
+  state.SetComplexityN(ait_num_elements);
+}
+BENCHMARK(BM_NormalTractionAndOpening)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+}  // namespace
