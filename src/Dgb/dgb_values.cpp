@@ -1,4 +1,4 @@
-// The solver run dialog and the one-value dialog.
+// The solver run dialog.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,12 +21,6 @@ std::string run_answer_name;
 DgbRunZAM run_preset{};
 std::string run_preset_name;
 int run_shown = 0;
-
-bool float_answer_set = false;
-int float_answer_accept = 0;
-float float_answer = 0;
-std::string float_label;
-int float_shown = 0;
 
 // Copies the edited name into the caller's buffer; false when it does not
 // fit (the buffer is left alone).
@@ -109,71 +103,3 @@ void DgbSetRunZAMAnswer(int accept, const DgbRunZAM* answer) {
 
 int DgbRunZAMCount() { return run_shown; }
 const DgbRunZAM* DgbRunZAMLastPreset() { return &run_preset; }
-
-int DgbBlockingFloatValue(DgbFloatValue* value) {
-  float_label = value->label ? value->label : "";
-  if (float_answer_set) {
-    float_answer_set = false;
-    ++float_shown;
-    if (!float_answer_accept) return 0;
-    value->value = float_answer;
-    return 1;
-  }
-  if (batch_run) return 0;
-  ++float_shown;
-  std::string text;
-  const std::string initial = std::to_string(value->value);
-  if (!UgnBlockingTextDialog(float_label.c_str(), initial.c_str(), &text)) return 0;
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str(), &end);
-  if (end == text.c_str()) return 0;
-  value->value = v;
-  return 1;
-}
-
-void DgbSetFloatValueAnswer(int accept, float value) {
-  float_answer_set = true;
-  float_answer_accept = accept;
-  float_answer = value;
-}
-
-int DgbFloatValueCount() { return float_shown; }
-const char* DgbFloatValueLastLabel() { return float_label.c_str(); }
-
-int DgbBlockingArbTetMesh(dgbArbTetMesh* rec) {
-  DgbFloatValue v{rec->ref_factor, "Tetrahedral refinement factor"};
-  if (!DgbBlockingFloatValue(&v)) return 0;
-  rec->ref_factor = v.value;
-  return 1;
-}
-
-namespace {
-bool name_answer_set = false;
-int name_answer_accept = 0;
-std::string name_answer;
-int name_shown = 0;
-}  // namespace
-
-int DgbBlockingName(const char* prompt, const char* initial, std::string* name) {
-  if (name_answer_set) {
-    name_answer_set = false;
-    ++name_shown;
-    if (!name_answer_accept) return 0;
-    *name = name_answer;
-    return 1;
-  }
-  if (batch_run) return 0;
-  ++name_shown;
-  std::string text;
-  if (!UgnBlockingTextDialog(prompt ? prompt : "", initial ? initial : "", &text)) return 0;
-  *name = text;
-  return 1;
-}
-
-void DgbSetNameAnswer(int accept, const char* name) {
-  name_answer_set = true;
-  name_answer_accept = accept;
-  name_answer = name ? name : "";
-}
-
-int DgbNameCount() { return name_shown; }
