@@ -1,7 +1,8 @@
 #pragma once
 // The crack-growth dialogs: the growth models, the parameters of the three
 // extension laws, the fit of a new crack front and the front result file;
-// the growth-control record of the automatic loops.
+// the growth-control record of the automatic loops (dgb_autoprop.h).
+#include "Dgb/dgb_autoprop.h"
 //
 // Each dialog shows the record it is given and answers 1 for accept (the
 // record then holds the new values) or 0 for cancel (the record unchanged).
@@ -70,38 +71,6 @@ typedef struct _DgbCrkFile {
   int save_data;
 } DgbCrkFile;
 
-// The growth-control record of the automatic loops (fields in file order).
-typedef struct _DgbAutoProp {
-  int num_steps;
-  int cur_step;
-  int tot_steps;
-  int sif_opt;
-  int num_geom_pts;
-  int plot;
-  int plot_smooth;
-  int dir_model;
-  float power;
-  int max_ext_opt;
-  int n_max_values;
-  float* max_ext_values;
-  float max_slope;
-  int poly_type;
-  int poly_order;
-  int save_info;
-  float transition;
-  int num_elem_opt;
-  int n_elem_values;
-  int* num_elems;
-  float elem_slope;
-  float min_extension;
-  int vol_mesh;
-  int surf_mesh_size;
-  int edge_division;
-  float surf_trans;
-  float surf_bdry;
-  float vol_mesh_trans;
-  int end_sifs_option;
-} DgbAutoProp;
 
 int DgbBlockingCrkModel(DgbCrkModel* rec);
 int DgbBlockingCrkExtPOW(DgbCrkExtPOW* rec);

@@ -397,7 +397,13 @@ void Parser::initial_crack() {
 void Parser::propagation_control() {
   DgbAutoProp& p = in_.prop;
   p = DgbAutoProp();
-  p.max_ext_values.assign(1, in_.cracks.empty() ? 0.0f : in_.cracks.back().front_radius);
+  // The controls of this file start from their own defaults.
+  p.poly_order = 0;
+  p.save_info = 3;
+  const int default_elems = 24;
+  const float default_ext = in_.cracks.empty() ? 0.0f : in_.cracks.back().front_radius;
+  DgbAutoPropSetNumElems(&p, 1, &default_elems);
+  DgbAutoPropSetMaxExt(&p, 1, &default_ext);
   auto finish = [&]() { p.tot_steps = p.num_steps + p.cur_step; };
   while (const std::string* l = r_.next()) {
     std::vector<std::string> w = split_words(*l);
@@ -434,12 +440,10 @@ void Parser::propagation_control() {
       if (!scan_int(val, &k)) k = 0;
       check_lines(":CRACK_PROPAGATION_CONTROL - Number_of_Extension_Values", k, true);
       if (k <= 0) {
-        p.n_max_values = 1;
         p.max_ext_opt = 0;
-        p.max_ext_values.assign(1, in_.cracks.empty() ? 0.0f : in_.cracks.back().front_radius);
+        DgbAutoPropSetMaxExt(&p, 1, &default_ext);
       } else {
-        p.n_max_values = k;
-        p.max_ext_values.assign(k, 0.0f);
+        DgbAutoPropSetMaxExt(&p, k, nullptr);
         for (int i = 0; i < k; ++i) {
           std::vector<std::string> e = split_words(need_line());
           if (e.size() >= 2) scan_float(e[1], &p.max_ext_values[i]);
@@ -449,7 +453,7 @@ void Parser::propagation_control() {
         if (p.n_max_values == 1)
           p.max_slope = 1.0f;
         else if (p.num_steps != 0)
-          p.max_slope = (p.max_ext_values.back() - p.max_ext_values.front()) / p.num_steps;
+          p.max_slope = (p.max_ext_values[p.n_max_values - 1] - p.max_ext_values[0]) / p.num_steps;
         else
           p.max_slope = 0.0f;  // no steps: no slope
       }
@@ -464,12 +468,10 @@ void Parser::propagation_control() {
       if (!scan_int(val, &k)) k = 0;
       check_lines(":CRACK_PROPAGATION_CONTROL - Number_of_Element_Values", k, true);
       if (k <= 0) {
-        p.n_elem_values = 1;
         p.num_elem_opt = 0;
-        p.num_elems.assign(1, 24);
+        DgbAutoPropSetNumElems(&p, 1, &default_elems);
       } else {
-        p.n_elem_values = k;
-        p.num_elems.assign(k, 0);
+        DgbAutoPropSetNumElems(&p, k, nullptr);
         for (int i = 0; i < k; ++i) {
           std::vector<std::string> e = split_words(need_line());
           if (e.size() >= 2) scan_int(e[1], &p.num_elems[i]);
@@ -480,7 +482,7 @@ void Parser::propagation_control() {
           p.elem_slope = 1.0f;
         else if (p.num_steps != 0)
           p.elem_slope =
-              static_cast<float>((p.num_elems.back() - p.num_elems.front()) / p.num_steps);
+              static_cast<float>((p.num_elems[p.n_elem_values - 1] - p.num_elems[0]) / p.num_steps);
         else
           p.elem_slope = 0.0f;
       }

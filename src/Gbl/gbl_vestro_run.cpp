@@ -136,7 +136,7 @@ bool fresh_run(GblVestroInput* in, bool* loop_ok) {
   if (!write(true)) return false;
 
   const int front_region = front_region_flag(*in);
-  const int n_front = p.num_elems.empty() ? 24 : p.num_elems[0];
+  const int n_front = p.num_elems_size < 1 ? 24 : p.num_elems[0];
   const int no_volume = p.vol_mesh == 0 ? 1 : 0;
   int mode = 0;
   int r = 0;

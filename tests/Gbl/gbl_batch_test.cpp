@@ -261,17 +261,20 @@ TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
   const std::string good = dir.write(
       "solver.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
                     "Conforming_Integration: 0\nStress_Output: 1\n");
-  gbl_auto_settings = GblAutoSettings{};
+  ZAM_selected = 0;
   ASSERT_EQ(gbl_auto_SetZAM(good.c_str()), 1);
-  const DgbRunZAM& z = gbl_auto_settings.zam;
+  const DgbRunZAM& z = auto_ZAM;
   EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
             (std::vector<int>{3, 1, 0, 1, 0, 1}));
-  EXPECT_EQ(gbl_auto_settings.zam_selected, 1);
+  EXPECT_EQ(ZAM_selected, 1);
 
-  gbl_auto_settings = GblAutoSettings{};
+  ZAM_selected = 0;
   const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: x\n");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_SetZAM(cut.c_str()), 0);
-  EXPECT_EQ(gbl_auto_settings.zam_selected, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ZAM_selected, 0);
+  EXPECT_EQ(auto_ZAM.solv, 3);  // from the good file: the bad one changed nothing
 
   kt::EchoState echo;
   print_echo = 1;
@@ -290,10 +293,9 @@ TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {
   const std::string path = dir.write(
       "growth.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 4\nNumber_of_Steps: 9\n");
   ASSERT_EQ(gbl_auto_ReadCrkGrowth(path.c_str()), 1);
-  EXPECT_EQ(gbl_auto_settings.growth_title, "Crack_Growth_Model_Parameters");
-  EXPECT_EQ(gbl_auto_settings.cur_step, 4);
-  ASSERT_EQ(gbl_auto_settings.growth.size(), 2u);
-  EXPECT_EQ(gbl_auto_settings.growth[1].first, "Number_of_Steps:");
+  EXPECT_EQ(auto_prop.cur_step, 4);
+  EXPECT_EQ(auto_prop.num_steps, 9);
+  EXPECT_EQ(model_selected, 1);
   const std::string bad = dir.write("bad.txt", "Title\nCurrent_Step: four\n");
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_ReadCrkGrowth(bad.c_str()), 0);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](const GblVestroInput& in) {
                EXPECT_EQ(in.prop.max_ext_opt, 0);
                EXPECT_EQ(in.prop.n_max_values, 1);
-               ASSERT_EQ(in.prop.max_ext_values.size(), 1u);
+               ASSERT_EQ(in.prop.max_ext_size, 1);
                EXPECT_FLOAT_EQ(in.prop.max_ext_values[0], 0.25f);
              }},
         Case{"extension_slope",
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
              1, "",
              [](const GblVestroInput& in) {
                EXPECT_EQ(in.prop.num_elem_opt, 0);
-               ASSERT_EQ(in.prop.num_elems.size(), 1u);
+               ASSERT_EQ(in.prop.num_elems_size, 1);
                EXPECT_EQ(in.prop.num_elems[0], 24);
              }},
         Case{"ansys_settings",

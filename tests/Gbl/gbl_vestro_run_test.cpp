@@ -46,8 +46,6 @@ class VestroRun : public kt::GblTest {
     crk_lib_flaws_given.clear();
     crk_lib_create_flaw_hook = nullptr;
     gbl_meshcmd_calls.clear();
-    answer("gbl_auto_SetCrkGrowth", {1});
-    answer("gbl_auto_SetFEM", {1});
     answer("gbl_auto_Remesh_ZAM", {1});
     answer("gbl_auto_RunVestro", {1});
   }
@@ -96,10 +94,11 @@ TEST_F(VestroRun, FreshRunOrderAndRemeshFallBacks) {
   crk_lib_create_flaw_hook = [](const _ArbCrackInfo*) { return 1; };
   EXPECT_EQ(run({"deck.inp"}), 0) << out;
   EXPECT_EQ(gbl_auto_layer.calls,
-            (std::vector<std::string>{"gbl_auto_SetCrkGrowth", "gbl_auto_Remesh_FEM 0",
-                                      "gbl_auto_Remesh_FEM 2", "gbl_auto_Remesh_ZAM",
-                                      "gbl_auto_Remesh_FEM -1", "gbl_auto_SetFEM",
+            (std::vector<std::string>{"gbl_auto_Remesh_FEM 0", "gbl_auto_Remesh_FEM 2",
+                                      "gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM -1",
                                       "gbl_auto_RunVestro"}));
+  EXPECT_EQ(model_selected, 1);
+  EXPECT_EQ(FEM_selected, 1);
   ASSERT_EQ(trn_layer.calls.size(), 3u);
   EXPECT_EQ(trn_layer.calls[0], "Trn_ReadAnsysCdb wing.cdb wing_kvx facets 0 components 0 load cases 0");
   EXPECT_EQ(trn_layer.calls[1], "Trn_ConnToShell wing_kvx.dat");
@@ -125,10 +124,9 @@ TEST_F(VestroRun, WithoutFrontRegionsTheCrackSurfacesAreRemeshedAtOnce) {
   answer("gbl_auto_Remesh_FEM", {3});
   EXPECT_EQ(run({"-job", "job2", "deck.inp"}), 0) << out;
   EXPECT_EQ(gbl_auto_layer.calls,
-            (std::vector<std::string>{"gbl_auto_SetCrkGrowth", "gbl_auto_Remesh_ZAM",
-                                      "gbl_auto_Remesh_FEM -1", "gbl_auto_SetFEM",
+            (std::vector<std::string>{"gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM -1",
                                       "gbl_auto_RunVestro"}));
-  EXPECT_EQ(gbl_auto_layer.fem.model, "global.cdb");
+  EXPECT_EQ(auto_FEM.model, "global.cdb");
   EXPECT_EQ(gbl_auto_layer.front_region, 0);
   EXPECT_EQ(gbl_auto_layer.compute_mint, 0);
   EXPECT_TRUE(exists(dir.file("job2.fys")));
@@ -175,10 +173,9 @@ TEST_F(VestroRun, RestartReadsTheStepModel) {
   answer("gbl_auto_GrowOneVestro", {1});
   EXPECT_EQ(run({"-restart", "3", "deck.inp"}), 0) << out;
   EXPECT_EQ(gbl_auto_layer.calls,
-            (std::vector<std::string>{"gbl_auto_SetCrkGrowth", "gbl_auto_SetCrkGrowth",
-                                      "gbl_auto_SetFEM", "gbl_auto_GrowOneVestro",
+            (std::vector<std::string>{"gbl_auto_GrowOneVestro",
                                       "gbl_auto_RunVestro"}));
-  EXPECT_EQ(gbl_auto_layer.prop.cur_step, 3);
+  EXPECT_EQ(auto_prop.cur_step, 3);
   // Converted without reading the geometry.
   EXPECT_EQ(trn_layer.calls.size(), 3u);
   EXPECT_STREQ(gbl_get_cur_file_name(), "wing");
@@ -188,8 +185,7 @@ TEST_F(VestroRun, RestartReadsTheStepModel) {
   answer("gbl_auto_MeshVestro", {0});
   EXPECT_EQ(run({"-f", "3", "deck.inp"}), 0) << out;
   EXPECT_EQ(gbl_auto_layer.calls,
-            (std::vector<std::string>{"gbl_auto_SetCrkGrowth", "gbl_auto_SetCrkGrowth",
-                                      "gbl_auto_SetFEM", "gbl_auto_MeshVestro",
+            (std::vector<std::string>{"gbl_auto_MeshVestro",
                                       "gbl_auto_RunVestro"}));
 
   // A failed growth step skips the loop.
@@ -235,15 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, VestroRunFailure,
     testing::Values(
         Failure{"no_deck", ":END\n", {}, 1, "local .cdb file name not provided!\n"},
-        Failure{"controls_refused", kDeck + ":END\n", {{"gbl_auto_SetCrkGrowth", {0}}}, 1,
+        Failure{"controls_refused",
+                kDeck + ":CRACK_PROPAGATION_CONTROL\nNumber_of_Steps: -1\n:END\n", {}, 1,
                 "Error reading crack growth parameters.\n"},
         Failure{"conversion", kDeck + ":END\n", {}, 0, "Error converting ansys model:  wing.cdb\n"},
         Failure{"crack", kDeck + ":INITIAL_CRACK\n1\nHalfEllipse\n1 1\n:END\n", {}, 1,
                 "Error adding crack\n"},
         Failure{"remesh", kDeck + ":END\n", {{"gbl_auto_Remesh_FEM", {0}}}, 1,
                 "Failed to add subvolume(s) and remesh.\n"},
-        Failure{"ansys_refused", kDeck + ":END\n",
-                {{"gbl_auto_Remesh_FEM", {1}}, {"gbl_auto_SetFEM", {0}}}, 1,
+        Failure{"ansys_refused",
+                kDeck + ":ANSYS_SETTING\nExecutable: \"/" + std::string(300, 'a') + "\"\n:END\n",
+                {{"gbl_auto_Remesh_FEM", {1}}}, 1,
                 "Error reading ANSYS control parameters.\n"}),
     [](const testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
 

@@ -1,0 +1,343 @@
+// The growth-control record's ownership of its lists, and the three
+// parameter files read back as written, strictly (batch) and leniently
+// (the dialogs' Import).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Dgb/dgb_parmfile.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+std::vector<float> ext_of(const DgbAutoProp& p) {
+  return std::vector<float>(p.max_ext_values, p.max_ext_values + p.n_max_values);
+}
+std::vector<int> elems_of(const DgbAutoProp& p) {
+  return std::vector<int>(p.num_elems, p.num_elems + p.n_elem_values);
+}
+
+TEST(DgbAutoPropRecord, DefaultsAndCopiesOwnTheirLists) {
+  DgbAutoProp a;
+  EXPECT_EQ(a.num_steps, 1);
+  EXPECT_EQ(a.num_geom_pts, 24);
+  EXPECT_EQ(a.poly_order, 4);
+  EXPECT_EQ(ext_of(a), std::vector<float>{0.01f});
+  EXPECT_EQ(elems_of(a), std::vector<int>{10});
+  const float three[] = {1.0f, 2.0f, 3.0f};
+  DgbAutoPropSetMaxExt(&a, 3, three);
+  DgbAutoProp b(a);
+  ASSERT_NE(b.max_ext_values, a.max_ext_values);
+  a.max_ext_values[0] = 9.0f;
+  EXPECT_EQ(ext_of(b), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  DgbAutoProp c;
+  c = b;
+  DgbAutoPropReserveMaxExt(&c, 6);
+  EXPECT_EQ(c.n_max_values, 3);
+  EXPECT_EQ(c.max_ext_size, 6);
+  EXPECT_EQ(c.max_ext_values[2], 3.0f);
+  EXPECT_EQ(c.max_ext_values[5], 0.0f);
+  c = c;  // self-assignment keeps the lists
+  EXPECT_EQ(c.max_ext_values[1], 2.0f);
+  DgbAutoProp d(std::move(c));
+  EXPECT_EQ(d.max_ext_size, 6);
+}
+
+DgbAutoProp sample() {
+  DgbAutoProp p;
+  p.cur_step = 2;
+  p.num_steps = 7;
+  p.sif_opt = 1;
+  p.num_geom_pts = 30;
+  p.plot = 1;
+  p.plot_smooth = 1;
+  p.dir_model = 3;
+  p.power = 2.5f;
+  p.max_ext_opt = 2;
+  const float ext[] = {0.02f, 0.03f, 0.05f};
+  DgbAutoPropSetMaxExt(&p, 3, ext);
+  p.max_slope = 0.125f;
+  p.poly_type = 1;
+  p.poly_order = 3;
+  p.save_info = 1;
+  p.num_elem_opt = 3;
+  const int elems[] = {12, 14};
+  DgbAutoPropSetNumElems(&p, 2, elems);
+  p.elem_slope = 1.5f;
+  p.transition = 1.25f;
+  p.min_extension = 0.001f;
+  p.vol_mesh = 0;
+  p.surf_mesh_size = 2;
+  p.edge_division = 1;
+  p.surf_trans = 1.5f;
+  p.surf_bdry = 0.75f;
+  p.vol_mesh_trans = 0.5f;
+  p.end_sifs_option = 2;
+  return p;
+}
+
+void expect_same(const DgbAutoProp& a, const DgbAutoProp& b) {
+  EXPECT_EQ(a.cur_step, b.cur_step);
+  EXPECT_EQ(a.num_steps, b.num_steps);
+  EXPECT_EQ(a.sif_opt, b.sif_opt);
+  EXPECT_EQ(a.num_geom_pts, b.num_geom_pts);
+  EXPECT_EQ(a.plot, b.plot);
+  EXPECT_EQ(a.plot_smooth, b.plot_smooth);
+  EXPECT_EQ(a.dir_model, b.dir_model);
+  EXPECT_FLOAT_EQ(a.power, b.power);
+  EXPECT_EQ(a.max_ext_opt, b.max_ext_opt);
+  EXPECT_EQ(ext_of(a), ext_of(b));
+  EXPECT_FLOAT_EQ(a.max_slope, b.max_slope);
+  EXPECT_EQ(a.poly_type, b.poly_type);
+  EXPECT_EQ(a.poly_order, b.poly_order);
+  EXPECT_EQ(a.save_info, b.save_info);
+  EXPECT_EQ(a.num_elem_opt, b.num_elem_opt);
+  EXPECT_EQ(elems_of(a), elems_of(b));
+  EXPECT_FLOAT_EQ(a.elem_slope, b.elem_slope);
+  EXPECT_FLOAT_EQ(a.transition, b.transition);
+  EXPECT_FLOAT_EQ(a.min_extension, b.min_extension);
+  EXPECT_EQ(a.vol_mesh, b.vol_mesh);
+  EXPECT_EQ(a.surf_mesh_size, b.surf_mesh_size);
+  EXPECT_EQ(a.edge_division, b.edge_division);
+  EXPECT_FLOAT_EQ(a.surf_trans, b.surf_trans);
+  EXPECT_FLOAT_EQ(a.surf_bdry, b.surf_bdry);
+  EXPECT_FLOAT_EQ(a.vol_mesh_trans, b.vol_mesh_trans);
+  EXPECT_EQ(a.end_sifs_option, b.end_sifs_option);
+}
+
+// Replaces every label word (the first word of each line after the title).
+std::string relabel(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  int line = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    std::string l = text.substr(at, nl - at);
+    if (line++ > 0) l = "Other" + std::to_string(line) + ":" + l.substr(l.find(' '));
+    out += l + "\n";
+    at = nl + 1;
+  }
+  return out;
+}
+
+TEST(DgbParmFile, GrowthFileReadsBackAsExportedEvenRelabelled) {
+  kt::TempDir dir;
+  const DgbAutoProp p = sample();
+  std::string err;
+  ASSERT_EQ(DgbWriteCrkGrowthFile(dir.file("g.txt").c_str(), &p, &err), 1) << err;
+  const std::string text = kt::read_file(dir.file("g.txt"));
+  EXPECT_EQ(text.rfind("Crack_Growth_Model_Parameters\nCurrent_Step: 2\nNumber_of_Steps: 7\n", 0),
+            0u);
+  EXPECT_NE(text.find("Number_of_Extension_Values: 3\nExtension_Values: 0.02\n"
+                      "Extension_Values: 0.03\nExtension_Values: 0.05\nExtension_Slope: 0.125\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("Minimum_Extension: 0.001000\n"), std::string::npos);
+  EXPECT_NE(text.find("Volume_Mesh_Transition: 0.500000\nEnd_Sifs_Option: 2\n"),
+            std::string::npos);
+  for (int mode : {DGB_PARM_BATCH, DGB_PARM_IMPORT})
+    for (const std::string& t : {text, relabel(text)}) {
+      const std::string path = dir.write("r.txt", t);
+      DgbAutoProp q;
+      ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), mode, &q, &err), 1) << err;
+      expect_same(q, p);
+    }
+}
+
+struct Refusal {
+  const char* name;
+  int mode;
+  std::string body;  // after the title
+  std::string message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class GrowthFileRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(GrowthFileRefusal, NamesTheFileAndChangesNothing) {
+  const Refusal& r = GetParam();
+  kt::TempDir dir;
+  const std::string path = dir.write("g.txt", "Crack_Growth_Model_Parameters\n" + r.body);
+  DgbAutoProp p = sample();
+  std::string err;
+  EXPECT_EQ(DgbReadCrkGrowthFile(path.c_str(), r.mode, &p, &err), 0);
+  EXPECT_EQ(err, "File " + path + r.message);
+  expect_same(p, sample());
+}
+
+const std::string kHead =
+    "Current_Step: 1\nNumber_of_Steps: 3\nSIF_Option: 0\nNumber_of_Points: 24\nPlot_Ks: 0\n"
+    "Plot_Smooth_Ks: 0\nDirection_Option: 0\nExponent: 1\nExtension_Option: 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrowthFileRefusal,
+    testing::Values(
+        Refusal{"batch_non_number", DGB_PARM_BATCH, "Current_Step: 1\nNumber_of_Steps: three\n",
+                ": Number_of_Steps: three is not a number"},
+        Refusal{"batch_real_for_int", DGB_PARM_BATCH, "Current_Step: 1.5\n",
+                ": Current_Step: 1.5 is not a number"},
+        Refusal{"batch_count_zero", DGB_PARM_BATCH,
+                kHead + "Number_of_Extension_Values: 0\nExtension_Slope: 0\n",
+                ": Number_of_Extension_Values: 0 must be at least 1"},
+        Refusal{"batch_list_cut_short", DGB_PARM_BATCH,
+                kHead + "Number_of_Extension_Values: 2\nExtension_Values: 0.1\n",
+                ": Number_of_Extension_Values: 2 is more than the values that follow"},
+        Refusal{"batch_list_value", DGB_PARM_BATCH,
+                kHead + "Number_of_Extension_Values: 2\nExtension_Values: 0.1\n"
+                        "Extension_Values: x\nExtension_Slope: 0\n",
+                ": Extension_Values: x is not a number"},
+        Refusal{"batch_negative_steps", DGB_PARM_BATCH, "Current_Step: 1\nNumber_of_Steps: -2\n",
+                ": the number of steps -2 is outside 1..100000"},
+        Refusal{"import_count_beyond_file", DGB_PARM_IMPORT,
+                kHead + "Number_of_Extension_Values: 3\nExtension_Values: 0.1\n",
+                ", line 11: Number_of_Extension_Values: 3 is outside 0..1"},
+        Refusal{"import_negative_count", DGB_PARM_IMPORT,
+                kHead + "Number_of_Extension_Values: -1\n",
+                ", line 11: Number_of_Extension_Values: -1 is outside 0..0"}),
+    [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+TEST(DgbParmFile, GrowthFileEndsEarlyOrWithZeroSteps) {
+  kt::TempDir dir;
+  std::string err;
+  // Batch: the file may end after any complete value.
+  DgbAutoProp p = sample();
+  std::string path = dir.write("a.txt", "T\nCurrent_Step: 4\nNumber_of_Steps: 9\nSIF_Option: 1\n");
+  ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_BATCH, &p, &err), 1) << err;
+  EXPECT_EQ(p.cur_step, 4);
+  EXPECT_EQ(p.num_steps, 9);
+  EXPECT_EQ(p.tot_steps, 9);
+  EXPECT_EQ(p.num_geom_pts, 30);  // kept
+  // Batch: zero steps fails but stores the two step values.
+  p = sample();
+  path = dir.write("z.txt", "T\nCurrent_Step: 5\nNumber_of_Steps: 0\nSIF_Option: 1\n");
+  EXPECT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_BATCH, &p, &err), 0);
+  EXPECT_EQ(p.cur_step, 5);
+  EXPECT_EQ(p.num_steps, 0);
+  EXPECT_EQ(p.sif_opt, 1);
+  // Import: zero steps is a value like any other; a non-number ends the
+  // reading with what was read taken; a count of 0 gives an empty list.
+  p = sample();
+  path = dir.write("i.txt", "T\nCurrent_Step: 5\nNumber_of_Steps: 0\nSIF_Option: x\n"
+                            "Number_of_Points: 99\n");
+  ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_IMPORT, &p, &err), 1) << err;
+  EXPECT_EQ(p.num_steps, 0);
+  EXPECT_EQ(p.sif_opt, 1);
+  EXPECT_EQ(p.num_geom_pts, 30);
+  p = sample();
+  path = dir.write("e.txt", "T\n" + kHead + "Number_of_Extension_Values: 0\nExtension_Slope: 0.5\n");
+  ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_IMPORT, &p, &err), 1) << err;
+  EXPECT_EQ(p.n_max_values, 0);
+  EXPECT_FLOAT_EQ(p.max_slope, 0.5f);
+  // Import: a list cut by a non-number keeps the values read and the old
+  // entries after them.
+  p = sample();
+  path = dir.write("c.txt", "T\n" + kHead +
+                                "Number_of_Extension_Values: 3\nExtension_Values: 0.5\n"
+                                "Extension_Values: bad\nExtension_Values: 0.7\n");
+  ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_IMPORT, &p, &err), 1) << err;
+  EXPECT_EQ(ext_of(p), (std::vector<float>{0.5f, 0.03f, 0.05f}));
+  EXPECT_FLOAT_EQ(p.max_slope, 0.125f);
+}
+
+TEST(DgbParmFile, UnopenableFileIsNamed) {
+  kt::TempDir dir;
+  const std::string path = dir.file("missing.txt");
+  std::string err;
+  DgbAutoProp p;
+  DgbRunZAM z{nullptr, 0, 0, 0, 0, 0, 0};
+  DgbRunFEM f;
+  EXPECT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_BATCH, &p, &err), 0);
+  EXPECT_EQ(err, "File " + path + " could not be opened ");
+  err.clear();
+  EXPECT_EQ(DgbReadZAMFile(path.c_str(), DGB_PARM_IMPORT, &z, &err), 0);
+  EXPECT_EQ(err, "File " + path + " could not be opened ");
+  err.clear();
+  EXPECT_EQ(DgbReadFEMFile(path.c_str(), DGB_PARM_BATCH, &f, &err), 0);
+  EXPECT_EQ(err, "File " + path + " could not be opened ");
+  err.clear();
+  EXPECT_EQ(DgbWriteZAMFile(dir.file("no/such/dir").c_str(), &z, &err), 0);
+  EXPECT_EQ(err, "File " + dir.file("no/such/dir") + " could not be opened ");
+}
+
+TEST(DgbParmFile, SolverFileExactTextAndPartialImport) {
+  kt::TempDir dir;
+  char name[] = "run.zam";
+  DgbRunZAM z{name, 1, 0, 1, 0, 1, 1};
+  std::string err;
+  ASSERT_EQ(DgbWriteZAMFile(dir.file("z.txt").c_str(), &z, &err), 1);
+  EXPECT_EQ(kt::read_file(dir.file("z.txt")),
+            "ZAM_Parameters\nSolver: 1\nIn_Memory: 0\nLinear_Elements: 1\nFlex_Sets: 0\n"
+            "Conforming_Integration: 1\nStress_Output: 1\n");
+  DgbRunZAM back{name, 9, 9, 9, 9, 9, 9};
+  ASSERT_EQ(DgbReadZAMFile(dir.file("z.txt").c_str(), DGB_PARM_BATCH, &back, &err), 1);
+  EXPECT_EQ((std::vector<int>{back.solv, back.core, back.quad_t, back.flex, back.conform,
+                              back.stress_out}),
+            (std::vector<int>{1, 0, 1, 0, 1, 1}));
+  EXPECT_EQ(back.zam_file, name);
+  // Three value lines: the rest keep theirs; only the title: nothing read.
+  DgbRunZAM part{name, 9, 9, 9, 9, 9, 9};
+  const std::string three = dir.write("3.txt", "ZAM_Parameters\nA: 0\nB: 1\nC: 0\n");
+  ASSERT_EQ(DgbReadZAMFile(three.c_str(), DGB_PARM_IMPORT, &part, &err), 1);
+  EXPECT_EQ((std::vector<int>{part.solv, part.core, part.quad_t, part.flex}),
+            (std::vector<int>{0, 1, 0, 9}));
+  const std::string title = dir.write("t.txt", "ZAM_Parameters\n");
+  ASSERT_EQ(DgbReadZAMFile(title.c_str(), DGB_PARM_BATCH, &part, &err), 1);
+  EXPECT_EQ(part.flex, 9);
+  // Batch refuses a non-number and changes nothing; import stops there.
+  const std::string bad = dir.write("b.txt", "ZAM_Parameters\nSolver: 1\nIn_Memory: yes\n");
+  EXPECT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_BATCH, &part, &err), 0);
+  EXPECT_EQ(err, "File " + bad + ": In_Memory: yes is not a number");
+  EXPECT_EQ(part.solv, 0);
+  ASSERT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_IMPORT, &part, &err), 1);
+  EXPECT_EQ(part.solv, 1);
+  EXPECT_EQ(part.core, 1);
+}
+
+TEST(DgbParmFile, AnsysFileTextsAndHandAddedValues) {
+  kt::TempDir dir;
+  DgbRunFEM f;
+  f.executable = "ansys81";
+  f.license = "prf";
+  f.model = "m.cdb";
+  f.memory = 512;
+  f.db_mem = 256;
+  f.out_mat = 1;
+  f.out_cs = 0;
+  f.solver = 1;
+  std::string err;
+  ASSERT_EQ(DgbWriteFEMFile(dir.file("f.txt").c_str(), &f, &err), 1);
+  const std::string text = kt::read_file(dir.file("f.txt"));
+  EXPECT_EQ(text,
+            "FEM_Parameters\nANSYS_executable: ansys81\nProduct_license: prf\nModel: m.cdb\n"
+            "Memory: 512\nDatabase_memory: 256\nWrite_material: 1\nWrite_CS: 0\nSolver: 1\n");
+  const std::string full = dir.write(
+      "full.txt", text + "tol: 1e-6\nkuse: 2\nconnect: 1\nmerge: 0.01\nshape: 1\noption: 3\n");
+  DgbRunFEM g;
+  ASSERT_EQ(DgbReadFEMFile(full.c_str(), DGB_PARM_BATCH, &g, &err), 1) << err;
+  EXPECT_EQ(g.executable, "ansys81");
+  EXPECT_EQ(g.license, "prf");
+  EXPECT_EQ(g.model, "m.cdb");
+  EXPECT_EQ((std::vector<int>{g.memory, g.db_mem, g.out_mat, g.out_cs, g.solver, g.solver_kuse,
+                              g.connect, g.shape_check, g.file_option}),
+            (std::vector<int>{512, 256, 1, 0, 1, 2, 1, 1, 3}));
+  EXPECT_FLOAT_EQ(g.solver_tol, 1e-6f);
+  EXPECT_FLOAT_EQ(g.merge_tol, 0.01f);
+  // A 256-character text is refused in both modes, naming file and label
+  // (batch) or line (import); a 255-character one is taken.
+  const std::string w255(255, 'x');
+  const std::string ok = dir.write("ok.txt", "FEM_Parameters\nANSYS_executable: " + w255 + "\n");
+  ASSERT_EQ(DgbReadFEMFile(ok.c_str(), DGB_PARM_BATCH, &g, &err), 1);
+  EXPECT_EQ(g.executable, w255);
+  const std::string longer = dir.write(
+      "long.txt", "FEM_Parameters\nANSYS_executable: a\nProduct_license: " + w255 + "y\n");
+  DgbRunFEM h = g;
+  EXPECT_EQ(DgbReadFEMFile(longer.c_str(), DGB_PARM_BATCH, &h, &err), 0);
+  EXPECT_EQ(err, "File " + longer + ": Product_license: " + w255 +
+                     "y is longer than 255 characters");
+  EXPECT_EQ(DgbReadFEMFile(longer.c_str(), DGB_PARM_IMPORT, &h, &err), 0);
+  EXPECT_EQ(err.rfind("File " + longer + ", line 3: Product_license:", 0), 0u);
+  EXPECT_EQ(h.executable, w255);
+}
+
+}  // namespace
