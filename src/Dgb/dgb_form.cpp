@@ -10,7 +10,9 @@
 #include <deque>
 
 #include "Dgb/dgb_hook.h"
+#include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
 #include "Xtk/FacButton.h"
 #include "Xtk/FacField.h"
 #include "Xtk/FacFrame.h"
@@ -208,21 +210,36 @@ bool dgb_form_begin(DgbForm* f, bool* batch) {
   return true;
 }
 
-void dgb_form_show(DgbForm* f, void* record) {
-  ++f->shown;
+void dgb_form_load(DgbForm* f, void* record) {
   if (f->headless) {
     for (int i = 0; i < f->n_items; ++i)
       load_headless(f, i, (const char*)record + f->items[i].offset);
-    journal_shown(f);
-    return;
+  } else if (f->dialog) {
+    FacDialogSetValues(f->dialog, record);
   }
-  if (!f->dialog) {
+}
+
+void dgb_form_show(DgbForm* f, void* record) {
+  ++f->shown;
+  if (!f->headless && !f->dialog) {
     build(f);
     XtAddCallback(f->frame, XtNdestroyCallback, frame_gone, f);
   }
-  FacDialogSetValues(f->dialog, record);
-  XtManageChild(f->frame);
+  dgb_form_load(f, record);
+  if (!f->headless) XtManageChild(f->frame);
   journal_shown(f);
+}
+
+bool dgb_choose_file(int output, std::string* path) {
+  char* name = output ? BlockingFileBoxOutput(nullptr, nullptr) : BlockingFileBox(nullptr);
+  if (!name) {
+    dgb_journal("  file cancelled");
+    return false;
+  }
+  *path = name;
+  utl_free(name);
+  dgb_journal("  file " + *path);
+  return true;
 }
 
 void dgb_form_end(DgbForm* f, int code) {

@@ -59,6 +59,8 @@ DgbForm dgb_form(const char* title, const FacDialogItem* items, int n_items, int
 bool dgb_form_begin(DgbForm* f, bool* batch);
 // Loads the record into the items and shows the frame.
 void dgb_form_show(DgbForm* f, void* record);
+// Loads the record into the items of the shown dialog again.
+void dgb_form_load(DgbForm* f, void* record);
 // Runs the dialog until a button ends it and returns the ending code: for
 // the default buttons 1 (Accept) or 0 (Cancel); for a button table the code
 // a button passed to dgb_form_end. A headless run whose answers run out
@@ -84,6 +86,10 @@ void dgb_form_set_cell(DgbForm* f, int item, int row, int col, const char* text)
 // Rows of the sheet item that hold text at some column (highest row + 1).
 int dgb_form_sheet_rows(DgbForm* f, int item);
 void dgb_form_clear_sheet(DgbForm* f, int item);
+
+// Asks for a file to read (output 0) or to write (output 1), any
+// extension; false when cancelled.
+bool dgb_choose_file(int output, std::string* path);
 
 // A journal line (also used by dialogs for their own lines).
 void dgb_journal(const std::string& line);

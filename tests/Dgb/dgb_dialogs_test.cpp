@@ -69,9 +69,10 @@ TEST(DgbMessage, ButtonsAcknowledgeBatchAndUnanswered) {
     batch_run = saved;
     EXPECT_EQ(unanswered_titles.size(), expect_unanswered ? 1u : 0u);
     expect_unanswered = false;
-    if (c.press && c.expect >= 0 && !c.batch)
+    if (c.press && c.expect >= 0 && !c.batch) {
       EXPECT_EQ(DgbJournal(), std::string("message\n  Crack 2 is not closed.\n  Delete it?\n"
                                           "  button ") + c.press + "\n");
+    }
   }
 }
 
