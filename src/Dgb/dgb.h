@@ -37,6 +37,14 @@ void DgbSetFloatValueAnswer(int accept, float value);
 int DgbFloatValueCount();
 const char* DgbFloatValueLastLabel();
 
+// One integer value edited under a label.
+typedef struct DgbIntValue {
+  int int_value;
+  const char* int_name;  // the caption; null keeps the last one
+} DgbIntValue;
+// Shows the value under its caption; a text that is no number stores 0.
+int DgbBlockingIntValue(DgbIntValue* value);
+
 // The refinement factor of the tetrahedral mesher.
 typedef struct _dgbArbTetMesh {
   float ref_factor;

@@ -51,6 +51,19 @@ const FacDialogItem float_items[] = {
 };
 DgbForm float_form = dgb_form("Float Value", float_items, 2, 50, 50);
 
+// Integer value.
+char int_caption_default[] = "Single Integer Value";
+char* int_caption_ptr = int_caption_default;
+int int_default = 0;
+
+const FacDialogItem int_items[] = {
+    {1, 1, 1, 1, "", &facFieldWidgetClass, offsetof(DgbIntValue, int_name), &int_caption_ptr,
+     dgb_caption_args, 3},
+    {1, 2, 1, 1, "", &facIntFieldWidgetClass, offsetof(DgbIntValue, int_value), &int_default,
+     dgb_field5_args, 3},
+};
+DgbForm int_form = dgb_form("Integer Value", int_items, 2, 50, 50);
+
 // Coordinates.
 float coord_default = 1.0f;
 Arg field16_args[] = {{(String) "facEditable", 1}, {(String) "facJustify", 1},
@@ -156,6 +169,8 @@ int DgbBlockingArbTetMesh(dgbArbTetMesh* rec) {
   rec->ref_factor = v.float_value;
   return 1;
 }
+
+int DgbBlockingIntValue(DgbIntValue* value) { return dgb_form_run(&int_form, value, 0); }
 
 int DgbBlockingCoordinates(DgbCoordinates* coords) {
   return dgb_form_run(&coord_form, coords, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Dgb/dgb.h"
+#include "Dgb/dgb_crkjint.h"
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
 #include "Utl/utl_echo.h"
@@ -220,6 +221,58 @@ TEST(DgbJournal, AlsoWrittenToTheNamedFile) {
   ASSERT_EQ(ok, 1);
   EXPECT_FLOAT_EQ(v.float_value, 0.25f);
   EXPECT_EQ(kt::read_file(path), "dialog Float Value\n  [0] TOLERANCE\n  [1] 0.5\n  button Accept\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DgbIntValue, AcceptStoresTheNumberNonNumberStoresZero) {
+  struct Case {
+    const char* typed;
+    const char* button;
+    int expect_ret;
+    int expect_value;
+  } cases[] = {{"12", "Accept", 1, 12}, {"-3", "Accept", 1, -3}, {"x", "Accept", 1, 0},
+               {"99", "Cancel", 0, 5}};
+  for (const Case& c : cases) {
+    Fresh fresh;
+    DgbIntValue v{5, "number of rings"};
+    DgbAnswerItem(1, c.typed);
+    DgbAnswerButton(c.button);
+    EXPECT_EQ(DgbBlockingIntValue(&v), c.expect_ret) << c.typed;
+    EXPECT_EQ(v.int_value, c.expect_value) << c.typed;
+  }
+}
+
+TEST(DgbCrkJIntOpt, CodesAsStoredAndTheSmallestRadius) {
+  struct Case {
+    const char* loc;
+    const char* n;
+    const char* radius;
+    const char* plt;
+    const char* mode;
+    _DgbCrkJIntOpt expect;
+  } cases[] = {
+      {"2", "12", "0.5", "1", "1", {2, 12, 0.5f, 1, 1}},
+      {"1", "4", "0.001", "0", "0", {1, 4, 0.01f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Fresh fresh;
+    _DgbCrkJIntOpt opt{0, 8, 0.1f, 0, 0};
+    DgbAnswerItem(1, c.loc);
+    DgbAnswerItem(3, c.n);
+    DgbAnswerItem(5, c.radius);
+    DgbAnswerItem(6, c.plt);
+    DgbAnswerItem(7, c.mode);
+    DgbAnswerButton("Accept");
+    ASSERT_EQ(DgbBlockingCrkJIntOpt(&opt), 1);
+    EXPECT_EQ(opt.loc_opt, c.expect.loc_opt);
+    EXPECT_EQ(opt.n_sdv, c.expect.n_sdv);
+    EXPECT_FLOAT_EQ(opt.radius, c.expect.radius);
+    EXPECT_EQ(opt.plt, c.expect.plt);
+    EXPECT_EQ(opt.pln_mode, c.expect.pln_mode);
+  }
 }
 
 }  // namespace
