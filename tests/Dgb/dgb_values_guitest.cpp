@@ -13,6 +13,8 @@
 #include "Dgb/dgb.h"
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Dgb/dgb_points.h"
+#include "Utl/utl_mem.h"
 #include "Xtk/FacDialog.h"
 #include "Ugn/ugn_results.h"
 #include "support/xinput.h"
@@ -98,6 +100,47 @@ TEST(DgbEndKalveGui, TogglesStoreTheChoices) {
   ASSERT_EQ(DgbBlockingEndKalve(&end), 1);
   EXPECT_EQ(end.save_file, 1);
   EXPECT_EQ(end.ascii, 1);
+}
+
+Widget points_accept = nullptr;
+void entry_later(XtPointer client, XtIntervalId*);
+// Step k types into the field clicked at step k - 1 (by then the click has
+// given it the focus: keys go where the focus is when they arrive) and
+// clicks the next one, 400 ms later (two quick clicks make a double click).
+void entry_step(Widget accept, long k) {
+  Widget dialog = XtParent(accept);
+  const unsigned long keys[] = {XK_7, XK_8, XK_9};
+  if (k > 0) kt::key_tap(keys[k - 1]);
+  if (k < 3) {
+    Widget field = FacDialogGetItemWidget(dialog, int(5 + k));
+    kt::fake_click(field, field->core.width - 2, field->core.height / 2);
+    points_accept = accept;
+    XtAppAddTimeOut(kt::xt_app().app, 400, entry_later, (XtPointer)(k + 1));
+    return;
+  }
+  kt::fake_click(XtNameToWidget(dialog, "Add"), 5, 5);
+  kt::fake_click(accept, 5, 5);
+}
+void entry_later(XtPointer client, XtIntervalId*) { entry_step(points_accept, (long)client); }
+
+TEST(DgbAddPointsGui, SheetFilledFromTheCallerAndEntryFieldsAdded) {
+  kt::RemScope rem;
+  int count = 2;
+  auto* pts = (DgbCoordinates*)utl_calloc(2, sizeof(DgbCoordinates));
+  pts[0] = {1, 2, 3};
+  pts[1] = {-4, 0.5f, 6};
+  kt::when_shown("*DB.Accept", [](Widget accept) {
+    points_accept = accept;
+    XtAppAddTimeOut(kt::xt_app().app, 400, entry_later, (XtPointer)0);
+  });
+  ASSERT_EQ(DgbBlockingAddPoints(&count, &pts), 1);
+  ASSERT_EQ(count, 3) << DgbJournal();
+  EXPECT_FLOAT_EQ(pts[1].x, -4.0f);
+  EXPECT_FLOAT_EQ(pts[1].y, 0.5f);
+  EXPECT_FLOAT_EQ(pts[2].x, 7.0f);
+  EXPECT_FLOAT_EQ(pts[2].y, 8.0f);
+  EXPECT_FLOAT_EQ(pts[2].z, 9.0f);
+  utl_free(pts);
 }
 
 TEST(UgnScrollListGui, LongListsAreShownPageByPage) {
