@@ -99,7 +99,7 @@ void journal_shown(DgbForm* f) {
   for (int i = 0; i < f->n_items; ++i) {
     WidgetClass c = class_of(f->items[i]);
     std::string v;
-    if (c == facLabelWidgetClass) v = f->items[i].name ? f->items[i].name : "";
+    if (c == facLabelWidgetClass) v = dgb_form_text(f, i);
     else if (is_text_item(c)) v = dgb_form_text(f, i);
     else if (c == facTogBoxWidgetClass || (f->headless && is_int_item(c))) v = dgb_form_text(f, i);
     else continue;
@@ -345,6 +345,11 @@ int dgb_form_run(DgbForm* f, void* record, int batch_result) {
 
 std::string dgb_form_text(DgbForm* f, int item) {
   if (!in_range(f, item)) return std::string();
+  if (class_of(f->items[item]) == facLabelWidgetClass) {
+    if (size_t(item) < f->labels.size() && f->labels[size_t(item)].first)
+      return f->labels[size_t(item)].second;
+    return f->items[item].name ? f->items[item].name : "";
+  }
   if (f->headless) {
     if (is_int_item(class_of(f->items[item]))) return int_text(f->ival[item]);
     return f->text[item];
@@ -374,6 +379,14 @@ void dgb_form_set_text(DgbForm* f, int item, const char* text) {
   if (!w) return;
   if (c == facTogBoxWidgetClass) FacTogBoxSet(w, std::atoi(t.c_str()));
   else if (is_text_item(c)) FacFieldSetText(w, t.c_str());
+}
+
+void dgb_form_set_label(DgbForm* f, int item, const char* text) {
+  if (!in_range(f, item)) return;
+  if (f->labels.size() < size_t(f->n_items)) f->labels.resize(size_t(f->n_items));
+  f->labels[size_t(item)] = {true, text ? text : ""};
+  if (Widget w = f->headless ? nullptr : item_widget(f, item)) FacLabelSetText(w, text ? text : "");
+  dgb_journal("  [" + int_text(item) + "] " + f->labels[size_t(item)].second);
 }
 
 std::string dgb_form_cell(DgbForm* f, int item, int row, int col) {

@@ -45,6 +45,7 @@ typedef struct DgbForm {
   std::vector<int> ival;          // headless toggle and list values
   std::map<std::pair<int, std::pair<int, int>>, std::string> cells;  // headless sheet
   std::vector<std::string> kept;  // texts handed back by the last store
+  std::vector<std::pair<bool, std::string>> labels;  // label texts set by the dialog
 } DgbForm;
 
 // A dialog description.
@@ -80,6 +81,8 @@ int dgb_form_run(DgbForm* f, void* record, int batch_result);
 // Item access for button callbacks and the dialogs' own code.
 std::string dgb_form_text(DgbForm* f, int item);
 void dgb_form_set_text(DgbForm* f, int item, const char* text);
+// Replaces the text of a label item (journalled while the dialog is up).
+void dgb_form_set_label(DgbForm* f, int item, const char* text);
 // Cells count rows and columns from 1.
 std::string dgb_form_cell(DgbForm* f, int item, int row, int col);
 void dgb_form_set_cell(DgbForm* f, int item, int row, int col, const char* text);
