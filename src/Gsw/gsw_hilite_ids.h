@@ -1,8 +1,8 @@
 #pragma once
 // The highlight of one face or one region picked out of several: drawn in
 // the modelling window (its edges), replaced by the next call and removed
-// with a null entity. This build keeps the highlighted entity for
-// inspection and draws nothing.
+// with a null entity. This build draws nothing and keeps the highlighted
+// entity for its callers to look at.
 #include "Red/red.h"
 
 void gsw_hilite_faceid(Face* face);
