@@ -1,16 +1,16 @@
 #pragma once
-// A blocking message box. A test sets the answer of the next message; in a
-// batch run the message answers -1 (no button) at once.
+// A blocking message box (answered like every dialog, see dgb_hook.h; in a
+// batch run it answers at once, as when closed without a button).
 
 // Shows the lines (a null-terminated list) and the buttons (a
-// null-terminated list, or null for a single "Ok"); answers the index of
-// the button pressed (0 for the first), -1 when the box was closed
-// without one.
+// null-terminated list) and answers the 0-based index of the button
+// pressed (-1 when closed without one). With no buttons (null or an empty
+// list) it shows the lines with one "Acknowledge" button and answers 0.
 int DgbBlockingMessage(const char* const* lines, const char* const* buttons);
 
-// The answer of the next message (once per setting): a button index.
+// Queues a press of the button with this index for the next message.
 void DgbSetMessageAnswer(int button);
-// How many messages were shown, and the lines of the last one joined by
+// How many messages were asked, and the lines of the last one joined by
 // newlines.
 int DgbMessageCount();
 const char* DgbMessageLastText();

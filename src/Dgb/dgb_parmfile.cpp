@@ -62,6 +62,7 @@ class Scan {
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
+      lines_.push_back(line);
       std::istringstream ls(line);
       std::string w;
       while (ls >> w) words_.push_back({w, n});
@@ -91,15 +92,23 @@ class Scan {
   int get_real(float* v, bool in_list = false) {
     return get(in_list, [&](const std::string& s) { return parse_real(s, v); });
   }
+  // A text is the rest of its label's line after the label and one blank,
+  // so an empty text or one with blanks reads back as written.
   int get_text(std::string* v) {
     if (stopped_) return 0;
-    if (pos_ + 1 >= words_.size()) return end();
+    if (pos_ >= words_.size()) return end();
     const Word& label = words_[pos_];
-    const Word& value = words_[pos_ + 1];
-    if (value.text.size() > DGB_PARM_TEXT_MAX)
-      return fail(label, value, "is longer than 255 characters");
-    *v = value.text;
-    pos_ += 2;
+    const std::string& line = lines_[size_t(label.line - 1)];
+    size_t at = line.find(label.text);
+    at = at == std::string::npos ? line.size() : at + label.text.size();
+    if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::string text = line.substr(at);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.size() > DGB_PARM_TEXT_MAX)
+      return fail(label, Word{text, label.line},
+                  "is longer than 255 characters");
+    *v = text;
+    while (pos_ < words_.size() && words_[pos_].line == label.line) ++pos_;
     return 1;
   }
 
@@ -161,6 +170,7 @@ class Scan {
   std::string path_;
   int mode_;
   std::vector<Word> words_;
+  std::vector<std::string> lines_;
   size_t pos_ = 0;
   bool stopped_ = false;
 };

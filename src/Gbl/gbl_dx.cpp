@@ -57,8 +57,8 @@ int gbl_write_DXfmt(FILE* fp) {
     if (AitGetNodeResponse(n, &v, &c) != AIT_OK || !v || !c || nfn < 3) return 0;
     Ait3DVect p{0, 0, 0};
     AitGetCoord(n, &p);
-    std::fprintf(fp, "%f %f %f\n", p.x + factor.value * v[0], p.y + factor.value * v[1],
-                 p.z + factor.value * v[2]);
+    std::fprintf(fp, "%f %f %f\n", p.x + factor.float_value * v[0], p.y + factor.float_value * v[1],
+                 p.z + factor.float_value * v[2]);
     for (int k = 0; k < nfn; ++k) {
       values[size_t(n) * width + size_t(k)] = v[k];
       codes[size_t(k)] = c[k];

@@ -528,7 +528,7 @@ void gbl_pos_crkfrtpos() {
       gbl_close_userfile(fp);
       return;
     }
-    for (int k = 0; k < 3; ++k) pts.push_back(xyz[k] + factor.value * vals[k]);
+    for (int k = 0; k < 3; ++k) pts.push_back(xyz[k] + factor.float_value * vals[k]);
   }
   const int n = int(chain.size());
   std::fprintf(fp, "object 1 class array type float rank 1 shape 3 items %d data follows\n", n);

@@ -69,11 +69,11 @@ TEST(DgbFloatValue, ScriptedAcceptCancelAndBatch) {
   DgbFloatValue v{1.0f, "DEFORMATION MAGNIFICATION FACTOR"};
   DgbSetFloatValueAnswer(1, 2.5f);
   EXPECT_EQ(DgbBlockingFloatValue(&v), 1);
-  EXPECT_FLOAT_EQ(v.value, 2.5f);
+  EXPECT_FLOAT_EQ(v.float_value, 2.5f);
   EXPECT_STREQ(DgbFloatValueLastLabel(), "DEFORMATION MAGNIFICATION FACTOR");
   DgbSetFloatValueAnswer(0, 9.0f);
   EXPECT_EQ(DgbBlockingFloatValue(&v), 0);
-  EXPECT_FLOAT_EQ(v.value, 2.5f);
+  EXPECT_FLOAT_EQ(v.float_value, 2.5f);
   const int shown = DgbFloatValueCount();
   EXPECT_EQ(DgbBlockingFloatValue(&v), 0);
   EXPECT_EQ(DgbFloatValueCount(), shown);
