@@ -84,6 +84,7 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
   };
   std::vector<CrackNode> on_crack;
   double ux_sum = 0.0;
+  int opening = 0;
   for (int e = 1; e <= n_elems; ++e) {
     int n = 0, conn[20];
     ASSERT_EQ(AitGetConnectivity(e, &n, conn), 1);
@@ -107,6 +108,13 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
     // Side 1 lies behind the normal, side 2 in front of it.
     const bool above = side1 != 0 ? nx < 0 : nx > 0;
     for (int p = 0; p < corners; ++p) {
+      // The opening read back on either face: positive off the front.
+      float* v = nullptr;
+      int* vcodes = nullptr;
+      ASSERT_EQ(AitGetElemResponse(e, p, &v, &vcodes), 1);
+      const float cod = v[pos_BEMRespPosition(COD)];
+      EXPECT_GE(cod, -1e-7f) << "element " << e;
+      if (cod > 0.0f) ++opening;
       float* u = nullptr;
       int* codes = nullptr;
       ASSERT_EQ(AitGetNodeResponse(conn[p], &u, &codes), 1);
@@ -115,6 +123,7 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
     }
   }
   ASSERT_FALSE(on_crack.empty());
+  EXPECT_GT(opening, 0);
   // The body stretches along the pull from the plane x = 0: the crack
   // plane moves by about the load over the modulus times its distance.
   EXPECT_NEAR(ux_sum / on_crack.size(), kLoad / kE * 0.25, 0.2 * kLoad / kE * 0.25);
