@@ -181,6 +181,39 @@ TEST_F(CrackLifecycle, InternalPennyStartsAtItsFirstFrontVertex) {
   EXPECT_EQ(kt::red_check_invariants(), "");
 }
 
+// An interior penny has a closed front and no crack edge on the surface:
+// its two sides face each other across an opening of their own inside the
+// block. Deleting it glues every pair back: the penny stays as plain
+// interior faces, the opening and the sides' copies go, on every level.
+TEST_F(CrackLifecycle, DeletingAnInteriorPennyGluesItsSidesBack) {
+  ASSERT_TRUE(kt::crk_block().ok);
+  const kt::RedCounts block = kt::red_all_counts()[0];
+  const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+  ASSERT_NE(crack, 0u);
+  const double tol = 1e-5;
+  float ctr[3] = {0.25f, 0.5f, 0.5f};
+  float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
+                       OdcPtrArg(pts)),
+            1);
+  const kt::RedCounts torn = kt::red_all_counts()[0];
+  ASSERT_GT(torn.faces, block.faces);
+  EXPECT_EQ(OdcSendMsg(crack, "deleteCrack"), 1);
+  EXPECT_EQ(OdcObjectAddress(crack), nullptr);
+  const std::vector<kt::RedCounts> after = kt::red_all_counts();
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(after[k], after[0]);
+    EXPECT_EQ(after[k].regions, block.regions);
+    // Half of the penny's torn faces remain.
+    EXPECT_EQ(2 * (after[k].faces - block.faces), torn.faces - block.faces);
+  }
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
+  for (Edge* e : geo_edges()) EXPECT_FALSE(sas_EdgeIsPartOfCrk(e));
+}
+
 TEST_F(CrackLifecycle, HyFracDirRefusesAnEdgeOnNoFront) {
   const kt::CrkHalves h = kt::crk_halves();
   ASSERT_TRUE(h.ok);
