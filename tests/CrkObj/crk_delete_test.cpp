@@ -29,6 +29,21 @@ protected:
     return crack;
   }
 
+  // An InternCrk penny of radius 0.2 in the plane x = 0.25 of the block,
+  // started from its centre and four front points; 0 when refused.
+  static OdcObject intern_penny() {
+    const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+    if (crack == 0) return 0;
+    const double tol = 1e-5;
+    float ctr[3] = {0.25f, 0.5f, 0.5f};
+    float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
+    red_setmodel(GEO_MODEL);
+    return OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
+                      OdcPtrArg(pts)) == 1
+               ? crack
+               : 0;
+  }
+
   static std::vector<Edge*> geo_edges() {
     red_setmodel(GEO_MODEL);
     return red_ring_list(curr_model->me_ptr, &Edge::e_next);
@@ -156,15 +171,8 @@ TEST_F(CrackLifecycle, DelSubVolumeWithoutARegionOnlyClearsTheMarks) {
 
 TEST_F(CrackLifecycle, InternalPennyStartsAtItsFirstFrontVertex) {
   ASSERT_TRUE(kt::crk_block().ok);
-  const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+  const OdcObject crack = intern_penny();
   ASSERT_NE(crack, 0u);
-  const double tol = 1e-5;
-  float ctr[3] = {0.25f, 0.5f, 0.5f};
-  float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
-  red_setmodel(GEO_MODEL);
-  EXPECT_EQ(OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
-                       OdcPtrArg(pts)),
-            1);
   EXPECT_EQ(OdcSendMsg(crack, "getNumFronts"), 1);
   EXPECT_EQ(OdcSendMsg(crack, "closedFront", 0), 1);
   // No tip: the first front vertex in model order starts the front.
@@ -188,15 +196,8 @@ TEST_F(CrackLifecycle, InternalPennyStartsAtItsFirstFrontVertex) {
 TEST_F(CrackLifecycle, DeletingAnInteriorPennyGluesItsSidesBack) {
   ASSERT_TRUE(kt::crk_block().ok);
   const kt::RedCounts block = kt::red_all_counts()[0];
-  const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+  const OdcObject crack = intern_penny();
   ASSERT_NE(crack, 0u);
-  const double tol = 1e-5;
-  float ctr[3] = {0.25f, 0.5f, 0.5f};
-  float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
-  red_setmodel(GEO_MODEL);
-  ASSERT_EQ(OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
-                       OdcPtrArg(pts)),
-            1);
   const kt::RedCounts torn = kt::red_all_counts()[0];
   ASSERT_GT(torn.faces, block.faces);
   EXPECT_EQ(OdcSendMsg(crack, "deleteCrack"), 1);
