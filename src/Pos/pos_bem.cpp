@@ -3,16 +3,70 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "Ait/Ait.h"
 #include "Pos/resp_codes.h"
+#include "Red/red_geom.h"
 #include "Red/red_ops.h"
 #include "Red/red_region_incl.h"
 #include "Sas/sas.h"
 #include "Sas/sas_bem.h"
+#include "Sas/sas_fraccode.h"
 #include "Sas/sas_hierarchy.h"
 
 using ait::elem_table;
+
+namespace {
+
+// The Newell normal of a loop use's vertices, in the current model.
+void loopuse_normal(Loopuse* lu, double n[3]) {
+  n[0] = n[1] = n[2] = 0.0;
+  if (lu == nullptr || lu->downptr != EDGEUSE) return;
+  std::vector<GeoPoint> pts;
+  Edgeuse* first = nullptr;
+  red_g_eulu(lu, FIRST, &first);
+  for (Edgeuse* eu = first; eu != nullptr && eu->euvu_ptr != nullptr;) {
+    GeoPoint p{};
+    red_vertex_xyz(eu->euvu_ptr->vuv_ptr, &p);
+    pts.push_back(p);
+    red_g_eulu(lu, NEXT, &eu);
+    if (eu == first) break;
+  }
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const GeoPoint& a = pts[i];
+    const GeoPoint& b = pts[(i + 1) % pts.size()];
+    n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+    n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+    n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+}
+
+// A face of a torn crack lies between its region and the opening of the
+// crack: one use in a shell of the region, the other in the exterior's.
+// The region's use is wound with its normal across the opening, towards
+// the mate face, so the material lies behind it. True with that use's
+// normal when element e's mesh face is such a face (d1, d2 the domains of
+// its two sides, one of them 0).
+bool crack_material_normal(int e, int d1, int d2, double n[3]) {
+  Face* mf = AitGetMSHFace(e);
+  if (mf == nullptr || mf->ffu_ptr == nullptr || (d1 == 0) == (d2 == 0)) return false;
+  AitPushModel();
+  red_setmodel(MSH_MODEL);
+  Region *r1 = nullptr, *r2 = nullptr;
+  red_g_rf(mf, &r1, &r2);
+  Region* material = d1 != 0 ? r1 : r2;
+  Faceuse* use = nullptr;
+  for (Faceuse* fu : {mf->ffu_ptr, mf->ffu_ptr->fufu_mate_ptr})
+    if (fu != nullptr && fu->fus_ptr != nullptr && fu->fus_ptr->sr_ptr == material) use = fu;
+  Loopuse* lu = nullptr;
+  if (use != nullptr) red_g_lufu(use, FIRST, &lu);
+  loopuse_normal(lu, n);
+  AitPopModel();
+  return n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
+}
+
+}  // namespace
 
 PosElemSides::PosElemSides() = default;
 
@@ -66,6 +120,24 @@ void PosElemSides::sides(int e, const int* corners, int n_corners, int* side1, i
                        (double(a.z) - b.z) * (double(a.z) - b.z));
   }
   auto it = faces_.find(gf);
+  if (it == faces_.end() && crack_faces_.count(gf) == 0) {
+    AitPushModel();
+    red_setmodel(GEO_MODEL);
+    const DSentity ds = sas_GetDSface(gf);
+    AitPopModel();
+    if (ds == sMain || ds == sOther) crack_faces_.insert(gf);
+  }
+  if (crack_faces_.count(gf) != 0) {
+    // A face of a crack has the material on both sides: a point off it
+    // cannot tell the crack's two faces apart, the mesh face's uses can.
+    double m[3];
+    if (!crack_material_normal(e, d1, d2, m)) return;
+    const int dom = d1 != 0 ? d1 : d2;
+    const bool along = nw[0] * m[0] + nw[1] * m[1] + nw[2] * m[2] >= 0;
+    *side1 = along ? dom : 0;
+    *side2 = along ? 0 : dom;
+    return;
+  }
   if (it == faces_.end()) {
     // Which region lies on the side the face normal points to: a point
     // just off the element's centre along the normal, tested against a

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <utility>
 
 #include "Att/mrp.h"
@@ -47,7 +48,10 @@ int pos_MaxLayersInModel();
 // the given corner nodes (right-hand rule): side 1 the region the normal
 // points out of, side 2 the region it points into (0 the exterior). The
 // side of each geometry face is found once (a point off the face tested
-// against its region) and kept while the object lives.
+// against its region) and kept while the object lives. A face of a crack,
+// with the material on both sides, takes its sides from the mesh face's use in
+// the region's shell: the material lies behind that use's normal, the
+// mate face across the opening in front of it.
 class PosElemSides {
  public:
   PosElemSides();
@@ -57,6 +61,7 @@ class PosElemSides {
   int domain_of_geo(Region* g);
   std::map<Face*, std::pair<int, int>> faces_;  // domains on the normal's +/- side
   std::map<Region*, int> domains_;              // geometry region -> domain
+  std::set<Face*> crack_faces_;                 // faces of cracks
   bool numbered_ = false;
 };
 

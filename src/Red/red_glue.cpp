@@ -191,13 +191,47 @@ int glue_vertex(Vertex* v1, Vertex* v2, int* flag, bool apply) {
   return 0;
 }
 
+// The uses of f1 and f2 that face each other across the space between
+// them: the faces' first uses when they share a shell, else the pair of
+// uses in one shell. The two faces of a torn interior crack have their
+// region on one side and the free region on the other, so two pairs
+// share shells: the free region's pair when free is set (the opening of
+// the crack), else the pair whose shell holds the two uses alone (the thin
+// space left between the faces).
+// False when no shell holds one use of each.
+bool facing_uses(Face* f1, Face* f2, bool free, Faceuse** fu1, Faceuse** fu2) {
+  Faceuse* a = f1->ffu_ptr;
+  Faceuse* b = f2->ffu_ptr;
+  if (a == nullptr || b == nullptr) return false;
+  if (a->fus_ptr == b->fus_ptr) {
+    *fu1 = a;
+    *fu2 = b;
+    return true;
+  }
+  bool found = false;
+  for (Faceuse* x : {a, a->fufu_mate_ptr})
+    for (Faceuse* y : {b, b->fufu_mate_ptr}) {
+      if (x == nullptr || y == nullptr || x->fus_ptr == nullptr || x->fus_ptr != y->fus_ptr)
+        continue;
+      const Region* r = x->fus_ptr->sr_ptr;
+      const bool in_free = r != nullptr && r->rm_ptr != nullptr && r == r->rm_ptr->mr_ptr;
+      const bool thin = red_ring_list(x->fus_ptr->dwn.sfu_ptr, &Faceuse::sfu_next).size() == 2;
+      if (!found || (free ? in_free : thin)) {
+        *fu1 = x;
+        *fu2 = y;
+      }
+      found = true;
+    }
+  return found;
+}
+
 int glue_edge(Edge* e1, Edge* e2, Face* f1, Face* f2, Region** new_reg, int* flag, bool apply) {
   if (e1 == nullptr || e2 == nullptr || e1 == e2 || f1 == nullptr || f2 == nullptr) return 0;
   if (n_loops(f1) > 1 || n_loops(f2) > 1) return 0;
-  Faceuse* fu1 = f1->ffu_ptr;
-  Faceuse* fu2 = f2->ffu_ptr;
+  Faceuse* fu1 = nullptr;
+  Faceuse* fu2 = nullptr;
+  if (!facing_uses(f1, f2, true, &fu1, &fu2)) return 0;
   Shell* S = fu1->fus_ptr;
-  if (fu2->fus_ptr != S) return 0;
   Vertex *a1 = nullptr, *b1 = nullptr, *a2 = nullptr, *b2 = nullptr;
   red_g_ve(e1, &a1, &b1);
   red_g_ve(e2, &a2, &b2);
@@ -275,8 +309,9 @@ int glue_edge(Edge* e1, Edge* e2, Face* f1, Face* f2, Region** new_reg, int* fla
 int glue_face(Face* f1, Face* f2, int* flag, bool apply) {
   if (f1 == nullptr || f2 == nullptr || f1 == f2) return 0;
   if (n_loops(f1) > 1 || n_loops(f2) > 1) return 0;
-  Faceuse* fu1 = f1->ffu_ptr;
-  Faceuse* fu2 = f2->ffu_ptr;
+  Faceuse* fu1 = nullptr;
+  Faceuse* fu2 = nullptr;
+  if (!facing_uses(f1, f2, false, &fu1, &fu2)) return 0;
   std::vector<Edgeuse*> eus1 = loop_edgeuses(fu1);
   std::vector<Edgeuse*> eus2 = loop_edgeuses(fu2);
   if (eus2.empty()) return 0;
@@ -289,9 +324,12 @@ int glue_face(Face* f1, Face* f2, int* flag, bool apply) {
   Region* R1 = S1->sr_ptr;
   if (fu2->fus_ptr != S1) return 0;
   // The thin region: one shell holding the two face-uses alone, not the
-  // free region.
+  // free region; or such a shell inside the free region (the last opening
+  // of a torn interior crack), which goes without its region.
   Model* model = R1->rm_ptr;
-  if (R1 == model->mr_ptr || R1->rs_ptr != S1 || S1->rs_next != S1) return 0;
+  const bool inner_free_shell = R1 == model->mr_ptr && R1->rs_ptr != S1;
+  if (!inner_free_shell && (R1 == model->mr_ptr || R1->rs_ptr != S1 || S1->rs_next != S1))
+    return 0;
   if (S1->downptr != FACEUSE || S1->dwn_seu_ptr != nullptr) return 0;
   std::vector<Faceuse*> held = red_ring_list(S1->dwn.sfu_ptr, &Faceuse::sfu_next);
   if (held.size() != 2) return 0;
@@ -333,6 +371,10 @@ int glue_face(Face* f1, Face* f2, int* flag, bool apply) {
   fu1->fufu_mate_ptr->orientation = OPPOSITE;
 
   red_ring_unlink(R1->rs_ptr, S1, &Shell::rs_next, &Shell::rs_last);
+  if (inner_free_shell) {
+    red_kill_batch({{SHELL, S1}});
+    return 1;
+  }
   red_ring_unlink(model->mr_ptr, R1, &Region::mr_next, &Region::mr_last);
   red_kill_batch({{SHELL, S1}, {REGION, R1}});
   return 1;

@@ -29,6 +29,21 @@ protected:
     return crack;
   }
 
+  // An InternCrk penny of radius 0.2 in the plane x = 0.25 of the block,
+  // started from its centre and four front points; 0 when refused.
+  static OdcObject intern_penny() {
+    const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+    if (crack == 0) return 0;
+    const double tol = 1e-5;
+    float ctr[3] = {0.25f, 0.5f, 0.5f};
+    float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
+    red_setmodel(GEO_MODEL);
+    return OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
+                      OdcPtrArg(pts)) == 1
+               ? crack
+               : 0;
+  }
+
   static std::vector<Edge*> geo_edges() {
     red_setmodel(GEO_MODEL);
     return red_ring_list(curr_model->me_ptr, &Edge::e_next);
@@ -156,15 +171,8 @@ TEST_F(CrackLifecycle, DelSubVolumeWithoutARegionOnlyClearsTheMarks) {
 
 TEST_F(CrackLifecycle, InternalPennyStartsAtItsFirstFrontVertex) {
   ASSERT_TRUE(kt::crk_block().ok);
-  const auto crack = static_cast<OdcObject>(OdcSendFactoryMsg(&InternCrkClassRec, "new"));
+  const OdcObject crack = intern_penny();
   ASSERT_NE(crack, 0u);
-  const double tol = 1e-5;
-  float ctr[3] = {0.25f, 0.5f, 0.5f};
-  float pts[12] = {0.25f, 0.7f, 0.5f, 0.25f, 0.5f, 0.7f, 0.25f, 0.3f, 0.5f, 0.25f, 0.5f, 0.3f};
-  red_setmodel(GEO_MODEL);
-  EXPECT_EQ(OdcSendMsg(crack, "initiatePennyIntern", OdcPtrArg(&tol), OdcPtrArg(ctr),
-                       OdcPtrArg(pts)),
-            1);
   EXPECT_EQ(OdcSendMsg(crack, "getNumFronts"), 1);
   EXPECT_EQ(OdcSendMsg(crack, "closedFront", 0), 1);
   // No tip: the first front vertex in model order starts the front.
@@ -179,6 +187,32 @@ TEST_F(CrackLifecycle, InternalPennyStartsAtItsFirstFrontVertex) {
   EXPECT_EQ(crk_front_start_vertex(crack), first);
   EXPECT_EQ(crk_3d(crack)->end_bdry_vt[0], first);
   EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
+// An interior penny has a closed front and no crack edge on the surface:
+// its two sides face each other across an opening of their own inside the
+// block. Deleting it glues every pair back: the penny stays as plain
+// interior faces, the opening and the sides' copies go, on every level.
+TEST_F(CrackLifecycle, DeletingAnInteriorPennyGluesItsSidesBack) {
+  ASSERT_TRUE(kt::crk_block().ok);
+  const kt::RedCounts block = kt::red_all_counts()[0];
+  const OdcObject crack = intern_penny();
+  ASSERT_NE(crack, 0u);
+  const kt::RedCounts torn = kt::red_all_counts()[0];
+  ASSERT_GT(torn.faces, block.faces);
+  EXPECT_EQ(OdcSendMsg(crack, "deleteCrack"), 1);
+  EXPECT_EQ(OdcObjectAddress(crack), nullptr);
+  const std::vector<kt::RedCounts> after = kt::red_all_counts();
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(after[k], after[0]);
+    EXPECT_EQ(after[k].regions, block.regions);
+    // Half of the penny's torn faces remain.
+    EXPECT_EQ(2 * (after[k].faces - block.faces), torn.faces - block.faces);
+  }
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
+  for (Edge* e : geo_edges()) EXPECT_FALSE(sas_EdgeIsPartOfCrk(e));
 }
 
 TEST_F(CrackLifecycle, HyFracDirRefusesAnEdgeOnNoFront) {

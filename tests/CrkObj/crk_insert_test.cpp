@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CrkObj/crk_flawfile.h"
+#include "CrkObj/crk_grow_testing.h"
 #include "CrkObj/crk_nucleate.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_newgeom.h"
@@ -187,6 +188,53 @@ TEST_F(FlawInsert, QuarterEllipseAtACornerMakesOneOpenFront) {
   EXPECT_EQ(sas_GetDCvt(t1), vMixedBdry);
   EXPECT_TRUE(on_block_face(t0, 10, 1e-3f));
   EXPECT_TRUE(on_block_face(t1, 10, 1e-3f));
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  expect_round_trip();
+}
+
+// The quarter circle of radius 1 about the block edge x = y = 0, its front
+// fitted to points 1.2 out from the edge and grown: the new front runs
+// between the two block faces along the larger quarter circle.
+TEST_F(FlawInsert, QuarterEllipseGrowsOutToTheFittedFront) {
+  ASSERT_TRUE(kt::crk_box(10));
+  ASSERT_EQ(insert("QrtrEllipse 1 1\nTranslation: 0 0 5\n"), 1) << echo_text_;
+  const auto list = cracks();
+  ASSERT_EQ(list.size(), 1u);
+  const OdcObject crack = list[0];
+  SifResp* r = crk_grow_test::fill_front(crack, 0, 16, [](const GeoPoint&) { return 1.0f; });
+  ASSERT_NE(r, nullptr);
+  const GeoPoint centre{0, 0, 5};
+  std::vector<float> pts;
+  for (int i = 0; i <= r->n_sdv; ++i) {
+    const GeoPoint& q = r->pt_list[i];
+    pts.insert(pts.end(), {centre.x + 1.2f * (q.x - centre.x), centre.y + 1.2f * (q.y - centre.y),
+                           centre.z + 1.2f * (q.z - centre.z)});
+  }
+  Edge* edge = crk_grow_test::front_edge(crack);
+  ASSERT_NE(edge, nullptr);
+  DgbAutoProp ap{};
+  ASSERT_EQ(OdcSendMsg(crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
+                       OdcPtrArg(&ap)),
+            1);
+  ASSERT_EQ(OdcSendMsg(crack, "growCrack", OdcPtrArg(edge), 0, 0), 1) << echo_text_;
+  ASSERT_EQ(OdcSendMsg(crack, "fillFrontLists"), 1);
+  EXPECT_EQ(OdcSendMsg(crack, "getNumFronts"), 1);
+  EXPECT_EQ(OdcSendMsg(crack, "closedFront", 0), 0);
+  EXPECT_EQ(OdcSendMsg(crack, "isCrackValid"), 1);
+  const auto [t0, t1] = tips(crack);
+  ASSERT_NE(t0, nullptr);
+  ASSERT_NE(t1, nullptr);
+  EXPECT_TRUE(on_block_face(t0, 10, 1e-3f));
+  EXPECT_TRUE(on_block_face(t1, 10, 1e-3f));
+  for (Vertex* t : {t0, t1}) {
+    GeoPoint p{};
+    red_vertex_xyz(t, &p);
+    EXPECT_NEAR(std::hypot(p.x - centre.x, p.y - centre.y, p.z - centre.z), 1.2, 0.02 * 1.2);
+  }
+  float length = 0.0f;
+  ASSERT_EQ(OdcSendMsg(crack, "totalFrontLength", OdcPtrArg(&length)), 1);
+  const double want = 3.14159265358979 / 2 * 1.2;
+  EXPECT_NEAR(length, want, 0.02 * want);
   EXPECT_EQ(kt::red_check_invariants(), "");
   expect_round_trip();
 }

@@ -1,7 +1,8 @@
 // End to end with a crack: the unit block with an interior penny, meshed on
 // its surfaces, its command file written and solved by cge_zam. The solver
-// pairs every crack node with its mate and the crack opens under tension
-// across it.
+// pairs every crack node with its mate, the body stretches along the pull
+// and the crack opens: the face with the material above the crack moves
+// further along the pull than its mate below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,31 +72,74 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
   EXPECT_EQ(run.out.find("  Error: Node "), std::string::npos) << run.out;
 
   ASSERT_EQ(gbl_input_zam_withname(dir.file("crack").c_str()), 1) << run.out;
-  // The crack opens: nodes of the crack at one point, one on each side,
-  // move apart along x, by an amount of the order of the load over the
-  // modulus times the crack size.
-  int n_nodes = 0;
-  AitGetNumNodes(&n_nodes);
-  std::vector<std::pair<Ait3DVect, float>> on_crack;  // point, u_x
-  for (int n = 1; n <= n_nodes; ++n) {
-    Ait3DVect x{};
-    AitGetCoord(n, &x);
-    if (std::fabs(x.x - 0.25f) > 1e-5f ||
-        std::hypot(x.y - 0.5f, x.z - 0.5f) > 0.2f + 1e-4f)
-      continue;
-    float* u = nullptr;
-    int* codes = nullptr;
-    ASSERT_EQ(AitGetNodeResponse(n, &u, &codes), 1);
-    on_crack.push_back({x, u[0]});
+  // Each crack node with its displacement along x and whether the element
+  // it belongs to has its material above the crack (x > 0.25), read from
+  // the sides written for the element and its corner normal.
+  int n_elems = 0;
+  AitGetNumElements(&n_elems);
+  struct CrackNode {
+    Ait3DVect x;
+    float ux;
+    bool above;
+  };
+  std::vector<CrackNode> on_crack;
+  double ux_sum = 0.0;
+  int opening = 0;
+  for (int e = 1; e <= n_elems; ++e) {
+    int n = 0, conn[20];
+    ASSERT_EQ(AitGetConnectivity(e, &n, conn), 1);
+    const int corners = (n == 6 || n == 8) ? n / 2 : n;
+    bool crack = true;
+    std::vector<Ait3DVect> c(static_cast<std::size_t>(corners));
+    for (int i = 0; i < corners; ++i) {
+      AitGetCoord(conn[i], &c[i]);
+      if (std::fabs(c[i].x - 0.25f) > 1e-5f) crack = false;
+    }
+    if (!crack) continue;
+    // x component of the corner normal (the y, z plane's winding).
+    double nx = 0.0;
+    for (int i = 0; i < corners; ++i) {
+      const Ait3DVect &a = c[i], &b = c[(i + 1) % corners];
+      nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+    }
+    int side1 = 0, side2 = 0;
+    gbl_zam_element_sides(e, &side1, &side2);
+    ASSERT_TRUE((side1 == 0) != (side2 == 0)) << "element " << e;
+    // Side 1 lies behind the normal, side 2 in front of it.
+    const bool above = side1 != 0 ? nx < 0 : nx > 0;
+    for (int p = 0; p < corners; ++p) {
+      // The opening read back on either face: positive off the front.
+      float* v = nullptr;
+      int* vcodes = nullptr;
+      ASSERT_EQ(AitGetElemResponse(e, p, &v, &vcodes), 1);
+      const float cod = v[pos_BEMRespPosition(COD)];
+      EXPECT_GE(cod, -1e-7f) << "element " << e;
+      if (cod > 0.0f) ++opening;
+      float* u = nullptr;
+      int* codes = nullptr;
+      ASSERT_EQ(AitGetNodeResponse(conn[p], &u, &codes), 1);
+      on_crack.push_back({c[p], u[0], above});
+      ux_sum += u[0];
+    }
   }
+  ASSERT_FALSE(on_crack.empty());
+  EXPECT_GT(opening, 0);
+  // The body stretches along the pull from the plane x = 0: the crack
+  // plane moves by about the load over the modulus times its distance.
+  EXPECT_NEAR(ux_sum / on_crack.size(), kLoad / kE * 0.25, 0.2 * kLoad / kE * 0.25);
   float max_open = 0.0f;
   int pairs = 0;
   for (std::size_t a = 0; a < on_crack.size(); ++a)
-    for (std::size_t b = a + 1; b < on_crack.size(); ++b) {
-      const Ait3DVect &p = on_crack[a].first, &q = on_crack[b].first;
-      if (std::fabs(p.y - q.y) > 1e-5f || std::fabs(p.z - q.z) > 1e-5f) continue;
+    for (std::size_t b = 0; b < on_crack.size(); ++b) {
+      const CrackNode &p = on_crack[a], &q = on_crack[b];
+      if (!p.above || q.above || std::fabs(p.x.y - q.x.y) > 1e-5f ||
+          std::fabs(p.x.z - q.x.z) > 1e-5f)
+        continue;
+      // The front's nodes belong to both faces.
+      if (std::hypot(p.x.y - 0.5f, p.x.z - 0.5f) > 0.2f - 1e-3f) continue;
       ++pairs;
-      max_open = std::max(max_open, std::fabs(on_crack[a].second - on_crack[b].second));
+      EXPECT_GT(p.ux, q.ux) << "at y " << p.x.y << " z " << p.x.z;
+      max_open = std::max(max_open, p.ux - q.ux);
     }
   EXPECT_GT(pairs, 4);
   // The penny's opening at its centre, 8 (1 - nu^2) sigma a / (pi E), to
