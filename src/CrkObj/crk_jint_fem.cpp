@@ -26,19 +26,23 @@
 CrkJIntDialogs crk_jint_dialogs = {nullptr, nullptr, nullptr};
 
 int crk_ask_int_value(const char* label, int* value) {
-  return crk_jint_dialogs.int_value ? crk_jint_dialogs.int_value(label, value) : 1;
+  if (crk_jint_dialogs.int_value) return crk_jint_dialogs.int_value(label, value);
+  DgbIntValue v{*value, label};
+  if (!DgbBlockingIntValue(&v)) return 0;
+  *value = v.int_value;
+  return 1;
 }
 
 int crk_ask_float_value(const char* label, float* value) {
   if (crk_jint_dialogs.float_value) return crk_jint_dialogs.float_value(label, value);
   DgbFloatValue v{*value, label};
   if (!DgbBlockingFloatValue(&v)) return 0;
-  *value = v.value;
+  *value = v.float_value;
   return 1;
 }
 
 int crk_ask_jint_opt(DgbCrkJIntOpt* opt) {
-  return crk_jint_dialogs.jint_opt ? crk_jint_dialogs.jint_opt(opt) : 1;
+  return crk_jint_dialogs.jint_opt ? crk_jint_dialogs.jint_opt(opt) : DgbBlockingCrkJIntOpt(opt);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "Att/mrp.h"
 #include "CrkObj/crk_utl.h"
+#include "Dgb/dgb_crkjint.h"
 #include "Geo/geo.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -230,17 +231,11 @@ int crk_read_point_stresses(FILE* fp, int count, std::vector<double>* stress,
 // The integer, float and "J-Integral/QP-COD" option dialogs are reached
 // through this record so that the program can bind its dialog boxes and a
 // test its scripted answers. Each answers 1 when accepted (the value edited
-// in place), 0 when cancelled. Unbound entries accept the preset as it is,
-// except the float one, which shows the float value dialog.
+// in place), 0 when cancelled. Unbound entries show the program's integer,
+// float and option dialogs.
 
 // The options of the finite-element J-integral.
-typedef struct _DgbCrkJIntOpt {
-  int loc_opt;    // where the points lie (CRK_JINT_AT_*)
-  int n_sdv;      // subdivisions of the front for geometry points
-  float radius;   // outer radius of the rosettes (at least 0.01)
-  int plt;        // plot the factors
-  int pln_mode;   // 0 plane strain, 1 plane stress
-} DgbCrkJIntOpt;
+typedef _DgbCrkJIntOpt DgbCrkJIntOpt;
 // The point locations, in the order the dialog lists them.
 enum { CRK_JINT_AT_MID_ELEM = 0, CRK_JINT_AT_GEOM_PTS = 1, CRK_JINT_AT_MESH_NODES = 2 };
 
