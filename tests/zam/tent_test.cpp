@@ -172,6 +172,51 @@ TEST_F(ZamTent, ClosedCubeWithThePointOnTheSurface) {
 
 
 
+// The same cube with every face turned over, so that the body lies on side
+// 2 of every face (the side its normal points into), and the point inside
+// one face. The approach still points out of the body, and the element
+// integrals without the free term are again the limits from outside: a
+// rigid motion gives no sum, as on the outward-wound cube.
+TEST_F(ZamTent, TurnedOverCubeMirrorsTheOutwardCube) {
+  struct Case {
+    const char* what;
+    double x[3];
+    int owner;
+    double approach[3];
+  } cases[] = {
+      {"face centre", {0, 0, 1}, 0, {0, 0, 1}},
+      {"off centre", {0.3, -0.45, 1}, 0, {0, 0, 1}},
+      {"side face", {1, 0.2, 0.6}, 2, {1, 0, 0}},
+      {"near a corner", {-0.9, 0.85, -1}, 1, {0, 0, -1}},
+  };
+  auto sum_over = [](bool turned, const double* x, const double* approach, int owner,
+                     int free_term, double* total) {
+    for (int k = 0; k < 9; ++k) total[k] = 0.0;
+    for (int f = 0; f < 6; ++f) {
+      double face[12];  // corners in the reverse order when turned over
+      for (int a = 0; a < 4; ++a)
+        for (int c = 0; c < 3; ++c) face[3 * a + c] = cube[f][3 * (turned ? (4 - a) % 4 : a) + c];
+      ce_define_staggered_element(FAMILY_Q4, face, 4);
+      double uik[72], pik[72], sum[9];
+      int position = -1;
+      ce_piks_with_tent(x, approach, uik, pik, position, f == owner ? free_term : 0, 1, 0, 1,
+                        turned ? 2 : 1);
+      m3_sum_n(pik, 4, sum);
+      for (int k = 0; k < 9; ++k) total[k] += sum[k];
+    }
+  };
+  for (const Case& c : cases) {
+    double out[3];
+    v3_unit(c.approach, out);
+    double outward[9], turned[9];
+    sum_over(false, c.x, out, c.owner, 0, outward);
+    sum_over(true, c.x, out, c.owner, 0, turned);
+    expect_identity_multiple(outward, 0.0, 1e-5, std::string(c.what) + ", outward");
+    expect_identity_multiple(turned, 0.0, 1e-5, std::string(c.what) + ", turned over");
+  }
+  EXPECT_EQ(error_counts.error_count, 0);
+}
+
 // The traction equation of a linear displacement field u = A y on the
 // closed cube: sum over elements and nodes of D_kij t_k - S_kij u_k, with
 // the direction given to the tents of the elements through the point.

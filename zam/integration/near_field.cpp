@@ -56,14 +56,16 @@ void add_tent(const double* tent, int m, double* result) {
 // ---------------------------------------------------------------- entries
 
 void ce_piks_with_tent(const double* x, const double* approach, double* Uik, double* Pik,
-                       int& position, int free_term, int tent_mode, int mode2, int tent_switch) {
+                       int& position, int free_term, int tent_mode, int mode2, int tent_switch,
+                       int region_side) {
   double uvx[2];
   if (!integrate_family(&integrator_depths.Pdepth, pik_recursion, ce_choose_pik, x, Uik, Pik,
                         position, uvx))
     return;
   if (position == PROJ_ON_ELEMENT && tent_switch == 1) {
     double tent[CE_MAX_NODES * 9] = {};
-    ce_oriented_piks_tent_integrals(uvx, x, approach, tent, free_term, tent_mode, mode2);
+    ce_oriented_piks_tent_integrals(uvx, x, approach, tent, free_term, tent_mode, mode2,
+                                    region_side);
     add_tent(tent, 9, Pik);
   }
   --integrator_depths.Pdepth;

@@ -32,9 +32,11 @@ extern thread_local IntegratorDepths integrator_depths;
 
 // Entry routines. position receives the projection code of x (ce_project.h).
 // Uik and Pik (9 per node); with x on the element and tent switch 1 the Pik
-// tent (approach, free-term flag, tent mode and mode-2 flag go to it).
+// tent (approach, free-term flag, tent mode, mode-2 flag and the element
+// side of the collocating region go to it).
 void ce_piks_with_tent(const double* x, const double* approach, double* Uik, double* Pik,
-                       int& position, int free_term, int tent_mode, int mode2, int tent_switch);
+                       int& position, int free_term, int tent_mode, int mode2, int tent_switch,
+                       int region_side = 1);
 // Mik and Vik (9 per node); the Vik tent likewise.
 void ce_viks_with_tent(const double* x, const double* approach, double* Mik, double* Vik,
                        int& position, int free_term, int tent_mode, int mode2, int tent_switch);

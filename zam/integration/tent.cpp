@@ -171,7 +171,8 @@ void ce_vik_tent_integrals(const double* uvx, const double* x, const double* app
 }
 
 void ce_oriented_piks_tent_integrals(const double* uvx, const double* x, const double* approach,
-                                     double* result, int free_term, int tent_mode, int mode2) {
+                                     double* result, int free_term, int tent_mode, int mode2,
+                                     int region_side) {
   double tent[3], T[9], xyz[3], normal[3], jacobian = 0.0;
   tent_vector_from_approach_vector(uvx, approach, tent, tent_mode);
   ce_uv_to_cartesian(uvx, xyz, normal, jacobian);
@@ -182,9 +183,13 @@ void ce_oriented_piks_tent_integrals(const double* uvx, const double* x, const d
     identity = free_term && mode2;
   } else {
     ce_pik_tent_integrals(uvx, x, approach, tent, 1, T);
+    // The tent closes the element on the side its normal points out of, so
+    // the element alone gives the limit from the side the normal points
+    // into: outside a region on side 1, inside a region on side 2, which
+    // takes the identity to be seen from outside as well.
     double dot = 0.0;
     v3_dot(approach, normal, dot);
-    identity = free_term && dot >= 0.0;
+    identity = free_term ? dot >= 0.0 : region_side == 2;
   }
   if (identity) m3_acc_si(1.0, T);
   spread_by_shapes(uvx, T, result);

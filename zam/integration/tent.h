@@ -3,9 +3,12 @@
 // the element. The entry routines of near_field.h add these results.
 #pragma once
 
-// Pik tent, 9 values per node.
+// Pik tent, 9 values per node. region_side is the side of the element
+// (1 or 2) the collocating region lies on: without the free term the
+// element then gives the limit from outside that region.
 void ce_oriented_piks_tent_integrals(const double* uvx, const double* x, const double* approach,
-                                     double* result, int free_term, int tent_mode, int mode2);
+                                     double* result, int free_term, int tent_mode, int mode2,
+                                     int region_side = 1);
 // Vik tent, 9 values per node.
 void ce_oriented_viks_tent_integrals(const double* uvx, const double* x, const double* approach,
                                      double* result, int unused, int tent_mode);

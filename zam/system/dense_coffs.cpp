@@ -328,9 +328,11 @@ void cd_build_dense_part(int tent_flag) {
       0, 10, true, [&](int e) { return 18 * nodes(e); },
       [&](int e, int r, int s, double* UP) {
         int position = 0;
+        const int region_side = colloc_orientation(s, r, e) < 0.0 ? 2 : 1;
         ce_piks_with_tent(fr.colloc_xyz[r - 1][s - 1], fr.colloc_direction[r - 1][s - 1], UP,
                           UP + 9 * nodes(e), position, tent_flag,
-                          f2.colloc_approach[r - 1][s - 1], r == e, f2.colloc_tent[r - 1][s - 1]);
+                          f2.colloc_approach[r - 1][s - 1], r == e, f2.colloc_tent[r - 1][s - 1],
+                          region_side);
       },
       [&](int e, int r, int s, double w, const double* UP, const auto& adds) {
         const double* U = UP;
