@@ -131,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"cocqr_linear", COCQR_ZAM_EXE, 0, false, false},
                       Case{"cge_quadratic", CGE_ZAM_EXE, 1, false, false},
                       Case{"cge_reversed", CGE_ZAM_EXE, 0, true, false},
-                      Case{"cocqr_quadratic_reversed", COCQR_ZAM_EXE, 1, true, false}),
+                      Case{"cocqr_quadratic_reversed", COCQR_ZAM_EXE, 1, true, false},
+                      Case{"cge_two_cubes", CGE_ZAM_EXE, 0, false, true},
+                      Case{"cocqr_two_cubes", COCQR_ZAM_EXE, 0, false, true},
+                      Case{"cge_two_cubes_reversed", CGE_ZAM_EXE, 0, true, true}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
