@@ -724,4 +724,112 @@ TEST(ZamSolve, IterativeBuildsSolveAFinerCube) {
                               {{CIT_ZAM, nullptr}, {COCIT_ZAM, nullptr}});
 }
 
+// Unit cubes stacked along z (region 1 below, region 2 above, or region 1
+// alone), symmetric about x = 0, y = 0 and z = 0 and pulled by kSigma on
+// the top. Each boundary face is wound with the outward normal and regions
+// "r 0" or, turned over, with the corners reversed, regions "0 r" and the
+// traction values negated; the joining face at z = 1 likewise "1 2" or
+// "2 1".
+std::string stacked_cubes_model(int cubes, bool outer_turned, bool interface_turned) {
+  std::ostringstream out;
+  out << "cd_clear_domain\n 0\n";
+  for (int r = 1; r <= cubes; ++r) out << "cd_region_properties\n " << r << " " << kE << " " << kNu << "\n";
+  std::map<std::tuple<int, int, int>, int> ids;
+  auto node = [&](const int* g) {
+    auto key = std::make_tuple(g[0], g[1], g[2]);
+    auto it = ids.find(key);
+    if (it != ids.end()) return it->second;
+    const int id = static_cast<int>(ids.size()) + 1;
+    ids[key] = id;
+    out << "cd_define_node\n " << id << " " << g[0] << " " << g[1] << " " << g[2] << "\n";
+    return id;
+  };
+  int element = 0;
+  auto define = [&](int (*corners)[3], bool turned, int side1, int side2) {
+    int list[4];
+    for (int c = 0; c < 4; ++c) list[c] = node(corners[turned ? (4 - c) % 4 : c]);
+    out << "cd_define_element\n " << ++element << " 4";
+    for (int n : list) out << " " << n;
+    out << "\ncd_element_regions\n " << element << " " << (turned ? side2 : side1) << " "
+        << (turned ? side1 : side2) << "\n";
+  };
+  for (int region = 1; region <= cubes; ++region)
+    for (int face = 0; face < 6; ++face) {
+      const BoxFace& f = kBoxFaces[face];
+      const bool joined = f.fixed == 2 && ((region == 1 && f.high && cubes == 2) ||
+                                           (region == 2 && !f.high));
+      if (joined) continue;
+      int corners[4][3];
+      const int uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int c = 0; c < 4; ++c) {
+        corners[c][f.fixed] = f.high ? 1 : 0;
+        corners[c][f.a] = uv[c][0];
+        corners[c][f.b] = uv[c][1];
+        corners[c][2] += region - 1;
+      }
+      define(corners, outer_turned, region, 0);
+      SlotBc b = f.high ? kFree : kSymmetry;
+      if (f.fixed == 2 && f.high) b.values[2] = outer_turned ? -kSigma : kSigma;
+      for (int slot = 1; slot <= 4; ++slot)
+        for (int axis = 1; axis <= 3; ++axis)
+          out << "cd_simple_bc\n " << element << " " << slot << " " << axis << " "
+              << b.kinds[axis - 1] << " " << b.values[axis - 1] << "\n";
+    }
+  if (cubes == 2) {
+    int corners[4][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    define(corners, interface_turned, 1, 2);
+  }
+  out << "cd_finish_domain\n";
+  return out.str();
+}
+
+// Elements whose material lies on side 2 (normals into the body) solve as
+// their turned-over mirror does: two regions joined by an interior face,
+// and one region collocated off the nodes everywhere ("nc").
+TEST(ZamSolve, EitherWindingOfTheElementsSolvesAlike) {
+  struct Case {
+    const char* what;
+    int cubes;
+    bool outer_turned, interface_turned;
+    std::vector<std::string> flags;
+  } cases[] = {
+      {"two cubes, outward", 2, false, false, {}},
+      {"two cubes, outer elements turned over", 2, true, false, {}},
+      {"two cubes, every element turned over", 2, true, true, {}},
+      {"two cubes, joining face turned over", 2, false, true, {}},
+      {"one cube off the nodes, outward", 1, false, false, {"nc"}},
+      {"one cube off the nodes, turned over", 1, true, false, {"nc"}},
+  };
+  for (const Case& c : cases) {
+    const std::string model = stacked_cubes_model(c.cubes, c.outer_turned, c.interface_turned);
+    const Mesh mesh = read_mesh(model);
+    // the iterative build too where the material lies on side 2
+    std::vector<const char*> programs = {CGE_ZAM};
+    if (c.outer_turned) programs.push_back(COCQR_ZAM);
+    for (const char* program : programs) {
+      SCOPED_TRACE(std::string(c.what) + ", " + program);
+      kt::TempDir dir;
+      dir.write("stack.zam", model);
+      std::vector<std::string> args = c.flags;
+      args.insert(args.end(), {"-file", "stack"});
+      kt::RunResult r = run_zam(program, dir, args);
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+      const Solution s = read_solution(kt::read_file(dir.path() + "/stack.l.zamout"));
+      EXPECT_LT(largest_u_error(mesh, s, uniaxial_u), 1e-3 * kSigma / kE);
+      // the top face: the traction along its own normal
+      const int top = c.cubes == 2 ? 6 : 2;
+      for (const Vec& t : s.p.at(top)) {
+        EXPECT_NEAR(t.v[0], 0.0, 1e-3 * kSigma);
+        EXPECT_NEAR(t.v[1], 0.0, 1e-3 * kSigma);
+        EXPECT_NEAR(t.v[2], c.outer_turned ? -kSigma : kSigma, 1e-3 * kSigma);
+      }
+      // the joining face carries the pull across
+      if (c.cubes == 2) {
+        for (const Vec& t : s.p.at(11))
+          EXPECT_NEAR(t.v[2], c.interface_turned ? -kSigma : kSigma, 1e-3 * kSigma);
+      }
+    }
+  }
+}
+
 }  // namespace
