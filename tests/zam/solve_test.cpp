@@ -265,23 +265,32 @@ struct SlotBc {
 // Conditions of the slot at a node of face `face` (index into kBoxFaces).
 using BoxBc = std::function<SlotBc(int face, const Vec& at)>;
 
+// Node numbers of grid points, in the order of their first use.
+using GridNodes = std::map<std::tuple<int, int, int>, int>;
+
+// The number of grid point g; a new one is written to out as a node at x.
+int grid_node(GridNodes& ids, const int* g, const Vec& x, std::ostream& out) {
+  auto key = std::make_tuple(g[0], g[1], g[2]);
+  auto it = ids.find(key);
+  if (it != ids.end()) return it->second;
+  const int id = static_cast<int>(ids.size()) + 1;
+  ids[key] = id;
+  out << "cd_define_node\n " << id << " " << x.v[0] << " " << x.v[1] << " " << x.v[2] << "\n";
+  return id;
+}
+
 std::string box_model(const double* lo, const double* hi, const int* divisions,
                       const std::string& materials, const BoxBc& bc,
                       const std::string& after = "") {
   std::ostringstream out;
   out << "cd_clear_domain\n 0\n" << materials;
-  std::map<std::tuple<int, int, int>, int> ids;
+  GridNodes ids;
   std::map<int, Vec> xyz;
   auto node = [&](const int* g) {
-    auto key = std::make_tuple(g[0], g[1], g[2]);
-    auto it = ids.find(key);
-    if (it != ids.end()) return it->second;
-    const int id = static_cast<int>(ids.size()) + 1;
-    ids[key] = id;
     Vec x;
     for (int c = 0; c < 3; ++c) x.v[c] = lo[c] + (hi[c] - lo[c]) * g[c] / divisions[c];
+    const int id = grid_node(ids, g, x, out);
     xyz[id] = x;
-    out << "cd_define_node\n " << id << " " << x.v[0] << " " << x.v[1] << " " << x.v[2] << "\n";
     return id;
   };
   int element = 0;
@@ -733,16 +742,11 @@ TEST(ZamSolve, IterativeBuildsSolveAFinerCube) {
 std::string stacked_cubes_model(int cubes, bool outer_turned, bool interface_turned) {
   std::ostringstream out;
   out << "cd_clear_domain\n 0\n";
-  for (int r = 1; r <= cubes; ++r) out << "cd_region_properties\n " << r << " " << kE << " " << kNu << "\n";
-  std::map<std::tuple<int, int, int>, int> ids;
+  for (int r = 1; r <= cubes; ++r)
+    out << "cd_region_properties\n " << r << " " << kE << " " << kNu << "\n";
+  GridNodes ids;
   auto node = [&](const int* g) {
-    auto key = std::make_tuple(g[0], g[1], g[2]);
-    auto it = ids.find(key);
-    if (it != ids.end()) return it->second;
-    const int id = static_cast<int>(ids.size()) + 1;
-    ids[key] = id;
-    out << "cd_define_node\n " << id << " " << g[0] << " " << g[1] << " " << g[2] << "\n";
-    return id;
+    return grid_node(ids, g, Vec{{double(g[0]), double(g[1]), double(g[2])}}, out);
   };
   int element = 0;
   auto define = [&](int (*corners)[3], bool turned, int side1, int side2) {
