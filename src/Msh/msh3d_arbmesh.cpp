@@ -51,19 +51,7 @@ std::vector<Loopuse*> region_loopuses(Region* r) {
   Shell* s0 = nullptr;
   red_g_sr(r, FIRST, &s0);
   for (Shell* s = s0; s != nullptr;) {
-    Faceuse* fu0 = nullptr;
-    red_g_fus(s, FIRST, &fu0);
-    for (Faceuse* fu = fu0; fu != nullptr;) {
-      Loopuse* lu0 = nullptr;
-      red_g_lufu(fu, FIRST, &lu0);
-      for (Loopuse* lu = lu0; lu != nullptr;) {
-        out.push_back(lu);
-        red_g_lufu(fu, NEXT, &lu);
-        if (lu == lu0) break;
-      }
-      red_g_fus(s, NEXT, &fu);
-      if (fu == fu0) break;
-    }
+    for (Loopuse* lu : msh3d_shell_loopuses(s)) out.push_back(lu);
     red_g_sr(r, NEXT, &s);
     if (s == s0) break;
   }

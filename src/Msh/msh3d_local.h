@@ -76,3 +76,5 @@ std::vector<Edge*> msh3d_face_edges(Face* f);
 std::vector<Vertex*> msh3d_face_vertices(Face* f);
 std::vector<Face*> msh3d_edge_faces(Edge* e);
 std::vector<Edge*> msh3d_vertex_edges(Vertex* v);
+// The loop uses of a shell in face-use, loop-use order.
+std::vector<Loopuse*> msh3d_shell_loopuses(Shell* s);

@@ -203,24 +203,14 @@ int chk_surfmsh_ident(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n
     return 0;
   // Clear the marks of the shell's edge uses.
   Shell* s = faceuse_of(d->euA_surf)->fus_ptr;
-  Faceuse* fu0 = nullptr;
-  red_g_fus(s, FIRST, &fu0);
-  for (Faceuse* fu = fu0; fu != nullptr;) {
-    Loopuse* lu0 = nullptr;
-    red_g_lufu(fu, FIRST, &lu0);
-    for (Loopuse* lu = lu0; lu != nullptr;) {
-      Edgeuse* eu0 = nullptr;
-      red_g_eulu(lu, FIRST, &eu0);
-      for (Edgeuse* eu = eu0; eu != nullptr;) {
-        set_mark(eu, nullptr);
-        red_g_eulu(lu, NEXT, &eu);
-        if (eu == eu0) break;
-      }
-      red_g_lufu(fu, NEXT, &lu);
-      if (lu == lu0) break;
+  for (Loopuse* lu : msh3d_shell_loopuses(s)) {
+    Edgeuse* eu0 = nullptr;
+    red_g_eulu(lu, FIRST, &eu0);
+    for (Edgeuse* eu = eu0; eu != nullptr;) {
+      set_mark(eu, nullptr);
+      red_g_eulu(lu, NEXT, &eu);
+      if (eu == eu0) break;
     }
-    red_g_fus(s, NEXT, &fu);
-    if (fu == fu0) break;
   }
   self_mark_ring(d->euA_bdry);
   self_mark_ring(d->euB_bdry);

@@ -250,3 +250,21 @@ int msh_swp_bilinear(int num_src, SwpFace* swp_src, int num_tgt, SwpFace* swp_tg
   }
   return 1;
 }
+
+std::vector<Loopuse*> msh3d_shell_loopuses(Shell* s) {
+  std::vector<Loopuse*> out;
+  Faceuse* fu0 = nullptr;
+  red_g_fus(s, FIRST, &fu0);
+  for (Faceuse* fu = fu0; fu != nullptr;) {
+    Loopuse* lu0 = nullptr;
+    red_g_lufu(fu, FIRST, &lu0);
+    for (Loopuse* lu = lu0; lu != nullptr;) {
+      out.push_back(lu);
+      red_g_lufu(fu, NEXT, &lu);
+      if (lu == lu0) break;
+    }
+    red_g_fus(s, NEXT, &fu);
+    if (fu == fu0) break;
+  }
+  return out;
+}
