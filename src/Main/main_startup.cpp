@@ -188,6 +188,7 @@ void interactive() {
                                         "appHorizDist", 50, "appVertRef", RemTop,
                                         "appVertSide", RemTop, "appVertDist", 150, nullptr);
   DialSetMagFac(&AppResources.mag_fac);
+  dial_fit_view_hook = [] { ResetModView(nullptr); };
 
   mod_wind = XtVaCreateManagedWidget("modelingWindow", facTdgWidgetClass, toplevel,
                                      "type", 12, "facLabel", "Modeling Window",

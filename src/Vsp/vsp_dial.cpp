@@ -11,6 +11,7 @@
 
 const VspUpdateType def_bind[8] = {6, 7, 8, 18, 9, 10, 20, 19};
 TdgCameraAtts viewatts;
+void (*dial_fit_view_hook)() = nullptr;
 unsigned viewflags = 0;
 
 namespace {
@@ -111,6 +112,10 @@ void DialZoomOut() {
   VspViewSpec(cur_dial_stuff->vsp_handle, cur_dial_stuff->data[6].type, -mag_fac * 200,
               &viewatts, &viewflags);
   apply(cur_dial_stuff->data[6].ctx);
+}
+
+void DialFitView() {
+  if (dial_fit_view_hook) dial_fit_view_hook();
 }
 
 void DialDisplayOption() {

@@ -46,6 +46,11 @@ void DialFree(DialStruct* dial_stuff);
 void DialReset(DialStruct* dial_stuff, VspSetupData* view);
 void DialSetView(TdgCameraAtts* camera, unsigned flags);
 void DialZoomOut();
+// Applies the modelling window's last view set-up again through the
+// program's hook (the start-up sets it to ResetModView(null)); nothing
+// without a hook.
+void DialFitView();
+extern void (*dial_fit_view_hook)();
 void DialDisplayOption();
 
 // Callbacks of a graphics window's "btn3DragCallback" and "btn2DragCallback"

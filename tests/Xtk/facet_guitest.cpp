@@ -5,7 +5,6 @@
 
 #include "Xtk/FacCommandP.h"
 #include "Xtk/FacListP.h"
-#include "Xtk/FacView.h"
 #include "Xtk/FacetP.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
@@ -30,7 +29,7 @@ void ExpectChannel(kt::Rgb c, int value) {
 }
 
 Widget Panel(const char* background, int x = 20, int y = 20) {
-  return XtVaCreateManagedWidget("panel", facViewWidgetClass, toplevel, XtNwidth, 60, XtNheight,
+  return XtVaCreateManagedWidget("panel", facetWidgetClass, toplevel, XtNwidth, 60, XtNheight,
                                  40, "appHorizDist", x, "appVertDist", y, XtVaTypedArg,
                                  "facBackgroundColor", XtRString, background,
                                  strlen(background) + 1, "facShadePrcnt", 15, nullptr);

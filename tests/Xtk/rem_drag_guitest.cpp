@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Xtk/FacFrame.h"
-#include "Xtk/FacView.h"
+#include "Xtk/Facet.h"
 #include "Xtk/RealEstMngr.h"
 #include "Xtk/RealEstMngrP.h"
 #include "support/xinput.h"
@@ -19,7 +19,7 @@ namespace {
 RealEstMngrWidget Mgr() { return (RealEstMngrWidget)toplevel; }
 
 Widget Panel(const char* name, int x, int y, int w, int h) {
-  Widget p = XtVaCreateManagedWidget(name, facViewWidgetClass, toplevel, XtNwidth, w, XtNheight,
+  Widget p = XtVaCreateManagedWidget(name, facetWidgetClass, toplevel, XtNwidth, w, XtNheight,
                                      h, "appHorizDist", x, "appVertDist", y, nullptr);
   EXPECT_TRUE(kt::wait_viewable(p));
   return p;
@@ -78,7 +78,7 @@ TEST(RealEstMngrDrag, MovingByAnInnerWidgetMovesTheManagersChild) {
   kt::RemScope rem;
   Widget frame = XtVaCreateManagedWidget("frame", facFrameWidgetClass, toplevel, "appHorizDist",
                                          200, "appVertDist", 200, nullptr);
-  Widget inner = XtVaCreateManagedWidget("inner", facViewWidgetClass, frame, XtNwidth, 60,
+  Widget inner = XtVaCreateManagedWidget("inner", facetWidgetClass, frame, XtNwidth, 60,
                                          XtNheight, 40, nullptr);
   ASSERT_TRUE(kt::wait_viewable(inner));
   kt::pointer_to(inner, 20, 20);
@@ -225,7 +225,7 @@ TEST(RealEstMngrDrag, WithoutAManagerSaysSo) {
   kt::RemScope rem;
   std::fflush(stdout);
   testing::internal::CaptureStdout();
-  Widget w = FacRemCreatePopupChild(toplevel, "none", facViewWidgetClass, nullptr, 0);
+  Widget w = FacRemCreatePopupChild(toplevel, "none", facetWidgetClass, nullptr, 0);
   std::fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(w, nullptr);

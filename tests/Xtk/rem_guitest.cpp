@@ -7,6 +7,7 @@
 #include "Xtk/FacMenu.h"
 #include "Xtk/FacTdg.h"
 #include "Xtk/FacTitle.h"
+#include "Xtk/Facet.h"
 #include "Xtk/FacView.h"
 #include "Xtk/RealEstMngr.h"
 #include "Xtk/RealEstMngrP.h"
@@ -48,7 +49,7 @@ TEST(RealEstMngr, PlacesChildrenByApplicationConstraints) {
   for (const Placement& p : cases) {
     SCOPED_TRACE(p.what);
     Widget w = XtVaCreateManagedWidget(
-        "panel", facViewWidgetClass, toplevel, XtNwidth, 100, XtNheight, 50, XtNx, 7, XtNy, 7,
+        "panel", facetWidgetClass, toplevel, XtNwidth, 100, XtNheight, 50, XtNx, 7, XtNy, 7,
         "appHorizRef", p.h_ref, "appHorizSide", p.h_side, "appHorizDist", p.h_dist, "appVertRef",
         p.v_ref, "appVertSide", p.v_side, "appVertDist", p.v_dist, nullptr);
     kt::xt_drain();
@@ -64,7 +65,7 @@ TEST(RealEstMngr, PlacesChildrenByApplicationConstraints) {
 
 TEST(RealEstMngr, OwnConstraintsOverrideApplicationOnes) {
   kt::RemScope rem;
-  Widget w = XtVaCreateManagedWidget("panel", facViewWidgetClass, toplevel, XtNwidth, 100,
+  Widget w = XtVaCreateManagedWidget("panel", facetWidgetClass, toplevel, XtNwidth, 100,
                                      XtNheight, 50, "appHorizDist", 30, "horizDist", 60,
                                      "horizRef", RemRight, "appVertDist", 40, nullptr);
   EXPECT_EQ(w->core.x, 1270 - 60);
@@ -175,11 +176,11 @@ TEST(RealEstMngr, FullRowStartsANewRowBelow) {
 
 TEST(RealEstMngr, ResizeKeepsRightAndBottomAnchors) {
   kt::RemScope rem;
-  Widget right = XtVaCreateManagedWidget("panel", facViewWidgetClass, toplevel, XtNwidth, 100,
+  Widget right = XtVaCreateManagedWidget("panel", facetWidgetClass, toplevel, XtNwidth, 100,
                                          XtNheight, 50, "appHorizRef", RemRight, "appHorizSide",
                                          RemRight, "appHorizDist", 10, "appVertRef", RemBottom,
                                          "appVertSide", RemTop, "appVertDist", 100, nullptr);
-  Widget left = XtVaCreateManagedWidget("panel", facViewWidgetClass, toplevel, XtNwidth, 100,
+  Widget left = XtVaCreateManagedWidget("panel", facetWidgetClass, toplevel, XtNwidth, 100,
                                         XtNheight, 50, "appHorizDist", 20, "appVertDist", 30,
                                         nullptr);
   XtResizeWidget(toplevel, 1000, 800, 0);
@@ -191,7 +192,7 @@ TEST(RealEstMngr, ResizeKeepsRightAndBottomAnchors) {
 
 TEST(RealEstMngr, ChangedConstraintsMoveTheChild) {
   kt::RemScope rem;
-  Widget w = XtVaCreateManagedWidget("panel", facViewWidgetClass, toplevel, XtNwidth, 100,
+  Widget w = XtVaCreateManagedWidget("panel", facetWidgetClass, toplevel, XtNwidth, 100,
                                      XtNheight, 50, "appHorizDist", 20, "appVertDist", 30,
                                      nullptr);
   XtVaSetValues(w, "horizRef", RemRight, "horizSide", RemRight, "horizDist", 5, nullptr);
@@ -221,7 +222,7 @@ void RecordSelection(Widget w, XtPointer, XEvent* ev, Boolean*) {
 }
 
 Widget Selectable(const char* name, int x) {
-  Widget w = XtVaCreateWidget(name, facViewWidgetClass, toplevel, XtNwidth, 50, XtNheight, 50,
+  Widget w = XtVaCreateWidget(name, facetWidgetClass, toplevel, XtNwidth, 50, XtNheight, 50,
                               "type", RemTypeSelectable | RemTypeLarge, "appHorizDist", x,
                               "appVertDist", 30, nullptr);
   XtAddEventHandler(w, NoEventMask, True, RecordSelection, nullptr);

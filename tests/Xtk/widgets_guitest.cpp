@@ -14,7 +14,7 @@
 #include "Xtk/FacFrame.h"
 #include "Xtk/FacListP.h"
 #include "Xtk/FacMenu.h"
-#include "Xtk/FacView.h"
+#include "Xtk/Facet.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
 
@@ -350,7 +350,7 @@ TEST(FacFrame, SizesToItsChildAndPassesOnlyLoneDimensionRequests) {
   Widget frame = XtVaCreateWidget("frame", facFrameWidgetClass, toplevel, "facMargin", 5,
                                   "facFacetWidth", 2, "appHorizDist", 100, "appVertDist", 100,
                                   nullptr);
-  Widget child = XtVaCreateManagedWidget("inner", facViewWidgetClass, frame, XtNwidth, 80,
+  Widget child = XtVaCreateManagedWidget("inner", facetWidgetClass, frame, XtNwidth, 80,
                                          XtNheight, 30, nullptr);
   XtManageChild(frame);
   EXPECT_EQ(child->core.x, 7);
