@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "Utl/utl_mem.h"
@@ -155,6 +157,39 @@ TEST(FacTdgWindow, CameraFilesAndSavedView) {
   EXPECT_FLOAT_EQ(P(w).camera.fov, 20);
   XtCallCallbacks(menu, XtNcallback, &reset);
   EXPECT_FLOAT_EQ(ctx->camera.fov, 20);
+}
+
+// "Save as ..." of the View menu through the real file box: Cancel writes
+// nothing and keeps the saved view; Accept writes the entry's name with
+// ".cam" added.
+TEST(FacTdgWindow, SaveAsThroughTheFileBox) {
+  kt::RemScope rem;
+  kt::TempDir dir;
+  kt::ScopedChdir here(dir.path());
+  Widget w = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, XtNwidth, 300,
+                                     XtNheight, 300, nullptr);
+  ASSERT_TRUE(kt::wait_viewable(FacTdgArea(w)));
+  TdgContext* ctx = XtGetTdgCtx(w);
+  ASSERT_NE(ctx, nullptr);
+  Widget menu = P(w).pulldown[0].menu;
+  XtFacMenuData save_as = {4, 0};
+  const TdgCameraAtts saved = P(w).camera;
+  const TdgCameraAtts now = ctx->camera;
+
+  kt::when_shown("*frame*Cancel", [](Widget b) { kt::fake_click(b, 5, 5); });
+  XtCallCallbacks(menu, XtNcallback, &save_as);
+  EXPECT_EQ(XtNameToWidget(toplevel, "*frame"), nullptr);  // the box is gone
+  EXPECT_THROW(kt::read_file(dir.file("default.cam")), std::runtime_error);
+  EXPECT_EQ(std::memcmp(&P(w).camera, &saved, sizeof saved), 0);
+  EXPECT_EQ(std::memcmp(&ctx->camera, &now, sizeof now), 0);
+
+  kt::when_shown("*frame*Accept", [](Widget b) { kt::fake_click(b, 5, 5); });
+  XtCallCallbacks(menu, XtNcallback, &save_as);
+  std::string text = kt::read_file(dir.file("default.cam"));
+  int lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  EXPECT_EQ(lines, 7);
+  EXPECT_EQ(std::memcmp(&ctx->camera, &now, sizeof now), 0);
 }
 
 TEST(FacTdgWindow, AxisGripShowsAndHidesTheTriad) {
