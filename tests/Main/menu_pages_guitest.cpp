@@ -17,114 +17,23 @@
 #include <thread>
 #include <vector>
 
+#include "support/peer_windows.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace {
 
-// Polls until the condition holds; the bound is generous because the
-// sanitized program is slow on a loaded machine.
-bool wait_until(const std::function<bool()>& cond) {
-  auto start = std::chrono::steady_clock::now();
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-struct Box {
-  Window win = 0;
-  int x = 0, y = 0, w = 0, h = 0;  // in the parent
-};
-
-// The viewable children of a window, in stacking order.
-std::vector<Box> viewable_children(Display* d, Window w) {
-  std::vector<Box> out;
-  Window root, parent, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return out;
-  for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes at;
-    if (XGetWindowAttributes(d, kids[i], &at) && at.map_state == IsViewable)
-      out.push_back({kids[i], at.x, at.y, at.width, at.height});
-  }
-  if (kids) XFree(kids);
-  return out;
-}
-
-Window kalvern_shell(Display* d) {
-  Window found = 0;
-  for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
-    XClassHint hint;
-    if (XGetClassHint(d, b.win, &hint)) {
-      if (std::string(hint.res_class) == "Kalvern") found = b.win;
-      XFree(hint.res_name);
-      XFree(hint.res_class);
-    }
-  }
-  return found;
-}
-
-// 8-bit channels of a pixel of a window (a TrueColor visual).
-struct Rgb8 {
-  int r, g, b;
-};
-int channel(unsigned long p, unsigned long mask) {
-  int shift = 0;
-  while (mask && !(mask & 1)) {
-    mask >>= 1;
-    ++shift;
-  }
-  unsigned long v = (p >> shift) & mask;
-  return (int)(v * 255 / mask);
-}
-Rgb8 pixel(Display* d, Window w, int x, int y) {
-  XImage* im = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!im) return {-1, -1, -1};
-  unsigned long p = XGetPixel(im, 0, 0);
-  Rgb8 c = {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
-  XDestroyImage(im);
-  return c;
-}
-
-bool near(Rgb8 a, Rgb8 b) {
-  return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
-}
-
-// Pixels of a region of the window with the colour.
-int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
-  XImage* im = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
-  if (!im) return -1;
-  int n = 0;
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i) {
-      unsigned long p = XGetPixel(im, i, j);
-      Rgb8 c = {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
-      if (near(c, colour)) ++n;
-    }
-  XDestroyImage(im);
-  return n;
-}
-
-void click(Display* d, Window w, int x, int y) {
-  int rx, ry;
-  Window child;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
-  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  XSync(d, False);
-}
-
-std::vector<Box> by_y(std::vector<Box> v) {
-  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
-  return v;
-}
-
-// Windows of the program come and go while they are looked at: a request on
-// one that has just gone fails and the query says so.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+using kt::Box;
+using kt::by_y;
+using kt::click;
+using kt::count_colour;
+using kt::IgnoreError;
+using kt::kalvern_shell;
+using kt::near;
+using kt::pixel;
+using kt::Rgb8;
+using kt::viewable_children;
+using kt::wait_until;
 
 const Rgb8 tan_face = {210, 180, 140};
 // 115 % and 85 % of each 16-bit channel of Tan, truncated, as the server keeps them.

@@ -1,0 +1,114 @@
+#include "support/peer_windows.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace kt {
+
+bool wait_until(const std::function<bool()>& cond, int limit_s) {
+  auto start = std::chrono::steady_clock::now();
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(limit_s)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::vector<Box> viewable_children(Display* d, Window w) {
+  std::vector<Box> out;
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes at;
+    if (XGetWindowAttributes(d, kids[i], &at) && at.map_state == IsViewable)
+      out.push_back({kids[i], at.x, at.y, at.width, at.height});
+  }
+  if (kids) XFree(kids);
+  return out;
+}
+
+std::vector<Box> by_y(std::vector<Box> v) {
+  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
+  return v;
+}
+
+Window kalvern_shell(Display* d) {
+  Window found = 0;
+  for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
+    XClassHint hint;
+    if (XGetClassHint(d, b.win, &hint)) {
+      if (std::string(hint.res_class) == "Kalvern") found = b.win;
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+  }
+  return found;
+}
+
+namespace {
+
+int channel(unsigned long p, unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  unsigned long v = (p >> shift) & mask;
+  return (int)(v * 255 / mask);
+}
+
+Rgb8 rgb(XImage* im, int x, int y) {
+  unsigned long p = XGetPixel(im, x, y);
+  return {channel(p, im->red_mask), channel(p, im->green_mask), channel(p, im->blue_mask)};
+}
+
+}  // namespace
+
+Rgb8 pixel(Display* d, Window w, int x, int y) {
+  XImage* im = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!im) return {-1, -1, -1};
+  Rgb8 c = rgb(im, 0, 0);
+  XDestroyImage(im);
+  return c;
+}
+
+bool near(Rgb8 a, Rgb8 b) {
+  return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+std::string colour_mask(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
+  XImage* im = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!im) return {};
+  std::string s;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) s += near(rgb(im, i, j), colour) ? '#' : '.';
+  XDestroyImage(im);
+  return s;
+}
+
+int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
+  std::string s = colour_mask(d, w, x, y, width, height, colour);
+  if (s.empty()) return -1;
+  return (int)std::count(s.begin(), s.end(), '#');
+}
+
+void click(Display* d, Window w, int x, int y, int button) {
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XTestFakeButtonEvent(d, (unsigned)button, True, CurrentTime);
+  XTestFakeButtonEvent(d, (unsigned)button, False, CurrentTime);
+  XSync(d, False);
+}
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace kt

@@ -1,0 +1,48 @@
+#pragma once
+// Looking at another program's windows on the test's X server (Xlib only):
+// the viewable children of a window, the kalvern shell, pixels of a
+// TrueColor visual in 8-bit channels, and clicks through XTest.
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kt {
+
+// Polls every 20 ms until the condition holds; false after the bound, which
+// is generous because a sanitized program is slow on a loaded machine.
+bool wait_until(const std::function<bool()>& cond, int limit_s = 60);
+
+struct Box {
+  Window win = 0;
+  int x = 0, y = 0, w = 0, h = 0;  // in the parent
+};
+
+// The viewable children of a window, in stacking order.
+std::vector<Box> viewable_children(Display* d, Window w);
+// The same sorted by y.
+std::vector<Box> by_y(std::vector<Box> v);
+// The viewable top-level window of class "Kalvern", or 0.
+Window kalvern_shell(Display* d);
+
+struct Rgb8 {
+  int r, g, b;
+};
+Rgb8 pixel(Display* d, Window w, int x, int y);
+// Equal within one step in every channel.
+bool near(Rgb8 a, Rgb8 b);
+// Pixels of a region of the window with the colour; -1 when it cannot be read.
+int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour);
+// The pixels of a region as a string, one character per pixel: '#' where the
+// colour is, '.' elsewhere.
+std::string colour_mask(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour);
+
+// Pointer to (x, y) of the window, then a press and release of the button.
+void click(Display* d, Window w, int x, int y, int button = 1);
+
+// An X error handler that ignores errors: windows of the program come and
+// go while they are looked at.
+int IgnoreError(Display*, XErrorEvent*);
+
+}  // namespace kt
