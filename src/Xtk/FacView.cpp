@@ -380,8 +380,7 @@ Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
   if (V(nw).labels != V(old).labels) {
     String* copy = CopyLabels(V(nw).labels ? V(nw).labels : (String*)builtin_labels);
     FreeLabels(V(old).labels);
-    V(nw).labels = copy;
-    WidestLabel(nw);  // measured as at creation; the layout stays as it was
+    V(nw).labels = copy;  // drawn where the old ones were: the layout stays
     redisplay = True;
   }
   if (V(nw).data != V(old).data) {
