@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,16 +47,9 @@ TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
   kt::RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};
   opt.cwd = dir.path();
-  pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                                dir.file("err.txt"));
-  ASSERT_GT(pid, 0);
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{pid};
+  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
+                             dir.file("err.txt"));
+  ASSERT_GT(kalvern.pid(), 0);
 
   // The modelling window sits at (10, 280) of the manager; its axis grip at
   // (7, 7) (no close grip); the drawing area is its largest child.

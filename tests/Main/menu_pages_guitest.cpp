@@ -47,16 +47,9 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
   XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
   kt::RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};
-  pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                                dir.file("err.txt"));
-  ASSERT_GT(pid, 0);
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{pid};
+  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
+                             dir.file("err.txt"));
+  ASSERT_GT(kalvern.pid(), 0);
 
   Window shell = 0, mgr = 0;
   Box root_menu;
@@ -132,16 +125,9 @@ TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
   kt::RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};
   opt.cwd = dir.path();
-  pid_t pid = kt::spawn_program({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                                dir.file("err.txt"));
-  ASSERT_GT(pid, 0);
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{pid};
+  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
+                             dir.file("err.txt"));
+  ASSERT_GT(kalvern.pid(), 0);
 
   Window shell = 0;
   Box mgr, root_menu, messages;

@@ -158,45 +158,38 @@ TEST(FacView, PressWithoutRepeatCallsOnceWithItsRowEntry) {
   }
 }
 
+// Button 1 held on a row button: viewFunc again after each delay until the
+// release (made from within the call of the given number). A release
+// long before the delay is up leaves the one call of the press.
 TEST(FacView, HeldButtonRepeatsUntilReleased) {
-  kt::RemScope rem;
-  Calls calls;
-  calls.release_at = 4;
-  Widget w = Panel(&calls, True, 0);
-  std::vector<Widget> rows = RowButtons(w);
-  ASSERT_TRUE(kt::wait_viewable(rows[7]));
-  kt::pointer_to(rows[7], 15, 15);
-  kt::button_press(1);
-  ASSERT_TRUE(kt::xt_wait_for([&] { return calls.passes.size() >= 4; }));
-  kt::xt_drain();
-  EXPECT_EQ(calls.passes.size(), 4u);  // nothing after the release
-  for (const DialPass& p : calls.passes) {
-    EXPECT_EQ(p.plus_minus, 1);
-    EXPECT_EQ(p.arg_data, &slots[3]);
+  struct {
+    int button, delay, release_at;
+  } cases[] = {{7, 0, 4}, {4, 1 << 30, 1}};
+  for (const auto& c : cases) {
+    kt::RemScope rem;
+    Calls calls;
+    calls.release_at = c.release_at;
+    Widget w = Panel(&calls, True, c.delay);
+    std::vector<Widget> rows = RowButtons(w);
+    ASSERT_TRUE(kt::wait_viewable(rows[c.button]));
+    kt::pointer_to(rows[c.button], 15, 15);
+    kt::button_press(1);
+    ASSERT_TRUE(kt::xt_wait_for([&] { return (int)calls.passes.size() >= c.release_at; }));
+    kt::xt_drain();
+    EXPECT_EQ((int)calls.passes.size(), c.release_at);  // nothing after the release
+    for (const DialPass& p : calls.passes) {
+      EXPECT_EQ(p.plus_minus, c.button % 2);
+      EXPECT_EQ(p.arg_data, &slots[c.button / 2]);
+    }
+    // The grab is gone: another button answers a click.
+    calls.release_at = 0;
+    calls.passes.clear();
+    XtVaSetValues(w, "viewRepeat", False, nullptr);
+    kt::click_at(rows[0], 15, 15);
+    kt::xt_drain();
+    ASSERT_EQ(calls.passes.size(), 1u);
+    EXPECT_EQ(calls.passes[0].plus_minus, 0);
   }
-  // The grab is gone: another button answers a click.
-  calls.release_at = 0;
-  calls.passes.clear();
-  XtVaSetValues(w, "viewRepeat", False, nullptr);
-  kt::click_at(rows[0], 15, 15);
-  kt::xt_drain();
-  ASSERT_EQ(calls.passes.size(), 1u);
-  EXPECT_EQ(calls.passes[0].plus_minus, 0);
-}
-
-TEST(FacView, QuickClickWithinTheDelayIsOneCall) {
-  kt::RemScope rem;
-  Calls calls;
-  calls.release_at = 1;  // released at once, long before the delay is up
-  Widget w = Panel(&calls, True, 1 << 30);
-  std::vector<Widget> rows = RowButtons(w);
-  ASSERT_TRUE(kt::wait_viewable(rows[4]));
-  kt::pointer_to(rows[4], 15, 15);
-  kt::button_press(1);
-  ASSERT_TRUE(kt::xt_wait_for([&] { return calls.passes.size() >= 1; }));
-  kt::xt_drain();
-  EXPECT_EQ(calls.passes.size(), 1u);
-  EXPECT_EQ(calls.passes[0].arg_data, &slots[2]);
 }
 
 TEST(FacView, PressWithoutViewFuncDoesNothing) {

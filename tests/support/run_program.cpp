@@ -139,4 +139,11 @@ RunResult run_program(const std::vector<std::string>& argv, const RunOptions& op
   return r;
 }
 
+SpawnedProgram::~SpawnedProgram() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
 }  // namespace kt

@@ -32,4 +32,20 @@ RunResult run_program(const std::vector<std::string>& argv, const RunOptions& op
 pid_t spawn_program(const std::vector<std::string>& argv, const RunOptions& opt,
                     const std::string& out_path, const std::string& err_path);
 
+// A program started in the background as by spawn_program, ended with
+// SIGTERM and waited for when the object goes.
+class SpawnedProgram {
+public:
+  SpawnedProgram(const std::vector<std::string>& argv, const RunOptions& opt,
+                 const std::string& out_path, const std::string& err_path)
+      : pid_(spawn_program(argv, opt, out_path, err_path)) {}
+  ~SpawnedProgram();
+  SpawnedProgram(const SpawnedProgram&) = delete;
+  SpawnedProgram& operator=(const SpawnedProgram&) = delete;
+  pid_t pid() const { return pid_; }
+
+private:
+  pid_t pid_;
+};
+
 }  // namespace kt
