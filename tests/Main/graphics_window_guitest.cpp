@@ -40,16 +40,10 @@ void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy) {
 }
 
 TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
-  kt::TempDir dir;
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XErrorHandler old_handler = XSetErrorHandler(kt::IgnoreError);
-  kt::RunOptions opt;
-  opt.env_set = {"HOME=" + dir.path()};
-  opt.cwd = dir.path();
-  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                             dir.file("err.txt"));
-  ASSERT_GT(kalvern.pid(), 0);
+  kt::KalvernScreen kalvern(KALVERN_EXE);
+  ASSERT_TRUE(kalvern.started());
+  Display* d = kalvern.d;
+  const kt::TempDir& dir = kalvern.dir;
 
   // The modelling window sits at (10, 280) of the manager; its axis grip at
   // (7, 7) (no close grip); the drawing area is its largest child.
@@ -137,8 +131,6 @@ TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
   // A second click hides the triad.
   kt::click(d, grip.win, grip.w / 2, grip.h / 2);
   ASSERT_TRUE(kt::wait_until([&] { return !triad().win && triad_face() == 0; }));
-  XCloseDisplay(d);
-  XSetErrorHandler(old_handler);
 }
 
 }  // namespace

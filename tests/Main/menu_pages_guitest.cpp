@@ -27,7 +27,6 @@ using kt::Box;
 using kt::by_y;
 using kt::click;
 using kt::count_colour;
-using kt::IgnoreError;
 using kt::kalvern_shell;
 using kt::near;
 using kt::pixel;
@@ -41,15 +40,10 @@ const Rgb8 tan_light = {62065 >> 8, 53199 >> 8, 41377 >> 8};
 const Rgb8 tan_dark = {45874 >> 8, 39321 >> 8, 30583 >> 8};
 
 TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) {
-  kt::TempDir dir;
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
-  kt::RunOptions opt;
-  opt.env_set = {"HOME=" + dir.path()};
-  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                             dir.file("err.txt"));
-  ASSERT_GT(kalvern.pid(), 0);
+  kt::KalvernScreen kalvern(KALVERN_EXE);
+  ASSERT_TRUE(kalvern.started());
+  Display* d = kalvern.d;
+  const kt::TempDir& dir = kalvern.dir;
 
   Window shell = 0, mgr = 0;
   Box root_menu;
@@ -109,8 +103,6 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
   }));
   // The root menu stays.
   EXPECT_TRUE(near(pixel(d, develop.win, 4, develop.h / 2), tan_face));
-  XCloseDisplay(d);
-  XSetErrorHandler(old_handler);
 }
 
 // The message list at the bottom left shows the first prompt in the
@@ -118,16 +110,10 @@ TEST(KalvernMenus, DevelopModelShowsItsPageBesideTheRootMenuAndReturnRemovesIt) 
 // "already active" box until it is acknowledged; "Read Geometry File" opens
 // the file box at (150, 100).
 TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
-  kt::TempDir dir;
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XErrorHandler old_handler = XSetErrorHandler(IgnoreError);
-  kt::RunOptions opt;
-  opt.env_set = {"HOME=" + dir.path()};
-  opt.cwd = dir.path();
-  kt::SpawnedProgram kalvern({KALVERN_EXE, "-noecho"}, opt, dir.file("out.txt"),
-                             dir.file("err.txt"));
-  ASSERT_GT(kalvern.pid(), 0);
+  kt::KalvernScreen kalvern(KALVERN_EXE);
+  ASSERT_TRUE(kalvern.started());
+  Display* d = kalvern.d;
+  const kt::TempDir& dir = kalvern.dir;
 
   Window shell = 0;
   Box mgr, root_menu, messages;
@@ -194,8 +180,6 @@ TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
   ASSERT_TRUE(new_child(before, &files));
   EXPECT_EQ(files.x, 150);
   EXPECT_EQ(files.y, 100);
-  XCloseDisplay(d);
-  XSetErrorHandler(old_handler);
 }
 
 }  // namespace

@@ -111,4 +111,20 @@ void click(Display* d, Window w, int x, int y, int button) {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+KalvernScreen::KalvernScreen(const char* exe) {
+  d = XOpenDisplay(nullptr);
+  old_handler_ = XSetErrorHandler(IgnoreError);
+  RunOptions opt;
+  opt.env_set = {"HOME=" + dir.path()};
+  opt.cwd = dir.path();
+  program = std::make_unique<SpawnedProgram>(std::vector<std::string>{exe, "-noecho"}, opt,
+                                             dir.file("out.txt"), dir.file("err.txt"));
+}
+
+KalvernScreen::~KalvernScreen() {
+  program.reset();
+  if (d) XCloseDisplay(d);
+  XSetErrorHandler(old_handler_);
+}
+
 }  // namespace kt

@@ -5,8 +5,12 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/run_program.h"
+#include "support/tmpdir.h"
 
 namespace kt {
 
@@ -44,5 +48,24 @@ void click(Display* d, Window w, int x, int y, int button = 1);
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
 int IgnoreError(Display*, XErrorEvent*);
+
+// kalvern (the program at exe, with "-noecho") started in a fresh folder
+// that is its home and working folder, and a display connection whose X
+// errors are ignored; the program is ended before the connection closes.
+class KalvernScreen {
+public:
+  explicit KalvernScreen(const char* exe);
+  ~KalvernScreen();
+  KalvernScreen(const KalvernScreen&) = delete;
+  KalvernScreen& operator=(const KalvernScreen&) = delete;
+  bool started() const { return d && program->pid() > 0; }
+
+  TempDir dir;
+  Display* d = nullptr;
+
+private:
+  XErrorHandler old_handler_ = nullptr;
+  std::unique_ptr<SpawnedProgram> program;
+};
 
 }  // namespace kt
