@@ -17,9 +17,9 @@ typedef enum {
   HILITE_REGION = 14
 } gswColorMode;
 
-// Sets the colour of a mode from an X colour specification, parsed with the
-// colormap of toplevel. A text that does not parse, a mode without a colour
-// variable, or no display changes nothing.
+// Sets the colour of a mode from an X colour text (a name, "rgb:" or
+// "rgbi:"), parsed with the colormap of toplevel. A text that does not
+// parse, a mode without a colour variable, or no display changes nothing.
 void gsw_SetColor(int mode, const char* text);
 // Installs the built-in colours.
 void gsw_SetDefaultColors();

@@ -54,7 +54,7 @@ void gsw_dsp_planarface(Face* f) {
   for (Loop* l : loops) {
     Loopuse* lu = l->llu_ptr;
     if (!lu || lu->downptr != EDGEUSE) continue;
-    const Orient o = lu->lufu_ptr ? lu->lufu_ptr->orientation : UNSPECIFIED;
+    const Orient o = lu->lufu_ptr ? lu->lufu_ptr->orientation : SAME;
     const Query_type step = (o == OPPOSITE || o == INSIDE) ? PREVIOUS : NEXT;
     Vertexuse* first = nullptr;
     red_g_vul(l, FIRST, &first);

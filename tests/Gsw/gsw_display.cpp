@@ -14,13 +14,7 @@ std::vector<TdgSegment> made;
 }  // namespace
 
 DisplayScope::DisplayScope() {
-  context = TdgContext{};
-  context.width = 400;
-  context.height = 300;
-  context.vect_on_off = context.poly_on_off = 1;
-  context.camera = CameraAttsDef;
-  _TdgCompCtm(&context.camera, context.ctm);
-  TdgSegInitialize(&context);
+  tdg_listonly_ctx(&context);
   batch_mode = 1;
   ctx = &context;
   gsw_Init();
@@ -28,18 +22,24 @@ DisplayScope::DisplayScope() {
 
 DisplayScope::~DisplayScope() {
   // The model display's segments, then the list with what is left in it.
-  std::vector<TdgSegment> segs = made;
-  for (int level = 0; level < GSW_NUM_LEVELS; ++level)
-    for (int kind = 0; kind < 3; ++kind) segs.push_back(gsw_CoreSegment(level, kind)->handle);
-  for (int f = 0; f < GSW_NUM_FEATURES; ++f) segs.push_back(gsw_FeatureSegment(f)->handle);
-  if (gsw_DefaultSegment()->initialized) segs.push_back(gsw_DefaultSegment()->handle);
-  if (context.open_segment) TdgCloseSegment(&context);
-  for (TdgSegment s : segs) TdgFreeSegment(&context, s);
+  FreeGswSegments();
+  for (TdgSegment s : made) TdgFreeSegment(&context, s);
   made.clear();
   tdg_free_list(&context);
   gsw_InitDefaultSegment();
   batch_mode = 0;
   ctx = nullptr;
+}
+
+void FreeGswSegments() {
+  std::vector<TdgSegment> segs;
+  for (int level = 0; level < GSW_NUM_LEVELS; ++level)
+    for (int kind = 0; kind < 3; ++kind) segs.push_back(gsw_CoreSegment(level, kind)->handle);
+  for (int f = 0; f < GSW_NUM_FEATURES; ++f) segs.push_back(gsw_FeatureSegment(f)->handle);
+  if (gsw_DefaultSegment()->initialized) segs.push_back(gsw_DefaultSegment()->handle);
+  if (ctx->open_segment) TdgCloseSegment(ctx);
+  for (TdgSegment s : segs) TdgFreeSegment(ctx, s);
+  gsw_InitDefaultSegment();
 }
 
 namespace {

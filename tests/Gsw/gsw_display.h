@@ -25,6 +25,11 @@ public:
   DisplayScope& operator=(const DisplayScope&) = delete;
 };
 
+// Frees the model display's segments (core, feature and default segments)
+// on ctx, closing an open segment first; the records are reset at the
+// next gsw_Init.
+void FreeGswSegments();
+
 // The vector and polygon nodes of a segment, in drawing order.
 std::vector<Drawn> SegVectors(TdgSegment seg);
 std::vector<Drawn> SegPolygons(TdgSegment seg);

@@ -10,6 +10,7 @@
 #include "Gsw/gsw_defseg.h"
 #include "Gsw/gsw_display.h"
 #include "Gsw/gsw_dsp.h"
+#include "Gsw/gsw_faces.h"
 #include "Gsw/gsw_prim.h"
 #include "Gsw/gsw_seg.h"
 #include "Gsw/gsw_update.h"
@@ -127,6 +128,49 @@ TEST(GswDspSplcrv, SegmentsFollowTheStepBetweenTheEdgesVertices) {
     EXPECT_FLOAT_EQ(nodes[0].pts.front().x, 0.0f);
     EXPECT_FLOAT_EQ(nodes[0].pts.back().x, 3.0f);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Plane faces
+
+bool Same(const TdgVertex& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+TEST(GswDspPlanarface, LoopsFollowOneAnotherEachClosedOnItsFirstPoint) {
+  const std::vector<GeoPoint> outer = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  const std::vector<GeoPoint> hole = {{1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+  struct Case {
+    Orient orient;
+    bool forwards;
+  } cases[] = {{SAME, true}, {OUTSIDE, true}, {OPPOSITE, false}, {INSIDE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orient);
+    gt::DisplayScope scope;
+    gt::HandFace face({outer, hole}, c.orient);
+    TdgSegment seg = gt::OpenFresh();
+    gsw_dsp_planarface(face.face());
+    gt::CloseOpen();
+    const auto polys = gt::SegPolygons(seg);
+    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys[0].pts.size(), 10u);
+    for (int loop = 0; loop < 2; ++loop) {
+      const std::vector<GeoPoint>& pts = loop == 0 ? outer : hole;
+      for (int i = 0; i <= 4; ++i) {
+        const int k = c.forwards ? i % 4 : (4 - i) % 4;
+        EXPECT_TRUE(Same(polys[0].pts[5 * loop + i], pts[k])) << loop << " " << i;
+      }
+    }
+  }
+}
+
+TEST(GswDspPlanarface, OneLoopIsOnePolygonOfItsCorners) {
+  gt::DisplayScope scope;
+  gt::HandFace face({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}});
+  TdgSegment seg = gt::OpenFresh();
+  gsw_dsp_planarface(face.face());
+  gt::CloseOpen();
+  const auto polys = gt::SegPolygons(seg);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_EQ(polys[0].pts.size(), 3u);
 }
 
 // ---------------------------------------------------------------------------
