@@ -10,6 +10,9 @@ namespace gsw_local {
 // not exist yet): initialized 1, on 0. 0 when another segment of the
 // context is open; the record is then unchanged.
 int OpenSeg(gswSegData* seg);
+// How many times OpenSeg found another segment open (a view that could
+// not be rebuilt then keeps its old content).
+int OpenFailures();
 // Closes the open segment of ctx.
 void CloseSeg();
 // Creates (or empties) the segment: open and close; initialized 1, on 0.

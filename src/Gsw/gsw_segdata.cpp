@@ -6,9 +6,18 @@ TdgContext* ctx = nullptr;
 
 namespace gsw_local {
 
+namespace {
+int open_failures = 0;
+}  // namespace
+
+int OpenFailures() { return open_failures; }
+
 int OpenSeg(gswSegData* seg) {
   TdgSegment h = TdgOpenSegment(ctx, seg->initialized ? seg->handle : nullptr);
-  if (!h) return 0;
+  if (!h) {
+    ++open_failures;
+    return 0;
+  }
   seg->handle = h;
   seg->initialized = 1;
   seg->on = 0;

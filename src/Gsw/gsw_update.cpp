@@ -216,6 +216,9 @@ void gsw_UpdateDisplayableObject(int object) {
     else gsw_PresentFeatureView();
     return;
   }
+  // A segment that cannot be opened (another segment of the context is
+  // open) keeps its old content: the object then stays OLD.
+  const int failures = gsw_local::OpenFailures();
   if (object <= 4) {
     gsw_BuildCoreView(object);
     gsw_PresentCoreView(object, 1);
@@ -226,7 +229,7 @@ void gsw_UpdateDisplayableObject(int object) {
       gsw_BuildFeatureView(3);
     gsw_PresentFeatureView();
   }
-  SetAge(object, NEW);
+  if (gsw_local::OpenFailures() == failures) SetAge(object, NEW);
 }
 
 void gsw_BuildDisplayableObject(int object) {

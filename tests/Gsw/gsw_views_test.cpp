@@ -323,6 +323,19 @@ TEST_F(CrackedBlock, BuildingALevelAgesItAndEveryFinerLevel) {
   EXPECT_FALSE(Polys(3).empty());
 }
 
+TEST_F(CrackedBlock, RebuildWhileAnotherSegmentIsOpenKeepsTheObjectOld) {
+  TdgSegment other = gt::OpenFresh();
+  ASSERT_NE(other, nullptr);
+  gsw_BuildDisplayableObject(2);
+  EXPECT_EQ(Age(2), OLD);
+  EXPECT_TRUE(Polys(2).empty());
+  EXPECT_TRUE(gt::SegPolygons(other).empty());  // nothing drawn into the open one
+  gt::CloseOpen();
+  gsw_UpdateDisplayableObject(2);
+  EXPECT_EQ(Age(2), NEW);
+  EXPECT_FALSE(Polys(2).empty());
+}
+
 TEST_F(CrackedBlock, PresentingALevelHidesTheOneShownBefore) {
   gsw_BuildCoreView(0);
   gsw_BuildCoreView(2);
