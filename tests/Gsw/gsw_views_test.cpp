@@ -451,6 +451,36 @@ TEST_F(CrackedBlock, NoModelNoDrawingAndAgesKept) {
 }
 
 // ---------------------------------------------------------------------------
+// Reset
+
+TEST(GswReset, WantedKindsAndFeaturesFromTheResourcesSegmentsEmptied) {
+  gt::DisplayScope scope;
+  for (int level = 0; level < GSW_NUM_LEVELS; ++level) gsw_AlterCoreView(level, 0, 0, 0);
+  for (int f = 0; f < GSW_NUM_FEATURES; ++f) gsw_AlterFeatureView(f, f == 3);
+  gsw_open_defseg();
+  gsw_Reset();
+  EXPECT_EQ(gsw_tst_defsegopen(), 0);
+  for (int level = 0; level < GSW_NUM_LEVELS; ++level) {
+    int v = 0, e = 0, f = 0;
+    gsw_QueryCoreView(level, &v, &e, &f);
+    EXPECT_EQ(v + e + f, 3) << level;
+    for (int kind = 0; kind < 3; ++kind) {
+      EXPECT_TRUE(gsw_CoreSegment(level, kind)->initialized);
+      EXPECT_FALSE(gsw_CoreSegment(level, kind)->on);
+    }
+  }
+  const int wanted[GSW_NUM_FEATURES] = {1, 1, 1, 0};
+  for (int f = 0; f < GSW_NUM_FEATURES; ++f) {
+    int on = -1;
+    gsw_QueryFeatureView(f, &on);
+    EXPECT_EQ(on, wanted[f]) << f;
+  }
+  int untouched = 7;
+  gsw_QueryFeatureView(4, &untouched);  // no such feature
+  EXPECT_EQ(untouched, 7);
+}
+
+// ---------------------------------------------------------------------------
 // Default segment
 
 TEST(GswDefaultSegment, OpenFlushCloseClear) {
