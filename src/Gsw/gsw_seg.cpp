@@ -128,21 +128,21 @@ void gsw_GenerateCoreView(TdgContext* context, int level, int kind) {
   gsw_open_vecbuff(context);
   switch (kind) {
     case gswVERTEX:
-      gsw_local::ForEach<Vertex>(VERTEX, [](Vertex* v) {
+      red_each<Vertex>(VERTEX, [](Vertex* v) {
         if (sas_GetDSvt(v) == 2) return;
         if (sas_VtHasBranchMate(v) && !sas_VtIsFirstBranch(v)) return;
         if (v->a_ptr) DrawEntity<Sas_vert_dsp>(v, sas_vertex(GET_DSPFUNC, sas_w(v->a_ptr)));
       });
       break;
     case gswEDGE:
-      gsw_local::ForEach<Edge>(EDGE, [](Edge* e) {
+      red_each<Edge>(EDGE, [](Edge* e) {
         if (sas_GetDSedge(e) == 2) return;
         if (sas_EdgeHasBranchMate(e) && !sas_EdgeIsFirstBranch(e)) return;
         if (e->a_ptr) DrawEntity<Sas_edge_dsp>(e, sas_edge(GET_DSPFUNC, sas_w(e->a_ptr)));
       });
       break;
     default:
-      gsw_local::ForEach<Face>(FACE, [](Face* f) {
+      red_each<Face>(FACE, [](Face* f) {
         if (sas_GetDSface(f) == 2) return;
         if (f->a_ptr) DrawEntity<Sas_face_dsp>(f, sas_face(GET_DSPFUNC, sas_w(f->a_ptr)));
       });

@@ -60,7 +60,7 @@ void DrawEdge(Edge* e) {
 
 void BuildCrackVerts() {
   red_setmodel(static_cast<M_sub_type>(GEO_MODEL + gsw_QueryCoreViewModel()));
-  gsw_local::ForEach<Vertex>(VERTEX, [](Vertex* v) {
+  red_each<Vertex>(VERTEX, [](Vertex* v) {
     const int side = sas_GetDSvt(v);
     if (sas_VtIsTip(v) || sas_VtIsFirstBranch(v) || (sas_GetDCvt(v) == 2 && (side == 1 || side == 3)))
       DrawVertex(v);
@@ -69,7 +69,7 @@ void BuildCrackVerts() {
 
 void BuildCrackEdges() {
   red_setmodel(GEO_MODEL);
-  gsw_local::ForEach<Edge>(EDGE, [](Edge* e) {
+  red_each<Edge>(EDGE, [](Edge* e) {
     const int side = sas_GetDSedge(e);
     if (sas_EdgeIsFirstBranch(e) || (sas_GetDCedge(e) == 2 && (side == 1 || side == 3))) DrawEdge(e);
   });
@@ -112,7 +112,7 @@ void BuildCrackFaces() {
   for (Fgeomdesc_attr* d = first; d != nullptr;) {
     if (d->crk_flag == 1) {
       bool has_plain_face = false;
-      gsw_local::ForEach<Face>(FACE, [&](Face* f) {
+      red_each<Face>(FACE, [&](Face* f) {
         if (has_plain_face || !f->a_ptr) return;
         if (sas_p<Fgeomdesc_attr>(sas_face(GET_F_GEOMDESC, sas_w(f->a_ptr))) == d && sas_GetDSface(f) == 3)
           has_plain_face = true;
@@ -120,7 +120,7 @@ void BuildCrackFaces() {
       if (!has_plain_face) {
         if (d->geo_func && d->geo_func->dsp_func) d->geo_func->dsp_func(d);
       } else {
-        gsw_local::ForEach<Face>(FACE, [](Face* f) {
+        red_each<Face>(FACE, [](Face* f) {
           const int side = sas_GetDSface(f);
           if (side == 1 || side == 3) DrawCrackFaceLoops(f);
         });
