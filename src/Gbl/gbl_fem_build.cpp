@@ -4,22 +4,13 @@
 // and coordinate systems.
 #include "Gbl/gbl_femio.h"
 #include "Red/red.h"
+#include "Red/red_each.h"
 #include "Sas/sas.h"
 
 namespace {
 
 bool quadratic(int mode) { return mode == 1 || mode == 3; }
 
-// Walks every entity of a kind of the current model in walking order.
-template <class T, class Fn>
-void each(Desc_type kind, Fn fn) {
-  void* first = red_g_b(FIRST, kind);
-  for (void* x = first; x != nullptr;) {
-    fn(static_cast<T*>(x));
-    x = red_g_b(NEXT, kind);
-    if (x == first) break;
-  }
-}
 
 }  // namespace
 
@@ -47,21 +38,21 @@ int gbl_fem_initialize(int mode, int shell_flag) {
   Model* m = nullptr;
   red_getcurrmodel(&m);
   if (m && red_model_level(m) == MSH_MODEL) {
-    each<Vertex>(VERTEX, [](Vertex* v) { HashPtrInsert(vt_hash, v->cnt, v); });
-    each<Edge>(EDGE, [](Edge* e) { HashPtrInsert(et_hash, e->cnt, e); });
-    each<Vertex>(VERTEX, [&](Vertex* v) {
+    red_each<Vertex>(VERTEX, [](Vertex* v) { HashPtrInsert(vt_hash, v->cnt, v); });
+    red_each<Edge>(EDGE, [](Edge* e) { HashPtrInsert(et_hash, e->cnt, e); });
+    red_each<Vertex>(VERTEX, [&](Vertex* v) {
       if (v->a_ptr) sas_msh_vertex(SET_NODE_NUM, sas_w(v->a_ptr), node_count);
       ++node_count;
     });
     if (quadratic(mode))
-      each<Edge>(EDGE, [&](Edge* e) {
+      red_each<Edge>(EDGE, [&](Edge* e) {
         if (e->a_ptr) {
           sas_msh_edge(SET_MIDSIDE_ME, sas_w(e->a_ptr));
           sas_msh_edge(SET_NODE_NUM, sas_w(e->a_ptr), node_count);
         }
         ++node_count;
       });
-    each<Face>(FACE, [&](Face* f) {
+    red_each<Face>(FACE, [&](Face* f) {
       if (f->a_ptr) sas_msh_face(SET_BEMELEM_NUM, sas_w(f->a_ptr), face_count);
       ++face_count;
     });

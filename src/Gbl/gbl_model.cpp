@@ -18,6 +18,7 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
+#include "Red/red_each.h"
 #include "Sas/sas.h"
 #include "Sas/sas_msg.h"
 #include "Utl/utl_echo.h"
@@ -173,22 +174,12 @@ mode_t new_file_mode(const std::string& path) {
 
 // ------------------------------------------------------------- updates
 
-// Walks every entity of a kind of the current model.
-template <class T, class Fn>
-void each(Desc_type kind, Fn fn) {
-  void* first = red_g_b(FIRST, kind);
-  for (void* x = first; x != nullptr;) {
-    fn(static_cast<T*>(x));
-    x = red_g_b(NEXT, kind);
-    if (x == first) break;
-  }
-}
 
 // Makes the model of that level current; false when the model has none.
 bool use_level(M_sub_type level) {
   if (red_model_head.model == nullptr) return false;
   bool found = false;
-  each<Model>(MODEL, [&](Model* m) { found = found || red_model_level(m) == level; });
+  red_each<Model>(MODEL, [&](Model* m) { found = found || red_model_level(m) == level; });
   if (found) red_setmodel(level);
   return found;
 }
@@ -453,12 +444,12 @@ int update26_27() {
     Model* m = nullptr;
     red_getcurrmodel(&m);
     sas_geo_model(CLEAR_BC, blk(m->a_ptr));
-    each<Face>(FACE, [](Face* f) { sas_geo_face(CLEAR_BC, blk(f->a_ptr)); });
-    each<Edge>(EDGE, [](Edge* e) { sas_geo_edge(CLEAR_BC, blk(e->a_ptr)); });
-    each<Vertex>(VERTEX, [](Vertex* v) { sas_geo_vertex(CLEAR_BC, blk(v->a_ptr)); });
+    red_each<Face>(FACE, [](Face* f) { sas_geo_face(CLEAR_BC, blk(f->a_ptr)); });
+    red_each<Edge>(EDGE, [](Edge* e) { sas_geo_edge(CLEAR_BC, blk(e->a_ptr)); });
+    red_each<Vertex>(VERTEX, [](Vertex* v) { sas_geo_vertex(CLEAR_BC, blk(v->a_ptr)); });
   }
   if (use_level(SRG_MODEL))
-    each<Face>(FACE, [](Face* f) { sas_srg_face(CLR_MESH_CLASS, blk(f->a_ptr)); });
+    red_each<Face>(FACE, [](Face* f) { sas_srg_face(CLR_MESH_CLASS, blk(f->a_ptr)); });
   redPopModel();
   return 1;
 }
@@ -466,9 +457,9 @@ int update26_27() {
 int update28_29() {
   redPushModel();
   if (use_level(GEO_MODEL)) {
-    each<Face>(FACE, [](Face* f) { sas_geo_face(SET_TMPL, blk(f->a_ptr), 0); });
-    each<Edge>(EDGE, [](Edge* e) { sas_geo_edge(SET_TMPL, blk(e->a_ptr), 0); });
-    each<Vertex>(VERTEX, [](Vertex* v) { sas_geo_vertex(SET_TMPL, blk(v->a_ptr), 0); });
+    red_each<Face>(FACE, [](Face* f) { sas_geo_face(SET_TMPL, blk(f->a_ptr), 0); });
+    red_each<Edge>(EDGE, [](Edge* e) { sas_geo_edge(SET_TMPL, blk(e->a_ptr), 0); });
+    red_each<Vertex>(VERTEX, [](Vertex* v) { sas_geo_vertex(SET_TMPL, blk(v->a_ptr), 0); });
   }
   redPopModel();
   return 1;

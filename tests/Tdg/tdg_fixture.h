@@ -19,6 +19,56 @@ inline void tdg_free_list(TdgContext* c, std::initializer_list<TdgSegment> segs 
   c->struct_head = nullptr;
 }
 
+// A context without a window (drawing calls change nothing on screen): a
+// 400 x 300 area, the default camera, both kinds of primitive shown.
+inline void tdg_listonly_ctx(TdgContext* c) {
+  *c = TdgContext{};
+  c->width = 400;
+  c->height = 300;
+  c->vect_on_off = c->poly_on_off = 1;
+  c->camera = CameraAttsDef;
+  _TdgCompCtm(&c->camera, c->ctm);
+  TdgSegInitialize(c);
+}
+
+// A context drawing into a pixmap of width x height for the realized
+// widget's window: vectors white, background black, the default camera.
+inline TdgContext* tdg_window_ctx(Widget w, int width, int height) {
+  Display* dpy = XtDisplay(w);
+  TdgContext* c = new TdgContext{};
+  c->display = dpy;
+  c->window = XtWindow(w);
+  c->widget = w;
+  c->vect_on_off = c->poly_on_off = 1;
+  c->cur_shade = -1;
+  c->camera = CameraAttsDef;
+  TdgSegInitialize(c);
+  TdgRenderInitialize(c);
+  XGCValues v;
+  v.foreground = WhitePixel(dpy, 0);
+  c->vect_gc = XCreateGC(dpy, c->window, GCForeground, &v);
+  c->poly_gc = XCreateGC(dpy, c->window, 0, &v);
+  v.foreground = BlackPixel(dpy, 0);
+  c->pixmap_gc = XCreateGC(dpy, c->window, GCForeground, &v);
+  c->width = width;
+  c->height = height;
+  c->pixmap = XCreatePixmap(dpy, c->window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            static_cast<unsigned>(DefaultDepth(dpy, 0)));
+  c->drawable = c->pixmap;
+  _TdgCompCtm(&c->camera, c->ctm);
+  return c;
+}
+
+// Frees what tdg_window_ctx made (not the display list).
+inline void tdg_free_window_ctx(TdgContext* c) {
+  Display* dpy = c->display;
+  XFreePixmap(dpy, c->pixmap);
+  XFreeGC(dpy, c->vect_gc);
+  XFreeGC(dpy, c->poly_gc);
+  XFreeGC(dpy, c->pixmap_gc);
+  delete c;
+}
+
 // A polygon structure built by hand (no colour allocation involved).
 struct TdgPolyChain {
   std::vector<TdgXStructPoly*> nodes;

@@ -18,12 +18,7 @@ namespace {
 struct ListCtx {
   TdgContext c{};
   ListCtx() {
-    c.width = 400;
-    c.height = 300;
-    c.vect_on_off = c.poly_on_off = 1;
-    c.camera = CameraAttsDef;
-    _TdgCompCtm(&c.camera, c.ctm);
-    TdgSegInitialize(&c);
+    tdg_listonly_ctx(&c);
     batch_mode = 1;  // no redraws: there is nothing to draw on
   }
   ~ListCtx() {

@@ -25,36 +25,9 @@ struct View {
     w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, XtNbackground,
                                 BlackPixel(XtDisplay(toplevel), 0), nullptr);
     EXPECT_TRUE(kt::wait_viewable(w));
-    Display* dpy = XtDisplay(w);
-    c = new TdgContext{};
-    c->display = dpy;
-    c->window = XtWindow(w);
-    c->widget = w;
-    c->vect_on_off = c->poly_on_off = 1;
-    c->cur_shade = -1;
-    c->camera = CameraAttsDef;
-    TdgSegInitialize(c);
-    TdgRenderInitialize(c);
-    XGCValues v;
-    v.foreground = WhitePixel(dpy, 0);
-    c->vect_gc = XCreateGC(dpy, c->window, GCForeground, &v);
-    c->poly_gc = XCreateGC(dpy, c->window, 0, &v);
-    v.foreground = BlackPixel(dpy, 0);
-    c->pixmap_gc = XCreateGC(dpy, c->window, GCForeground, &v);
-    c->width = kW;
-    c->height = kH;
-    c->pixmap = XCreatePixmap(dpy, c->window, kW, kH, static_cast<unsigned>(DefaultDepth(dpy, 0)));
-    c->drawable = c->pixmap;
-    _TdgCompCtm(&c->camera, c->ctm);
+    c = tdg_window_ctx(w, kW, kH);
   }
-  ~View() {
-    Display* dpy = c->display;
-    XFreePixmap(dpy, c->pixmap);
-    XFreeGC(dpy, c->vect_gc);
-    XFreeGC(dpy, c->poly_gc);
-    XFreeGC(dpy, c->pixmap_gc);
-    delete c;
-  }
+  ~View() { tdg_free_window_ctx(c); }
   void Redraw() {
     TdgXRequestTraversal(c);
     XSync(c->display, False);

@@ -1,0 +1,16 @@
+#pragma once
+// Walks of the topology for the model display.
+#include "Gsw/gsw_tdgfwd.h"
+#include "Red/red.h"
+#include "Red/red_each.h"
+#include "Sas/sas.h"
+
+namespace gsw_local {
+
+// The position of a vertex.
+TdgVertex VertexXyz(Vertex* v);
+
+// 1 when there is no model (the program state says so).
+int NoModel();
+
+}  // namespace gsw_local
