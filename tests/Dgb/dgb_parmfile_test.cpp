@@ -194,8 +194,55 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 11: Number_of_Extension_Values: 3 is outside 0..1"},
         Refusal{"import_negative_count", DGB_PARM_IMPORT,
                 kHead + "Number_of_Extension_Values: -1\n",
-                ", line 11: Number_of_Extension_Values: -1 is outside 0..0"}),
+                ", line 11: Number_of_Extension_Values: -1 is outside 0..0"},
+        Refusal{"import_huge_element_count", DGB_PARM_IMPORT,
+                kHead + "Number_of_Extension_Values: 1\nExtension_Values: 0.1\n"
+                        "Extension_Slope: 0\nPolynomial_Type: 0\nPolynomial_Order: 3\n"
+                        "Save_Info: 0\nElement_Option: 0\nNumber_of_Element_Values: 1000000000\n"
+                        "Element_Values: 8\n",
+                ", line 18: Number_of_Element_Values: 1000000000 is outside 0..1"},
+        Refusal{"batch_huge_count", DGB_PARM_BATCH,
+                kHead + "Number_of_Extension_Values: 1000000000\nExtension_Values: 0.1\n",
+                ": Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+// The fixed-point fields switch to "%g" only where "%f" would print a
+// non-zero value as zero, and every value written reads back.
+TEST(DgbParmFile, TinyFixedPointValuesAreWrittenSoTheySurvive) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {{0.0f, "0.000000"},  {0.001f, "0.001000"}, {1e-7f, "1e-07"},
+                        {-1e-7f, "-1e-07"},  {5e-7f, "5e-07"},     {2.5f, "2.500000"},
+                        {6e-7f, "0.000001"}};
+  kt::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DgbAutoProp p;
+    p.min_extension = c.value;
+    p.surf_trans = c.value;
+    p.surf_bdry = c.value;
+    p.vol_mesh_trans = c.value;
+    const std::string path = dir.file("g.txt");
+    std::string err;
+    ASSERT_EQ(DgbWriteCrkGrowthFile(path.c_str(), &p, &err), 1) << err;
+    const std::string text = kt::read_file(path);
+    const std::string t = c.text;
+    for (const char* key : {"Minimum_Extension: ", "Surface_Mesh_Transition: ",
+                            "Surface_Mesh_Boundary_Factor: ", "Volume_Mesh_Transition: "})
+      EXPECT_NE(text.find(std::string("\n") + key + t + "\n"), std::string::npos) << key;
+    for (int mode : {DGB_PARM_BATCH, DGB_PARM_IMPORT}) {
+      DgbAutoProp q;
+      ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), mode, &q, &err), 1) << err;
+      EXPECT_EQ(q.min_extension == 0.0f, c.value == 0.0f);
+      if (std::string(c.text).find('e') != std::string::npos) {
+        EXPECT_FLOAT_EQ(q.min_extension, c.value);
+        EXPECT_FLOAT_EQ(q.vol_mesh_trans, c.value);
+      }
+    }
+  }
+}
 
 TEST(DgbParmFile, GrowthFileEndsEarlyOrWithZeroSteps) {
   kt::TempDir dir;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dgb/dgb_autoprop.h"
+#include "Dgb/dgb_hook.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_testing.h"
 #include "Utl/utl_mem.h"
@@ -103,7 +104,7 @@ TEST(CompleteLists, OptionsFillTheStepsPastTheGivenValues) {
 
 TEST_F(AutoProp, FirstAcceptedSelectionGivesTheDefaults) {
   auto_prop.num_geom_pts = 3;  // whatever was there is replaced
-  DgbSetAutoPropAnswer(1, nullptr);
+  DgbAnswerButton("Accept");
   ASSERT_EQ(gbl_auto_CrkGrowth(), 1);
   EXPECT_EQ(model_selected, 1);
   EXPECT_EQ(auto_prop.num_steps, 1);
@@ -117,15 +118,19 @@ TEST_F(AutoProp, FirstAcceptedSelectionGivesTheDefaults) {
   EXPECT_FLOAT_EQ(auto_prop.surf_bdry, 0.8f);
   EXPECT_FLOAT_EQ(auto_prop.vol_mesh_trans, 0.45f);
   // Later calls show the values last accepted; cancel returns 0.
-  DgbAutoProp edited = auto_prop;
-  edited.num_steps = 3;
-  edited.num_geom_pts = 12;
-  DgbSetAutoPropAnswer(1, &edited);
+  DgbAnswerItem(2, "3");  // steps
+  DgbAnswerButton("SIF's");
+  DgbAnswerItem(3, "12");  // points along a front
+  DgbAnswerButton("Accept");
+  DgbAnswerButton("Accept");
   ASSERT_EQ(gbl_auto_CrkGrowth(), 1);
+  EXPECT_EQ(auto_prop.num_steps, 3);
+  EXPECT_EQ(auto_prop.num_geom_pts, 12);
   EXPECT_EQ(auto_prop.max_ext_size, 3);  // completed to the steps
   EXPECT_FLOAT_EQ(auto_prop.max_ext_values[2], 0.01f);
-  DgbSetAutoPropAnswer(0, nullptr);
+  DgbAnswerButton("Cancel");
   EXPECT_EQ(gbl_auto_CrkGrowth(), 0);
+  EXPECT_EQ(DgbAnswersLeft(), 0);
   EXPECT_EQ(auto_prop.num_geom_pts, 12);
 }
 
