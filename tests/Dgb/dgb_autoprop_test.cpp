@@ -11,6 +11,7 @@
 #include "Dgb/dgb_parmfile.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
+#include "support/autoprop_sample.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -27,88 +28,23 @@ struct Fresh {
   }
 };
 
-std::vector<float> ext_of(const DgbAutoProp& p) {
-  return std::vector<float>(p.max_ext_values, p.max_ext_values + p.n_max_values);
-}
-std::vector<int> elems_of(const DgbAutoProp& p) {
-  return std::vector<int>(p.num_elems, p.num_elems + p.n_elem_values);
-}
-
-// A record unlike the defaults in every field.
-DgbAutoProp sample() {
-  DgbAutoProp p;
-  p.num_steps = 7;
-  p.cur_step = 2;
-  p.tot_steps = 9;
-  p.sif_opt = 1;
-  p.num_geom_pts = 30;
-  p.plot = 1;
-  p.plot_smooth = 1;
-  p.dir_model = 2;
-  p.power = 1.5f;
-  p.max_ext_opt = 2;
-  const float ext[] = {0.02f, 0.03f, 0.05f};
-  DgbAutoPropSetMaxExt(&p, 3, ext);
-  p.max_slope = 0.125f;
-  p.poly_type = 1;
-  p.poly_order = 3;
-  p.save_info = 1;
-  p.transition = 0.75f;
-  p.num_elem_opt = 3;
-  const int elems[] = {12, 14};
-  DgbAutoPropSetNumElems(&p, 2, elems);
-  p.elem_slope = 2.0f;
-  p.min_extension = 1e-7f;
-  p.vol_mesh = 0;
-  p.surf_mesh_size = 3;
-  p.edge_division = 1;
-  p.surf_trans = 1.7f;
-  p.surf_bdry = 0.6f;
-  p.vol_mesh_trans = 0.3f;
-  p.end_sifs_option = 2;
-  return p;
-}
-
-void expect_same(const DgbAutoProp& a, const DgbAutoProp& b) {
-  EXPECT_EQ(a.num_steps, b.num_steps);
-  EXPECT_EQ(a.cur_step, b.cur_step);
-  EXPECT_EQ(a.tot_steps, b.tot_steps);
-  EXPECT_EQ(a.sif_opt, b.sif_opt);
-  EXPECT_EQ(a.num_geom_pts, b.num_geom_pts);
-  EXPECT_EQ(a.plot, b.plot);
-  EXPECT_EQ(a.plot_smooth, b.plot_smooth);
-  EXPECT_EQ(a.dir_model, b.dir_model);
-  EXPECT_EQ(a.power, b.power);
-  EXPECT_EQ(a.max_ext_opt, b.max_ext_opt);
-  EXPECT_EQ(ext_of(a), ext_of(b));
-  EXPECT_EQ(a.max_slope, b.max_slope);
-  EXPECT_EQ(a.poly_type, b.poly_type);
-  EXPECT_EQ(a.poly_order, b.poly_order);
-  EXPECT_EQ(a.save_info, b.save_info);
-  EXPECT_EQ(a.transition, b.transition);
-  EXPECT_EQ(a.num_elem_opt, b.num_elem_opt);
-  EXPECT_EQ(elems_of(a), elems_of(b));
-  EXPECT_EQ(a.elem_slope, b.elem_slope);
-  EXPECT_EQ(a.min_extension, b.min_extension);
-  EXPECT_EQ(a.vol_mesh, b.vol_mesh);
-  EXPECT_EQ(a.surf_mesh_size, b.surf_mesh_size);
-  EXPECT_EQ(a.edge_division, b.edge_division);
-  EXPECT_EQ(a.surf_trans, b.surf_trans);
-  EXPECT_EQ(a.surf_bdry, b.surf_bdry);
-  EXPECT_EQ(a.vol_mesh_trans, b.vol_mesh_trans);
-  EXPECT_EQ(a.end_sifs_option, b.end_sifs_option);
-}
+using kt::elems_of;
+using kt::expect_same;
+using kt::ext_of;
+using kt::sample;
 
 TEST(DgbAutoPropDialog, ExportWritesTheWorkingCopyImportReadsItBack) {
   Fresh fresh;
   kt::TempDir dir;
   const std::string path = dir.file("growth.txt");
-  DgbAutoProp rec = sample();
+  DgbAutoProp given = sample();
+  given.min_extension = 1e-7f;
+  DgbAutoProp rec = given;
   UgnSetFileBoxName(path.c_str());
   DgbAnswerButton("Export");
   DgbAnswerButton("Cancel");
   ASSERT_EQ(DgbBlockingAutoProp(&rec), 0);
-  expect_same(rec, sample());
+  expect_same(rec, given);
   const std::string text = kt::read_file(path);
   EXPECT_NE(text.find("Number_of_Extension_Values: 3\nExtension_Values: 0.02\n"
                       "Extension_Values: 0.03\nExtension_Values: 0.05\nExtension_Slope: 0.125\n"),
@@ -135,9 +71,8 @@ TEST(DgbAutoPropDialog, ExportWritesTheWorkingCopyImportReadsItBack) {
   DgbAnswerButton("Import");
   DgbAnswerButton("Accept");
   ASSERT_EQ(DgbBlockingAutoProp(&fresh_rec), 1);
-  DgbAutoProp want = sample();
+  DgbAutoProp want = given;
   const DgbAutoProp defaults;
-  want.tot_steps = 4;
   want.vol_mesh = defaults.vol_mesh;
   want.surf_mesh_size = defaults.surf_mesh_size;
   want.edge_division = defaults.edge_division;
@@ -145,6 +80,7 @@ TEST(DgbAutoPropDialog, ExportWritesTheWorkingCopyImportReadsItBack) {
   want.surf_bdry = defaults.surf_bdry;
   want.vol_mesh_trans = defaults.vol_mesh_trans;
   expect_same(fresh_rec, want);
+  EXPECT_EQ(fresh_rec.tot_steps, 4);
   EXPECT_EQ(fresh_rec.max_ext_size, 3);
 }
 
@@ -169,8 +105,8 @@ TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
   Fresh fresh;
   DgbAutoProp rec = sample();
   DgbAnswerButton("Propagation");
-  DgbAnswerItem(1, "3");      // direction
-  DgbAnswerItem(4, "2.5");    // exponent
+  DgbAnswerItem(1, "1");      // direction
+  DgbAnswerItem(4, "3.5");    // exponent
   DgbAnswerItem(5, "0");      // constant maximum extension ...
   DgbAnswerItem(1, "0.4");    // ... in its value dialog
   DgbAnswerButton("Accept");
@@ -188,8 +124,8 @@ TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
 
   // The same edits accepted reach the caller.
   DgbAnswerButton("Propagation");
-  DgbAnswerItem(1, "3");
-  DgbAnswerItem(4, "2.5");
+  DgbAnswerItem(1, "1");
+  DgbAnswerItem(4, "3.5");
   DgbAnswerItem(5, "0");
   DgbAnswerItem(1, "0.4");
   DgbAnswerButton("Accept");
@@ -204,8 +140,8 @@ TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
   DgbAnswerItem(2, "11");
   DgbAnswerButton("Accept");
   ASSERT_EQ(DgbBlockingAutoProp(&rec), 1);
-  EXPECT_EQ(rec.dir_model, 3);
-  EXPECT_FLOAT_EQ(rec.power, 2.5f);
+  EXPECT_EQ(rec.dir_model, 1);
+  EXPECT_FLOAT_EQ(rec.power, 3.5f);
   EXPECT_EQ(rec.max_ext_opt, 0);
   EXPECT_EQ(ext_of(rec), std::vector<float>{0.4f});
   EXPECT_FLOAT_EQ(rec.transition, 0.2f);
@@ -213,6 +149,7 @@ TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
   EXPECT_EQ(rec.end_sifs_option, 1);
   EXPECT_EQ(rec.num_steps, 11);
   EXPECT_EQ(rec.cur_step, 2);
+  EXPECT_EQ(rec.tot_steps, sample().tot_steps);
   EXPECT_EQ(elems_of(rec), (std::vector<int>{12, 14}));  // remeshing kept its table
 }
 
@@ -290,8 +227,8 @@ TEST(DgbAutoPropDialog, ElementCountOptions) {
     float want_slope;
   };
   const std::vector<Case> cases = {
-      {"default", {}, 0, {12}, 2.0f},
-      {"constant", {{1, "9"}}, 1, {9}, 2.0f},
+      {"default", {}, 0, {12}, 1.5f},
+      {"constant", {{1, "9"}}, 1, {9}, 1.5f},
       {"linear", {{1, "8"}, {3, "3"}}, 2, {8}, 3.0f},
   };
   for (const Case& c : cases) {

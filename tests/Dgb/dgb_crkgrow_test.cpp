@@ -29,18 +29,7 @@ struct Fresh {
   }
 };
 
-// Runs f with the console echo captured.
-template <typename F>
-std::string echoed(F f) {
-  kt::EchoState keep;
-  print_echo = 0;
-  utl_free(utl_malloc(8));
-  print_echo = 1;
-  echo_file = nullptr;
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
-}
+using kt::echoed;
 
 // A front-fit record as the crack keeps it: its pieces on the program heap.
 struct PolyRec {

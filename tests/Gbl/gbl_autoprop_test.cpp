@@ -30,18 +30,6 @@ class AutoProp : public kt::GblTest {
     model_selected = ZAM_selected = FEM_selected = 0;
     kt::GblTest::TearDown();
   }
-  // Runs f with the echo on and answers what it printed.
-  template <typename F>
-  std::string echoed(F f) {
-    kt::EchoState keep;
-    print_echo = 0;
-    utl_free(utl_malloc(8));
-    print_echo = 1;
-    echo_file = nullptr;
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-  }
   kt::TempDir dir;
 };
 
@@ -156,20 +144,20 @@ TEST_F(AutoProp, SetCrkGrowthCopiesAndCompletes) {
 TEST_F(AutoProp, GrowthFileRefusalsNameTheFileAndChangeNothing) {
   const std::string cut =
       dir.write("cut.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 2\nNumber_of_Steps: x\n");
-  std::string out = echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(cut.c_str()), 0); });
+  std::string out = kt::echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(cut.c_str()), 0); });
   EXPECT_EQ(out, "File " + cut + ": Number_of_Steps: x is not a number\n");
   EXPECT_EQ(auto_prop.cur_step, 1);
   EXPECT_EQ(model_selected, 0);
 
   const std::string zero =
       dir.write("zero.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 6\nNumber_of_Steps: 0\n");
-  echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(zero.c_str()), 0); });
+  kt::echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(zero.c_str()), 0); });
   EXPECT_EQ(auto_prop.cur_step, 6);
   EXPECT_EQ(auto_prop.num_steps, 0);
   EXPECT_EQ(model_selected, 0);
 
   const std::string none = dir.file("none.txt");
-  out = echoed([&] {
+  out = kt::echoed([&] {
     EXPECT_EQ(gbl_auto_ReadCrkGrowth(none.c_str()), 0);
     EXPECT_EQ(gbl_auto_ReadFEM(none.c_str()), 0);
   });
