@@ -8,6 +8,7 @@
 
 #include "Dgb/dgb_autoprop.h"
 #include "Dgb/dgb_hook.h"
+#include "dgb_testing.h"
 #include "Dgb/dgb_parmfile.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-struct Fresh {
-  Fresh() {
-    DgbAnswerClear();
-    DgbJournalClear();
-    UgnClearFileBoxNames();
-  }
-  ~Fresh() {
-    EXPECT_EQ(DgbAnswersLeft(), 0) << "answers not taken";
-    DgbAnswerClear();
-  }
-};
+using dgb_test::Fresh;
 
 using kt::elems_of;
 using kt::expect_same;
@@ -101,33 +92,14 @@ TEST(DgbAutoPropDialog, ImportOfABadFileChangesNothingAndTheDialogStaysUp) {
   expect_same(rec, want);
 }
 
-TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
-  Fresh fresh;
-  DgbAutoProp rec = sample();
+// Edits in the three sub-dialogs, each accepted, then the main dialog's
+// step count and the last button.
+void answer_sub_dialogs(const char* last) {
   DgbAnswerButton("Propagation");
-  DgbAnswerItem(1, "1");      // direction
-  DgbAnswerItem(4, "3.5");    // exponent
-  DgbAnswerItem(5, "0");      // constant maximum extension ...
-  DgbAnswerItem(1, "0.4");    // ... in its value dialog
-  DgbAnswerButton("Accept");
-  DgbAnswerButton("Accept");
-  DgbAnswerButton("Remeshing");
-  DgbAnswerItem(5, "0.2");
-  DgbAnswerButton("Accept");
-  DgbAnswerButton("SIF's");
-  DgbAnswerItem(3, "40");
-  DgbAnswerButton("Accept");
-  DgbAnswerItem(2, "11");
-  DgbAnswerButton("Cancel");
-  EXPECT_EQ(DgbBlockingAutoProp(&rec), 0);
-  expect_same(rec, sample());
-
-  // The same edits accepted reach the caller.
-  DgbAnswerButton("Propagation");
-  DgbAnswerItem(1, "1");
-  DgbAnswerItem(4, "3.5");
-  DgbAnswerItem(5, "0");
-  DgbAnswerItem(1, "0.4");
+  DgbAnswerItem(1, "1");    // direction
+  DgbAnswerItem(4, "3.5");  // exponent
+  DgbAnswerItem(5, "0");    // constant maximum extension ...
+  DgbAnswerItem(1, "0.4");  // ... in its value dialog
   DgbAnswerButton("Accept");
   DgbAnswerButton("Accept");
   DgbAnswerButton("Remeshing");
@@ -138,7 +110,18 @@ TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
   DgbAnswerItem(9, "1");
   DgbAnswerButton("Accept");
   DgbAnswerItem(2, "11");
-  DgbAnswerButton("Accept");
+  DgbAnswerButton(last);
+}
+
+TEST(DgbAutoPropDialog, CancelAfterAcceptedSubDialogsLeavesTheCaller) {
+  Fresh fresh;
+  DgbAutoProp rec = sample();
+  answer_sub_dialogs("Cancel");
+  EXPECT_EQ(DgbBlockingAutoProp(&rec), 0);
+  expect_same(rec, sample());
+
+  // The same edits accepted reach the caller.
+  answer_sub_dialogs("Accept");
   ASSERT_EQ(DgbBlockingAutoProp(&rec), 1);
   EXPECT_EQ(rec.dir_model, 1);
   EXPECT_FLOAT_EQ(rec.power, 3.5f);

@@ -10,6 +10,7 @@
 #include "Dgb/dgb_crkgrow.h"
 #include "Dgb/dgb_crksif.h"
 #include "Dgb/dgb_hook.h"
+#include "dgb_testing.h"
 #include "Dgb/dgb_shellcrk.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -17,16 +18,9 @@
 
 namespace {
 
-struct Fresh {
-  Fresh() {
-    DgbAnswerClear();
-    DgbJournalClear();
-  }
-  ~Fresh() {
-    EXPECT_EQ(DgbAnswersLeft(), 0) << "answers not taken";
-    DgbAnswerClear();
-    DgbSetPolyHelpers(nullptr, nullptr);
-  }
+// Also drops the front-fit helpers a test set.
+struct Fresh : dgb_test::Fresh {
+  ~Fresh() { DgbSetPolyHelpers(nullptr, nullptr); }
 };
 
 using kt::echoed;
