@@ -29,3 +29,28 @@ int DgbBlockingCrkSIFOpt(_DgbCrkOpt* options);
 void DgbSetCrkSIFOptAnswer(int accept, const _DgbCrkOpt* answer);
 // How many options dialogs were shown.
 int DgbCrkSIFOptCount();
+
+// The M-integral options: rings of elements (item 2), plot (item 3, bit 0),
+// factors at the front ends (item 5: 0 retain, 1 ignore, 2 smooth).
+typedef struct _DgbCrkMIntOpt {
+  int num_rings;
+  int plt;
+  int end_opt;
+} DgbCrkMIntOpt;
+int DgbBlockingCrkMIntOpt(DgbCrkMIntOpt* options);
+
+// The crack-front region to mesh: radius (item 2), terminate at the front
+// ends (item 3, bit 0), cut length (item 5), subdivide edges (item 6,
+// bit 0), rings around the front (item 8, shown only: Accept hands the
+// record's value back), rings along the front (item 10), mesh the volume
+// (item 11, bit 0).
+typedef struct _DgbCrkReg {
+  float radius;
+  int chop_ends;
+  int chop_length;
+  int subdivide_edge;
+  int num_rings_around;
+  int num_rings_along;
+  int mesh_volume;
+} DgbCrkReg;
+int DgbBlockingCrkReg(DgbCrkReg* region);

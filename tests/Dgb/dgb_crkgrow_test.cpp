@@ -258,3 +258,41 @@ TEST(DgbShellCrkDialog, RecalculateThenCancelKeepsTheRecalculation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DgbCrkOptionDialogs, MIntegralAndRegionOptions) {
+  Fresh fresh;
+  DgbCrkMIntOpt mint{2, 0, 0};
+  DgbAnswerItem(2, "4");
+  DgbAnswerItem(3, "1");
+  DgbAnswerItem(5, "2");
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(DgbBlockingCrkMIntOpt(&mint), 1);
+  EXPECT_EQ(mint.num_rings, 4);
+  EXPECT_EQ(mint.plt, 1);
+  EXPECT_EQ(mint.end_opt, 2);
+
+  // The rings around the front are shown only: even a value put into the
+  // field does not reach the record.
+  DgbCrkReg reg{0.5f, 0, 2, 1, 3, 4, 1};
+  DgbJournalClear();
+  DgbAnswerItem(2, "0.75");
+  DgbAnswerItem(3, "1");
+  DgbAnswerItem(8, "9");
+  DgbAnswerItem(10, "6");
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(DgbBlockingCrkReg(&reg), 1);
+  EXPECT_NE(DgbJournal().find("  [8] 3\n"), std::string::npos) << DgbJournal();
+  EXPECT_EQ(reg.radius, 0.75f);
+  EXPECT_EQ(reg.chop_ends, 1);
+  EXPECT_EQ(reg.num_rings_around, 3);
+  EXPECT_EQ(reg.num_rings_along, 6);
+  EXPECT_EQ(reg.mesh_volume, 1);
+  DgbAnswerItem(2, "5");
+  DgbAnswerButton("Cancel");
+  EXPECT_EQ(DgbBlockingCrkReg(&reg), 0);
+  EXPECT_EQ(reg.radius, 0.75f);
+}
+
+}  // namespace
