@@ -15,6 +15,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "Vsp/vsp_dial.h"
+#include "Xtk/RealEstMngr.h"
 
 namespace {
 
@@ -321,9 +322,16 @@ int DgbBlockingPoly(DgbPoly* rec) {
   if (!dgb_form_begin(&poly_form, &batch)) return 0;
   poly_current = rec;
   dgb_form_show(&poly_form, rec);
-  if (!poly_form.headless && poly_form.frame && XtIsRealized(poly_form.frame))
+  // The modelling window joins the dialog's grab: the user can zoom and
+  // pick there while the fit is up; the menus wait.
+  Widget model = nullptr;
+  if (!poly_form.headless && poly_form.frame && XtIsRealized(poly_form.frame)) {
     XRaiseWindow(XtDisplay(poly_form.frame), XtWindow(poly_form.frame));
+    model = XtNameToWidget(toplevel, "modelingWindow");
+    if (model) XtAddGrab(model, False, False);
+  }
   const int code = dgb_form_loop(&poly_form, POLY_CANCEL);
+  if (model) XtRemoveGrab(model);
   dgb_form_hide(&poly_form);
   poly_current = nullptr;
   if (code != POLY_ACCEPT) return 0;
