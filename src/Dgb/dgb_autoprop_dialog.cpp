@@ -43,6 +43,16 @@ std::vector<int> given_elems(const DgbAutoProp& p) {
   return v;
 }
 
+// The surface and volume meshing fields, which the dialog never hands back.
+void copy_mesh_fields(DgbAutoProp* to, const DgbAutoProp& from) {
+  to->vol_mesh = from.vol_mesh;
+  to->surf_mesh_size = from.surf_mesh_size;
+  to->edge_division = from.edge_division;
+  to->surf_trans = from.surf_trans;
+  to->surf_bdry = from.surf_bdry;
+  to->vol_mesh_trans = from.vol_mesh_trans;
+}
+
 // The first entry of a list, or the record default when it is empty.
 float first_ext(const std::vector<float>& v) { return v.empty() ? 0.01f : v[0]; }
 int first_elems(const std::vector<int>& v) { return v.empty() ? 10 : v[0]; }
@@ -421,13 +431,7 @@ int DgbBlockingAutoProp(DgbAutoProp* rec) {
   const std::vector<int> elems = given_elems(*rec);
   DgbAutoPropSetMaxExt(&work, int(ext.size()), ext.data());
   DgbAutoPropSetNumElems(&work, int(elems.size()), elems.data());
-  const DgbAutoProp fixed;
-  work.vol_mesh = fixed.vol_mesh;
-  work.surf_mesh_size = fixed.surf_mesh_size;
-  work.edge_division = fixed.edge_division;
-  work.surf_trans = fixed.surf_trans;
-  work.surf_bdry = fixed.surf_bdry;
-  work.vol_mesh_trans = fixed.vol_mesh_trans;
+  copy_mesh_fields(&work, DgbAutoProp());
 
   bool batch = false;
   if (!dgb_form_begin(&main_form, &batch)) return 0;
@@ -437,12 +441,7 @@ int DgbBlockingAutoProp(DgbAutoProp* rec) {
     parse_steps();
     DgbAutoProp out(work);
     out.tot_steps = rec->tot_steps;
-    out.vol_mesh = rec->vol_mesh;
-    out.surf_mesh_size = rec->surf_mesh_size;
-    out.edge_division = rec->edge_division;
-    out.surf_trans = rec->surf_trans;
-    out.surf_bdry = rec->surf_bdry;
-    out.vol_mesh_trans = rec->vol_mesh_trans;
+    copy_mesh_fields(&out, *rec);
     DgbAutoPropSwap(rec, &out);
   }
   dgb_form_hide(&main_form);
