@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CrkObj/crk_utl.h"
+#include "Dgb/dgb_crksif.h"
 #include "Geo/geo.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -89,16 +90,7 @@ typedef struct _fatigue_data {
 } FatigueData;
 
 // The stress-intensity options of a three-dimensional crack (not stored in
-// the model file).
-typedef struct _DgbCrkOpt {
-  int pt_opt;
-  int n_sdv;
-  int plt;
-  int pltsmooth;
-  int avg_Ks;
-  int save_sifs;
-  int end_sifs_option;
-} DgbCrkOpt;
+// the model file): DgbCrkOpt, the record of its options dialog.
 
 // The defaults of a new or freshly read crack.
 extern const DgbCrkOpt crk_default_options;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // The growth-control record of the automatic crack-growth loops, shared by
 // the growth-settings dialog, the loops and the crack objects.
 //
@@ -61,12 +63,67 @@ void DgbAutoPropSetNumElems(DgbAutoProp* p, int n, const int* values);
 void DgbAutoPropReserveMaxExt(DgbAutoProp* p, int size);
 void DgbAutoPropReserveNumElems(DgbAutoProp* p, int size);
 
-// The growth-settings dialog on rec: 1 accepted (the record holds the new
-// values), 0 cancelled (the record unchanged).
+// The growth-settings dialog on rec (answered like every dialog,
+// dgb_hook.h): 1 accepted (the record holds the new values, its lists
+// exactly their counts), 0 cancelled or in a batch run (the record
+// unchanged). tot_steps and the six surface and volume meshing fields are
+// never handed back. Items: 2 number of steps, 4 current step (an empty
+// field accepts as 0 steps and step 1, one that does not parse keeps the
+// value). Buttons: "SIF's", "Propagation", "Remeshing", "Import",
+// "Export", "Accept", "Cancel"; the first three open the sub-dialogs
+// below on the dialog's working copy, which reaches rec only on Accept.
 int DgbBlockingAutoProp(DgbAutoProp* rec);
-// The answer of the next growth-settings dialog (once per setting): cancel
-// (accept 0), accept as shown (answer null) or accept with the answer's
-// values. Without a set answer the dialog accepts the record as shown.
-void DgbSetAutoPropAnswer(int accept, const DgbAutoProp* answer);
 // How many growth-settings dialogs were shown.
 int DgbAutoPropCount();
+
+// The propagation options. Items: 1 direction model, 4 exponent, 5 how the
+// maximum extension is given (0 constant, 1 linear, 2 a table; selecting
+// one opens its value dialog), 6 save crack info (bit 0), 7 polynomial
+// type, 9 polynomial order, 11 minimum extension. The maximum-extension
+// list and its slope are those of the growth dialog's working copy.
+typedef struct _DgbPropOpt {
+  int dir_model;
+  float power;
+  int max_ext_opt;
+  int poly_type;
+  int poly_order;
+  int save_info;
+  float min_extension;
+} DgbPropOpt;
+int DgbBlockingPropOptions(DgbPropOpt* rec);
+
+// The crack-surface remeshing options. Items: 2 how the number of front
+// elements is given (0 default, 1 constant, 2 linear, 3 a table; 1 to 3
+// open their value dialogs), 5 mesh transition. The element-count list and
+// its slope are those of the working copy.
+typedef struct _DgbRemeshOpt {
+  float transition;
+  int num_elem_opt;
+} DgbRemeshOpt;
+int DgbBlockingRemesh(DgbRemeshOpt* rec);
+
+// The value dialogs of the lists: item 1 the constant or initial value,
+// item 3 the slope.
+typedef struct _DgbConstantFloat {
+  float constant;
+} DgbConstantFloat;
+typedef struct _DgbConstantInt {
+  int constant;
+} DgbConstantInt;
+typedef struct _DgbLinearFloat {
+  float initial, slope;
+} DgbLinearFloat;
+typedef struct _DgbLinearInt {
+  int initial, slope;
+} DgbLinearInt;
+int DgbBlockingConstantFloat(DgbConstantFloat* rec);
+int DgbBlockingLinearFloat(DgbLinearFloat* rec);
+int DgbBlockingConstantInt(DgbConstantInt* rec);
+int DgbBlockingLinearInt(DgbLinearInt* rec);
+
+// A table of values, one a row in column 1 of the sheet (item 0): n + 5
+// rows, n + 1 of them shown (5 above 10 values). Accept collects the
+// non-empty cells in row order (a cell that does not parse gives 0), so
+// blank rows are skipped and an empty sheet gives an empty list.
+int DgbBlockingUserDefFloat(std::vector<float>* values);
+int DgbBlockingUserDefInt(std::vector<int>* values);

@@ -5,10 +5,14 @@
 #include "Dgb/dgb_autoprop.h"
 //
 // Each dialog shows the record it is given and answers 1 for accept (the
-// record then holds the new values) or 0 for cancel (the record unchanged).
-// A test sets the answer of the next dialog of a kind (accept with given
-// values, accept as shown, or cancel); a dialog without a set answer
-// accepts the record as it is shown.
+// record then holds the new values) or 0 for cancel (the record unchanged),
+// answered like every dialog (dgb_hook.h). Item numbers for queued answers:
+// growth models 2 direction, 4 extension; power law 3 maximum extension,
+// 5 b; threshold law 3 a, 5 b, 7 c; effective-K law 5 maximum extension,
+// 7 b, 9 F2, 11 F3 (min_ext is carried, not shown); crack file 2 name,
+// 3 the bits; front fit 1 type (choosing "user defined" opens the piece
+// sheet: item 3, columns points and order), 3 order, 4 use fit, 5 edge
+// division, buttons "Calculate", "Save", "Zoom Out", "Accept", "Cancel".
 
 // "CRACK PROPAGATION MODELS": dir_model 0 "Sigma_Max", 1 "G_Max",
 // 2 "S_Min", 3 "Planar", 4 "Tian"; ext_model 0 "power of K1",
@@ -79,9 +83,14 @@ int DgbBlockingCrkExtKEff(DgbCrkExtKEff* rec);
 int DgbBlockingPoly(DgbPoly* rec);
 int DgbBlockingCrkFile(DgbCrkFile* rec);
 
-// The answer of the next dialog of a kind (once per setting): cancel
-// (accept 0), accept as shown (answer null) or accept with the answer's
-// values. A scripted DgbPoly answer keeps the shown record's user pieces.
+// What the front fit's "Calculate" (fit and draw) and "Save" (write the
+// fitted points) do with the record; null does nothing.
+typedef int (*DgbPolyProc)(DgbPoly* rec);
+void DgbSetPolyHelpers(DgbPolyProc calculate, DgbPolyProc save);
+
+// Queues the answer of the next dialog of a kind: cancel (accept 0), accept
+// as shown (answer null) or accept with the answer's values. A DgbPoly
+// answer keeps the shown record's user pieces.
 void DgbSetCrkModelAnswer(int accept, const DgbCrkModel* answer);
 void DgbSetCrkExtPOWAnswer(int accept, const DgbCrkExtPOW* answer);
 void DgbSetCrkExtK1cAnswer(int accept, const DgbCrkExtK1c* answer);

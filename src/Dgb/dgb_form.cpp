@@ -143,6 +143,20 @@ void build(DgbForm* f) {
   f->dialog = XtCreateManagedWidget(f->name ? f->name : "DB", facDialogWidgetClass, f->frame, da, n);
 }
 
+void togbox_changed(Widget w, XtPointer client, XtPointer call) {
+  DgbForm* f = (DgbForm*)client;
+  if (!f->toggled || !f->dialog) return;
+  for (int i = 0; i < f->n_items; ++i)
+    if (FacDialogGetItemWidget(f->dialog, i) == w) f->toggled(i, (int)(long)call);
+}
+
+void listen_to_toggles(DgbForm* f) {
+  if (!f->toggled) return;
+  for (int i = 0; i < f->n_items; ++i)
+    if (class_of(f->items[i]) == facTogBoxWidgetClass)
+      if (Widget w = item_widget(f, i)) XtAddCallback(w, XtNcallback, togbox_changed, f);
+}
+
 void frame_gone(Widget, XtPointer client, XtPointer) {
   DgbForm* f = (DgbForm*)client;
   f->frame = nullptr;
@@ -224,6 +238,7 @@ void dgb_form_show(DgbForm* f, void* record) {
   if (!f->headless && !f->dialog) {
     build(f);
     XtAddCallback(f->frame, XtNdestroyCallback, frame_gone, f);
+    listen_to_toggles(f);
   }
   dgb_form_load(f, record);
   if (!f->headless) XtManageChild(f->frame);
@@ -258,6 +273,9 @@ int dgb_form_loop(DgbForm* f, int cancel_code) {
       queue.pop_front();
       if (s.kind == STEP_ITEM) {
         dgb_form_set_text(f, s.item, s.text.c_str());
+        if (f->toggled && in_range(f, s.item) &&
+            class_of(f->items[s.item]) == facTogBoxWidgetClass)
+          f->toggled(s.item, f->ival[s.item]);
       } else if (s.kind == STEP_CELL) {
         dgb_form_set_cell(f, s.item, s.row, s.col, s.text.c_str());
       } else {

@@ -292,6 +292,14 @@ done:
 
 #undef DGB_PARM_STEP
 
+// A value written "%f", or "%g" when "%f" would round a non-zero value to
+// zero (so a small minimum extension survives the file).
+std::string fixed_text(float v) {
+  std::string t = format("%f", (double)v);
+  if (v != 0.0f && std::strtod(t.c_str(), nullptr) == 0.0) t = format("%g", (double)v);
+  return t;
+}
+
 void set_err(std::string* err, const std::string& text) {
   if (err) *err = text;
 }
@@ -390,13 +398,13 @@ int DgbWriteCrkGrowthFile(const char* path, const DgbAutoProp* p, std::string* e
       std::fprintf(f, "Element_Values: %d\n", i < p->num_elems_size ? p->num_elems[i] : 0);
     std::fprintf(f, "Element_Slope: %g\n", p->elem_slope);
     std::fprintf(f, "Mesh_Transition_Factor: %g\n", p->transition);
-    std::fprintf(f, "Minimum_Extension: %f\n", p->min_extension);
+    std::fprintf(f, "Minimum_Extension: %s\n", fixed_text(p->min_extension).c_str());
     std::fprintf(f, "Volume_Mesh_Method: %d\n", p->vol_mesh);
     std::fprintf(f, "Surface_Mesh_Size: %d\n", p->surf_mesh_size);
     std::fprintf(f, "Retain_Front_Edge_Division: %d\n", p->edge_division);
-    std::fprintf(f, "Surface_Mesh_Transition: %f\n", p->surf_trans);
-    std::fprintf(f, "Surface_Mesh_Boundary_Factor: %f\n", p->surf_bdry);
-    std::fprintf(f, "Volume_Mesh_Transition: %f\n", p->vol_mesh_trans);
+    std::fprintf(f, "Surface_Mesh_Transition: %s\n", fixed_text(p->surf_trans).c_str());
+    std::fprintf(f, "Surface_Mesh_Boundary_Factor: %s\n", fixed_text(p->surf_bdry).c_str());
+    std::fprintf(f, "Volume_Mesh_Transition: %s\n", fixed_text(p->vol_mesh_trans).c_str());
     std::fprintf(f, "End_Sifs_Option: %d\n", p->end_sifs_option);
   }
   return o.finish(err);

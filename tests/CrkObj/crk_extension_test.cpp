@@ -104,6 +104,7 @@ TEST_F(CrkExtension, MaximumExtensionScalesLinearly) {
   float max_ext = 1.0f;
   const DgbCrkModel model{CRK_DIR_PLANAR, CRK_EXT_POWER};
   DgbSetCrkModelAnswer(1, &model);
+  DgbSetCrkExtPOWAnswer(1, nullptr);  // the law's values as shown
   ASSERT_EQ(OdcSendMsg(penny.crack, "getExtDir", OdcPtrArg(edge), OdcPtrArg(&max_ext),
                        OdcPtrArg(&kmax)),
             1);
@@ -136,6 +137,7 @@ TEST_F(CrkExtension, ToleranceFilter) {
   float max_ext = 1.0f, kmax = 1.0f;
   const DgbCrkModel model{CRK_DIR_PLANAR, CRK_EXT_POWER};
   DgbSetCrkModelAnswer(1, &model);
+  DgbSetCrkExtPOWAnswer(1, nullptr);
   ASSERT_EQ(OdcSendMsg(penny.crack, "getExtDir", OdcPtrArg(edge), OdcPtrArg(&max_ext),
                        OdcPtrArg(&kmax)),
             1);
@@ -183,6 +185,7 @@ TEST_F(CrkExtension, MaximumEnergyReleaseRateDirection) {
   ASSERT_NE(r, nullptr);
   const DgbCrkModel model{CRK_DIR_G_MAX, CRK_EXT_POWER};
   DgbSetCrkModelAnswer(1, &model);
+  DgbSetCrkExtPOWAnswer(1, nullptr);
   float zero = 0.0f;
   ASSERT_EQ(OdcSendMsg(penny.crack, "getExtDir", OdcPtrArg(edge), OdcPtrArg(&zero),
                        OdcPtrArg(&zero)),

@@ -204,15 +204,18 @@ TEST(CrkGrowthLaws, PowerAndEffectiveK) {
   ASSERT_EQ(f.extension(CRK_EXT_KEFF), 1);
   EXPECT_NEAR(f.ext[2], 1.0f, 1e-6);
   EXPECT_NEAR(f.ext[0], std::sqrt(2.0) / std::sqrt(20.0), 1e-6);
-  // The dialog keeps the last accepted values.
+  // The dialog shows the last accepted values.
+  DgbSetCrkExtPOWAnswer(1, nullptr);
   ASSERT_EQ(f.extension(CRK_EXT_POWER), 1);
   EXPECT_NEAR(f.ext[2], 0.5f, 1e-6);
   EXPECT_EQ(Crk_ExtPOWParams()->pow_b, 2.0f);
   // Equal K: every point the maximum extension.
   f.ki.assign(4, 2.5f);
+  DgbSetCrkExtPOWAnswer(1, nullptr);
   ASSERT_EQ(f.extension(CRK_EXT_POWER), 1);
   for (float e : f.ext) EXPECT_FLOAT_EQ(e, 0.5f);
   f.ki[2] = 0.0f;
+  DgbSetCrkExtPOWAnswer(1, nullptr);
   EXPECT_EQ(f.extension(CRK_EXT_POWER), 0);
   // Cancel leaves the extensions.
   f.ki.assign(4, 1.0f);
@@ -223,6 +226,7 @@ TEST(CrkGrowthLaws, PowerAndEffectiveK) {
   // Law 2 fails when everything is null.
   f.ki.assign(4, 0.0f);
   f.kii.assign(4, 0.0f);
+  DgbSetCrkExtKEffAnswer(1, nullptr);
   EXPECT_EQ(f.extension(CRK_EXT_KEFF), 0);
   // Unknown law: nothing touched.
   f.ext.assign(4, 7.0f);

@@ -152,6 +152,7 @@ TEST_F(CrkInfo, FileWithExtensionsAndFit) {
 // nothing; a crack name without "_" is crack 0.
 TEST_F(CrkInfo, DialogNameAndMask) {
   add_extensions();
+  DgbSetCrkFileAnswer(1, nullptr);  // accepted as shown
   ASSERT_EQ(file_info(dir.file("part"), 0), 1);
   EXPECT_EQ(std::string(DgbCrkFileShown()->file_name), dir.file("part_crk_12_frt_0.info"));
   EXPECT_EQ(DgbCrkFileShown()->save_data, 0xffff & ~(1 << 11));

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "Dgb/dgb_parmfile.h"
+#include "support/autoprop_sample.h"
 #include "support/tmpdir.h"
 
 namespace {
 
-std::vector<float> ext_of(const DgbAutoProp& p) {
-  return std::vector<float>(p.max_ext_values, p.max_ext_values + p.n_max_values);
-}
-std::vector<int> elems_of(const DgbAutoProp& p) {
-  return std::vector<int>(p.num_elems, p.num_elems + p.n_elem_values);
-}
+using kt::elems_of;
+using kt::expect_same;
+using kt::ext_of;
+using kt::sample;
 
 TEST(DgbAutoPropRecord, DefaultsAndCopiesOwnTheirLists) {
   DgbAutoProp a;
@@ -42,68 +41,6 @@ TEST(DgbAutoPropRecord, DefaultsAndCopiesOwnTheirLists) {
   EXPECT_EQ(c.max_ext_values[1], 2.0f);
   DgbAutoProp d(std::move(c));
   EXPECT_EQ(d.max_ext_size, 6);
-}
-
-DgbAutoProp sample() {
-  DgbAutoProp p;
-  p.cur_step = 2;
-  p.num_steps = 7;
-  p.sif_opt = 1;
-  p.num_geom_pts = 30;
-  p.plot = 1;
-  p.plot_smooth = 1;
-  p.dir_model = 3;
-  p.power = 2.5f;
-  p.max_ext_opt = 2;
-  const float ext[] = {0.02f, 0.03f, 0.05f};
-  DgbAutoPropSetMaxExt(&p, 3, ext);
-  p.max_slope = 0.125f;
-  p.poly_type = 1;
-  p.poly_order = 3;
-  p.save_info = 1;
-  p.num_elem_opt = 3;
-  const int elems[] = {12, 14};
-  DgbAutoPropSetNumElems(&p, 2, elems);
-  p.elem_slope = 1.5f;
-  p.transition = 1.25f;
-  p.min_extension = 0.001f;
-  p.vol_mesh = 0;
-  p.surf_mesh_size = 2;
-  p.edge_division = 1;
-  p.surf_trans = 1.5f;
-  p.surf_bdry = 0.75f;
-  p.vol_mesh_trans = 0.5f;
-  p.end_sifs_option = 2;
-  return p;
-}
-
-void expect_same(const DgbAutoProp& a, const DgbAutoProp& b) {
-  EXPECT_EQ(a.cur_step, b.cur_step);
-  EXPECT_EQ(a.num_steps, b.num_steps);
-  EXPECT_EQ(a.sif_opt, b.sif_opt);
-  EXPECT_EQ(a.num_geom_pts, b.num_geom_pts);
-  EXPECT_EQ(a.plot, b.plot);
-  EXPECT_EQ(a.plot_smooth, b.plot_smooth);
-  EXPECT_EQ(a.dir_model, b.dir_model);
-  EXPECT_FLOAT_EQ(a.power, b.power);
-  EXPECT_EQ(a.max_ext_opt, b.max_ext_opt);
-  EXPECT_EQ(ext_of(a), ext_of(b));
-  EXPECT_FLOAT_EQ(a.max_slope, b.max_slope);
-  EXPECT_EQ(a.poly_type, b.poly_type);
-  EXPECT_EQ(a.poly_order, b.poly_order);
-  EXPECT_EQ(a.save_info, b.save_info);
-  EXPECT_EQ(a.num_elem_opt, b.num_elem_opt);
-  EXPECT_EQ(elems_of(a), elems_of(b));
-  EXPECT_FLOAT_EQ(a.elem_slope, b.elem_slope);
-  EXPECT_FLOAT_EQ(a.transition, b.transition);
-  EXPECT_FLOAT_EQ(a.min_extension, b.min_extension);
-  EXPECT_EQ(a.vol_mesh, b.vol_mesh);
-  EXPECT_EQ(a.surf_mesh_size, b.surf_mesh_size);
-  EXPECT_EQ(a.edge_division, b.edge_division);
-  EXPECT_FLOAT_EQ(a.surf_trans, b.surf_trans);
-  EXPECT_FLOAT_EQ(a.surf_bdry, b.surf_bdry);
-  EXPECT_FLOAT_EQ(a.vol_mesh_trans, b.vol_mesh_trans);
-  EXPECT_EQ(a.end_sifs_option, b.end_sifs_option);
 }
 
 // Replaces every label word (the first word of each line after the title).
@@ -194,8 +131,55 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 11: Number_of_Extension_Values: 3 is outside 0..1"},
         Refusal{"import_negative_count", DGB_PARM_IMPORT,
                 kHead + "Number_of_Extension_Values: -1\n",
-                ", line 11: Number_of_Extension_Values: -1 is outside 0..0"}),
+                ", line 11: Number_of_Extension_Values: -1 is outside 0..0"},
+        Refusal{"import_huge_element_count", DGB_PARM_IMPORT,
+                kHead + "Number_of_Extension_Values: 1\nExtension_Values: 0.1\n"
+                        "Extension_Slope: 0\nPolynomial_Type: 0\nPolynomial_Order: 3\n"
+                        "Save_Info: 0\nElement_Option: 0\nNumber_of_Element_Values: 1000000000\n"
+                        "Element_Values: 8\n",
+                ", line 18: Number_of_Element_Values: 1000000000 is outside 0..1"},
+        Refusal{"batch_huge_count", DGB_PARM_BATCH,
+                kHead + "Number_of_Extension_Values: 1000000000\nExtension_Values: 0.1\n",
+                ": Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+// The fixed-point fields switch to "%g" only where "%f" would print a
+// non-zero value as zero, and every value written reads back.
+TEST(DgbParmFile, TinyFixedPointValuesAreWrittenSoTheySurvive) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {{0.0f, "0.000000"},  {0.001f, "0.001000"}, {1e-7f, "1e-07"},
+                        {-1e-7f, "-1e-07"},  {5e-7f, "5e-07"},     {2.5f, "2.500000"},
+                        {6e-7f, "0.000001"}};
+  kt::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DgbAutoProp p;
+    p.min_extension = c.value;
+    p.surf_trans = c.value;
+    p.surf_bdry = c.value;
+    p.vol_mesh_trans = c.value;
+    const std::string path = dir.file("g.txt");
+    std::string err;
+    ASSERT_EQ(DgbWriteCrkGrowthFile(path.c_str(), &p, &err), 1) << err;
+    const std::string text = kt::read_file(path);
+    const std::string t = c.text;
+    for (const char* key : {"Minimum_Extension: ", "Surface_Mesh_Transition: ",
+                            "Surface_Mesh_Boundary_Factor: ", "Volume_Mesh_Transition: "})
+      EXPECT_NE(text.find(std::string("\n") + key + t + "\n"), std::string::npos) << key;
+    for (int mode : {DGB_PARM_BATCH, DGB_PARM_IMPORT}) {
+      DgbAutoProp q;
+      ASSERT_EQ(DgbReadCrkGrowthFile(path.c_str(), mode, &q, &err), 1) << err;
+      EXPECT_EQ(q.min_extension == 0.0f, c.value == 0.0f);
+      if (std::string(c.text).find('e') != std::string::npos) {
+        EXPECT_FLOAT_EQ(q.min_extension, c.value);
+        EXPECT_FLOAT_EQ(q.vol_mesh_trans, c.value);
+      }
+    }
+  }
+}
 
 TEST(DgbParmFile, GrowthFileEndsEarlyOrWithZeroSteps) {
   kt::TempDir dir;

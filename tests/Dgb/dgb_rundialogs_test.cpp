@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Dgb/dgb_hook.h"
+#include "dgb_testing.h"
 #include "Dgb/dgb_rundialogs.h"
 #include "Dgb/dgb_runzam.h"
 #include "Ugn/ugn_filebox.h"
@@ -14,17 +15,7 @@
 
 namespace {
 
-struct Fresh {
-  Fresh() {
-    DgbAnswerClear();
-    DgbJournalClear();
-    UgnClearFileBoxNames();
-  }
-  ~Fresh() {
-    EXPECT_EQ(DgbAnswersLeft(), 0);
-    DgbAnswerClear();
-  }
-};
+using dgb_test::Fresh;
 
 TEST(DgbRunZAMDialog, ExportWritesTheEditedValuesImportReadsThemBack) {
   Fresh fresh;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dgb/dgb_autoprop.h"
+#include "Dgb/dgb_hook.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_testing.h"
 #include "Utl/utl_mem.h"
@@ -28,18 +29,6 @@ class AutoProp : public kt::GblTest {
     auto_prop = DgbAutoProp();
     model_selected = ZAM_selected = FEM_selected = 0;
     kt::GblTest::TearDown();
-  }
-  // Runs f with the echo on and answers what it printed.
-  template <typename F>
-  std::string echoed(F f) {
-    kt::EchoState keep;
-    print_echo = 0;
-    utl_free(utl_malloc(8));
-    print_echo = 1;
-    echo_file = nullptr;
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
   }
   kt::TempDir dir;
 };
@@ -103,7 +92,7 @@ TEST(CompleteLists, OptionsFillTheStepsPastTheGivenValues) {
 
 TEST_F(AutoProp, FirstAcceptedSelectionGivesTheDefaults) {
   auto_prop.num_geom_pts = 3;  // whatever was there is replaced
-  DgbSetAutoPropAnswer(1, nullptr);
+  DgbAnswerButton("Accept");
   ASSERT_EQ(gbl_auto_CrkGrowth(), 1);
   EXPECT_EQ(model_selected, 1);
   EXPECT_EQ(auto_prop.num_steps, 1);
@@ -117,15 +106,19 @@ TEST_F(AutoProp, FirstAcceptedSelectionGivesTheDefaults) {
   EXPECT_FLOAT_EQ(auto_prop.surf_bdry, 0.8f);
   EXPECT_FLOAT_EQ(auto_prop.vol_mesh_trans, 0.45f);
   // Later calls show the values last accepted; cancel returns 0.
-  DgbAutoProp edited = auto_prop;
-  edited.num_steps = 3;
-  edited.num_geom_pts = 12;
-  DgbSetAutoPropAnswer(1, &edited);
+  DgbAnswerItem(2, "3");  // steps
+  DgbAnswerButton("SIF's");
+  DgbAnswerItem(3, "12");  // points along a front
+  DgbAnswerButton("Accept");
+  DgbAnswerButton("Accept");
   ASSERT_EQ(gbl_auto_CrkGrowth(), 1);
+  EXPECT_EQ(auto_prop.num_steps, 3);
+  EXPECT_EQ(auto_prop.num_geom_pts, 12);
   EXPECT_EQ(auto_prop.max_ext_size, 3);  // completed to the steps
   EXPECT_FLOAT_EQ(auto_prop.max_ext_values[2], 0.01f);
-  DgbSetAutoPropAnswer(0, nullptr);
+  DgbAnswerButton("Cancel");
   EXPECT_EQ(gbl_auto_CrkGrowth(), 0);
+  EXPECT_EQ(DgbAnswersLeft(), 0);
   EXPECT_EQ(auto_prop.num_geom_pts, 12);
 }
 
@@ -151,20 +144,20 @@ TEST_F(AutoProp, SetCrkGrowthCopiesAndCompletes) {
 TEST_F(AutoProp, GrowthFileRefusalsNameTheFileAndChangeNothing) {
   const std::string cut =
       dir.write("cut.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 2\nNumber_of_Steps: x\n");
-  std::string out = echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(cut.c_str()), 0); });
+  std::string out = kt::echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(cut.c_str()), 0); });
   EXPECT_EQ(out, "File " + cut + ": Number_of_Steps: x is not a number\n");
   EXPECT_EQ(auto_prop.cur_step, 1);
   EXPECT_EQ(model_selected, 0);
 
   const std::string zero =
       dir.write("zero.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 6\nNumber_of_Steps: 0\n");
-  echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(zero.c_str()), 0); });
+  kt::echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(zero.c_str()), 0); });
   EXPECT_EQ(auto_prop.cur_step, 6);
   EXPECT_EQ(auto_prop.num_steps, 0);
   EXPECT_EQ(model_selected, 0);
 
   const std::string none = dir.file("none.txt");
-  out = echoed([&] {
+  out = kt::echoed([&] {
     EXPECT_EQ(gbl_auto_ReadCrkGrowth(none.c_str()), 0);
     EXPECT_EQ(gbl_auto_ReadFEM(none.c_str()), 0);
   });
