@@ -258,6 +258,7 @@ int dgb_form_loop(DgbForm* f, int cancel_code) {
       queue.pop_front();
       if (s.kind == STEP_ITEM) {
         dgb_form_set_text(f, s.item, s.text.c_str());
+        if (f->item_changed && in_range(f, s.item)) f->item_changed(f, s.item);
       } else if (s.kind == STEP_CELL) {
         dgb_form_set_cell(f, s.item, s.row, s.col, s.text.c_str());
       } else {

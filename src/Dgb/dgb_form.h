@@ -33,6 +33,9 @@ typedef struct DgbForm {
   const char* name = nullptr;   // dialog widget name ("DB" when null)
   int kind = DGB_PERSISTENT;    // DgbFormKind
   int grab_exclusive = 1;       // own loop: exclusive grab (1) or not (0)
+  // Called after a queued answer changed an item of a headless run (the
+  // screen reports such changes through the item widgets' own callbacks).
+  void (*item_changed)(struct DgbForm* f, int item) = nullptr;
 
   // Runtime.
   Widget frame = nullptr;
