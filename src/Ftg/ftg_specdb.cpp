@@ -620,3 +620,7 @@ int FtgBlockingDefSpectrum(_FtgSpectrum** spect, char* name) {
 
 const _FtgSpectrum* FtgDefSpectrumShown() { return def_spect.spectrum; }
 int FtgDefSpectrumDirty() { return def_spect.dirty; }
+std::string FtgDefSpectrumCell(int sheet, int row, int col) {
+  return dgb_form_cell(&form(), sheet, row, col);
+}
+int FtgDefSpectrumSheetRows(int sheet) { return dgb_form_sheet_rows(&form(), sheet); }
