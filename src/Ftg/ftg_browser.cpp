@@ -349,8 +349,8 @@ int FtgBlockingMatData(int units, double thickness, _FtgFNKPropsRec* rec) {
   FtgMdbMatInit(units);
   bool batch = false;
   if (!dgb_form_begin(&form(), &batch)) return 0;
-  int no_record = 0;
-  dgb_form_show(&form(), &no_record);
+  char* no_record[1] = {nullptr};  // the items edit no value of a record
+  dgb_form_show(&form(), no_record);
   if (!form().headless && form().dialog)
     XtAddCallback(FacDialogGetItemWidget(form().dialog, SCROLL), "callback", ScrollboxCallback,
                   &browser);

@@ -108,8 +108,8 @@ int run_panel(_FtgConfigData** rec, _FtgData* d, const char* title,
   cd->form.n_buttons = int(cd->buttons.size());
   bool batch = false;
   if (!dgb_form_begin(&cd->form, &batch)) return 0;
-  int no_record = 0;
-  dgb_form_show(&cd->form, &no_record);
+  char* no_record[1] = {nullptr};  // the items edit no value of a record
+  dgb_form_show(&cd->form, no_record);
   if (!cd->form.headless && cd->form.dialog) FacDialogButtonSensitivity(cd->form.dialog, 0, first_offered);
   int r = dgb_form_loop(&cd->form, 1) - 1;
   dgb_form_hide(&cd->form);

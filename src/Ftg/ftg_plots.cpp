@@ -67,8 +67,8 @@ int run_plot(const char* name, const char* title, Arg* args, int n_args, const c
   f.n_buttons = 2;
   bool batch = false;
   if (!dgb_form_begin(&f, &batch)) return batch ? batch_result : 0;
-  int no_record = 0;  // the plot item edits no value
-  dgb_form_show(&f, &no_record);
+  char* no_record[1] = {nullptr};  // the items edit no value of a record
+  dgb_form_show(&f, no_record);
   const int r = dgb_form_loop(&f, 1);
   dgb_form_hide(&f);
   return r - 1;

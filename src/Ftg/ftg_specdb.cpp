@@ -529,6 +529,7 @@ void FtgDefSpectWrite(Widget, XtPointer, int) {
 }
 
 void FtgDefTURBISTAN(Widget, XtPointer, int) {
+  sync_edits();
   _FtgSpectrum* s = nullptr;
   FtgTURBISTANSpectrum(&s);
   replace_spectrum(s);
@@ -537,6 +538,7 @@ void FtgDefTURBISTAN(Widget, XtPointer, int) {
 }
 
 void FtgDefClearSpectrum(Widget, XtPointer, int) {
+  sync_edits();
   replace_spectrum(nullptr);
   InitSpect();
 }
@@ -602,11 +604,11 @@ int FtgBlockingDefSpectrum(_FtgSpectrum** spect, char* name) {
   }
   bool batch = false;
   if (!dgb_form_begin(&form(), &batch)) return 0;
-  int no_record = 0;
+  char* no_record[1] = {nullptr};  // the items edit no value of a record
   def_spect.written.clear();
   def_spect.plot_type = 0;
   def_spect.valid = -1;
-  dgb_form_show(&form(), &no_record);
+  dgb_form_show(&form(), no_record);
   dgb_form_set_text(&form(), PLOT_VIEW, "0");
   attach_callbacks();
   InitSpect();
