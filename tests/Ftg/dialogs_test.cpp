@@ -48,7 +48,13 @@ protected:
     DgbAnswerClear();
     DgbSetUnansweredHook(nullptr);
     FtgFreeData(&global_ftg_data);
+    // The life curve and the description hook are the program's globals.
+    life_data_avail = saved_avail;
+    num_plot_steps = FTG_PLOT_POINTS;
+    FtgShowDescription = saved_show;
   }
+  int saved_avail = life_data_avail;
+  void (*saved_show)(const char*, _WidgetRec*) = FtgShowDescription;
   _FtgData* d = &global_ftg_data;
   int messages_before = DgbMessageCount();
   bool journal_has(const std::string& s) { return DgbJournal().find(s) != std::string::npos; }
