@@ -2,6 +2,7 @@
 // dialogs, the life dialog's panels and prediction, and the plots' exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_fixtures.h"
+#include "Ftg/ftg_reports.h"
 #include "Ftg/ftg_specdb.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
@@ -303,6 +305,68 @@ TEST_F(FtgDialogs, RefusedPredictionsAcknowledgeAndShowNoPlot) {
     EXPECT_FALSE(journal_has("Dismiss")) << "a plot was shown";
     EXPECT_EQ(FtgLifeAvail(), avail);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FtgDialogs, ReportsOfferWhatTheStateHolds) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(FtgReportNames(d), Names{});
+  d->hist_data = 2;
+  EXPECT_EQ(FtgReportNames(d),
+            (Names{"input delta K vs. length", "transfered delta K vs. length"}));
+  d->growth_model = 2;
+  d->loads_model = 1;
+  life_data_avail = 1;
+  EXPECT_EQ(FtgReportNames(d),
+            (Names{"input delta K vs. length", "transfered delta K vs. length", "da/dN vs. delta K",
+                   "raw load history", "transfered load history", "predicted fatigue life"}));
+
+  // Choosing: the k-th offered name; with nothing offered, the message.
+  d->growth_model = d->loads_model = life_data_avail = 0;
+  DgbAnswerItem(0, "1");
+  DgbAnswerButton("Accept");
+  FtgSelectReportPanel(nullptr, (XtPointer)2, nullptr);
+  EXPECT_EQ(FtgReportPanel(2), 1);
+  d->hist_data = 0;
+  DgbAnswerButton("Acknowledge");
+  FtgSelectReportPanel(nullptr, (XtPointer)1, nullptr);
+  EXPECT_STREQ(DgbMessageLastText(), "There in no information available to create a report");
+  EXPECT_EQ(FtgReportPanel(2), 1);
+}
+
+TEST_F(FtgDialogs, LoadReportSpansTheLoadRatioToOne) {
+  float x[101], y[101];
+  d->const_R = 0.1f;
+  for (int param : {0, 1}) {
+    FtgLoadReportPoints(d, param, x, y);
+    EXPECT_FLOAT_EQ(x[100], 2.0f);
+    // Two cycles sampled 50 times each: the peaks fall between samples.
+    EXPECT_FLOAT_EQ(y[0], 0.55f);
+    EXPECT_NEAR(*std::min_element(y, y + 101), 0.1, 1e-3);
+    EXPECT_NEAR(*std::max_element(y, y + 101), 1.0, 1e-3);
+  }
+  // A load transfer scales the transferred report only.
+  d->trans_data->factor = 2.0f;
+  FtgLoadReportPoints(d, 1, x, y);
+  EXPECT_NEAR(*std::max_element(y, y + 101), 2.0, 2e-3);
+  FtgLoadReportPoints(d, 0, x, y);
+  EXPECT_NEAR(*std::max_element(y, y + 101), 1.0, 1e-3);
+}
+
+TEST_F(FtgDialogs, ReportDateIsTheResourceOrToday) {
+  EXPECT_EQ(FtgReportDate("1-JAN-2000"), "1-JAN-2000");
+  const std::string today = FtgReportDate("");
+  int day = 0, year = 0;
+  char month[4] = "";
+  ASSERT_EQ(std::sscanf(today.c_str(), "%d-%3[A-Z]-%d", &day, month, &year), 3) << today;
+  EXPECT_GE(day, 1);
+  EXPECT_LE(day, 31);
+  EXPECT_GE(year, 2000);
+  EXPECT_NE(std::string("JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC").find(month), std::string::npos);
+  EXPECT_EQ(today[0] == '0', false);
 }
 
 }  // namespace
