@@ -287,6 +287,14 @@ const char* description_text(const _FtgData* d, int g) {
   return t[g];
 }
 
+// The dialog goes with its shell: forget it and the description fields.
+void dialog_gone(Widget, XtPointer client, XtPointer) {
+  _FtgData* d = (_FtgData*)client;
+  for (int g = 0; g < 9; ++g) *description_widget(d, g) = nullptr;
+  life_frame = nullptr;
+  life_db = nullptr;
+}
+
 void build_dialog(_FtgData* d) {
   static std::vector<FacDialogItem> items = life_items();
   static FacButtonItem buttons[3] = {{"Fatigue Life", FtgComputeLife, d},
@@ -305,6 +313,7 @@ void build_dialog(_FtgData* d) {
   XtSetArg(da[n], (String) "facSpace", 10); ++n;
   XtSetArg(da[n], (String) "facMargin", 10); ++n;
   life_db = XtCreateManagedWidget("ftgLife", facDialogWidgetClass, life_frame, da, n);
+  XtAddCallback(life_frame, XtNdestroyCallback, dialog_gone, d);
   for (int g = 0; g < 9; ++g) {
     Widget button = FacDialogGetItemWidget(life_db, 3 * g + 1);
     XtAddCallback(button, "callback", openers[g], d);
