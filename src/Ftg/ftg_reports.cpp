@@ -105,7 +105,7 @@ Widget make_label(Widget parent, const char* name, const char* text, int x, int 
                   int justify, XFontStruct* font = nullptr) {
   Arg a[8];
   Cardinal n = 0;
-  XtSetArg(a[n], (String) "facLabel", (XtArgVal)text); ++n;
+  XtSetArg(a[n], (String) "facText", (XtArgVal)text); ++n;
   XtSetArg(a[n], (String) "facJustify", justify); ++n;
   XtSetArg(a[n], (String) "facFormX", x); ++n;
   XtSetArg(a[n], (String) "facFormY", y); ++n;

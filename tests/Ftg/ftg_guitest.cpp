@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -85,7 +86,7 @@ TEST(FtgLifeGui, FatigueLifeIsInsensitiveUntilEverythingIsSet) {
   EXPECT_FALSE(XtIsSensitive(life));
   // The description fields show the state.
   EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 2)), "ksi - in");
-  EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 20)), "none specified");
+  EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 17)), "none specified");
   // The thickness "Configure" opens its dialog; typed and accepted.
   kt::when_shown("*DB.Accept", [](Widget accept) {
     retype(FacDialogGetItemWidget(XtParent(accept), 1), 3, "0.5");
@@ -105,6 +106,13 @@ std::string centre_crack_hst() {
 }
 
 TEST(FtgReportGui, CentreCrackPageInPostScript) {
+  // A page for the documentation gets a fixed date (FTG_REPORT_DATE) and
+  // goes to FTG_REPORT_PS.
+  const char* fixed_date = std::getenv("FTG_REPORT_DATE");
+  if (fixed_date && *fixed_date) {
+    XrmDatabase db = XtDatabase(XtDisplay(kt::xt_app().shell));
+    XrmPutStringResource(&db, "*rptDate", fixed_date);
+  }
   kt::RemScope rem;
   FreshState fresh;
   kt::TempDir dir;
@@ -135,8 +143,9 @@ TEST(FtgReportGui, CentreCrackPageInPostScript) {
   FacPasteupPostscript(hc, fp);
   std::fclose(fp);
   const std::string ps = kt::read_file(path);
+  const std::string today = fixed_date && *fixed_date ? fixed_date : FtgReportDate("");
   for (const char* s : {"Input Stress Intensity Factor History", "Predicted fatigue life", "KALVERN",
-                        "Version 2.0", FtgReportDate("").c_str(), "SIF tranfer function:"})
+                        "Version 2.0", today.c_str(), "SIF tranfer function:"})
     EXPECT_NE(ps.find(s), std::string::npos) << s;
   std::string log;
   EXPECT_TRUE(kt::ghostscript_accepts(path, &log)) << log;
