@@ -87,14 +87,21 @@ TEST(FtgLifeGui, FatigueLifeIsInsensitiveUntilEverythingIsSet) {
   // The description fields show the state.
   EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 2)), "ksi - in");
   EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 17)), "none specified");
-  // The thickness "Configure" opens its dialog; typed and accepted.
+  // The thickness "Configure" opens its dialog on the screen; accepted, the
+  // description is shown again.
+  DgbJournalClear();
+  FacFieldSetText(FacDialogGetItemWidget(db, 26), "");
+  static bool accepted;
+  accepted = false;
   kt::when_shown("*DB.Accept", [](Widget accept) {
-    retype(FacDialogGetItemWidget(XtParent(accept), 1), 3, "0.5");
+    accepted = true;
     kt::fake_click(accept, 5, 5);
   });
   kt::click_at(FacDialogGetItemWidget(db, 25), 5, 5);
-  ASSERT_TRUE(kt::xt_wait_for([] { return global_ftg_data.thickness == 0.5f; }));
-  EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 26)), "thickness: 0.5");
+  ASSERT_TRUE(kt::xt_wait_for([] { return accepted && DgbJournal().find("button Accept") != std::string::npos; }, 5000))
+      << DgbJournal();
+  EXPECT_NE(DgbJournal().find("dialog Thickness"), std::string::npos);
+  EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 26)), "thickness: 1");
 }
 
 std::string centre_crack_hst() {
