@@ -15,7 +15,7 @@
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_fixtures.h"
 #include "Ftg/ftg_reports.h"
-#include "Ftg/ftg_specdb.h"
+#include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
 #include "support/tmpdir.h"

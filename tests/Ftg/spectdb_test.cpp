@@ -10,7 +10,7 @@
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialogs.h"
-#include "Ftg/ftg_specdb.h"
+#include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
 #include "support/tmpdir.h"
 
@@ -21,7 +21,7 @@ enum { BLOCKS = 1, EVENTS = 3, CYCLES = 5 };
 int unanswered = 0;
 void on_unanswered(const char*) { ++unanswered; }
 
-class FtgSpecEditor : public testing::Test {
+class FtgSpectrumEditor : public testing::Test {
 protected:
   void SetUp() override {
     DgbSetUnansweredHook(on_unanswered);
@@ -61,7 +61,7 @@ std::string spectrum_text(const _FtgSpectrum* s) {
   return kt::read_file(path);
 }
 
-TEST_F(FtgSpecEditor, BlockIdInAnEmptySpectrumMakesEmptyBlocks) {
+TEST_F(FtgSpectrumEditor, BlockIdInAnEmptySpectrumMakesEmptyBlocks) {
   DgbAnswerCell(BLOCKS, 1, 1, "3");
   DgbAnswerButton("Dismiss");
   DgbAnswerButton("Cancel");  // no cycles: stay
@@ -73,7 +73,7 @@ TEST_F(FtgSpecEditor, BlockIdInAnEmptySpectrumMakesEmptyBlocks) {
   EXPECT_EQ(FtgDefSpectrumCell(BLOCKS, 1, 2), "1");
 }
 
-TEST_F(FtgSpecEditor, EditsBuildTheSpectrumTheySay) {
+TEST_F(FtgSpectrumEditor, EditsBuildTheSpectrumTheySay) {
   // A block id, then a cycle value: block 3 scheduled once and, since the
   // cycle sheet needs an event, event 1 in the selected block.
   DgbAnswerCell(BLOCKS, 1, 1, "3");
@@ -101,7 +101,7 @@ TEST_F(FtgSpecEditor, EditsBuildTheSpectrumTheySay) {
   EXPECT_EQ(FtgDefSpectrumCell(EVENTS, 1, 1), "1");
 }
 
-TEST_F(FtgSpecEditor, TypedBlockIdMakesThatManyBlocks) {
+TEST_F(FtgSpectrumEditor, TypedBlockIdMakesThatManyBlocks) {
   kt::TempDir dir;
   UgnSetFileBoxName(dir.file("three").c_str());
   DgbAnswerCell(BLOCKS, 1, 1, "3");
@@ -120,7 +120,7 @@ TEST_F(FtgSpecEditor, TypedBlockIdMakesThatManyBlocks) {
   EXPECT_NE(spect, FtgDefSpectrumShown()) << "the caller owns a copy";
 }
 
-TEST_F(FtgSpecEditor, RefusedCellsRevertAndLeaveTheSpectrum) {
+TEST_F(FtgSpectrumEditor, RefusedCellsRevertAndLeaveTheSpectrum) {
   const char* refused[] = {"-1", "10001"};
   for (const char* t : refused) {
     SCOPED_TRACE(t);
@@ -144,7 +144,7 @@ TEST_F(FtgSpecEditor, RefusedCellsRevertAndLeaveTheSpectrum) {
   EXPECT_EQ(FtgDefSpectrumCell(BLOCKS, 1, 2), "");
 }
 
-TEST_F(FtgSpecEditor, TurbistanDismissedAtOnceAndSavedByteForByte) {
+TEST_F(FtgSpectrumEditor, TurbistanDismissedAtOnceAndSavedByteForByte) {
   kt::TempDir dir;
   DgbAnswerButton("Load TURBISTAN");
   DgbAnswerButton("Dismiss");
@@ -163,7 +163,7 @@ TEST_F(FtgSpecEditor, TurbistanDismissedAtOnceAndSavedByteForByte) {
   EXPECT_EQ(kt::read_file(dir.file("x.fsf")), spectrum_text(spect));
 }
 
-TEST_F(FtgSpecEditor, LongEventsShowTheirFirst99Cycles) {
+TEST_F(FtgSpectrumEditor, LongEventsShowTheirFirst99Cycles) {
   kt::TempDir dir;
   std::ostringstream f;
   f << "1 1 1\n1 1\n1 test\n1 1\n150 ev\n";

@@ -19,7 +19,7 @@
 #include "Dgb/dgb_form.h"
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialogs.h"
-#include "Ftg/ftg_specdb.h"
+#include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
