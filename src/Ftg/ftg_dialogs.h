@@ -39,6 +39,15 @@ Widget FtgLifeDialog();
 int FtgBlockingHistPlot(const _FtgKvsADataRec* history, int units);
 int FtgBlockingXYPlot(int num, const float* x_vals, const float* y_vals, const char* x_lab,
                       const char* y_lab);
+// Axis labels of crack length and stress intensity by unit system.
+const char* FtgLengthLabel(int units);
+const char* FtgSIFLabel(int units);
+// The growth-rate curves of an FNK material at R = 0 and at R = R_cl, each
+// sampled at 101 points between common rate limits, one after the other in
+// x and y (202 entries at least); counts gets the two point counts. Result
+// the total.
+int FtgFNKRateCurves(const _FtgFNKPropsRec* mat, int units, double thickness, float* x, float* y,
+                     int counts[2]);
 // Writes num points as "%g\t%g\n" lines; 1, or 0 when the output failed.
 int FtgWritePlotPoints(const char* path, int num, const float* x_vals, const float* y_vals);
 

@@ -21,23 +21,6 @@ struct LifeCurve {
 };
 LifeCurve shown_curve{0, nullptr, nullptr};
 
-const char* length_label(int units) {
-  switch (units) {
-    case 2: return "Crack Length (mm)";
-    case 3: return "Crack Length (m)";
-    default: return "Crack Length (in)";
-  }
-}
-
-const char* sif_label(int units) {
-  switch (units) {
-    case 1: return "Stress Intensity Factor (psi*sqrt(in))";
-    case 2: return "Stress Intensity Factor (MPa*sqrt(mm))";
-    case 3: return "Stress Intensity Factor (MPa*sqrt(m))";
-    default: return "Stress Intensity Factor (ksi*sqrt(in))";
-  }
-}
-
 // The buttons end the loop with their result + 1 (0 keeps it running).
 void HistPlotButton(Widget, XtPointer client, int index) {
   dgb_form_end((DgbForm*)client, index == 0 ? 2 : 1);
@@ -76,6 +59,36 @@ int run_plot(const char* name, const char* title, Arg* args, int n_args, const c
 
 }  // namespace
 
+const char* FtgLengthLabel(int units) {
+  switch (units) {
+    case 2: return "Crack Length (mm)";
+    case 3: return "Crack Length (m)";
+    default: return "Crack Length (in)";
+  }
+}
+
+const char* FtgSIFLabel(int units) {
+  switch (units) {
+    case 1: return "Stress Intensity Factor (psi*sqrt(in))";
+    case 2: return "Stress Intensity Factor (MPa*sqrt(mm))";
+    case 3: return "Stress Intensity Factor (MPa*sqrt(m))";
+    default: return "Stress Intensity Factor (ksi*sqrt(in))";
+  }
+}
+
+int FtgFNKRateCurves(const _FtgFNKPropsRec* mat, int units, double thickness, float* x, float* y,
+                     int counts[2]) {
+  float lo[2], hi[2], x0, x1;
+  FtgFNKLimits(mat, units, 0.0, thickness, &x0, &lo[0], &x1, &hi[0]);
+  FtgFNKLimits(mat, units, mat->R_cl, thickness, &x0, &lo[1], &x1, &hi[1]);
+  const double lower = lo[0] < lo[1] ? lo[0] : lo[1];
+  const double upper = hi[0] > hi[1] ? hi[0] : hi[1];
+  FtgFNKData(mat, units, 0.0, thickness, lower, upper, x, y, &counts[0]);
+  FtgFNKData(mat, units, mat->R_cl, thickness, lower, upper, x + counts[0], y + counts[0],
+             &counts[1]);
+  return counts[0] + counts[1];
+}
+
 int FtgWritePlotPoints(const char* path, int num, const float* x_vals, const float* y_vals) {
   FILE* fp = std::fopen(path, "w");
   if (!fp) return 0;
@@ -89,8 +102,8 @@ int FtgBlockingHistPlot(const _FtgKvsADataRec* history, int units) {
   if (!history) return 0;
   Arg args[] = {
       {(String) "facTitle", (XtArgVal) "Stress Intensity Factor History"},
-      {(String) "facXLabel", (XtArgVal)length_label(units)},
-      {(String) "facYLabel", (XtArgVal)sif_label(units)},
+      {(String) "facXLabel", (XtArgVal)FtgLengthLabel(units)},
+      {(String) "facYLabel", (XtArgVal)FtgSIFLabel(units)},
       {(String) "facXValues", (XtArgVal)history->a},
       {(String) "facYValues", (XtArgVal)history->K},
       {(String) "facXYNumPoints", (XtArgVal)history->num_pts},
@@ -121,17 +134,9 @@ int FtgBlockingXYPlot(int num, const float* x_vals, const float* y_vals, const c
 }
 
 int FtgBlockingdadNPlot(const _FtgFNKPropsRec* mat, int units, double thickness) {
-  const double r_cl = mat->R_cl;
-  float lo[2], hi[2], x0, x1;
-  FtgFNKLimits(mat, units, 0.0, thickness, &x0, &lo[0], &x1, &hi[0]);
-  FtgFNKLimits(mat, units, r_cl, thickness, &x0, &lo[1], &x1, &hi[1]);
-  const double lower = lo[0] < lo[1] ? lo[0] : lo[1];
-  const double upper = hi[0] > hi[1] ? hi[0] : hi[1];
   float x[256], y[256];
   int counts[2] = {0, 0};
-  FtgFNKData(mat, units, 0.0, thickness, lower, upper, x, y, &counts[0]);
-  FtgFNKData(mat, units, r_cl, thickness, lower, upper, x + counts[0], y + counts[0], &counts[1]);
-  const int total = counts[0] + counts[1];
+  const int total = FtgFNKRateCurves(mat, units, thickness, x, y, counts);
   static const char* const x_labels[4] = {"Stress Intensity Factor Range (ksi*sqrt(in))",
                                           "Stress Intensity Factor Range (psi*sqrt(in))",
                                           "Stress Intensity Factor Range (MPa*sqrt(mm))",

@@ -159,10 +159,6 @@ void make_plot(Widget panel, int y, int w, int h, const char* xl, const char* yl
 
 int units_of(const _FtgData* d) { return d->units >= 0 && d->units <= 3 ? d->units : 0; }
 
-const char* length_label(int u) {
-  return u == 2 ? "Crack Length (mm)" : u == 3 ? "Crack Length (m)" : "Crack Length (in)";
-}
-
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
   char buf[512];
@@ -178,13 +174,10 @@ const char* file_name(const _FtgData* d) { return d->file_data ? d->file_data->f
 void FtgKvsARpt(Widget panel, _FtgData* d, int param, int w, int h) {
   const _FtgKvsADataRec* hd = d->file_data;
   if (!hd || hd->num_pts <= 0) return missing(panel, w, h, "K vs. A Data Not Currently Available");
-  static const char* const y_labels[4] = {
-      "Stress Intensity Factor (ksi*sqrt(in))", "Stress Intensity Factor (psi*sqrt(in))",
-      "Stress Intensity Factor (MPa*sqrt(mm))", "Stress Intensity Factor (MPa*sqrt(m))"};
   const int u = units_of(d);
   if (param == 0) {
     titles(panel, w, "Input Stress Intensity Factor History", format("Data File: %s", hd->file));
-    make_plot(panel, 12, w, h - 12, length_label(u), y_labels[u], {hd->a, hd->K, hd->num_pts, true});
+    make_plot(panel, 12, w, h - 12, FtgLengthLabel(u), FtgSIFLabel(u), {hd->a, hd->K, hd->num_pts, true});
     return;
   }
   const _FtgTransferDataRec t = d->hist_trans_data ? *d->hist_trans_data : _FtgTransferDataRec{1, 0};
@@ -192,7 +185,7 @@ void FtgKvsARpt(Widget panel, _FtgData* d, int param, int w, int h) {
   for (int i = 0; i < hd->num_pts; ++i) k[size_t(i)] = t.factor * hd->K[i] + t.offset;
   titles(panel, w, "Stress Intensity Factor History, Transfer Function Applied",
          format("Data File: %s    Keff = K * %g + %g", hd->file, t.factor, t.offset));
-  make_plot(panel, 12, w, h - 12, length_label(u), y_labels[u], {hd->a, k.data(), hd->num_pts, true});
+  make_plot(panel, 12, w, h - 12, FtgLengthLabel(u), FtgSIFLabel(u), {hd->a, k.data(), hd->num_pts, true});
 }
 
 const char* const dk_labels[4] = {"Stress Intensity Factor Range (ksi*sqrt(in))",
@@ -219,15 +212,9 @@ void FtgdadNRpt(Widget panel, _FtgData* d, int, int w, int h) {
     make_plot(panel, 12, w, h - 12, dk_labels[u], rate_labels[u], p);
   } else if (d->growth_model == 1 && d->fnk_data) {
     const _FtgFNKPropsRec* m = d->fnk_data;
-    float lo[2], hi[2], x0, x1;
-    FtgFNKLimits(m, u, 0.0, d->thickness, &x0, &lo[0], &x1, &hi[0]);
-    FtgFNKLimits(m, u, m->R_cl, d->thickness, &x0, &lo[1], &x1, &hi[1]);
-    const double lower = lo[0] < lo[1] ? lo[0] : lo[1];
-    const double upper = hi[0] > hi[1] ? hi[0] : hi[1];
     static float x[256], y[256];
     static int counts[2];
-    FtgFNKData(m, u, 0.0, d->thickness, lower, upper, x, y, &counts[0]);
-    FtgFNKData(m, u, m->R_cl, d->thickness, lower, upper, x + counts[0], y + counts[0], &counts[1]);
+    FtgFNKRateCurves(m, u, d->thickness, x, y, counts);
     titles(panel, w, "Forman-Newman-deKoning Fatigue Crack Growth Model",
            format("%s  %s", m->name, m->condition));
     make_label(panel, "rvalues", format("Plotted for R = 0.0 and R = %4.2f", m->R_cl).c_str(), 0,
@@ -275,7 +262,7 @@ void FtgLifeRpt(Widget panel, _FtgData* d, int, int w, int h) {
   int n = 0;
   FtgGetLifeData(&n, cycles, length);
   titles(panel, w, "Predicted fatigue life", format("Data File: %s", file_name(d)));
-  make_plot(panel, 12, w, h - 12, "Cycles", length_label(units_of(d)), {cycles, length, n});
+  make_plot(panel, 12, w, h - 12, "Cycles", FtgLengthLabel(units_of(d)), {cycles, length, n});
 }
 
 }  // namespace

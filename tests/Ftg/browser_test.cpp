@@ -10,6 +10,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_fixtures.h"
 #include "Ftg/ftg_mdb.h"
@@ -18,32 +19,12 @@
 
 namespace {
 
-int unanswered = 0;
-void on_unanswered(const char*) { ++unanswered; }
-
-std::vector<std::string> lines_of(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using ftgt::lines_of;
 
 class FtgBrowser : public testing::Test {
 protected:
-  void SetUp() override {
-    FtgMdbSetDataDir(FTG_TEST_DATA);
-    DgbSetUnansweredHook(on_unanswered);
-    DgbAnswerClear();
-    DgbJournalClear();
-    UgnClearFileBoxNames();
-    unanswered = 0;
-  }
-  void TearDown() override {
-    EXPECT_EQ(DgbAnswersLeft(), 0);
-    EXPECT_EQ(unanswered, 0);
-    DgbAnswerClear();
-    DgbSetUnansweredHook(nullptr);
-  }
+  void SetUp() override { FtgMdbSetDataDir(FTG_TEST_DATA); }
+  ftgt::DialogAnswers answers;
 };
 
 // The first entry of each level leads from the classes to A1AC50AB1.

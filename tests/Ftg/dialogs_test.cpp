@@ -13,6 +13,7 @@
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialogs.h"
+#include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_fixtures.h"
 #include "Ftg/ftg_reports.h"
 #include "Ftg/ftg_spectdb.h"
@@ -22,39 +23,24 @@
 
 namespace {
 
-std::vector<std::string> unanswered;
-void on_unanswered(const char* title) { unanswered.push_back(title); }
-
-std::vector<std::string> lines_of(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using ftgt::centre_crack_hst;
+using ftgt::lines_of;
 
 // Each test starts from a fresh fatigue state with no answers queued.
 class FtgDialogs : public testing::Test {
 protected:
   void SetUp() override {
-    DgbSetUnansweredHook(on_unanswered);
-    DgbAnswerClear();
-    DgbJournalClear();
-    UgnClearFileBoxNames();
-    unanswered.clear();
     FtgFreeData(&global_ftg_data);
     FtgLife(0, nullptr);
   }
   void TearDown() override {
-    EXPECT_EQ(DgbAnswersLeft(), 0) << "answers not taken";
-    EXPECT_TRUE(unanswered.empty()) << "dialog without an answer: " << unanswered.front();
-    DgbAnswerClear();
-    DgbSetUnansweredHook(nullptr);
     FtgFreeData(&global_ftg_data);
     // The life curve and the description hook are the program's globals.
     life_data_avail = saved_avail;
     num_plot_steps = FTG_PLOT_POINTS;
     FtgShowDescription = saved_show;
   }
+  ftgt::DialogAnswers answers;
   int saved_avail = life_data_avail;
   void (*saved_show)(const char*, _WidgetRec*) = FtgShowDescription;
   _FtgData* d = &global_ftg_data;
@@ -75,13 +61,6 @@ struct ModelHistory {
   }
 };
 
-std::string centre_crack_hst() {
-  std::ostringstream s;
-  s << "centre crack\nparis: 1e-9 3 0 steel\nconstant_amp: 0\ninitial_size: 0.2\n%%\n";
-  for (int i = 1; i <= 20; ++i) s << 0.05 * i << " " << 10 * std::sqrt(M_PI * 0.05 * i) << "\n0\n";
-  s << "%%\n";
-  return s.str();
-}
 
 TEST_F(FtgDialogs, ParameterDialogsStoreOnAcceptOnly) {
   struct Case {

@@ -14,6 +14,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Ftg/ftg_dialogs.h"
+#include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_reports.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacDialog.h"
@@ -104,13 +105,7 @@ TEST(FtgLifeGui, FatigueLifeIsInsensitiveUntilEverythingIsSet) {
   EXPECT_STREQ(FacFieldGetText(FacDialogGetItemWidget(db, 26)), "thickness: 1");
 }
 
-std::string centre_crack_hst() {
-  std::ostringstream s;
-  s << "centre crack\nparis: 1e-9 3 0 steel\nconstant_amp: 0\ninitial_size: 0.2\n%%\n";
-  for (int i = 1; i <= 20; ++i) s << 0.05 * i << " " << 10 * std::sqrt(M_PI * 0.05 * i) << "\n0\n";
-  s << "%%\n";
-  return s.str();
-}
+using ftgt::centre_crack_hst;
 
 TEST(FtgReportGui, CentreCrackPageInPostScript) {
   // A page for the documentation gets a fixed date (FTG_REPORT_DATE) and

@@ -9,6 +9,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
@@ -18,17 +19,10 @@ namespace {
 
 enum { BLOCKS = 1, EVENTS = 3, CYCLES = 5 };
 
-int unanswered = 0;
-void on_unanswered(const char*) { ++unanswered; }
 
 class FtgSpectrumEditor : public testing::Test {
 protected:
   void SetUp() override {
-    DgbSetUnansweredHook(on_unanswered);
-    DgbAnswerClear();
-    DgbJournalClear();
-    UgnClearFileBoxNames();
-    unanswered = 0;
     // Every test starts from an empty "Untitled" spectrum.
     DgbAnswerButton("Clear All");
     DgbAnswerButton("Dismiss");
@@ -36,10 +30,6 @@ protected:
     EXPECT_EQ(run(), 0);
   }
   void TearDown() override {
-    EXPECT_EQ(DgbAnswersLeft(), 0);
-    EXPECT_EQ(unanswered, 0);
-    DgbAnswerClear();
-    DgbSetUnansweredHook(nullptr);
     if (spect) FtgFreeSpectrum(spect);
   }
   int run() {
@@ -48,6 +38,7 @@ protected:
     name[0] = 0;
     return FtgBlockingDefSpectrum(&spect, name);
   }
+  ftgt::DialogAnswers answers;
   _FtgSpectrum* spect = nullptr;
   char name[80] = "";
 };
