@@ -12,6 +12,7 @@
 #include "Dgb/dgb_form.h"
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialogs.h"
+#include "Ftg/ftg_place.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -107,6 +108,7 @@ int run_panel(_FtgConfigData** rec, _FtgData* d, const char* title,
   cd->form.buttons = cd->buttons.data();
   cd->form.n_buttons = int(cd->buttons.size());
   bool batch = false;
+  FtgPlaceAtPointer(&cd->form);
   if (!dgb_form_begin(&cd->form, &batch)) return 0;
   char* no_record[1] = {nullptr};  // the items edit no value of a record
   dgb_form_show(&cd->form, no_record);

@@ -8,6 +8,7 @@
 
 #include "Dgb/dgb_form.h"
 #include "Ftg/ftg_dialogs.h"
+#include "Ftg/ftg_place.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacButton.h"
 #include "Xtk/FacField.h"
@@ -105,11 +106,16 @@ FORM(const_amp_form, "Constant Amplitude Loads", const_amp_items);
 FORM(flaw_form, "Initial Flaw Size", flaw_items);
 FORM(thick_form, "Thickness", thick_items);
 
+int run_placed(DgbForm* f, void* record) {
+  FtgPlaceAtPointer(f);
+  return dgb_form_run(f, record, 0);
+}
+
 // Runs a form on a scratch copy of a record and copies it back on Accept.
 template <typename T>
 int edit(DgbForm* f, T* record) {
   T scratch = *record;
-  if (!dgb_form_run(f, &scratch, 0)) return 0;
+  if (!run_placed(f, &scratch)) return 0;
   *record = scratch;
   return 1;
 }
@@ -121,7 +127,7 @@ template <typename T>
 int edit_named(DgbForm* f, T* record) {
   T scratch = *record;
   scratch.mat_ptr = scratch.material;
-  if (!dgb_form_run(f, &scratch, 0)) return 0;
+  if (!run_placed(f, &scratch)) return 0;
   const std::string name = scratch.mat_ptr ? scratch.mat_ptr : "";
   std::snprintf(scratch.material, sizeof scratch.material, "%s", name.c_str());
   scratch.mat_ptr = nullptr;

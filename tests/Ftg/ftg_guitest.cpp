@@ -53,13 +53,21 @@ TEST(FtgParisGui, TypedNameIsTheRecordsOwnAndCancelKeepsIt) {
   FreshState fresh;
   _FtgData* d = &global_ftg_data;
   FtgLife(0, nullptr);
+  // The dialog opens 20 pixels above and left of the pointer.
+  kt::pointer_to(toplevel, 300, 200);
+  kt::xt_drain();
+  static Position frame_x, frame_y;
   kt::when_shown("*DB.Accept", [](Widget accept) {
     Widget db = XtParent(accept);
+    frame_x = XtParent(db)->core.x;
+    frame_y = XtParent(db)->core.y;
     retype(FacDialogGetItemWidget(db, 2), 0, "2e-9");
     retype(FacDialogGetItemWidget(db, 8), 0, "steel");
     kt::fake_click(accept, 5, 5);
   });
   ASSERT_EQ(FtgParisDB(d), 1);
+  EXPECT_EQ(frame_x, 280);
+  EXPECT_EQ(frame_y, 180);
   EXPECT_FLOAT_EQ(d->paris_data->C, 2e-9f);
   EXPECT_STREQ(d->paris_data->material, "steel");
   EXPECT_EQ(d->paris_data->mat_ptr, d->paris_data->material);
