@@ -15,6 +15,7 @@
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_fixtures.h"
+#include "Ftg/ftg_mdb.h"
 #include "Ftg/ftg_reports.h"
 #include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
@@ -346,6 +347,51 @@ TEST_F(FtgDialogs, ReportDateIsTheResourceOrToday) {
   EXPECT_GE(year, 2000);
   EXPECT_NE(std::string("JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC").find(month), std::string::npos);
   EXPECT_EQ(today[0] == '0', false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FtgDialogs, SpectrumLoadingKeepsItsOwnCopy) {
+  DgbAnswerButton("Spectrum Loading");
+  DgbAnswerButton("Load TURBISTAN");
+  DgbAnswerButton("Dismiss");
+  FtgConfigLoads(nullptr, d, nullptr);
+  ASSERT_EQ(d->loads_model, 2);
+  EXPECT_STREQ(d->loads_print, "Spectrum Loading: TURBISTAN");
+  ASSERT_NE(d->spect_data, nullptr);
+  const _FtgSpectrum* kept = d->spect_data->spectrum;
+  EXPECT_NE(kept, FtgDefSpectrumShown());
+  // The editor clears its own spectrum; the state's stays whole.
+  DgbAnswerButton("Spectrum Loading");
+  DgbAnswerButton("Clear All");
+  DgbAnswerButton("Dismiss");
+  DgbAnswerButton("Discard");
+  FtgConfigLoads(nullptr, d, nullptr);
+  EXPECT_EQ(d->spect_data->spectrum, kept);
+  EXPECT_EQ(FtgSpectCountCycles(d->spect_data->spectrum), 7826);
+  EXPECT_STREQ(d->loads_print, "Spectrum Loading: TURBISTAN");
+}
+
+TEST_F(FtgDialogs, FNKLawComesFromTheBrowser) {
+  FtgMdbSetDataDir(FTG_TEST_DATA);
+  DgbAnswerButton("Forman-Newman-de Koning");
+  for (int level = 0; level < 4; ++level) DgbAnswerItem(0, "1");
+  DgbAnswerButton("Use Data");
+  FtgConfigGrowth(nullptr, d, nullptr);
+  EXPECT_EQ(d->growth_model, 1);
+  ASSERT_NE(d->fnk_data, nullptr);
+  EXPECT_STREQ(d->fnk_data->mat_code, "A1AC50AB1");
+  EXPECT_STREQ(d->growth_print, "FNK:  A536 Grd 80-55-06");
+  // Discarded: the law and its record stay as they were.
+  DgbAnswerButton("Forman-Newman-de Koning");
+  DgbAnswerItem(0, "0");
+  DgbAnswerButton("Cancel");  // the user material dialog
+  DgbAnswerButton("Discard");
+  FtgConfigGrowth(nullptr, d, nullptr);
+  EXPECT_STREQ(d->fnk_data->mat_code, "A1AC50AB1");
+  EXPECT_EQ(d->growth_model, 1);
 }
 
 }  // namespace
