@@ -276,6 +276,7 @@ int dgb_form_loop(DgbForm* f, int cancel_code) {
         if (f->toggled && in_range(f, s.item) &&
             class_of(f->items[s.item]) == facTogBoxWidgetClass)
           f->toggled(s.item, f->ival[s.item]);
+        if (f->item_changed && in_range(f, s.item)) f->item_changed(f, s.item);
       } else if (s.kind == STEP_CELL) {
         dgb_form_set_cell(f, s.item, s.row, s.col, s.text.c_str());
       } else {

@@ -37,6 +37,9 @@ typedef struct DgbForm {
   // screen by a click, headless by a queued item value), after the box
   // holds the new value; null when the dialog does not listen.
   void (*toggled)(int item, int index) = nullptr;
+  // Called after a queued answer changed an item of a headless run (the
+  // screen reports such changes through the item widgets' own callbacks).
+  void (*item_changed)(struct DgbForm* f, int item) = nullptr;
 
   // Runtime.
   Widget frame = nullptr;

@@ -58,6 +58,8 @@ int FtgReadSpectrumFile(const char* path, _FtgSpectrum** spect);
 // Writes a ".fsf" file; result 1, or 0 when the output failed.
 int FtgWriteSpectrum(FILE* fp, const _FtgSpectrum* spect);
 void FtgFreeSpectrum(_FtgSpectrum* spect);
+// A deep copy on the program heap (null for null).
+_FtgSpectrum* FtgCopySpectrum(const _FtgSpectrum* spect);
 
 int FtgSpectCountCycles(const _FtgSpectrum* spect);
 int FtgBlockCountCycles(const _FtgSpectrum* spect, int block_id);
