@@ -22,6 +22,10 @@ function(kalv_module name)
   if(M_LIBS)
     target_link_libraries(kalv_${name} PUBLIC ${M_LIBS})
   endif()
+  # The modules call one another in cycles (program state, display, dialogs,
+  # crack objects, analysis model): a cycle of static libraries is repeated
+  # on link lines until each chain through it resolves.
+  set_property(TARGET kalv_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # kalv_tests(<Name> [LIBS <lib>...] [ENV <VAR=value>...] [GUI])

@@ -16,20 +16,6 @@
 
 namespace kt {
 
-// Runs f with the console echo captured; returns what was echoed.
-template <typename F>
-std::string echoed(F f) {
-  EchoState keep;
-  echo_file = nullptr;
-  print_echo = 0;
-  utl_free(utl_malloc(8));
-  print_echo = 1;
-  testing::internal::CaptureStdout();
-  f();
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
 // Reads decks written into a fresh directory, side files under "out".
 class DeckTest : public testing::Test {
  protected:

@@ -31,6 +31,7 @@ std::string echoed(F f) {
   echo_file = nullptr;
   testing::internal::CaptureStdout();
   f();
+  std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
 }
 
