@@ -1,6 +1,7 @@
 #include "Ctr/ctr_contour.h"
 
 #include "Ctr/ctr_color.h"
+#include "Tdg/tdg.h"
 #include "Utl/utl_echo.h"
 #include "Xtk/FacTdg.h"
 
@@ -98,9 +99,10 @@ int ConLevels(const float range[2], int automatic, float levels[CON_MAX_LEVELS],
   return count;
 }
 
-void ConvertFloatToPixel(int n, const TdgColor* colors, int* packed) {
+void ConvertFloatToPixel(int n, const float* rgb, int* packed) {
   for (int i = 0; i < n; ++i) {
-    int r = (int)(colors[i].r * 255), g = (int)(colors[i].g * 255), b = (int)(colors[i].b * 255);
+    const float* c = rgb + 3 * i;
+    int r = (int)(c[0] * 255), g = (int)(c[1] * 255), b = (int)(c[2] * 255);
     packed[i] = r << 16 | g << 8 | b;
   }
 }
@@ -130,14 +132,10 @@ void ConProcessPatches(Widget w, const ConPatch* patches, int num_patches, const
   for (int i = 0; i < num_patches; ++i)
     ConTdContour((int)patches[i].vcnt, patches[i].vert, patches[i].value, ncut, cut, DrawBand,
                  ctx);
-  TdgColor colors[CON_NUM_COLORS];
-  for (int b = 0; b < CON_NUM_COLORS; ++b) {
-    float rgb[3];
-    ConGetColor(b, rgb);
-    colors[b] = {rgb[0], rgb[1], rgb[2]};
-  }
+  float colors[CON_NUM_COLORS][3];
+  for (int b = 0; b < CON_NUM_COLORS; ++b) ConGetColor(b, colors[b]);
   int packed[CON_NUM_COLORS];
-  ConvertFloatToPixel(CON_NUM_COLORS, colors, packed);
+  ConvertFloatToPixel(CON_NUM_COLORS, colors[0], packed);
   XtVaSetValues(w, "facHasContour", True, "facNewContourData", True, "facTdgNumCon", num_colors,
                 "facTdgConColors", packed, "facTdgNumVals", num_vals, "facTdgConVals", levels,
                 nullptr);

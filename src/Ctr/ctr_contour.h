@@ -2,9 +2,13 @@
 // Contour fill: each patch (one element's outline with a value at every
 // vertex) is cut into one polygon per band of values and drawn in the band
 // colours; the levels and colours go to the result window's contour key.
-#include <X11/Intrinsic.h>
+// The header stays free of X and renderer headers so that model code
+// (whose Region clashes with X's) can build patches.
+#include "Geo/geo.h"
 
-#include "Tdg/tdg.h"
+typedef struct _WidgetRec* Widget;
+typedef struct _TdgContext TdgContext;
+typedef GeoPoint TdgVertex;
 
 // Patches hold at most eight vertices; larger elements are left out by the
 // builders of the patches.
@@ -35,8 +39,9 @@ void ConPoly(TdgContext* ctx, int num_pts, TdgVertex* pts, int band);
 // given one. Returns the number of levels.
 int ConLevels(const float range[2], int automatic, float levels[CON_MAX_LEVELS], int* num_colors);
 
-// Packs each colour as 0xRRGGBB, each channel (int)(c * 255).
-void ConvertFloatToPixel(int n, const TdgColor* colors, int* packed);
+// Packs each colour (r, g, b floats 0 to 1, three per colour) as 0xRRGGBB,
+// each channel (int)(c * 255).
+void ConvertFloatToPixel(int n, const float* rgb, int* packed);
 
 // Draws the bands of all patches into the graphics window's context (the
 // caller has a segment open there) and hands levels and colours to its

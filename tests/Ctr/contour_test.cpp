@@ -145,9 +145,9 @@ TEST(ConLevels, CountsAndSpacingByKindOfRange) {
 }
 
 TEST(ConvertFloatToPixel, PacksTruncatedChannels) {
-  TdgColor colors[] = {{1, 0, 0}, {0, 0.333f, 1}, {0.999f, 0.5f, 0.0039f}};
+  float colors[][3] = {{1, 0, 0}, {0, 0.333f, 1}, {0.999f, 0.5f, 0.0039f}};
   int packed[3];
-  ConvertFloatToPixel(3, colors, packed);
+  ConvertFloatToPixel(3, colors[0], packed);
   EXPECT_EQ(packed[0], 0xff0000);
   EXPECT_EQ(packed[1], 0x0054ff);  // 0.333 * 255 = 84.9
   EXPECT_EQ(packed[2], 0xfe7f00);
