@@ -9,6 +9,7 @@ namespace {
 const int num_modes = 15;
 float colors[num_modes][3];
 bool default_colors = false;
+int curr_color_mode = DEFAULT_COLOR;
 
 bool HasColor(int mode) { return (mode >= 1 && mode <= 4) || (mode >= 10 && mode <= 14); }
 
@@ -51,4 +52,21 @@ int gsw_GetColor(int mode, float rgb[3]) {
   if (!HasColor(mode)) return 0;
   for (int i = 0; i < 3; ++i) rgb[i] = colors[mode][i];
   return 1;
+}
+
+void gsw_set_colormode(int mode) {
+  EnsureDefaults();
+  curr_color_mode = mode;
+}
+
+int gsw_get_colormode() { return curr_color_mode; }
+
+int gsw_VectorColor(int mode, float rgb[3]) {
+  if (mode == CRKFACES_COLOR || mode == HILITE_POLYGON) return 0;
+  return gsw_GetColor(mode, rgb);
+}
+
+int gsw_PolygonColor(int mode, float rgb[3]) {
+  if (mode != CRKFACES_COLOR && mode != HILITE_POLYGON) return 0;
+  return gsw_GetColor(mode, rgb);
 }

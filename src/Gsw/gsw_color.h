@@ -1,6 +1,8 @@
 #pragma once
 // Colour modes of the model display. Each mode with a colour owns one
-// colour variable (red, green, blue as floats 0 to 1).
+// colour variable (red, green, blue as floats 0 to 1). The current mode
+// decides the colour of the vectors, markers and polygons drawn next
+// (gsw_prim.h); modes 5 to 9 and values above 14 draw like DEFAULT_COLOR.
 
 typedef enum {
   DEFAULT_COLOR = 0,
@@ -23,3 +25,13 @@ void gsw_SetColor(int mode, const char* text);
 void gsw_SetDefaultColors();
 // The colour of a mode; 0 (rgb unchanged) for a mode without a colour variable.
 int gsw_GetColor(int mode, float rgb[3]);
+
+// Makes mode the current colour mode (installing the built-in colours on
+// first use); the current mode.
+void gsw_set_colormode(int mode);
+int gsw_get_colormode();
+// 1 with the colour of the mode when vectors and markers drawn in it take
+// that colour (DEFMESH, CRKEDGES, CRKVERTS and the highlight modes but
+// HILITE_POLYGON); polygons likewise (CRKFACES_COLOR, HILITE_POLYGON).
+int gsw_VectorColor(int mode, float rgb[3]);
+int gsw_PolygonColor(int mode, float rgb[3]);

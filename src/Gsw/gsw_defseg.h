@@ -1,17 +1,19 @@
 #pragma once
-// The default display segment: what commands draw for the moment (picked
-// points, trial edges) goes there until it is cleared.
-#include "Gsw/gsw_crack.h"
+// The default display segment of the modelling window: what commands draw
+// for the moment (new crack fronts, growth vectors, picked points) goes
+// there. It is opened emptied, closed and shown, cleared (switched off) and
+// flushed (shown so far and opened again, emptied). Everything but the
+// test returns at once in batch runs; the test then answers 0.
+#include "Gsw/gsw_seg.h"
 
-// The default segment (made on first use, open for drawing).
-TdgSegment* gsw_defseg();
-// Empties the default segment and switches it off.
-void gsw_clr_defseg();
-// How many times it was cleared.
-int gsw_defseg_clears();
-// Empties the default segment for a new run of drawings.
+void gsw_InitDefaultSegment();
+// Switches the segment off and frees it.
 void gsw_ResetDefaultSegment();
-// Opens and closes the default segment for drawing; whether it is open.
 void gsw_open_defseg();
 void gsw_close_defseg();
+void gsw_clr_defseg();
+void gsw_flush_defseg();
+// 1 while the default segment is the open segment of the context.
 int gsw_tst_defsegopen();
+// The segment record.
+const gswSegData* gsw_DefaultSegment();

@@ -13,6 +13,7 @@
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_color.h"
+#include "Gsw/gsw_seg.h"
 #include "Gbl/gbl_anlmenus.h"
 #include "Ugn/ugn.h"
 #include "Uik/uikglobal.h"
@@ -33,7 +34,7 @@ namespace {
 
 std::string echo_name;
 XtAppContext app_context;
-TdgContext* ctx = nullptr;
+// ctx, the modelling window's context, belongs to the model display (Gsw/gsw_seg.h).
 FacTdgView default_view;
 bool have_default_view = false;
 

@@ -86,7 +86,7 @@ typedef struct {
 } TdgXStructPoly;
 
 // A segment: its vector and polygon references.
-typedef struct {
+typedef struct _TdgSegRec {
   TdgXStructRef* vect_ref;
   TdgXStructRef* poly_ref;
 } TdgSegRec;
