@@ -84,12 +84,11 @@ TEST(ConProcessPatches, AutomaticRangeDrawsTenBandsInHueOrderOnScreenAndPaper) {
   UgnSetFileBoxName(dir.file("bands").c_str());
   TdgHardCopyInColor(win.ctx);
   std::string err;
-  // The picture's middle row on the page (see the hard-copy tests' mapping).
-  const double scale = 468.0 / win.ctx->width;
-  const double top = (1584 + (win.ctx->height * 4.0 * 1872 / (win.ctx->width * 4.0)) / 2) / 4;
-  int py = 792 - (int)(top - win.ctx->height / 2 * scale);
-  auto row = kt::ps_row(dir.file("bands.ps"), dir.file("bands.ppm"), py, &err);
-  ASSERT_FALSE(row.empty()) << err;
+  kt::Page page;
+  ASSERT_TRUE(kt::render_ps(dir.file("bands.ps"), dir.file("bands.ppm"), &page, &err)) << err;
+  int px, py;
+  kt::page_point(win.ctx->width, win.ctx->height, 0, win.ctx->height / 2, &px, &py);
+  auto row = page.row(py);
   ExpectFallingHues(kt::color_runs(row, 2), 10);
 }
 
