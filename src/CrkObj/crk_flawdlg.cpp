@@ -14,7 +14,7 @@ namespace {
 
 ArbDialogState dlg;
 bool dlg_made = false;
-TdgSegment* flaw_segment = nullptr;
+GswSketchSeg* flaw_segment = nullptr;
 
 std::string cell(double v) {
   char buf[64];

@@ -92,8 +92,8 @@ int ProjPt(OdcObject crack, Vertex* t, float out[3]) {
 
 void shell_drop_display(ShellCrkRec* c) {
   if (c->seg_inc) {
-    TdgSegmentOff(static_cast<TdgSegment*>(c->seg_inc));
-    TdgFreeSegment(static_cast<TdgSegment*>(c->seg_inc));
+    TdgSegmentOff(static_cast<GswSketchSeg*>(c->seg_inc));
+    TdgFreeSegment(static_cast<GswSketchSeg*>(c->seg_inc));
   }
   c->seg_inc = nullptr;
   if (c->finish_data) CancelFinish(&c->finish_data);
@@ -104,7 +104,7 @@ static void OffDisplay(void* data) {
   const OdcObject crack = static_cast<OdcObject>(reinterpret_cast<std::uintptr_t>(data));
   ShellCrkRec* c = crk_shell(crack);
   if (!c) return;
-  auto* seg = static_cast<TdgSegment*>(c->seg_inc);
+  auto* seg = static_cast<GswSketchSeg*>(c->seg_inc);
   TdgSegmentOff(seg);
   TdgFreeSegment(seg);
   c->seg_inc = nullptr;
@@ -116,7 +116,7 @@ ODC_METHOD(shell_m_showGrowthInc) {
   auto* t = OdcPtrResult<Vertex>(a1);
   float P[3];
   if (!ProjPt(self, t, P)) return 0;
-  auto* seg = TdgOpenSegment(nullptr, static_cast<TdgSegment*>(c->seg_inc));
+  auto* seg = TdgOpenSegment(nullptr, static_cast<GswSketchSeg*>(c->seg_inc));
   c->seg_inc = seg;
   gsw_dsp_CrackTipSys(t);
   gsw_dsp_CrackTipGrowVec(t, P);

@@ -8,7 +8,7 @@
 
 namespace {
 
-TdgSegment* current = nullptr;
+GswSketchSeg* current = nullptr;
 int alive = 0;
 
 GeoPoint xyz(Vertex* v) {
@@ -19,9 +19,9 @@ GeoPoint xyz(Vertex* v) {
 
 }  // namespace
 
-TdgSegment* TdgOpenSegment(void*, TdgSegment* seg) {
+GswSketchSeg* TdgOpenSegment(void*, GswSketchSeg* seg) {
   if (!seg) {
-    seg = new TdgSegment;
+    seg = new GswSketchSeg;
     ++alive;
   }
   seg->drawings.clear();
@@ -30,21 +30,21 @@ TdgSegment* TdgOpenSegment(void*, TdgSegment* seg) {
   return seg;
 }
 
-void TdgCloseSegment(TdgSegment* seg) {
+void TdgCloseSegment(GswSketchSeg* seg) {
   if (!seg) return;
   seg->open = false;
   if (current == seg) current = nullptr;
 }
 
-void TdgSegmentOn(TdgSegment* seg) {
+void TdgSegmentOn(GswSketchSeg* seg) {
   if (seg) seg->on = true;
 }
 
-void TdgSegmentOff(TdgSegment* seg) {
+void TdgSegmentOff(GswSketchSeg* seg) {
   if (seg) seg->on = false;
 }
 
-void TdgFreeSegment(TdgSegment* seg) {
+void TdgFreeSegment(GswSketchSeg* seg) {
   if (!seg) return;
   if (current == seg) current = nullptr;
   delete seg;
@@ -53,7 +53,7 @@ void TdgFreeSegment(TdgSegment* seg) {
 
 int TdgSegmentsAlive() { return alive; }
 
-TdgSegment* TdgCurrentSegment() { return current; }
+GswSketchSeg* TdgCurrentSegment() { return current; }
 
 void gsw_dsp_CrackTipSys(Vertex* tip) {
   OdcObject crk = 0;
@@ -62,7 +62,7 @@ void gsw_dsp_CrackTipSys(Vertex* tip) {
   float size = 0.0f;
   OdcSendMsg(crk, "tipCoordSys", reinterpret_cast<OdcArg>(tip), reinterpret_cast<OdcArg>(sys));
   OdcSendMsg(crk, "tipMetric", reinterpret_cast<OdcArg>(tip), reinterpret_cast<OdcArg>(&size));
-  TdgSegment::Drawing d{};
+  GswSketchSeg::Drawing d{};
   d.kind = 0;
   d.at = xyz(tip);
   for (int i = 0; i < 3; ++i) d.axes[i] = {sys[3 * i], sys[3 * i + 1], sys[3 * i + 2]};
@@ -72,7 +72,7 @@ void gsw_dsp_CrackTipSys(Vertex* tip) {
 
 void gsw_dsp_CrackTipGrowVec(Vertex* tip, const float point[3]) {
   if (!current || !tip || !point) return;
-  TdgSegment::Drawing d{};
+  GswSketchSeg::Drawing d{};
   d.kind = 1;
   d.at = xyz(tip);
   d.to = {point[0], point[1], point[2]};

@@ -1,13 +1,14 @@
 #pragma once
-// Display segments and the drawings of a shell crack tip: its coordinate
-// system and a growth vector. A segment keeps what was drawn into it and
-// whether it is switched on; drawing goes to the segment that is open.
+// Sketch segments and the drawings of a shell crack tip: its coordinate
+// system and a growth vector. A sketch segment records what was drawn into
+// it and whether it is switched on (it is not a display-list segment);
+// drawing goes to the sketch that is open.
 #include <vector>
 
 #include "Geo/geo.h"
 #include "Red/red.h"
 
-struct TdgSegment {
+struct GswSketchSeg {
   bool open = false;
   bool on = false;
   // The drawings: a tip system (axes e1, e2, e3 of the given length at the
@@ -25,16 +26,16 @@ struct TdgSegment {
 
 // A new segment (or seg reopened and emptied when it is not null), open
 // for drawing.
-TdgSegment* TdgOpenSegment(void* ctx, TdgSegment* seg);
-void TdgCloseSegment(TdgSegment* seg);
-void TdgSegmentOn(TdgSegment* seg);
-void TdgSegmentOff(TdgSegment* seg);
+GswSketchSeg* TdgOpenSegment(void* ctx, GswSketchSeg* seg);
+void TdgCloseSegment(GswSketchSeg* seg);
+void TdgSegmentOn(GswSketchSeg* seg);
+void TdgSegmentOff(GswSketchSeg* seg);
 // Frees the segment (null is ignored).
-void TdgFreeSegment(TdgSegment* seg);
+void TdgFreeSegment(GswSketchSeg* seg);
 // The number of segments alive.
 int TdgSegmentsAlive();
 // The segment open for drawing, null when none is.
-TdgSegment* TdgCurrentSegment();
+GswSketchSeg* TdgCurrentSegment();
 
 // Draws the tip system of the shell crack that owns the GEO tip vertex:
 // sends "tipCoordSys" and "tipMetric" to the crack.

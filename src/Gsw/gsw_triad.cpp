@@ -2,9 +2,9 @@
 #include "Gsw/gsw_triad.h"
 
 void gsw_DisplayTriad(const float origin[3], const float ends[3][3]) {
-  TdgSegment* seg = TdgCurrentSegment();
+  GswSketchSeg* seg = TdgCurrentSegment();
   if (seg == nullptr) return;
-  TdgSegment::Drawing d{};
+  GswSketchSeg::Drawing d{};
   d.kind = 2;
   d.at = {origin[0], origin[1], origin[2]};
   for (int i = 0; i < 3; ++i) d.axes[i] = {ends[i][0], ends[i][1], ends[i][2]};

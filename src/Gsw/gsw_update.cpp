@@ -147,7 +147,10 @@ const std::vector<int>* ElementEdges(int num_nodes) {
   }
 }
 
-void DrawVolumeMesh(const _mshMesh3d* msh) {
+}  // namespace
+
+void gsw_DrawVolumeMesh(const _mshMesh3d* msh) {
+  if (!msh) return;
   for (int k = 0; k < msh->num_elems; ++k) {
     const _mshEl3d& el = msh->con_elems[k];
     const std::vector<int>* edges = ElementEdges(el.num_nodes);
@@ -163,6 +166,8 @@ void DrawVolumeMesh(const _mshMesh3d* msh) {
   }
 }
 
+namespace {
+
 void BuildFEmesh() {
   red_setmodel(SDM_MODEL);
   void* first = red_g_b(FIRST, REGION);
@@ -173,7 +178,7 @@ void BuildFEmesh() {
     const int num = static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(r->a_ptr)));
     mshMesh3dHandle msh = nullptr;
     if (gas_GetMSH(num, &msh) != 1 || !msh) continue;
-    DrawVolumeMesh(msh);
+    gsw_DrawVolumeMesh(msh);
   }
 }
 

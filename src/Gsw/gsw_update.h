@@ -36,3 +36,9 @@ void gsw_BuildFeatureView(int feature);
 void gsw_PresentFeatureView();
 // The segment record of a feature (feature 0's for an index out of range).
 const gswSegData* gsw_FeatureSegment(int feature);
+
+struct _mshMesh3d;
+// Draws the linear elements of a volume mesh (4, 5, 6 and 8 nodes) as line
+// segments between their nodes into the open vector buffer; elements of
+// other node counts are left out.
+void gsw_DrawVolumeMesh(const struct _mshMesh3d* msh);

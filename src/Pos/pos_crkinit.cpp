@@ -18,7 +18,7 @@ void CancelFinish(void** finish_data);
 
 namespace {
 
-TdgSegment* triad_segment = nullptr;
+GswSketchSeg* triad_segment = nullptr;
 void* finish_triad_segment = nullptr;
 
 int crk_init_count = 0;
@@ -144,7 +144,7 @@ void pos_crk_init(const float pt[3], const float stress[6]) {
            about_x * deg);
 }
 
-TdgSegment* pos_TriadSegment() { return triad_segment; }
+GswSketchSeg* pos_TriadSegment() { return triad_segment; }
 
 int pos_CrkInitCount() { return crk_init_count; }
 void pos_CrkInitLast(float pt[3], float stress[6]) {

@@ -69,7 +69,7 @@ void pos_crk_init(const float pt[3], const float stress[6]);
 // Removes the triad and its Finish button (argument ignored).
 void OffTriadSegment(void* junk);
 // The display segment of the triad on screen, null when none is.
-struct TdgSegment* pos_TriadSegment();
+struct GswSketchSeg* pos_TriadSegment();
 // Requests so far and the last one's point and stress.
 int pos_CrkInitCount();
 void pos_CrkInitLast(float pt[3], float stress[6]);

@@ -96,7 +96,7 @@ TEST_F(ShellCrkGrowth, IncrementShownInItsSegment) {
   for (int round = 0; round < 2; ++round) {
     answer(0.0f, 0.25f);
     EXPECT_EQ(OdcSendMsg(crk, "showGrowthInc", OdcPtrArg(tip)), 1);
-    auto* seg = static_cast<TdgSegment*>(crk_shell(crk)->seg_inc);
+    auto* seg = static_cast<GswSketchSeg*>(crk_shell(crk)->seg_inc);
     ASSERT_NE(seg, nullptr);
     EXPECT_TRUE(seg->on);
     ASSERT_EQ(seg->drawings.size(), 2u);

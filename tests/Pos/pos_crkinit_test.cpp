@@ -138,11 +138,11 @@ TEST_F(PosCrkInit, OneTriadAndSilentWithEchoOff) {
   EXPECT_EQ(report(at, s), "");
   EXPECT_EQ(TdgSegmentsAlive(), before + 1);  // still drawn
   // One triad at the point: green d2, blue d3, red d1 (the largest stress).
-  TdgSegment* seg = pos_TriadSegment();
+  GswSketchSeg* seg = pos_TriadSegment();
   ASSERT_NE(seg, nullptr);
   EXPECT_TRUE(seg->on);
   ASSERT_EQ(seg->drawings.size(), 1u);
-  const TdgSegment::Drawing& d = seg->drawings[0];
+  const GswSketchSeg::Drawing& d = seg->drawings[0];
   EXPECT_EQ(d.kind, 2);
   float p[3], dir[3][3];
   int nde = 0;
