@@ -1,5 +1,6 @@
 #pragma once
 // Edge subdivision requests and their point rules.
+#include "Geo/geo.h"
 #include "Red/red.h"
 
 // One edge's subdivision request: sdv_opt 0 asks for n_seg segments graded

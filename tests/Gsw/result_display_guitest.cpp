@@ -19,6 +19,7 @@
 #include "support/xt_app.h"
 #undef Region
 
+#include "Ctr/ctr_color.h"
 #include "Gsw/gsw_color.h"
 #include "Gsw/gsw_contour.h"
 #include "Gsw/gsw_filter.h"
@@ -48,6 +49,13 @@ class GswWindow : public kt::AitTest {
     if (kt::wait_viewable(area_)) c_ = XtGetTdgCtx(w_);
     batch_run = 0;
     gsw_SetDefaultColors();
+    // The program's band colours, whatever other tests set.
+    const char* bands[] = {"rgbi:0.000/0.000/1.000", "rgbi:0.000/0.333/1.000",
+                           "rgbi:0.000/0.667/1.000", "rgbi:0.000/1.000/1.000",
+                           "rgbi:0.000/0.800/0.333", "rgbi:0.333/0.800/0.000",
+                           "rgbi:1.000/1.000/0.000", "rgbi:1.000/0.667/0.000",
+                           "rgbi:1.000/0.333/0.000", "rgbi:1.000/0.000/0.000"};
+    for (int b = 0; b < 10; ++b) ConSetColor(b, bands[b]);
     if (!c_) return;
     TdgCameraAtts cam{};
     cam.cam = {0.5f, -4, 0.5f};
@@ -79,9 +87,11 @@ class GswWindow : public kt::AitTest {
     kt::xt_drain();
   }
   std::vector<kt::Rgb8> ColumnUp(int x) {
+    std::vector<kt::Rgb> px = kt::window_pixels(area_);
+    const int width = area_->core.width, height = area_->core.height;
     std::vector<kt::Rgb8> col;
-    for (int y = c_->height - 1; y >= 0; --y) {
-      kt::Rgb p = kt::pixel_at(area_, x, y);
+    for (int y = height - 1; y >= 0 && !px.empty(); --y) {
+      kt::Rgb p = px[(size_t)y * width + x];
       col.push_back({p.r >> 8, p.g >> 8, p.b >> 8});
     }
     return col;
@@ -143,7 +153,7 @@ TEST_F(GswWindow, TenBandsStillDrawAfterCrackFaces) {
     gsw_set_colormode(DEFAULT_COLOR);
   });
   float range[2] = {0, 1};
-  Draw([&] { gsw_ContourUndeformMesh(w_, 1, 1, range, SIGMA_ZZ, no_filter, no_filter, no_filter); });
+  Draw([&] { gsw_ContourUndeformMesh(w_, 1, 0, range, SIGMA_ZZ, no_filter, no_filter, no_filter); });
   ExpectBandOrder(kt::color_runs(ColumnUp(c_->width / 2)));
 }
 
@@ -151,11 +161,13 @@ TEST_F(GswWindow, TenBandsStillDrawAfterCrackFaces) {
 struct Box {
   int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
 };
-Box BoxOf(Widget area, TdgContext* c, int r, int g, int b) {
+Box BoxOf(Widget area, int r, int g, int b) {
   Box box;
-  for (int y = 0; y < c->height; y += 1)
-    for (int x = 0; x < c->width; x += 1) {
-      kt::Rgb p = kt::pixel_at(area, x, y);
+  std::vector<kt::Rgb> px = kt::window_pixels(area);
+  const int width = area->core.width, height = area->core.height;
+  for (int y = 0; y < height && !px.empty(); ++y)
+    for (int x = 0; x < width; ++x) {
+      kt::Rgb p = px[(size_t)y * width + x];
       if (std::abs((p.r >> 8) - r) < 40 && std::abs((p.g >> 8) - g) < 40 &&
           std::abs((p.b >> 8) - b) < 40) {
         box.x0 = std::min(box.x0, x);
@@ -178,7 +190,7 @@ TEST_F(GswWindow, DeformedOutlineMovesByFactorTimesDisplacement) {
   for (float f : {0.0f, 1.0f, 2.0f}) {
     Clear();
     Draw([&] { gsw_DeformMesh(c_, &f, no_filter, no_filter, no_filter); });
-    boxes.push_back(BoxOf(area_, c_, 240, 0, 0));  // DEFMESH_COLOR, red
+    boxes.push_back(BoxOf(area_, 240, 0, 0));  // DEFMESH_COLOR, red
     ASSERT_GE(boxes.back().x1, 0) << "nothing red at factor " << f;
   }
   const int dx1 = boxes[1].x0 - boxes[0].x0, dx2 = boxes[2].x0 - boxes[0].x0;
@@ -211,8 +223,8 @@ Drawn DrawnIn(TdgSegment s) {
   return d;
 }
 
-Edge* CubeEdgeAlongX() {
-  red_setmodel(SDV_MODEL);
+Edge* CubeEdgeAlongX(int level) {
+  red_setmodel(static_cast<M_sub_type>(GEO_MODEL + level));
   Edge* found = nullptr;
   void* first = red_g_b(FIRST, EDGE);
   for (void* x = first; x && !found;) {
@@ -233,8 +245,9 @@ TEST_F(GswWindow, SubdivisionPreviewPlacesAMarkerAtEachPoint) {
   ASSERT_NE(c_, nullptr);
   ASSERT_TRUE(kt::ait_read_cube());
   ctx = c_;
-  Edge* e = CubeEdgeAlongX();
+  Edge* e = CubeEdgeAlongX(0);
   ASSERT_NE(e, nullptr);
+  ASSERT_NE(sas_edge(GET_E_GEOMDESC, sas_w(e->a_ptr)), 0);
   struct Case {
     const char* what;
     int sdv_opt, bias, n_seg;
