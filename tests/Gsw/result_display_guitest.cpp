@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 // X's Region would clash with the topology's: the X headers come first
@@ -131,6 +133,12 @@ TEST_F(GswWindow, ContourUpASideFaceShowsTheBandsInOrderOnScreenAndPaper) {
   int px, py;
   kt::page_point(c_->width, c_->height, mid, 0, &px, &py);
   ExpectBandOrder(kt::color_runs(page.column_up(px), 2));
+  // The README's picture is this hard copy: kept where asked.
+  if (const char* keep = std::getenv("KALV_PICTURE_DIR")) {
+    std::ofstream out(std::string(keep) + "/contour-cube.ps", std::ios::binary);
+    out << kt::read_file(dir.file("contour.ps"));
+    EXPECT_TRUE(out.good());
+  }
 
   // A deformed contour magnified 0 is the undeformed one.
   Clear();
