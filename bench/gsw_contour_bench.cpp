@@ -9,33 +9,17 @@
 #include <vector>
 
 #include "Ctr/ctr_contour.h"
-#include "Gbl/gbl_state.h"
 #include "Gsw/gsw_contour.h"
 #include "Gsw/gsw_filter.h"
 #include "Gsw/result_models.h"
-#include "Utl/utl_echo.h"
-#include "support/geo_models.h"
+#include "bench_plates.h"
 
 namespace {
 
 // A plate of n x n elements, sigma_zz = x + y; built once per size.
 void plate(int n) {
-  static int built = 0;
-  if (built == n) return;
-  if (built != 0) {
-    ait_Reset();
-    kt::geo_clear();
-  }
-  batch_run = 1;
-  static bool init = false;
-  if (!init) {
-    gbl_kalvinit();
-    init = true;
-  }
-  kt::ait_plate(n, n);
-  gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
-  kt::store_results(kt::no_displacement, [](const Ait3DVect& p, int) { return p.x + p.y; });
-  built = n;
+  if (kb::bench_plate(n))
+    kt::store_results(kt::no_displacement, [](const Ait3DVect& p, int) { return p.x + p.y; });
 }
 
 void BM_ContourPatches(benchmark::State& state) {

@@ -253,7 +253,7 @@ TEST_F(GswWindow, SubdivisionPreviewPlacesAMarkerAtEachPoint) {
   ASSERT_NE(c_, nullptr);
   ASSERT_TRUE(kt::ait_read_cube());
   ctx = c_;
-  Edge* e = CubeEdgeAlongX(0);
+  Edge* e = CubeEdgeAlongX(2);  // the subdivision collector picks subregion edges
   ASSERT_NE(e, nullptr);
   ASSERT_NE(sas_edge(GET_E_GEOMDESC, sas_w(e->a_ptr)), 0);
   struct Case {
