@@ -30,6 +30,7 @@
 #include "Gsw/gsw_outline.h"
 #include "Gsw/gsw_prim.h"
 #include "Gsw/gsw_seg.h"
+#include "Gsw/gsw_display.h"
 #include "Gsw/result_models.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -209,25 +210,20 @@ TEST_F(GswWindow, DeformedOutlineMovesByFactorTimesDisplacement) {
   EXPECT_NEAR(dz2, 2 * dz1, 2);
 }
 
-// The points of the vectors drawn in a segment, by colour.
+// The points of the vectors drawn in a segment (all nodes), the colour of
+// each vector node, and the polygons.
 struct Drawn {
   std::vector<TdgVertex> pts;
-  std::vector<TdgColor> colors;  // one per vector node
+  std::vector<TdgColor> colors;
   std::vector<std::vector<TdgVertex>> polys;
 };
 Drawn DrawnIn(TdgSegment s) {
   Drawn d;
-  for (auto* n = s->vect_ref->structure; n; n = n->next) {
-    if (n->type != TdgXVectNode) continue;
-    auto* v = reinterpret_cast<TdgXStructVect*>(n);
-    d.pts.insert(d.pts.end(), v->coords, v->coords + v->num_vert);
-    d.colors.push_back(v->color_tdg);
+  for (const gt::Drawn& v : gt::SegVectors(s)) {
+    d.pts.insert(d.pts.end(), v.pts.begin(), v.pts.end());
+    d.colors.push_back({v.rgb[0], v.rgb[1], v.rgb[2]});
   }
-  for (auto* n = s->poly_ref->structure; n; n = n->next) {
-    if (n->type != TdgXPolyNode) continue;
-    auto* p = reinterpret_cast<TdgXStructPoly*>(n);
-    d.polys.emplace_back(p->coords, p->coords + p->num_vert);
-  }
+  for (const gt::Drawn& p : gt::SegPolygons(s)) d.polys.push_back(p.pts);
   return d;
 }
 
