@@ -16,6 +16,7 @@
 #include "Utl/utl_echo.h"
 #include "support/ait_models.h"
 #include "support/geo_models.h"
+#include "bench_plates.h"
 
 extern "C" void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
                        double* w, double* work, const int* lwork, int* info);
@@ -62,23 +63,7 @@ BENCHMARK(BM_Dsyev);
 
 // A plate of n × n elements with results; built once per size.
 void plate(int n) {
-  static int built = 0;
-  if (built == n) return;
-  if (built != 0) {
-    ait_Reset();
-    kt::geo_clear();
-  }
-  batch_run = 1;
-  static bool init = false;
-  if (!init) {
-    gbl_kalvinit();
-    init = true;
-  }
-  kt::ait_plate(n, n);
-  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
-  int type = 0;
-  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
-  gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
+  if (!kb::bench_plate(n)) return;
   AitInitialize(aitSET);
   const int first3[3] = {0, 1, 2};
   for (int k = 1; k <= ait_num_nodes; ++k) {
@@ -87,7 +72,6 @@ void plate(int n) {
     const float u[3] = {c.x, 2 * c.y, 0.1f};
     AitDefineNodeResponse(k, 3, first3, u);
   }
-  built = n;
 }
 
 void BM_InterpPtVal(benchmark::State& state) {

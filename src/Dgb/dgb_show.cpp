@@ -10,7 +10,7 @@ int geo_level() { return 0; }
 int (*level_source)() = geo_level;
 
 void hilite_face(void* e) { gsw_hilite_faceid((Face*)e); }
-void hilite_region(void* e) { gsw_hilite_region((Region*)e, level_source()); }
+void hilite_region(void* e) { gsw_hilite_region(level_source(), (Region*)e); }
 
 }  // namespace
 

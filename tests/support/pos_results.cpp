@@ -3,6 +3,7 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "support/ait_models.h"
+#include "support/ait_results.h"
 
 namespace kt {
 
@@ -28,34 +29,15 @@ void pos_elem_field(const float p[3], float v[18]) {
 bool pos_result_mesh(int interp_order) {
   gbl_kalvcurr(SET_INTERP_ORDER, interp_order, 0);
   if (!ait_read_geom(quad_and_triangle)) return false;
-  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
-  int type = 0;
-  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
-  if (AitInitialize(aitSET) != AIT_OK) return false;
-  const int first3[3] = {0, 1, 2};
-  for (int n = 1; n <= ait_num_nodes; ++n) {
-    Ait3DVect c{};
-    AitGetCoord(n, &c);
-    const float p[3] = {c.x, c.y, c.z};
-    float u[3];
-    pos_node_field(p, u);
-    if (AitDefineNodeResponse(n, 3, first3, u) != AIT_OK) return false;
-  }
-  int slots[18];
-  for (int k = 0; k < 18; ++k) slots[k] = k;
-  for (int e = 1; e <= ait_num_elements; ++e) {
-    int num = 0, connec[20];
-    if (AitGetConnectivity(e, &num, connec) != AIT_OK) return false;
-    for (int j = 0; j < num; ++j) {
-      Ait3DVect c{};
-      AitGetCoord(connec[j], &c);
-      const float p[3] = {c.x, c.y, c.z};
-      float v[18];
-      pos_elem_field(p, v);
-      if (AitDefineElemResponse(e, j, 18, slots, v) != AIT_OK) return false;
-    }
-  }
-  return true;
+  return ait_store_results(
+      [](const Ait3DVect& c, float u[3]) {
+        const float p[3] = {c.x, c.y, c.z};
+        pos_node_field(p, u);
+      },
+      [](const Ait3DVect& c, int, float v[18]) {
+        const float p[3] = {c.x, c.y, c.z};
+        pos_elem_field(p, v);
+      });
 }
 
 PosHiddenElemResponses::PosHiddenElemResponses(int e) : e_(e), num_nodes_(0) {

@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -101,6 +102,33 @@ Rgb pixel_at(Widget w, int x, int y) {
   Colormap cmap = w->core.colormap ? w->core.colormap : DefaultColormapOfScreen(XtScreen(w));
   XQueryColor(dpy, cmap, &c);
   return {c.red, c.green, c.blue};
+}
+
+std::vector<Rgb> window_pixels(Widget w) {
+  Display* dpy = XtDisplay(w);
+  XSync(dpy, False);
+  const int width = w->core.width, height = w->core.height;
+  std::vector<Rgb> out;
+  XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, (unsigned)width, (unsigned)height, AllPlanes,
+                         ZPixmap);
+  if (!im) return out;
+  Colormap cmap = w->core.colormap ? w->core.colormap : DefaultColormapOfScreen(XtScreen(w));
+  std::map<unsigned long, Rgb> seen;
+  out.reserve((size_t)width * height);
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      unsigned long p = XGetPixel(im, i, j);
+      auto it = seen.find(p);
+      if (it == seen.end()) {
+        XColor q;
+        q.pixel = p;
+        XQueryColor(dpy, cmap, &q);
+        it = seen.emplace(p, Rgb{q.red, q.green, q.blue}).first;
+      }
+      out.push_back(it->second);
+    }
+  XDestroyImage(im);
+  return out;
 }
 
 int count_color(Widget w, Rgb c, int x, int y, int width, int height) {

@@ -5,6 +5,7 @@
 #include <X11/Intrinsic.h>
 
 #include <functional>
+#include <vector>
 
 namespace kt {
 
@@ -35,6 +36,10 @@ Rgb named_color(Widget w, const char* name);
 // height; a width of 0 takes the whole window) have the colour; one image
 // read.
 int count_color(Widget w, Rgb c, int x = 0, int y = 0, int width = 0, int height = 0);
+
+// All pixels of the widget's window, row by row (one image read; colours
+// looked up once per distinct pixel value).
+std::vector<Rgb> window_pixels(Widget w);
 
 // Waits until the widget's window is viewable (mapped with its parents).
 bool wait_viewable(Widget w);
