@@ -156,13 +156,11 @@ int QemWriteFile(const char* name, int (*writer)(OdcObject, FILE*, long), OdcObj
   if (std::fflush(fp) != 0 || std::ferror(fp)) ok = 0;
   if (std::fclose(fp) != 0) ok = 0;
   if (ok && std::rename(tmp.c_str(), name) != 0) ok = 0;
-  if (!ok) {
-    unlink(tmp.c_str());
-    std::printf("Could not write the file %s\n", name);
-    std::fflush(stdout);
-    return -1;
-  }
-  return 1;
+  if (ok) return 1;
+  unlink(tmp.c_str());
+  std::printf("Could not write the file %s\n", name);
+  std::fflush(stdout);
+  return -1;
 }
 
 int QemReadModelHelp(const char* name, int binary) {
