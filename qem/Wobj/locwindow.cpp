@@ -9,6 +9,7 @@
 #include "Vsp/vsp_dial.h"
 #include "Xtk/FacMenu.h"
 #include "Xtk/FacTdg.h"
+#include "Xtk/RealEstMngr.h"
 #include "qem/Wobj/winmgr.h"
 
 const float loc_polygon_colors[3][3] = {
@@ -251,8 +252,15 @@ ODC_METHOD(lw_grab_focus) {
   return self;
 }
 
+// Raised and made the real-estate manager's selected window, so that the
+// manager does not hand the selection to another window when the one it
+// had goes away.
 ODC_METHOD(lw_raise) {
-  if (W(self).win_ctx && W(self).window3d) FacTdgRaise(W(self).window3d);
+  LocTdgWindowPart& w = W(self);
+  if (w.win_ctx && w.window3d) {
+    FacTdgRaise(w.window3d);
+    FacRemGrabSelect(w.window3d);
+  }
   return lw_grab_focus(self, msg, 0, 0, 0, 0, 0, 0);
 }
 

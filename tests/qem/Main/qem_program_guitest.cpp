@@ -303,12 +303,13 @@ TEST_F(QemProgram, AWriteThatFailsKeepsTheOldFile) {
   int slot = open(kSamples + "/wedge.mod");
   ASSERT_GE(slot, 0);
   std::string old = dir.write("keep.mod", "old contents\n");
-  // Files may not grow past 16 bytes while the model is written.
+  // Files may not grow past 200 bytes while the model is written (the
+  // model takes more, the captured message less).
   signal(SIGXFSZ, SIG_IGN);
   rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   rlimit small = saved;
-  small.rlim_cur = 16;
+  small.rlim_cur = 200;
   setrlimit(RLIMIT_FSIZE, &small);
   UgnSetFileBoxName(old.c_str());
   testing::internal::CaptureStdout();
