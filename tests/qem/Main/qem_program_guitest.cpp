@@ -484,4 +484,73 @@ TEST_F(QemProgram, ShiftPickInAnotherModelsWindowReplacesTheSelection) {
   EXPECT_EQ(select_info->selected[0], pb);
 }
 
+TEST_F(QemProgram, TestMenuOnEveryWindowWhenTheResourceIsSet) {
+  app_resources.has_test_menu = 1;
+  int slot = open(kSamples + "/wedge.mod");
+  app_resources.has_test_menu = 0;
+  ASSERT_GE(slot, 0);
+  EXPECT_NE(XtNameToWidget(window_widget(slot), "*Test"), nullptr);
+  TestHandler(0, 1);
+  Boolean contours = False;
+  XtVaGetValues(window_widget(slot), "facHasContour", &contours, nullptr);
+  EXPECT_TRUE(contours);
+  int plain = open(kSamples + "/wedge.mod");
+  ASSERT_GE(plain, 0);
+  EXPECT_EQ(XtNameToWidget(window_widget(plain), "*Test"), nullptr);
+}
+
+// 8-bit channel of a TrueColor pixel.
+int channel(unsigned long p, unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return mask ? int(((p >> shift) & mask) * 255 / mask) : 0;
+}
+
+// How many pixels of the model window's drawing area have the colour
+// (channels 0 to 1, as the renderer gets them; the visual rounds them).
+int pixels_of(int slot, float r, float g, float b) {
+  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
+  if (!area) return -1;
+  pump();
+  Display* dpy = XtDisplay(area);
+  XImage* im = XGetImage(dpy, XtWindow(area), 0, 0, area->core.width, area->core.height,
+                         AllPlanes, ZPixmap);
+  Visual* v = DefaultVisualOfScreen(XtScreen(area));
+  auto near = [](int c, float want) { return std::abs(c - int(want * 255 + 0.5f)) <= 2; };
+  int n = 0;
+  for (int y = 0; y < int(area->core.height); ++y)
+    for (int x = 0; x < int(area->core.width); ++x) {
+      unsigned long p = XGetPixel(im, x, y);
+      n += near(channel(p, v->red_mask), r) && near(channel(p, v->green_mask), g) &&
+           near(channel(p, v->blue_mask), b);
+    }
+  XDestroyImage(im);
+  return n;
+}
+
+TEST_F(QemProgram, WireframeInTheSurfaceColourAndThePickInTheHighlight) {
+  int slot = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(slot, 0);
+  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
+  ASSERT_NE(area, nullptr);
+  XRaiseWindow(XtDisplay(area), XtWindow(window_widget(slot)));
+  kt::wait_viewable(area);
+  OdcSendMsg(mod_tbl[slot].window, "forceUpdate");
+  pump();
+  EXPECT_GT(pixels_of(slot, 0.0f, 0.5f, 0.8f), 50);
+  EXPECT_EQ(pixels_of(slot, 0.0f, 0.8f, 0.0f), 0);
+  // A pick on the block beside its hole hits a patch, drawn in green.
+  int w = area->core.width, h = area->core.height;
+  for (int k = 0; k < 25 && select_info->num_selected == 0; ++k) {
+    kt::click_at(area, w * (3 + k % 5) / 10, h * (3 + k / 5) / 10);
+    pump();
+  }
+  ASSERT_GT(select_info->num_selected, 0);
+  pump();
+  EXPECT_GT(pixels_of(slot, 0.0f, 0.8f, 0.0f), 10);
+}
+
 }  // namespace
