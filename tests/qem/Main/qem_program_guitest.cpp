@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "qem/Main/qemcut.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
+#include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
 
@@ -551,6 +553,55 @@ TEST_F(QemProgram, WireframeInTheSurfaceColourAndThePickInTheHighlight) {
   ASSERT_GT(select_info->num_selected, 0);
   pump();
   EXPECT_GT(pixels_of(slot, 0.0f, 0.8f, 0.0f), 10);
+}
+
+// The model's points as "x y z" texts, as the counting program prints them.
+std::vector<std::string> point_texts(int slot) {
+  std::vector<std::string> out;
+  auto* items = OdcPtrResult<OdcObject>(OdcSendMsg(mod_tbl[slot].geom, "itemList"));
+  for (OdcObject* p = items; p && *p; ++p) {
+    if (!OdcSendMsg(*p, "isKindOf", OdcPtrArg(PointClass))) continue;
+    GeoCoord c;
+    OdcSendMsg(*p, "location", OdcPtrArg(&c));
+    char buf[100];
+    std::snprintf(buf, sizeof buf, "%.6g %.6g %.6g", c.x, c.y, c.z);
+    out.push_back(buf);
+  }
+  utl_free(items);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(QemProgram, KalvernReadsTheBoundarySurfaceFilesQemWrites) {
+  struct Case {
+    const char* model;
+    std::string counts;  // faces edges vertices regions (with the free one) closed
+    std::vector<std::string> corners;  // empty: the model's points
+  } cases[] = {{"block_hole", "16 32 16 2 1", {}},
+               {"wedge", "5 9 6 2 1", {"0 0 0", "0 0 1", "0 1 0", "0 1 1", "1 0 0", "1 0 1"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    int slot = open(kSamples + "/" + c.model + ".mod");
+    ASSERT_GE(slot, 0);
+    UgnSetFileBoxName(dir.file(c.model).c_str());
+    choose("QEM Main Menu", 4, 0);
+    std::string dat = dir.file(std::string(c.model) + ".dat");
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    opt.timeout_s = 300;
+    kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", dat}, opt);
+    EXPECT_EQ(k.exit_code, 0) << k.out << k.err;
+    kt::RunResult r = kt::run_program({QEM_KALVERN_COUNT, dat}, opt);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::istringstream lines(r.out);
+    std::string first, line;
+    std::getline(lines, first);
+    EXPECT_EQ(first, c.counts);
+    std::vector<std::string> vertices;
+    while (std::getline(lines, line)) vertices.push_back(line);
+    std::sort(vertices.begin(), vertices.end());
+    EXPECT_EQ(vertices, c.corners.empty() ? point_texts(slot) : c.corners);
+  }
 }
 
 }  // namespace
