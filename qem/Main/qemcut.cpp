@@ -2,6 +2,7 @@
 #include "qem/Main/qemcut.h"
 
 #include "Utl/utl_mem.h"
+#include "qem/Main/qemhandles.h"
 
 CutInfo cut_info = nullptr;
 
@@ -13,13 +14,7 @@ CutInfo QemCutInit() {
 }
 
 void QemCutAdd(CutInfo c, OdcObject obj) {
-  if (!c) return;
-  if (c->num_cut == c->num_alloced) {
-    c->num_alloced += 10;
-    c->cut = static_cast<OdcObject*>(
-        utl_realloc(c->cut, unsigned(c->num_alloced) * unsigned(sizeof(OdcObject))));
-  }
-  c->cut[c->num_cut++] = obj;
+  if (c) qem_append_handle(&c->cut, &c->num_alloced, &c->num_cut, obj);
 }
 
 void QemCutClear(CutInfo c) {

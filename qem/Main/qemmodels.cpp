@@ -112,6 +112,28 @@ bool write_command(int slot, const char* ext, const char* open_msg,
   return r > 0;
 }
 
+// A model file chosen in the file box, read into a new window with the
+// duplicate tests off.
+void read_chosen(const char* ext, int binary) {
+  char* name = BlockingFileBox(ext);
+  if (!name) return;
+  std::string copy = name;
+  utl_free(name);
+  model_from_file = 1;
+  QemReadModelHelp(copy.c_str(), binary);
+  model_from_file = 0;
+}
+
+// The focus model as an ASCII or binary model file; the window then shows
+// the file's name.
+void write_model(const char* ext, int (*writer)(OdcObject, FILE*, long)) {
+  int slot = QemSlotOpen(focus_model) ? focus_model : -1;
+  std::string name;
+  if (!write_command(slot, ext, "Could not open the model file %s\n", writer, 0, &name)) return;
+  mod_tbl[slot].dirty = 0;
+  OdcSendMsg(mod_tbl[slot].window, "setName", OdcPtrArg(name.c_str()));
+}
+
 }  // namespace
 
 int QemSlotOpen(int slot) { return slot >= 0 && slot < num_mods && !mod_tbl[slot].removed; }
@@ -230,43 +252,13 @@ void QemNewModel() {
   QemWireframeCallback(nullptr, nullptr, nullptr);
 }
 
-void QemReadModel() {
-  char* name = BlockingFileBox("mod");
-  if (!name) return;
-  std::string copy = name;
-  utl_free(name);
-  model_from_file = 1;
-  QemReadModelHelp(copy.c_str(), 0);
-  model_from_file = 0;
-}
+void QemReadModel() { read_chosen("mod", 0); }
 
-void QemReadXdrModel() {
-  char* name = BlockingFileBox("qem");
-  if (!name) return;
-  std::string copy = name;
-  utl_free(name);
-  model_from_file = 1;
-  QemReadModelHelp(copy.c_str(), 1);
-  model_from_file = 0;
-}
+void QemReadXdrModel() { read_chosen("qem", 1); }
 
-void QemWriteModel() {
-  int slot = QemSlotOpen(focus_model) ? focus_model : -1;
-  std::string name;
-  if (!write_command(slot, "mod", "Could not open the model file %s\n", write_script, 0, &name))
-    return;
-  mod_tbl[slot].dirty = 0;
-  OdcSendMsg(mod_tbl[slot].window, "setName", OdcPtrArg(name.c_str()));
-}
+void QemWriteModel() { write_model("mod", write_script); }
 
-void QemWriteXdrModel() {
-  int slot = QemSlotOpen(focus_model) ? focus_model : -1;
-  std::string name;
-  if (!write_command(slot, "qem", "Could not open the model file %s\n", write_xdr, 0, &name))
-    return;
-  mod_tbl[slot].dirty = 0;
-  OdcSendMsg(mod_tbl[slot].window, "setName", OdcPtrArg(name.c_str()));
-}
+void QemWriteXdrModel() { write_model("qem", write_xdr); }
 
 void QemWritePtsFile() {
   int slot = QemSlotOpen(focus_model) ? focus_model : -1;

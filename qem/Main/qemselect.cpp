@@ -3,6 +3,7 @@
 
 #include "Utl/utl_mem.h"
 #include "qem/Main/qemclassify.h"
+#include "qem/Main/qemhandles.h"
 
 SelectInfo select_info = nullptr;
 void (*qem_select_changed)(int, int, int, int) = nullptr;
@@ -32,12 +33,7 @@ static int* counter(SelectInfo s, int kind) {
 
 void QemSelectAdd(SelectInfo s, OdcObject obj) {
   if (!s) return;
-  if (s->num_selected == s->num_alloced) {
-    s->num_alloced += 10;
-    s->selected = static_cast<OdcObject*>(
-        utl_realloc(s->selected, unsigned(s->num_alloced) * unsigned(sizeof(OdcObject))));
-  }
-  s->selected[s->num_selected++] = obj;
+  qem_append_handle(&s->selected, &s->num_alloced, &s->num_selected, obj);
   if (int* n = counter(s, QemClassify(obj))) ++*n;
   changed(s);
 }

@@ -555,6 +555,98 @@ TEST_F(QemProgram, WireframeInTheSurfaceColourAndThePickInTheHighlight) {
   EXPECT_GT(pixels_of(slot, 0.0f, 0.8f, 0.0f), 10);
 }
 
+TEST_F(QemProgram, PointsFileNewModelAndSelectAllByMask) {
+  int slot = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(slot, 0);
+  mod_tbl[slot].dirty = 1;
+  UgnSetFileBoxName(dir.file("pts").c_str());
+  QemWritePtsFile();
+  EXPECT_EQ(mod_tbl[slot].dirty, 0);
+  std::ifstream in(dir.file("pts.mod"));
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    float x, y, z;
+    char extra;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%f %f %f %c", &x, &y, &z, &extra), 3) << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 16);
+
+  // Select All with "Points" alone selects the focus model's points only.
+  FacTogBoxSet(SelectDgbItem(1), 1);
+  QemSelectAll();
+  EXPECT_EQ(select_info->num_point, 16);
+  EXPECT_EQ(select_info->num_selected, 16);
+  EXPECT_EQ(QemSelectGetModel(select_info), slot);
+
+  // A new model: "Untitled", empty, the focus model; the selection stays
+  // with the model it came from.
+  QemNewModel();
+  int fresh = num_mods - 1;
+  EXPECT_EQ(focus_model, fresh);
+  EXPECT_EQ(label_of(fresh), "Untitled");
+  EXPECT_EQ(item_count(fresh), 0);
+  EXPECT_FALSE(QemSelectInFocus());
+}
+
+TEST_F(QemProgram, PasteSpecialTranslatesTheCopies) {
+  int slot = open(kSamples + "/wedge.mod");
+  ASSERT_GE(slot, 0);
+  QemSelectSetModel(select_info, slot);
+  QemSelectAdd(select_info, add_point(slot, 1));
+  QemCopy();
+  int before = item_count(slot);
+  // Cancel changes nothing.
+  DgbAnswerButton("Cancel");
+  QemPasteSpecial(0);
+  EXPECT_EQ(item_count(slot), before);
+  DgbAnswerItem(2, "0");
+  DgbAnswerItem(4, "0");
+  DgbAnswerItem(6, "5");
+  DgbAnswerButton("Accept");
+  QemPasteSpecial(0);
+  EXPECT_EQ(item_count(slot), before + 1);
+  ASSERT_EQ(select_info->num_selected, 1);
+  GeoCoord c;
+  OdcSendMsg(select_info->selected[0], "location", OdcPtrArg(&c));
+  EXPECT_FLOAT_EQ(c.x, 1);
+  EXPECT_FLOAT_EQ(c.z, 5);
+  // A quarter turn about z.
+  DgbAnswerItem(2, "90");
+  DgbAnswerItem(5, "2");
+  DgbAnswerButton("Accept");
+  QemPasteSpecial(1);
+  OdcSendMsg(select_info->selected[0], "location", OdcPtrArg(&c));
+  EXPECT_NEAR(c.x, 0, 1e-6);
+  EXPECT_NEAR(c.y, 1, 1e-6);
+}
+
+TEST_F(QemProgram, WindowSegmentsAndColours) {
+  int slot = open(kSamples + "/wedge.mod");
+  ASSERT_GE(slot, 0);
+  OdcObject w = mod_tbl[slot].window;
+  long a = long(OdcSendMsg(w, "openSeg", -1));
+  OdcSendMsg(w, "closeSeg");
+  long b = long(OdcSendMsg(w, "openSeg", -1));
+  OdcSendMsg(w, "closeSeg");
+  EXPECT_NE(a, b);
+  OdcSendMsg(w, "offSeg", a);
+  OdcSendMsg(w, "freeSeg", a);
+  OdcSendMsg(w, "freeSeg", 9999);  // no such segment: nothing
+  EXPECT_EQ(long(OdcSendMsg(w, "openSeg", b)), b);
+  OdcSendMsg(w, "closeSeg");
+  float red = 1, green = 0, blue = 0, got[3] = {};
+  OdcSendMsg(w, "setVectorColor", OdcPtrArg(&red), OdcPtrArg(&green), OdcPtrArg(&blue));
+  OdcSendMsg(w, "getVectorColor", OdcPtrArg(&got[0]), OdcPtrArg(&got[1]), OdcPtrArg(&got[2]));
+  EXPECT_FLOAT_EQ(got[0], 1);
+  EXPECT_FLOAT_EQ(got[1], 0);
+  float size = 0;
+  OdcSendMsg(w, "characteristicSize", OdcPtrArg(&size));
+  EXPECT_GT(size, 0);
+  EXPECT_EQ(OdcSendMsg(w, "hasFocus"), 1);
+}
+
 // The model's points as "x y z" texts, as the counting program prints them.
 std::vector<std::string> point_texts(int slot) {
   std::vector<std::string> out;
