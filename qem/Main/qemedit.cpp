@@ -14,7 +14,8 @@
 
 namespace {
 
-// Paste Special keeps its last accepted values between calls.
+// The translation and rotation of a transformed paste keep the last
+// accepted values between calls.
 DgbCoordinates paste_vector = {0, 0, 0};
 DgbAxisRotate paste_rotation = {};
 

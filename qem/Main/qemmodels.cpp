@@ -134,6 +134,15 @@ void write_model(const char* ext, int (*writer)(OdcObject, FILE*, long)) {
   OdcSendMsg(mod_tbl[slot].window, "setName", OdcPtrArg(name.c_str()));
 }
 
+// Gives every open model the panel's value and redraws it.
+void redraw_open_models(const char* selector, int value) {
+  for (int i = 0; i < num_mods; ++i) {
+    if (mod_tbl[i].removed) continue;
+    OdcSendMsg(mod_tbl[i].geom, selector, value);
+    OdcSendMsg(mod_tbl[i].geom, "display", mod_tbl[i].window);
+  }
+}
+
 }  // namespace
 
 int QemSlotOpen(int slot) { return slot >= 0 && slot < num_mods && !mod_tbl[slot].removed; }
@@ -390,19 +399,9 @@ void QemPickBoxCallback(long slot, PickBoxRec* box, int shift, int) {
 }
 
 void QemDisplayCallback(Widget, XtPointer, XtPointer) {
-  int value = DisplayDgbValue();
-  for (int i = 0; i < num_mods; ++i) {
-    if (mod_tbl[i].removed) continue;
-    OdcSendMsg(mod_tbl[i].geom, "setDisplayType", value);
-    OdcSendMsg(mod_tbl[i].geom, "display", mod_tbl[i].window);
-  }
+  redraw_open_models("setDisplayType", DisplayDgbValue());
 }
 
 void QemWireframeCallback(Widget, XtPointer, XtPointer) {
-  int value = WireframeDgbValue();
-  for (int i = 0; i < num_mods; ++i) {
-    if (mod_tbl[i].removed) continue;
-    OdcSendMsg(mod_tbl[i].geom, "setSurfaceType", value);
-    OdcSendMsg(mod_tbl[i].geom, "display", mod_tbl[i].window);
-  }
+  redraw_open_models("setSurfaceType", WireframeDgbValue());
 }
