@@ -264,15 +264,30 @@ ODC_METHOD(lw_raise) {
   return lw_grab_focus(self, msg, 0, 0, 0, 0, 0, 0);
 }
 
+// Frees every segment of the window: through the renderer while its
+// context lives, else only the segment records.
+void free_segments(LocTdgWindowPart& w, TdgContext* ctx) {
+  if (!w.SegTable) return;
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean ok = tblFIRST(w.SegTable, &data, &key); ok; ok = tblNEXT(w.SegTable, &data, &key)) {
+    auto* s = static_cast<SegEntry*>(data);
+    if (s->seg_ptr && ctx) {
+      TdgOffSegment(ctx, s->seg_ptr);
+      TdgFreeSegment(ctx, s->seg_ptr);
+    } else if (s->seg_ptr) {
+      utl_free(s->seg_ptr);
+    }
+    s->seg_ptr = nullptr;
+    tblFREE(&s->ptTB);
+  }
+  tblCLEAR(w.SegTable);
+}
+
 ODC_METHOD(lw_free) {
   LocTdgWindowPart& w = W(self);
-  if (w.SegTable) {
-    tblPtr data;
-    tblKey key;
-    for (tblBoolean ok = tblFIRST(w.SegTable, &data, &key); ok; ok = tblNEXT(w.SegTable, &data, &key))
-      tblFREE(&static_cast<SegEntry*>(data)->ptTB);
-    tblFREE(&w.SegTable);
-  }
+  free_segments(w, w.win_ctx);
+  if (w.SegTable) tblFREE(&w.SegTable);
   return OdcSendSuper(self, &LocTdgWindowClassRec, "free");
 }
 
@@ -336,11 +351,16 @@ void close_handler(Widget grip, XtPointer client, XtPointer) {
   static const char* buttons[] = {"Ok", "Cancel", nullptr};
   if (DgbBlockingMessage(lines, buttons) == 1) return;
   LocTdgWindowPart& w = W(self);
+  TdgContext* ctx = w.win_ctx;
   w.win_ctx = nullptr;
   if (w.destroy_callback) w.destroy_callback(w.destroy_data);
   if (gbl_win_mgr) OdcSendMsg(gbl_win_mgr, "removeWindow", self);
   w.window3d = nullptr;
+  free_segments(w, ctx);
   FacTdgDestroy(grip);
+  // Nothing draws into a closed window again: its object goes with it
+  // (messages to the freed handle answer 0).
+  OdcSendMsg(self, "free");
 }
 
 void select_handler(Widget, XtPointer client, XtPointer) {

@@ -17,7 +17,9 @@
 //   "addPickBoxCallback" (function, client data)
 //   "addMenu" (title, null-terminated entries, function, client data)
 //   "getCtx" -> TdgContext*; "getWidget" -> Widget
-// Factory "new" (parent widget, label).
+// Factory "new" (parent widget, label). When the user confirms closing the
+// window, the close callback runs, the window leaves the window manager and
+// the widget and the object are destroyed.
 #include <X11/Intrinsic.h>
 
 #include "Att/tbl.h"
