@@ -456,6 +456,44 @@ TEST_F(QemProgram, SelectorPanelReportsItsToggles) {
   EXPECT_EQ(PickDgbValue(), 1);
 }
 
+TEST_F(QemProgram, SelectTogglesPressedOnTheScreen) {
+  CompositeWidget box = (CompositeWidget)SelectDgbItem(1);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->composite.num_children, 4u);
+  kt::wait_viewable((Widget)box);
+  auto press = [&](int i) {
+    Widget t = box->composite.children[i];
+    kt::click_at(t, 4, int(t->core.height) / 2);
+    pump();
+  };
+  // Points, curves and surfaces off: groups alone.
+  for (int i = 0; i < 3; ++i) press(i);
+  EXPECT_EQ(SelectDgbValue(), 16);
+  for (int i = 0; i < 3; ++i) press(i);
+  EXPECT_EQ(SelectDgbValue(), 23);
+}
+
+TEST_F(QemProgram, DisplayAndSurfaceTogglesReachEveryOpenModel) {
+  int a = open(kSamples + "/wedge.mod");
+  int b = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(b, 0);
+  CompositeWidget display = (CompositeWidget)SelectDgbItem(3);
+  CompositeWidget surface = (CompositeWidget)SelectDgbItem(4);
+  ASSERT_NE(display, nullptr);
+  ASSERT_NE(surface, nullptr);
+  for (Widget w : {(Widget)display, (Widget)surface})
+    XRaiseWindow(XtDisplay(w), XtWindow(XtParent(XtParent(w))));
+  pump();
+  Widget points = display->composite.children[0];
+  kt::click_at(points, 4, int(points->core.height) / 2);
+  pump();
+  for (int slot : {a, b}) EXPECT_EQ(OdcSendMsg(mod_tbl[slot].geom, "getDisplayType"), 22 | 1);
+  Widget solid = surface->composite.children[1];
+  kt::click_at(solid, 4, int(solid->core.height) / 2);
+  pump();
+  EXPECT_EQ(WireframeDgbValue(), 1);
+}
+
 TEST_F(QemProgram, WindowManagerHighlight) {
   int factor = 0;
   float color[3] = {-1, -1, -1};
