@@ -1,4 +1,5 @@
 // The modeller's blocking dialogs.
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Dgb/dgb_items.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacButton.h"
+#include "Xtk/FacDiagram.h"
 #include "Xtk/FacField.h"
 #include "Xtk/FacSpreadSheet.h"
 #include "qem/Dgb/qemdgb.h"
@@ -68,10 +70,50 @@ const FacDialogItem center_items[] = {
 };
 DgbForm center_form = dgb_form("Equal Center", center_items, 16, 250, 150, "equalCenterDB");
 
-// Ellipse.
+// Ellipse, with a sketch of the semi-axes and the angle in a unit square.
+constexpr float kCx = 0.5f, kCy = 7.0f / 18;
+FacVector ellipse_vectors[30];
+char text_b[] = "b", text_a[] = "a", text_c[] = "c", text_x[] = "x", text_y[] = "y", text_o[] = "o";
+FacString ellipse_strings[9];
+FacScaleRec unit_scale = {0, 1, 0, 1};
+
+// The sketch: axes, the elliptic arc (13 chords of 10 degrees), the radius
+// to the arc's end, the arc of the angle (14 chords), the letters and the
+// point marks.
+bool sketch_made = [] {
+  constexpr double kDeg = 3.14159265358979 / 180;
+  const float ra = 14.0f / 45, rb = 2.0f / 9, rc = 1.0f / 9;
+  int n = 0;
+  ellipse_vectors[n++] = {1.0f / 9, kCy, 8.0f / 9, kCy};
+  ellipse_vectors[n++] = {kCx, kCy, kCx, 13.0f / 18};
+  for (int k = 0; k < 13; ++k)
+    ellipse_vectors[n++] = {kCx + ra * float(std::cos(k * 10 * kDeg)), kCy + rb * float(std::sin(k * 10 * kDeg)),
+                            kCx + ra * float(std::cos((k + 1) * 10 * kDeg)),
+                            kCy + rb * float(std::sin((k + 1) * 10 * kDeg))};
+  ellipse_vectors[n++] = {kCx, kCy, 2.0f / 9, 11.0f / 18};
+  for (int k = 0; k < 14; ++k)
+    ellipse_vectors[n++] = {kCx + rc * float(std::cos(k * 10 * kDeg)), kCy + rc * float(std::sin(k * 10 * kDeg)),
+                            kCx + rc * float(std::cos((k + 1) * 10 * kDeg)),
+                            kCy + rc * float(std::sin((k + 1) * 10 * kDeg))};
+  const float ex = kCx + ra * float(std::cos(130 * kDeg)), ey = kCy + rb * float(std::sin(130 * kDeg));
+  FacString s[9] = {{2.0f / 3, 1.0f / 3, text_b, 4},     {kCx - 0.03f, 0.56f, text_a, 4},
+                    {11.0f / 18, 0.5f, text_c, 4},       {17.0f / 18, kCy, text_x, 4},
+                    {kCx, 37.0f / 45, text_y, 4},        {kCx + 0.02f, kCy, text_o, 4},
+                    {kCx, kCy + rb, text_o, 4},          {ex, ey, text_o, 4},
+                    {kCx + ra, kCy, text_o, 4}};
+  for (int i = 0; i < 9; ++i) ellipse_strings[i] = s[i];
+  return n == 30;
+}();
+
+Arg diagram_args[] = {{(String) "facVectorList", (XtArgVal)ellipse_vectors},
+                      {(String) "facNumVectors", 30},
+                      {(String) "facStringList", (XtArgVal)ellipse_strings},
+                      {(String) "facNumStrings", 9},
+                      {(String) "facScale", (XtArgVal)&unit_scale}};
 int ellipse_pts_default = 8;
 float one = 1.0f, ninety = 90.0f;
 const FacDialogItem ellipse_items[] = {
+    {1, 1, 2, 5, "", &facDiagramWidgetClass, 0, nullptr, diagram_args, 5},
     LABEL(3, 1, 1, "Num Points"),
     {4, 1, 1, 1, "", &facIntFieldWidgetClass, int(offsetof(DgbEllipse, num_pts)),
      &ellipse_pts_default, value_args, 3},
@@ -79,7 +121,7 @@ const FacDialogItem ellipse_items[] = {
     LABEL(3, 3, 1, "b"), FLOAT(4, 3, DgbEllipse, b, &one),
     LABEL(3, 4, 1, "c (deg)"), FLOAT(4, 4, DgbEllipse, c_deg, &ninety),
 };
-DgbForm ellipse_form = dgb_form("Ellipse", ellipse_items, 8, 250, 150, "ellipseDB");
+DgbForm ellipse_form = dgb_form("Ellipse", ellipse_items, 9, 250, 150, "ellipseDB");
 
 // Mirror plane (on its own DgbMirrorLoc).
 const char* mirror_list[] = {"x = ", "y = ", "z = ", nullptr};

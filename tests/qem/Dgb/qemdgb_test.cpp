@@ -99,7 +99,7 @@ TEST(QemDialogs, ValueDialogsStoreOnAcceptOnly) {
   EXPECT_FLOAT_EQ(rot.pt2[2], 4.0f);
 
   DgbEllipse e = {8, 1, 1, 90};
-  DgbAnswerItem(1, "12");
+  DgbAnswerItem(2, "12");
   DgbAnswerButton("Accept");
   ASSERT_EQ(DgbBlockingEllipse(&e), 1);
   EXPECT_EQ(e.num_pts, 12);
