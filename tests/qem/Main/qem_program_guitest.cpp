@@ -36,6 +36,7 @@
 #include "qem/Main/qemcut.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
+#include "qem/Xtk/FacQemTitle.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
@@ -492,6 +493,27 @@ TEST_F(QemProgram, DisplayAndSurfaceTogglesReachEveryOpenModel) {
   kt::click_at(solid, 4, int(solid->core.height) / 2);
   pump();
   EXPECT_EQ(WireframeDgbValue(), 1);
+}
+
+TEST_F(QemProgram, TitlePanelSizeFollowsItsTitle) {
+  Widget shown = XtNameToWidget(toplevel, "title");
+  ASSERT_NE(shown, nullptr);
+  Widget logo = XtNameToWidget(shown, "logo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->core.width, 38);
+  EXPECT_EQ(shown->core.height, 38);
+  Widget empty = XtVaCreateWidget("t0", facQemTitleWidgetClass, toplevel, "facQemTitle", "", nullptr);
+  int facet = 0;
+  XtVaGetValues(empty, "facFacetWidth", &facet, nullptr);
+  EXPECT_EQ(int(empty->core.width), 38 + 2 * facet + 12);
+  Pixmap first = None, second = None;
+  XtVaGetValues(logo, "facPixmap", &first, nullptr);
+  XtVaGetValues(XtNameToWidget(empty, "logo"), "facPixmap", &second, nullptr);
+  EXPECT_NE(first, Pixmap(None));
+  EXPECT_EQ(first, second);
+  // The program's title "SM" widens the panel.
+  EXPECT_GT(shown->core.width, empty->core.width);
+  XtDestroyWidget(empty);
 }
 
 TEST_F(QemProgram, WindowManagerHighlight) {
