@@ -8,10 +8,16 @@
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
 #include "support/red_fixtures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
+  // The heap's first block is made quietly: standard output holds the
+  // counts only.
+  print_echo = 0;
+  utl_free(utl_malloc(8));
+  print_echo = 1;
   batch_run = 1;
   gbl_kalvinit();
   FILE* fd = std::fopen(argv[1], "r");
