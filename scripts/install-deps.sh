@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xfonts-base xfonts-75dpi xfonts-100dpi
   clang libfuzzer-14-dev
-  libxtst-dev xdotool imagemagick x11-apps ghostscript
+  libxtst-dev xdotool imagemagick x11-apps ghostscript xauth
   calculix-ccx
 )
 

@@ -24,7 +24,7 @@ enum { QEM_MAX_GROUP_DEPTH = 100, QEM_EXTRA_VERSION = 203 };
 static int version = 0;
 static OdcObject group_stack[QEM_MAX_GROUP_DEPTH];
 static int group_stack_ptr = 0;
-static int line_num = 1;
+static int line_num = 0;  // 0 until the first file is read
 
 // The coordinate buffer shared by all coordinate lists.
 static GeoCoord* l_coord = nullptr;

@@ -6,10 +6,13 @@
 // configuration always go to the model.
 #include "qem/Gobj/gobj.h"
 
-// An open model: the model object and its 3D window, 0 while it has none.
+// An open model: the model object and its 3D window, 0 while it has none;
+// dirty after a command changed it, removed once its window was closed.
 typedef struct _QemModel {
   OdcObject geom;
   OdcObject window;
+  int dirty;
+  int removed;
 } QemModel;
 
 // 1 when the file was read to its end or to a stray brace, 0 when it

@@ -22,7 +22,7 @@ struct Read {
   std::string out;  // what the reader printed
   Read(const kt::TempDir& dir, const std::string& text) {
     const std::string path = dir.write("m.mod", text);
-    QemModel client = {model, 0};
+    QemModel client = {model, 0, 0, 0};
     QemStartRead(model);
     testing::internal::CaptureStdout();
     ok = ParseFile(path.c_str(), &client);
@@ -253,7 +253,7 @@ TEST(QemParse, ArcsExtraPointsAndGroupsSurviveARoundTrip) {
 
 TEST(QemParse, MissingFile) {
   OdcObject m = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
-  QemModel client = {m, 0};
+  QemModel client = {m, 0, 0, 0};
   QemStartRead(m);
   testing::internal::CaptureStdout();
   EXPECT_EQ(ParseFile("/nonexistent/x.mod", &client), 0);

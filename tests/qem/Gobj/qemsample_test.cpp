@@ -15,7 +15,7 @@ struct Sample {
   OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
   explicit Sample(const std::string& name) {
     const std::string path = std::string(QEM_SAMPLE_DIR) + "/" + name;
-    QemModel client = {model, 0};
+    QemModel client = {model, 0, 0, 0};
     QemStartRead(model);
     EXPECT_EQ(ParseFile(path.c_str(), &client), 1) << path << " line " << ParseLineNumber();
     QemEndRead();

@@ -284,7 +284,7 @@ TEST_F(RadialEdgeBuild, SampleModels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     OdcObject m = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
-    QemModel client = {m, 0};
+    QemModel client = {m, 0, 0, 0};
     QemStartRead(m);
     const std::string path = std::string(QEM_SAMPLE_DIR) + "/" + c.file;
     ASSERT_EQ(ParseFile(path.c_str(), &client), 1);
