@@ -190,11 +190,6 @@ TEST_F(Remesh, GrownPennyRemeshesIntoBoundaryElements) {
   ASSERT_TRUE(grow(c));
   float a = 0.0f, b = 0.0f;
   ASSERT_EQ(gbl_auto_Remesh_ZAM(0, 0, &a, &b, 0), 1);
-  EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
-  const MeshSummary s = summary();
-  EXPECT_GT(s.faces, 24);
-  EXPECT_EQ(s.bad, 0);
-  EXPECT_TRUE(s.faults.empty()) << s.faults.front();
   // The subregion model stays current.
   Model* m = nullptr;
   red_getcurrmodel(&m);
@@ -202,6 +197,11 @@ TEST_F(Remesh, GrownPennyRemeshesIntoBoundaryElements) {
   Model* srg = nullptr;
   red_getcurrmodel(&srg);
   EXPECT_EQ(m, srg);
+  EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
+  const MeshSummary s = summary();
+  EXPECT_GT(s.faces, 24);
+  EXPECT_EQ(s.bad, 0);
+  EXPECT_TRUE(s.faults.empty()) << s.faults.front();
 }
 
 }  // namespace
