@@ -205,3 +205,116 @@ TEST_F(Remesh, GrownPennyRemeshesIntoBoundaryElements) {
 }
 
 }  // namespace
+
+namespace {
+
+int nseg_of(Edge* e) { return static_cast<int>(sas_srg_edge(GET_NSEG_SE, sas_w(e->a_ptr))); }
+int nseg_of(const GblSegment& s) {
+  int n = 0;
+  for (Edge* e : s.edges) n += nseg_of(e);
+  return n;
+}
+
+// The crack's first-side SRG faces with a front edge, their corners and
+// boundary segments, and the segment holding the front edge.
+struct FrontFace {
+  Face* face;
+  int face_class;
+  std::vector<GblSegment> segs;
+  int front;
+};
+std::vector<FrontFace> front_faces(OdcObject crack) {
+  std::vector<FrontFace> out;
+  red_setmodel(SRG_MODEL);
+  std::vector<Face*> faces;
+  Face* first = curr_model->mf_ptr;
+  for (Face* f = first; f != nullptr;) {
+    if (sas_FaceIsPartOfCrkObj(f, crack) && sas_GetDSface(f) == sMain) faces.push_back(f);
+    f = f->f_next;
+    if (f == first) break;
+  }
+  for (Face* f : faces) {
+    FrontFace ff{f, 0, {}, -1};
+    gbl_auto_ClassifyFace(f, &ff.face_class);
+    Vertex* corners[4] = {};
+    int n = 0;
+    if (!gbl_auto_GetCornerVerts(f, corners, &n)) continue;
+    gbl_auto_EdgeSegments(f, corners, n, &ff.segs);
+    for (size_t s = 0; s < ff.segs.size(); ++s)
+      for (Edge* e : ff.segs[s].edges)
+        if (sas_GetDCedge(e) == eFrntBdry) ff.front = static_cast<int>(s);
+    if (ff.front >= 0) out.push_back(ff);
+  }
+  return out;
+}
+
+}  // namespace
+
+int srg_edge_count() {
+  red_setmodel(SRG_MODEL);
+  int n = 0;
+  Edge* first = curr_model->me_ptr;
+  for (Edge* e = first; e != nullptr;) {
+    ++n;
+    e = e->e_next;
+    if (e == first) break;
+  }
+  return n;
+}
+
+// Strips along the front of width L / n, n the caller's count or the
+// crack's (below 2: 24), no wider than the front region's radius; the
+// faces along the front then get sides of L / (n + 1) segments (below 2:
+// n = 4), the same count on the front side and its opposite. The grown
+// penny's front faces are the band the step added, about 0.01 wide: a
+// strip at least that wide is not split off.
+TEST_F(Remesh, StripsAlongTheFrontMatchTheirSides) {
+  struct Case {
+    int n_front, crack_elems;
+    float radius;
+    double width_per_L;  // 0: no strip
+    double target_per_L;
+  };
+  for (const Case& k : {Case{0, 1, 1.0f, 0.0, 1.0 / 5}, Case{200, 1, 1.0f, 1.0 / 200, 1.0 / 201},
+                        Case{0, 300, 0.004f, -0.004, 1.0 / 301}, Case{0, 300, 0.0f, 0.0, 1.0 / 301}}) {
+    SCOPED_TRACE(k.n_front);
+    SCOPED_TRACE(k.crack_elems);
+    TearDown();
+    SetUp();
+    const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(grow(c));
+    OdcSendMsg(c.crack, "setFrontRegion", 1, OdcPtrArg(&k.radius));
+    OdcSendMsg(c.crack, "setNumCrkFrntElems", k.crack_elems);
+    float L = 0.0f;
+    OdcSendMsg(c.crack, "totalFrontLength", OdcPtrArg(&L));
+    ASSERT_GT(L, 0.0f);
+    const size_t before = front_faces(c.crack).size();
+    ASSERT_GT(before, 0u);
+    const int edges_before = srg_edge_count();
+    float a = 1.3f, b = 0.8f;
+    ASSERT_EQ(gbl_auto_Remesh_ZAM(k.n_front, 0, &a, &b, 0), 1);
+    const std::vector<FrontFace> after = front_faces(c.crack);
+    ASSERT_EQ(after.size(), before);
+    const double w = k.width_per_L < 0 ? -k.width_per_L : k.width_per_L * L;
+    if (w == 0.0)
+      EXPECT_EQ(srg_edge_count(), edges_before);
+    else
+      EXPECT_GT(srg_edge_count(), edges_before);
+    for (const FrontFace& f : after) {
+      ASSERT_EQ(f.face_class, 4);
+      ASSERT_EQ(f.segs.size(), 4u);
+      const GblSegment& front = f.segs[f.front];
+      const GblSegment& opposite = f.segs[(f.front + 2) % 4];
+      EXPECT_EQ(nseg_of(front), nseg_of(opposite));
+      EXPECT_EQ(nseg_of(front), std::max(nearest_int(front.length, k.target_per_L * L), 1));
+      if (w > 0.0)
+        for (int side : {(f.front + 1) % 4, (f.front + 3) % 4})
+          EXPECT_NEAR(f.segs[side].length, w, 0.05 * w);
+    }
+    EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
+    const MeshSummary s = summary();
+    EXPECT_EQ(s.bad, 0);
+    EXPECT_TRUE(s.faults.empty()) << s.faults.front();
+  }
+}
