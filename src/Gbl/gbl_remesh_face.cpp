@@ -10,6 +10,7 @@
 #include "Gbl/gbl_remesh.h"
 #include "Gbl/gbl_remesh_local.h"
 #include "Msh/msh_surf.h"
+#include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
@@ -354,40 +355,73 @@ int gbl_auto_AddSRGFace(Face* face, double width) {
 
   Map_pnt mapped[2] = {};
   Vertex* split[2] = {nullptr, nullptr};
+  Vertex* ends[2] = {nullptr, nullptr};
   for (int j = 0; j < 2; ++j) {
     GeoPoint p0{}, p1{};
     red_vertex_xyz(c[j], &p0);
     red_vertex_xyz(other_end(side[j], c[j]), &p1);
     const double len = vertex_distance(c[j], other_end(side[j], c[j]));
-    if (!(len > width)) return 0;
-    GeoPoint target{};
-    target.x = static_cast<float>(p0.x + width * (p1.x - p0.x) / len);
-    target.y = static_cast<float>(p0.y + width * (p1.y - p0.y) / len);
-    target.z = static_cast<float>(p0.z + width * (p1.z - p0.z) / len);
     float vtol = static_cast<float>(0.25 * width);
+    // A side no longer than the strip (one a neighbouring strip split
+    // already) ends at the strip corner.
+    if (!(len + vtol > width)) break;
+    const double t = len > width ? width / len : 1.0;
+    GeoPoint target{};
+    target.x = static_cast<float>(p0.x + t * (p1.x - p0.x));
+    target.y = static_cast<float>(p0.y + t * (p1.y - p0.y));
+    target.z = static_cast<float>(p0.z + t * (p1.z - p0.z));
     float etol = static_cast<float>(0.2 * width);
     VtxPnt vp{};
     GeoPoint at = target;
-    if (gbl_clstpt_vertex(SRG, &vtol, &target, &vp, 0) == 1 && vp.vertex != nullptr) {
+    // A corner already on the face's boundary (a neighbouring strip's)
+    // first, then any vertex of the level.
+    Vertex* near = nullptr;
+    for (Vertex* v : loop_vertices(face)) {
+      GeoPoint q{};
+      red_vertex_xyz(v, &q);
+      const double d = std::sqrt(double(q.x - target.x) * (q.x - target.x) +
+                                 double(q.y - target.y) * (q.y - target.y) +
+                                 double(q.z - target.z) * (q.z - target.z));
+      if (d <= vtol && near == nullptr) near = v;
+    }
+    if (near != nullptr) {
+      ends[j] = near;
+      red_vertex_xyz(near, &at);
+    } else if (gbl_clstpt_vertex(SRG, &vtol, &target, &vp, 0) == 1 && vp.vertex != nullptr) {
+      ends[j] = vp.vertex;
       at = GeoPoint{vp.x, vp.y, vp.z};
     } else {
       EdgPnt ep{};
       if (gbl_i_clstpt_edge(SRG, &etol, side[j], &target, &ep, 0) != 1 &&
           gbl_clstpt_edge(SRG, &etol, &target, &ep, 0) != 1)
-        return 0;
+        break;
       red_setmodel(SRG_MODEL);
-      if (GblSptSe(&ep, &split[j]) != 1 || split[j] == nullptr) return 0;
+      if (GblSptSe(&ep, &split[j]) != 1 || split[j] == nullptr) break;
+      ends[j] = split[j];
       red_vertex_xyz(split[j], &at);
     }
     float ftol = etol > 0 ? etol : 1e-4f;
     red_setmodel(SRG_MODEL);
-    if (gbl_i_clstpt_face(SRG, &ftol, face, &at, &mapped[j], 0) != 1) return 0;
+    if (gbl_i_clstpt_face(SRG, &ftol, face, &at, &mapped[j], 0) != 1) {
+      ends[j] = nullptr;
+      break;
+    }
     mapped[j].vt = nullptr;
   }
+  // Both strip corners on the face's boundary and not yet joined: the
+  // edge across cuts the strip off (a neighbouring face's strip may have
+  // made one of the corners already). Otherwise the splits made here are
+  // merged back and the face stays whole.
   red_setmodel(SRG_MODEL);
-  if (split[0] != nullptr && split[1] != nullptr) {
+  if (ends[0] != nullptr && ends[1] != nullptr && ends[0] != ends[1]) {
+    Edge* joined = nullptr;
+    int found = 0;
+    Face* on = nullptr;
+    red_chk_ev(ends[0], ends[1], &joined, &found, &on);
+    if (found != 0 && joined != nullptr) return 0;
     Edge* e = nullptr;
-    return GblAddSe(&mapped[0], &mapped[1], &e) == 1 ? 1 : 0;
+    red_setmodel(SRG_MODEL);
+    if (GblAddSe(&mapped[0], &mapped[1], &e) == 1) return 1;
   }
   for (Vertex* v : split)
     if (v != nullptr) gbl_unspt_se(v);

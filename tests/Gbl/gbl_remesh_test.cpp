@@ -263,29 +263,28 @@ int srg_edge_count() {
 }
 
 // Strips along the front of width L / n, n the caller's count or the
-// crack's (below 2: 24), no wider than the front region's radius; the
-// faces along the front then get sides of L / (n + 1) segments (below 2:
-// n = 4), the same count on the front side and its opposite. The grown
-// penny's front faces are the band the step added, about 0.01 wide: a
-// strip at least that wide is not split off.
+// crack's (below 2 it becomes 24), no wider than the front region's
+// radius; the faces along the front then get sides of L / (n + 1)
+// segments (below 2: n = 4), the same count on the front side and its
+// opposite. Every front face of the penny shares its sides with its
+// neighbours: the strips meet at the corners the first ones made.
 TEST_F(Remesh, StripsAlongTheFrontMatchTheirSides) {
   struct Case {
-    int n_front, crack_elems;
+    int n_front;
     float radius;
-    double width_per_L;  // 0: no strip
+    double width_per_L;  // 0: no strip; negative: minus the width itself
     double target_per_L;
   };
-  for (const Case& k : {Case{0, 1, 1.0f, 0.0, 1.0 / 5}, Case{200, 1, 1.0f, 1.0 / 200, 1.0 / 201},
-                        Case{0, 300, 0.004f, -0.004, 1.0 / 301}, Case{0, 300, 0.0f, 0.0, 1.0 / 301}}) {
+  for (const Case& k : {Case{1, 1.0f, 1.0 / 24, 1.0 / 5}, Case{1, 0.03f, -0.03, 1.0 / 5},
+                        Case{0, 1.0f, 1.0 / 24, 1.0 / 5}, Case{1, 0.0f, 0.0, 1.0 / 5},
+                        Case{3, 1.0f, 0.0, 1.0 / 4}}) {
     SCOPED_TRACE(k.n_front);
-    SCOPED_TRACE(k.crack_elems);
+    SCOPED_TRACE(k.radius);
     TearDown();
     SetUp();
     const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
     ASSERT_TRUE(c.ok);
-    ASSERT_TRUE(grow(c));
     OdcSendMsg(c.crack, "setFrontRegion", 1, OdcPtrArg(&k.radius));
-    OdcSendMsg(c.crack, "setNumCrkFrntElems", k.crack_elems);
     float L = 0.0f;
     OdcSendMsg(c.crack, "totalFrontLength", OdcPtrArg(&L));
     ASSERT_GT(L, 0.0f);
