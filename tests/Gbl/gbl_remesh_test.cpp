@@ -13,6 +13,7 @@
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_meshcmd.h"
+#include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_remesh.h"
 #include "Gbl/gbl_state.h"
@@ -316,4 +317,97 @@ TEST_F(Remesh, StripsAlongTheFrontMatchTheirSides) {
     EXPECT_EQ(s.bad, 0);
     EXPECT_TRUE(s.faults.empty()) << s.faults.front();
   }
+}
+
+namespace {
+
+int mesh_face_count() {
+  red_setmodel(MSH_MODEL);
+  int n = 0;
+  Face* first = curr_model->mf_ptr;
+  for (Face* f = first; f != nullptr;) {
+    ++n;
+    f = f->f_next;
+    if (f == first) break;
+  }
+  return n;
+}
+
+bool called(const std::string& what) {
+  for (const std::string& c : gbl_meshcmd_calls)
+    if (c == what) return true;
+  return false;
+}
+
+}  // namespace
+
+// A model whose surface mesh is valid already is left as it is.
+TEST_F(Remesh, InitialMeshKeepsAValidMesh) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(grow(c));
+  float a = 0.0f, b = 0.0f;
+  ASSERT_EQ(gbl_auto_Remesh_ZAM(0, 0, &a, &b, 0), 1);
+  const int faces = mesh_face_count();
+  gbl_meshcmd_calls.clear();
+  EXPECT_EQ(gbl_auto_InitMesh(), 1);
+  EXPECT_EQ(mesh_face_count(), faces);
+  EXPECT_TRUE(gbl_meshcmd_calls.empty());
+}
+
+// Mode -1 only meshes: no front regions are rebuilt (the element type is
+// never switched to quadrilaterals); a crack that asks for a front region
+// stops any other mode with -1, the element type set back to triangles.
+TEST_F(Remesh, FiniteElementRemeshModes) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(grow(c));
+  float q = 1.3f, b = 0.8f, v = 0.45f;
+  ASSERT_EQ(gbl_auto_Remesh_ZAM(0, 0, &q, &b, 0), 1);
+
+  gbl_meshcmd_calls.clear();
+  int mode = -1;
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, 0, &q, &b, &v, 0, 1), 1);
+  EXPECT_EQ(mode, -1);
+  EXPECT_FALSE(called("gbl_set_elemtype 1"));
+  EXPECT_TRUE(called("gbl_msh_auto"));
+  EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
+  EXPECT_EQ(gblGetMeshSpace(), 1);
+
+  // A crack without a front region: the regions step passes.
+  gbl_meshcmd_calls.clear();
+  mode = 0;
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, 0, &q, &b, &v, 0, 1), 1);
+  EXPECT_TRUE(called("gbl_set_elemtype 1"));
+  ASSERT_FALSE(gbl_meshcmd_calls.empty());
+  EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
+
+  const float radius = 0.05f;
+  OdcSendMsg(c.crack, "setFrontRegion", 1, OdcPtrArg(&radius));
+  gbl_meshcmd_calls.clear();
+  mode = 2;
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, 0, &q, &b, &v, 0, 1), -1);
+  EXPECT_EQ(mode, 2);
+  ASSERT_FALSE(gbl_meshcmd_calls.empty());
+  EXPECT_EQ(gbl_meshcmd_calls.back(), "gbl_set_elemtype 0");
+  EXPECT_FALSE(called("gbl_msh_auto"));
+  // Mode -1 still meshes.
+  mode = -1;
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, 0, &q, &b, &v, 0, 1), 1);
+}
+
+// Answers queued for an entry stand in for the remeshing (the loops'
+// tests), each call recorded.
+TEST_F(Remesh, QueuedAnswersStandIn) {
+  gbl_auto_layer.answers["gbl_auto_Remesh_ZAM"] = {0, 1};
+  gbl_auto_layer.answers["gbl_auto_Remesh_FEM"] = {-1};
+  float q = 1.3f, b = 0.8f, v = 0.45f;
+  int mode = 2;
+  EXPECT_EQ(gbl_auto_Remesh_ZAM(0, 0, &q, &b, 0), 0);
+  EXPECT_EQ(gbl_auto_Remesh_ZAM(0, 0, &q, &b, 0), 1);
+  EXPECT_EQ(gbl_auto_Remesh_ZAM(0, 0, &q, &b, 0), 1);
+  EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, 0, &q, &b, &v, 0, 0), -1);
+  EXPECT_EQ(gbl_auto_layer.calls,
+            (std::vector<std::string>{"gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_ZAM",
+                                      "gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM 2"}));
 }
