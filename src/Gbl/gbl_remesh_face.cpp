@@ -27,6 +27,32 @@ LevelGuard::LevelGuard(M_sub_type level) {
 }
 LevelGuard::~LevelGuard() { redPopModel(); }
 
+std::vector<Face*> model_faces() {
+  std::vector<Face*> out;
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  Face* first = m != nullptr ? m->mf_ptr : nullptr;
+  for (Face* f = first; f != nullptr && (out.empty() || f != first); f = f->f_next) out.push_back(f);
+  return out;
+}
+
+std::vector<Edge*> model_edges() {
+  std::vector<Edge*> out;
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  Edge* first = m != nullptr ? m->me_ptr : nullptr;
+  for (Edge* e = first; e != nullptr && (out.empty() || e != first); e = e->e_next) out.push_back(e);
+  return out;
+}
+
+std::vector<Edge*> edges_at(Vertex* v) {
+  int ne = 0;
+  red_g_nev(v, &ne);
+  std::vector<Edge*> es(std::max(ne, 0));
+  if (ne > 0) red_g_evlist(v, es.data(), ne);
+  return es;
+}
+
 Loop* first_loop(Face* f) {
   Loop* l = nullptr;
   if (f != nullptr) red_g_lf(f, FIRST, &l);

@@ -2,10 +2,18 @@
 // Helpers shared by the remeshing sources.
 #include <vector>
 
+#include "Odcp/odc.h"
 #include "Red/red.h"
 
 namespace gbl_remesh {
 
+// The faces and edges of the current model in model order, and the edges
+// at a vertex.
+std::vector<Face*> model_faces();
+std::vector<Edge*> model_edges();
+std::vector<Edge*> edges_at(Vertex* v);
+// Gives each listed SRG edge its graded crack-end subdivision.
+void grade_crack_end_edges(const std::vector<Edge*>& edges);
 // The first loop of a face (null without one) and the number of loops.
 Loop* first_loop(Face* f);
 int num_loops(Face* f);

@@ -267,16 +267,9 @@ int gbl_auto_DetermineEdgeSdv(Edge* edge, int* count, float* ratio) {
   const bool at_start = d0 == vOpenBdry || d0 == vMixedBdry;
   Vertex* crack_end = at_start ? v0 : v1;
   Vertex* far_end = at_start ? v1 : v0;
-  auto edges_at = [](Vertex* v) {
-    int ne = 0;
-    red_setmodel(SRG_MODEL);
-    red_g_nev(v, &ne);
-    std::vector<Edge*> es(std::max(ne, 0));
-    if (ne > 0) red_g_evlist(v, es.data(), ne);
-    return es;
-  };
   double sum = 0.0;
   int n = 0;
+  red_setmodel(SRG_MODEL);
   for (Edge* e : edges_at(crack_end)) {
     red_setmodel(SRG_MODEL);
     const DCedge dc = sas_GetDCedge(e);
@@ -290,6 +283,7 @@ int gbl_auto_DetermineEdgeSdv(Edge* edge, int* count, float* ratio) {
   const double h_c = n > 0 ? sum / (n + 1) : 0.0;
   sum = 0.0;
   n = 0;
+  red_setmodel(SRG_MODEL);
   for (Edge* e : edges_at(far_end)) {
     red_setmodel(SRG_MODEL);
     if (nseg(e) <= 0) continue;
@@ -306,28 +300,8 @@ int gbl_auto_DetermineEdgeSdv(Edge* edge, int* count, float* ratio) {
                                    count, ratio);
 }
 
-void gbl_auto_SubdivideCrackEnds() {
-  LevelGuard level(SRG_MODEL);
-  std::vector<Edge*> ends;
-  ends.reserve(10);
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  Edge* first = m != nullptr ? m->me_ptr : nullptr;
-  for (Edge* e = first; e != nullptr;) {
-    if (sas_GetDCedge(e) == eNot) {
-      Vertex* a = nullptr;
-      Vertex* b = nullptr;
-      red_g_ve(e, &a, &b);
-      auto crack_end = [](Vertex* v) {
-        const DCvt d = v != nullptr ? sas_GetDCvt(v) : vNot;
-        return d == vOpenBdry || d == vMixedBdry;
-      };
-      if (crack_end(a) || crack_end(b)) ends.push_back(e);
-    }
-    e = e->e_next;
-    if (e == first) break;
-  }
-  for (Edge* e : ends) {
+void gbl_remesh::grade_crack_end_edges(const std::vector<Edge*>& edges) {
+  for (Edge* e : edges) {
     int count = 4;
     float ratio = 1.0f;
     gbl_auto_DetermineEdgeSdv(e, &count, &ratio);
@@ -336,17 +310,30 @@ void gbl_auto_SubdivideCrackEnds() {
   }
 }
 
+void gbl_auto_SubdivideCrackEnds() {
+  LevelGuard level(SRG_MODEL);
+  auto crack_end = [](Vertex* v) {
+    const DCvt d = v != nullptr ? sas_GetDCvt(v) : vNot;
+    return d == vOpenBdry || d == vMixedBdry;
+  };
+  std::vector<Edge*> ends;
+  ends.reserve(10);
+  for (Edge* e : model_edges()) {
+    if (sas_GetDCedge(e) != eNot) continue;
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    red_g_ve(e, &a, &b);
+    if (crack_end(a) || crack_end(b)) ends.push_back(e);
+  }
+  grade_crack_end_edges(ends);
+}
+
 int gbl_auto_ChkFREEFace() {
   LevelGuard level(MSH_MODEL);
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  Face* first = m != nullptr ? m->mf_ptr : nullptr;
-  for (Face* f = first; f != nullptr;) {
+  for (Face* f : model_faces()) {
     Mesh_f_type type = RED_NO_ELEMENT;
     red_chk_bemface(f, &type);
     if (type == RED_NO_ELEMENT) return 0;
-    f = f->f_next;
-    if (f == first) break;
   }
   return 1;
 }

@@ -49,40 +49,6 @@ float total_front_length(OdcObject crk) {
   return len;
 }
 
-std::vector<Face*> model_faces() {
-  std::vector<Face*> out;
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  Face* first = m != nullptr ? m->mf_ptr : nullptr;
-  for (Face* f = first; f != nullptr;) {
-    out.push_back(f);
-    f = f->f_next;
-    if (f == first) break;
-  }
-  return out;
-}
-
-std::vector<Edge*> model_edges() {
-  std::vector<Edge*> out;
-  Model* m = nullptr;
-  red_getcurrmodel(&m);
-  Edge* first = m != nullptr ? m->me_ptr : nullptr;
-  for (Edge* e = first; e != nullptr;) {
-    out.push_back(e);
-    e = e->e_next;
-    if (e == first) break;
-  }
-  return out;
-}
-
-std::vector<Edge*> edges_at(Vertex* v) {
-  int ne = 0;
-  red_g_nev(v, &ne);
-  std::vector<Edge*> es(std::max(ne, 0));
-  if (ne > 0) red_g_evlist(v, es.data(), ne);
-  return es;
-}
-
 bool minsubdv(Edge* e) {
   return e->a_ptr != nullptr && sas_srg_edge(TST_MINSUBDV_SE, sas_w(e->a_ptr)) == 1;
 }
@@ -499,13 +465,7 @@ void seed_template_ends() {
     }
     if (hit) list.push_back(e);
   }
-  for (Edge* e : list) {
-    int count = 4;
-    float ratio = 1.0f;
-    gbl_auto_DetermineEdgeSdv(e, &count, &ratio);
-    red_setmodel(SRG_MODEL);
-    red_sdv_ve(e, count, &ratio, 1);
-  }
+  grade_crack_end_edges(list);
 }
 
 void remesh_unmeshed_crack_faces() {
