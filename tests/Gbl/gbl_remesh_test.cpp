@@ -158,10 +158,8 @@ class Remesh : public testing::Test {
     red_setmodel(MSH_MODEL);
     Face* first = curr_model->mf_ptr;
     for (Face* f = first; f != nullptr;) {
-      Edge* es[8];
       int n = 0;
       red_g_nef(f, &n);
-      (void)es;
       ++s.faces;
       if (n < 3 || n > 5) ++s.bad;
       f = f->f_next;
@@ -297,10 +295,11 @@ TEST_F(Remesh, StripsAlongTheFrontMatchTheirSides) {
     const std::vector<FrontFace> after = front_faces(c.crack);
     ASSERT_EQ(after.size(), before);
     const double w = k.width_per_L < 0 ? -k.width_per_L : k.width_per_L * L;
-    if (w == 0.0)
+    if (w == 0.0) {
       EXPECT_EQ(srg_edge_count(), edges_before);
-    else
+    } else {
       EXPECT_GT(srg_edge_count(), edges_before);
+    }
     for (const FrontFace& f : after) {
       ASSERT_EQ(f.face_class, 4);
       ASSERT_EQ(f.segs.size(), 4u);
@@ -308,9 +307,10 @@ TEST_F(Remesh, StripsAlongTheFrontMatchTheirSides) {
       const GblSegment& opposite = f.segs[(f.front + 2) % 4];
       EXPECT_EQ(nseg_of(front), nseg_of(opposite));
       EXPECT_EQ(nseg_of(front), std::max(nearest_int(front.length, k.target_per_L * L), 1));
-      if (w > 0.0)
+      if (w > 0.0) {
         for (int side : {(f.front + 1) % 4, (f.front + 3) % 4})
           EXPECT_NEAR(f.segs[side].length, w, 0.05 * w);
+      }
     }
     EXPECT_EQ(gbl_auto_ChkFREEFace(), 1);
     const MeshSummary s = summary();
