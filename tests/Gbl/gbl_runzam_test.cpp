@@ -70,7 +70,7 @@ TEST(RunZamNames, BaseEndsBeforeTheStepWord) {
     const char* base;
   } cases[] = {{"plate", "plate"},           {"plate_STEP_4", "plate"},
                {"my_plate_STEP_2", "my_plate"}, {"wing__STEP_3", "wing"},
-               {"a__b_c", "a_b_c"},           {"STEP_2", "STEP"},
+               {"a__b_c", "a_b_c"},           {"STEP_2", "STEP_2"},
                {"a_STEPS_3", "a_STEPS_3"},     {"/t/x_y/m_STEP_1", "/t/x_y/m"}};
   for (const Case& c : cases) EXPECT_EQ(gbl_auto_step_base(c.name), c.base) << c.name;
   EXPECT_EQ(gbl_auto_step_name("wing", 12), "wing_STEP_12");
@@ -108,7 +108,7 @@ class RunZam : public testing::Test {
     err_reset();
   }
   kt::CrkBlockCrack penny() {
-    kt::CrkBlockCrack c = kt::crk_penny_fan_block(24, 0.2f, 8);
+    kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
     if (!c.ok) return c;
     gasMatProps m{};
     mpInit(&m.mp_handle);
@@ -143,12 +143,23 @@ class RunZam : public testing::Test {
   std::string old_path_;
 };
 
-// Counts the remeshings and lets the loop go on: the grown crack keeps the
-// mesh growth gave it.
+// Stand-ins for growth and remeshing that record what the loop hands them
+// and leave the model as it is, so that every step solves the same penny.
+std::vector<std::string> grown;
 int remeshes = 0;
+int grow_nothing(const char* step_name, int front_region) {
+  grown.push_back(std::string(step_name) + " " + std::to_string(front_region));
+  return 1;
+}
 int remesh_ok() {
   ++remeshes;
   return 1;
+}
+void stand_in_steps() {
+  grown.clear();
+  remeshes = 0;
+  gbl_runzam_steps.propagate = grow_nothing;
+  gbl_runzam_steps.remesh = remesh_ok;
 }
 
 TEST_F(RunZam, StepsFromTheStoredStepToTheLastWriteTheirFiles) {
@@ -157,10 +168,10 @@ TEST_F(RunZam, StepsFromTheStoredStepToTheLastWriteTheirFiles) {
   gbl_set_cur_file_name((wing + "_STEP_3").c_str());
   auto_prop.cur_step = 3;
   auto_prop.num_steps = 5;
-  remeshes = 0;
-  gbl_runzam_steps.remesh = remesh_ok;
+  stand_in_steps();
   std::string out;
   ASSERT_EQ(run(&out), 1) << out;
+  EXPECT_EQ(grown, (std::vector<std::string>{wing + "_STEP_3 0", wing + "_STEP_4 0"}));
   EXPECT_EQ(remeshes, 2);
   EXPECT_NE(out.find("cge_zam -file " + wing + "_STEP_3.zam \n"), std::string::npos) << out;
   EXPECT_NE(out.find("cge_zam -file " + wing + "_STEP_4.zam \n"), std::string::npos) << out;
@@ -184,8 +195,7 @@ TEST_F(RunZam, StoredStepAtTheLastStillRunsOneStep) {
   gbl_set_cur_file_name(m.c_str());
   auto_prop.cur_step = 4;
   auto_prop.num_steps = 4;
-  remeshes = 0;
-  gbl_runzam_steps.remesh = remesh_ok;
+  stand_in_steps();
   std::string out;
   ASSERT_EQ(run(&out), 1) << out;
   EXPECT_EQ(remeshes, 1);
@@ -194,7 +204,10 @@ TEST_F(RunZam, StoredStepAtTheLastStillRunsOneStep) {
   EXPECT_TRUE(exists(m + "_STEP_5.fys"));
 }
 
-TEST_F(RunZam, FailedRemeshEndsTheRun) {
+// The first step grows the penny from the fake solver's results (its
+// factors filed under the step's name); the remesher's refusal then ends
+// the run.
+TEST_F(RunZam, GrowsFromTheSolversResultsThenAFailedRemeshEndsTheRun) {
   ASSERT_TRUE(penny().ok);
   const std::string m = dir_.file("m");
   gbl_set_cur_file_name(m.c_str());
@@ -207,6 +220,11 @@ TEST_F(RunZam, FailedRemeshEndsTheRun) {
   EXPECT_TRUE(exists(m + "_STEP_1.fys"));
   EXPECT_FALSE(exists(m + "_STEP_2.fys"));
   EXPECT_EQ(auto_prop.cur_step, 1);
+  EXPECT_NE(out.find("maximum extension for all cracks is "), std::string::npos) << out;
+  bool info = false;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    info = info || e.path().filename().string().rfind("m_STEP_1_STEP_01_lc_01_DCor_crk_", 0) == 0;
+  EXPECT_TRUE(info);
 }
 
 TEST_F(RunZam, WithoutGrowthSettingsNothingIsWritten) {
@@ -285,12 +303,16 @@ TEST_P(RunZamFailure, RunSaysWhyAndExitsOne) {
   EXPECT_NE(r.out.find("cge_zam -file m_STEP_1.zam \n"), std::string::npos) << r.out;
   for (const std::string& line : c.out)
     EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out;
-  if (c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  if (c.err) {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
   EXPECT_EQ(r.out.find("Completed"), std::string::npos) << r.out;
   EXPECT_TRUE(exists(dir_.file("m_STEP_1.fys")));
   EXPECT_TRUE(exists(dir_.file("m_STEP_1.zam")));
   EXPECT_FALSE(exists(dir_.file("m_STEP_2.fys")));
-  if (c.stale_results) EXPECT_FALSE(exists(dir_.file("m_STEP_1.l.zamout")));
+  if (c.stale_results) {
+    EXPECT_FALSE(exists(dir_.file("m_STEP_1.l.zamout")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
