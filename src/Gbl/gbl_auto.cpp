@@ -46,14 +46,6 @@ void keep_loop_args(int compute_mint, int front_region, int num_resid, const flo
 }  // namespace
 
 int gbl_auto_RunFEM() { return not_built("gbl_auto_RunFEM"); }
-int gbl_auto_InitMesh() { return not_built("gbl_auto_InitMesh"); }
-int gbl_auto_Remesh_FEM(int* mode, int, float*, float*, float*, int, int) {
-  return layer_answer("gbl_auto_Remesh_FEM", " " + std::to_string(mode ? *mode : 0));
-}
-
-int gbl_auto_Remesh_ZAM(int, int, float*, float*, int) {
-  return layer_answer("gbl_auto_Remesh_ZAM");
-}
 
 int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                        const float* resid1, int num_lc, const LoadCaseData*,

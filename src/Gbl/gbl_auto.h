@@ -17,7 +17,12 @@ int gbl_auto_RunZAM();
 // The loops and the factor computation below echo
 // "<name>: automatic crack growth is not built yet" and fail (0).
 int gbl_auto_RunFEM();
+// Seeds and meshes the model once when its surface mesh is not valid; 1
+// when it is valid.
 int gbl_auto_InitMesh();
+// Rebuilds the crack-front regions (unless *mode is -1), reseeds the crack
+// edges and remeshes surface and volume with retries: 1, 0, or -1 when a
+// region rebuild failed.
 int gbl_auto_Remesh_FEM(int* mode, int n_front, float* surf_trans, float* surf_bdry,
                         float* vol_trans, int surf_size, int no_volume);
 
@@ -37,7 +42,9 @@ struct FracDepthData {
   std::vector<float> table[9];
 };
 
-// Remeshes the crack surfaces.
+// Remeshes the crack surfaces after growth: 1 when the whole surface mesh
+// is made of valid boundary elements, 0 when the subregion model is not
+// manifold or the mesh stays invalid.
 int gbl_auto_Remesh_ZAM(int n_front, int flag, float* surf_trans, float* surf_bdry, int surf_size);
 // The growth loop from the current step on; 0 on failure. Files to delete
 // are plain names.
@@ -53,10 +60,11 @@ int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, co
 // Re-reads the current step model and remeshes it.
 int gbl_auto_MeshVestro(const char* job, int compute_mint, int front_region);
 
-// Until the loops are built, the entries above and gbl_auto_Remesh_FEM
-// record their calls here and give the answers a caller queued under the
-// entry's name (the last queued answer repeats); with none queued they say
-// they are not built and fail.
+// The loop entries above that are not built yet record their calls here
+// and give the answers a caller queued under the entry's name (the last
+// queued answer repeats); with none queued they say they are not built and
+// fail. The remeshing entries give queued answers the same way and
+// otherwise remesh.
 struct GblAutoLayer {
   std::vector<std::string> calls;  // "<entry>" or "<entry> <mode>" in call order
   std::map<std::string, std::deque<int>> answers;

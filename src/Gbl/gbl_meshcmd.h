@@ -1,15 +1,18 @@
 #pragma once
 // Meshing commands of the model-editing pages as the batch runs call them,
-// and the volume mesher's transition factor. The automatic surface meshing
-// is not part of this build yet: gbl_msh_auto says so and fails. Every call
-// is recorded in gbl_meshcmd_calls.
+// and the volume mesher's transition factor. Every call is recorded in
+// gbl_meshcmd_calls.
 #include <string>
 #include <vector>
 
 // Sets the element type of the surface meshing.
 void gbl_set_elemtype(int type);
-// Meshes every surface of the model; 1 on success.
+// Meshes every face of the model still without a mesh (mapped where the
+// boundary allows, else unstructured), leaving the faces whose geometry
+// face is retained; the second also meshes those. 1.
 int gbl_msh_auto();
+int gbl_msh_auto_retain();
+int gbl_get_elemtype();
 // The volume mesher's transition factor for the crack-front regions.
 void msh3d_set_factor(float factor);
 float msh3d_get_factor();

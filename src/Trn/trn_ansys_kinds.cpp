@@ -3,6 +3,7 @@
 // linear element in the program's order.
 #include <algorithm>
 
+#include "Msh3D/msh3d.h"
 #include "Trn/trn_ansys_parts.h"
 #include "Utl/utl_echo.h"
 
@@ -61,16 +62,6 @@ double flavor_of(const ElemInfo& e, const NodeInfo* nodes, int a, int b, int c) 
 }
 
 }  // namespace
-
-void VectCross(const double* r1, const double* r2, double* r3) {
-  r3[0] = r1[1] * r2[2] - r1[2] * r2[1];
-  r3[1] = r1[2] * r2[0] - r1[0] * r2[2];
-  r3[2] = r1[0] * r2[1] - r1[1] * r2[0];
-}
-
-void VectDot(const double* r1, const double* r2, double* out) {
-  *out = r1[0] * r2[0] + r1[1] * r2[1] + r1[2] * r2[2];
-}
 
 int check_element_type(int etype, ElemInfo* elems, int index) {
   ElemInfo* e = &elems[index];

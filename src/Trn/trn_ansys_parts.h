@@ -23,8 +23,6 @@ int Find8NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
 int Find6NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
 int Find5NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
 int Find4NodeFlavor(int index, ElemInfo* elems, NodeInfo* nodes);
-void VectCross(const double* r1, const double* r2, double* r3);
-void VectDot(const double* r1, const double* r2, double* out);
 int reorder_eleminfo(int num_elem, ElemInfo* elems);
 // The corner order of the linear element of a kind and flavour (count set),
 // or null for a kind without one.

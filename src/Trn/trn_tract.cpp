@@ -10,6 +10,7 @@
 #include "Elc/elc.h"
 #include "Pos/resp_codes.h"
 #include "Trn/trn.h"
+#include "Msh3D/msh3d.h"
 #include "Trn/trn_ansys_parts.h"
 #include "Utl/hash.h"
 #include "Utl/utl_echo.h"

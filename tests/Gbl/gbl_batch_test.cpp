@@ -163,7 +163,9 @@ TEST(BatchFem, FailedStepsStillWriteTheModelButFail) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("Failed to read flaw from file:  none.flw\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Failed to create flaw in model! \n"), std::string::npos);
-  EXPECT_NE(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos);
+  // Without a crack the model still gets its surface and volume meshes.
+  EXPECT_EQ(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("All volumes meshed successfully\n"), std::string::npos);
   EXPECT_NE(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
   EXPECT_TRUE(exists(dir.file("cube.fys")));
 
