@@ -46,22 +46,7 @@ class PennySifs : public testing::Test {
   }
   // Every region of the geometry takes an isotropic material of the load's
   // constants.
-  static void material(const kt::CrkPennyLoad& load) {
-    gasMatProps m{};
-    mpInit(&m.mp_handle);
-    gas_CopyName(m.name, "penny");
-    m.mp_handle->E11 = m.mp_handle->E22 = m.mp_handle->E33 = load.young;
-    m.mp_handle->v12 = m.mp_handle->v23 = m.mp_handle->v13 = load.poisson;
-    const float G = load.young / (2.0f * (1.0f + load.poisson));
-    m.mp_handle->G12 = m.mp_handle->G23 = m.mp_handle->G31 = G;
-    int num = 0;
-    gas_AddMPs(&m, 0, nullptr, &num);
-    red_setmodel(GEO_MODEL);
-    for (Region* r = curr_model->mr_ptr; r; r = r->mr_next) {
-      if (r->a_ptr) sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), num);
-      if (r->mr_next == curr_model->mr_ptr) break;
-    }
-  }
+  static void material(const kt::CrkPennyLoad& load) { kt::crk_penny_material(load); }
 };
 
 // The K_I column of each table in a ".SIFs" file.

@@ -110,19 +110,10 @@ class RunZam : public testing::Test {
   kt::CrkBlockCrack penny() {
     kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
     if (!c.ok) return c;
-    gasMatProps m{};
-    mpInit(&m.mp_handle);
-    gas_CopyName(m.name, "penny");
-    m.mp_handle->E11 = m.mp_handle->E22 = m.mp_handle->E33 = 1000.0f;
-    m.mp_handle->v12 = m.mp_handle->v23 = m.mp_handle->v13 = 0.3f;
-    m.mp_handle->G12 = m.mp_handle->G23 = m.mp_handle->G31 = 1000.0f / 2.6f;
-    int num = 0;
-    gas_AddMPs(&m, 0, nullptr, &num);
-    red_setmodel(GEO_MODEL);
-    for (Region* r = curr_model->mr_ptr; r; r = r->mr_next) {
-      if (r->a_ptr) sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), num);
-      if (r->mr_next == curr_model->mr_ptr) break;
-    }
+    kt::CrkPennyLoad load;
+    load.young = 1000.0f;
+    load.poisson = 0.3f;
+    kt::crk_penny_material(load);
     gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
     return c;
   }

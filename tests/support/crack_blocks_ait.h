@@ -25,6 +25,9 @@ struct CrkPennyLoad {
   float young = 1000.0f;
   float poisson = 0.3f;
 };
+// Gives every region of the geometry an isotropic material of the load's
+// constants ("penny").
+void crk_penny_material(const CrkPennyLoad& load);
 // The half opening w at rho of a penny of radius a.
 double crk_penny_half_opening(const CrkPennyLoad& load, double a, double rho);
 // Builds the analysis model and stores the displacements; the number of

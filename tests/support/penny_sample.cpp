@@ -18,6 +18,7 @@
 #include "Gbl/gbl_newgeom.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
@@ -152,6 +153,26 @@ bool penny_sample_build(const std::string& dir, const std::string& out, std::str
   if (gbl_auto_Remesh_ZAM(24, 1, &trans, &bdry, 0) != 1) return fail(err, "remeshing failed");
   gbl_set_cur_file_name("block");
   if (!gbl_write_fys(out.c_str(), "", 1)) return fail(err, "the model file cannot be written");
+  return true;
+}
+
+bool penny_sample_quad_zam(const std::string& dir, std::string* err) {
+  batch_run = 1;
+  gbl_kalvinit();
+  int version[2] = {0, 0};
+  if (!gbl_read_fys((dir + "/block.afys").c_str(), version, 1))
+    return fail(err, "block.afys cannot be read");
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  const std::string path = dir + "/block.zam";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return fail(err, "block.zam cannot be opened");
+  ZAM_cd_set_file(f);
+  const int written = gbl_writezam(1);
+  ZAM_cd_set_file(nullptr);
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) return fail(err, "block.zam cannot be written");
   return true;
 }
 

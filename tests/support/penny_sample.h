@@ -17,4 +17,8 @@ bool penny_sample_flaw(const std::string& path);
 // program is left holding the model.
 bool penny_sample_build(const std::string& dir, const std::string& out, std::string* err);
 
+// Reads dir/block.afys and writes its solver command file with quadratic
+// elements to dir/block.zam; false with *err saying what failed.
+bool penny_sample_quad_zam(const std::string& dir, std::string* err);
+
 }  // namespace kt
