@@ -45,7 +45,6 @@ void keep_loop_args(int compute_mint, int front_region, int num_resid, const flo
 
 }  // namespace
 
-int gbl_auto_RunZAM() { return not_built("gbl_auto_RunZAM"); }
 int gbl_auto_RunFEM() { return not_built("gbl_auto_RunFEM"); }
 
 int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,

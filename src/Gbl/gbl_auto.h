@@ -10,9 +10,12 @@
 
 #include "Gbl/gbl_autoprop.h"
 
-// The loops and the factor computation; each echoes
-// "<name>: automatic crack growth is not built yet" and fails (0).
+// The growth loop with the boundary-element solver from the current step
+// on (gbl_runzam.cpp): 1 when every step ran and the reached step's model
+// was stored and read back, 0 after a refusal or failure.
 int gbl_auto_RunZAM();
+// The loops and the factor computation below echo
+// "<name>: automatic crack growth is not built yet" and fail (0).
 int gbl_auto_RunFEM();
 // Seeds and meshes the model once when its surface mesh is not valid; 1
 // when it is valid.

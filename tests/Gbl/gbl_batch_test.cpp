@@ -291,11 +291,13 @@ TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_SetZAM(dir.file("none.txt").c_str()), 0);
   EXPECT_EQ(gbl_auto_ReadFEM(dir.file("none.txt").c_str()), 0);
+  // Without chosen growth settings the loop refuses through the message
+  // hook and its dialog, writing nothing to the console.
+  model_selected = 0;
   EXPECT_EQ(gbl_auto_RunZAM(), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "File " + dir.file("none.txt") + " could not be opened \nFile " +
-                     dir.file("none.txt") + " could not be opened \n" +
-                     "gbl_auto_RunZAM: automatic crack growth is not built yet\n");
+                     dir.file("none.txt") + " could not be opened \n");
 }
 
 TEST_F(AutoSettings, GrowthParametersStartWithTheCurrentStep) {

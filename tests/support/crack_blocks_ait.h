@@ -25,8 +25,8 @@ struct CrkPennyLoad {
   float young = 1000.0f;
   float poisson = 0.3f;
 };
-// Gives every GEO region an isotropic material of the load's constants
-// (named "penny").
+// Gives every region of the geometry an isotropic material of the load's
+// constants ("penny").
 void crk_penny_material(const CrkPennyLoad& load);
 // The half opening w at rho of a penny of radius a.
 double crk_penny_half_opening(const CrkPennyLoad& load, double a, double rho);

@@ -1,0 +1,179 @@
+#include "support/penny_sample.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "CrkObj/arbcrack.h"
+#include "CrkObj/crk_classes.h"
+#include "CrkObj/crk_lib.h"
+#include "Gas/gas.h"
+#include "Gbl/gbl_auto.h"
+#include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_material.h"
+#include "Gbl/gbl_meshcmd.h"
+#include "Gbl/gbl_meshparm.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_model.h"
+#include "Gbl/gbl_newgeom.h"
+#include "Gbl/gbl_readgeom.h"
+#include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam.h"
+#include "Red/red.h"
+#include "Red/red_geom.h"
+#include "Red/red_ops.h"
+#include "Sas/sas.h"
+#include "Sas/sas_msg.h"
+#include "Utl/utl_echo.h"
+
+namespace kt {
+
+namespace {
+
+constexpr float kHalf = 10.0f;    // half the cube's side
+constexpr float kSigma = 100.0f;  // the pull on z = +-10
+
+bool fail(std::string* err, const char* what) {
+  if (err) *err = what;
+  return false;
+}
+
+template <class T>
+std::vector<T*> geo_all(Desc_type type) {
+  std::vector<T*> out;
+  auto* first = static_cast<T*>(red_g_b(FIRST, type));
+  for (T* x = first; x != nullptr;) {
+    out.push_back(x);
+    x = static_cast<T*>(red_g_b(NEXT, type));
+    if (x == first) break;
+  }
+  return out;
+}
+
+GeoPoint at(Vertex* v) {
+  GeoPoint p{};
+  red_vertex_xyz(v, &p);
+  return p;
+}
+
+// The geometry face whose vertices all lie in z = value.
+Face* face_at_z(float value) {
+  for (Face* f : geo_all<Face>(FACE)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex*> vs(static_cast<size_t>(n));
+    if (n > 0) red_g_vflist(f, vs.data(), n);
+    bool all = n > 0;
+    for (Vertex* v : vs) all = all && std::fabs(at(v).z - value) < 1e-4f;
+    if (all) return f;
+  }
+  return nullptr;
+}
+
+Vertex* vertex_at(float x, float y, float z) {
+  for (Vertex* v : geo_all<Vertex>(VERTEX)) {
+    const GeoPoint p = at(v);
+    if (std::fabs(p.x - x) < 1e-4f && std::fabs(p.y - y) < 1e-4f && std::fabs(p.z - z) < 1e-4f)
+      return v;
+  }
+  return nullptr;
+}
+
+void traction(Face* f, float tz) {
+  gasFaceBCs l{};
+  l.cs_num = -1;
+  l.mrp_num = -1;
+  for (int k = 0; k < 6; ++k) l.force[k] = 1;
+  l.unif_val[2] = tz;
+  int num = -1;
+  gas_NewFaceBCs(tz > 0 ? "pull_top" : "pull_bottom", 1, &num);
+  gas_SetFaceBCs(num, 0, &l);
+  sas_geo_face(ADD_BC, sas_w(f->a_ptr), num);
+}
+
+// Holds the listed axes of the vertex at zero.
+void support(Vertex* v, const char* name, bool x, bool y, bool z) {
+  gasVtBCs l{};
+  l.cs_num = -1;
+  const bool held[3] = {x, y, z};
+  for (int k = 0; k < 6; ++k) l.force[k] = k < 3 && held[k] ? 0 : 1;
+  int num = -1;
+  gas_NewVertBCs(name, 1, &num);
+  gas_SetVtBCs(num, 0, &l);
+  sas_geo_vertex(ADD_BC, sas_w(v->a_ptr), num);
+}
+
+}  // namespace
+
+bool penny_sample_flaw(const std::string& path) {
+  ArbCrackPointsDesc d = FullEllipsePoints(1.0, 1.0, 24, 0);
+  if (d == nullptr) return false;
+  const int ok = crk_lib_WriteFlawFile(d, path.c_str());
+  ArbFreeDesc(d);
+  return ok == 1;
+}
+
+bool penny_sample_build(const std::string& dir, const std::string& out, std::string* err) {
+  batch_run = 1;
+  gbl_kalvinit();
+  gbl_install_crk_hooks();
+  const std::string geom = dir + "/block.dat";
+  FILE* f = std::fopen(geom.c_str(), "r");
+  if (f == nullptr) return fail(err, "block.dat cannot be opened");
+  const int read = gbl_readgeom(f, geom.c_str());
+  std::fclose(f);
+  if (!read) return fail(err, "block.dat cannot be read");
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  if (!crk_lib_ReadFlawFile(1, (dir + "/penny.flaw").c_str())) return fail(err, "penny.flaw");
+  if (!crk_lib_Nucleate()) return fail(err, "the penny cannot be inserted");
+  gbl_read_material((dir + "/steel.mat").c_str());
+
+  red_setmodel(GEO_MODEL);
+  Face* top = face_at_z(kHalf);
+  Face* bottom = face_at_z(-kHalf);
+  if (!top || !bottom) return fail(err, "no faces at z = +-10");
+  traction(top, kSigma);
+  traction(bottom, -kSigma);
+  Vertex* a = vertex_at(-kHalf, -kHalf, -kHalf);
+  Vertex* b = vertex_at(kHalf, -kHalf, -kHalf);
+  Vertex* c = vertex_at(-kHalf, kHalf, -kHalf);
+  if (!a || !b || !c) return fail(err, "no corner vertices");
+  support(a, "hold_xyz", true, true, true);
+  support(b, "hold_yz", false, true, true);
+  support(c, "hold_z", false, false, true);
+
+  // Surface mesh, then the crack faces and front remeshed with 24 front
+  // elements.
+  gbl_set_elemtype(0);
+  float trans = 1.3f, bdry = 0.8f;
+  gblSetMeshParams(1, trans, bdry, 0, 1);
+  gbl_msh_auto();
+  if (gbl_auto_Remesh_ZAM(24, 1, &trans, &bdry, 0) != 1) return fail(err, "remeshing failed");
+  gbl_set_cur_file_name("block");
+  if (!gbl_write_fys(out.c_str(), "", 1)) return fail(err, "the model file cannot be written");
+  return true;
+}
+
+bool penny_sample_quad_zam(const std::string& dir, std::string* err) {
+  batch_run = 1;
+  gbl_kalvinit();
+  int version[2] = {0, 0};
+  if (!gbl_read_fys((dir + "/block.afys").c_str(), version, 1))
+    return fail(err, "block.afys cannot be read");
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  const std::string path = dir + "/block.zam";
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return fail(err, "block.zam cannot be opened");
+  ZAM_cd_set_file(f);
+  const int written = gbl_writezam(1);
+  ZAM_cd_set_file(nullptr);
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) return fail(err, "block.zam cannot be written");
+  return true;
+}
+
+}  // namespace kt
