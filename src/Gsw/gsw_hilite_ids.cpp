@@ -30,7 +30,7 @@ void gsw_hilite_region(int level, Region* region) {
   red_setmodel(static_cast<M_sub_type>(GEO_MODEL + level));
   gsw_set_colormode(HILITE_REGION);
   gsw_open_vecbuff(ctx);
-  gsw_local::ForEach<Edge>(EDGE, [region](Edge* e) {
+  red_each<Edge>(EDGE, [region](Edge* e) {
     Edgeuse* eu = nullptr;
     Loopuse* lu = nullptr;
     Faceuse* fu = nullptr;

@@ -82,7 +82,7 @@ void DrawBoundary(TdgContext* context, int mode, Pos pos) {
   red_setmodel(MSH_MODEL);
   gsw_set_colormode(mode);
   gsw_open_vecbuff(context);
-  gsw_local::ForEach<Edge>(EDGE, [&](Edge* e) {
+  red_each<Edge>(EDGE, [&](Edge* e) {
     sasTopEntity top{};
     top.type = static_cast<Desc_type>(-1);
     sas_GetMshEdgeParentEntity(e, GEO, &top);

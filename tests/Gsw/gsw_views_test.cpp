@@ -226,8 +226,10 @@ protected:
     ASSERT_TRUE(crack.ok);
     gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
     for (int obj = 0; obj < GSW_NUM_DSPOBJ; ++obj) gbl_kalvcurr(SET_DSPOBJ_AGE, obj, OLD);
-    scope = new gt::DisplayScope;
+    // Every kind wanted before the window exists: the core segments start
+    // empty whatever an earlier test in this process left wanted.
     for (int level = 0; level < GSW_NUM_LEVELS; ++level) gsw_AlterCoreView(level, 1, 1, 1);
+    scope = new gt::DisplayScope;
   }
   void TearDown() override {
     delete scope;
