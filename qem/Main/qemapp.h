@@ -10,6 +10,7 @@
 #include "Men/uik.h"
 #include "Odcp/odc.h"
 #include "Tdg/tdg_pick.h"
+#include "Xtk/xtk_startup.h"  // CvtStringToFloat, ErrorHandler
 #include "qem/Gobj/qemparse.h"  // QemModel
 #include "qem/Wobj/locwindow.h"  // PickBoxRec
 
@@ -116,6 +117,3 @@ extern UikCluster InitMenu, EditMenu, CreateMenu, SweepMenu, InfoMenu, ModifyMen
 XtAppContext QemStartup(int* argc, char** argv);
 // The echo-file name given with "-echo" ("" when none).
 const char* qem_echo_name();
-int ErrorHandler(Display* display, XErrorEvent* event);
-// The String to Float resource converter ("%f").
-void CvtStringToFloat(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, XrmValuePtr to);

@@ -41,19 +41,13 @@ const Egeomdesc_attr* EdgeGeometry(Edge* e) {
 
 namespace gsw_hilite_local {
 
-void DrawEdge(Edge* e) {
-  if (!e || !e->a_ptr) return;
-  auto dsp = reinterpret_cast<Sas_edge_dsp>(sas_edge(GET_DSPFUNC, sas_w(e->a_ptr)));
-  if (dsp) dsp(e);
-}
-
 void FaceEdges(Face* face) {
   for (Loop* l : red_face_loops(face)) {
     if (!l->llu_ptr || l->llu_ptr->downptr != EDGEUSE) continue;
     Edgeuse* first = nullptr;
     red_g_eul(l, FIRST, &first);
     for (Edgeuse* eu = first; eu;) {
-      DrawEdge(eu->eue_ptr);
+      gsw_local::DrawEdge(eu->eue_ptr);
       red_g_eul(l, NEXT, &eu);
       if (eu == first) break;
     }
@@ -93,7 +87,7 @@ void gsw_hilite_vts(int count, Vertex** vts) {
 void gsw_hilite_edges(int count, Edge** edges) {
   last_edges.assign(edges, edges + (count > 0 && edges ? count : 0));
   if (count <= 0 || !edges || !Begin(ctx, HILITE_VECTOR)) return;
-  for (int i = 0; i < count; ++i) gsw_hilite_local::DrawEdge(edges[i]);
+  for (int i = 0; i < count; ++i) gsw_local::DrawEdge(edges[i]);
   gsw_close_vecbuff();
 }
 
@@ -127,7 +121,7 @@ void gsw_hilite_msh_face(Face* face) {
     Edgeuse* last = nullptr;
     red_g_eul(l, FIRST, &first);
     for (Edgeuse* eu = first; eu;) {
-      gsw_hilite_local::DrawEdge(eu->eue_ptr);
+      gsw_local::DrawEdge(eu->eue_ptr);
       pts.push_back(gsw_local::VertexXyz(eu->euvu_ptr ? eu->euvu_ptr->vuv_ptr : nullptr));
       last = eu;
       red_g_eul(l, NEXT, &eu);
@@ -154,7 +148,7 @@ void gsw_hilite_esdv(const SbdvData* sdv) {
     n = static_cast<int>(geo->geo_func->len_func(e->a_ptr) / sdv->len_seg + 0.5f);
   }
   Begin(ctx, HILITE_VECTOR);
-  gsw_hilite_local::DrawEdge(e);
+  gsw_local::DrawEdge(e);
   if (n > 1 && n <= 100000) {
     if (sdv->bias == 1 && n % 2) ++n;
     std::vector<GeoPoint> pts(static_cast<size_t>(n), GeoPoint{0, 0, 0});

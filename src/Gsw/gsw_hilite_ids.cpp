@@ -35,7 +35,7 @@ void gsw_hilite_region(int level, Region* region) {
     Loopuse* lu = nullptr;
     Faceuse* fu = nullptr;
     Shell* s = nullptr;
-    if (red_i_er(e, region, &eu, &lu, &fu, &s) == 1) gsw_hilite_local::DrawEdge(e);
+    if (red_i_er(e, region, &eu, &lu, &fu, &s) == 1) gsw_local::DrawEdge(e);
   });
   gsw_close_vecbuff();
 }

@@ -4,8 +4,6 @@
 
 namespace gsw_hilite_local {
 
-// Draws the edge by the display function of its attribute block.
-void DrawEdge(Edge* e);
 // Draws the edges of every edge loop of the face, once per edge-use.
 void FaceEdges(Face* face);
 

@@ -57,6 +57,14 @@ TdgVertex VertexXyz(Vertex* v) {
 
 int NoModel() { return gbl_kalvcurr(TST_EMPTY_DATABASE, 0, 0) == 1; }
 
+void DrawVertex(Vertex* v) {
+  if (v && v->a_ptr) DrawEntity<Sas_vert_dsp>(v, sas_vertex(GET_DSPFUNC, sas_w(v->a_ptr)));
+}
+
+void DrawEdge(Edge* e) {
+  if (e && e->a_ptr) DrawEntity<Sas_edge_dsp>(e, sas_edge(GET_DSPFUNC, sas_w(e->a_ptr)));
+}
+
 }  // namespace gsw_local
 
 void gsw_Init() {

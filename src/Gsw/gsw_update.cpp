@@ -46,24 +46,12 @@ int FeatureColorMode(int feature) {
   }
 }
 
-void DrawVertex(Vertex* v) {
-  if (!v->a_ptr) return;
-  auto dsp = reinterpret_cast<Sas_vert_dsp>(sas_vertex(GET_DSPFUNC, sas_w(v->a_ptr)));
-  if (dsp) dsp(v);
-}
-
-void DrawEdge(Edge* e) {
-  if (!e->a_ptr) return;
-  auto dsp = reinterpret_cast<Sas_edge_dsp>(sas_edge(GET_DSPFUNC, sas_w(e->a_ptr)));
-  if (dsp) dsp(e);
-}
-
 void BuildCrackVerts() {
   red_setmodel(static_cast<M_sub_type>(GEO_MODEL + gsw_QueryCoreViewModel()));
   red_each<Vertex>(VERTEX, [](Vertex* v) {
     const int side = sas_GetDSvt(v);
     if (sas_VtIsTip(v) || sas_VtIsFirstBranch(v) || (sas_GetDCvt(v) == 2 && (side == 1 || side == 3)))
-      DrawVertex(v);
+      gsw_local::DrawVertex(v);
   });
 }
 
@@ -71,7 +59,8 @@ void BuildCrackEdges() {
   red_setmodel(GEO_MODEL);
   red_each<Edge>(EDGE, [](Edge* e) {
     const int side = sas_GetDSedge(e);
-    if (sas_EdgeIsFirstBranch(e) || (sas_GetDCedge(e) == 2 && (side == 1 || side == 3))) DrawEdge(e);
+    if (sas_EdgeIsFirstBranch(e) || (sas_GetDCedge(e) == 2 && (side == 1 || side == 3)))
+      gsw_local::DrawEdge(e);
   });
 }
 

@@ -13,4 +13,9 @@ TdgVertex VertexXyz(Vertex* v);
 // 1 when there is no model (the program state says so).
 int NoModel();
 
+// Draw the entity by the display function of its attribute block (nothing
+// without a block or a function).
+void DrawVertex(Vertex* v);
+void DrawEdge(Edge* e);
+
 }  // namespace gsw_local

@@ -273,25 +273,6 @@ void trdwn_initpage(void**) { std::exit(0); }
 
 const char* kalv_echo_name() { return echo_name.c_str(); }
 
-void CvtStringToFloat(XrmValuePtr, Cardinal*, XrmValuePtr from, XrmValuePtr to) {
-  static float value;
-  if (!from->addr) return;
-  const char* text = reinterpret_cast<const char*>(from->addr);
-  // A text that is no number is reported and the float keeps the value of
-  // the last conversion.
-  if (std::sscanf(text, "%f", &value) != 1) XtWarning(const_cast<String>(text));
-  to->size = sizeof(float);
-  to->addr = reinterpret_cast<XPointer>(&value);
-}
-
-int ErrorHandler(Display* display, XErrorEvent* event) {
-  char text[256];
-  XGetErrorText(display, event->error_code, text, sizeof text);
-  std::printf("\nHANDLER\n%s\n", text);
-  std::fflush(stdout);
-  std::abort();
-}
-
 void ResetModView(FacTdgView* vsp_stuff) {
   if (!mod_wind) return;
   if (vsp_stuff) {

@@ -6,6 +6,7 @@
 #include "Men/uik.h"
 #include "Xtk/FacTdg.h"
 #include "Xtk/FacView.h"  // dial_widget, the view control
+#include "Xtk/xtk_startup.h"  // CvtStringToFloat, ErrorHandler
 
 // Runs the program as main does. Returns the exit status for the paths that
 // end (help, unknown keyword); batch modes and the interactive path end the
@@ -55,11 +56,6 @@ extern String fallback_resources[];
 extern XtResource resources[];
 extern const Cardinal num_resources;
 
-// String to Float resource converter: "%f" into one static float.
-void CvtStringToFloat(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from, XrmValuePtr to);
-
-// X error handler installed by "-err": prints the error and aborts.
-int ErrorHandler(Display* display, XErrorEvent* event);
 
 // View and label of the modelling window (nothing happens before it exists).
 void ResetModView(FacTdgView* vsp_stuff);
