@@ -172,6 +172,10 @@ typedef struct _TdgContext {
   // renderer uses them, so a context works without a widget too).
   Display* display;
   Window window;
+  // Depth of the window drawn on; on a one-bit window polygons are shaded
+  // with the ten grey stipples (made for this context, 0 when none).
+  int depth;
+  Pixmap stipple[10];
 } TdgContext;
 
 // ---------------------------------------------------------------------------
@@ -300,6 +304,7 @@ typedef struct {
   TdgShade hc_shade;  // the polygon's shade attribute
   float shade;        // computed lighting
   int16_t indx;       // colour index into poly_colors
+  int16_t level;      // shade level within its ramp, 0 the brightest
   int16_t min_x, max_x, min_y, max_y;
   float min_z, max_z;  // range of Z/W, larger is nearer
   TdgColor color_tdg;
@@ -312,6 +317,14 @@ void TdgXFlush(TdgContext* ctx);
 void TdgVectOnOff(TdgContext* ctx, int on_off);
 void TdgPolyOnOff(TdgContext* ctx, int on_off);
 void TdgRenderInitialize(TdgContext* ctx);
+// Frees what TdgRenderInitialize made for ctx (its stipples).
+void TdgRenderRelease(TdgContext* ctx);
+// The stipple (0 … 9, sparsest first) that shades level k of a ramp of q
+// levels on a one-bit window.
+int TdgStippleIndex(int level, int q);
+// Loads the shade of polygon d into gc (its colour cell, or on a one-bit
+// window its stipple) unless ctx's last loaded shade is already d's.
+void _TdgSetPolyShade(TdgContext* ctx, GC gc, const TdgPolyDescr* d);
 void _TdgXTraverse(TdgContext* ctx);
 void _TdgRenderPoly(TdgContext* ctx, TdgXStructNode* first, TdgResources* resources, int hc_mode);
 void _TdgRenderVect(TdgContext* ctx, TdgXStructNode* first, TdgResources* resources, int hc_mode);

@@ -16,9 +16,6 @@ const float bkt_quantum = 0.2f;
 std::vector<TdgHVertex> clip_in, clip_out;
 
 float aspect = 1.0f;
-int depth = 0;
-Pixmap stipple[10];
-Display* stipple_display = nullptr;  // where the stipples were made
 
 const unsigned short kStip[10][4] = {
     {0x8888, 0x0000, 0x2222, 0x0000}, {0x8888, 0x2222, 0x8888, 0x2222}, {0xaaaa, 0x4444, 0xaaaa, 0x1111},
@@ -155,9 +152,12 @@ void TdgPolyOnOff(TdgContext* ctx, int on_off) {
 
 void TdgRenderInitialize(TdgContext* ctx) {
   if (!ctx->display) return;
-  depth = DefaultDepth(ctx->display, 0);
-  if (depth != 1 || stipple_display == ctx->display) return;
-  stipple_display = ctx->display;
+  // The depth of the window itself: a context draws on its own window,
+  // whatever the other screens or windows of the display are.
+  ctx->depth = DefaultDepth(ctx->display, 0);
+  XWindowAttributes a;
+  if (ctx->window && XGetWindowAttributes(ctx->display, ctx->window, &a)) ctx->depth = a.depth;
+  if (ctx->depth != 1 || ctx->stipple[0]) return;
   for (int k = 0; k < 10; k++) {
     unsigned char bits[32];
     for (int row = 0; row < 16; row++) {
@@ -165,9 +165,23 @@ void TdgRenderInitialize(TdgContext* ctx) {
       bits[2 * row] = static_cast<unsigned char>(v & 0xff);
       bits[2 * row + 1] = static_cast<unsigned char>(v >> 8);
     }
-    stipple[k] = XCreatePixmapFromBitmapData(ctx->display, ctx->window, reinterpret_cast<char*>(bits), 16, 16,
-                                             1, 0, 1);
+    ctx->stipple[k] = XCreatePixmapFromBitmapData(ctx->display, ctx->window, reinterpret_cast<char*>(bits),
+                                                  16, 16, 1, 0, 1);
   }
+}
+
+void TdgRenderRelease(TdgContext* ctx) {
+  for (Pixmap& p : ctx->stipple) {
+    if (p) XFreePixmap(ctx->display, p);
+    p = 0;
+  }
+}
+
+int TdgStippleIndex(int level, int q) {
+  if (q <= 0) return 0;
+  // Ten patterns spread evenly over the q levels (q / 10 may be below one).
+  int k = static_cast<int>(static_cast<double>(level) * 10.0 / static_cast<double>(q));
+  return std::clamp(k, 0, 9);
 }
 
 void _TdgXTraverse(TdgContext* ctx) {
@@ -313,6 +327,7 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
     int k = Q - static_cast<int>(static_cast<float>(Q) * shade);
     k = std::clamp(k, 0, Q - 1);
     d.indx = static_cast<int16_t>(static_cast<int>(p->color_base) + k);
+    d.level = static_cast<int16_t>(k);
     d.complex = !screen_convex(clip_out);
 
     bkt_list[bucket_of(min_z)].push_back(static_cast<uint32_t>(poly_list.size()));
@@ -322,9 +337,25 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
   return static_cast<int>(poly_list.size());
 }
 
+void _TdgSetPolyShade(TdgContext* ctx, GC gc, const TdgPolyDescr* d) {
+  if (d->indx == ctx->cur_shade) return;
+  if (ctx->depth == 1 && ctx->stipple[0]) {
+    // The level within the ramp picks the pattern: ramps after a remade
+    // first one need not start at a multiple of the level count.
+    const TdgResources* res = _TdgGetResources();
+    int q = res->cur_quantum > 0 ? res->cur_quantum : 20;
+    XSetStipple(ctx->display, gc, ctx->stipple[TdgStippleIndex(d->level, q)]);
+  } else {
+    XGCValues v;
+    size_t i = static_cast<size_t>(d->indx);
+    v.foreground = i < poly_colors.size() ? poly_colors[i] : 0;
+    XChangeGC(ctx->display, gc, GCForeground, &v);
+  }
+  ctx->cur_shade = d->indx;
+}
+
 void _TdgRenderPoly(TdgContext* ctx, TdgXStructNode* first, TdgResources* res, int hc_mode) {
   if (_TdgBuildPolyList(ctx, first, res, hc_mode) == 0) return;
-  int Q = res && res->cur_quantum > 0 ? res->cur_quantum : 20;
   for (auto& b : bkt_list) {
     for (uint32_t idx : b) {
       TdgPolyDescr& d = poly_list[idx];
@@ -336,18 +367,7 @@ void _TdgRenderPoly(TdgContext* ctx, TdgXStructNode* first, TdgResources* res, i
         continue;
       }
       if (!ctx->display) continue;
-      if (d.indx != ctx->cur_shade) {
-        if (depth == 1) {
-          int k = static_cast<int>((d.indx % Q) / (Q / 10.0));
-          XSetStipple(ctx->display, ctx->poly_gc, stipple[std::clamp(k, 0, 9)]);
-        } else {
-          XGCValues v;
-          size_t i = static_cast<size_t>(d.indx);
-          v.foreground = i < poly_colors.size() ? poly_colors[i] : 0;
-          XChangeGC(ctx->display, ctx->poly_gc, GCForeground, &v);
-        }
-        ctx->cur_shade = d.indx;
-      }
+      _TdgSetPolyShade(ctx, ctx->poly_gc, &d);
       XFillPolygon(ctx->display, ctx->drawable, ctx->poly_gc, pts, static_cast<int>(d.num_vert),
                    d.complex ? Complex : Convex, CoordModeOrigin);
     }

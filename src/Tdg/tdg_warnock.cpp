@@ -120,13 +120,7 @@ void _TdgWarnock(TdgContext* ctx, Display* dpy, Drawable drawable, GC gc, const 
       fill(outline.data(), static_cast<int>(outline.size()), vis, fill_data);
       continue;
     }
-    if (polys[vis].indx != ctx->cur_shade) {
-      XGCValues v;
-      size_t i = static_cast<size_t>(polys[vis].indx);
-      v.foreground = i < poly_colors.size() ? poly_colors[i] : 0;
-      XChangeGC(dpy, gc, GCForeground, &v);
-      ctx->cur_shade = polys[vis].indx;
-    }
+    _TdgSetPolyShade(ctx, gc, &polys[vis]);
     XFillPolygon(dpy, drawable, gc, outline.data(), static_cast<int>(outline.size()),
                  polys[vis].complex ? Complex : Convex, CoordModeOrigin);
   }

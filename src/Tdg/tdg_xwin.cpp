@@ -210,7 +210,15 @@ TdgContext* TdgMakeTDGWindow(Display* dpy, Window win, Widget widget, int x, int
   ctx->vect_gc = XCreateGC(dpy, win, GCForeground, &v);
   if (!shade_init) make_first_ramp(dpy);
   v.fill_style = FillOpaqueStippled;
-  ctx->poly_gc = XCreateGC(dpy, win, GCFillStyle, &v);
+  unsigned long mask = GCFillStyle;
+  if (ctx->depth == 1) {
+    // Set stipple bits paint black and clear ones white, so the sparse
+    // patterns of the bright levels come out light on any server.
+    v.foreground = BlackPixel(dpy, 0);
+    v.background = WhitePixel(dpy, 0);
+    mask |= GCForeground | GCBackground;
+  }
+  ctx->poly_gc = XCreateGC(dpy, win, mask, &v);
   ctx->cur_shade = -1;
   v.foreground = back_c;
   ctx->pixmap_gc = XCreateGC(dpy, win, GCForeground | GCFillStyle, &v);
@@ -232,6 +240,7 @@ void TdgDestroyCtx(TdgContext* ctx) {
     n = next;
   }
   if (ctx->pixmap) XFreePixmap(ctx->display, ctx->pixmap);
+  TdgRenderRelease(ctx);
   XFreeGC(ctx->display, ctx->vect_gc);
   XFreeGC(ctx->display, ctx->poly_gc);
   XFreeGC(ctx->display, ctx->pixmap_gc);

@@ -63,6 +63,7 @@ inline TdgContext* tdg_window_ctx(Widget w, int width, int height) {
 inline void tdg_free_window_ctx(TdgContext* c) {
   Display* dpy = c->display;
   XFreePixmap(dpy, c->pixmap);
+  TdgRenderRelease(c);
   XFreeGC(dpy, c->vect_gc);
   XFreeGC(dpy, c->poly_gc);
   XFreeGC(dpy, c->pixmap_gc);

@@ -1,0 +1,177 @@
+// Polygon shading on a one-bit screen: each shade level is drawn with one
+// of ten grey stipples. This program's private server has depth 1.
+#include <gtest/gtest.h>
+
+#include <X11/StringDefs.h>
+#include <X11/Xutil.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "Tdg/tdg.h"
+#include "Tdg/tdg_fixture.h"
+#include "support/xinput.h"
+#include "support/xt_app.h"
+
+namespace {
+
+const int kW = 400, kH = 300;
+
+// The ten patterns, four rows each repeated down the 16 rows; bit 0 of a
+// row is its leftmost pixel, a set bit paints black.
+const unsigned kRows[10][4] = {
+    {0x8888, 0x0000, 0x2222, 0x0000}, {0x8888, 0x2222, 0x8888, 0x2222}, {0xaaaa, 0x4444, 0xaaaa, 0x1111},
+    {0xaaaa, 0x4545, 0xaaaa, 0x5454}, {0xaaaa, 0x5555, 0xaaaa, 0x5555}, {0x5555, 0xbaba, 0x5555, 0xabab},
+    {0x5555, 0xbbbb, 0x5555, 0xeeee}, {0x7777, 0xdddd, 0x7777, 0xdddd}, {0x7777, 0xffff, 0x7777, 0xffff},
+    {0xaaaa, 0xffff, 0xaaaa, 0xffff}};
+
+// A context made as the drawing area makes it, on a plain white widget.
+struct MonoView {
+  kt::RemScope rem;
+  Widget w = nullptr;
+  TdgContext* c = nullptr;
+  MonoView() {
+    Display* dpy = XtDisplay(toplevel);
+    w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, XtNbackground,
+                                WhitePixel(dpy, 0), nullptr);
+    EXPECT_TRUE(kt::wait_viewable(w));
+    c = TdgMakeTDGWindow(dpy, XtWindow(w), w, 0, 0, kW, kH, WhitePixel(dpy, 0));
+  }
+  ~MonoView() { TdgDestroyCtx(c); }
+  MonoView(const MonoView&) = delete;
+  MonoView& operator=(const MonoView&) = delete;
+
+  // The first row of the box that differs from stipple k (k = -1: plain
+  // white), or -1 when the whole box shows it.
+  int FirstMismatch(int k, int x0, int y0, int x1, int y1) {
+    XSync(c->display, False);
+    XImage* im = XGetImage(c->display, c->drawable, 0, 0, kW, kH, AllPlanes, ZPixmap);
+    EXPECT_NE(im, nullptr);
+    if (!im) return 0;
+    const unsigned long black = BlackPixel(c->display, 0), white = WhitePixel(c->display, 0);
+    int bad = -1;
+    for (int y = y0; y < y1 && bad < 0; y++)
+      for (int x = x0; x < x1; x++) {
+        bool set = k >= 0 && ((kRows[k][y % 4] >> (x % 16)) & 1u);
+        if (XGetPixel(im, x, y) != (set ? black : white)) {
+          bad = y;
+          break;
+        }
+      }
+    XDestroyImage(im);
+    return bad;
+  }
+};
+
+// Lighting made to give every polygon the same shade; put back afterwards.
+struct FlatLight {
+  float frac[3], ambient;
+  int quantum;
+  explicit FlatLight(float shade, int q) : ambient(ambient_frac), quantum(_TdgGetResources()->cur_quantum) {
+    for (int i = 0; i < 3; i++) {
+      frac[i] = light_frac[i];
+      light_frac[i] = 0.0f;
+    }
+    ambient_frac = shade;
+    _TdgGetResources()->cur_quantum = q;
+  }
+  ~FlatLight() {
+    for (int i = 0; i < 3; i++) light_frac[i] = frac[i];
+    ambient_frac = ambient;
+    _TdgGetResources()->cur_quantum = quantum;
+  }
+};
+
+TEST(TdgMono, TheServerHasOneBitPerPixel) {
+  MonoView v;
+  ASSERT_NE(v.c, nullptr);
+  EXPECT_EQ(v.c->depth, 1);
+  for (Pixmap p : v.c->stipple) EXPECT_NE(p, 0u);
+}
+
+// shade, levels per ramp, start of the polygon's ramp -> stipple.
+struct StippleCase {
+  float shade;
+  int q;
+  uint32_t base;
+  int stipple;
+};
+
+TEST(TdgMono, EachShadeLevelFillsWithItsStipple) {
+  const StippleCase cases[] = {
+      {1.0f, 20, 0, 0},   // brightest level
+      {0.97f, 20, 0, 0},  // level 1: levels go two to a pattern
+      {0.87f, 20, 0, 1},  // level 3
+      {0.62f, 20, 0, 4},  // level 8
+      {0.5f, 20, 0, 5},   // level 10
+      {0.03f, 20, 0, 9},  // darkest
+      {0.0f, 20, 0, 9},
+      // A second colour's ramp; after a first ramp of 30 levels is remade
+      // to 20 the next one starts at cell 30: the level alone counts.
+      {0.97f, 20, 20, 0},
+      {0.97f, 20, 30, 0},
+      {0.5f, 20, 30, 5},
+      {0.03f, 20, 30, 9},
+      // A first ramp of 30 levels: three levels to a pattern.
+      {0.97f, 30, 0, 0},
+      {0.5f, 30, 0, 5},
+      {0.1f, 30, 0, 9},
+      // Fewer levels than patterns: every level still gets a pattern.
+      {1.0f, 5, 0, 0},
+      {0.5f, 5, 0, 6},
+      {0.0f, 5, 0, 8},
+  };
+  MonoView v;
+  ASSERT_EQ(v.c->depth, 1);
+  for (const StippleCase& t : cases) {
+    SCOPED_TRACE(testing::Message() << "shade " << t.shade << " q " << t.q << " base " << t.base);
+    FlatLight light(t.shade, t.q);
+    TdgPolyChain ch;
+    ch.Add({{-0.3f, -0.3f, 0}, {0.3f, -0.3f, 0}, {0.3f, 0.3f, 0}, {-0.3f, 0.3f, 0}}, t.base);
+    XClearWindow(v.c->display, v.c->window);
+    v.c->cur_shade = -1;
+    _TdgRenderPoly(v.c, ch.first(), _TdgGetResources(), 0);
+    EXPECT_EQ(v.FirstMismatch(t.stipple, kW / 2 - 32, kH / 2 - 32, kW / 2 + 32, kH / 2 + 32), -1);
+    // Outside the polygon the window stays white.
+    EXPECT_EQ(v.FirstMismatch(-1, 0, 0, 16, 16), -1);
+  }
+}
+
+// Squares turned ever further from the viewer in one segment: a full
+// redraw paints each with the stipple of its own level.
+TEST(TdgMono, ARedrawShadesEachPolygonByItsLevel) {
+  MonoView v;
+  ASSERT_EQ(v.c->depth, 1);
+  TdgSegment s = TdgOpenSegment(v.c, nullptr);
+  const float angles[] = {0.0f, 0.6f, 1.0f, 1.3f};
+  for (int i = 0; i < 4; i++) {
+    float cx = -0.48f + 0.32f * static_cast<float>(i), r = 0.12f;
+    float dx = r * std::cos(angles[i]), dz = r * std::sin(angles[i]);
+    std::vector<TdgVertex> q = {{cx - dx, -r, -dz}, {cx + dx, -r, dz}, {cx + dx, r, dz}, {cx - dx, r, -dz}};
+    TdgPolygonAtts a{};
+    a.poly_color = TdgColor{0.7f, 0.7f, 0.7f};
+    TdgFlags f = 0x02;
+    int n = 4;
+    TdgPolygon(v.c, &n, q.data(), &a, &f);
+  }
+  TdgCloseSegment(v.c);
+  TdgOnSegment(v.c, s);
+  int count = 0;
+  const TdgPolyDescr* d = TdgPolyList(&count);
+  ASSERT_EQ(count, 4);
+  const int q = _TdgGetResources()->cur_quantum;
+  std::set<int> seen;
+  for (int i = 0; i < count; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d[i].indx - d[i].level, d[0].indx - d[0].level);  // one colour, one ramp
+    int k = static_cast<int>(d[i].level) * 10 / q;
+    seen.insert(k);
+    int cy = (d[i].min_y + d[i].max_y) / 2;
+    EXPECT_EQ(v.FirstMismatch(k, d[i].min_x + 3, cy - 8, d[i].max_x - 2, cy + 8), -1);
+  }
+  EXPECT_GE(seen.size(), 3u);
+  tdg_free_list(v.c, {s});
+}
+
+}  // namespace
