@@ -28,18 +28,13 @@ function(kalv_module name)
   set_property(TARGET kalv_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
-# kalv_tests(<Name> [LIBS <lib>...] [ENV <VAR=value>...] [GUI]
-#            [SCREEN <WxHxD>] [SOURCES <file>...])
+# kalv_tests(<Name> [LIBS <lib>...] [ENV <VAR=value>...] [GUI])
 # Builds test_<Name> from the *_test.cpp files of the calling folder and
 # registers each GoogleTest case with CTest. With GUI, the executable gets a
-# private Xvfb server for its whole run and the label "gui"; SCREEN gives
-# that server's screen size and depth. ENV sets environment variables for
-# each test. SOURCES names the test files instead of the folder's pattern.
+# private Xvfb server for its whole run and the label "gui". ENV sets
+# environment variables for each test.
 function(kalv_tests name)
-  cmake_parse_arguments(T "GUI" "SCREEN" "LIBS;ENV;SOURCES" ${ARGN})
-  if(T_SCREEN)
-    list(APPEND T_ENV "KALV_XVFB_SCREEN=${T_SCREEN}")
-  endif()
+  cmake_parse_arguments(T "GUI" "" "LIBS;ENV" ${ARGN})
   if(T_GUI)
     set(exe test_${name}_gui)
     set(pattern *_guitest.cpp)
@@ -47,11 +42,7 @@ function(kalv_tests name)
     set(exe test_${name})
     set(pattern *_test.cpp)
   endif()
-  if(T_SOURCES)
-    set(srcs ${T_SOURCES})
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
-  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
   add_executable(${exe} ${srcs})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(T_GUI)

@@ -317,6 +317,8 @@ void TdgXFlush(TdgContext* ctx);
 void TdgVectOnOff(TdgContext* ctx, int on_off);
 void TdgPolyOnOff(TdgContext* ctx, int on_off);
 void TdgRenderInitialize(TdgContext* ctx);
+// Makes ctx's ten grey stipples (one-bit pixmaps of 16 x 16) if it has none.
+void _TdgMakeStipples(TdgContext* ctx);
 // Frees what TdgRenderInitialize made for ctx (its stipples).
 void TdgRenderRelease(TdgContext* ctx);
 // The stipple (0 … 9, sparsest first) that shades level k of a ramp of q

@@ -155,9 +155,16 @@ void TdgRenderInitialize(TdgContext* ctx) {
   // The depth of the window itself: a context draws on its own window,
   // whatever the other screens or windows of the display are.
   ctx->depth = DefaultDepth(ctx->display, 0);
-  XWindowAttributes a;
-  if (ctx->window && XGetWindowAttributes(ctx->display, ctx->window, &a)) ctx->depth = a.depth;
-  if (ctx->depth != 1 || ctx->stipple[0]) return;
+  Window root;
+  int x, y;
+  unsigned w, h, border, d;
+  if (ctx->window && XGetGeometry(ctx->display, ctx->window, &root, &x, &y, &w, &h, &border, &d))
+    ctx->depth = static_cast<int>(d);
+  if (ctx->depth == 1) _TdgMakeStipples(ctx);
+}
+
+void _TdgMakeStipples(TdgContext* ctx) {
+  if (ctx->stipple[0]) return;
   for (int k = 0; k < 10; k++) {
     unsigned char bits[32];
     for (int row = 0; row < 16; row++) {

@@ -1,5 +1,7 @@
-// Polygon shading on a one-bit screen: each shade level is drawn with one
-// of ten grey stipples. This program's private server has depth 1.
+// Polygon shading for one-bit windows: each shade level is drawn with one
+// of ten grey stipples. The test server's screens are deeper, so the
+// contexts here draw into a one-bit pixmap the way they draw on a
+// monochrome window.
 #include <gtest/gtest.h>
 
 #include <X11/StringDefs.h>
@@ -26,30 +28,67 @@ const unsigned kRows[10][4] = {
     {0x5555, 0xbbbb, 0x5555, 0xeeee}, {0x7777, 0xdddd, 0x7777, 0xdddd}, {0x7777, 0xffff, 0x7777, 0xffff},
     {0xaaaa, 0xffff, 0xaaaa, 0xffff}};
 
-// A context made as the drawing area makes it, on a plain white widget.
+// A context shading into a one-bit pixmap of kW x kH: set stipple bits
+// paint 0 (black), clear ones 1 (white).
 struct MonoView {
   kt::RemScope rem;
   Widget w = nullptr;
   TdgContext* c = nullptr;
+  Pixmap bitmap = 0;
+  GC clear_gc = nullptr;
   MonoView() {
-    Display* dpy = XtDisplay(toplevel);
-    w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, XtNbackground,
-                                WhitePixel(dpy, 0), nullptr);
+    w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, nullptr);
     EXPECT_TRUE(kt::wait_viewable(w));
-    c = TdgMakeTDGWindow(dpy, XtWindow(w), w, 0, 0, kW, kH, WhitePixel(dpy, 0));
+    Display* dpy = XtDisplay(w);
+    c = new TdgContext{};
+    c->display = dpy;
+    c->window = XtWindow(w);
+    c->widget = w;
+    c->vect_on_off = c->poly_on_off = 1;
+    c->cur_shade = -1;
+    c->camera = CameraAttsDef;
+    _TdgCompCtm(&c->camera, c->ctm);
+    TdgSegInitialize(c);
+    c->depth = 1;
+    _TdgMakeStipples(c);
+    c->width = kW;
+    c->height = kH;
+    bitmap = XCreatePixmap(dpy, c->window, kW, kH, 1);
+    c->drawable = bitmap;
+    XGCValues v;
+    v.foreground = 0;
+    v.background = 1;
+    v.fill_style = FillOpaqueStippled;
+    c->poly_gc = XCreateGC(dpy, bitmap, GCForeground | GCBackground | GCFillStyle, &v);
+    c->vect_gc = XCreateGC(dpy, bitmap, GCForeground, &v);
+    c->pixmap_gc = XCreateGC(dpy, bitmap, 0, &v);
+    v.foreground = 1;
+    clear_gc = XCreateGC(dpy, bitmap, GCForeground, &v);
+    Clear();
   }
-  ~MonoView() { TdgDestroyCtx(c); }
+  ~MonoView() {
+    Display* dpy = c->display;
+    tdg_free_list(c);
+    TdgRenderRelease(c);
+    XFreeGC(dpy, c->poly_gc);
+    XFreeGC(dpy, c->vect_gc);
+    XFreeGC(dpy, c->pixmap_gc);
+    XFreeGC(dpy, clear_gc);
+    XFreePixmap(dpy, bitmap);
+    delete c;
+  }
   MonoView(const MonoView&) = delete;
   MonoView& operator=(const MonoView&) = delete;
+  void Clear() { XFillRectangle(c->display, bitmap, clear_gc, 0, 0, kW, kH); }
 
   // The first row of the box that differs from stipple k (k = -1: plain
   // white), or -1 when the whole box shows it.
   int FirstMismatch(int k, int x0, int y0, int x1, int y1) {
     XSync(c->display, False);
-    XImage* im = XGetImage(c->display, c->drawable, 0, 0, kW, kH, AllPlanes, ZPixmap);
+    XImage* im = XGetImage(c->display, bitmap, 0, 0, kW, kH, AllPlanes, ZPixmap);
     EXPECT_NE(im, nullptr);
     if (!im) return 0;
-    const unsigned long black = BlackPixel(c->display, 0), white = WhitePixel(c->display, 0);
+    const unsigned long black = 0, white = 1;
     int bad = -1;
     for (int y = y0; y < y1 && bad < 0; y++)
       for (int x = x0; x < x1; x++) {
@@ -83,11 +122,37 @@ struct FlatLight {
   }
 };
 
-TEST(TdgMono, TheServerHasOneBitPerPixel) {
-  MonoView v;
-  ASSERT_NE(v.c, nullptr);
-  EXPECT_EQ(v.c->depth, 1);
-  for (Pixmap p : v.c->stipple) EXPECT_NE(p, 0u);
+TEST(TdgMono, StipplesOnlyForOneBitWindows) {
+  kt::RemScope rem;
+  Widget w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, nullptr);
+  ASSERT_TRUE(kt::wait_viewable(w));
+  Display* dpy = XtDisplay(w);
+  // A deep window: its own depth, shading by colour cells.
+  TdgContext deep{};
+  deep.display = dpy;
+  deep.window = XtWindow(w);
+  TdgRenderInitialize(&deep);
+  EXPECT_EQ(deep.depth, DefaultDepth(dpy, 0));
+  EXPECT_GT(deep.depth, 1);
+  for (Pixmap p : deep.stipple) EXPECT_EQ(p, 0u);
+  // One-bit shading: ten 16 x 16 one-bit patterns of the context's own.
+  TdgContext mono = deep;
+  mono.depth = 1;
+  _TdgMakeStipples(&mono);
+  std::set<Pixmap> distinct;
+  for (Pixmap p : mono.stipple) {
+    Window root;
+    int x, y;
+    unsigned pw = 0, ph = 0, border, d = 0;
+    ASSERT_TRUE(XGetGeometry(dpy, p, &root, &x, &y, &pw, &ph, &border, &d));
+    EXPECT_EQ(pw, 16u);
+    EXPECT_EQ(ph, 16u);
+    EXPECT_EQ(d, 1u);
+    distinct.insert(p);
+  }
+  EXPECT_EQ(distinct.size(), 10u);
+  TdgRenderRelease(&mono);
+  for (Pixmap p : mono.stipple) EXPECT_EQ(p, 0u);
 }
 
 // shade, levels per ramp, start of the polygon's ramp -> stipple.
@@ -123,13 +188,12 @@ TEST(TdgMono, EachShadeLevelFillsWithItsStipple) {
       {0.0f, 5, 0, 8},
   };
   MonoView v;
-  ASSERT_EQ(v.c->depth, 1);
   for (const StippleCase& t : cases) {
     SCOPED_TRACE(testing::Message() << "shade " << t.shade << " q " << t.q << " base " << t.base);
     FlatLight light(t.shade, t.q);
     TdgPolyChain ch;
     ch.Add({{-0.3f, -0.3f, 0}, {0.3f, -0.3f, 0}, {0.3f, 0.3f, 0}, {-0.3f, 0.3f, 0}}, t.base);
-    XClearWindow(v.c->display, v.c->window);
+    v.Clear();
     v.c->cur_shade = -1;
     _TdgRenderPoly(v.c, ch.first(), _TdgGetResources(), 0);
     EXPECT_EQ(v.FirstMismatch(t.stipple, kW / 2 - 32, kH / 2 - 32, kW / 2 + 32, kH / 2 + 32), -1);
@@ -142,7 +206,6 @@ TEST(TdgMono, EachShadeLevelFillsWithItsStipple) {
 // redraw paints each with the stipple of its own level.
 TEST(TdgMono, ARedrawShadesEachPolygonByItsLevel) {
   MonoView v;
-  ASSERT_EQ(v.c->depth, 1);
   TdgSegment s = TdgOpenSegment(v.c, nullptr);
   const float angles[] = {0.0f, 0.6f, 1.0f, 1.3f};
   for (int i = 0; i < 4; i++) {
