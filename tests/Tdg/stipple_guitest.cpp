@@ -40,15 +40,7 @@ struct MonoView {
     w = XtVaCreateManagedWidget("tdgArea", widgetClass, toplevel, XtNwidth, kW, XtNheight, kH, nullptr);
     EXPECT_TRUE(kt::wait_viewable(w));
     Display* dpy = XtDisplay(w);
-    c = new TdgContext{};
-    c->display = dpy;
-    c->window = XtWindow(w);
-    c->widget = w;
-    c->vect_on_off = c->poly_on_off = 1;
-    c->cur_shade = -1;
-    c->camera = CameraAttsDef;
-    _TdgCompCtm(&c->camera, c->ctm);
-    TdgSegInitialize(c);
+    c = tdg_bare_window_ctx(w);
     c->depth = 1;
     _TdgMakeStipples(c);
     c->width = kW;

@@ -31,18 +31,27 @@ inline void tdg_listonly_ctx(TdgContext* c) {
   TdgSegInitialize(c);
 }
 
-// A context drawing into a pixmap of width x height for the realized
-// widget's window: vectors white, background black, the default camera.
-inline TdgContext* tdg_window_ctx(Widget w, int width, int height) {
-  Display* dpy = XtDisplay(w);
+// A context of the realized widget's window with an empty display list,
+// both kinds of primitive shown and the default camera; no GCs nor
+// drawable yet.
+inline TdgContext* tdg_bare_window_ctx(Widget w) {
   TdgContext* c = new TdgContext{};
-  c->display = dpy;
+  c->display = XtDisplay(w);
   c->window = XtWindow(w);
   c->widget = w;
   c->vect_on_off = c->poly_on_off = 1;
   c->cur_shade = -1;
   c->camera = CameraAttsDef;
+  _TdgCompCtm(&c->camera, c->ctm);
   TdgSegInitialize(c);
+  return c;
+}
+
+// A context drawing into a pixmap of width x height for the realized
+// widget's window: vectors white, background black, the default camera.
+inline TdgContext* tdg_window_ctx(Widget w, int width, int height) {
+  Display* dpy = XtDisplay(w);
+  TdgContext* c = tdg_bare_window_ctx(w);
   TdgRenderInitialize(c);
   XGCValues v;
   v.foreground = WhitePixel(dpy, 0);
@@ -55,7 +64,6 @@ inline TdgContext* tdg_window_ctx(Widget w, int width, int height) {
   c->pixmap = XCreatePixmap(dpy, c->window, static_cast<unsigned>(width), static_cast<unsigned>(height),
                             static_cast<unsigned>(DefaultDepth(dpy, 0)));
   c->drawable = c->pixmap;
-  _TdgCompCtm(&c->camera, c->ctm);
   return c;
 }
 
