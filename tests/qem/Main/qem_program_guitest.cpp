@@ -161,6 +161,30 @@ void key(Widget w, unsigned long keysym, bool down) {
   XSync(dpy, False);
 }
 
+// The drawing area of a model's window, raised and wholly on the screen
+// (windows opened after many others may be placed partly off it, where the
+// pointer cannot go); null if it cannot be brought there.
+Widget area_on_screen(int slot) {
+  Widget win = window_widget(slot);
+  Widget area = XtNameToWidget(win, "*tdg");
+  if (!area) return nullptr;
+  Display* dpy = XtDisplay(area);
+  auto fits = [&] {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, XtWindow(area), DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    Screen* s = XtScreen(area);
+    return x >= 0 && y >= 0 && x + int(area->core.width) <= WidthOfScreen(s) &&
+           y + int(area->core.height) <= HeightOfScreen(s);
+  };
+  pump();
+  if (!fits()) XtMoveWidget(win, 0, 0);
+  XRaiseWindow(dpy, XtWindow(win));
+  pump();
+  if (!kt::wait_viewable(area) || !fits()) return nullptr;
+  return area;
+}
+
 // A button-1 drag in a widget from one point to another through the server.
 void drag(Widget w, int x0, int y0, int x1, int y1) {
   kt::pointer_to(w, x0, y0);
@@ -629,10 +653,8 @@ TEST_F(QemProgram, TestMenuOnEveryWindowWhenTheResourceIsSet) {
 TEST_F(QemProgram, BoxDragsSelectWhatTheyEncloseAndShiftToggles) {
   int slot = open(kSamples + "/block_hole.mod");
   ASSERT_GE(slot, 0);
-  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
+  Widget area = area_on_screen(slot);
   ASSERT_NE(area, nullptr);
-  XRaiseWindow(XtDisplay(area), XtWindow(window_widget(slot)));
-  ASSERT_TRUE(kt::wait_viewable(area));
   OdcSendMsg(mod_tbl[slot].window, "forceUpdate");
   pump();
   FacTogBoxSet(SelectDgbItem(1), 1);  // points alone
@@ -672,11 +694,8 @@ TEST_F(QemProgram, ShiftBoxInAnotherModelsWindowReplacesTheSelection) {
   OdcObject pa = add_point(a, 0.5f);
   QemSelectSetModel(select_info, a);
   QemSelectAdd(select_info, pa);
-  Widget area = XtNameToWidget(window_widget(b), "*tdg");
+  Widget area = area_on_screen(b);
   ASSERT_NE(area, nullptr);
-  XRaiseWindow(XtDisplay(area), XtWindow(window_widget(b)));
-  ASSERT_TRUE(kt::wait_viewable(area));
-  pump();
   FacTogBoxSet(SelectDgbItem(1), 1);
   key(area, XK_Shift_L, true);
   drag(area, 2, 2, int(area->core.width) - 3, int(area->core.height) - 3);
@@ -717,7 +736,7 @@ TEST_F(QemProgram, TestMenuEntryChosenOnTheScreen) {
   app_resources.has_test_menu = 0;
   ASSERT_GE(slot, 0);
   Widget win = window_widget(slot);
-  XRaiseWindow(XtDisplay(win), XtWindow(win));
+  ASSERT_NE(area_on_screen(slot), nullptr);
   // The menu bar's "Test" button and the menu it pulls down.
   Widget label = nullptr, menu = nullptr;
   CompositeWidget c = (CompositeWidget)win;
