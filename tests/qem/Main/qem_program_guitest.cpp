@@ -75,14 +75,39 @@ Widget window_widget(int slot) {
   return OdcPtrResult<_WidgetRec>(OdcSendMsg(mod_tbl[slot].window, "getWidget"));
 }
 
+// Raises a model's window (without taking the view focus) with the part
+// wholly on the screen: windows opened after many others may be placed
+// partly off it, where the pointer cannot go. False if it cannot be.
+bool on_screen(int slot, Widget part) {
+  Widget win = window_widget(slot);
+  Display* dpy = XtDisplay(part);
+  auto fits = [&] {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, XtWindow(part), DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    Screen* s = XtScreen(part);
+    return x >= 0 && y >= 0 && x + int(part->core.width) <= WidthOfScreen(s) &&
+           y + int(part->core.height) <= HeightOfScreen(s);
+  };
+  pump();
+  if (!fits()) XtMoveWidget(win, 0, 0);
+  XRaiseWindow(dpy, XtWindow(win));
+  pump();
+  return kt::wait_viewable(part) && fits();
+}
+
+// The drawing area of a model's window, on the screen (null if it cannot
+// be brought there).
+Widget area_on_screen(int slot) {
+  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
+  return area && on_screen(slot, area) ? area : nullptr;
+}
+
 // Presses the close grip of a model's window and answers the question.
-// The window is put on top first (without taking the view focus) so that
-// the click reaches it.
 void close_window(int slot, int answer = 0) {
   Widget grip = XtNameToWidget(window_widget(slot), "closeGrip");
   ASSERT_NE(grip, nullptr);
-  XRaiseWindow(XtDisplay(grip), XtWindow(window_widget(slot)));
-  pump();
+  ASSERT_TRUE(on_screen(slot, grip));
   DgbSetMessageAnswer(answer);
   kt::click_at(grip, 3, 3);
   pump();
@@ -159,30 +184,6 @@ void key(Widget w, unsigned long keysym, bool down) {
   Display* dpy = XtDisplay(w);
   XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, keysym), down, CurrentTime);
   XSync(dpy, False);
-}
-
-// The drawing area of a model's window, raised and wholly on the screen
-// (windows opened after many others may be placed partly off it, where the
-// pointer cannot go); null if it cannot be brought there.
-Widget area_on_screen(int slot) {
-  Widget win = window_widget(slot);
-  Widget area = XtNameToWidget(win, "*tdg");
-  if (!area) return nullptr;
-  Display* dpy = XtDisplay(area);
-  auto fits = [&] {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(dpy, XtWindow(area), DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-    Screen* s = XtScreen(area);
-    return x >= 0 && y >= 0 && x + int(area->core.width) <= WidthOfScreen(s) &&
-           y + int(area->core.height) <= HeightOfScreen(s);
-  };
-  pump();
-  if (!fits()) XtMoveWidget(win, 0, 0);
-  XRaiseWindow(dpy, XtWindow(win));
-  pump();
-  if (!kt::wait_viewable(area) || !fits()) return nullptr;
-  return area;
 }
 
 // A button-1 drag in a widget from one point to another through the server.
@@ -445,6 +446,9 @@ TEST_F(QemProgram, ClosingWindowsMovesTheFocus) {
 TEST_F(QemProgram, SelectionGrowsAndTogglesInOrder) {
   int slot = open(kSamples + "/wedge.mod");
   ASSERT_GE(slot, 0);
+  // A fresh buffer: earlier selections may have grown the program's one.
+  QemSelectFree(select_info);
+  select_info = QemSelectInit();
   QemSelectSetModel(select_info, slot);
   std::vector<OdcObject> pts;
   for (int i = 0; i < 11; ++i) pts.push_back(add_point(slot, float(10 + i)));
@@ -765,6 +769,9 @@ TEST_F(QemProgram, TestMenuEntryChosenOnTheScreen) {
   }));
   // Choosing pulls the menu up again.
   EXPECT_TRUE(wait_until([&] { return !viewable(menu); }));
+  // The legend the entry adds leaves the close grip free.
+  close_window(slot);
+  EXPECT_TRUE(mod_tbl[slot].removed);
 }
 
 // 8-bit channel of a TrueColor pixel.
