@@ -576,6 +576,9 @@ Boolean SetValues(Widget old, Widget, Widget nw, ArgList, Cardinal*) {
                                         "facLevelValues", t.con_vals, "facNumLevels", t.num_con,
                                         "facNumValues", t.num_vals, nullptr);
     t.new_contour_data = 0;
+    // Laid out once it is known as the window's legend: until then it sits
+    // at the window's origin, over the close grip and the label.
+    DoLayout(nw);
     redraw = True;
   } else if (!t.has_contour && o.has_contour) {
     if (t.contour) XtDestroyWidget(t.contour);

@@ -6,15 +6,19 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +30,8 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacButton.h"
+#include "Xtk/FacCommand.h"
+#include "Xtk/FacListP.h"
 #include "Xtk/FacMenu.h"
 #include "Xtk/FacView.h"
 #include "Xtk/RealEstMngr.h"
@@ -69,14 +75,39 @@ Widget window_widget(int slot) {
   return OdcPtrResult<_WidgetRec>(OdcSendMsg(mod_tbl[slot].window, "getWidget"));
 }
 
+// Raises a model's window (without taking the view focus) with the part
+// wholly on the screen: windows opened after many others may be placed
+// partly off it, where the pointer cannot go. False if it cannot be.
+bool on_screen(int slot, Widget part) {
+  Widget win = window_widget(slot);
+  Display* dpy = XtDisplay(part);
+  auto fits = [&] {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, XtWindow(part), DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    Screen* s = XtScreen(part);
+    return x >= 0 && y >= 0 && x + int(part->core.width) <= WidthOfScreen(s) &&
+           y + int(part->core.height) <= HeightOfScreen(s);
+  };
+  pump();
+  if (!fits()) XtMoveWidget(win, 0, 0);
+  XRaiseWindow(dpy, XtWindow(win));
+  pump();
+  return kt::wait_viewable(part) && fits();
+}
+
+// The drawing area of a model's window, on the screen (null if it cannot
+// be brought there).
+Widget area_on_screen(int slot) {
+  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
+  return area && on_screen(slot, area) ? area : nullptr;
+}
+
 // Presses the close grip of a model's window and answers the question.
-// The window is put on top first (without taking the view focus) so that
-// the click reaches it.
 void close_window(int slot, int answer = 0) {
   Widget grip = XtNameToWidget(window_widget(slot), "closeGrip");
   ASSERT_NE(grip, nullptr);
-  XRaiseWindow(XtDisplay(grip), XtWindow(window_widget(slot)));
-  pump();
+  ASSERT_TRUE(on_screen(slot, grip));
   DgbSetMessageAnswer(answer);
   kt::click_at(grip, 3, 3);
   pump();
@@ -108,6 +139,65 @@ bool selectable(const char* page, int option) {
   }
   ADD_FAILURE() << "no button " << strings[option];
   return false;
+}
+
+// Handles the program's events until the condition holds (false after a
+// generous limit, for loaded machines).
+bool wait_until(const std::function<bool()>& cond) {
+  for (int i = 0; i < 5000; ++i) {
+    pump();
+    if (cond()) return true;
+    usleep(2000);
+  }
+  return false;
+}
+
+bool viewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes at;
+  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at);
+  return at.map_state == IsViewable;
+}
+
+// Clicks an option's button of a page on the screen (the page put on top
+// first); with a pop-up list, then clicks its entry.
+void click_option(const char* page, int option, int popup = -1) {
+  Widget menu = menu_of(page);
+  ASSERT_NE(menu, nullptr) << page;
+  XRaiseWindow(XtDisplay(menu), XtWindow(menu));
+  Widget button = XtFacMenuGetButton(menu, option);
+  ASSERT_NE(button, nullptr) << option;
+  ASSERT_TRUE(wait_until([&] { return viewable(button); }));
+  kt::click_at(button, int(button->core.width) / 2, int(button->core.height) / 2);
+  pump();
+  if (popup < 0) return;
+  Widget list = XtFacCommandGetPopup(button);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(wait_until([&] { return viewable(list); }));
+  FacListPart& l = ((FacListWidget)list)->list;
+  kt::click_at(list, l.list_string_x + 2, l.list_string_y[popup] - 3);
+  ASSERT_TRUE(wait_until([&] { return !viewable(list); }));
+}
+
+// Holds or lets go of a key through the server.
+void key(Widget w, unsigned long keysym, bool down) {
+  Display* dpy = XtDisplay(w);
+  XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, keysym), down, CurrentTime);
+  XSync(dpy, False);
+}
+
+// A button-1 drag in a widget from one point to another through the server.
+void drag(Widget w, int x0, int y0, int x1, int y1) {
+  kt::pointer_to(w, x0, y0);
+  pump();
+  kt::button_press(1);
+  pump();
+  kt::pointer_to(w, (x0 + x1) / 2, (y0 + y1) / 2);
+  pump();
+  kt::pointer_to(w, x1, y1);
+  pump();
+  kt::button_release(1);
+  pump();
 }
 
 // Chooses an option (and pop-up entry) of a page as the menu reports it.
@@ -356,6 +446,9 @@ TEST_F(QemProgram, ClosingWindowsMovesTheFocus) {
 TEST_F(QemProgram, SelectionGrowsAndTogglesInOrder) {
   int slot = open(kSamples + "/wedge.mod");
   ASSERT_GE(slot, 0);
+  // A fresh buffer: earlier selections may have grown the program's one.
+  QemSelectFree(select_info);
+  select_info = QemSelectInit();
   QemSelectSetModel(select_info, slot);
   std::vector<OdcObject> pts;
   for (int i = 0; i < 11; ++i) pts.push_back(add_point(slot, float(10 + i)));
@@ -559,6 +652,126 @@ TEST_F(QemProgram, TestMenuOnEveryWindowWhenTheResourceIsSet) {
   int plain = open(kSamples + "/wedge.mod");
   ASSERT_GE(plain, 0);
   EXPECT_EQ(XtNameToWidget(window_widget(plain), "*Test"), nullptr);
+}
+
+TEST_F(QemProgram, BoxDragsSelectWhatTheyEncloseAndShiftToggles) {
+  int slot = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(slot, 0);
+  Widget area = area_on_screen(slot);
+  ASSERT_NE(area, nullptr);
+  OdcSendMsg(mod_tbl[slot].window, "forceUpdate");
+  pump();
+  FacTogBoxSet(SelectDgbItem(1), 1);  // points alone
+  const int w = area->core.width, h = area->core.height;
+  // The whole drawing area: every point of the model, in this model.
+  drag(area, 2, 2, w - 3, h - 3);
+  EXPECT_EQ(QemSelectGetModel(select_info), slot);
+  EXPECT_EQ(select_info->num_point, 16);
+  EXPECT_EQ(select_info->num_selected, 16);
+  EXPECT_STREQ(CollectorListTexts()[0], "Points: 16");
+  // A box in a corner, dragged up and to the left: it replaces the
+  // selection with nothing.
+  drag(area, 12, 12, 3, 3);
+  EXPECT_EQ(select_info->num_selected, 0);
+  // Shift-drags toggle: the left half adds its points, the whole area
+  // then takes those off again and adds the others.
+  drag(area, 2, 2, w - 3, h - 3);
+  ASSERT_EQ(select_info->num_selected, 16);
+  drag(area, 2, 2, 12, 12);
+  ASSERT_EQ(select_info->num_selected, 0);
+  key(area, XK_Shift_L, true);
+  drag(area, 2, 2, w / 2, h - 3);
+  int left = select_info->num_selected;
+  drag(area, 2, 2, w - 3, h - 3);
+  int rest = select_info->num_selected;
+  key(area, XK_Shift_L, false);
+  pump();
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, 16);
+  EXPECT_EQ(rest, 16 - left);
+}
+
+TEST_F(QemProgram, ShiftBoxInAnotherModelsWindowReplacesTheSelection) {
+  int a = open(kSamples + "/wedge.mod");
+  int b = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(b, 0);
+  OdcObject pa = add_point(a, 0.5f);
+  QemSelectSetModel(select_info, a);
+  QemSelectAdd(select_info, pa);
+  Widget area = area_on_screen(b);
+  ASSERT_NE(area, nullptr);
+  FacTogBoxSet(SelectDgbItem(1), 1);
+  key(area, XK_Shift_L, true);
+  drag(area, 2, 2, int(area->core.width) - 3, int(area->core.height) - 3);
+  key(area, XK_Shift_L, false);
+  pump();
+  EXPECT_EQ(QemSelectGetModel(select_info), b);
+  EXPECT_EQ(select_info->num_point, 16);
+  EXPECT_EQ(std::count(select_info->selected, select_info->selected + select_info->num_selected, pa),
+            0);
+}
+
+TEST_F(QemProgram, PageOptionsPressedOnTheScreen) {
+  int slot = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(slot, 0);
+  UikAvailCheck();
+  pump();
+  // Plain options: "Select All" with points alone, then "Clear Selection".
+  FacTogBoxSet(SelectDgbItem(1), 1);
+  click_option("Edit Options", 1);
+  EXPECT_EQ(select_info->num_point, 16);
+  EXPECT_EQ(QemSelectGetModel(select_info), slot);
+  click_option("Edit Options", 2);
+  EXPECT_EQ(select_info->num_selected, 0);
+  // An option with a pop-up list: "Write KALVERN File" / "3D Solid ...".
+  UgnSetFileBoxName(dir.file("block_hole").c_str());
+  click_option("QEM Main Menu", 4, 0);
+  EXPECT_EQ(read_text(dir.file("block_hole.dat")), read_text(kSamples + "/block_hole.dat"));
+  // Its "Cancel" entry writes nothing.
+  UgnSetFileBoxName(dir.file("never").c_str());
+  click_option("QEM Main Menu", 4, 2);
+  EXPECT_FALSE(std::ifstream(dir.file("never.dat")).good());
+  UgnClearFileBoxNames();
+}
+
+TEST_F(QemProgram, TestMenuEntryChosenOnTheScreen) {
+  app_resources.has_test_menu = 1;
+  int slot = open(kSamples + "/wedge.mod");
+  app_resources.has_test_menu = 0;
+  ASSERT_GE(slot, 0);
+  Widget win = window_widget(slot);
+  ASSERT_NE(area_on_screen(slot), nullptr);
+  // The menu bar's "Test" button and the menu it pulls down.
+  Widget label = nullptr, menu = nullptr;
+  CompositeWidget c = (CompositeWidget)win;
+  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+    Widget ch = c->composite.children[i];
+    if (std::strcmp(XtName(ch), "Test") != 0) continue;
+    if (XtClass(ch) == facMenuWidgetClass)
+      menu = ch;
+    else
+      label = ch;
+  }
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(wait_until([&] { return viewable(label); }));
+  EXPECT_FALSE(viewable(menu));
+  kt::click_at(label, int(label->core.width) / 2, int(label->core.height) / 2);
+  ASSERT_TRUE(wait_until([&] { return viewable(menu); }));
+  Widget contours = XtFacMenuGetButton(menu, 1);  // "Add Contours"
+  ASSERT_NE(contours, nullptr);
+  kt::click_at(contours, int(contours->core.width) / 2, int(contours->core.height) / 2);
+  pump();
+  Boolean has = False;
+  ASSERT_TRUE(wait_until([&] {
+    XtVaGetValues(win, "facHasContour", &has, nullptr);
+    return has == True;
+  }));
+  // Choosing pulls the menu up again.
+  EXPECT_TRUE(wait_until([&] { return !viewable(menu); }));
+  // The legend the entry adds leaves the close grip free.
+  close_window(slot);
+  EXPECT_TRUE(mod_tbl[slot].removed);
 }
 
 // 8-bit channel of a TrueColor pixel.
