@@ -59,6 +59,8 @@ public:
   KalvernScreen(const KalvernScreen&) = delete;
   KalvernScreen& operator=(const KalvernScreen&) = delete;
   bool started() const { return d && program->pid() > 0; }
+  // The running program, to see whether and how it ended.
+  SpawnedProgram& process() { return *program; }
 
   TempDir dir;
   Display* d = nullptr;
