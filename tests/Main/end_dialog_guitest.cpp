@@ -23,18 +23,12 @@
 namespace {
 
 using kt::Box;
+using kt::by_x;
 using kt::by_y;
 using kt::click;
-using kt::kalvern_shell;
+using kt::press;
 using kt::viewable_children;
 using kt::wait_until;
-
-void press(Display* d, const Box& b) { click(d, b.win, b.w / 2, b.h / 2); }
-
-std::vector<Box> by_x(std::vector<Box> v) {
-  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
-  return v;
-}
 
 // The windows of the end dialog: its frame, the Accept and Cancel buttons
 // and the two stacked toggle boxes (save or not; binary or ASCII), each
@@ -72,16 +66,10 @@ TEST(KalvernEnd, EndOnAnUnchangedDatabaseEndsAtOnce) {
   kt::KalvernScreen kalvern(KALVERN_EXE);
   ASSERT_TRUE(kalvern.started());
   Display* d = kalvern.d;
+  Box mgr;
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] {
-    Window shell = kalvern_shell(d);
-    if (!shell) return false;
-    std::vector<Box> top = viewable_children(d, shell);
-    if (top.size() != 1) return false;
-    for (const Box& b : viewable_children(d, top[0].win))
-      if (b.x == 10 && b.y == 10) buttons = by_y(viewable_children(d, b.win));
-    return buttons.size() == 10;
-  })) << kt::read_file(kalvern.dir.file("err.txt"));
+  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); }))
+      << kt::read_file(kalvern.dir.file("err.txt"));
   press(d, buttons[9]);
   const int status = kalvern.process().wait_status(60);
   ASSERT_NE(status, -1) << "still running";
@@ -96,21 +84,10 @@ TEST(KalvernEnd, EndAfterAChangeAsksFirstCancelKeepsRunningNoAndAcceptEnd) {
   const kt::TempDir& dir = kalvern.dir;
   dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
 
-  Window shell = 0;
-  Box mgr, root_menu;
+  Box mgr;
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] {
-    if (!shell) shell = kalvern_shell(d);
-    if (!shell) return false;
-    std::vector<Box> top = viewable_children(d, shell);
-    if (top.size() != 1) return false;
-    mgr = top[0];
-    for (const Box& b : viewable_children(d, mgr.win))
-      if (b.x == 10 && b.y == 10) root_menu = b;
-    if (!root_menu.win) return false;
-    buttons = by_y(viewable_children(d, root_menu.win));
-    return buttons.size() == 10;
-  })) << kt::read_file(dir.file("err.txt"));
+  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); }))
+      << kt::read_file(dir.file("err.txt"));
   const Box& read_geometry = buttons[1];
   const Box& end = buttons[9];
 

@@ -39,6 +39,11 @@ std::vector<Box> by_y(std::vector<Box> v) {
   return v;
 }
 
+std::vector<Box> by_x(std::vector<Box> v) {
+  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+  return v;
+}
+
 Window kalvern_shell(Display* d) {
   Window found = 0;
   for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
@@ -50,6 +55,18 @@ Window kalvern_shell(Display* d) {
     }
   }
   return found;
+}
+
+bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons) {
+  Window shell = kalvern_shell(d);
+  if (!shell) return false;
+  std::vector<Box> top = viewable_children(d, shell);
+  if (top.size() != 1) return false;
+  *mgr = top[0];
+  buttons->clear();
+  for (const Box& b : viewable_children(d, mgr->win))
+    if (b.x == 10 && b.y == 10) *buttons = by_y(viewable_children(d, b.win));
+  return buttons->size() == 10;
 }
 
 namespace {
@@ -108,6 +125,8 @@ void click(Display* d, Window w, int x, int y, int button) {
   XTestFakeButtonEvent(d, (unsigned)button, False, CurrentTime);
   XSync(d, False);
 }
+
+void press(Display* d, const Box& b) { click(d, b.win, b.w / 2, b.h / 2); }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 

@@ -25,10 +25,15 @@ struct Box {
 
 // The viewable children of a window, in stacking order.
 std::vector<Box> viewable_children(Display* d, Window w);
-// The same sorted by y.
+// The same sorted by y, or by x.
 std::vector<Box> by_y(std::vector<Box> v);
+std::vector<Box> by_x(std::vector<Box> v);
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// kalvern's window manager (the shell's one child) and the buttons of its
+// root menu (at (10, 10) of it) by y, title first; false until all ten
+// are viewable.
+bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons);
 
 struct Rgb8 {
   int r, g, b;
@@ -44,6 +49,8 @@ std::string colour_mask(Display* d, Window w, int x, int y, int width, int heigh
 
 // Pointer to (x, y) of the window, then a press and release of the button.
 void click(Display* d, Window w, int x, int y, int button = 1);
+// A click in the middle of a window.
+void press(Display* d, const Box& b);
 
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
