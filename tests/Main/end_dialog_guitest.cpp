@@ -91,27 +91,11 @@ TEST(KalvernEnd, EndAfterAChangeAsksFirstCancelKeepsRunningNoAndAcceptEnd) {
   const Box& read_geometry = buttons[1];
   const Box& end = buttons[9];
 
-  auto children = [&] {
-    std::vector<Window> v;
-    for (const Box& b : viewable_children(d, mgr.win)) v.push_back(b.win);
-    return v;
-  };
+  auto children = [&] { return kt::child_windows(d, mgr.win); };
   auto new_child = [&](const std::vector<Window>& before, Box* found) {
-    return wait_until([&] {
-      for (const Box& b : viewable_children(d, mgr.win))
-        if (std::find(before.begin(), before.end(), b.win) == before.end()) {
-          *found = b;
-          return true;
-        }
-      return false;
-    });
+    return kt::new_child(d, mgr.win, before, found);
   };
-  auto gone = [&](Window w) {
-    return wait_until([&] {
-      std::vector<Window> now = children();
-      return std::find(now.begin(), now.end(), w) == now.end();
-    });
-  };
+  auto gone = [&](Window w) { return kt::child_gone(d, mgr.win, w); };
 
   // The file box lists the folder's one geometry file; a double click on
   // its line reads it.
@@ -145,11 +129,7 @@ TEST(KalvernEnd, EndAfterAChangeAsksFirstCancelKeepsRunningNoAndAcceptEnd) {
 
   // Cancel returns to the model.
   press(d, dialog.cancel);
-  ASSERT_TRUE(wait_until([&] {
-    std::vector<Window> now = children();
-    return std::find(now.begin(), now.end(), frame.win) == now.end() ||
-           viewable_children(d, frame.win).empty();
-  }));
+  ASSERT_TRUE(gone(frame.win));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(kalvern.process().running()) << kt::read_file(dir.file("err.txt"));
 

@@ -34,6 +34,30 @@ std::vector<Box> viewable_children(Display* d, Window w) {
   return out;
 }
 
+std::vector<Window> child_windows(Display* d, Window w) {
+  std::vector<Window> v;
+  for (const Box& b : viewable_children(d, w)) v.push_back(b.win);
+  return v;
+}
+
+bool new_child(Display* d, Window parent, const std::vector<Window>& before, Box* found) {
+  return wait_until([&] {
+    for (const Box& b : viewable_children(d, parent))
+      if (std::find(before.begin(), before.end(), b.win) == before.end()) {
+        *found = b;
+        return true;
+      }
+    return false;
+  });
+}
+
+bool child_gone(Display* d, Window parent, Window w) {
+  return wait_until([&] {
+    std::vector<Window> now = child_windows(d, parent);
+    return std::find(now.begin(), now.end(), w) == now.end();
+  });
+}
+
 std::vector<Box> by_y(std::vector<Box> v) {
   std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
   return v;

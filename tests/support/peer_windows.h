@@ -30,6 +30,12 @@ std::vector<Box> by_y(std::vector<Box> v);
 std::vector<Box> by_x(std::vector<Box> v);
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// The viewable children of a window, their ids only.
+std::vector<Window> child_windows(Display* d, Window w);
+// Waits for a viewable child of parent that is not among before.
+bool new_child(Display* d, Window parent, const std::vector<Window>& before, Box* found);
+// Waits until the window is no viewable child of parent.
+bool child_gone(Display* d, Window parent, Window w);
 // kalvern's window manager (the shell's one child) and the buttons of its
 // root menu (at (10, 10) of it) by y, title first; false until all ten
 // are viewable.
