@@ -135,20 +135,9 @@ TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
            count_colour(d, messages.win, 0, 0, messages.w, messages.h, info) > 50;
   })) << kt::read_file(dir.file("err.txt"));
 
-  auto children = [&] {
-    std::vector<Window> v;
-    for (const Box& b : viewable_children(d, mgr.win)) v.push_back(b.win);
-    return v;
-  };
+  auto children = [&] { return kt::child_windows(d, mgr.win); };
   auto new_child = [&](const std::vector<Window>& before, Box* found) {
-    return wait_until([&] {
-      for (const Box& b : viewable_children(d, mgr.win))
-        if (std::find(before.begin(), before.end(), b.win) == before.end()) {
-          *found = b;
-          return true;
-        }
-      return false;
-    });
+    return kt::new_child(d, mgr.win, before, found);
   };
 
   const Box& develop = buttons[6];
@@ -167,11 +156,7 @@ TEST(KalvernMenus, MessageListErrorBoxAndTheFileBox) {
     return inside.size() == 1;  // one "Acknowledge" button
   }));
   click(d, inside[0].win, inside[0].w / 2, inside[0].h / 2);
-  ASSERT_TRUE(wait_until([&] {
-    for (const Box& b : viewable_children(d, mgr.win))
-      if (b.win == box.win) return false;
-    return true;
-  }));
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, box.win));
 
   const Box& read_geometry = buttons[1];
   before = children();

@@ -34,8 +34,37 @@ std::vector<Box> viewable_children(Display* d, Window w) {
   return out;
 }
 
+std::vector<Window> child_windows(Display* d, Window w) {
+  std::vector<Window> v;
+  for (const Box& b : viewable_children(d, w)) v.push_back(b.win);
+  return v;
+}
+
+bool new_child(Display* d, Window parent, const std::vector<Window>& before, Box* found) {
+  return wait_until([&] {
+    for (const Box& b : viewable_children(d, parent))
+      if (std::find(before.begin(), before.end(), b.win) == before.end()) {
+        *found = b;
+        return true;
+      }
+    return false;
+  });
+}
+
+bool child_gone(Display* d, Window parent, Window w) {
+  return wait_until([&] {
+    std::vector<Window> now = child_windows(d, parent);
+    return std::find(now.begin(), now.end(), w) == now.end();
+  });
+}
+
 std::vector<Box> by_y(std::vector<Box> v) {
   std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
+  return v;
+}
+
+std::vector<Box> by_x(std::vector<Box> v) {
+  std::sort(v.begin(), v.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
   return v;
 }
 
@@ -50,6 +79,18 @@ Window kalvern_shell(Display* d) {
     }
   }
   return found;
+}
+
+bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons) {
+  Window shell = kalvern_shell(d);
+  if (!shell) return false;
+  std::vector<Box> top = viewable_children(d, shell);
+  if (top.size() != 1) return false;
+  *mgr = top[0];
+  buttons->clear();
+  for (const Box& b : viewable_children(d, mgr->win))
+    if (b.x == 10 && b.y == 10) *buttons = by_y(viewable_children(d, b.win));
+  return buttons->size() == 10;
 }
 
 namespace {
@@ -108,6 +149,8 @@ void click(Display* d, Window w, int x, int y, int button) {
   XTestFakeButtonEvent(d, (unsigned)button, False, CurrentTime);
   XSync(d, False);
 }
+
+void press(Display* d, const Box& b) { click(d, b.win, b.w / 2, b.h / 2); }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 

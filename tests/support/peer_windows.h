@@ -25,10 +25,21 @@ struct Box {
 
 // The viewable children of a window, in stacking order.
 std::vector<Box> viewable_children(Display* d, Window w);
-// The same sorted by y.
+// The same sorted by y, or by x.
 std::vector<Box> by_y(std::vector<Box> v);
+std::vector<Box> by_x(std::vector<Box> v);
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// The viewable children of a window, their ids only.
+std::vector<Window> child_windows(Display* d, Window w);
+// Waits for a viewable child of parent that is not among before.
+bool new_child(Display* d, Window parent, const std::vector<Window>& before, Box* found);
+// Waits until the window is no viewable child of parent.
+bool child_gone(Display* d, Window parent, Window w);
+// kalvern's window manager (the shell's one child) and the buttons of its
+// root menu (at (10, 10) of it) by y, title first; false until all ten
+// are viewable.
+bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons);
 
 struct Rgb8 {
   int r, g, b;
@@ -44,6 +55,8 @@ std::string colour_mask(Display* d, Window w, int x, int y, int width, int heigh
 
 // Pointer to (x, y) of the window, then a press and release of the button.
 void click(Display* d, Window w, int x, int y, int button = 1);
+// A click in the middle of a window.
+void press(Display* d, const Box& b);
 
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
@@ -59,6 +72,8 @@ public:
   KalvernScreen(const KalvernScreen&) = delete;
   KalvernScreen& operator=(const KalvernScreen&) = delete;
   bool started() const { return d && program->pid() > 0; }
+  // The running program, to see whether and how it ended.
+  SpawnedProgram& process() { return *program; }
 
   TempDir dir;
   Display* d = nullptr;

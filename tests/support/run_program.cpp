@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -139,8 +140,25 @@ RunResult run_program(const std::vector<std::string>& argv, const RunOptions& op
   return r;
 }
 
+bool SpawnedProgram::running() {
+  if (pid_ <= 0 || status_ != -1) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = status;
+  return false;
+}
+
+int SpawnedProgram::wait_status(int limit_s) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
+  while (running()) {
+    if (std::chrono::steady_clock::now() > until) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status_;
+}
+
 SpawnedProgram::~SpawnedProgram() {
-  if (pid_ > 0) {
+  if (pid_ > 0 && status_ == -1) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }

@@ -33,7 +33,7 @@ pid_t spawn_program(const std::vector<std::string>& argv, const RunOptions& opt,
                     const std::string& out_path, const std::string& err_path);
 
 // A program started in the background as by spawn_program, ended with
-// SIGTERM and waited for when the object goes.
+// SIGTERM and waited for when the object goes unless it ended by itself.
 class SpawnedProgram {
 public:
   SpawnedProgram(const std::vector<std::string>& argv, const RunOptions& opt,
@@ -43,9 +43,16 @@ public:
   SpawnedProgram(const SpawnedProgram&) = delete;
   SpawnedProgram& operator=(const SpawnedProgram&) = delete;
   pid_t pid() const { return pid_; }
+  // Whether the program has not ended yet (an ended one is reaped here).
+  bool running();
+  // Waits up to limit_s seconds for the program to end: its wait status,
+  // or -1 while it still runs.
+  int wait_status(int limit_s);
 
 private:
   pid_t pid_;
+  int status_ = -1;  // the wait status once reaped
+
 };
 
 }  // namespace kt
