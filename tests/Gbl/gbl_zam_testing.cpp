@@ -7,6 +7,7 @@
 
 #include "Att/cs_mp.h"
 #include "Gbl/gbl_zam.h"
+#include "Red/red_each.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
 #include "support/ait_models.h"
@@ -90,12 +91,7 @@ float coord(const GeoPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? 
 template <class T>
 std::vector<T*> all_of(Desc_type type) {
   std::vector<T*> out;
-  auto* first = static_cast<T*>(red_g_b(FIRST, type));
-  for (T* x = first; x != nullptr;) {
-    out.push_back(x);
-    x = static_cast<T*>(red_g_b(NEXT, type));
-    if (x == first) break;
-  }
+  red_each<T>(type, [&out](T* x) { out.push_back(x); });
   return out;
 }
 

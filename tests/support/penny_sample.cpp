@@ -20,6 +20,7 @@
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
 #include "Red/red.h"
+#include "Red/red_each.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -41,12 +42,7 @@ bool fail(std::string* err, const char* what) {
 template <class T>
 std::vector<T*> geo_all(Desc_type type) {
   std::vector<T*> out;
-  auto* first = static_cast<T*>(red_g_b(FIRST, type));
-  for (T* x = first; x != nullptr;) {
-    out.push_back(x);
-    x = static_cast<T*>(red_g_b(NEXT, type));
-    if (x == first) break;
-  }
+  red_each<T>(type, [&out](T* x) { out.push_back(x); });
   return out;
 }
 
