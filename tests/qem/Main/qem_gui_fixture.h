@@ -24,6 +24,7 @@
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "Xtk/FacButton.h"
 #include "Xtk/FacCommand.h"
 #include "Xtk/FacListP.h"
 #include "Xtk/FacMenu.h"
