@@ -272,6 +272,12 @@ TEST_F(QemCreate, TypedPointsAndEllipsePoints) {
   choose("Create Menu", TYPE_IN);
   EXPECT_EQ(items(slot).size(), before.size());
   EXPECT_EQ(mod_tbl[slot].dirty, 0);
+  // Accepted with no rows: nothing.
+  DgbAnswerButton("Clear");
+  DgbAnswerButton("Accept");
+  choose("Create Menu", TYPE_IN);
+  EXPECT_EQ(items(slot).size(), before.size());
+  EXPECT_EQ(mod_tbl[slot].dirty, 0);
   // Two rows, two points even at one place.
   DgbAnswerButton("Clear");
   for (int row : {1, 2})
