@@ -33,8 +33,7 @@ const char* const bad_arc_pick[] = {
 const char* const colinear_arc[] = {
     "This is not a valid selection for creating a circular arc.",
     "The first three points in the selection are colinear.  These",
-    "three points sp"
-    "ecify an infinite number of possible arcs.", nullptr};
+    "three points specify an infinite number of possible arcs.", nullptr};
 
 void say(const char* fmt, const char* name) {
   std::printf(fmt, name);
