@@ -1,0 +1,459 @@
+// The modeller's curve and patch editing, its inquiries and its sweeps,
+// translations and mirrors, chosen through their pages on the private X
+// server.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Dgb/dgb_hook.h"
+#include "Dgb/dgb_message.h"
+#include "qem/Gobj/line.h"
+#include "qem/Gobj/plnpatch.h"
+#include "qem/Gobj/point.h"
+#include "qem/Gobj/splcrv.h"
+#include "qem/Main/qemclassify.h"
+#include "qem_gui_fixture.h"
+
+namespace {
+
+const char kBadMerge[] = "Invalid collection of edges to merge./n";
+
+struct P {
+  float x, y, z;
+};
+
+// Dialogs and acknowledge boxes left unanswered are recorded, not shown.
+std::vector<std::string> unanswered;
+void note_unanswered(const char* title) { unanswered.push_back(title); }
+
+class QemModify : public QemGui {
+protected:
+  void SetUp() override {
+    QemGui::SetUp();
+    unanswered.clear();
+    DgbSetUnansweredHook(note_unanswered);
+    QemNewModel();
+    slot = num_mods - 1;
+    model = mod_tbl[slot].geom;
+    QemSelectSetModel(select_info, slot);
+  }
+  OdcObject point(P at) {
+    GeoCoord c = {at.x, at.y, at.z};
+    const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniquePointName"));
+    auto pt = OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&c), OdcPtrArg(name)));
+    OdcSendMsg(model, "addPoint", pt);
+    return pt;
+  }
+  OdcObject line(P a, P b) {
+    GeoCoord p = {a.x, a.y, a.z}, q = {b.x, b.y, b.z};
+    const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniqueCurveName"));
+    auto c = OdcObject(
+        OdcSendFactoryMsg(LineClass, "new", OdcPtrArg(&p), OdcPtrArg(&q), OdcPtrArg(name)));
+    EXPECT_TRUE(OdcSendMsg(model, "addCurve", c));
+    return c;
+  }
+  // A planar patch alone (no curves or points of its own in the model).
+  OdcObject square(float x0, float y0, float x1, float y1) {
+    GeoCoord v[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniqueSurfaceName"));
+    auto p = OdcObject(OdcSendFactoryMsg(PlnPatchClass, "new", 4, OdcPtrArg(v), OdcPtrArg(name)));
+    OdcSendMsg(model, "addSurface", p);
+    return p;
+  }
+  void select(std::initializer_list<OdcObject> objs) {
+    QemSelectClear(select_info);
+    for (OdcObject o : objs) QemSelectAdd(select_info, o);
+  }
+  std::vector<OdcObject> items(int kind) {
+    std::vector<OdcObject> out;
+    auto* list = OdcPtrResult<OdcObject>(OdcSendMsg(model, "itemList"));
+    for (OdcObject* p = list; p && *p; ++p)
+      if (QemClassify(*p) == kind) out.push_back(*p);
+    utl_free(list);
+    return out;
+  }
+  std::vector<OdcObject> selected() {
+    return std::vector<OdcObject>(select_info->selected,
+                                  select_info->selected + select_info->num_selected);
+  }
+  // Runs the option and answers what it printed.
+  std::string printed(const char* page, int option, int popup = 0) {
+    testing::internal::CaptureStdout();
+    choose(page, option, popup);
+    return testing::internal::GetCapturedStdout();
+  }
+  void TearDown() override {
+    DgbSetUnansweredHook(nullptr);
+    EXPECT_EQ(DgbAnswersLeft(), 0);
+    DgbAnswerClear();
+  }
+  int slot = -1;
+  OdcObject model = 0;
+};
+
+GeoCoord at(OdcObject pt) {
+  GeoCoord c = {0, 0, 0};
+  OdcSendMsg(pt, "location", OdcPtrArg(&c));
+  return c;
+}
+
+GeoCoord eval(OdcObject crv, float u) {
+  GeoCoord c = {0, 0, 0};
+  OdcSendMsg(crv, "evaluate", OdcPtrArg(&u), OdcPtrArg(&c));
+  return c;
+}
+
+const SplCrvRec* spline(OdcObject crv) {
+  return OdcSendMsg(crv, "isKindOf", OdcPtrArg(SplCrvClass)) ? reinterpret_cast<const SplCrvRec*>(OdcObjectAddress(crv))
+                                                              : nullptr;
+}
+
+void expect_at(const GeoCoord& c, P p, float tol = 1e-4f) {
+  EXPECT_NEAR(c.x, p.x, tol);
+  EXPECT_NEAR(c.y, p.y, tol);
+  EXPECT_NEAR(c.z, p.z, tol);
+}
+
+// ---- Curve editing
+
+TEST_F(QemModify, MergeCurvesMakesOneSplineThroughTheChain) {
+  OdcObject a = line({0, 0, 0}, {1, 0, 0});
+  OdcObject b = line({2, 0, 0}, {1, 0, 0});
+  OdcObject c = line({2, 0, 0}, {3, 0, 0});
+  select({a, b, c});
+  EXPECT_EQ(printed("Modify Menu", 2), "");
+  std::vector<OdcObject> crv = items(2);
+  ASSERT_EQ(crv.size(), 1u);
+  const SplCrvRec* s = spline(crv[0]);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->scrv.num_coord, 4);
+  for (int k = 0; k < 4; ++k) expect_at(s->scrv.coord_list[k], {float(k), 0, 0});
+  EXPECT_EQ(select_info->num_selected, 0);
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+}
+
+TEST_F(QemModify, MergeCurvesRefusesWhatIsNoSingleOpenChain) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<P, P>> lines;
+    std::string out;
+  } cases[] = {
+      {"closed loop", {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}}, kBadMerge},
+      {"ends 0.002 apart", {{{0, 0, 0}, {1, 0, 0}}, {{1.002f, 0, 0}, {2, 0, 0}}}, kBadMerge},
+      {"three at a point", {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}}, kBadMerge},
+      {"chain with a loop beside",
+       {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2, 0, 0}},
+        {{5, 0, 0}, {6, 0, 0}}, {{6, 0, 0}, {5, 1, 0}}, {{5, 1, 0}, {5, 0, 0}}},
+       kBadMerge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QemSelectClear(select_info);
+    for (OdcObject o : items(2)) {
+      OdcSendMsg(model, "delete", o);
+      OdcSendMsg(o, "free");
+    }
+    std::vector<OdcObject> made;
+    for (const auto& l : c.lines) made.push_back(line(l.first, l.second));
+    for (OdcObject o : made) QemSelectAdd(select_info, o);
+    EXPECT_EQ(printed("Modify Menu", 2), c.out);
+    std::vector<OdcObject> now = items(2);
+    std::sort(now.begin(), now.end());
+    std::vector<OdcObject> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(now, sorted);
+    EXPECT_EQ(selected(), made);
+  }
+}
+
+TEST_F(QemModify, SplitInEqualSegments) {
+  OdcObject c = line({0, 0, 0}, {3, 0, 0});
+  select({c});
+  // Fewer than one segment is refused and changes nothing.
+  for (const char* n : {"0", "-2"}) {
+    DgbAnswerItem(2, n);
+    DgbAnswerButton("Accept");
+    std::string out = printed("Modify Menu", 3, 1);
+    EXPECT_NE(out.find("at least 1"), std::string::npos) << out;
+    EXPECT_EQ(items(2), std::vector<OdcObject>{c});
+    EXPECT_EQ(selected(), std::vector<OdcObject>{c});
+  }
+  DgbAnswerItem(2, "3");
+  DgbAnswerButton("Accept");
+  choose("Modify Menu", 3, 1);
+  std::vector<OdcObject> crv = items(2);
+  ASSERT_EQ(crv.size(), 3u);
+  auto by_start = [](OdcObject a, OdcObject b) { return eval(a, 0).x < eval(b, 0).x; };
+  std::sort(crv.begin(), crv.end(), by_start);
+  for (size_t i = 0; i < crv.size(); ++i) {
+    const SplCrvRec* s = spline(crv[i]);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->scrv.num_coord, 5);
+    expect_at(s->scrv.coord_list[0], {float(i), 0, 0});
+    expect_at(s->scrv.coord_list[4], {float(i + 1), 0, 0});
+  }
+  std::vector<OdcObject> pts = items(1);
+  ASSERT_EQ(pts.size(), 2u);
+  std::sort(pts.begin(), pts.end(), [](OdcObject a, OdcObject b) { return at(a).x < at(b).x; });
+  expect_at(at(pts[0]), {1, 0, 0});
+  expect_at(at(pts[1]), {2, 0, 0});
+  EXPECT_EQ(select_info->num_selected, 0);
+  // The dialog offers the number last entered.
+  select({crv[0]});
+  DgbJournalClear();
+  DgbAnswerButton("Cancel");
+  choose("Modify Menu", 3, 1);
+  EXPECT_NE(DgbJournal().find("[2] 3\n"), std::string::npos) << DgbJournal();
+  EXPECT_EQ(items(2).size(), 3u);
+}
+
+TEST_F(QemModify, SplitAtDefinedPoint) {
+  OdcObject a = line({0, 0, 0}, {3, 0, 0});
+  OdcObject b = line({0, 1, 0}, {3, 1, 0});
+  select({a, b});
+  EXPECT_EQ(printed("Modify Menu", 3, 0), "Only one edge can be split at a point.\n");
+  EXPECT_EQ(select_info->num_selected, 0);
+  EXPECT_EQ(items(2).size(), 2u);
+
+  select({a});
+  DgbAnswerItem(2, "1");
+  DgbAnswerItem(4, "0");
+  DgbAnswerButton("Accept");
+  choose("Modify Menu", 3, 0);
+  std::vector<OdcObject> crv = items(2);
+  ASSERT_EQ(crv.size(), 3u);  // b and the two pieces of a
+  ASSERT_EQ(select_info->num_selected, 1);
+  OdcObject pt = select_info->selected[0];
+  EXPECT_EQ(QemClassify(pt), 1);
+  expect_at(at(pt), {1, 0, 0}, 1e-3f);
+  // The pieces, by where they start: 0 to 1 and 1 to 3.
+  std::vector<OdcObject> pieces;
+  for (OdcObject c : crv)
+    if (c != b) pieces.push_back(c);
+  ASSERT_EQ(pieces.size(), 2u);
+  if (eval(pieces[0], 0).x > 0.5f) std::swap(pieces[0], pieces[1]);
+  expect_at(eval(pieces[0], 0), {0, 0, 0}, 1e-3f);
+  expect_at(eval(pieces[0], 1), {1, 0, 0}, 1e-3f);
+  expect_at(eval(pieces[1], 0), {1, 0, 0}, 1e-3f);
+  expect_at(eval(pieces[1], 1), {3, 0, 0}, 1e-3f);
+
+  // A point at an end of the curve splits nothing.
+  select({b});
+  DgbAnswerItem(2, "0");
+  DgbAnswerItem(4, "1");
+  DgbAnswerButton("Accept");
+  choose("Modify Menu", 3, 0);
+  EXPECT_EQ(items(2).size(), 3u);
+  EXPECT_EQ(items(1).size(), 1u);
+}
+
+TEST_F(QemModify, CutCurveWithPlane) {
+  OdcObject c = line({0, 0, 0}, {2, 0, 0});
+  select({c});
+  DgbAnswerButton("Clear");
+  DgbAnswerCell(1, 1, 1, "1");
+  DgbAnswerCell(1, 1, 2, "0");
+  DgbAnswerCell(1, 1, 3, "0");
+  DgbAnswerCell(1, 2, 1, "1");
+  DgbAnswerCell(1, 2, 2, "1");
+  DgbAnswerCell(1, 2, 3, "0");
+  DgbAnswerCell(1, 3, 1, "1");
+  DgbAnswerCell(1, 3, 2, "0");
+  DgbAnswerCell(1, 3, 3, "1");
+  DgbAnswerButton("Accept");
+  std::string out = printed("Modify Menu", 6);
+  EXPECT_EQ(out.rfind("Intersection point is  1.000000  0.000000  0.000000\n", 0), 0u) << out;
+  EXPECT_EQ(items(2).size(), 2u);
+  ASSERT_EQ(select_info->num_selected, 1);
+  expect_at(at(select_info->selected[0]), {1, 0, 0}, 1e-3f);
+}
+
+TEST_F(QemModify, EvaluateCurveToFile) {
+  OdcObject c = line({0, 0, 0}, {2, 4, 6});
+  select({c});
+  DgbAnswerItem(2, "2");
+  DgbAnswerButton("Accept");
+  UgnSetFileBoxName(dir.file("eval.txt").c_str());
+  choose("Info Menu", 4, 0);
+  std::ifstream in(dir.file("eval.txt"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  char want[3][80];
+  std::snprintf(want[0], 80, "%16.9g %16.9g %16.9g", 0.0, 0.0, 0.0);
+  std::snprintf(want[1], 80, "%16.9g %16.9g %16.9g", 1.0, 2.0, 3.0);
+  std::snprintf(want[2], 80, "%16.9g %16.9g %16.9g", 2.0, 4.0, 6.0);
+  EXPECT_EQ(lines, (std::vector<std::string>{want[0], want[1], want[2]}));
+
+  // No segment: refused before the chooser, nothing written.
+  DgbAnswerItem(2, "0");
+  DgbAnswerButton("Accept");
+  UgnSetFileBoxName(dir.file("none.txt").c_str());
+  choose("Info Menu", 4, 0);
+  EXPECT_FALSE(std::ifstream(dir.file("none.txt")).good());
+  UgnClearFileBoxNames();
+}
+
+TEST_F(QemModify, BoundingCurvesOfAFourSidedPatch) {
+  OdcObject p = square(0, 0, 1, 1);
+  select({p});
+  choose("Sweep Menu", 5);
+  std::vector<OdcObject> crv = items(2);
+  EXPECT_EQ(crv.size(), 4u);
+  std::vector<OdcObject> want = {p};
+  want.insert(want.end(), crv.begin(), crv.end());
+  EXPECT_EQ(selected(), want);
+}
+
+// ---- Patch editing and inquiries
+
+TEST_F(QemModify, NearestNodesThenDeleteDuplicatesOffersTheDistance) {
+  OdcObject a = point({0, 0, 0});
+  OdcObject b = point({0.5f, 0, 0});
+  point({3, 0, 0});
+  choose("Modify Menu", 4, 0);
+  char line[80];
+  std::snprintf(line, sizeof line, "Closest pair of nodes is : %16.9g", 0.5);
+  EXPECT_EQ(std::string(DgbMessageLastText()),
+            std::string(line) + "\nClosest nodes will be hilighted.");
+  std::vector<OdcObject> sel = selected();
+  ASSERT_EQ(sel.size(), 2u);
+  EXPECT_TRUE((sel[0] == a && sel[1] == b) || (sel[0] == b && sel[1] == a));
+
+  DgbJournalClear();
+  DgbAnswerButton("Accept");
+  choose("Modify Menu", 4, 1);
+  std::string journal = DgbJournal();
+  size_t value = journal.find("  [2] ");
+  ASSERT_NE(value, std::string::npos) << journal;
+  EXPECT_FLOAT_EQ(std::stof(journal.substr(value + 6)), 0.501f) << journal;
+  EXPECT_EQ(items(1).size(), 2u);
+  EXPECT_EQ(std::string(DgbMessageLastText()),
+            "Curves attached to 'equal' nodes are hilighted.\n"
+            "Patches using these curves might need to be recreated.");
+}
+
+TEST_F(QemModify, AngleBetweenPointsAtTheFirstSelected) {
+  struct Case {
+    P vertex, a, b;
+    double degrees;
+  } cases[] = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 90}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, 45}};
+  for (const Case& c : cases) {
+    select({point(c.vertex), point(c.a), point(c.b)});
+    choose("Info Menu", 3);
+    std::string text = DgbMessageLastText();
+    ASSERT_EQ(text.rfind("Angle is : ", 0), 0u) << text;
+    double got = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + 11, "%lf", &got), 1);
+    EXPECT_NEAR(got, c.degrees, 1e-4);
+    EXPECT_EQ(text.size(), std::string("Angle is : ").size() + 16 + std::string(" degrees").size());
+  }
+}
+
+TEST_F(QemModify, CartesianDistanceAndPointInformation) {
+  OdcObject a = point({1, 2, 2});
+  OdcObject b = point({0, 0, 0});
+  select({a, b});
+  choose("Info Menu", 2);
+  char line[80];
+  std::snprintf(line, sizeof line, "Cartesian Distance is : %16.9g", 3.0);
+  EXPECT_EQ(std::string(DgbMessageLastText()), line);
+  // Values edited there do not move the point.
+  DgbAnswerItem(2, "7");
+  DgbAnswerButton("Accept");
+  choose("Info Menu", 1);
+  expect_at(at(a), {1, 2, 2});
+}
+
+// ---- Transforms
+
+TEST_F(QemModify, CartesianSweepOfAPointSelectsTheCopyAndTranslateOffersTheVector) {
+  OdcObject p = point({0, 0, 0});
+  select({p});
+  DgbAnswerItem(2, "0");
+  DgbAnswerItem(4, "0");
+  DgbAnswerItem(6, "1");
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 1, 0);
+  EXPECT_EQ(items(1).size(), 2u);
+  ASSERT_EQ(items(2).size(), 1u);
+  ASSERT_EQ(select_info->num_selected, 1);
+  OdcObject copy = select_info->selected[0];
+  EXPECT_NE(copy, p);
+  expect_at(at(copy), {0, 0, 1});
+  expect_at(at(p), {0, 0, 0});
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+  // Translate opens with the vector of the sweep: accepted as it is, it
+  // moves the copy one more unit up.
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 2, 0);
+  expect_at(at(copy), {0, 0, 2});
+  EXPECT_EQ(items(1).size(), 2u);
+}
+
+TEST_F(QemModify, TransformsReselectInKindOrderAndCancelChangesNothing) {
+  OdcObject patch = square(0, 0, 1, 1);
+  OdcObject pt = point({5, 5, 5});
+  OdcObject crv = line({7, 0, 0}, {8, 0, 0});
+  select({patch, pt, crv});
+  // "Cancel" of the page's list leaves even the order.
+  choose("Sweep Menu", 1, 2);
+  EXPECT_EQ(selected(), (std::vector<OdcObject>{patch, pt, crv}));
+  // A cancelled dialog requests nothing and puts the selection in kind order.
+  DgbAnswerButton("Cancel");
+  choose("Sweep Menu", 2, 0);
+  EXPECT_EQ(selected(), (std::vector<OdcObject>{pt, crv, patch}));
+  expect_at(at(pt), {5, 5, 5});
+  EXPECT_EQ(mod_tbl[slot].dirty, 0);
+}
+
+TEST_F(QemModify, SweepAboutTheYAxisAndTheZeroAngle) {
+  OdcObject p = point({1, 0, 0});
+  select({p});
+  DgbAnswerItem(2, "90");
+  DgbAnswerItem(5, "1");
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 1, 1);
+  ASSERT_EQ(select_info->num_selected, 1);
+  OdcObject copy = select_info->selected[0];
+  GeoCoord c = at(copy);
+  // A quarter turn about the y axis: off the x axis onto the z axis.
+  EXPECT_NEAR(c.x, 0, 1e-5);
+  EXPECT_NEAR(c.y, 0, 1e-5);
+  EXPECT_NEAR(std::fabs(c.z), 1, 1e-5);
+  int made = int(items(1).size() + items(2).size());
+
+  // Zero degrees: refused with its message, for translations too.
+  for (int option : {1, 2}) {
+    mod_tbl[slot].dirty = 0;
+    int asked = DgbMessageCount();
+    DgbAnswerItem(2, "0");
+    DgbAnswerButton("Accept");
+    choose("Sweep Menu", option, 1);
+    EXPECT_EQ(DgbMessageCount(), asked + 1);
+    EXPECT_EQ(std::string(DgbMessageLastText()),
+              "This is not a valid specification for a sweep about an\n"
+              "axis because an angle of zero was indicated.");
+    EXPECT_EQ(int(items(1).size() + items(2).size()), made);
+    EXPECT_EQ(mod_tbl[slot].dirty, 0);
+    expect_at(at(copy), {c.x, c.y, c.z});
+  }
+}
+
+TEST_F(QemModify, MirrorAddsTheCopySelected) {
+  OdcObject p = point({1, 2, 0});
+  select({p});
+  DgbAnswerItem(1, "0");
+  DgbAnswerItem(2, "0");
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 3);
+  ASSERT_EQ(select_info->num_selected, 1);
+  OdcObject copy = select_info->selected[0];
+  EXPECT_NE(copy, p);
+  expect_at(at(copy), {-1, 2, 0});
+  EXPECT_EQ(items(1).size(), 2u);
+}
+
+}  // namespace
