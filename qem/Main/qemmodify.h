@@ -22,6 +22,7 @@ void QemCutCurveWithPlane();
 int SplitCurve(OdcObject curve, GeoCoord* coords, OdcObject* first, OdcObject* second);
 
 // ---- Patch editing and inquiries
+void QemMergeFace();
 void QemCongruentEdges();
 void QemNearestNodes();
 void QemDeleteDuplicateNodes();
