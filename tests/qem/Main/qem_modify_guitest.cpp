@@ -10,6 +10,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "qem/Gobj/bzapatch.h"
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/point.h"
@@ -305,6 +306,49 @@ TEST_F(QemModify, BoundingCurvesOfAFourSidedPatch) {
   std::vector<OdcObject> want = {p};
   want.insert(want.end(), crv.begin(), crv.end());
   EXPECT_EQ(selected(), want);
+}
+
+// A flat triangular patch: the node (u, v) at (u, v, 0).
+OdcObject triangle(OdcObject model) {
+  const float third = 1.0f / 3;
+  GeoCoord nodes[10];
+  int k = 0;
+  for (int i = 0; i <= 3; ++i)
+    for (int j = 0; i + j <= 3; ++j) nodes[k++] = {float(i) * third, float(j) * third, 0};
+  auto p = OdcObject(OdcSendFactoryMsg(BzaPatchClass, "new", OdcPtrArg(nodes), OdcPtrArg("T")));
+  OdcSendMsg(model, "addSurface", p);
+  return p;
+}
+
+TEST_F(QemModify, OverlayCurveOnATriangularPatch) {
+  OdcObject patch = triangle(model);
+  OdcObject a = point({0.1f, 0.1f, 0});
+  OdcObject b = point({0.5f, 0.3f, 0});
+  select({patch, a, b});
+  choose("Sweep Menu", 6);
+  std::vector<OdcObject> crv = items(2);
+  ASSERT_EQ(crv.size(), 1u);
+  expect_at(eval(crv[0], 0), {0.1f, 0.1f, 0}, 1e-3f);
+  expect_at(eval(crv[0], 1), {0.5f, 0.3f, 0}, 1e-3f);
+  std::vector<OdcObject> sel = selected();
+  ASSERT_GE(sel.size(), 5u);
+  EXPECT_EQ(sel.back(), crv[0]);
+  // Every point selected is one of the model's.
+  std::vector<OdcObject> pts = items(1);
+  for (OdcObject o : sel) {
+    if (QemClassify(o) == 1) EXPECT_NE(std::find(pts.begin(), pts.end(), o), pts.end());
+  }
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+}
+
+TEST_F(QemModify, OverlayCurveWithoutAClosestPointMakesNothing) {
+  OdcObject patch = triangle(model);
+  const float nan = std::nanf("");
+  select({patch, point({0.1f, 0.1f, 0}), point({nan, nan, nan})});
+  choose("Sweep Menu", 6);
+  EXPECT_EQ(items(2).size(), 0u);
+  EXPECT_EQ(items(1).size(), 2u);
+  EXPECT_EQ(select_info->num_selected, 3);
 }
 
 // ---- Patch editing and inquiries
