@@ -336,7 +336,8 @@ TEST_F(QemModify, OverlayCurveOnATriangularPatch) {
   // Every point selected is one of the model's.
   std::vector<OdcObject> pts = items(1);
   for (OdcObject o : sel) {
-    if (QemClassify(o) == 1) EXPECT_NE(std::find(pts.begin(), pts.end(), o), pts.end());
+    if (QemClassify(o) != 1) continue;
+    EXPECT_NE(std::find(pts.begin(), pts.end(), o), pts.end());
   }
   EXPECT_EQ(mod_tbl[slot].dirty, 1);
 }
