@@ -18,6 +18,7 @@
 #include "Xtk/RealEstMngr.h"
 #include "qem/Dgb/qemdgb.h"
 #include "qem/Main/qemapp.h"
+#include "qem/Main/qemcreate.h"
 #include "qem/Main/qemcut.h"
 #include "qem/Main/qemmodify.h"
 #include "qem/Main/qemselect.h"
@@ -169,15 +170,15 @@ UikOption* const edit_list[] = {&edit_opts[0], &edit_opts[1], &edit_opts[2],
 // "Create Menu"
 UikCommand create_title = title("Create Menu");
 UikCommand create_cmds[] = {
-    command("Add Vertices Command", later),
-    command("Read File Vertices Command", later),
-    command("Add Curve Command", later),
-    command("Define Patch By Grid Command", later),
-    command("Define Line Segments Command", later),
-    command("Define Patch By Corners Command", later),
-    command("Define Patch By Curves Command", later),
-    command("Define Patch: Curves & Corners Command", later),
-    command("Define Planar Polygon Command", later),
+    command("Add Vertices Command", UikApplFunc(QemAddVertices)),
+    command("Read File Vertices Command", UikApplFunc(QemFileVertices)),
+    command("Add Curve Command", UikApplFunc(QemAddCurve)),
+    command("Define Patch By Grid Command", UikApplFunc(QemDefineArc)),
+    command("Define Line Segments Command", UikApplFunc(QemDefineLineSegments)),
+    command("Define Patch By Corners Command", UikApplFunc(QemDefinePatchByCorners)),
+    command("Define Patch By Curves Command", UikApplFunc(QemDefinePatchByCurves)),
+    command("Define Patch: Curves & Corners Command", UikApplFunc(QemDefinePatchByCurvesCorners)),
+    command("Define Planar Polygon Command", UikApplFunc(QemDefinePlanarPoly)),
 };
 UikOption create_opts[] = {
     option(UikObj(&create_title), "Create Menu"),
@@ -202,7 +203,7 @@ UikCommand sweep_cmds[] = {
     indexed("Sweep Objects", UikApplFunc(QemSweep)),
     indexed("Sweep Objects", UikApplFunc(QemTranslate)),
     indexed("Sweep Objects", UikApplFunc(QemMirror)),
-    indexed("Generate Curve", later),
+    indexed("Generate Curve", UikApplFunc(QemGenerateCrv)),
     command("Bounding Curves on Face", UikApplFunc(QemFaceBoundCrv)),
     command("Overlay Curve on Face", UikApplFunc(QemFaceOverlayCrv)),
 };

@@ -5,7 +5,8 @@
 #include <fstream>
 
 int utl_read_points(const char* path, bool stop_at_bad, std::vector<float>* xyz,
-                    std::string* err) {
+                    std::string* err, bool* stopped) {
+  if (stopped) *stopped = false;
   std::ifstream in(path ? path : "", std::ios::binary);
   if (!in) {
     if (err) *err = std::string("File ") + (path ? path : "") + " could not be opened";
@@ -16,7 +17,10 @@ int utl_read_points(const char* path, bool stop_at_bad, std::vector<float>* xyz,
   while (std::getline(in, line)) {
     float p[3];
     if (std::sscanf(line.c_str(), "%f %f %f", &p[0], &p[1], &p[2]) != 3) {
-      if (stop_at_bad) break;
+      if (stop_at_bad) {
+        if (stopped) *stopped = true;
+        break;
+      }
       continue;
     }
     xyz->insert(xyz->end(), p, p + 3);

@@ -1,31 +1,46 @@
 #pragma once
-// The modeller program in the test process on the private X server: its
-// start-up (once per process), the event pump, pages chosen as the menus
-// report them, and the fixture the program tests share.
+// The modeller program in this process on the private X server, shared by
+// the program's GUI tests: one start-up for the whole test program, event
+// pumping, the menu pages and their buttons, model windows on the screen,
+// and a fixture that starts every test with no open model and empty
+// buffers.
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
 #include <X11/StringDefs.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Men/uik.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "Xtk/FacButton.h"
+#include "Xtk/FacCommand.h"
+#include "Xtk/FacListP.h"
 #include "Xtk/FacMenu.h"
 #include "Xtk/RealEstMngr.h"
-#include "Xtk/FacButton.h"
 #include "qem/Dgb/qemdgb.h"
+#include "qem/Gobj/point.h"
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemcut.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
+
+namespace qem_gui {
+
+inline const std::string kSamples = QEM_SAMPLE_DIR;
 
 inline XtAppContext qem_app() {
   static XtAppContext app = [] {
@@ -102,11 +117,106 @@ inline Widget menu_of(const char* title) {
   return nullptr;
 }
 
+// Whether the button of an option is sensitive (the buttons are named by
+// their texts).
+inline bool selectable(const char* page, int option) {
+  Widget menu = menu_of(page);
+  char** strings = nullptr;
+  XtVaGetValues(menu, "facMenuStrings", &strings, nullptr);
+  CompositeWidget m = (CompositeWidget)menu;
+  for (Cardinal i = 0; i < m->composite.num_children; ++i) {
+    Widget b = m->composite.children[i];
+    if (std::strcmp(XtName(b), strings[option]) == 0) return XtIsSensitive(b);
+  }
+  ADD_FAILURE() << "no button " << strings[option];
+  return false;
+}
+
+// Handles the program's events until the condition holds (false after a
+// generous limit, for loaded machines).
+inline bool wait_until(const std::function<bool()>& cond) {
+  for (int i = 0; i < 5000; ++i) {
+    pump();
+    if (cond()) return true;
+    usleep(2000);
+  }
+  return false;
+}
+
+inline bool viewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes at;
+  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at);
+  return at.map_state == IsViewable;
+}
+
+// Clicks an option's button of a page on the screen (the page put on top
+// first); with a pop-up list, then clicks its entry.
+inline void click_option(const char* page, int option, int popup = -1) {
+  Widget menu = menu_of(page);
+  ASSERT_NE(menu, nullptr) << page;
+  XRaiseWindow(XtDisplay(menu), XtWindow(menu));
+  Widget button = XtFacMenuGetButton(menu, option);
+  ASSERT_NE(button, nullptr) << option;
+  ASSERT_TRUE(wait_until([&] { return viewable(button); }));
+  kt::click_at(button, int(button->core.width) / 2, int(button->core.height) / 2);
+  pump();
+  if (popup < 0) return;
+  Widget list = XtFacCommandGetPopup(button);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(wait_until([&] { return viewable(list); }));
+  FacListPart& l = ((FacListWidget)list)->list;
+  kt::click_at(list, l.list_string_x + 2, l.list_string_y[popup] - 3);
+  ASSERT_TRUE(wait_until([&] { return !viewable(list); }));
+}
+
+// Holds or lets go of a key through the server.
+inline void key(Widget w, unsigned long keysym, bool down) {
+  Display* dpy = XtDisplay(w);
+  XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, keysym), down, CurrentTime);
+  XSync(dpy, False);
+}
+
+// A button-1 drag in a widget from one point to another through the server.
+inline void drag(Widget w, int x0, int y0, int x1, int y1) {
+  kt::pointer_to(w, x0, y0);
+  pump();
+  kt::button_press(1);
+  pump();
+  kt::pointer_to(w, (x0 + x1) / 2, (y0 + y1) / 2);
+  pump();
+  kt::pointer_to(w, x1, y1);
+  pump();
+  kt::button_release(1);
+  pump();
+}
+
 // Chooses an option (and pop-up entry) of a page as the menu reports it.
 inline void choose(const char* page, int option, int popup = 0) {
   XtFacMenuData data = {short(option), short(popup)};
   XtCallCallbacks(menu_of(page), XtNcallback, &data);
   pump();
+}
+
+inline std::string label_of(int slot) {
+  String label = nullptr;
+  XtVaGetValues(window_widget(slot), "facLabel", &label, nullptr);
+  return label ? label : "";
+}
+
+inline std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline OdcObject add_point(int slot, float x) {
+  GeoPoint p = {x, 0, 0};
+  const char* name = OdcPtrResult<const char>(OdcSendMsg(mod_tbl[slot].geom, "uniquePointName"));
+  auto pt = OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&p), OdcPtrArg(name)));
+  OdcSendMsg(mod_tbl[slot].geom, "add", pt);
+  return pt;
 }
 
 inline int item_count(int slot) {
@@ -117,9 +227,7 @@ inline int item_count(int slot) {
   return n;
 }
 
-// Every test starts with the program started once, no open model, empty
-// buffers, a fresh window manager and the selector panel's first state.
-class QemGui : public ::testing::Test {
+class QemProgram : public ::testing::Test {
 protected:
   void SetUp() override {
     qem_app();
@@ -145,3 +253,4 @@ protected:
   kt::TempDir dir;
 };
 
+}  // namespace qem_gui

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace qem_gui;
+
 const char kBadMerge[] = "Invalid collection of edges to merge./n";
 
 struct P {
@@ -30,10 +32,10 @@ struct P {
 std::vector<std::string> unanswered;
 void note_unanswered(const char* title) { unanswered.push_back(title); }
 
-class QemModify : public QemGui {
+class QemModify : public QemProgram {
 protected:
   void SetUp() override {
-    QemGui::SetUp();
+    QemProgram::SetUp();
     unanswered.clear();
     DgbSetUnansweredHook(note_unanswered);
     QemNewModel();

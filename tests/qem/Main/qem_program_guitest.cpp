@@ -43,112 +43,15 @@
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
 #include "qem/Xtk/FacQemTitle.h"
-#include "qem_gui_fixture.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
 
+#include "qem_gui_fixture.h"
+
 namespace {
 
-const std::string kSamples = QEM_SAMPLE_DIR;
-
-// Whether the button of an option is sensitive (the buttons are named by
-// their texts).
-bool selectable(const char* page, int option) {
-  Widget menu = menu_of(page);
-  char** strings = nullptr;
-  XtVaGetValues(menu, "facMenuStrings", &strings, nullptr);
-  CompositeWidget m = (CompositeWidget)menu;
-  for (Cardinal i = 0; i < m->composite.num_children; ++i) {
-    Widget b = m->composite.children[i];
-    if (std::strcmp(XtName(b), strings[option]) == 0) return XtIsSensitive(b);
-  }
-  ADD_FAILURE() << "no button " << strings[option];
-  return false;
-}
-
-// Handles the program's events until the condition holds (false after a
-// generous limit, for loaded machines).
-bool wait_until(const std::function<bool()>& cond) {
-  for (int i = 0; i < 5000; ++i) {
-    pump();
-    if (cond()) return true;
-    usleep(2000);
-  }
-  return false;
-}
-
-bool viewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes at;
-  XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at);
-  return at.map_state == IsViewable;
-}
-
-// Clicks an option's button of a page on the screen (the page put on top
-// first); with a pop-up list, then clicks its entry.
-void click_option(const char* page, int option, int popup = -1) {
-  Widget menu = menu_of(page);
-  ASSERT_NE(menu, nullptr) << page;
-  XRaiseWindow(XtDisplay(menu), XtWindow(menu));
-  Widget button = XtFacMenuGetButton(menu, option);
-  ASSERT_NE(button, nullptr) << option;
-  ASSERT_TRUE(wait_until([&] { return viewable(button); }));
-  kt::click_at(button, int(button->core.width) / 2, int(button->core.height) / 2);
-  pump();
-  if (popup < 0) return;
-  Widget list = XtFacCommandGetPopup(button);
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(wait_until([&] { return viewable(list); }));
-  FacListPart& l = ((FacListWidget)list)->list;
-  kt::click_at(list, l.list_string_x + 2, l.list_string_y[popup] - 3);
-  ASSERT_TRUE(wait_until([&] { return !viewable(list); }));
-}
-
-// Holds or lets go of a key through the server.
-void key(Widget w, unsigned long keysym, bool down) {
-  Display* dpy = XtDisplay(w);
-  XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, keysym), down, CurrentTime);
-  XSync(dpy, False);
-}
-
-// A button-1 drag in a widget from one point to another through the server.
-void drag(Widget w, int x0, int y0, int x1, int y1) {
-  kt::pointer_to(w, x0, y0);
-  pump();
-  kt::button_press(1);
-  pump();
-  kt::pointer_to(w, (x0 + x1) / 2, (y0 + y1) / 2);
-  pump();
-  kt::pointer_to(w, x1, y1);
-  pump();
-  kt::button_release(1);
-  pump();
-}
-
-std::string label_of(int slot) {
-  String label = nullptr;
-  XtVaGetValues(window_widget(slot), "facLabel", &label, nullptr);
-  return label ? label : "";
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-OdcObject add_point(int slot, float x) {
-  GeoPoint p = {x, 0, 0};
-  const char* name = OdcPtrResult<const char>(OdcSendMsg(mod_tbl[slot].geom, "uniquePointName"));
-  auto pt = OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&p), OdcPtrArg(name)));
-  OdcSendMsg(mod_tbl[slot].geom, "add", pt);
-  return pt;
-}
-
-// The fixture of the program tests (qem_gui_fixture.h).
-class QemProgram : public QemGui {};
+using namespace qem_gui;
 
 const int kModelOptions[] = {3, 4, 5, 6, 7};  // of "QEM Main Menu", guarded by QemModelAvail
 
