@@ -367,3 +367,15 @@ float qem_arg_float(OdcArg a) {
   std::memcpy(&f, &bits, sizeof f);
   return f;
 }
+
+GeoPoint qem_location(OdcObject point) {
+  GeoPoint p = {0, 0, 0};
+  OdcSendMsg(point, "location", OdcPtrArg(&p));
+  return p;
+}
+
+GeoPoint qem_curve_at(OdcObject curve, float u) {
+  GeoPoint p = {0, 0, 0};
+  OdcSendMsg(curve, "evaluate", OdcPtrArg(&u), OdcPtrArg(&p));
+  return p;
+}

@@ -123,3 +123,8 @@ int qem_in_box(const float planes[6][4], const GeoPoint* p);
 // A float passed by value in a message word (its bit pattern), and back.
 OdcArg qem_float_arg(float f);
 float qem_arg_float(OdcArg a);
+
+// A point's location ("location"), and a curve's point at u ("evaluate";
+// 0 its start, 1 its end); the origin when the object does not answer.
+GeoPoint qem_location(OdcObject point);
+GeoPoint qem_curve_at(OdcObject curve, float u);

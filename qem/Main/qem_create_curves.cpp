@@ -45,7 +45,7 @@ void say(const char* fmt, const char* name) {
 std::vector<GeoCoord> selected_points() {
   std::vector<GeoCoord> pts;
   for (OdcObject obj : selection())
-    if (QemClassify(obj) == 1) pts.push_back(location(obj));
+    if (QemClassify(obj) == 1) pts.push_back(qem_location(obj));
   return pts;
 }
 
@@ -162,7 +162,7 @@ void QemDefineArc() {
   for (OdcObject obj : selection()) {
     if (p.size() == 3) break;
     if (QemClassify(obj) != 1) continue;
-    GeoCoord c = location(obj);
+    GeoCoord c = qem_location(obj);
     bool seen = false;
     for (const GeoCoord& q : p) seen = seen || same_place(q, c);
     if (!seen) p.push_back(c);

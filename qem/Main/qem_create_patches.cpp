@@ -50,7 +50,7 @@ std::vector<GeoCoord> distinct_points(std::size_t limit) {
   for (OdcObject obj : selection()) {
     if (out.size() == limit) break;
     if (QemClassify(obj) != 1) continue;
-    GeoCoord c = location(obj);
+    GeoCoord c = qem_location(obj);
     bool seen = false;
     for (const GeoCoord& q : out) seen = seen || GeoDist(&q, &c) == 0;
     if (!seen) out.push_back(c);
@@ -107,11 +107,11 @@ void Qem_PatchByCurves(int n, OdcObject* curves, OdcObject* patch, int message) 
     return;
   }
   float tol = smallest_tolerance(n, curves);
-  GeoCoord open = curve_at(curves[0], 1);
+  GeoCoord open = qem_curve_at(curves[0], 1);
   for (int i = 1; i < n; ++i) {
     int found = -1;
     for (int j = i; j < n && found < 0; ++j) {
-      GeoCoord s = curve_at(curves[j], 0), e = curve_at(curves[j], 1);
+      GeoCoord s = qem_curve_at(curves[j], 0), e = qem_curve_at(curves[j], 1);
       if (GeoDist(&s, &open) <= tol) {
         found = j;
         open = e;
@@ -126,7 +126,7 @@ void Qem_PatchByCurves(int n, OdcObject* curves, OdcObject* patch, int message) 
     }
     std::swap(curves[i], curves[found]);
   }
-  GeoCoord first = curve_at(curves[0], 0);
+  GeoCoord first = qem_curve_at(curves[0], 0);
   if (GeoDist(&first, &open) > tol) {
     acknowledge(bad_patch_crvs);
     return;
@@ -165,7 +165,7 @@ void Qem_PatchByCurvesCorners(int nc, const OdcObject* curves, int np, const Odc
   std::vector<GeoCoord> junctions, corners;
   PatchData pd = {};
   int side_count = 1, side = 0;
-  GeoCoord pos = location(points[0]);
+  GeoCoord pos = qem_location(points[0]);
   junctions.push_back(pos);
   corners.push_back(pos);
   int last = -1;
@@ -177,7 +177,7 @@ void Qem_PatchByCurvesCorners(int nc, const OdcObject* curves, int np, const Odc
     int found = -1, forward = 0;
     for (int j = 0; j < nc && found < 0; ++j) {
       if (j == last) continue;
-      GeoCoord s = curve_at(curves[j], 0), e = curve_at(curves[j], 1);
+      GeoCoord s = qem_curve_at(curves[j], 0), e = qem_curve_at(curves[j], 1);
       if (GeoDist(&s, &pos) <= tol) {
         found = j;
         forward = 1;
@@ -189,12 +189,12 @@ void Qem_PatchByCurvesCorners(int nc, const OdcObject* curves, int np, const Odc
     walk.push_back(curves[found]);
     orient.push_back(forward);
     last = found;
-    pos = curve_at(curves[found], forward ? 1.0f : 0.0f);
+    pos = qem_curve_at(curves[found], forward ? 1.0f : 0.0f);
     // A selected point there ends a side; otherwise the model must have a
     // point at the junction inside the side.
     int corner = -1;
     for (int q = 0; q < np && corner < 0; ++q) {
-      GeoCoord c = location(points[q]);
+      GeoCoord c = qem_location(points[q]);
       if (GeoDist(&c, &pos) <= tol) corner = q;
     }
     closed = corner == 0;
@@ -211,7 +211,7 @@ void Qem_PatchByCurvesCorners(int nc, const OdcObject* curves, int np, const Odc
                       OdcPtrArg(&junction)) ||
           !junction)
         return refuse();
-      junctions.push_back(location(junction));
+      junctions.push_back(qem_location(junction));
       ++side_count;
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 // What the creation commands share: the focus model, the selection copied
-// out of its buffer, the coordinates objects answer with, fresh names and
-// the acknowledge box.
+// out of its buffer, tolerances, fresh names and the acknowledge box.
 #include <string>
 #include <vector>
 
@@ -29,19 +28,6 @@ inline std::vector<OdcObject> selection() {
   OdcObject* list = nullptr;
   int n = QemSelectGet(select_info, &list);
   return std::vector<OdcObject>(list, list + n);
-}
-
-inline GeoCoord location(OdcObject point) {
-  GeoCoord c = {0, 0, 0};
-  OdcSendMsg(point, "location", OdcPtrArg(&c));
-  return c;
-}
-
-// A curve's point at the parameter (0 its start, 1 its end).
-inline GeoCoord curve_at(OdcObject curve, float u) {
-  GeoCoord c = {0, 0, 0};
-  OdcSendMsg(curve, "evaluate", OdcPtrArg(&u), OdcPtrArg(&c));
-  return c;
 }
 
 inline float tolerance(OdcObject obj) {

@@ -26,7 +26,7 @@ namespace {
 using namespace qem_gui;
 
 // Menu options of "Create Menu".
-enum { TYPE_IN = 1, FROM_FILE, CURVE, ARC, SEGMENTS, BY_CORNERS, BY_CURVES, CURVES_CORNERS };
+enum { TYPE_IN = 1, FROM_FILE, CURVE, ARC, SEGMENTS, BY_CORNERS, BY_CURVES, CURVES_CORNERS, PLANAR };
 
 std::vector<std::string> unanswered;
 void note_unanswered(const char* title) { unanswered.push_back(title); }
@@ -403,8 +403,14 @@ TEST_F(QemCreate, PatchByCurvesAndCorners) {
   picked.insert(picked.end(), corners.begin(), corners.end());
   select(picked);
   EXPECT_EQ(message_of([] { click_option("Create Menu", CURVES_CORNERS); }), "");
-  EXPECT_EQ(added(slot, {}, 3).size(), 1u);
+  std::vector<OdcObject> patches = added(slot, {}, 3);
+  ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(select_info->num_selected, 9);
+  // The side of two curves: their joint is the patch's one extra point.
+  int extra = 0;
+  int* pairs = nullptr;
+  OdcSendMsg(patches[0], "returnExtraPoints", OdcPtrArg(&extra), OdcPtrArg(&pairs));
+  EXPECT_EQ(extra, 1);
 }
 
 TEST_F(QemCreate, CurvesAndCornersRefuseAFifthSide) {
@@ -428,6 +434,49 @@ TEST_F(QemCreate, CurvesAndCornersRefuseAFifthSide) {
   // The four sides alone make the patch.
   EXPECT_EQ(message_of([&] { Qem_PatchByCurvesCorners(4, curves, 4, corners.data(), &patch, 0); }), "");
   EXPECT_NE(patch, 0u);
+}
+
+TEST_F(QemCreate, PlanarPolygonThroughTheDistinctPoints) {
+  std::vector<OdcObject> before = items(slot);
+  select_points({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}});
+  EXPECT_EQ(message_of([] { click_option("Create Menu", PLANAR); }), "");
+  EXPECT_EQ(added(slot, before, 3).size(), 1u);
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+  // Two distinct places: nothing, silently.
+  before = items(slot);
+  select_points({{5, 0, 0}, {6, 0, 0}, {6, 0, 0}});
+  EXPECT_EQ(message_of([] { choose("Create Menu", PLANAR); }), "");
+  EXPECT_TRUE(added(slot, before, 3).empty());
+}
+
+TEST_F(QemCreate, RefreshRedrawsTheModelOfTheFocusWindow) {
+  int a = open(kSamples + "/block_hole.mod");
+  int b = open(kSamples + "/block_hole.mod");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  const float wire[3] = {0.0f, 0.5f, 0.8f};  // the patches' wireframe colour
+  auto drawn = [&](int s) {
+    if (!area_on_screen(s)) return -1;
+    OdcSendMsg(mod_tbl[s].window, "forceUpdate");
+    return pixels_of(s, wire[0], wire[1], wire[2]);
+  };
+  for (int s : {a, b}) {
+    EXPECT_GT(drawn(s), 50) << s;
+    OdcSendMsg(mod_tbl[s].geom, "setDisplayType", 1);  // points alone, not yet drawn
+  }
+  // The first window holds the view focus (once both are up, since a new
+  // window takes it), the second is the focus model.
+  ASSERT_TRUE(wait_until([&] {
+    OdcSendMsg(mod_tbl[a].window, "grabFocus");
+    return OdcSendMsg(gbl_win_mgr, "getFocusData") == a;
+  }));
+  focus_model = b;
+  ASSERT_EQ(QemViewFocusModel(), a);
+  // Chosen as the menu reports it: a pointer crossing the windows on its
+  // way to the button would move the view focus.
+  choose("QEM Main Menu", 6);  // "Refresh the Display"
+  EXPECT_EQ(drawn(a), 0);
+  EXPECT_GT(drawn(b), 50);
 }
 
 }  // namespace

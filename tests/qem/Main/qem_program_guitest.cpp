@@ -565,38 +565,6 @@ TEST_F(QemProgram, TestMenuEntryChosenOnTheScreen) {
   EXPECT_TRUE(mod_tbl[slot].removed);
 }
 
-// 8-bit channel of a TrueColor pixel.
-int channel(unsigned long p, unsigned long mask) {
-  int shift = 0;
-  while (mask && !(mask & 1)) {
-    mask >>= 1;
-    ++shift;
-  }
-  return mask ? int(((p >> shift) & mask) * 255 / mask) : 0;
-}
-
-// How many pixels of the model window's drawing area have the colour
-// (channels 0 to 1, as the renderer gets them; the visual rounds them).
-int pixels_of(int slot, float r, float g, float b) {
-  Widget area = XtNameToWidget(window_widget(slot), "*tdg");
-  if (!area) return -1;
-  pump();
-  Display* dpy = XtDisplay(area);
-  XImage* im = XGetImage(dpy, XtWindow(area), 0, 0, area->core.width, area->core.height,
-                         AllPlanes, ZPixmap);
-  Visual* v = DefaultVisualOfScreen(XtScreen(area));
-  auto near = [](int c, float want) { return std::abs(c - int(want * 255 + 0.5f)) <= 2; };
-  int n = 0;
-  for (int y = 0; y < int(area->core.height); ++y)
-    for (int x = 0; x < int(area->core.width); ++x) {
-      unsigned long p = XGetPixel(im, x, y);
-      n += near(channel(p, v->red_mask), r) && near(channel(p, v->green_mask), g) &&
-           near(channel(p, v->blue_mask), b);
-    }
-  XDestroyImage(im);
-  return n;
-}
-
 TEST_F(QemProgram, WireframeInTheSurfaceColourAndThePickInTheHighlight) {
   int slot = open(kSamples + "/block_hole.mod");
   ASSERT_GE(slot, 0);
