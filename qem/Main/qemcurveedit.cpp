@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Dgb/dgb.h"
@@ -42,8 +43,9 @@ int ask_segments(int* remembered) {
 
 // Adds the curve made from the polyline to the model and the selection;
 // polylines of fewer than two points are reported.
-void add_polyline_curve(OdcObject model, const GeoCurve& poly) {
-  OdcObject crv = qem_new_curve(model, poly.npts, poly.pts);
+void add_polyline_curve(int slot, const GeoCurve& poly) {
+  OdcObject model = mod_tbl[slot].geom;
+  OdcObject crv = qem_new_curve(slot, poly.npts, poly.pts);
   if (poly.npts < 2) {
     std::printf("Invalid curve with %d points\n", poly.npts);
     return;
@@ -63,16 +65,17 @@ float dist(const GeoCoord& a, const GeoCoord& b) {
 }
 
 // A spline through the points under a fresh curve name (not added).
-OdcObject new_spline(OdcObject model, int n, const GeoCoord* pts) {
-  const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniqueCurveName"));
+OdcObject new_spline(int slot, int n, const GeoCoord* pts) {
+  std::string name = qem_create::fresh_name(slot, "uniqueCurveName");
   return OdcObject(
-      OdcSendFactoryMsg(SplCrvClass, "new", n, OdcPtrArg(pts), OdcPtrArg(name ? name : "")));
+      OdcSendFactoryMsg(SplCrvClass, "new", n, OdcPtrArg(pts), OdcPtrArg(name.c_str())));
 }
 
 // Adds a spline through the points to the model, reparametrised; null
 // when the model refuses it (then nothing is left of it).
-OdcObject add_spline(OdcObject model, int n, const GeoCoord* pts) {
-  OdcObject crv = new_spline(model, n, pts);
+OdcObject add_spline(int slot, int n, const GeoCoord* pts) {
+  OdcObject model = mod_tbl[slot].geom;
+  OdcObject crv = new_spline(slot, n, pts);
   if (!crv) return 0;
   if (!OdcSendMsg(model, "addCurve", crv)) {
     OdcSendMsg(crv, "free");
@@ -85,15 +88,14 @@ OdcObject add_spline(OdcObject model, int n, const GeoCoord* pts) {
 }  // namespace
 
 void QemFaceBoundCrv() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
-  OdcObject model = mod_tbl[slot].geom;
-  for (OdcObject obj : qem_selection()) {
+  for (OdcObject obj : qem_create::selection()) {
     if (QemClassify(obj) != 3) continue;
     int n = 0;
     GeoCurve* curves = nullptr;
     OdcSendMsg(obj, "boundCurves", OdcPtrArg(&n), OdcPtrArg(&curves));
-    for (int i = 0; i < n && curves; ++i) add_polyline_curve(model, curves[i]);
+    for (int i = 0; i < n && curves; ++i) add_polyline_curve(slot, curves[i]);
     qem_free_curves(n, curves);
     mod_tbl[slot].dirty = 1;
   }
@@ -101,8 +103,8 @@ void QemFaceBoundCrv() {
 }
 
 void QemFaceOverlayCrv() {
-  int slot = qem_focus_slot();
-  std::vector<OdcObject> sel = qem_selection();
+  int slot = qem_create::model_slot();
+  std::vector<OdcObject> sel = qem_create::selection();
   if (slot < 0 || sel.size() != 3) return;
   OdcObject model = mod_tbl[slot].geom;
   OdcObject patch = 0;
@@ -114,7 +116,7 @@ void QemFaceOverlayCrv() {
       patch = obj;
       ++patches;
     } else if (kind == 1) {
-      if (points < 2) ends[points] = qem_point_location(obj);
+      if (points < 2) ends[points] = qem_location(obj);
       ++points;
     }
   }
@@ -127,7 +129,7 @@ void QemFaceOverlayCrv() {
   }
   if (poly.npts > 2) {
     for (int i = 1; i < poly.npts; ++i) {
-      OdcObject pt = qem_new_point(model, poly.pts[i]);
+      OdcObject pt = qem_new_point(slot, poly.pts[i]);
       if (!pt) continue;
       // A point the model declines (one lies there already) is not kept.
       if (OdcSendMsg(model, "addUniquePoint", pt))
@@ -136,7 +138,7 @@ void QemFaceOverlayCrv() {
         OdcSendMsg(pt, "free");
     }
   }
-  add_polyline_curve(model, poly);
+  add_polyline_curve(slot, poly);
   if (poly.pts) utl_free(poly.pts);
   mod_tbl[slot].dirty = 1;
   qem_redraw_selection(slot);
@@ -144,14 +146,14 @@ void QemFaceOverlayCrv() {
 
 void QemEvaluateCrv(long index) {
   if (index != 0 && index != 1) return;
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   OdcObject model = mod_tbl[slot].geom;
   for (OdcObject crv : qem_selection_of(2)) {
     int n = ask_segments(&num_pts);
     if (n < 1) return;
     std::vector<GeoCoord> pts(std::size_t(n) + 1);
-    for (int k = 0; k <= n; ++k) pts[std::size_t(k)] = qem_curve_point(crv, float(k) / float(n));
+    for (int k = 0; k <= n; ++k) pts[std::size_t(k)] = qem_curve_at(crv, float(k) / float(n));
     if (index == 0) {
       char* name = BlockingFileBoxOutput(nullptr, nullptr);
       if (!name) return;
@@ -176,7 +178,7 @@ void QemEvaluateCrv(long index) {
         std::memcpy(&arg, &tol, sizeof tol);
         OdcSendMsg(model, "setAddTol", arg);
         for (int k = 0; k < count; ++k) {
-          OdcObject pt = qem_new_point(model, {rows[k].x, rows[k].y, rows[k].z});
+          OdcObject pt = qem_new_point(slot, {rows[k].x, rows[k].y, rows[k].z});
           if (!pt) continue;
           if (!OdcSendMsg(model, "addUniquePoint", pt)) OdcSendMsg(pt, "free");
           mod_tbl[slot].dirty = 1;
@@ -185,11 +187,11 @@ void QemEvaluateCrv(long index) {
       utl_free(rows);
     }
   }
-  qem_redraw(slot);
+  qem_create::redraw(slot);
 }
 
 void QemMergeCrv() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   OdcObject model = mod_tbl[slot].geom;
   std::vector<OdcObject> crv = qem_selection_of(2);
@@ -204,7 +206,7 @@ void QemMergeCrv() {
   std::vector<Conn> conn(static_cast<std::size_t>(n));
   float tol = 0.1f;
   for (int i = 0; i < n; ++i) {
-    ends[i] = {qem_curve_point(crv[i], 0), qem_curve_point(crv[i], 1)};
+    ends[i] = {qem_curve_at(crv[i], 0), qem_curve_at(crv[i], 1)};
     tol = std::fmin(tol, dist(ends[i].end1, ends[i].end2));
   }
   tol *= 0.01f;
@@ -280,7 +282,7 @@ void QemMergeCrv() {
     forward[k + 1] = best == 0 || best == 2;
   }
   auto at = [&](std::size_t k, float t) {
-    return qem_curve_point(crv[chain[k]], forward[k] ? t : 1 - t);
+    return qem_curve_at(crv[chain[k]], forward[k] ? t : 1 - t);
   };
   std::vector<GeoCoord> pts;
   pts.push_back(at(0, 0));
@@ -290,16 +292,16 @@ void QemMergeCrv() {
     pts.push_back(at(k, 1));
   }
   // A merged curve the model refuses leaves the curves as they were.
-  if (!add_spline(model, int(pts.size()), pts.data())) return;
-  qem_redraw(slot);
+  if (!add_spline(slot, int(pts.size()), pts.data())) return;
+  qem_create::redraw(slot);
   mod_tbl[slot].dirty = 1;
   qem_clear_selection();
   qem_remove_objects(model, crv);
-  qem_redraw(slot);
+  qem_create::redraw(slot);
 }
 
 int SplitCurve(OdcObject curve, GeoCoord* coords, OdcObject* first, OdcObject* second) {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0 || !curve) return 0;
   OdcObject model = mod_tbl[slot].geom;
   OdcSendMsg(curve, "uniformParam");
@@ -307,16 +309,16 @@ int SplitCurve(OdcObject curve, GeoCoord* coords, OdcObject* first, OdcObject* s
   if (!OdcSendMsg(curve, "findParameter", OdcPtrArg(coords), OdcPtrArg(&p))) return 0;
   // A split at an end would leave a piece of no length.
   if (!(p > 0 && p < 1)) return 0;
-  *coords = qem_curve_point(curve, p);
+  *coords = qem_curve_at(curve, p);
   int m = int(OdcSendMsg(curve, "getNumSegments"));
   if (m < 1) m = 1;
   std::vector<GeoCoord> a(std::size_t(m) + 1), b(std::size_t(m) + 1);
   for (int k = 0; k <= m; ++k) {
-    a[std::size_t(k)] = qem_curve_point(curve, k == m ? p : p * float(k) / float(m));
-    b[std::size_t(k)] = qem_curve_point(curve, k == m ? 1.0f : p + (1 - p) * float(k) / float(m));
+    a[std::size_t(k)] = qem_curve_at(curve, k == m ? p : p * float(k) / float(m));
+    b[std::size_t(k)] = qem_curve_at(curve, k == m ? 1.0f : p + (1 - p) * float(k) / float(m));
   }
-  OdcObject c1 = add_spline(model, m + 1, a.data());
-  OdcObject c2 = c1 ? add_spline(model, m + 1, b.data()) : 0;
+  OdcObject c1 = add_spline(slot, m + 1, a.data());
+  OdcObject c2 = c1 ? add_spline(slot, m + 1, b.data()) : 0;
   if (!c2) {
     // the curve stays whole
     if (c1) qem_remove_objects(model, {c1});
@@ -329,7 +331,7 @@ int SplitCurve(OdcObject curve, GeoCoord* coords, OdcObject* first, OdcObject* s
 }
 
 void QemSplitCrvInSegments() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   int n = ask_segments(&num_seg);
   if (n < 1) return;
@@ -339,23 +341,23 @@ void QemSplitCrvInSegments() {
     OdcSendMsg(c, "uniformParam");
     for (int i = 0; i < n; ++i) {
       GeoCoord pts[5];
-      for (int k = 0; k < 5; ++k) pts[k] = qem_curve_point(c, float(4 * i + k) / float(4 * n));
+      for (int k = 0; k < 5; ++k) pts[k] = qem_curve_at(c, float(4 * i + k) / float(4 * n));
       if (i < n - 1) {
-        OdcObject pt = qem_new_point(model, pts[4]);
+        OdcObject pt = qem_new_point(slot, pts[4]);
         if (!pt) break;
         OdcSendMsg(model, "addPoint", pt);
       }
-      if (add_spline(model, 5, pts)) mod_tbl[slot].dirty = 1;
+      if (add_spline(slot, 5, pts)) mod_tbl[slot].dirty = 1;
     }
   }
   qem_clear_selection();
   qem_remove_objects(model, crv);
-  qem_redraw(slot);
+  qem_create::redraw(slot);
 }
 
 void QemSplitCrvAtPoint() {
-  int slot = qem_focus_slot();
-  std::vector<OdcObject> sel = qem_selection();
+  int slot = qem_create::model_slot();
+  std::vector<OdcObject> sel = qem_create::selection();
   qem_clear_selection();
   if (sel.size() != 1 || QemClassify(sel[0]) != 2) {
     std::printf("Only one edge can be split at a point.\n");
@@ -363,14 +365,14 @@ void QemSplitCrvAtPoint() {
   }
   if (slot < 0) return;
   DgbCoordinates c;
-  GeoCoord mid = qem_curve_point(sel[0], 0.5f);
+  GeoCoord mid = qem_curve_at(sel[0], 0.5f);
   c = {mid.x, mid.y, mid.z};
   if (!DgbBlockingCoordinates(&c)) return;
   GeoCoord at = {c.x, c.y, c.z};
   OdcObject a = 0, b = 0;
   if (!SplitCurve(sel[0], &at, &a, &b)) return;
   OdcObject model = mod_tbl[slot].geom;
-  OdcObject pt = qem_new_point(model, at);
+  OdcObject pt = qem_new_point(slot, at);
   if (pt) {
     OdcSendMsg(model, "addPoint", pt);
     QemSelectAdd(select_info, pt);
@@ -380,7 +382,7 @@ void QemSplitCrvAtPoint() {
 }
 
 void QemCutCurveWithPlane() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   uikglobal.gbl_message(UIK_MSG_CLEAR, "");
   uikglobal.gbl_message(UIK_MSG_INFO, "Define cutting plane using three points.");
@@ -406,7 +408,7 @@ void QemCutCurveWithPlane() {
     std::printf("Intersection point is  %f  %f  %f\n", hit.x, hit.y, hit.z);
     OdcObject a = 0, b = 0;
     if (!SplitCurve(c, &hit, &a, &b)) continue;
-    OdcObject pt = qem_new_point(model, hit);
+    OdcObject pt = qem_new_point(slot, hit);
     if (!pt) continue;
     OdcSendMsg(model, "addPoint", pt);
     made.push_back(pt);

@@ -1,7 +1,6 @@
 // What the modelling commands share.
 #include "qem/Main/qemfocus.h"
 
-#include "Dgb/dgb_message.h"
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/point.h"
@@ -9,24 +8,12 @@
 #include "qem/Dgb/qemdgb.h"
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemclassify.h"
+#include "qem/Main/qemcreate_common.h"
 #include "qem/Main/qemselect.h"
-
-int qem_focus_slot() { return QemSlotOpen(focus_model) ? focus_model : -1; }
-
-void qem_redraw(int slot) {
-  if (slot < 0) return;
-  OdcSendMsg(mod_tbl[slot].geom, "display", mod_tbl[slot].window);
-}
-
-std::vector<OdcObject> qem_selection() {
-  OdcObject* list = nullptr;
-  int n = QemSelectGet(select_info, &list);
-  return std::vector<OdcObject>(list, list + n);
-}
 
 std::vector<OdcObject> qem_selection_of(int kind) {
   std::vector<OdcObject> out;
-  for (OdcObject obj : qem_selection())
+  for (OdcObject obj : qem_create::selection())
     if (QemClassify(obj) == kind) out.push_back(obj);
   return out;
 }
@@ -38,38 +25,26 @@ void qem_clear_selection() {
 
 void qem_redraw_selection(int slot) {
   QemSelectOffDisplay(select_info);
-  qem_redraw(slot);
+  qem_create::redraw(slot);
   QemSelectDisplay(select_info);
 }
 
-GeoCoord qem_curve_point(OdcObject curve, float u) {
-  GeoCoord p = {0, 0, 0};
-  OdcSendMsg(curve, "evaluate", OdcPtrArg(&u), OdcPtrArg(&p));
-  return p;
-}
-
-GeoCoord qem_point_location(OdcObject point) {
-  GeoCoord p = {0, 0, 0};
-  OdcSendMsg(point, "location", OdcPtrArg(&p));
-  return p;
-}
-
-OdcObject qem_new_point(OdcObject model, const GeoCoord& at) {
-  const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniquePointName"));
+OdcObject qem_new_point(int slot, const GeoCoord& at) {
+  std::string name = qem_create::fresh_name(slot, "uniquePointName");
   GeoCoord p = at;
-  return OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&p), OdcPtrArg(name ? name : "")));
+  return OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&p), OdcPtrArg(name.c_str())));
 }
 
-OdcObject qem_new_curve(OdcObject model, int n, const GeoCoord* pts) {
-  const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniqueCurveName"));
-  if (!name) name = "";
+OdcObject qem_new_curve(int slot, int n, const GeoCoord* pts) {
+  std::string name = qem_create::fresh_name(slot, "uniqueCurveName");
   if (n == 2) {
     GeoCoord a = pts[0], b = pts[1];
-    return OdcObject(
-        OdcSendFactoryMsg(LineClass, "new", OdcPtrArg(&a), OdcPtrArg(&b), OdcPtrArg(name)));
+    return OdcObject(OdcSendFactoryMsg(LineClass, "new", OdcPtrArg(&a), OdcPtrArg(&b),
+                                       OdcPtrArg(name.c_str())));
   }
   if (n < 2) return 0;
-  return OdcObject(OdcSendFactoryMsg(SplCrvClass, "new", n, OdcPtrArg(pts), OdcPtrArg(name)));
+  return OdcObject(
+      OdcSendFactoryMsg(SplCrvClass, "new", n, OdcPtrArg(pts), OdcPtrArg(name.c_str())));
 }
 
 void qem_free_curves(int n, GeoCurve* curves) {
@@ -89,7 +64,7 @@ void qem_remove_objects(OdcObject model, const std::vector<OdcObject>& objs) {
 void qem_acknowledge(std::initializer_list<const char*> lines) {
   std::vector<const char*> list(lines);
   list.push_back(nullptr);
-  DgbBlockingMessage(list.data(), nullptr);
+  qem_create::acknowledge(list.data());
 }
 
 OdcObject qem_axis_line(const DgbAxisRotate& rot) {

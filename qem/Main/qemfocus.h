@@ -1,7 +1,8 @@
 #pragma once
-// What the modelling commands share: the focus model, its redraw, the
-// selection as a list of its own, new points and curves under fresh names,
-// the removal of objects from the model and acknowledge boxes.
+// What the editing and transform commands share besides the helpers of the
+// creation commands (qemcreate_common.h): the selection by kind, its
+// highlight, new points and curves under fresh names, polylines, the
+// removal of objects from the model and acknowledge boxes.
 #include <initializer_list>
 #include <vector>
 
@@ -9,13 +10,8 @@
 #include "qem/Gobj/gobj.h"   // GeoCoord
 #include "qem/Dgb/qemdgb.h"   // DgbAxisRotate
 #include "qem/Gobj/patch.h"  // GeoCurve
+#include "qem/Main/qemcreate_common.h"
 
-// The focus model's slot, -1 when there is no open focus model.
-int qem_focus_slot();
-// Sends "display" with the model's window to the model.
-void qem_redraw(int slot);
-// The selection, copied (the buffer changes while commands use it).
-std::vector<OdcObject> qem_selection();
 // The selected objects of one kind (QemClassify), in selection order.
 std::vector<OdcObject> qem_selection_of(int kind);
 // Empties the selection and removes its highlight.
@@ -23,13 +19,11 @@ void qem_clear_selection();
 // Removes the highlight, redraws the model and highlights the selection.
 void qem_redraw_selection(int slot);
 
-GeoCoord qem_curve_point(OdcObject curve, float u);
-GeoCoord qem_point_location(OdcObject point);
-// A new point of the model's naming, not yet added to the model.
-OdcObject qem_new_point(OdcObject model, const GeoCoord& at);
+// A new point named by the model of the slot, not yet added to it.
+OdcObject qem_new_point(int slot, const GeoCoord& at);
 // A new curve through the points, named by the model: a line for two
 // points, a spline for more, null for fewer (nothing added to the model).
-OdcObject qem_new_curve(OdcObject model, int n, const GeoCoord* pts);
+OdcObject qem_new_curve(int slot, int n, const GeoCoord* pts);
 // Releases the polylines and their list.
 void qem_free_curves(int n, GeoCurve* curves);
 // Takes the objects out of the model and frees them.

@@ -39,10 +39,9 @@ struct Made {
 }  // namespace
 
 void QemMergeFace() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   std::vector<OdcObject> patches = qem_selection_of(3);
   if (slot < 0 || patches.size() < 2) return;
-  OdcObject model = mod_tbl[slot].geom;
   OdcObject a = patches[0], b = patches[1];
   float t = 0;
   OdcSendMsg(a, "tolerance", OdcPtrArg(&t));
@@ -74,7 +73,7 @@ void QemMergeFace() {
     const Sides& s = side < 4 ? sa : sb;
     int i = side % 4;
     if (i == (side < 4 ? shared_a : shared_b)) continue;
-    OdcObject crv = qem_new_curve(model, s.curves[i].npts, s.curves[i].pts);
+    OdcObject crv = qem_new_curve(slot, s.curves[i].npts, s.curves[i].pts);
     if (!crv) return;
     curves.objs.push_back(crv);
   }
@@ -87,7 +86,7 @@ void QemMergeFace() {
       if (!(dist(corners[k], end0) > t && dist(corners[k], end1) > t)) continue;
       if (patch == a) ++from_a;
       if (from_a > 2 || points.objs.size() >= 4) return;
-      OdcObject pt = qem_new_point(model, corners[k]);
+      OdcObject pt = qem_new_point(slot, corners[k]);
       if (!pt) return;
       points.objs.push_back(pt);
     }

@@ -27,7 +27,7 @@ std::string formatted(const char* head, const char* format, double value) {
 
 // Sends the message (with one argument) to every selected patch.
 void each_patch(const char* msg, OdcArg arg) {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   for (OdcObject patch : qem_selection_of(3)) {
     OdcSendMsg(patch, msg, arg);
@@ -39,7 +39,7 @@ void each_patch(const char* msg, OdcArg arg) {
 }  // namespace
 
 void QemCongruentEdges() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   std::vector<OdcObject> crv = qem_selection_of(2);
   std::vector<OdcObject> pts = qem_selection_of(1);
@@ -49,11 +49,11 @@ void QemCongruentEdges() {
   mod_tbl[slot].dirty = 1;
   QemSelectOffDisplay(select_info);
   QemSelectClear(select_info);
-  qem_redraw(slot);
+  qem_create::redraw(slot);
 }
 
 void QemNearestNodes() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   OdcObject pair[2] = {0, 0};
   float d = 0;
@@ -70,7 +70,7 @@ void QemNearestNodes() {
 }
 
 void QemDeleteDuplicateNodes() {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   if (slot < 0) return;
   char name[] = "tolerance for nodal equivalence";
   DgbTolerance tol = {name, equiv_tol};
@@ -82,7 +82,7 @@ void QemDeleteDuplicateNodes() {
   qem_acknowledge({"Curves attached to 'equal' nodes are hilighted.",
                    "Patches using these curves might need to be recreated."});
   mod_tbl[slot].dirty = 1;
-  qem_redraw(slot);
+  qem_create::redraw(slot);
   QemSelectDisplay(select_info);
 }
 
@@ -93,7 +93,7 @@ void QemExteriorPatch() { each_patch("setInteriorFlag", 0); }
 void QemShowVertices() {
   std::vector<OdcObject> pts = qem_selection_of(1);
   if (pts.empty()) return;
-  GeoCoord p = qem_point_location(pts[0]);
+  GeoCoord p = qem_location(pts[0]);
   coord = {p.x, p.y, p.z};
   DgbBlockingCoordinates(&coord);
 }
@@ -101,18 +101,18 @@ void QemShowVertices() {
 void QemCartesianDistance() {
   std::vector<OdcObject> pts = qem_selection_of(1);
   if (pts.size() < 2) return;
-  GeoPoint a = qem_point_location(pts[0]), b = qem_point_location(pts[1]);
+  GeoPoint a = qem_location(pts[0]), b = qem_location(pts[1]);
   std::string line = formatted("Cartesian Distance is : ", "%16.9g", GeoDist(&a, &b));
   qem_acknowledge({line.c_str()});
 }
 
 void QemAngleBtwnPts() {
-  std::vector<OdcObject> sel = qem_selection();
+  std::vector<OdcObject> sel = qem_create::selection();
   if (sel.size() != 3) return;
   for (OdcObject obj : sel)
     if (QemClassify(obj) != 1) return;
-  GeoPoint v = qem_point_location(sel[0]), a = qem_point_location(sel[1]),
-           b = qem_point_location(sel[2]);
+  GeoPoint v = qem_location(sel[0]), a = qem_location(sel[1]),
+           b = qem_location(sel[2]);
   double angle = double(GeoAngPtAboutPt(&v, &a, &b)) * 180.0 / 3.141592654;
   std::string line = formatted("Angle is : ", "%16.9g degrees", angle);
   qem_acknowledge({line.c_str()});

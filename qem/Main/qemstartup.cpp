@@ -246,7 +246,7 @@ UikOption* const info_list[] = {&info_opts[0], &info_opts[1], &info_opts[2], &in
 
 // "Modify Menu"
 UikCommand modify_title = title("Modify Menu");
-UikCommand merge_faces = command("Merge Surfaces Command", later);
+UikCommand merge_faces = command("Merge Surfaces Command", UikApplFunc(QemMergeFace));
 UikCommand merge_curves = command("Merge Curves Command", UikApplFunc(QemMergeCrv));
 UikCommand split_point = command("Split Curve At Point Command", UikApplFunc(QemSplitCrvAtPoint));
 UikCommand split_segments = command("Split Curves In Segments Command",

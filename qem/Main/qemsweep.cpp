@@ -19,7 +19,7 @@ DgbMirror mirror = {0, 0};
 // The selection of the focus model in kind order (points, curves, patches,
 // groups); empty when there is none or it belongs to another model.
 std::vector<OdcObject> ordered_selection(int slot) {
-  std::vector<OdcObject> sel = qem_selection();
+  std::vector<OdcObject> sel = qem_create::selection();
   if (slot < 0 || sel.empty() || QemSelectGetModel(select_info) != slot) return {};
   std::vector<OdcObject> out(sel.size(), 0);
   OrderCollection(sel.data(), int(sel.size()), out.data());
@@ -30,7 +30,7 @@ std::vector<OdcObject> ordered_selection(int slot) {
 // Redraws and selects the objects of the list (the copies where the model
 // replaced entries), highlighted.
 void reselect(int slot, const std::vector<OdcObject>& list) {
-  qem_redraw(slot);
+  qem_create::redraw(slot);
   QemSelectClear(select_info);
   for (OdcObject obj : list) QemSelectAdd(select_info, obj);
   QemSelectDisplay(select_info);
@@ -39,7 +39,7 @@ void reselect(int slot, const std::vector<OdcObject>& list) {
 // The sweeps (sweep 1) and the translations (0) of the selection.
 void transform(long index, int sweep) {
   if (index != 0 && index != 1) return;
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   std::vector<OdcObject> list = ordered_selection(slot);
   if (list.empty()) return;
   OdcObject model = mod_tbl[slot].geom;
@@ -72,7 +72,7 @@ void QemSweep(long index) { transform(index, 1); }
 void QemTranslate(long index) { transform(index, 0); }
 
 void QemMirror(long) {
-  int slot = qem_focus_slot();
+  int slot = qem_create::model_slot();
   std::vector<OdcObject> list = ordered_selection(slot);
   if (list.empty()) return;
   if (DgbBlockingMirrorPlane(&mirror)) {

@@ -356,6 +356,66 @@ TEST_F(QemModify, OverlayCurveWithoutAClosestPointMakesNothing) {
 
 // ---- Patch editing and inquiries
 
+TEST_F(QemModify, MergeSurfacesOfTwoSquaresSideBySide) {
+  OdcObject a = square(0, 0, 1, 1);
+  OdcObject b = square(1, 0, 2, 1);
+  point({1, 0, 0});
+  point({1, 1, 0});
+  select({a, b});
+  choose("Modify Menu", 1);
+  std::vector<OdcObject> patches = items(3);
+  ASSERT_EQ(patches.size(), 3u);
+  ASSERT_EQ(select_info->num_selected, 1);
+  OdcObject merged = select_info->selected[0];
+  EXPECT_NE(merged, a);
+  EXPECT_NE(merged, b);
+  EXPECT_NE(std::find(patches.begin(), patches.end(), merged), patches.end());
+  int n = 0;
+  GeoCoord corners[4];
+  OdcSendMsg(merged, "corners", OdcPtrArg(&n), OdcPtrArg(corners));
+  ASSERT_EQ(n, 4);
+  std::vector<std::pair<float, float>> got;
+  for (const GeoCoord& c : corners) got.push_back({std::round(c.x * 1000) / 1000, std::round(c.y * 1000) / 1000});
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<float, float>>{{0, 0}, {0, 1}, {2, 0}, {2, 1}}));
+  // The two long sides are of two curves each: their joints are the
+  // patch's two extra points.
+  int extra = 0;
+  int* pairs = nullptr;
+  OdcSendMsg(merged, "returnExtraPoints", OdcPtrArg(&extra), OdcPtrArg(&pairs));
+  EXPECT_EQ(extra, 2);
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+}
+
+TEST_F(QemModify, MergeSurfacesRefusals) {
+  struct Case {
+    const char* what;
+    std::vector<GeoCoord> second;
+    int messages;
+  } cases[] = {
+      {"touching at a corner", {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, 1},
+      {"three-sided", {{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdcObject a = square(0, 0, 1, 1);
+    const char* name = OdcPtrResult<const char>(OdcSendMsg(model, "uniqueSurfaceName"));
+    auto b = OdcObject(OdcSendFactoryMsg(PlnPatchClass, "new", int(c.second.size()),
+                                         OdcPtrArg(c.second.data()), OdcPtrArg(name)));
+    OdcSendMsg(model, "addSurface", b);
+    select({a, b});
+    size_t before = items(3).size();
+    int asked = DgbMessageCount();
+    choose("Modify Menu", 1);
+    EXPECT_EQ(DgbMessageCount(), asked + c.messages);
+    if (c.messages) {
+      EXPECT_EQ(std::string(DgbMessageLastText()), "Patches cannot be merged.");
+    }
+    EXPECT_EQ(items(3).size(), before);
+    EXPECT_EQ(selected(), (std::vector<OdcObject>{a, b}));
+  }
+}
+
 TEST_F(QemModify, NearestNodesThenDeleteDuplicatesOffersTheDistance) {
   OdcObject a = point({0, 0, 0});
   OdcObject b = point({0.5f, 0, 0});
