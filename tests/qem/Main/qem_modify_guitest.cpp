@@ -17,6 +17,7 @@
 #include "qem/Gobj/splcrv.h"
 #include "qem/Main/qemclassify.h"
 #include "qem_gui_fixture.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -561,6 +562,80 @@ TEST_F(QemModify, MirrorAddsTheCopySelected) {
   EXPECT_NE(copy, p);
   expect_at(at(copy), {-1, 2, 0});
   EXPECT_EQ(items(1).size(), 2u);
+}
+
+// ---- End to end
+
+TEST_F(QemModify, BlockWithAHoleBuiltThroughTheMenusIsReadByKalvern) {
+  // The bottom: a 4 x 4 square around a 2 x 2 hole, the points typed in.
+  const P outer[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  const P inner[4] = {{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+  DgbAnswerButton("Clear");
+  int row = 1;
+  for (const P* ring : {outer, inner})
+    for (int k = 0; k < 4; ++k, ++row) {
+      const float xyz[3] = {ring[k].x, ring[k].y, ring[k].z};
+      for (int col = 1; col <= 3; ++col)
+        DgbAnswerCell(1, row, col, std::to_string(xyz[col - 1]).c_str());
+    }
+  DgbAnswerButton("Accept");
+  choose("Create Menu", 1);  // "Type In Points"
+  std::vector<OdcObject> pts = items(1);
+  ASSERT_EQ(pts.size(), 8u);
+  auto point_at = [&](P p) {
+    for (OdcObject o : pts) {
+      GeoCoord c = at(o);
+      if (std::fabs(c.x - p.x) + std::fabs(c.y - p.y) + std::fabs(c.z - p.z) < 1e-5f) return o;
+    }
+    ADD_FAILURE() << "no point at " << p.x << " " << p.y;
+    return OdcObject(0);
+  };
+  // The bottom ring: four patches by their corners, counter-clockwise.
+  for (int k = 0; k < 4; ++k) {
+    int n = (k + 1) % 4;
+    select({point_at(outer[k]), point_at(outer[n]), point_at(inner[n]), point_at(inner[k])});
+    choose("Create Menu", 6);  // "Create A Patch By Corners"
+  }
+  std::vector<OdcObject> ring = items(3);
+  ASSERT_EQ(ring.size(), 4u);
+  ASSERT_EQ(items(2).size(), 12u);
+  // Made counter-clockwise seen from above, the ring faces into the solid
+  // it bounds from below: turned to face out (its sides, walked the same
+  // way, are swept into walls that face out).
+  QemSelectClear(select_info);
+  for (OdcObject p : ring) QemSelectAdd(select_info, p);
+  choose("Modify Menu", 7);  // "Reverse Patch Geometry"
+  // The curves of the outer square and of the hole (not the four between
+  // them), the points and the ring, swept up by (0, 0, 1).
+  QemSelectClear(select_info);
+  for (OdcObject o : pts) QemSelectAdd(select_info, o);
+  for (OdcObject c : items(2)) {
+    auto radius = [](GeoCoord q) { return std::hypot(q.x - 2, q.y - 2); };
+    if (std::fabs(radius(eval(c, 0)) - radius(eval(c, 1))) < 1e-4f) QemSelectAdd(select_info, c);
+  }
+  for (OdcObject p : ring) QemSelectAdd(select_info, p);
+  ASSERT_EQ(select_info->num_selected, 20);
+  DgbAnswerItem(2, "0");
+  DgbAnswerItem(4, "0");
+  DgbAnswerItem(6, "1");
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 1, 0);
+  EXPECT_EQ(items(1).size(), 16u);
+  EXPECT_EQ(items(3).size(), 16u);
+
+  UgnSetFileBoxName(dir.file("block").c_str());
+  choose("QEM Main Menu", 4, 0);  // "Write KALVERN File" / "3D Solid ..."
+  std::string dat = dir.file("block.dat");
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.timeout_s = 300;
+  kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", dat}, opt);
+  EXPECT_EQ(k.exit_code, 0) << k.out << k.err;
+  kt::RunResult r = kt::run_program({QEM_KALVERN_COUNT, dat}, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string first = r.out.substr(0, r.out.find('\n'));
+  // faces, edges, vertices, regions (with the free one), closed
+  EXPECT_EQ(first, "16 32 16 2 1");
 }
 
 }  // namespace
