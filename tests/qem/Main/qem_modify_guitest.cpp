@@ -17,7 +17,7 @@
 #include "qem/Gobj/splcrv.h"
 #include "qem/Main/qemclassify.h"
 #include "qem_gui_fixture.h"
-#include "support/run_program.h"
+#include "qem_kalvern_read.h"
 
 namespace {
 
@@ -94,21 +94,19 @@ protected:
     EXPECT_EQ(DgbAnswersLeft(), 0);
     DgbAnswerClear();
   }
+  // Answers the coordinates dialog with the vector, accepted.
+  static void answer_vector(const char* x, const char* y, const char* z) {
+    DgbAnswerItem(2, x);
+    DgbAnswerItem(4, y);
+    DgbAnswerItem(6, z);
+    DgbAnswerButton("Accept");
+  }
   int slot = -1;
   OdcObject model = 0;
 };
 
-GeoCoord at(OdcObject pt) {
-  GeoCoord c = {0, 0, 0};
-  OdcSendMsg(pt, "location", OdcPtrArg(&c));
-  return c;
-}
-
-GeoCoord eval(OdcObject crv, float u) {
-  GeoCoord c = {0, 0, 0};
-  OdcSendMsg(crv, "evaluate", OdcPtrArg(&u), OdcPtrArg(&c));
-  return c;
-}
+GeoCoord at(OdcObject pt) { return qem_location(pt); }
+GeoCoord eval(OdcObject crv, float u) { return qem_curve_at(crv, u); }
 
 const SplCrvRec* spline(OdcObject crv) {
   return OdcSendMsg(crv, "isKindOf", OdcPtrArg(SplCrvClass)) ? reinterpret_cast<const SplCrvRec*>(OdcObjectAddress(crv))
@@ -223,9 +221,7 @@ TEST_F(QemModify, SplitAtDefinedPoint) {
   EXPECT_EQ(items(2).size(), 2u);
 
   select({a});
-  DgbAnswerItem(2, "1");
-  DgbAnswerItem(4, "0");
-  DgbAnswerButton("Accept");
+  answer_vector("1", "0", "0");
   choose("Modify Menu", 3, 0);
   std::vector<OdcObject> crv = items(2);
   ASSERT_EQ(crv.size(), 3u);  // b and the two pieces of a
@@ -246,9 +242,7 @@ TEST_F(QemModify, SplitAtDefinedPoint) {
 
   // A point at an end of the curve splits nothing.
   select({b});
-  DgbAnswerItem(2, "0");
-  DgbAnswerItem(4, "1");
-  DgbAnswerButton("Accept");
+  answer_vector("0", "1", "0");
   choose("Modify Menu", 3, 0);
   EXPECT_EQ(items(2).size(), 3u);
   EXPECT_EQ(items(1).size(), 1u);
@@ -480,10 +474,7 @@ TEST_F(QemModify, CartesianDistanceAndPointInformation) {
 TEST_F(QemModify, CartesianSweepOfAPointSelectsTheCopyAndTranslateOffersTheVector) {
   OdcObject p = point({0, 0, 0});
   select({p});
-  DgbAnswerItem(2, "0");
-  DgbAnswerItem(4, "0");
-  DgbAnswerItem(6, "1");
-  DgbAnswerButton("Accept");
+  answer_vector("0", "0", "1");
   choose("Sweep Menu", 1, 0);
   EXPECT_EQ(items(1).size(), 2u);
   ASSERT_EQ(items(2).size(), 1u);
@@ -615,27 +606,16 @@ TEST_F(QemModify, BlockWithAHoleBuiltThroughTheMenusIsReadByKalvern) {
   }
   for (OdcObject p : ring) QemSelectAdd(select_info, p);
   ASSERT_EQ(select_info->num_selected, 20);
-  DgbAnswerItem(2, "0");
-  DgbAnswerItem(4, "0");
-  DgbAnswerItem(6, "1");
-  DgbAnswerButton("Accept");
+  answer_vector("0", "0", "1");
   choose("Sweep Menu", 1, 0);
   EXPECT_EQ(items(1).size(), 16u);
   EXPECT_EQ(items(3).size(), 16u);
 
   UgnSetFileBoxName(dir.file("block").c_str());
   choose("QEM Main Menu", 4, 0);  // "Write KALVERN File" / "3D Solid ..."
-  std::string dat = dir.file("block.dat");
-  kt::RunOptions opt;
-  opt.cwd = dir.path();
-  opt.timeout_s = 300;
-  kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", dat}, opt);
-  EXPECT_EQ(k.exit_code, 0) << k.out << k.err;
-  kt::RunResult r = kt::run_program({QEM_KALVERN_COUNT, dat}, opt);
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  std::string first = r.out.substr(0, r.out.find('\n'));
-  // faces, edges, vertices, regions (with the free one), closed
-  EXPECT_EQ(first, "16 32 16 2 1");
+  std::vector<std::string> lines = kalvern_read(dir.file("block.dat"), dir.path());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "16 32 16 2 1");
 }
 
 }  // namespace
