@@ -411,6 +411,64 @@ TEST_F(QemModify, MergeSurfacesRefusals) {
   }
 }
 
+TEST_F(QemModify, InteriorExteriorAndReverseOfTheSelectedPatches) {
+  OdcObject a = square(0, 0, 1, 1);
+  OdcObject b = square(1, 0, 2, 1);
+  OdcObject c = square(5, 0, 6, 1);
+  struct Case {
+    int option, popup;
+    int interior;  // the flag of the selected patches afterwards
+  } cases[] = {{8, 0, 1}, {8, 1, 0}, {8, 0, 1}};
+  for (const Case& k : cases) {
+    select({a, b});
+    choose("Modify Menu", k.option, k.popup);
+    EXPECT_EQ(OdcSendMsg(a, "getInteriorFlag"), k.interior);
+    EXPECT_EQ(OdcSendMsg(b, "getInteriorFlag"), k.interior);
+  }
+  EXPECT_EQ(OdcSendMsg(c, "getInteriorFlag"), 0);
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+  // "Reverse Patch Geometry" walks the corners the other way round.
+  auto corners = [](OdcObject p) {
+    int n = 0;
+    GeoCoord q[4];
+    OdcSendMsg(p, "corners", OdcPtrArg(&n), OdcPtrArg(q));
+    std::vector<std::pair<float, float>> out;
+    for (int i = 0; i < n; ++i) out.push_back({q[i].x, q[i].y});
+    return out;
+  };
+  auto before = corners(a);
+  select({a});
+  choose("Modify Menu", 7);
+  auto after = corners(a);
+  ASSERT_EQ(after.size(), before.size());
+  // the same corners, the turn of the walk reversed
+  auto area = [](const std::vector<std::pair<float, float>>& v) {
+    float s = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const auto& p = v[i];
+      const auto& q = v[(i + 1) % v.size()];
+      s += p.first * q.second - q.first * p.second;
+    }
+    return s;
+  };
+  EXPECT_NEAR(area(after), -area(before), 1e-5);
+  EXPECT_EQ(selected(), std::vector<OdcObject>{a});
+}
+
+TEST_F(QemModify, CongruentEdgesMeetAtThePoint) {
+  OdcObject a = line({0, 0, 0}, {0.99f, 0.01f, 0});
+  OdcObject b = line({1.02f, 0, 0}, {2, 0, 0});
+  OdcObject p = point({1, 0, 0});
+  select({a, p, b});
+  choose("Modify Menu", 5);
+  expect_at(eval(a, 1), {1, 0, 0});
+  expect_at(eval(a, 0), {0, 0, 0});
+  expect_at(eval(b, 0), {1, 0, 0});
+  expect_at(eval(b, 1), {2, 0, 0});
+  EXPECT_EQ(select_info->num_selected, 0);
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+}
+
 TEST_F(QemModify, NearestNodesThenDeleteDuplicatesOffersTheDistance) {
   OdcObject a = point({0, 0, 0});
   OdcObject b = point({0.5f, 0, 0});
