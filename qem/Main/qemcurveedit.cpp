@@ -41,17 +41,16 @@ int ask_segments(int* remembered) {
   return n;
 }
 
-// Adds the curve made from the polyline to the model and the selection;
-// polylines of fewer than two points are reported.
-void add_polyline_curve(int slot, const GeoCurve& poly) {
-  OdcObject model = mod_tbl[slot].geom;
-  OdcObject crv = qem_new_curve(slot, poly.npts, poly.pts);
-  if (poly.npts < 2) {
-    std::printf("Invalid curve with %d points\n", poly.npts);
+// Adds the curve (made from a polyline of npts points, null when it had
+// too few) to the model and the selection; a polyline of fewer than two
+// points is reported.
+void add_polyline_curve(int slot, OdcObject crv, int npts) {
+  if (npts < 2) {
+    std::printf("Invalid curve with %d points\n", npts);
     return;
   }
   if (!crv) return;
-  if (!OdcSendMsg(model, "addCurve", crv)) {
+  if (!OdcSendMsg(mod_tbl[slot].geom, "addCurve", crv)) {
     // the model holds this curve already
     OdcSendMsg(crv, "free");
     return;
@@ -95,7 +94,8 @@ void QemFaceBoundCrv() {
     int n = 0;
     GeoCurve* curves = nullptr;
     OdcSendMsg(obj, "boundCurves", OdcPtrArg(&n), OdcPtrArg(&curves));
-    for (int i = 0; i < n && curves; ++i) add_polyline_curve(slot, curves[i]);
+    for (int i = 0; i < n && curves; ++i)
+      add_polyline_curve(slot, qem_new_curve(slot, curves[i].npts, curves[i].pts), curves[i].npts);
     qem_free_curves(n, curves);
     mod_tbl[slot].dirty = 1;
   }
@@ -127,6 +127,7 @@ void QemFaceOverlayCrv() {
     if (poly.pts) utl_free(poly.pts);
     return;
   }
+  OdcObject crv = qem_new_curve(slot, poly.npts, poly.pts);
   if (poly.npts > 2) {
     for (int i = 1; i < poly.npts; ++i) {
       OdcObject pt = qem_new_point(slot, poly.pts[i]);
@@ -138,7 +139,7 @@ void QemFaceOverlayCrv() {
         OdcSendMsg(pt, "free");
     }
   }
-  add_polyline_curve(slot, poly);
+  add_polyline_curve(slot, crv, poly.npts);
   if (poly.pts) utl_free(poly.pts);
   mod_tbl[slot].dirty = 1;
   qem_redraw_selection(slot);

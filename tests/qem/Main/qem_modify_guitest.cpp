@@ -294,6 +294,23 @@ TEST_F(QemModify, EvaluateCurveToFile) {
   UgnClearFileBoxNames();
 }
 
+TEST_F(QemModify, EvaluateCurveToTheDialogAddsUniquePoints) {
+  OdcObject c = line({0, 0, 0}, {2, 0, 0});
+  for (int round = 0; round < 2; ++round) {
+    select({c});
+    DgbAnswerItem(2, "2");
+    DgbAnswerButton("Accept");
+    DgbAnswerButton("Accept");  // the points as evaluated
+    choose("Info Menu", 4, 1);
+    // The second time every point lies on one already there.
+    std::vector<OdcObject> pts = items(1);
+    ASSERT_EQ(pts.size(), 3u) << round;
+    std::sort(pts.begin(), pts.end(), [](OdcObject a, OdcObject b) { return at(a).x < at(b).x; });
+    for (int k = 0; k < 3; ++k) expect_at(at(pts[k]), {float(k), 0, 0});
+  }
+  EXPECT_EQ(mod_tbl[slot].dirty, 1);
+}
+
 TEST_F(QemModify, BoundingCurvesOfAFourSidedPatch) {
   OdcObject p = square(0, 0, 1, 1);
   select({p});
@@ -548,6 +565,13 @@ TEST_F(QemModify, CartesianSweepOfAPointSelectsTheCopyAndTranslateOffersTheVecto
   choose("Sweep Menu", 2, 0);
   expect_at(at(copy), {0, 0, 2});
   EXPECT_EQ(items(1).size(), 2u);
+  // A second sweep by the same vector goes on from the copy.
+  DgbAnswerButton("Accept");
+  choose("Sweep Menu", 1, 0);
+  ASSERT_EQ(select_info->num_selected, 1);
+  expect_at(at(select_info->selected[0]), {0, 0, 3});
+  EXPECT_EQ(items(1).size(), 3u);
+  EXPECT_EQ(items(2).size(), 2u);
 }
 
 TEST_F(QemModify, TransformsReselectInKindOrderAndCancelChangesNothing) {
