@@ -16,6 +16,7 @@
 #include "qem/Gobj/point.h"
 #include "qem/Gobj/splcrv.h"
 #include "qem/Main/qemclassify.h"
+#include "qem/Main/qemmodify.h"
 #include "qem_gui_fixture.h"
 #include "qem_kalvern_read.h"
 
@@ -173,6 +174,10 @@ TEST_F(QemModify, MergeCurvesRefusesWhatIsNoSingleOpenChain) {
 
 TEST_F(QemModify, SplitInEqualSegments) {
   OdcObject c = line({0, 0, 0}, {3, 0, 0});
+  // Something copied before: the curves the split removes are freed
+  // without it.
+  select({point({9, 9, 9})});
+  QemCopy();
   select({c});
   // Fewer than one segment is refused and changes nothing.
   for (const char* n : {"0", "-2"}) {
@@ -198,11 +203,14 @@ TEST_F(QemModify, SplitInEqualSegments) {
     expect_at(s->scrv.coord_list[4], {float(i + 1), 0, 0});
   }
   std::vector<OdcObject> pts = items(1);
-  ASSERT_EQ(pts.size(), 2u);
+  ASSERT_EQ(pts.size(), 3u);
   std::sort(pts.begin(), pts.end(), [](OdcObject a, OdcObject b) { return at(a).x < at(b).x; });
   expect_at(at(pts[0]), {1, 0, 0});
   expect_at(at(pts[1]), {2, 0, 0});
   EXPECT_EQ(select_info->num_selected, 0);
+  OdcObject* held = nullptr;
+  ASSERT_EQ(QemCutGet(cut_info, &held), 1);
+  expect_at(at(held[0]), {9, 9, 9});
   // The dialog offers the number last entered.
   select({crv[0]});
   DgbJournalClear();
@@ -588,6 +596,23 @@ TEST_F(QemModify, TransformsReselectInKindOrderAndCancelChangesNothing) {
   EXPECT_EQ(selected(), (std::vector<OdcObject>{pt, crv, patch}));
   expect_at(at(pt), {5, 5, 5});
   EXPECT_EQ(mod_tbl[slot].dirty, 0);
+}
+
+TEST_F(QemModify, TransformsLeaveASelectionOfAnotherModelAlone) {
+  OdcObject p = point({1, 0, 0});
+  select({p});
+  QemNewModel();  // the focus moves on; the selection stays with its model
+  ASSERT_NE(focus_model, slot);
+  // Called directly: the page offers none of them then.
+  for (void (*command)(long) : {QemSweep, QemTranslate, QemMirror}) {
+    answer_vector("0", "0", "1");
+    command(0);
+    EXPECT_GT(DgbAnswersLeft(), 0);  // no dialog was opened
+    DgbAnswerClear();
+  }
+  EXPECT_EQ(items(1).size(), 1u);
+  expect_at(at(p), {1, 0, 0});
+  EXPECT_EQ(selected(), std::vector<OdcObject>{p});
 }
 
 TEST_F(QemModify, SweepAboutTheYAxisAndTheZeroAngle) {
