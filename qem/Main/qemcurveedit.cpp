@@ -28,13 +28,20 @@ int num_seg = 3;  // "In Equal Segments ..."
 
 const char kBadMerge[] = "Invalid collection of edges to merge./n";
 
-// Asks for a number of segments; 0 on cancel or for fewer than one
-// segment (then the remembered number stays).
+// The most segments a curve is cut into (the points are held at once).
+constexpr int kMaxSegments = 100000;
+
+// Asks for a number of segments; 0 on cancel or for fewer than one segment
+// or more than kMaxSegments (then the remembered number stays).
 int ask_segments(int* remembered) {
   int n = *remembered;
   if (!DgbBlockingNumberSegments(&n)) return 0;
   if (n < 1) {
     std::printf("The number of segments must be at least 1.\n");
+    return 0;
+  }
+  if (n > kMaxSegments) {
+    std::printf("The number of segments must be at most %d.\n", kMaxSegments);
     return 0;
   }
   *remembered = n;

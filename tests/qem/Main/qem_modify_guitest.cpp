@@ -180,11 +180,15 @@ TEST_F(QemModify, SplitInEqualSegments) {
   QemCopy();
   select({c});
   // Fewer than one segment is refused and changes nothing.
-  for (const char* n : {"0", "-2"}) {
-    DgbAnswerItem(2, n);
+  struct Refused {
+    const char* n;
+    const char* says;
+  } refused[] = {{"0", "at least 1"}, {"-2", "at least 1"}, {"2000000000", "at most 100000"}};
+  for (const Refused& r : refused) {
+    DgbAnswerItem(2, r.n);
     DgbAnswerButton("Accept");
     std::string out = printed("Modify Menu", 3, 1);
-    EXPECT_NE(out.find("at least 1"), std::string::npos) << out;
+    EXPECT_NE(out.find(r.says), std::string::npos) << out;
     EXPECT_EQ(items(2), std::vector<OdcObject>{c});
     EXPECT_EQ(selected(), std::vector<OdcObject>{c});
   }
