@@ -9,6 +9,7 @@
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemclassify.h"
 #include "qem/Main/qemcut.h"
+#include "qem/Main/qemfocus.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
 
@@ -181,18 +182,7 @@ void QemPasteSpecial(long index) {
     }
   } else {
     if (!DgbBlockingAxisRotate(&paste_rotation)) return;
-    GeoCoord p0 = {0, 0, 0}, p1 = {0, 0, 0};
-    switch (paste_rotation.axis) {
-      case 0: p1.x = 1; break;
-      case 1: p1.y = 1; break;
-      case 2: p1.z = 1; break;
-      default:
-        p0 = {paste_rotation.pt1[0], paste_rotation.pt1[1], paste_rotation.pt1[2]};
-        p1 = {paste_rotation.pt2[0], paste_rotation.pt2[1], paste_rotation.pt2[2]};
-        break;
-    }
-    OdcObject axis = OdcObject(
-        OdcSendFactoryMsg(LineClass, "new", OdcPtrArg(&p0), OdcPtrArg(&p1), OdcPtrArg("")));
+    OdcObject axis = qem_axis_line(paste_rotation);
     float angle = float(paste_rotation.amount * 3.141592653589793 / 180.0);
     for (int i = 0; i < n; ++i) {
       OdcObject copy = paste_copy(model, cut[i]);

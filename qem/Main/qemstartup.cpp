@@ -20,6 +20,7 @@
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemcreate.h"
 #include "qem/Main/qemcut.h"
+#include "qem/Main/qemmodify.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
 #include "qem/Xtk/FacQemTitle.h"
@@ -199,12 +200,12 @@ UikOption* const create_list[] = {&create_opts[0], &create_opts[1], &create_opts
 // "Sweep Menu"
 UikCommand sweep_title = title("Sweep Menu");
 UikCommand sweep_cmds[] = {
-    indexed("Sweep Objects", later),
-    indexed("Sweep Objects", later),
-    indexed("Sweep Objects", later),
+    indexed("Sweep Objects", UikApplFunc(QemSweep)),
+    indexed("Sweep Objects", UikApplFunc(QemTranslate)),
+    indexed("Sweep Objects", UikApplFunc(QemMirror)),
     indexed("Generate Curve", UikApplFunc(QemGenerateCrv)),
-    command("Bounding Curves on Face", later),
-    command("Overlay Curve on Face", later),
+    command("Bounding Curves on Face", UikApplFunc(QemFaceBoundCrv)),
+    command("Overlay Curve on Face", UikApplFunc(QemFaceOverlayCrv)),
 };
 const char* const sweep_choices[] = {"Cartesian Sweep ...", "Sweep About Axis ...", "Cancel",
                                      nullptr};
@@ -227,10 +228,10 @@ UikOption* const sweep_list[] = {&sweep_opts[0], &sweep_opts[1], &sweep_opts[2],
 // "Info Menu"
 UikCommand info_title = title("Info Menu");
 UikCommand info_cmds[] = {
-    command("Show Vertices Command", later),
-    command("Cartesian Distance Command", later),
-    command("Angle Between Points Command", later),
-    indexed("Evaluate Curve Command", later),
+    command("Show Vertices Command", UikApplFunc(QemShowVertices)),
+    command("Cartesian Distance Command", UikApplFunc(QemCartesianDistance)),
+    command("Angle Between Points Command", UikApplFunc(QemAngleBtwnPts)),
+    indexed("Evaluate Curve Command", UikApplFunc(QemEvaluateCrv)),
 };
 const char* const evaluate_choices[] = {"to File...", "to Dialog...", "Cancel", nullptr};
 UikOption info_opts[] = {
@@ -245,26 +246,27 @@ UikOption* const info_list[] = {&info_opts[0], &info_opts[1], &info_opts[2], &in
 
 // "Modify Menu"
 UikCommand modify_title = title("Modify Menu");
-UikCommand merge_faces = command("Merge Surfaces Command", later);
-UikCommand merge_curves = command("Merge Curves Command", later);
-UikCommand split_point = command("Split Curve At Point Command", later);
-UikCommand split_segments = command("Split Curves In Segments Command", later);
+UikCommand merge_faces = command("Merge Surfaces Command", UikApplFunc(QemMergeFace));
+UikCommand merge_curves = command("Merge Curves Command", UikApplFunc(QemMergeCrv));
+UikCommand split_point = command("Split Curve At Point Command", UikApplFunc(QemSplitCrvAtPoint));
+UikCommand split_segments = command("Split Curves In Segments Command",
+                                 UikApplFunc(QemSplitCrvInSegments));
 UikObject const split_binds[] = {UikObj(&split_point), UikObj(&split_segments),
                                  UikObj(&obj_cancel_cmd)};
 UikBindList split_list = {BindList, split_binds};
 const char* const split_choices[] = {"At Defined Point ...", "In Equal Segments ...", "Cancel",
                                      nullptr};
-UikCommand nearest = command("Find Nearest Nodes Command", later);
-UikCommand delete_dup = command("Delete Duplicate Nodes Command", later);
+UikCommand nearest = command("Find Nearest Nodes Command", UikApplFunc(QemNearestNodes));
+UikCommand delete_dup = command("Delete Duplicate Nodes Command", UikApplFunc(QemDeleteDuplicateNodes));
 UikObject const dup_binds[] = {UikObj(&nearest), UikObj(&delete_dup), UikObj(&obj_cancel_cmd)};
 UikBindList dup_list = {BindList, dup_binds};
 const char* const dup_choices[] = {"Find Nearest Nodes", "Delete Duplicate Nodes", "Cancel",
                                    nullptr};
-UikCommand congruent = command("Congruent Edges At Point Command", later);
-UikCommand cut_plane = command("Cut Curve With Plane Command", later);
-UikCommand reverse = command("Reverse Patch Geometry Command", later);
-UikCommand interior = command("Set Interior Patch Command", later);
-UikCommand exterior = command("Set Exterior Patch Command", later);
+UikCommand congruent = command("Congruent Edges At Point Command", UikApplFunc(QemCongruentEdges));
+UikCommand cut_plane = command("Cut Curve With Plane Command", UikApplFunc(QemCutCurveWithPlane));
+UikCommand reverse = command("Reverse Patch Geometry Command", UikApplFunc(QemReversePatch));
+UikCommand interior = command("Set Interior Patch Command", UikApplFunc(QemInteriorPatch));
+UikCommand exterior = command("Set Exterior Patch Command", UikApplFunc(QemExteriorPatch));
 UikObject const side_binds[] = {UikObj(&interior), UikObj(&exterior), UikObj(&obj_cancel_cmd)};
 UikBindList side_list = {BindList, side_binds};
 const char* const side_choices[] = {"Set Interior Patch", "Set Exterior Patch", "Cancel", nullptr};

@@ -48,6 +48,7 @@
 #include "support/xinput.h"
 
 #include "qem_gui_fixture.h"
+#include "qem_kalvern_read.h"
 
 namespace {
 
@@ -709,20 +710,11 @@ TEST_F(QemProgram, KalvernReadsTheBoundarySurfaceFilesQemWrites) {
     ASSERT_GE(slot, 0);
     UgnSetFileBoxName(dir.file(c.model).c_str());
     choose("QEM Main Menu", 4, 0);
-    std::string dat = dir.file(std::string(c.model) + ".dat");
-    kt::RunOptions opt;
-    opt.cwd = dir.path();
-    opt.timeout_s = 300;
-    kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", dat}, opt);
-    EXPECT_EQ(k.exit_code, 0) << k.out << k.err;
-    kt::RunResult r = kt::run_program({QEM_KALVERN_COUNT, dat}, opt);
-    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    std::istringstream lines(r.out);
-    std::string first, line;
-    std::getline(lines, first);
-    EXPECT_EQ(first, c.counts);
-    std::vector<std::string> vertices;
-    while (std::getline(lines, line)) vertices.push_back(line);
+    std::vector<std::string> lines =
+        kalvern_read(dir.file(std::string(c.model) + ".dat"), dir.path());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.counts);
+    std::vector<std::string> vertices(lines.begin() + 1, lines.end());
     std::sort(vertices.begin(), vertices.end());
     EXPECT_EQ(vertices, c.corners.empty() ? point_texts(slot) : c.corners);
   }
