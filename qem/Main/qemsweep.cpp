@@ -52,7 +52,7 @@ void transform(long index, int sweep) {
     }
   } else if (DgbBlockingAxisRotate(&axis)) {
     if (axis.amount == 0) {
-      qem_acknowledge({"This is not a valid spe" "cification for a sweep about an",
+      qem_acknowledge({"This is not a valid specification for a sweep about an",
                        "axis because an angle of zero was indicated."});
     } else {
       OdcObject line = qem_axis_line(axis);
