@@ -157,16 +157,17 @@ void QemDefineLineSegments() {
 void QemDefineArc() {
   int slot = model_slot();
   if (slot < 0) return;
-  std::vector<GeoCoord> p;
+  GeoCoord p[3];
+  int np = 0;
   for (OdcObject obj : selection()) {
-    if (p.size() == 3) break;
+    if (np == 3) break;
     if (QemClassify(obj) != 1) continue;
     GeoCoord c = qem_location(obj);
     bool seen = false;
-    for (const GeoCoord& q : p) seen = seen || same_place(q, c);
-    if (!seen) p.push_back(c);
+    for (int q = 0; q < np; ++q) seen = seen || same_place(p[q], c);
+    if (!seen) p[np++] = c;
   }
-  if (p.size() < 3) {
+  if (np < 3) {
     acknowledge(mult_node_pick);
     return;
   }
@@ -195,9 +196,9 @@ void QemDefineArc() {
     return;
   }
   std::string name = fresh_name(slot, "uniqueCurveName");
-  auto arc = OdcObject(OdcSendFactoryMsg(ArcCrvClass, "new", OdcPtrArg(&p[std::size_t(start)]),
-                                         OdcPtrArg(&p[std::size_t(end)]),
-                                         OdcPtrArg(&p[std::size_t(centre)]),
+  auto arc = OdcObject(OdcSendFactoryMsg(ArcCrvClass, "new", OdcPtrArg(&p[start]),
+                                         OdcPtrArg(&p[end]),
+                                         OdcPtrArg(&p[centre]),
                                          OdcPtrArg(name.c_str())));
   if (!arc) {
     acknowledge(colinear_arc);
