@@ -25,6 +25,7 @@
 #include "Sas/sas_hierarchy.h"
 #include "Utl/lst.h"
 #include "Utl/utl_echo.h"
+#include "Gbl/gbl_front_testing.h"
 #include "support/crack_blocks_ait.h"
 #include "support/crack_blocks_resp.h"
 #include "support/crack_front_tube.h"
@@ -33,21 +34,8 @@
 
 namespace {
 
-// Distances of the crack's front vertices from the penny's centre.
-std::vector<double> front_radii(const kt::CrkBlockCrack& c) {
-  lstHandle list = nullptr;
-  OdcSendMsg(c.crack, "getFrontVLST", 0, OdcPtrArg(&list));
-  std::vector<double> out;
-  if (!list) return out;
-  for (lstPos at = lstFIRST(list); at != lstEND(list); at = lstNEXT(list, at)) {
-    lstPtr x = nullptr;
-    lstRETRIEVE(list, at, &x);
-    GeoPoint p{};
-    red_vertex_xyz(*static_cast<Vertex**>(x), &p);
-    out.push_back(std::hypot(p.x - c.centre.x, p.y - c.centre.y, p.z - c.centre.z));
-  }
-  return out;
-}
+using kt::front_radii;
+
 
 std::vector<std::string> files_in(const kt::TempDir& dir) {
   std::vector<std::string> out;
