@@ -128,6 +128,9 @@ int FitFrntPts_Closed(OdcObject crack, int front, Reg_pnt* fit_pts);
 // ---------------------------------------------------------------------------
 // Front result files and load sequences
 
+// The crack number of a crack name: the integer after its last "_", 0
+// without one (the number in front result file names).
+int crk_crack_number(const char* name);
 // Newman's crack-opening function: 1 - (0.825 - 0.34 a + 0.05 a^2)
 // cos(pi s_max / (2 s_flow))^(1/3), a the constraint factor.
 double ComputeKopFactor(double alpha, double flow_stress, double max_stress);

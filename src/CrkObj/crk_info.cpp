@@ -54,12 +54,6 @@ void values_block(FILE* f, const char* tag, const char* comment, const char* fmt
   std::fprintf(f, "-1 END");
 }
 
-// The integer after the last "_" of the crack's name, 0 without one.
-int crack_number(const char* name) {
-  const char* u = std::strrchr(name, '_');
-  return u ? std::atoi(u + 1) : 0;
-}
-
 void write_info(FILE* f, const ThreeDCrkRec* c, const SifResp* r, int front, float length,
                 int mask) {
   const int n = r->n_sdv + 1;
@@ -131,6 +125,11 @@ void write_info(FILE* f, const ThreeDCrkRec* c, const SifResp* r, int front, flo
 
 }  // namespace
 
+int crk_crack_number(const char* name) {
+  const char* u = name ? std::strrchr(name, '_') : nullptr;
+  return u ? std::atoi(u + 1) : 0;
+}
+
 ODC_METHOD(crk_m_fileInfo) {
   ThreeDCrkRec* c = crk_3d(self);
   const int no_dialog = int(a2);
@@ -145,7 +144,7 @@ ODC_METHOD(crk_m_fileInfo) {
   }
   DgbCrkFile file{};
   const int written = std::snprintf(file.file_name, sizeof file.file_name, "%s_crk_%d_frt_%d.info",
-                                    base, crack_number(c->crack.name), front);
+                                    base, crk_crack_number(c->crack.name), front);
   if (written < 0 || size_t(written) >= sizeof file.file_name) {
     utl_echo("Error opening file %s\n", base);
     return 0;

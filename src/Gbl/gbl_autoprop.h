@@ -106,6 +106,16 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region);
 // 0 at the first front that fails ("Error computing displacement
 // corelation SIFs") or without settings or results.
 int gbl_auto_KsForAllCrks(int load_case, const char* step_name);
+struct FracDepthData;
+// Grows every front from the factors of n_cases load cases read back from
+// the result files that gbl_auto_KsForAllCrks wrote for the running step
+// (growth constants of frac's deepest layer): the new points, factors and
+// history of each front, then every front with an extension grown and
+// front_region handed to each crack. A front whose files cannot be
+// combined says "Error computing SIF's for load cases" and does not grow.
+// Prints the number of fronts grown; 1 when at least one grew.
+int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FracDepthData* frac,
+                              int front_region);
 // Grows the front of r's edge to its new points; r's edge is replaced by
 // the front edge found again at the old tip. 0 on failure.
 int gbl_auto_prop_crack_front(CrkObjEdgeDsc* r);
@@ -121,6 +131,20 @@ std::string gbl_auto_info_stem(const char* step_name, int step, int load_case, i
 // depth d: the first stress up to the first depth, 0 from the last depth
 // on, linear in between.
 float gbl_residual_stress_at(int n, const float* depths, const float* stresses, float d);
+// Crack-face tractions of a residual-stress profile: per mesh vertex on a
+// crack (its geometry parent a face, edge or vertex of the crack) its id,
+// minus the profile's stress at its depth (the distance to the crack's
+// mouth edges) and the unit normal of its crack face.
+struct ResidualTractions {
+  int count = 0;
+  std::vector<int> vt_cnt;
+  std::vector<float> resid;
+  std::vector<float> norm;  // three per vertex
+};
+// Fills *out for every 3D crack from the profile (n depths ascending, n
+// stresses; see gbl_residual_stress_at). Always 1.
+int gbl_residual_stress_on_crack(int n, const float* depths, const float* stresses,
+                                 ResidualTractions* out);
 // The display bracket around a growth step outside batch runs.
 int gbl_init_autoProp();
 void gbl_close_autoProp();

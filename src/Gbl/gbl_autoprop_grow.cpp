@@ -2,13 +2,18 @@
 // every front, one common stop test, the new fronts grown into the model
 // and the tips moved onto the new front ends.
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_grow.h"
 #include "Dgb/dgb_message.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_auto.h"
+#include "Gbl/gbl_ffr.h"
+#include "Gbl/gbl_mint.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_ncl.h"
 #include "Gbl/gbl_state.h"
@@ -19,6 +24,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
 
 namespace {
 
@@ -88,8 +94,9 @@ bool settings_chosen() {
   return false;
 }
 
-// Refuses without valid results; M-integral asks fall back to
-// displacement correlation (not part of this build for the loops).
+// Refuses without valid results (saying so when display) or, for an
+// M-integral asked of finite-element results, without their response
+// records; boundary-element results fall back to displacement correlation.
 bool results_ready(bool display) {
   if (!state(TST_AIT_VALID)) {
     if (display) {
@@ -100,20 +107,98 @@ bool results_ready(bool display) {
   }
   int type = -1;
   state(GET_ANALTYPE, reinterpret_cast<intptr_t>(&type));
-  if (type == 0 && compute_MInt != 0) {
-    std::printf("M-integral not implemented for BEM; default to DC\n");
+  if (type == 0) {
+    if (compute_MInt != 0) std::printf("M-integral not implemented for BEM; default to DC\n");
     compute_MInt = 0;
   }
-  if (compute_MInt != 0) {
-    std::printf("Error computing M-integral: use DC\n");
-    compute_MInt = 0;
+  if (compute_MInt == 1 && type == 1 && !gbl_fem_mrp_exists()) {
+    std::printf("No FEM mrp results!\n");
+    std::fflush(stdout);
+    return false;
   }
   return true;
 }
 
+bool wants_dc() { return compute_MInt == 0 || compute_MInt == 2; }
+bool wants_mint() { return compute_MInt == 1 || compute_MInt == 2; }
+
+// The integral's records are handed on as (K_I, K_II, K_III) triples.
+static_assert(sizeof(FemSifRec) == 3 * sizeof(float), "FemSifRec is three floats");
+
+// The fronts whose factors came from the M-integral in this pass.
+using MintFronts = std::set<std::pair<OdcObject, int>>;
+
+// The M-integral factors of every front, each front's result file written
+// under stem. A crack without a front region falls back to displacement
+// correlation (compute_MInt becomes 0). In the load-case passes a front
+// whose integral fails fails the pass; otherwise it keeps displacement
+// correlation.
+bool mint_pass(const std::vector<OdcObject>& cracks, const std::string& stem, bool load_case,
+               MintFronts* done) {
+  for (OdcObject crk : cracks) {
+    int region = 0;
+    OdcSendMsg(crk, "getFrontRegion", arg(&region), 0);
+    if (region == 0) {
+      std::printf("Error computing M-integral: use DC\n");
+      std::fflush(stdout);
+      compute_MInt = 0;
+      continue;
+    }
+    for (int f = 0; f < num_fronts(crk); ++f) {
+      Vertex* tip = tip_of(crk, f);
+      if (tip == nullptr) continue;
+      Edge* e = gbl_auto_front_edge(tip);
+      if (e == nullptr) {
+        std::printf("Error getting crack front edge\n");
+        std::fflush(stdout);
+        break;
+      }
+      OdcSendMsg(crk, "setTipVertex", f, arg(e), arg(tip));
+      int n = 0;
+      FemSifRec* recs = nullptr;
+      const bool ok = gbl_fem_compute_Mintegral(crk, f, e, 2, 1, &n, &recs) && n > 0 &&
+                      OdcSendMsg(crk, "setSifsAtNodes", f, arg(e), n, arg(recs));
+      if (recs) utl_free(recs);
+      if (!ok) {
+        if (!load_case) continue;
+        std::printf("Error computing M-integral\n");
+        std::fflush(stdout);
+        return false;
+      }
+      file_info(crk, e, stem, f);
+      OdcSendMsg(crk, "saveSIFHistory");
+      if (done) done->insert({crk, f});
+    }
+  }
+  return true;
+}
+
+// Closes the display bracket on every way out of a growth step.
+struct DisplayBracket {
+  bool open;
+  explicit DisplayBracket(bool display) : open(display) {
+    if (open) gbl_init_autoProp();
+  }
+  ~DisplayBracket() {
+    if (open) gbl_close_autoProp();
+  }
+  DisplayBracket(const DisplayBracket&) = delete;
+  DisplayBracket& operator=(const DisplayBracket&) = delete;
+};
+
 DgbCrkOpt options() {
   return DgbCrkOpt{auto_prop.sif_opt, auto_prop.num_geom_pts, auto_prop.plot,
                    auto_prop.plot_smooth, 0, 1, 1};
+}
+
+// The maximum extension of the running step: its entry of the list while
+// the step is below the number given, else the last given entry.
+float step_max_extension() {
+  const int n_given = auto_prop.n_max_values;
+  const int at = cur_step < n_given ? cur_step : n_given - 1;
+  return at >= 0 && at < auto_prop.max_ext_size && auto_prop.max_ext_values
+             ? auto_prop.max_ext_values[at]
+             : 0.0f;
 }
 
 }  // namespace
@@ -122,12 +207,16 @@ int gbl_auto_KsForAllCrks(int load_case, const char* step_name) {
   red_setmodel(GEO_MODEL);
   if (!settings_chosen()) return 0;
   DgbCrkOpt opt = options();
-  if (batch_run == 0) gbl_init_autoProp();
+  DisplayBracket bracket(batch_run == 0);
   if (!results_ready(batch_run == 0)) return 0;
-  return dc_pass(gbl_auto_cracks_3d(), &opt,
-                 gbl_auto_info_stem(step_name, cur_step, load_case + 1, 0), true)
-             ? 1
-             : 0;
+  const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
+  if (wants_dc() &&
+      !dc_pass(cracks, &opt, gbl_auto_info_stem(step_name, cur_step, load_case + 1, 0), true))
+    return 0;
+  if (wants_mint() &&
+      !mint_pass(cracks, gbl_auto_info_stem(step_name, cur_step, load_case + 1, 1), true, nullptr))
+    return 0;
+  return 1;
 }
 
 std::vector<OdcObject> gbl_auto_cracks_3d() {
@@ -234,17 +323,19 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   if (!settings_chosen()) return 0;
   const int step = cur_step;
   DgbCrkOpt opt = options();
-  const int n_given = auto_prop.n_max_values;
-  const int at = step < n_given ? step : n_given - 1;
-  float ext[3] = {at >= 0 && at < auto_prop.max_ext_size ? auto_prop.max_ext_values[at] : 0.0f,
-                  auto_prop.power, auto_prop.min_extension};
+  float ext[3] = {step_max_extension(), auto_prop.power, auto_prop.min_extension};
   const bool display = batch_run == 0;
-  if (display) gbl_init_autoProp();
+  DisplayBracket bracket(display);
   if (!results_ready(display)) return 0;
   const std::string dc_stem = gbl_auto_info_stem(step_name, step, 0, 0);
+  const std::string mint_stem = gbl_auto_info_stem(step_name, step, 0, 1);
   const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
 
-  if (!dc_pass(cracks, &opt, dc_stem, false)) return 0;
+  if (wants_dc() && !dc_pass(cracks, &opt, dc_stem, false)) return 0;
+  // Fronts given M-integral factors grow by them, not by displacement
+  // correlation.
+  MintFronts by_mint;
+  if (wants_mint()) mint_pass(cracks, mint_stem, false, &by_mint);
 
   // Directions and extensions of every front.
   struct Entry {
@@ -255,13 +346,12 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   for (OdcObject crk : cracks) {
     OdcSendMsg(crk, "nameOf");
     OdcSendMsg(crk, "saveSIFHistory");
-    OdcSendMsg(crk, "setNumCrkFrntElems");
     for (int f = 0; f < num_fronts(crk); ++f) {
       Edge* e = gbl_auto_front_edge(tip_of(crk, f));
       if (e == nullptr) continue;
       fronts.push_back({e, crk});
       double largest = 0.0, smallest = 0.0;
-      if (OdcSendMsg(crk, "getSifsAuto", arg(e), arg(&opt)) &&
+      if ((by_mint.count({crk, f}) || OdcSendMsg(crk, "getSifsAuto", arg(e), arg(&opt))) &&
           OdcSendMsg(crk, "getExtDirAuto", arg(e), arg(&auto_prop.dir_model), arg(ext)) &&
           OdcSendMsg(crk, "getMaxMinExtension", arg(e), arg(&largest), arg(&smallest))) {
         if (largest > largest_all) largest_all = largest;
@@ -275,7 +365,6 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   utl_echo("minimum extension for all cracks is %lg\n", smallest_all);
   if (largest_all <= 0.0 || smallest_all <= 0.0) {
     utl_echo("No crack growth; analysis stopped\n");
-    if (display) gbl_close_autoProp();
     return 0;
   }
   for (const Entry& e : fronts)
@@ -283,7 +372,8 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   if (auto_prop.save_info == 1)
     for (OdcObject crk : cracks)
       for (int f = 0; f < num_fronts(crk); ++f)
-        if (Edge* e = gbl_auto_front_edge(tip_of(crk, f))) file_info(crk, e, dc_stem, f);
+        if (Edge* e = gbl_auto_front_edge(tip_of(crk, f)))
+          file_info(crk, e, wants_mint() ? mint_stem : dc_stem, f);
 
   // Growth of every front, then every front keeps the end grown out of its
   // old tip.
@@ -306,7 +396,63 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
         for (Vertex* old : old_tips)
           if (keep_tip_end(crk, f, old)) break;
     }
-  if (display) gbl_close_autoProp();
-  else gbl_update_homog_data();
+  if (!display) gbl_update_homog_data();
   return failed ? 0 : last;
+}
+
+int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FracDepthData* frac,
+                              int front_region) {
+  red_setmodel(GEO_MODEL);
+  float max_da = step_max_extension();
+  // The growth constants of the deepest layer.
+  const int last = frac ? frac->num_depths - 1 : -1;
+  const auto value = [&](int table) {
+    return last >= 0 && size_t(last) < frac->table[table].size() ? frac->table[table][size_t(last)]
+                                                                  : 0.0f;
+  };
+  const double paris_c = value(0), paris_n = value(1), smax = value(7), flow = value(8);
+  const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
+  for (OdcObject crk : cracks) {
+    const int number =
+        crk_crack_number(reinterpret_cast<const char*>(OdcSendMsg(crk, "nameOf")));
+    for (int f = 0; f < num_fronts(crk); ++f) {
+      int p = 0;
+      float *pts = nullptr, *ki = nullptr, *kii = nullptr;
+      if (last < 0 || !crk_ext_load_case(step_name, cur_step, number, f, n_cases, compute_MInt,
+                                         max_da, paris_n, paris_c, smax, flow, &p, &pts, &ki,
+                                         &kii)) {
+        std::printf("Error computing SIF's for load cases\n");
+        std::fflush(stdout);
+        continue;
+      }
+      Edge* e = reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", f));
+      std::vector<float> triples(size_t(3 * p), 0.0f);
+      for (int i = 0; i < p; ++i) {
+        triples[size_t(3 * i)] = ki[i];
+        triples[size_t(3 * i + 1)] = kii[i];
+      }
+      if (e != nullptr) {
+        OdcSendMsg(crk, "setNumSubdvPts", arg(e), p - 1);
+        OdcSendMsg(crk, "setSifs", f, arg(e), p, arg(triples.data()));
+        OdcSendMsg(crk, "saveSIFHistory");
+        OdcSendMsg(crk, "setNewFrtPts", arg(e), arg(&max_da), arg(pts));
+      }
+      utl_free(pts);
+      utl_free(ki);
+      utl_free(kii);
+    }
+  }
+  int grown = 0;
+  for (OdcObject crk : cracks) {
+    for (int f = 0; f < num_fronts(crk); ++f) {
+      if (!OdcSendMsg(crk, "extAvail", f)) continue;
+      Edge* tip_edge = reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", f));
+      CrkObjEdgeDsc d{crk, tip_edge, tip_of(crk, f)};
+      if (gbl_auto_prop_crack_front(&d)) ++grown;
+    }
+    OdcSendMsg(crk, "setFrontRegionFlag", front_region);
+  }
+  std::printf("%d Crack Front(s) Propagated\n", grown);
+  std::fflush(stdout);
+  return grown > 0 ? 1 : 0;
 }

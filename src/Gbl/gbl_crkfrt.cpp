@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Red/red_each.h"
 #include "Red/red.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
@@ -30,8 +31,8 @@ void gbl_crkfrt_region(int count, Edge** edges, Region** region) {
   for (const std::vector<Region*>& rs : about) any = any || !rs.empty();
   if (!any || red_i_emptydb()) return;
   std::vector<Region*> all;
-  for (void* p = red_g_b(FIRST, REGION); p != nullptr; p = red_g_b(NEXT, REGION))
-    all.push_back(static_cast<Region*>(p));
+  // The walker comes back round to the first region.
+  red_each<Region>(REGION, [&](Region* r) { all.push_back(r); });
   for (Region* r : all) {
     if (red_chk_reg_is_crk(r)) continue;
     for (const std::vector<Region*>& rs : about)

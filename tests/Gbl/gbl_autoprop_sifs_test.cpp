@@ -25,12 +25,15 @@
 #include "Utl/lst.h"
 #include "Sas/sas.h"
 #include "Sas/sas_msg.h"
+#include "Gbl/gbl_front_testing.h"
 #include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace {
+
+using kt::front_radii;
 
 constexpr double kPi = 3.14159265358979;
 
@@ -143,23 +146,6 @@ TEST(ResidualProfile, FirstStressAboveZeroBeyondLinearBetween) {
   EXPECT_FLOAT_EQ(gbl_residual_stress_at(2, depths, stresses, 0.5f), 0.0f);
 }
 
-// Distances of the crack's front vertices from the penny's centre.
-std::vector<double> front_radii(const kt::CrkBlockCrack& c) {
-  lstHandle list = nullptr;
-  OdcSendMsg(c.crack, "getFrontVLST", 0, OdcPtrArg(&list));
-  std::vector<double> out;
-  if (!list) return out;
-  for (lstPos at = lstFIRST(list); at != lstEND(list); at = lstNEXT(list, at)) {
-    lstPtr x = nullptr;
-    lstRETRIEVE(list, at, &x);
-    Vertex* v = *static_cast<Vertex**>(x);
-    GeoPoint p{};
-    red_vertex_xyz(v, &p);
-    const double dx = p.x - c.centre.x, dy = p.y - c.centre.y, dz = p.z - c.centre.z;
-    out.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
-  }
-  return out;
-}
 
 class PennyGrowth : public PennySifs {
  protected:
