@@ -201,6 +201,11 @@ int build_steps(Build& b, Edge* frt_edge) {
   if (!gbl_SpokeEdges(b.nr, b.rings, r, ne + 1, b.tips.data(), b.P.data(), b.oct.data(),
                       b.spoke_e.data(), b.spoke_f.data(), b.closed, b.reg.chop_ends, b.tube_region))
     return 0;
+  if (b.tube_region == b.outside) {
+    if (!gbl_crkncl_TubeRegion(b.front[0], b.outside, &b.tube_region) ||
+        b.tube_region == b.outside)
+      return 0;
+  }
   red_setmodel(GEO_MODEL);
   gbl_crkncl_Marks(ne, b.crack_num, b.tube.data(), b.par.data(), b.oct.data(), b.spoke_e.data(),
                    b.spoke_f.data(), b.closed, b.reg.chop_ends);

@@ -34,7 +34,8 @@ std::vector<Face*> faces_around_edge(Edge* e) {
   int n = 0;
   red_g_nfe(e, &n);
   std::vector<Face*> out(static_cast<std::size_t>(std::max(n, 0)));
-  if (n > 0) red_g_felist(e, nullptr, out.data(), nullptr, n);
+  std::vector<Loop*> loops(out.size());
+  if (n > 0) red_g_felist(e, nullptr, out.data(), loops.data(), n);
   return out;
 }
 

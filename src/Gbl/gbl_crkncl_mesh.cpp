@@ -45,12 +45,23 @@ int gbl_sdv_at_xyz(Edge* e_geo, int n, const float (*xyz)[3], int) {
     par.push_back(u);
     coords.push_back(PtCoord{p[0], p[1], p[2]});
   }
-  // Points given from the far end run backwards.
-  if (par.size() > 1 && par.front() > par.back()) {
+  // The points run from the subregion edge's start vertex, which may be
+  // either end of the geometry edge.
+  float g0[3], g1[3], s0[3];
+  segLineEndPts(e_geo, g0, g1);
+  Vertex *sa = nullptr, *sb = nullptr;
+  red_g_ve(srg, &sa, &sb);
+  redPushModel();
+  red_setmodel(SRG_MODEL);
+  vertex_xyz(sa, s0);
+  redPopModel();
+  const bool reversed = dist3(s0, g1) < dist3(s0, g0);
+  GeoSurfPar p0{box[reversed ? 1 : 0], 0.0f}, p1{box[reversed ? 0 : 1], 0.0f};
+  const bool backwards = par.size() > 1 && (par.front() > par.back()) != reversed;
+  if (backwards) {
     std::reverse(par.begin(), par.end());
     std::reverse(coords.begin(), coords.end());
   }
-  GeoSurfPar p0{box[0], 0.0f}, p1{box[1], 0.0f};
   std::vector<Vertex*> made(par.size());
   redPushModel();
   red_setmodel(SRG_MODEL);

@@ -432,6 +432,9 @@ int gbl_crkncl_TubeRegion(Edge* front0, Region* outside, Region** tube) {
   Shell* shell = nullptr;
   *tube = body_region(side1_face(front0), &shell);
   if (*tube == nullptr) return 0;
+  // Cut ends close the tube only with their spoke faces: until then the
+  // crack face still looks into the region outside.
+  if (*tube == outside) return 1;
   int ns = 0;
   red_g_nsr(*tube, &ns);
   if (ns > 1) gbl_crkncl_relink_shells(*tube, shell, outside);
@@ -493,12 +496,20 @@ int surface_end(const TipPt& tip, RingPts& ring, Edge** se, Face** sf, float t) 
   Vertex* ends[2] = {side2, side1};
   for (int q = 0; q < 2; ++q) {
     se[q * 8] = nullptr;
-    Face* face = real_face(ring.face[0]) ? ring.face[0] : nullptr;
-    if (face == nullptr && ends[q] != nullptr) VertsOnSameFace(tip.vt, ends[q], &face);
-    Edge* e = nullptr;
-    int count = 0;
-    if (face != nullptr && ends[q] != nullptr) EdgeBtwnVtsOnFace(face, tip.vt, ends[q], &e, &count);
-    if (count == 1) se[q * 8] = e;
+    if (ends[q] == nullptr) continue;
+    // Ring face 0 first, then the other faces at the front vertex.
+    std::vector<Face*> faces;
+    if (real_face(ring.face[0])) faces.push_back(ring.face[0]);
+    for (Face* f : faces_at_vertex(tip.vt)) faces.push_back(f);
+    for (Face* face : faces) {
+      Edge* e = nullptr;
+      int count = 0;
+      EdgeBtwnVtsOnFace(face, tip.vt, ends[q], &e, &count);
+      if (count == 1) {
+        se[q * 8] = e;
+        break;
+      }
+    }
   }
   // Every spoke edge is needed by the marks and the sweep.
   return se[0] != nullptr && se[8] != nullptr;
