@@ -266,6 +266,8 @@ int gbl_del_crkfrtreg(CrkObjEdgeDsc* dsc) {
   redPushModel();
   red_setmodel(GEO_MODEL);
   OdcSendMsg(dsc->crk_obj, "delSubVolume");
+  // The removal may delete edges the front lists still name.
+  OdcSendMsg(dsc->crk_obj, "fillFrontLists");
   redPopModel();
   gsw_close_defseg();
   refresh();
@@ -280,7 +282,9 @@ int gbl_crkfrt_region(int ne, Edge** edges, Region** region) {
   const std::vector<Edge*> wanted(edges, edges + ne);
   Region* outer = curr_model->mr_ptr;
   for (Region* r : red_ring_list(curr_model->mr_ptr, &Region::mr_next)) {
-    if (r == outer || red_chk_reg_is_crk(r)) continue;
+    // Only a region built about a front counts: once the tube is deleted
+    // the front lies on the body's own region, which is no front region.
+    if (r == outer || red_chk_reg_is_crk(r) || !red_chk_reg_is_crkfrt(r)) continue;
     for (Shell* s : red_ring_list(r->rs_ptr, &Shell::rs_next)) {
       if (s->downptr != FACEUSE) continue;
       for (Faceuse* fu : red_ring_list(s->dwn.sfu_ptr, &Faceuse::sfu_next))

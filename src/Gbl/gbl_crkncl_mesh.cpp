@@ -79,6 +79,25 @@ int gbl_mapvt_face(int level, Vertex* v, Face* f, float* tol, Map_pnt* pt) {
   if (v == nullptr || f == nullptr) return 0;
   float at[3];
   vertex_xyz(v, at);
+  // A vertex of the face takes the parameters of its use on the face.
+  for (Vertexuse* vu = v->vvu_ptr; vu != nullptr;) {
+    Loopuse* lu = vu->upptr == EDGEUSE && vu->up.vueu_ptr->upptr == LOOPUSE
+                      ? vu->up.vueu_ptr->up.eulu_ptr
+                      : (vu->upptr == LOOPUSE ? vu->up.vulu_ptr : nullptr);
+    if (lu != nullptr && lu->lufu_ptr != nullptr && lu->lufu_ptr->fuf_ptr == f) {
+      pt->face = f;
+      pt->f_type = level;
+      pt->c_tol = *tol;
+      red_vu_uv(vu, &pt->u, &pt->v);
+      pt->x = at[0];
+      pt->y = at[1];
+      pt->z = at[2];
+      pt->vt = v;
+      return 1;
+    }
+    vu = vu->vu_next;
+    if (vu == v->vvu_ptr) break;
+  }
   GeoPoint g{at[0], at[1], at[2]};
   if (!gbl_i_clstpt_face(level, tol, f, &g, pt, 0)) return 0;
   pt->face = f;

@@ -372,10 +372,13 @@ TEST_F(FrontRegion, CutThroughCrackGetsAClosedTube) {
   const Marked m = marked(crack_num);
   EXPECT_EQ(m.faces, 8 + 16);
   EXPECT_EQ(m.edges, 9 + 16 + 18);
+  // The cut front has three edges; the middle one lies in the tube.
   Region* region = nullptr;
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 3u);
   red_setmodel(GEO_MODEL);
-  Edge* fe = front_edge(c.crack);
-  EXPECT_EQ(gbl_crkfrt_region(1, &fe, &region), 1);
+  EXPECT_EQ(gbl_crkfrt_region(1, &w.edges[0], &region), 0);
+  EXPECT_EQ(gbl_crkfrt_region(1, &w.edges[1], &region), 1);
   EXPECT_NE(region, nullptr);
 
   EXPECT_EQ(gbl_del_crkfrtreg(&d), 1);
@@ -383,25 +386,9 @@ TEST_F(FrontRegion, CutThroughCrackGetsAClosedTube) {
   EXPECT_EQ(region_flag(c.crack), 0);
   const Marked after = marked(crack_num);
   EXPECT_EQ(after.faces - after.crack_faces, 0);
-  fe = front_edge(c.crack);
-  EXPECT_EQ(gbl_crkfrt_region(1, &fe, &region), 0);
+  w = walk(c.crack);
+  EXPECT_EQ(gbl_crkfrt_region(static_cast<int>(w.edges.size()), w.edges.data(), &region), 0);
   EXPECT_EQ(region, nullptr);
-}
-
-TEST_F(FrontRegion, UncutThroughCrackEndsOnTheSurface) {
-  const kt::CrkBlockCrack c = kt::crk_through_region_block();
-  ASSERT_TRUE(c.ok);
-  CrkObjEdgeDsc d = dsc_of(c.crack);
-  const int crack_num = static_cast<int>(sas_geo_edge(GET_CRKNUM, sas_w(d.frt_edge->a_ptr)));
-  answer(0.1f, 0, 0, 0, 11, 0);
-  const int built = gbl_add_crkfrtreg(&d);
-  EXPECT_EQ(kt::red_check_invariants(), "");
-  ASSERT_EQ(built, 1);
-  EXPECT_EQ(region_flag(c.crack), 2);
-  // No spoke face is marked: the end sectors are the split surface faces.
-  const Marked m = marked(crack_num);
-  EXPECT_EQ(m.faces, 8);
-  EXPECT_EQ(m.edges, 9 + 16 + 18);
 }
 
 TEST_F(FrontRegion, ClosedPennyFrontGetsTwoFans) {

@@ -74,7 +74,7 @@ CrkBlockCrack crk_through_region_block() {
     return fail("the front edge was refused"), c;
   Face* f = nullptr;
   red_setmodel(GEO_MODEL);
-  if (red_add_interface(0, {{0.5f, 0, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, {0.5f, 0, 1}}, &f,
+  if (red_add_interface(0, {{0.5f, 0, 0}, {0.5f, 0, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 0}}, &f,
                         inside) != 1 ||
       f == nullptr)
     return fail("the crack face was refused"), c;
