@@ -201,6 +201,13 @@ int build_steps(Build& b, Edge* frt_edge) {
   if (!gbl_SpokeEdges(b.nr, b.rings, r, ne + 1, b.tips.data(), b.P.data(), b.oct.data(),
                       b.spoke_e.data(), b.spoke_f.data(), b.closed, b.reg.chop_ends, b.tube_region))
     return 0;
+  // A closed front's second fan splits the tube: its other half is a
+  // front region too.
+  if (b.closed) {
+    Region* half = body_region(side1_face(b.front[static_cast<std::size_t>(ne / 2)]), nullptr);
+    if (half != nullptr && half != b.outside && half != b.tube_region)
+      sas_geo_region(SET_TMPL, sas_w(half->a_ptr), 1);
+  }
   if (b.tube_region == b.outside) {
     if (!gbl_crkncl_TubeRegion(b.front[0], b.outside, &b.tube_region) ||
         b.tube_region == b.outside)

@@ -143,7 +143,9 @@ int gbl_msh_bimapcoll(int n, Map_pnt* pts) {
     redPushModel();
     red_setmodel(SRG_MODEL);
     int given = 0;
-    int elem_type = gbl_get_elemtype();
+    // The program's setting (1 quadrilaterals, else triangles) as the
+    // mapper's linear element codes.
+    int elem_type = gbl_get_elemtype() == 1 ? 4 : 3;
     int itri = 0;
     Vertex* corners[4] = {};
     if (!msh_srg_bimapcoll(&pts[i], &given, &elem_type, &itri, corners)) result = 0;

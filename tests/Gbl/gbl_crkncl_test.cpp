@@ -408,3 +408,34 @@ TEST_F(FrontRegion, ClosedPennyFrontGetsTwoFans) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrontRegion, ClosedPennyTubeIsSweptIntoAVolumeMesh) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(5, 0.2f, 2);
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  answer(0.03f, 0, 0, 1, 11, 1);
+  gbl_add_crkfrtreg(&d);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(region_flag(c.crack), 2);
+  // The fans at front vertices 0 and 2 split the tube: edges 0 and 1 lie in
+  // one front region, edges 2 to 4 in the other; every front edge finds
+  // its half, and the first half was swept into a volume mesh.
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 5u);
+  Region* half[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    red_setmodel(GEO_MODEL);
+    ASSERT_EQ(gbl_crkfrt_region(1, &w.edges[static_cast<std::size_t>(i)], &half[i]), 1) << i;
+  }
+  EXPECT_EQ(half[0], half[1]);
+  EXPECT_EQ(half[2], half[3]);
+  EXPECT_EQ(half[3], half[4]);
+  EXPECT_NE(half[1], half[2]);
+  Region* sdm = gbl_crkncl_region_at(half[0], 1);
+  ASSERT_NE(sdm, nullptr);
+  EXPECT_NE(static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(sdm->a_ptr))), -1);
+}
+
+}  // namespace
