@@ -24,12 +24,6 @@
 
 namespace gbl_crkncl {
 
-GeoLevel::GeoLevel() {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-}
-GeoLevel::~GeoLevel() { redPopModel(); }
-
 std::vector<Face*> faces_around_edge(Edge* e) {
   int n = 0;
   red_g_nfe(e, &n);
@@ -427,11 +421,7 @@ int gbl_CutFrnt(int ne, Edge** front, Edge** surf, double r, int ntip, TipPt* ti
     if (last_edge == nullptr || !inside_point(last_edge, front_pts[last], t, &ep)) {
       // The part of the old edge on the far side of the split.
       last_edge = nullptr;
-      int nfe = 0;
-      red_g_nev(start, &nfe);
-      std::vector<Edge*> at(static_cast<std::size_t>(std::max(nfe, 0)));
-      if (nfe > 0) red_g_evlist(start, at.data(), nfe);
-      for (Edge* e : at)
+      for (Edge* e : gbl_remesh::edges_at(start))
         if (e != nullptr && sas_GetDCedge(e) == eFrntBdry && inside_point(e, front_pts[last], t, &ep)) {
           last_edge = e;
           break;
@@ -477,12 +467,8 @@ int gbl_CutFrnt(int ne, Edge** front, Edge** surf, double r, int ntip, TipPt* ti
   if (ne == 1) {
     // The strip's far part after the first split.
     last_surf = nullptr;
-    int nse = 0;
-    red_g_nev(s0, &nse);
-    std::vector<Edge*> at(static_cast<std::size_t>(std::max(nse, 0)));
-    if (nse > 0) red_g_evlist(s0, at.data(), nse);
     EdgPnt probe{};
-    for (Edge* e : at) {
+    for (Edge* e : gbl_remesh::edges_at(s0)) {
       GeoPoint g{rings[last].rpt[0][0], rings[last].rpt[0][1], rings[last].rpt[0][2]};
       float wide = 5.0f * rf;
       if (e != nullptr && sas_GetDSedge(e) == sas_GetDSedge(surf[0]) &&

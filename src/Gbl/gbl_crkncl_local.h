@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_remesh_local.h"
 #include "Red/red.h"
 #include "Utl/lst.h"
 
@@ -10,12 +11,9 @@ namespace gbl_crkncl {
 
 // Saves the current level, selects GEO and restores the saved level when
 // it goes.
-class GeoLevel {
+class GeoLevel : public gbl_remesh::LevelGuard {
  public:
-  GeoLevel();
-  ~GeoLevel();
-  GeoLevel(const GeoLevel&) = delete;
-  GeoLevel& operator=(const GeoLevel&) = delete;
+  GeoLevel() : gbl_remesh::LevelGuard(GEO_MODEL) {}
 };
 
 // The pointer entries of a crack's front list.
