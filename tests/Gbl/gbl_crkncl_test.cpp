@@ -12,6 +12,7 @@
 #include "Err/err.h"
 #include "Gbl/gbl_crkfrt.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_pick.h"
 #include "Red/red.h"
 #include "Red/red_ops.h"
 #include "Red/red_ring.h"
@@ -229,6 +230,63 @@ TEST_F(FrontRegion, ExtensionDegreeFollowsTheRingsUsed) {
     int n, degree;
   } cases[] = {{2, 1}, {3, 1}, {4, 2}, {13, 2}};
   for (const auto& k : cases) EXPECT_EQ(gbl_crkncl_fit_degree(k.n), k.degree) << k.n;
+}
+
+TEST_F(FrontRegion, EndRingIsExtendedOntoTheSurface) {
+  const kt::CrkBlockCrack c = kt::crk_through_region_block();
+  ASSERT_TRUE(c.ok);
+  Walk w = walk(c.crack);
+  const double r = 0.1;
+  int nr = 11;
+  RingPts* rings = nullptr;
+  float(*pts)[3] = nullptr;
+  std::vector<int> P(2, 0);
+  ASSERT_EQ(gbl_PtsAroundFrnt(c.crack, 1, w.edges.data(), r, &nr, &rings, &pts, P.data(), 2,
+                              w.tips.data(), 0),
+            1);
+  ASSERT_EQ(nr, 11);
+  const float end_z = pts[0][2];  // the front starts on a side of the block
+  const float step = pts[1][2] - pts[0][2];
+  float t = 0.01f;
+  // Ring 0 moved a tenth of a step inside: the fit through rings 0 to 5
+  // meets the side again.
+  const struct {
+    bool other_face;  // the only candidate face is one the line misses
+    int ok;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.other_face);
+    for (int j = 0; j < 8; ++j) {
+      rings[0].rpt[j][2] = end_z + 0.1f * step;
+      rings[0].face[j] = GBL_RING_END_FACE;
+    }
+    Face* miss = nullptr;
+    if (k.other_face) {
+      // A side of the block at x = 0 stands far from the line.
+      red_setmodel(GEO_MODEL);
+      for (Face* f : red_ring_list(curr_model->mf_ptr, &Face::f_next)) {
+        Map_pnt mp{};
+        GeoPoint g{0.0f, 0.5f, 0.5f};
+        float tol = 1e-3f;
+        if (sas_GetDCface(f) == fNot && gbl_i_clstpt_face(0, &tol, f, &g, &mp, 0)) {
+          miss = f;
+          break;
+        }
+      }
+      ASSERT_NE(miss, nullptr);
+      rings[0].face[5] = miss;
+    }
+    EXPECT_EQ(gbl_IntersectFace(rings, 0, nr - 1, 2, &t, 0), k.ok);
+    if (k.ok) {
+      EXPECT_NEAR(rings[0].rpt[2][2], end_z, 1e-3f);
+      EXPECT_NE(rings[0].face[2], nullptr);
+      EXPECT_NE(rings[0].face[2], GBL_RING_END_FACE);
+    } else {
+      EXPECT_EQ(rings[0].face[2], nullptr);
+    }
+  }
+  delete[] rings;
+  delete[] pts;
 }
 
 TEST_F(FrontRegion, CommandsRefuseAnEdgeOffTheFront) {
