@@ -46,8 +46,9 @@ int gbl_del_crkfrtreg(CrkObjEdgeDsc* dsc);
 // ran.
 int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc* dsc, float* radius, int* num_rings_along,
                            int* chop_length);
-// The region (not the outer one nor a crack region) whose boundary holds one
-// of the ne front edges; 1 with *region, else 0 and null.
+// The front region (a region built about a front: not the outer one, not a
+// crack region, template mark set) whose boundary holds one of the ne front
+// edges; 1 with *region, else 0 and null.
 int gbl_crkfrt_region(int ne, Edge** edges, Region** region);
 
 // --- Front preparation -----------------------------------------------------
@@ -91,7 +92,10 @@ int gbl_IntersectFace(RingPts* rings, int pi, int pj, int k, float* t, int at_en
 int gbl_crkncl_fit_degree(int n);
 // Tube faces 8i + j from the parallel and octagon edges. 1 / 0.
 int gbl_crkncl_TubeFaces(int ne, Edge** par, Edge** oct, Face** tube);
-// The tube region (from the side-1 crack face at front[0]) and its shells.
+// The tube region (from the side-1 crack face at front[0]): once it is a
+// region of its own, its stray shell goes to the outside region and it gets
+// the template mark; *tube is the outside region while cut ends still leave
+// the tube open.
 int gbl_crkncl_TubeRegion(Edge* front0, Region* outside, Region** tube);
 // Hands the tube region's second shell to the outside region on every
 // level. Always 1.
