@@ -289,6 +289,29 @@ TEST_F(FrontRegion, EndRingIsExtendedOntoTheSurface) {
   delete[] pts;
 }
 
+TEST_F(FrontRegion, EdgeListFollowsTheVertexChain) {
+  const kt::CrkBlockCrack c = kt::crk_through_region_block();
+  ASSERT_TRUE(c.ok);
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.tips.size(), 2u);
+  Edge* got = nullptr;
+  EXPECT_EQ(gbl_reset_edges(2, w.tips.data(), 1, &got), 1);
+  EXPECT_EQ(got, w.edges[0]);
+  // A vertex on the block edge x = y = 1 shares no face with the front.
+  red_setmodel(GEO_MODEL);
+  Vertex* far = nullptr;
+  for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
+    GeoPoint p{};
+    red_vertex_xyz(v, &p);
+    if (std::fabs(p.x - 1) < 1e-5f && std::fabs(p.y - 1) < 1e-5f) far = v;
+  }
+  ASSERT_NE(far, nullptr);
+  TipPt apart[2] = {w.tips[0], w.tips[1]};
+  apart[1].vt = far;
+  got = nullptr;
+  EXPECT_EQ(gbl_reset_edges(2, apart, 1, &got), 0);
+}
+
 TEST_F(FrontRegion, CommandsRefuseAnEdgeOffTheFront) {
   const kt::CrkBlockCrack c = kt::crk_through_region_block();
   ASSERT_TRUE(c.ok);
