@@ -3,8 +3,10 @@
 // BM_FrontRegion/<edges>/<rings>: a penny of <edges> chords (5, 10, 25, 50)
 // in the unit block, its tube built with <rings> rings along the front (5,
 // 25), edges subdivided, no volume mesh; the block's making is not timed.
-// The time per edge-ring product ("per_edge_ring") should stay within 2x
-// over the table (near-linear in edges x rings).
+// The time per front edge ("per_edge") should stay within 2x over the
+// table: the build is near-linear in the edges, and the rings only add
+// points to the edges along the front ("per_edge_ring" then falls with
+// more rings).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -46,6 +48,8 @@ void BM_FrontRegion(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["built"] = benchmark::Counter(double(built), benchmark::Counter::kAvgIterations);
+  state.counters["per_edge"] = benchmark::Counter(
+      double(edges), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["per_edge_ring"] = benchmark::Counter(
       double(edges * rings),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
