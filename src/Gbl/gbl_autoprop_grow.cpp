@@ -260,16 +260,6 @@ float gbl_residual_stress_at(int n, const float* depths, const float* stresses, 
   return 0.0f;
 }
 
-int gbl_del_crkfrtreg(CrkObjEdgeDsc* dsc) {
-  if (dsc == nullptr || dsc->frt_edge == nullptr || sas_GetDCedge(dsc->frt_edge) != eFrntBdry)
-    return 0;
-  if (OdcSendMsg(dsc->crk_obj, "getFrontRegionFlag") == 2) {
-    red_setmodel(GEO_MODEL);
-    OdcSendMsg(dsc->crk_obj, "delSubVolume");
-  }
-  return 1;
-}
-
 int gbl_init_autoProp() {
   gsw_ResetDefaultSegment();
   gsw_open_defseg();

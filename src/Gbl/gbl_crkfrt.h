@@ -3,7 +3,9 @@
 struct edge_desc;
 struct region_desc;
 
-// Walks the regions of the current model that are not crack regions and
-// gives in *region the first one about which one of the count edges lies
-// with fracture category 3 (a crack-front edge); null when there is none.
-void gbl_crkfrt_region(int count, edge_desc** edges, region_desc** region);
+// Walks the regions of the current model but the outer one, the crack
+// regions and the regions not built about a front (no template mark), and
+// gives in *region the first whose boundary holds one of the
+// count edges with fracture category 3 (a crack-front edge): 1, or 0 and
+// null when there is none (Gbl/gbl_crkncl.cpp).
+int gbl_crkfrt_region(int count, edge_desc** edges, region_desc** region);

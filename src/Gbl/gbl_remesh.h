@@ -110,6 +110,6 @@ int gbl_msh_correct(int flag);
 // Volume meshing of every unmeshed region; 1 when all were meshed.
 int gbl_msh3d_automatic();
 
-// Rebuilds one front's crack-front region; not available in this build
-// (0).
-int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc* dsc, float* radius, int* count, int mode);
+// Rebuilds one front's crack-front region (Gbl/gbl_crkncl.h).
+int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc* dsc, float* radius, int* num_rings_along,
+                           int* chop_length);

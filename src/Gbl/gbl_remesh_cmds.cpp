@@ -113,4 +113,3 @@ int gbl_msh3d_automatic() {
   return msh3d_automatic(&tol) == 0 ? 1 : 0;
 }
 
-int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc*, float*, int*, int) { return 0; }

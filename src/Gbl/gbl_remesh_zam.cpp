@@ -400,7 +400,7 @@ int rebuild_front_regions(int mode, int n_front, float* R) {
       Vertex* tips[2] = {nullptr, nullptr};
       OdcSendMsg(crk, "getTipVertices", i, OdcPtrArg(&tips[0]), OdcPtrArg(&tips[1]));
       CrkObjEdgeDsc dsc{crk, fe, tips[0]};
-      if (!gbl_add_crkfrtreg_auto(&dsc, &r, &c, mode)) {
+      if (!gbl_add_crkfrtreg_auto(&dsc, &r, &c, &mode)) {
         gbl_set_elemtype(0);
         return -1;
       }
