@@ -10,6 +10,7 @@
 #include "Gsw/gsw_contour.h"
 #include "Gsw/gsw_filter.h"
 #include "Gsw/result_models.h"
+#include "Pos/pos_elemresp.h"
 #include "support/stags_models.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
@@ -296,6 +297,37 @@ TEST_F(GswResults, StagsSmoothingTakesEveryElementOfAFlatBranch) {
   }
   ASSERT_NE(centre, 0);
   for (int e = 1; e <= 4; ++e) EXPECT_FLOAT_EQ(ComputeAvgPatchValue(EFF_SR, e, centre), 25.0f) << e;
+}
+
+TEST_F(GswResults, ElementsOfMoreThanEightNodesAreLeftOutOfContours) {
+  // Quadratic elements in a row: a unit square of eight nodes, a triangle
+  // of six and a five-node transition quadrilateral of ten, which does not
+  // fit a patch; only the first two are contoured (values = x: 0 to 3 on
+  // them, 4 to 6 on the third).
+  ASSERT_TRUE(kt::stags_mixed_strip());
+  gbl_kalvcurr(SET_INTERP_ORDER, 1, 0);
+  ASSERT_TRUE(kt::store_results(kt::no_displacement, [](const Ait3DVect& p, int) { return p.x; }));
+  int big = 0, small = 0;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    int num = 0, connec[POS_MAX_ELEM_NODES];
+    ASSERT_EQ(AitGetConnectivity(e, &num, connec), AIT_OK);
+    ConPatch p = {};
+    if (num > CON_MAX_VERTS) {
+      big = e;
+      EXPECT_EQ(gsw_ElementPatch(e, 0, SIGMA_ZZ, 0, 0, &p), 0);
+      EXPECT_EQ(gsw_ElementPatch(e, 1, SIGMA_ZZ, 1, 1, &p), 0);
+    } else {
+      small = e;
+      EXPECT_EQ(gsw_ElementPatch(e, 0, SIGMA_ZZ, 0, 0, &p), 1);
+    }
+  }
+  ASSERT_NE(big, 0);
+  ASSERT_NE(small, 0);
+  GswFilterSet empty = {};
+  float range[2] = {-7, 7};
+  gsw_ContourUndeformMesh(nullptr, 0, 0, range, SIGMA_ZZ, empty, empty, empty);
+  EXPECT_FLOAT_EQ(range[0], 0.0f);
+  EXPECT_FLOAT_EQ(range[1], 3.0f);
 }
 
 }  // namespace
