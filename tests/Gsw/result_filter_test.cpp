@@ -19,6 +19,16 @@ namespace {
 
 class GswResults : public kt::AitTest {};
 
+// The analysis node at (x, y), 0 when there is none.
+int NodeAt(float x, float y) {
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    Ait3DVect c{};
+    AitGetCoord(n, &c);
+    if (std::abs(c.x - x) < 1e-5f && std::abs(c.y - y) < 1e-5f) return n;
+  }
+  return 0;
+}
+
 TEST(GswFilterSet, SixteenEntriesPerWordAtTheirBitModulo32) {
   struct Case {
     int entry, word;
@@ -143,12 +153,7 @@ TEST_F(GswResults, SmoothedValueIsTheMeanOverTheElementsAboutTheNode) {
   ASSERT_TRUE(kt::store_results(kt::no_displacement,
                                 [](const Ait3DVect&, int e) { return 10.0f * e; }));
   ASSERT_EQ(ait_num_elements, 4);
-  int centre = 0;
-  for (int n = 1; n <= ait_num_nodes; ++n) {
-    Ait3DVect c{};
-    AitGetCoord(n, &c);
-    if (std::abs(c.x - 0.5f) < 1e-5f && std::abs(c.y - 0.5f) < 1e-5f) centre = n;
-  }
+  const int centre = NodeAt(0.5f, 0.5f);
   ASSERT_NE(centre, 0);
   for (int e = 1; e <= 4; ++e) {
     EXPECT_EQ(ComputePatchValue(SIGMA_ZZ, e, centre, AitGetElemNodeNum(e, centre)), 10.0f * e);
@@ -237,14 +242,7 @@ TEST_F(GswResults, StagsSmoothingKeepsToTheNodesBranch) {
   // the element's own value.
   ASSERT_TRUE(kt::ait_read_cube());
   // Every side a shell of one layer, as the plate of the STAGS models.
-  const int mat = kt::stags_material(7.0e4f, 0.3f);
-  int gp = 0;
-  gas_NewGPs("shell", 1, &gp);
-  gasLP lp{};
-  gas_GetGPs(gp, 0, &lp);
-  lp.thickness = 0.1f;
-  lp.mp_num = mat;
-  gas_SetGPs(gp, 0, &lp);
+  const int gp = kt::stags_shell_gp();
   redPushModel();
   red_setmodel(GEO_MODEL);
   Face* first = static_cast<Face*>(red_g_b(FIRST, FACE));
@@ -289,12 +287,7 @@ TEST_F(GswResults, StagsSmoothingTakesEveryElementOfAFlatBranch) {
   kt::MshFace plate = kt::stags_plate(2, 2);
   ASSERT_TRUE(plate.ok);
   ASSERT_TRUE(NumberedResults(2));
-  int centre = 0;
-  for (int n = 1; n <= ait_num_nodes; ++n) {
-    Ait3DVect c{};
-    AitGetCoord(n, &c);
-    if (std::abs(c.x - 0.5f) < 1e-5f && std::abs(c.y - 0.5f) < 1e-5f) centre = n;
-  }
+  const int centre = NodeAt(0.5f, 0.5f);
   ASSERT_NE(centre, 0);
   for (int e = 1; e <= 4; ++e) EXPECT_FLOAT_EQ(ComputeAvgPatchValue(EFF_SR, e, centre), 25.0f) << e;
 }
