@@ -7,6 +7,7 @@
 #include "Att/msh_mesh.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_color.h"
+#include "Gsw/gsw_crack.h"
 #include "Gsw/gsw_defseg.h"
 #include "Gsw/gsw_display.h"
 #include "Gsw/gsw_dsp.h"
@@ -487,6 +488,37 @@ TEST_F(ThroughCrackBlock, CrackEdgesOnTheOpenBoundary) {
               &kept, &all);
   EXPECT_EQ(gt::PointCount(edges), kept);
   EXPECT_TRUE(gsw_FeatureSegment(1)->on);
+}
+
+TEST_F(ThroughCrackBlock, TipOfAThreeDimensionalCrackDrawsNoSystemButItsGrowthVector) {
+  // Only a shell crack has a tip system; the growth vector is drawn for
+  // any tip, yellow, from the tip to the new position.
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Vertex* tip = nullptr;
+  void* first = red_g_b(FIRST, VERTEX);
+  for (void* x = first; x && !tip;) {
+    OdcObject crk = 0;
+    if (sas_GetCrkGeoVt(static_cast<Vertex*>(x), &crk) && crk) tip = static_cast<Vertex*>(x);
+    x = red_g_b(NEXT, VERTEX);
+    if (x == first) break;
+  }
+  redPopModel();
+  ASSERT_NE(tip, nullptr);
+  TdgSegment seg = gt::OpenFresh();
+  ASSERT_NE(seg, nullptr);
+  gsw_dsp_CrackTipSys(tip);
+  const float to[3] = {2, 3, 4};
+  gsw_dsp_CrackTipGrowVec(tip, to);
+  gt::CloseOpen();
+  const std::vector<gt::Drawn> lines = gt::SegVectors(seg);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].pts.size(), 2u);
+  EXPECT_EQ(lines[0].pts[1].x, 2.0f);
+  EXPECT_EQ(lines[0].pts[1].z, 4.0f);
+  EXPECT_EQ(lines[0].rgb[0], 1.0f);
+  EXPECT_EQ(lines[0].rgb[1], 1.0f);
+  EXPECT_EQ(lines[0].rgb[2], 0.0f);
 }
 
 TEST_F(CrackedBlock, BatchRunsDrawNothing) {
