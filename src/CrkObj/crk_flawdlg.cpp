@@ -7,14 +7,14 @@
 #include "CrkObj/crk_nucleate.h"
 #include "CrkObj/crk_lib.h"
 #include "Gbl/gbl_ncl.h"
-#include "Gsw/gsw_crack.h"
+#include "Gsw/gsw_symseg.h"
 #include "Gsw/gsw_hilite.h"
 
 namespace {
 
 ArbDialogState dlg;
 bool dlg_made = false;
-GswSketchSeg* flaw_segment = nullptr;
+TdgSegment flaw_segment = nullptr;
 
 std::string cell(double v) {
   char buf[64];
@@ -126,19 +126,19 @@ void crk_lib_ShowFlaw() {
     const CrkLibEdge& e = f->edge_lib[i];
     for (int j = 0; j < e.num_pts; j++) pts.insert(pts.end(), e.pts[j], e.pts[j] + 3);
   }
-  flaw_segment = TdgOpenSegment(nullptr, flaw_segment);
+  TdgSegment seg = gsw_OpenSymbolSeg(flaw_segment);
+  if (!seg) return;
+  flaw_segment = seg;
   gsw_hilite_pts(int(pts.size() / 3), pts.data());
-  TdgCloseSegment(flaw_segment);
-  TdgSegmentOn(flaw_segment);
+  gsw_ShowSymbolSeg(flaw_segment);
 }
 
 void crk_lib_ClearFlaw() {
   if (!flaw_segment) return;
-  TdgSegmentOff(flaw_segment);
-  TdgFreeSegment(flaw_segment);
+  gsw_FreeSymbolSeg(flaw_segment);
   flaw_segment = nullptr;
 }
 
-int crk_lib_FlawShown() { return flaw_segment && flaw_segment->on ? 1 : 0; }
+int crk_lib_FlawShown() { return flaw_segment ? 1 : 0; }
 
 void crk_lib_UpdateDisplay() { gbl_ncl_update_display(); }

@@ -91,10 +91,7 @@ int ProjPt(OdcObject crack, Vertex* t, float out[3]) {
 }
 
 void shell_drop_display(ShellCrkRec* c) {
-  if (c->seg_inc) {
-    TdgSegmentOff(static_cast<GswSketchSeg*>(c->seg_inc));
-    TdgFreeSegment(static_cast<GswSketchSeg*>(c->seg_inc));
-  }
+  gsw_FreeSymbolSeg(static_cast<TdgSegment>(c->seg_inc));
   c->seg_inc = nullptr;
   if (c->finish_data) CancelFinish(&c->finish_data);
   c->finish_data = nullptr;
@@ -104,9 +101,7 @@ static void OffDisplay(void* data) {
   const OdcObject crack = static_cast<OdcObject>(reinterpret_cast<std::uintptr_t>(data));
   ShellCrkRec* c = crk_shell(crack);
   if (!c) return;
-  auto* seg = static_cast<GswSketchSeg*>(c->seg_inc);
-  TdgSegmentOff(seg);
-  TdgFreeSegment(seg);
+  gsw_FreeSymbolSeg(static_cast<TdgSegment>(c->seg_inc));
   c->seg_inc = nullptr;
   CancelFinish(&c->finish_data);
 }
@@ -116,12 +111,12 @@ ODC_METHOD(shell_m_showGrowthInc) {
   auto* t = OdcPtrResult<Vertex>(a1);
   float P[3];
   if (!ProjPt(self, t, P)) return 0;
-  auto* seg = TdgOpenSegment(nullptr, static_cast<GswSketchSeg*>(c->seg_inc));
+  TdgSegment seg = gsw_OpenSymbolSeg(static_cast<TdgSegment>(c->seg_inc));
+  if (!seg) return 1;  // no display, or another segment is open
   c->seg_inc = seg;
   gsw_dsp_CrackTipSys(t);
   gsw_dsp_CrackTipGrowVec(t, P);
-  TdgCloseSegment(seg);
-  TdgSegmentOn(seg);
+  gsw_ShowSymbolSeg(seg);
   if (!c->finish_data)
     SetupFinish(OffDisplay, reinterpret_cast<void*>(static_cast<std::uintptr_t>(self)),
                 &c->finish_data);

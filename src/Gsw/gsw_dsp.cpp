@@ -8,6 +8,7 @@
 #include "Gsw/gsw_walk.h"
 #include "Gsw/gsw_prim.h"
 #include "Gsw/gsw_seg.h"
+#include "Gsw/gsw_triad.h"
 #include "Red/red_link.h"
 #include "Sas/sas_surfgeom.h"
 #include "Spl/spl.h"
@@ -200,18 +201,6 @@ void gsw_dsp_vert(Vertex* v) {
 
 void gsw_dsp_sdvvert(Vertex* v) { gsw_dsp_vert(v); }
 
-namespace {
-
-// Origin to origin + len * axis for the three axes, green, blue, red.
-void DrawAxes(const float origin[3], const GeoPoint axes[3], float len) {
-  static const float colors[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
-  for (int i = 0; i < 3; ++i) {
-    const float end[3] = {origin[0] + len * axes[i].x, origin[1] + len * axes[i].y, origin[2] + len * axes[i].z};
-    gsw_DisplayLine(origin, end, colors[i]);
-  }
-}
-
-}  // namespace
 
 void gsw_dsp_FaceSys(Face* face, GeoSurfPar* par) {
   if (batch_run || !ctx || !face || !par) return;
@@ -221,7 +210,7 @@ void gsw_dsp_FaceSys(Face* face, GeoSurfPar* par) {
   float origin[3] = {0, 0, 0};
   sgPtAtPar(face, par, origin);
   const GeoPoint axes[3] = {sys.n1, sys.n2, sys.n3};
-  DrawAxes(origin, axes, len);
+  gsw_DisplayAxes(origin, axes, len);
 }
 
 void gsw_dsp_EdgeSys(Edge* edge, GeoPointPar par) {
@@ -232,5 +221,5 @@ void gsw_dsp_EdgeSys(Edge* edge, GeoPointPar par) {
   float origin[3] = {0, 0, 0};
   segPtAtPar(edge, &par, origin);
   const GeoPoint axes[3] = {sys.n1, sys.n2, sys.n3};
-  DrawAxes(origin, axes, len);
+  gsw_DisplayAxes(origin, axes, len);
 }

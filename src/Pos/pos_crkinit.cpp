@@ -5,6 +5,7 @@
 
 #include "Ait/Ait.h"
 #include "Gbl/gbl_femio.h"
+#include "Gsw/gsw_symseg.h"
 #include "Gsw/gsw_triad.h"
 #include "Pos/pos_bem.h"
 #include "Pos/pos_points.h"
@@ -18,7 +19,7 @@ void CancelFinish(void** finish_data);
 
 namespace {
 
-GswSketchSeg* triad_segment = nullptr;
+TdgSegment triad_segment = nullptr;
 void* finish_triad_segment = nullptr;
 
 int crk_init_count = 0;
@@ -88,8 +89,7 @@ int pos_MaxTension(int* node, int* elem, float stress[6]) {
 
 void OffTriadSegment(void*) {
   if (triad_segment != nullptr) {
-    TdgSegmentOff(triad_segment);
-    TdgFreeSegment(triad_segment);
+    gsw_FreeSymbolSeg(triad_segment);
     triad_segment = nullptr;
   }
   if (finish_triad_segment != nullptr) CancelFinish(&finish_triad_segment);
@@ -111,17 +111,18 @@ void pos_crk_init(const float pt[3], const float stress[6]) {
 
   // The triad: axes along d2, d3 and d1 (red, the largest stress).
   OffTriadSegment(nullptr);
-  triad_segment = TdgOpenSegment(nullptr, nullptr);
-  float ends[3][3];
-  for (int c = 0; c < 3; ++c) {
-    ends[0][c] = pt[c] + d2[c];
-    ends[1][c] = pt[c] + d3[c];
-    ends[2][c] = pt[c] + d1[c];
+  triad_segment = gsw_OpenSymbolSeg(nullptr);
+  if (triad_segment != nullptr) {
+    float ends[3][3];
+    for (int c = 0; c < 3; ++c) {
+      ends[0][c] = pt[c] + d2[c];
+      ends[1][c] = pt[c] + d3[c];
+      ends[2][c] = pt[c] + d1[c];
+    }
+    gsw_DisplayTriad(pt, ends);
+    gsw_ShowSymbolSeg(triad_segment);
+    SetupFinish(OffTriadSegment, nullptr, &finish_triad_segment);
   }
-  gsw_DisplayTriad(pt, ends);
-  TdgCloseSegment(triad_segment);
-  TdgSegmentOn(triad_segment);
-  SetupFinish(OffTriadSegment, nullptr, &finish_triad_segment);
 
   // The crack frame (d2, d3, d1), made right-handed by reversing d2.
   float frame[9];
@@ -144,7 +145,7 @@ void pos_crk_init(const float pt[3], const float stress[6]) {
            about_x * deg);
 }
 
-GswSketchSeg* pos_TriadSegment() { return triad_segment; }
+TdgSegment pos_TriadSegment() { return triad_segment; }
 
 int pos_CrkInitCount() { return crk_init_count; }
 void pos_CrkInitLast(float pt[3], float stress[6]) {

@@ -5,6 +5,7 @@
 // parametric line across a geometry face; and the crack placed at the
 // point of largest tension. Records are those of Pos/pos_elemresp.h (25
 // floats, parallel codes); queries answer 1 or 0 and print nothing.
+#include "Pos/pos_crkinit.h"
 #include "Pos/pos_elemresp.h"
 #include "Pos/resp_codes.h"
 #include "Red/red.h"
@@ -61,15 +62,3 @@ int PosLinePlotData(const posMapPt line[2], int num_subdiv, int layer, float* x,
 // answers 1 when one was found.
 int pos_MaxTension(int* node, int* elem, float stress[6]);
 
-// Reports the principal stresses and directions of stress at pt, draws
-// their triad at pt with a Finish button that removes it, and reports the
-// origin and rotation angles (degrees) of the crack frame whose normal is
-// the largest principal stress. Nothing in the model changes.
-void pos_crk_init(const float pt[3], const float stress[6]);
-// Removes the triad and its Finish button (argument ignored).
-void OffTriadSegment(void* junk);
-// The display segment of the triad on screen, null when none is.
-struct GswSketchSeg* pos_TriadSegment();
-// Requests so far and the last one's point and stress.
-int pos_CrkInitCount();
-void pos_CrkInitLast(float pt[3], float stress[6]);

@@ -10,6 +10,7 @@
 #include "CrkObj/arbcrack.h"
 #include "CrkObj/crk_flawdlg.h"
 #include "CrkObj/crk_lib.h"
+#include "Gsw/gsw_display.h"
 #include "Gsw/gsw_hilite.h"
 #include "crk_capture.h"
 #include "support/tmpdir.h"
@@ -76,6 +77,8 @@ TEST_F(FlawDialog, StartsWithTheQuarterEllipseAndRotationsZYX) {
 }
 
 TEST_F(FlawDialog, CalculateFillsBothTablesAndShowsTheFlaw) {
+  gt::DisplayScope display;
+  const size_t segments = gt::SegmentCount();
   ArbDialogState* d = crk_flawdlg_State();
   d->client.translations[0] = 2.5f;
   d->client.rotation_amount[0] = 90;  // about z
@@ -104,8 +107,10 @@ TEST_F(FlawDialog, CalculateFillsBothTablesAndShowsTheFlaw) {
   for (int i = 0; i < f->nlib_edges; i++) chain_pts += f->edge_lib[i].num_pts;
   EXPECT_EQ(crk_lib_FlawShown(), 1);
   EXPECT_EQ(gsw_hilite_pts_count(), chain_pts);
+  EXPECT_EQ(gt::SegmentCount(), segments + 1);
   ArbCancelCallback();
   EXPECT_EQ(crk_lib_FlawShown(), 0);
+  EXPECT_EQ(gt::SegmentCount(), segments);
   EXPECT_FALSE(d->managed);
 }
 

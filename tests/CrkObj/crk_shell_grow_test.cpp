@@ -11,7 +11,7 @@
 #include "Dgb/dgb_shellcrk.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
-#include "Gsw/gsw_crack.h"
+#include "Gsw/gsw_display.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "support/geo_models.h"
@@ -88,29 +88,41 @@ TEST_F(ShellCrkGrowth, PredictedPointFromTheDialog) {
 }
 
 TEST_F(ShellCrkGrowth, IncrementShownInItsSegment) {
+  gt::DisplayScope display;
   const kt::ShellPlate s = kt::shell_plate();
   const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
   ASSERT_NE(crk, 0u);
   Vertex* tip = crk_shell(crk)->end_vt[1];
-  const int alive = TdgSegmentsAlive();
+  const size_t segments = gt::SegmentCount();
+  void* first = nullptr;
   for (int round = 0; round < 2; ++round) {
     answer(0.0f, 0.25f);
     EXPECT_EQ(OdcSendMsg(crk, "showGrowthInc", OdcPtrArg(tip)), 1);
-    auto* seg = static_cast<GswSketchSeg*>(crk_shell(crk)->seg_inc);
+    auto seg = static_cast<TdgSegment>(crk_shell(crk)->seg_inc);
     ASSERT_NE(seg, nullptr);
-    EXPECT_TRUE(seg->on);
-    ASSERT_EQ(seg->drawings.size(), 2u);
-    EXPECT_EQ(seg->drawings[0].kind, 0);
-    EXPECT_FLOAT_EQ(seg->drawings[0].axes[0].x, 1.0f);
-    EXPECT_FLOAT_EQ(seg->drawings[0].size, 1.0f);
-    EXPECT_EQ(seg->drawings[1].kind, 1);
-    EXPECT_FLOAT_EQ(seg->drawings[1].to.x, 2.25f);
-    EXPECT_EQ(TdgSegmentsAlive(), alive + 1);  // a second showing reuses it
+    if (round == 0) first = seg;
+    EXPECT_EQ(static_cast<void*>(seg), first);  // a second showing reuses it
+    EXPECT_EQ(gt::SegmentCount(), segments + 1);
+    EXPECT_TRUE(gt::SegIsOn(seg));
+    // The tip system (axes 0.8 of the tip metric long from the tip at
+    // (2, 1, 0): e1 green, e2 blue, e3 red), then the growth vector yellow.
+    const std::vector<gt::Drawn> lines = gt::SegVectors(seg);
+    ASSERT_EQ(lines.size(), 4u);
+    const float colours[4][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 0}};
+    for (size_t k = 0; k < 4; ++k) {
+      ASSERT_EQ(lines[k].pts.size(), 2u) << k;
+      EXPECT_FLOAT_EQ(lines[k].pts[0].x, 2.0f) << k;
+      EXPECT_FLOAT_EQ(lines[k].pts[0].y, 1.0f) << k;
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(lines[k].rgb[c], colours[k][c]) << k;
+    }
+    EXPECT_FLOAT_EQ(lines[0].pts[1].x, 2.8f);
+    EXPECT_FLOAT_EQ(lines[3].pts[1].x, 2.25f);
+    EXPECT_FLOAT_EQ(lines[3].pts[1].y, 1.0f);
   }
   DgbSetShellCrkAnswer(0, 0, nullptr);
   EXPECT_EQ(OdcSendMsg(crk, "showGrowthInc", OdcPtrArg(tip)), 0);
   OdcSendMsg(crk, "free");
-  EXPECT_EQ(TdgSegmentsAlive(), alive);
+  EXPECT_EQ(gt::SegmentCount(), segments);
 }
 
 TEST_F(ShellCrkGrowth, ExtendWithinTheTipFaces) {

@@ -5,15 +5,20 @@
 #include "Gsw/gsw_update.h"
 #include "Tdg/tdg.h"
 #include "Tdg/tdg_fixture.h"
+#include "Utl/utl_echo.h"
 
 namespace gt {
 
 namespace {
 TdgContext context;
 std::vector<TdgSegment> made;
+int batch_before = 0;
 }  // namespace
 
 DisplayScope::DisplayScope() {
+  // A modelling window exists: not a batch run.
+  batch_before = batch_run;
+  batch_run = 0;
   tdg_listonly_ctx(&context);
   batch_mode = 1;
   ctx = &context;
@@ -29,6 +34,7 @@ DisplayScope::~DisplayScope() {
   gsw_InitDefaultSegment();
   batch_mode = 0;
   ctx = nullptr;
+  batch_run = batch_before;
 }
 
 void FreeGswSegments() {
@@ -76,6 +82,13 @@ void DefaultVectorColor(float rgb[3]) {
   rgb[0] = c.r;
   rgb[1] = c.g;
   rgb[2] = c.b;
+}
+
+size_t SegmentCount() {
+  // Every segment holds one vector and one polygon reference.
+  size_t refs = 0;
+  for (TdgXStructNode* n = ctx->struct_head; n; n = n->next) ++refs;
+  return refs / 2;
 }
 
 size_t PointCount(const std::vector<Drawn>& nodes) {

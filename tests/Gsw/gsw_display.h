@@ -16,7 +16,8 @@ struct Drawn {
 };
 
 // Sets the global ctx to a fresh window-less context (renderer redraws
-// off) and frees it again; segments made on it are freed with it.
+// off, not a batch run) and frees it again; segments made on it are freed
+// with it, and batch_run gets back the value it had.
 class DisplayScope {
 public:
   DisplayScope();
@@ -40,6 +41,9 @@ TdgSegment OpenFresh();
 void CloseOpen();
 // The renderer's default vector colour.
 void DefaultVectorColor(float rgb[3]);
+// The number of segments in ctx's display list (its default structures
+// count as one).
+size_t SegmentCount();
 // Total points over nodes.
 size_t PointCount(const std::vector<Drawn>& nodes);
 

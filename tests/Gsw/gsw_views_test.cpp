@@ -7,6 +7,7 @@
 #include "Att/msh_mesh.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_color.h"
+#include "Gsw/gsw_crack.h"
 #include "Gsw/gsw_defseg.h"
 #include "Gsw/gsw_display.h"
 #include "Gsw/gsw_dsp.h"
@@ -300,6 +301,70 @@ TEST_F(CrackedBlock, SecondSideOfTheCrackIsNeverDrawnOnAnyLevel) {
   }
 }
 
+TEST_F(CrackedBlock, BranchMatesAreDrawnOnceAsTheFirstOfTheirRing) {
+  // Three edges and two vertices of each level made one branch ring each:
+  // only the first of a ring is drawn, the others of the level as before.
+  auto xyz = [](Vertex* v) {
+    float p[3] = {0, 0, 0};
+    sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    return GeoPoint{p[0], p[1], p[2]};
+  };
+  auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (int level = 0; level < GSW_NUM_LEVELS; ++level) {
+    SCOPED_TRACE(level);
+    gsw_BuildCoreView(level);
+    const size_t edge_pts = gt::PointCount(Vects(level, gswEDGE));
+    const size_t vert_pts = gt::PointCount(Vects(level, gswVERTEX));
+    const size_t marker_pts = 24;
+    redPushModel();
+    red_setmodel(static_cast<M_sub_type>(GEO_MODEL + level));
+    std::vector<Edge*> ring_e;
+    std::vector<Vertex*> ring_v;
+    void* first = red_g_b(FIRST, EDGE);
+    for (void* x = first; x && ring_e.size() < 3;) {
+      Edge* e = static_cast<Edge*>(x);
+      // Straight edges: each is drawn as one segment.
+      const bool line = reinterpret_cast<void (*)(Edge*)>(sas_edge(GET_DSPFUNC, sas_w(e->a_ptr))) == &gsw_dsp_lineedge;
+      if (line && sas_GetDSedge(e) != 2 && !sas_EdgeHasBranchMate(e)) ring_e.push_back(e);
+      x = red_g_b(NEXT, EDGE);
+      if (x == first) break;
+    }
+    first = red_g_b(FIRST, VERTEX);
+    for (void* x = first; x && ring_v.size() < 2;) {
+      Vertex* v = static_cast<Vertex*>(x);
+      if (sas_GetDSvt(v) != 2 && !sas_VtHasBranchMate(v)) ring_v.push_back(v);
+      x = red_g_b(NEXT, VERTEX);
+      if (x == first) break;
+    }
+    redPopModel();
+    ASSERT_EQ(ring_e.size(), 3u);
+    ASSERT_EQ(ring_v.size(), 2u);
+    ASSERT_EQ(sas_EdgeSetBranchMates(3, ring_e.data()), 1);
+    ASSERT_EQ(sas_VtSetBranchMates(2, ring_v.data()), 1);
+    ASSERT_TRUE(sas_EdgeIsFirstBranch(ring_e[0]));
+    ASSERT_FALSE(sas_EdgeIsFirstBranch(ring_e[1]));
+    gsw_BuildCoreView(level);
+    const std::vector<gt::Drawn> edges = Vects(level, gswEDGE);
+    EXPECT_EQ(gt::PointCount(edges), edge_pts - 2 * 2);
+    EXPECT_EQ(gt::PointCount(Vects(level, gswVERTEX)), vert_pts - marker_pts);
+    // The first of the edge ring is among the drawn segments, the others
+    // are not.
+    auto drawn = [&](Edge* e) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(e, &a, &b);
+      const GeoPoint pa = xyz(a), pb = xyz(b);
+      for (const gt::Drawn& d : edges)
+        for (size_t k = 0; k + 1 < d.pts.size(); k += 2)
+          if ((same(d.pts[k], pa) && same(d.pts[k + 1], pb)) || (same(d.pts[k], pb) && same(d.pts[k + 1], pa)))
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(drawn(ring_e[0]));
+    EXPECT_FALSE(drawn(ring_e[1]));
+    EXPECT_FALSE(drawn(ring_e[2]));
+  }
+}
+
 TEST_F(CrackedBlock, BuildingALevelAgesItAndEveryFinerLevel) {
   for (int obj = 0; obj < GSW_NUM_DSPOBJ; ++obj) gbl_kalvcurr(SET_DSPOBJ_AGE, obj, NEW);
   gsw_BuildDisplayableObject(1);
@@ -423,6 +488,37 @@ TEST_F(ThroughCrackBlock, CrackEdgesOnTheOpenBoundary) {
               &kept, &all);
   EXPECT_EQ(gt::PointCount(edges), kept);
   EXPECT_TRUE(gsw_FeatureSegment(1)->on);
+}
+
+TEST_F(ThroughCrackBlock, TipOfAThreeDimensionalCrackDrawsNoSystemButItsGrowthVector) {
+  // Only a shell crack has a tip system; the growth vector is drawn for
+  // any tip, yellow, from the tip to the new position.
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Vertex* tip = nullptr;
+  void* first = red_g_b(FIRST, VERTEX);
+  for (void* x = first; x && !tip;) {
+    OdcObject crk = 0;
+    if (sas_GetCrkGeoVt(static_cast<Vertex*>(x), &crk) && crk) tip = static_cast<Vertex*>(x);
+    x = red_g_b(NEXT, VERTEX);
+    if (x == first) break;
+  }
+  redPopModel();
+  ASSERT_NE(tip, nullptr);
+  TdgSegment seg = gt::OpenFresh();
+  ASSERT_NE(seg, nullptr);
+  gsw_dsp_CrackTipSys(tip);
+  const float to[3] = {2, 3, 4};
+  gsw_dsp_CrackTipGrowVec(tip, to);
+  gt::CloseOpen();
+  const std::vector<gt::Drawn> lines = gt::SegVectors(seg);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].pts.size(), 2u);
+  EXPECT_EQ(lines[0].pts[1].x, 2.0f);
+  EXPECT_EQ(lines[0].pts[1].z, 4.0f);
+  EXPECT_EQ(lines[0].rgb[0], 1.0f);
+  EXPECT_EQ(lines[0].rgb[1], 1.0f);
+  EXPECT_EQ(lines[0].rgb[2], 0.0f);
 }
 
 TEST_F(CrackedBlock, BatchRunsDrawNothing) {

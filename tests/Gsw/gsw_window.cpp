@@ -50,8 +50,8 @@ void WindowScope::Redraw() {
   batch_mode = 1;
 }
 
-Rgb8 WindowScope::AtPixelOffset(float x, float y, int dx, int dy) {
-  TdgVertex p{x, y, 0};
+Rgb8 WindowScope::AtPixelOffset(float x, float y, float z, int dx, int dy) {
+  TdgVertex p{x, y, z};
   TdgHVertex h;
   TdgTransformPoint(context->ctm, &p, &h);
   const int px = static_cast<int>(150 * h.x / h.w + 150 + 50) + dx;
@@ -61,6 +61,6 @@ Rgb8 WindowScope::AtPixelOffset(float x, float y, int dx, int dy) {
   return Rgb8{c.r >> 8, c.g >> 8, c.b >> 8};
 }
 
-Rgb8 WindowScope::AtWorld(float x, float y) { return AtPixelOffset(x, y, 0, 0); }
+Rgb8 WindowScope::AtWorld(float x, float y) { return AtPixelOffset(x, y, 0, 0, 0); }
 
 }  // namespace gt

@@ -24,12 +24,20 @@ public:
   bool NearWorld(float x, float y, int r, Test test) {
     for (int dx = -r; dx <= r; ++dx)
       for (int dy = -r; dy <= r; ++dy)
-        if (test(AtPixelOffset(x, y, dx, dy))) return true;
+        if (test(AtPixelOffset(x, y, 0, dx, dy))) return true;
+    return false;
+  }
+  // The same about a world point off the plane z = 0.
+  template <class Test>
+  bool NearPoint(const float p[3], int r, Test test) {
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dy = -r; dy <= r; ++dy)
+        if (test(AtPixelOffset(p[0], p[1], p[2], dx, dy))) return true;
     return false;
   }
 
 private:
-  Rgb8 AtPixelOffset(float x, float y, int dx, int dy);
+  Rgb8 AtPixelOffset(float x, float y, float z, int dx, int dy);
 };
 
 }  // namespace gt

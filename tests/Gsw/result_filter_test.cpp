@@ -2,6 +2,7 @@
 // from the analysis model: values, smoothing, displacement, ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,12 +10,24 @@
 #include "Gsw/gsw_contour.h"
 #include "Gsw/gsw_filter.h"
 #include "Gsw/result_models.h"
+#include "Pos/pos_elemresp.h"
+#include "support/stags_models.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
 
 namespace {
 
 class GswResults : public kt::AitTest {};
+
+// The analysis node at (x, y), 0 when there is none.
+int NodeAt(float x, float y) {
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    Ait3DVect c{};
+    AitGetCoord(n, &c);
+    if (std::abs(c.x - x) < 1e-5f && std::abs(c.y - y) < 1e-5f) return n;
+  }
+  return 0;
+}
 
 TEST(GswFilterSet, SixteenEntriesPerWordAtTheirBitModulo32) {
   struct Case {
@@ -140,12 +153,7 @@ TEST_F(GswResults, SmoothedValueIsTheMeanOverTheElementsAboutTheNode) {
   ASSERT_TRUE(kt::store_results(kt::no_displacement,
                                 [](const Ait3DVect&, int e) { return 10.0f * e; }));
   ASSERT_EQ(ait_num_elements, 4);
-  int centre = 0;
-  for (int n = 1; n <= ait_num_nodes; ++n) {
-    Ait3DVect c{};
-    AitGetCoord(n, &c);
-    if (std::abs(c.x - 0.5f) < 1e-5f && std::abs(c.y - 0.5f) < 1e-5f) centre = n;
-  }
+  const int centre = NodeAt(0.5f, 0.5f);
   ASSERT_NE(centre, 0);
   for (int e = 1; e <= 4; ++e) {
     EXPECT_EQ(ComputePatchValue(SIGMA_ZZ, e, centre, AitGetElemNodeNum(e, centre)), 10.0f * e);
@@ -203,6 +211,116 @@ TEST_F(GswResults, MissingResponseEndsADeformedContourWithTheRangeKept) {
   gsw_ContourDeformMesh(nullptr, 0, 0, range, SIGMA_ZZ, &factor, empty, empty, empty);
   EXPECT_EQ(range[0], -1);
   EXPECT_EQ(range[1], 2);
+}
+
+// Every element slot of every element node holds ten times the element's
+// number; the results are then read as those of the analysis type.
+bool NumberedResults(int type) {
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  gbl_kalvcurr(CLR_AIT_VALID, 0, 0);  // tables of the type's record sizes
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
+  if (AitInitialize(aitSET) != AIT_OK) return false;
+  std::vector<int> slots(static_cast<size_t>(std::max(ait_num_node_resp, ait_num_elem_resp)));
+  for (size_t k = 0; k < slots.size(); ++k) slots[k] = static_cast<int>(k);
+  const std::vector<float> zero(slots.size(), 0.0f);
+  for (int n = 1; n <= ait_num_nodes; ++n)
+    if (AitDefineNodeResponse(n, ait_num_node_resp, slots.data(), zero.data()) != AIT_OK) return false;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    const std::vector<float> v(slots.size(), 10.0f * e);
+    int num = 0, connec[20];
+    if (AitGetConnectivity(e, &num, connec) != AIT_OK) return false;
+    for (int j = 0; j < num; ++j)
+      if (AitDefineElemResponse(e, j, ait_num_elem_resp, slots.data(), v.data()) != AIT_OK) return false;
+  }
+  return true;
+}
+
+TEST_F(GswResults, StagsSmoothingKeepsToTheNodesBranch) {
+  // The cube's six faces, one element each: at every corner three elements
+  // meet in three planes, so each element is a branch of its own there.
+  // Boundary-element results average over the three, STAGS results keep
+  // the element's own value.
+  ASSERT_TRUE(kt::ait_read_cube());
+  // Every side a shell of one layer, as the plate of the STAGS models.
+  const int gp = kt::stags_shell_gp();
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Face* first = static_cast<Face*>(red_g_b(FIRST, FACE));
+  for (Face* f = first; f;) {
+    sas_geo_face(SET_GPNUM, sas_w(f->a_ptr), gp);
+    f = static_cast<Face*>(red_g_b(NEXT, FACE));
+    if (f == first) break;
+  }
+  redPopModel();
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  struct Case {
+    int type, code;
+    bool own_branch;
+  } cases[] = {{0, SIGMA_ZZ, false}, {2, EFF_SR, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_TRUE(NumberedResults(c.type));
+    ASSERT_EQ(ait_num_elements, 6);
+    for (int e = 1; e <= ait_num_elements; ++e) {
+      int num = 0, connec[20];
+      ASSERT_EQ(AitGetConnectivity(e, &num, connec), AIT_OK);
+      for (int k = 0; k < num; ++k) {
+        float sum = 0;
+        int n = 0;
+        for (int other = 1; other <= ait_num_elements; ++other)
+          if (AitGetElemNodeNum(other, connec[k]) >= 0) {
+            sum += 10.0f * other;
+            ++n;
+          }
+        ASSERT_EQ(n, 3) << "node " << connec[k];
+        EXPECT_FLOAT_EQ(ComputeAvgPatchValue(c.code, e, connec[k]), c.own_branch ? 10.0f * e : sum / n)
+            << e << " " << k;
+      }
+    }
+  }
+}
+
+TEST_F(GswResults, StagsSmoothingTakesEveryElementOfAFlatBranch) {
+  // The plate's four quadrilaterals lie in one plane: one branch about the
+  // centre node, so the mean of all four.
+  kt::MshFace plate = kt::stags_plate(2, 2);
+  ASSERT_TRUE(plate.ok);
+  ASSERT_TRUE(NumberedResults(2));
+  const int centre = NodeAt(0.5f, 0.5f);
+  ASSERT_NE(centre, 0);
+  for (int e = 1; e <= 4; ++e) EXPECT_FLOAT_EQ(ComputeAvgPatchValue(EFF_SR, e, centre), 25.0f) << e;
+}
+
+TEST_F(GswResults, ElementsOfMoreThanEightNodesAreLeftOutOfContours) {
+  // Quadratic elements in a row: a unit square of eight nodes, a triangle
+  // of six and a five-node transition quadrilateral of ten, which does not
+  // fit a patch; only the first two are contoured (values = x: 0 to 3 on
+  // them, 4 to 6 on the third).
+  ASSERT_TRUE(kt::stags_mixed_strip());
+  gbl_kalvcurr(SET_INTERP_ORDER, 1, 0);
+  ASSERT_TRUE(kt::store_results(kt::no_displacement, [](const Ait3DVect& p, int) { return p.x; }));
+  int big = 0, small = 0;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    int num = 0, connec[POS_MAX_ELEM_NODES];
+    ASSERT_EQ(AitGetConnectivity(e, &num, connec), AIT_OK);
+    ConPatch p = {};
+    if (num > CON_MAX_VERTS) {
+      big = e;
+      EXPECT_EQ(gsw_ElementPatch(e, 0, SIGMA_ZZ, 0, 0, &p), 0);
+      EXPECT_EQ(gsw_ElementPatch(e, 1, SIGMA_ZZ, 1, 1, &p), 0);
+    } else {
+      small = e;
+      EXPECT_EQ(gsw_ElementPatch(e, 0, SIGMA_ZZ, 0, 0, &p), 1);
+    }
+  }
+  ASSERT_NE(big, 0);
+  ASSERT_NE(small, 0);
+  GswFilterSet empty = {};
+  float range[2] = {-7, 7};
+  gsw_ContourUndeformMesh(nullptr, 0, 0, range, SIGMA_ZZ, empty, empty, empty);
+  EXPECT_FLOAT_EQ(range[0], 0.0f);
+  EXPECT_FLOAT_EQ(range[1], 3.0f);
 }
 
 }  // namespace

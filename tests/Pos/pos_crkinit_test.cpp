@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Gsw/gsw_crack.h"
+#include "Gsw/gsw_display.h"
 #include "Pos/pos_bem.h"
 #include "Pos/pos_points.h"
 #include "Utl/utl_echo.h"
@@ -127,39 +127,64 @@ TEST_F(PosCrkInit, AnglesRebuildTheCrackFrame) {
 }
 
 TEST_F(PosCrkInit, OneTriadAndSilentWithEchoOff) {
-  const int before = TdgSegmentsAlive();
+  gt::DisplayScope display;
+  const size_t before = gt::SegmentCount();
   const float pt[3] = {0, 0, 0};
   const float s[6] = {1, 2, 3, 0.5f, 0, 0};
   report(pt, s);
   report(pt, s);
-  EXPECT_EQ(TdgSegmentsAlive(), before + 1);
+  EXPECT_EQ(gt::SegmentCount(), before + 1);
   print_echo = 0;
   const float at[3] = {3, -1, 2};
   EXPECT_EQ(report(at, s), "");
-  EXPECT_EQ(TdgSegmentsAlive(), before + 1);  // still drawn
+  EXPECT_EQ(gt::SegmentCount(), before + 1);  // still drawn
   // One triad at the point: green d2, blue d3, red d1 (the largest stress).
-  GswSketchSeg* seg = pos_TriadSegment();
+  TdgSegment seg = pos_TriadSegment();
   ASSERT_NE(seg, nullptr);
-  EXPECT_TRUE(seg->on);
-  ASSERT_EQ(seg->drawings.size(), 1u);
-  const GswSketchSeg::Drawing& d = seg->drawings[0];
-  EXPECT_EQ(d.kind, 2);
+  EXPECT_TRUE(gt::SegIsOn(seg));
+  const std::vector<gt::Drawn> lines = gt::SegVectors(seg);
+  ASSERT_EQ(lines.size(), 3u);
   float p[3], dir[3][3];
   int nde = 0;
   pos_PStressDir(s, p, dir[0], dir[1], dir[2], &nde);
-  const GeoPoint ends[3] = {d.axes[0], d.axes[1], d.axes[2]};
   const int along[3] = {1, 2, 0};
-  EXPECT_EQ(d.at.x, at[0]);
-  EXPECT_EQ(d.at.z, at[2]);
+  const float colours[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(ends[k].x - at[0], dir[along[k]][0], 1e-6f) << k;
-    EXPECT_NEAR(ends[k].y - at[1], dir[along[k]][1], 1e-6f) << k;
-    EXPECT_NEAR(ends[k].z - at[2], dir[along[k]][2], 1e-6f) << k;
+    const gt::Drawn& l = lines[size_t(k)];
+    ASSERT_EQ(l.pts.size(), 2u);
+    EXPECT_EQ(l.pts[0].x, at[0]);
+    EXPECT_EQ(l.pts[0].y, at[1]);
+    EXPECT_EQ(l.pts[0].z, at[2]);
+    EXPECT_NEAR(l.pts[1].x - at[0], dir[along[k]][0], 1e-6f) << k;
+    EXPECT_NEAR(l.pts[1].y - at[1], dir[along[k]][1], 1e-6f) << k;
+    EXPECT_NEAR(l.pts[1].z - at[2], dir[along[k]][2], 1e-6f) << k;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(l.rgb[c], colours[k][c]) << k;
   }
   OffTriadSegment(nullptr);
-  EXPECT_EQ(TdgSegmentsAlive(), before);
+  EXPECT_EQ(pos_TriadSegment(), nullptr);
+  EXPECT_EQ(gt::SegmentCount(), before);
   OffTriadSegment(nullptr);
-  EXPECT_EQ(TdgSegmentsAlive(), before);
+  EXPECT_EQ(gt::SegmentCount(), before);
+}
+
+TEST_F(PosCrkInit, NoTriadWithoutADisplayOrWhileAnotherSegmentIsOpen) {
+  const float pt[3] = {0, 0, 0};
+  const float s[6] = {100, 0, 0, 0, 0, 0};
+  // No modelling window: the report alone.
+  EXPECT_EQ(lines_of(report(pt, s)).size(), 6u);
+  EXPECT_EQ(pos_TriadSegment(), nullptr);
+  gt::DisplayScope display;
+  batch_run = 1;
+  EXPECT_EQ(lines_of(report(pt, s)).size(), 6u);
+  batch_run = 0;
+  EXPECT_EQ(pos_TriadSegment(), nullptr);
+  // Another segment open: it gets nothing and stays open.
+  TdgSegment other = gt::OpenFresh();
+  ASSERT_NE(other, nullptr);
+  report(pt, s);
+  EXPECT_EQ(pos_TriadSegment(), nullptr);
+  EXPECT_TRUE(gt::SegVectors(other).empty());
+  gt::CloseOpen();
 }
 
 class PosMaxTension : public kt::AitTest {};

@@ -35,9 +35,7 @@ int stags_material(float e, float nu) {
   return key;
 }
 
-MshFace stags_plate(int nx, int ny, float w, float h, float t) {
-  MshFace m = ait_plate(nx, ny, w, h);
-  if (!m.ok) return m;
+int stags_shell_gp(float t) {
   const int mat = stags_material(7.0e4f, 0.3f);
   int gp = 0;
   gas_NewGPs("shell", 1, &gp);
@@ -46,7 +44,13 @@ MshFace stags_plate(int nx, int ny, float w, float h, float t) {
   lp.thickness = t;
   lp.mp_num = mat;
   gas_SetGPs(gp, 0, &lp);
-  sas_geo_face(SET_GPNUM, sas_w(m.geo->a_ptr), gp);
+  return gp;
+}
+
+MshFace stags_plate(int nx, int ny, float w, float h, float t) {
+  MshFace m = ait_plate(nx, ny, w, h);
+  if (!m.ok) return m;
+  sas_geo_face(SET_GPNUM, sas_w(m.geo->a_ptr), stags_shell_gp(t));
   gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   return m;

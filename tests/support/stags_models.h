@@ -19,6 +19,10 @@ DgbRunSTAGS stags_run();
 // A material of this modulus and Poisson's ratio; its number.
 int stags_material(float e, float nu);
 
+// A geometric property of one shell layer of thickness t on a new
+// material; its number.
+int stags_shell_gp(float t = 0.1f);
+
 // A flat plate of nx x ny quadrilaterals (w x h), one layer of thickness t
 // on a material; shell topology and linear order set.
 MshFace stags_plate(int nx, int ny, float w = 1.0f, float h = 1.0f, float t = 0.1f);
