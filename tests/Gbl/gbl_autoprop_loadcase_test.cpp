@@ -18,9 +18,11 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
+#include "Red/red_chk.h"
 #include "Red/red_each.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
+#include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_hierarchy.h"
 #include "Utl/lst.h"
@@ -239,6 +241,12 @@ class MintFront : public GrowthSteps {
     gbl_kalvcurr(SET_AIT_VALID, 0, 0);
     const float radius = 0.05f;
     OdcSendMsg(c->crack, "setFrontRegion", 1, OdcPtrArg(&radius));
+    // The block's body stands in for the tube built about the front.
+    red_setmodel(GEO_MODEL);
+    red_each<Region>(REGION, [](Region* r) {
+      if (r != curr_model->mr_ptr && !red_chk_reg_is_crk(r))
+        sas_geo_region(SET_TMPL, sas_w(r->a_ptr), 1);
+    });
     OdcSendMsg(c->crack, "setMeshCdPoints");  // the mesh front the factors are stored on
     compute_MInt = 1;
   }
