@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "CrkObj/crk_crack.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
+#include "support/crack_blocks.h"
+#include "support/crack_models.h"
 #include "support/red_fixtures.h"
 #include "support/tmpdir.h"
 #include "Gbl/gbl_testing.h"
@@ -181,6 +184,50 @@ TEST_F(GeomRead, TriangularPatchBoundaryTakesListedSidePoints) {
   ASSERT_EQ(faces.size(), 1u);
   auto at = [&](int i) { return GeoPoint{uv[i][1], uv[i][0], 0}; };
   EXPECT_TRUE(same_loop(faces[0], {at(0), at(1), at(3), at(8), at(9)}));
+}
+
+// The cube of the data directory with the entries added before its end.
+std::string cube_with(const std::string& entries) {
+  std::string text = kt::read_file(KALV_DATA_DIR "/cube.dat");
+  const size_t end = text.rfind("END -1");
+  return text.substr(0, end) + entries + text.substr(end);
+}
+
+// Cracks of the geometry file: a crack surface across the cube from its
+// face y = 0 to the middle (an open front with its ends on the faces
+// z = 0 and z = 1) and an interior penny (a closed front) each become one
+// crack of their class in the crack table.
+TEST_F(GeomRead, CrackEntriesBecomeCracks) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    int type;    // crack type of the new crack
+    int closed;  // its front closed
+  } cases[] = {
+      {"crack surface", "through 7\n4\n0.5 0 0\n0.5 0.5 0\n0.5 0.5 1\n0.5 0 1\n",
+       CRK_TYPE_THREED, 0},
+      {"interior penny",
+       "penny 10\n0.5 0.5 0.5\n0.5 0.7 0.5\n0.5 0.5 0.7\n0.5 0.3 0.5\n0.5 0.5 0.3\n",
+       CRK_TYPE_INTERN, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kt::TempDir dir;
+    const Outcome o = read_text(dir, cube_with(c.entry));
+    EXPECT_EQ(o.result, 1) << o.out << testing::PrintToString(kt::gbl_reports());
+    const std::vector<OdcObject> cracks = kt::crk_table_cracks();
+    ASSERT_EQ(cracks.size(), 1u);
+    ThreeDCrkRec* rc = crk_3d(cracks[0]);
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(rc->crack.my_type, c.type);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "isCrackValid"), 1);
+    EXPECT_EQ(rc->num_fronts, 1);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "closedFront", 0), c.closed);
+    kt::crk_free_cracks();
+    kt::geo_clear();
+    gas_init();
+    gbl_kalvinit();
+  }
 }
 
 struct Refusal {
