@@ -407,6 +407,13 @@ struct NearTipField {
     kt::williams_displacement(E, nu, K, behind, dot(normal, a2) < 0 ? M_PI : -M_PI, u);
     return global(u);
   }
+  // The analysis model's crack faces take the field; the nodes given one.
+  int give_crack_faces() const {
+    return kt::crk_face_responses([this](const GeoPoint& p, const GeoPoint& n, float u[3]) {
+      const GeoPoint d = face_displacement(p, n);
+      u[0] = d.x, u[1] = d.y, u[2] = d.z;
+    });
+  }
   // Stresses in global axes: xx, yy, zz, xy, yz, zx.
   void stress(const GeoPoint& p, double out[6]) const {
     double r, theta, s[6];
@@ -450,11 +457,7 @@ TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
   const SifResp& r = rc->sif_resp[0];
   const double K[3] = {100.0, 50.0, 30.0};
   const NearTipField field(r.pt_list[1], r.loc_triad[1], K);
-  ASSERT_GT(kt::crk_face_responses([&](const GeoPoint& p, const GeoPoint& n, float u[3]) {
-              const GeoPoint d = field.face_displacement(p, n);
-              u[0] = d.x, u[1] = d.y, u[2] = d.z;
-            }),
-            0);
+  ASSERT_GT(field.give_crack_faces(), 0);
   const std::vector<GeoPoint> pts = command_points(base + ".zam");
   ASSERT_EQ(pts.size(), 60u);
   {
@@ -504,11 +507,7 @@ TEST_F(JintSelectors, CrackClosureOfTheNearTipFieldThroughTheSelectors) {
   const SifResp& r = rc->sif_resp[0];
   const double K[3] = {100.0, 0.0, 0.0};
   const NearTipField field(r.pt_list[1], r.loc_triad[1], K);
-  ASSERT_GT(kt::crk_face_responses([&](const GeoPoint& p, const GeoPoint& n, float u[3]) {
-              const GeoPoint d = field.face_displacement(p, n);
-              u[0] = d.x, u[1] = d.y, u[2] = d.z;
-            }),
-            0);
+  ASSERT_GT(field.give_crack_faces(), 0);
   const std::vector<GeoPoint> pts = command_points(base + ".zam");
   ASSERT_EQ(pts.size(), 4u * 16u);
   {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,17 +22,10 @@
 #include "Ugn/ugn_filebox.h"
 #include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
+#include "support/stags_models.h"
 #include "support/tmpdir.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
 
 // The corner crack of the unit block with new front points on a quarter
 // circle of radius 0.4 about the block edge y = 1, z = 0 in the plane
@@ -116,7 +108,7 @@ TEST_F(GblCrkFit, DialogButtonsReachTheFit) {
   DgbPoly order2 = poly;
   order2.fixed_order = 2;
   const std::vector<float> fit = fit_of(order2);
-  const std::vector<std::string> lines = lines_of(kt::read_file(path));
+  const std::vector<std::string> lines = kt::stags_lines(kt::read_file(path));
   const size_t n = fresh.size() / 3;
   ASSERT_EQ(lines.size(), n + 3);
   EXPECT_EQ(lines[0], "-1 FITCOORD");
