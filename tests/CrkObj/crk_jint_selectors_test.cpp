@@ -82,17 +82,21 @@ void with_input(const std::string& path, const std::string& text, F f) {
   clearerr(stdin);
 }
 
-// The factors a selector printed, one triple a line that starts with the
-// prefix and holds three numbers after it (in the printed format).
-std::vector<std::vector<double>> printed_factors(const std::string& out, const char* prefix,
-                                                 const char* format) {
+// Per front point of a selector's printout (each point's lines begin with
+// the line holding `begins`; a prompt may come first on that line), the
+// three numbers of its line holding `prefix`, read from there with
+// `format`; empty for a point that printed none.
+std::vector<std::vector<double>> per_point(const std::string& out, const char* begins,
+                                           const char* prefix, const char* format) {
   std::vector<std::vector<double>> k;
   std::istringstream in(out);
-  std::string l;
-  while (std::getline(in, l)) {
-    if (l.rfind(prefix, 0) != 0) continue;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find(begins) != std::string::npos) k.emplace_back();
+    const size_t at = l.find(prefix);
     double a = 0, b = 0, c = 0;
-    if (std::sscanf(l.c_str(), format, &a, &b, &c) == 3) k.push_back({a, b, c});
+    if (!k.empty() && at != std::string::npos &&
+        std::sscanf(l.c_str() + at, format, &a, &b, &c) == 3)
+      k.back() = {a, b, c};
   }
   return k;
 }
@@ -440,26 +444,56 @@ std::vector<GeoPoint> command_points(const std::string& path) {
   return pts;
 }
 
+// The rectangular crack whose straight side's analysis-model nodes lie at
+// the distances the selectors look up behind the front: r = 0.125 for the
+// J-integral, the crack-closure sample points of 8 divisions over 0.25.
+kt::CrkBlockCrack sampled_strip() {
+  std::vector<float> behind = {0.0f, 0.125f, 0.3f};
+  const double dl = 0.25 / 8;
+  for (int j = 0; j < 8; ++j)
+    for (double g : {0.2113248, 0.7886751}) behind.push_back(float((j + g) * dl));
+  std::sort(behind.begin(), behind.end());
+  return kt::crk_strip_block(behind, {0.25f, 0.375f, 0.5f, 0.625f, 0.75f});
+}
+
+// The front points on the straight side away from its ends.
+std::vector<int> straight_side_points(const SifResp& r) {
+  std::vector<int> out;
+  for (int k = 0; k <= r.n_sdv; ++k)
+    if (std::fabs(r.pt_list[k].y - 0.5f) < 1e-5f && r.pt_list[k].z > 0.37f &&
+        r.pt_list[k].z < 0.63f)
+      out.push_back(k);
+  return out;
+}
+
 // The selectors on the near-tip field of K = (100, 50, 30): the solver's
 // displacements at the J-integral points and the crack faces' displacements
 // in the analysis model.
 TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
-  const kt::CrkBlockCrack c = kt::crk_through_block();
+  const kt::CrkBlockCrack c = sampled_strip();
   ASSERT_TRUE(c.ok);
   iso_material();
   Edge* edge = crk_sif_test::front_edge(c.crack);
   ThreeDCrkRec* rc = crk_sif_test::rec(c.crack);
   rc->tolerance = 0.125f;
   const std::string base = dir.file("jpts");
-  int_answers = {3};
+  int_answers = {16};
   UgnSetFileBoxName(base.c_str());
   ASSERT_EQ(OdcSendMsg(c.crack, "getJIntegralPts", OdcPtrArg(edge)), 1);
   const SifResp& r = rc->sif_resp[0];
+  const std::vector<int> side = straight_side_points(r);
+  ASSERT_FALSE(side.empty());
   const double K[3] = {100.0, 50.0, 30.0};
-  const NearTipField field(r.pt_list[1], r.loc_triad[1], K);
+  const NearTipField field(r.pt_list[side[0]], r.loc_triad[side[0]], K);
+  ASSERT_NEAR(std::fabs(field.a1.y), 1.0f, 1e-6);
   ASSERT_GT(field.give_crack_faces(), 0);
+  // The analysis model set the crack's tolerance from its mesh: back to
+  // the rosette radius the points were placed with.
+  rc->tolerance = 0.125f;
   const std::vector<GeoPoint> pts = command_points(base + ".zam");
-  ASSERT_EQ(pts.size(), 60u);
+  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size() % 15, 0u);
+  const size_t n = pts.size() / 15;
   {
     std::FILE* fp = std::fopen((base + ".zam.pt_disp").c_str(), "w");
     ASSERT_NE(fp, nullptr);
@@ -471,6 +505,8 @@ TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
     }
     std::fclose(fp);
   }
+  // The front's factors were computed before (no rebuild of its points).
+  rc->sif_resp[0].sif_avail = CrkTrue;
   int ok = -1;
   testing::internal::CaptureStdout();
   with_input(dir.file("answers"), base + "\n", [&] {
@@ -478,12 +514,15 @@ TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
   });
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(ok, 1) << out;
-  const auto k = printed_factors(out, "K1=", "K1=%lf, K2=%lf, K3=%lf");
-  ASSERT_EQ(k.size(), 4u) << out;
-  for (const auto& f : k) {
-    EXPECT_NEAR(f[0], 100.0, 2.0) << out;
-    EXPECT_NEAR(f[1], 50.0, 1.0) << out;
-    EXPECT_NEAR(f[2], 30.0, 0.6) << out;
+  // Every front point prints its material, then its factors or why not.
+  const auto k = per_point(out, "emod=", "K1=", "K1=%lf, K2=%lf, K3=%lf");
+  ASSERT_EQ(k.size(), n) << out;
+  for (int i : straight_side_points(rc->sif_resp[0])) {
+    ASSERT_EQ(k[size_t(i)].size(), 3u) << i;
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(k[size_t(i)][0], 100.0, 2.0) << out;
+    EXPECT_NEAR(k[size_t(i)][1], 50.0, 1.0) << out;
+    EXPECT_NEAR(k[size_t(i)][2], 30.0, 0.6) << out;
   }
   EXPECT_NE(out.find("emod=200000 nu=0.3\n"), std::string::npos);
 }
@@ -491,13 +530,13 @@ TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
 // Crack closure of the solver's stresses ahead of the front with the
 // analysis model's face displacements behind it, pure mode I.
 TEST_F(JintSelectors, CrackClosureOfTheNearTipFieldThroughTheSelectors) {
-  const kt::CrkBlockCrack c = kt::crk_through_block();
+  const kt::CrkBlockCrack c = sampled_strip();
   ASSERT_TRUE(c.ok);
   iso_material();
   Edge* edge = crk_sif_test::front_edge(c.crack);
   ThreeDCrkRec* rc = crk_sif_test::rec(c.crack);
   const std::string base = dir.file("ucci");
-  const std::string answers = "3\n8\n0.25\n" + base + "\n";
+  const std::string answers = "16\n8\n0.25\n" + base + "\n";
   int ok = -1;
   testing::internal::CaptureStdout();
   with_input(dir.file("answers1"), answers,
@@ -505,11 +544,15 @@ TEST_F(JintSelectors, CrackClosureOfTheNearTipFieldThroughTheSelectors) {
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(ok, 1) << out;
   const SifResp& r = rc->sif_resp[0];
+  const std::vector<int> side = straight_side_points(r);
+  ASSERT_FALSE(side.empty());
   const double K[3] = {100.0, 0.0, 0.0};
-  const NearTipField field(r.pt_list[1], r.loc_triad[1], K);
+  const NearTipField field(r.pt_list[side[0]], r.loc_triad[side[0]], K);
   ASSERT_GT(field.give_crack_faces(), 0);
   const std::vector<GeoPoint> pts = command_points(base + ".zam");
-  ASSERT_EQ(pts.size(), 4u * 16u);
+  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size() % 16, 0u);
+  const size_t n = pts.size() / 16;
   {
     std::FILE* fp = std::fopen((base + ".zam.pt_stress").c_str(), "w");
     ASSERT_NE(fp, nullptr);
@@ -528,13 +571,19 @@ TEST_F(JintSelectors, CrackClosureOfTheNearTipFieldThroughTheSelectors) {
              [&] { ok = int(OdcSendMsg(c.crack, "computeUCCI", OdcPtrArg(edge))); });
   out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(ok, 1) << out;
-  const auto k = printed_factors(out, "Mode I, II, and III SIFS:",
-                                 "Mode I, II, and III SIFS: %lf, %lf, %lf");
-  ASSERT_EQ(k.size(), 4u) << out;
-  for (const auto& f : k) {
-    EXPECT_NEAR(f[0], 100.0, 0.5) << out;
-    EXPECT_NEAR(f[1], 0.0, 0.5) << out;
-    EXPECT_NEAR(f[2], 0.0, 0.5) << out;
+  const char* begins = "Point on front:";
+  const auto at = per_point(out, begins, begins, "Point on front: %lf, %lf, %lf");
+  const auto k = per_point(out, begins, "Mode I, II, and III SIFS:",
+                           "Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(at.size(), n) << out;
+  ASSERT_EQ(k.size(), n) << out;
+  for (int i : side) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(k[size_t(i)].size(), 3u) << out;
+    EXPECT_NEAR(at[size_t(i)][1], 0.5, 1e-6);
+    EXPECT_NEAR(k[size_t(i)][0], 100.0, 0.5) << out;
+    EXPECT_NEAR(k[size_t(i)][1], 0.0, 0.5) << out;
+    EXPECT_NEAR(k[size_t(i)][2], 0.0, 0.5) << out;
   }
 }
 

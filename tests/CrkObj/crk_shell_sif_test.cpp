@@ -351,7 +351,16 @@ TEST_F(ShellCrkKmccModel, FactorsFromTheModelsResponses) {
   ASSERT_NE(crk, 0u);
   ShellCrkRec* r = crk_shell(crk);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
-  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  // A shell analysis: six displacements and six forces a node.
+  int shell_type = 3, kept_type = 0;
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&kept_type), 0);
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&shell_type), 0);
+  struct KeepType {
+    int type;
+    ~KeepType() { gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0); }
+  } keep{kept_type};
+  ASSERT_EQ(AitInitialize(aitSET), AIT_OK);
+  ASSERT_EQ(AitGetLengthNodeFvals(), 12);
   const double G[4] = {4.0e-3, 1.0e-3, 2.0e-3, 3.0e-3};
   const double bend = 3.0 * E * (3.0 + nu) / (kPi * (1.0 + nu));
   const double want[4] = {std::sqrt(E * G[0]), std::sqrt(E * G[1]), std::sqrt(bend * G[2]),

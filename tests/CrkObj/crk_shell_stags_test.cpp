@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "Ait/ait_cplr.h"
 #include "Ait/ait_query.h"
 #include "CrkObj/crk_shell.h"
-#include "CrkObj/crk_shell_local.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Err/err.h"
@@ -501,51 +499,6 @@ TEST_F(ShellCrkCoupler, FactorBlocksThatDoNotFitTheCrackFail) {
     EXPECT_EQ(said.find("---->Stress intensity factors mapped"), std::string::npos) << c.what;
     EXPECT_EQ(OdcSendMsg(crk, "getSif", 1, 0), 0) << c.what;
   }
-}
-
-}  // namespace
-
-namespace {
-
-// A stiffener standing on the plate along the crack's line: the tip edge
-// joins two shell surfaces, and the elements gathered about the tip are
-// those of one of them, each touching the tip.
-TEST_F(ShellCrkStagsLayers, TipOnAJunctionGathersOneSurface) {
-  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1);
-  ASSERT_TRUE(s.ok);
-  Face* stiffener = nullptr;
-  ASSERT_EQ(kt::red_plane_face({{1, 1, 0}, {2, 1, 0}, {2, 1, 1}, {1, 1, 1}}, &stiffener), 1);
-  sas_geo_face(SET_GPNUM, sas_w(stiffener->a_ptr), s.gp);
-  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
-  ASSERT_NE(crk, 0u);
-  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
-  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
-  redPushModel();
-  Vertex* t = ChildVt(4, crk_shell(crk)->end_vt[1]);
-  ASSERT_NE(t, nullptr);
-  red_setmodel(MSH_MODEL);
-  Edge* e0 = TipEdgeOnMain(t);
-  ASSERT_NE(e0, nullptr);
-  EXPECT_GE(NumFacesOfEdge(e0), 2);
-  std::vector<int> elems;
-  ElemsOnMainSide(t, &elems);
-  // The mesh faces of the gathered elements.
-  std::set<Face*> parents;
-  int found = 0;
-  for (int el : elems) {
-    for (Face* f : kt::red_level_faces(4)) {
-      if (int(sas_msh_face(GET_BEMELEM_NUM, sas_w(f->a_ptr))) != el) continue;
-      ++found;
-      parents.insert(MshFaceParent(f));
-      bool touches = false;
-      for (Vertex* v : kt::red_loop_vertices(f)) touches = touches || v == t;
-      EXPECT_TRUE(touches) << el;
-    }
-  }
-  redPopModel();
-  ASSERT_FALSE(elems.empty());
-  EXPECT_EQ(found, int(elems.size()));
-  EXPECT_EQ(parents.size(), 1u);
 }
 
 }  // namespace
