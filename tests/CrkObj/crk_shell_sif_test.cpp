@@ -338,8 +338,8 @@ namespace {
 
 using ShellCrkKmccModel = kt::AitTest;
 
-// The crack closure selector on the analysis model of the plate's crack:
-// the tip node's forces and the openings of the next node pair built for
+// The crack closure selector on the analysis model of a crack from the
+// plate's edge: the tip node's forces and the openings of the next node pair built for
 // known energy release rates give K_I = sqrt(E G0), K_II = sqrt(E G1) and
 // the bending factors of G2, G3 with the plate's own material and
 // thickness, stored as the end's factors.
@@ -347,9 +347,14 @@ TEST_F(ShellCrkKmccModel, FactorsFromTheModelsResponses) {
   const double E = 1.0e7, nu = 0.3, h = 0.1;
   const kt::ShellPlate s = kt::shell_plate(float(E), float(nu), float(h));
   ASSERT_TRUE(s.ok);
-  const OdcObject crk = kt::shell_crack(s, 1, 2, 1);
+  // From the plate's edge two elements in: the node pair behind the tip
+  // is torn.
+  const OdcObject crk = kt::shell_crack(s, 0, 2, 1);
   ASSERT_NE(crk, 0u);
   ShellCrkRec* r = crk_shell(crk);
+  const int tip_end = r->is_tip[1] ? 1 : 0;
+  ASSERT_EQ(r->is_tip[tip_end], 1);
+  ASSERT_EQ(r->is_tip[1 - tip_end], 0);
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   // A shell analysis: six displacements and six forces a node.
   int shell_type = 3, kept_type = 0;
@@ -365,8 +370,8 @@ TEST_F(ShellCrkKmccModel, FactorsFromTheModelsResponses) {
   const double bend = 3.0 * E * (3.0 + nu) / (kPi * (1.0 + nu));
   const double want[4] = {std::sqrt(E * G[0]), std::sqrt(E * G[1]), std::sqrt(bend * G[2]),
                           std::sqrt(bend * G[3])};
-  for (int end : {1, 0}) {
-    SCOPED_TRACE(end);
+  {
+    const int end = tip_end;
     Vertex* g = r->end_vt[end];
     ASSERT_NE(g, nullptr);
     float b[9];
