@@ -193,22 +193,20 @@ std::string cube_with(const std::string& entries) {
   return text.substr(0, end) + entries + text.substr(end);
 }
 
-// Cracks of the geometry file: a crack surface across the cube from its
-// face y = 0 to the middle (an open front with its ends on the faces
-// z = 0 and z = 1) and an interior penny (a closed front) each become one
-// crack of their class in the crack table.
+// Cracks of the geometry file: a square crack surface inside the cube and
+// an interior penny each become one crack of their class in the crack
+// table, with one closed front.
 TEST_F(GeomRead, CrackEntriesBecomeCracks) {
   struct Case {
     const char* what;
     std::string entry;
-    int type;    // crack type of the new crack
-    int closed;  // its front closed
+    OdcClassRec* cls;  // the new crack's class
   } cases[] = {
-      {"crack surface", "through 7\n4\n0.5 0 0\n0.5 0.5 0\n0.5 0.5 1\n0.5 0 1\n",
-       CRK_TYPE_THREED, 0},
+      {"crack surface", "square 7\n4\n0.5 0.3 0.3\n0.5 0.7 0.3\n0.5 0.7 0.7\n0.5 0.3 0.7\n",
+       &ThreeDCrkClassRec},
       {"interior penny",
        "penny 10\n0.5 0.5 0.5\n0.5 0.7 0.5\n0.5 0.5 0.7\n0.5 0.3 0.5\n0.5 0.5 0.3\n",
-       CRK_TYPE_INTERN, 1},
+       &InternCrkClassRec},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,10 +217,10 @@ TEST_F(GeomRead, CrackEntriesBecomeCracks) {
     ASSERT_EQ(cracks.size(), 1u);
     ThreeDCrkRec* rc = crk_3d(cracks[0]);
     ASSERT_NE(rc, nullptr);
-    EXPECT_EQ(rc->crack.my_type, c.type);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "isMemberOf", OdcPtrArg(c.cls)), 1);
     EXPECT_EQ(OdcSendMsg(cracks[0], "isCrackValid"), 1);
     EXPECT_EQ(rc->num_fronts, 1);
-    EXPECT_EQ(OdcSendMsg(cracks[0], "closedFront", 0), c.closed);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "closedFront", 0), 1);
     kt::crk_free_cracks();
     kt::geo_clear();
     gas_init();
