@@ -283,8 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"builder refuses a polygon off its plane",
                 "0.001\n" + kSquare + "bent 1\n4\n0 0 5\n1 0 5\n1 1 6\n0 1 5\nEND -1\n",
                 "NON_PLANAR", 1, "Error reading facet: bent"},
-        Refusal{"crack surfaces not built", "0.001\n" + kSquare + "crk 7\n3\n0 0 2\n1 0 2\n0 1 2\nEND -1\n",
-                "", 1, "Error reading facet: crk"}),
+        Refusal{"crack surface cut inside its entry", "0.001\n" + kSquare + "crk 7\n3\n0 0 2\n1 0",
+                "RDGEOM_EOF", 1, "Error reading facet: crk"},
+        Refusal{"penny cut inside its entry", "0.001\n" + kSquare + "p 10\n0.5 0.5 0.5\n0.5 0.7",
+                "RDGEOM_EOF", 1, "Error reading facet: p"}),
     [](const testing::TestParamInfo<Refusal>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace
