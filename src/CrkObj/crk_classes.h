@@ -2,8 +2,9 @@
 // Making crack objects from geometry: a crack surface from a patch
 // ("ThreeDCrk" "oldNucleation") and an internal penny crack ("InternCrk"
 // "initiatePennyIntern"), and inserting the current flaw into the model.
-// The two geometry-file entries are not part of this build yet: each says
-// so on standard output and refuses.
+// The two geometry-file entries make a new crack of the class (named by
+// the crack table) and answer its initiation's result; a refused crack
+// stays in the table without faces, as the initiations leave it.
 
 // geo_type: 1 planar, 2 quadrilateral, 3 triangular patch; vts the corners
 // (n_verts points of three floats), pts the patch's surface points. The

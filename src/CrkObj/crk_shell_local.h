@@ -1,6 +1,8 @@
 #pragma once
 // Shared inside the ShellCrk class: the methods kept in the path, factor,
 // kink, growth and STAGS files.
+#include <vector>
+
 #include "CrkObj/crk_shell.h"
 
 // The end (0, 1) whose vertex is v; -1 for neither.
@@ -9,6 +11,17 @@ int shell_end_of(ShellCrkRec* c, Vertex* v);
 void shell_free_points(ShellCrkRec* c);
 // Removes the increment display and its FINISH button.
 void shell_drop_display(ShellCrkRec* c);
+
+// The edge of f's first loop other than e that starts (or whose mate
+// starts) at v; null when there is none.
+Edge* FaceEdgeAtVt(Face* f, Edge* e, Vertex* v);
+// The number of faces of an edge.
+int NumFacesOfEdge(Edge* e);
+// The geometry-level face a mesh face lies on (null when none).
+Face* MshFaceParent(Face* f);
+// The faces of a mesh edge that lie on the geometry face parent, at most
+// the first two.
+std::vector<Face*> FacesOfEdgeOnParent(Edge* e, Face* parent);
 
 ODC_METHOD(shell_m_tipCoordSys);
 ODC_METHOD(shell_m_crackLength);

@@ -128,6 +128,24 @@ Edge* TipEdgeOnMain(Vertex* v) {
   return nullptr;
 }
 
+Edge* FaceEdgeAtVt(Face* f, Edge* e, Vertex* v) {
+  Loop* l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  if (!l) return nullptr;
+  Edgeuse* eu = nullptr;
+  red_g_eul(l, FIRST, &eu);
+  Edgeuse* first = eu;
+  while (eu) {
+    Vertex* start = eu->euvu_ptr ? eu->euvu_ptr->vuv_ptr : nullptr;
+    Edgeuse* mate = eu->eueu_mate_ptr;
+    Vertex* mstart = mate && mate->euvu_ptr ? mate->euvu_ptr->vuv_ptr : nullptr;
+    if (eu->eue_ptr != e && (start == v || mstart == v)) return eu->eue_ptr;
+    red_g_eul(l, NEXT, &eu);
+    if (eu == first) break;
+  }
+  return nullptr;
+}
+
 int AdjThings(Edge* e, Vertex* v, std::vector<Edge*>* edges, std::vector<Face*>* faces) {
   edges->clear();
   faces->clear();
@@ -135,25 +153,28 @@ int AdjThings(Edge* e, Vertex* v, std::vector<Edge*>* edges, std::vector<Face*>*
   if (fs.size() > 2) fs.resize(2);
   for (Face* f : fs) {
     faces->push_back(f);
-    Loop* l = nullptr;
-    red_g_lf(f, FIRST, &l);
-    if (!l) continue;
-    Edgeuse* eu = nullptr;
-    red_g_eul(l, FIRST, &eu);
-    Edgeuse* first = eu;
-    while (eu) {
-      Vertex* start = eu->euvu_ptr ? eu->euvu_ptr->vuv_ptr : nullptr;
-      Edgeuse* mate = eu->eueu_mate_ptr;
-      Vertex* mstart = mate && mate->euvu_ptr ? mate->euvu_ptr->vuv_ptr : nullptr;
-      if (eu->eue_ptr != e && (start == v || mstart == v)) {
-        edges->push_back(eu->eue_ptr);
-        break;
-      }
-      red_g_eul(l, NEXT, &eu);
-      if (eu == first) break;
-    }
+    if (Edge* other = FaceEdgeAtVt(f, e, v)) edges->push_back(other);
   }
   return static_cast<int>(faces->size());
+}
+
+int NumFacesOfEdge(Edge* e) { return static_cast<int>(faces_of(e).size()); }
+
+std::vector<Face*> FacesOfEdgeOnParent(Edge* e, Face* parent) {
+  std::vector<Face*> out;
+  for (Face* f : faces_of(e)) {
+    if (out.size() == 2) break;
+    if (MshFaceParent(f) == parent) out.push_back(f);
+  }
+  return out;
+}
+
+Face* MshFaceParent(Face* f) {
+  if (!f) return nullptr;
+  sasTopEntity top{};
+  top.type = REGION;
+  sas_GetMshFaceParentEntity(f, 0, &top);
+  return top.type == FACE ? top.top.f : nullptr;
 }
 
 int TipCoordSys(Vertex* t, float out[9]) {

@@ -359,7 +359,7 @@ ODC_METHOD(shell_m_computeKMCC) {
     int pos = c->tip[end] + k;
     pos = pos < 1 ? 1 : (pos > size ? size : pos);
     lstPtr e = nullptr;
-    lstRETRIEVE(c->ptLST, lstNUM(c->ptLST, pos - 1), &e);
+    lstRETRIEVE(c->ptLST, lstNUM(c->ptLST, pos), &e);
     return *static_cast<ShellCrkPoint*>(e);
   };
   float F[6] = {}, U1[6] = {}, U2[6] = {};

@@ -161,15 +161,16 @@ ODC_METHOD(shell_m_getNumSTAGSPartDesc) {
   return 1;
 }
 
-void ElemsOnMainSide(Vertex* t, std::vector<int>* out) {
-  out->clear();
-  Edge* e0 = TipEdgeOnMain(t);
-  if (!e0) return;
-  struct Walk {
-    Edge* edge;
-    Face* face;
-  };
-  std::vector<Walk> walk;
+namespace {
+
+struct TipWalk {
+  Edge* edge;
+  Face* face;
+};
+
+// The walk about a tip over the faces of one side: from the tip edge e0
+// on the crack's main side round to the other side of the crack.
+void walk_main_side(Vertex* t, Edge* e0, std::vector<TipWalk>* walk) {
   std::vector<Edge*> edges;
   std::vector<Face*> faces;
   AdjThings(e0, t, &edges, &faces);
@@ -179,7 +180,7 @@ void ElemsOnMainSide(Vertex* t, std::vector<int>* out) {
   Edge* e = e0;
   // Every face is passed at most once on the way round.
   for (size_t guard = 0; guard < 4096; ++guard) {
-    walk.push_back({e, f});
+    walk->push_back({e, f});
     if (sas_GetDSedge(s) == sOther) break;
     AdjThings(s, t, &edges, &faces);
     if (faces.empty()) break;
@@ -190,7 +191,51 @@ void ElemsOnMainSide(Vertex* t, std::vector<int>* out) {
     s = ne;
     f = nf;
   }
-  walk.push_back({s, nullptr});
+  walk->push_back({s, nullptr});
+}
+
+// The walk about a tip whose edge joins shell surfaces: over the faces of
+// the geometry face that the first face of the tip edge lies on, until an
+// edge with one such face. When the first two faces lie on the same
+// geometry face that face is walked all the same.
+void walk_junction(Vertex* t, Edge* e0, std::vector<TipWalk>* walk) {
+  std::vector<Edge*> edges;
+  std::vector<Face*> faces;
+  AdjThings(e0, t, &edges, &faces);
+  if (faces.empty()) return;
+  Face* main = MshFaceParent(faces[0]);
+  if (!main) return;
+  std::vector<Face*> on = FacesOfEdgeOnParent(e0, main);
+  if (on.empty()) return;
+  Face* f = on[0];
+  Edge* e = e0;
+  Edge* s = FaceEdgeAtVt(f, e, t);
+  for (size_t guard = 0; s && guard < 4096; ++guard) {
+    walk->push_back({e, f});
+    on = FacesOfEdgeOnParent(s, main);
+    if (on.size() != 2) break;
+    Face* nf = on[0] == f ? on[1] : on[0];
+    Edge* ne = FaceEdgeAtVt(nf, s, t);
+    if (!ne || nf == f) break;
+    e = s;
+    s = ne;
+    f = nf;
+  }
+  if (s) walk->push_back({s, nullptr});
+}
+
+}  // namespace
+
+void ElemsOnMainSide(Vertex* t, std::vector<int>* out) {
+  out->clear();
+  Edge* e0 = TipEdgeOnMain(t);
+  if (!e0) return;
+  std::vector<TipWalk> walk;
+  if (NumFacesOfEdge(e0) <= 1) {
+    walk_main_side(t, e0, &walk);
+  } else {
+    walk_junction(t, e0, &walk);
+  }
   const GeoPoint tc = crk_xyz(t);
   float sum = 0.0f;
   const float sector_ang = 3.49f;

@@ -9,6 +9,7 @@
 #include "Elc/elc.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_crkfit.h"
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Gbl/gbl_sif_hist.h"
@@ -233,5 +234,6 @@ void gbl_kalvinit() {
   gsw_Init();
   elc_Init();
   elc_install_hooks(gbl_kalvcurr, AitGetMateElements);
+  gbl_install_crkfit_hooks();
   gbl_kalvreset();
 }

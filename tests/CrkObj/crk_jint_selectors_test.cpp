@@ -3,8 +3,11 @@
 // rosettes placed at geometry points, mesh nodes and mesh-edge midpoints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <deque>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
 #include "support/tmpdir.h"
+#include "support/williams_field.h"
 
 namespace {
 
@@ -57,6 +61,44 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::string l;
   while (std::getline(in, l)) out.push_back(l);
   return out;
+}
+
+// Runs f with standard input read from a file holding text.
+template <typename F>
+void with_input(const std::string& path, const std::string& text, F f) {
+  std::FILE* w = std::fopen(path.c_str(), "w");
+  ASSERT_NE(w, nullptr);
+  std::fputs(text.c_str(), w);
+  std::fclose(w);
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const int saved = dup(0);
+  dup2(fd, 0);
+  close(fd);
+  clearerr(stdin);
+  f();
+  dup2(saved, 0);
+  close(saved);
+  clearerr(stdin);
+}
+
+// Per front point of a selector's printout (each point's lines begin with
+// the line holding `begins`; a prompt may come first on that line), the
+// three numbers of its line holding `prefix`, read from there with
+// `format`; empty for a point that printed none.
+std::vector<std::vector<double>> per_point(const std::string& out, const char* begins,
+                                           const char* prefix, const char* format) {
+  std::vector<std::vector<double>> k;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.find(begins) != std::string::npos) k.emplace_back();
+    const size_t at = l.find(prefix);
+    double a = 0, b = 0, c = 0;
+    if (!k.empty() && at != std::string::npos &&
+        std::sscanf(l.c_str() + at, format, &a, &b, &c) == 3)
+      k.back() = {a, b, c};
+  }
+  return k;
 }
 
 GeoPoint point_of(const std::string& line) {
@@ -324,6 +366,225 @@ TEST_F(JintSelectors, ComputeWithResultsFillsThePositions) {
     EXPECT_NEAR(a.x * b.x + a.y * b.y + a.z * b.z, -1.0f, 1e-5) << i;
   }
   utl_free(jp);
+}
+
+// The near-tip field of a straight front in the frame the selectors
+// evaluate in: a1 straight ahead, a2 the crack's normal, a3 = a1 x a2.
+struct NearTipField {
+  GeoPoint P{}, a1{}, a2{}, a3{};
+  double E = 200000.0, nu = 0.3;
+  double K[3] = {0, 0, 0};
+
+  // The frame of a front basis whose e1 points onto the crack.
+  NearTipField(const GeoPoint& at, const _locbasis& onto_crack, const double k[3]) : P(at) {
+    a1 = {-onto_crack.e1.x, -onto_crack.e1.y, -onto_crack.e1.z};
+    a2 = onto_crack.e2;
+    a3 = {a1.y * a2.z - a1.z * a2.y, a1.z * a2.x - a1.x * a2.z, a1.x * a2.y - a1.y * a2.x};
+    for (int i = 0; i < 3; ++i) K[i] = k[i];
+  }
+  static double dot(const GeoPoint& a, const GeoPoint& b) {
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+  }
+  GeoPoint global(const double v[3]) const {
+    return {float(v[0] * a1.x + v[1] * a2.x + v[2] * a3.x),
+            float(v[0] * a1.y + v[1] * a2.y + v[2] * a3.y),
+            float(v[0] * a1.z + v[1] * a2.z + v[2] * a3.z)};
+  }
+  void polar(const GeoPoint& p, double* r, double* theta) const {
+    const GeoPoint d{p.x - P.x, p.y - P.y, p.z - P.z};
+    const double x = dot(d, a1), y = dot(d, a2);
+    *r = std::sqrt(x * x + y * y);
+    *theta = std::atan2(y, x);
+  }
+  GeoPoint displacement(const GeoPoint& p) const {
+    double r, theta, u[3];
+    polar(p, &r, &theta);
+    kt::williams_displacement(E, nu, K, r, theta, u);
+    return global(u);
+  }
+  // A node of a crack-face element: its face by the normal, which points
+  // out of the material (down on the upper face).
+  GeoPoint face_displacement(const GeoPoint& p, const GeoPoint& normal) const {
+    const GeoPoint d{p.x - P.x, p.y - P.y, p.z - P.z};
+    const double behind = std::max(0.0, -dot(d, a1));
+    double u[3];
+    kt::williams_displacement(E, nu, K, behind, dot(normal, a2) < 0 ? M_PI : -M_PI, u);
+    return global(u);
+  }
+  // The analysis model's crack faces take the field; the nodes given one.
+  int give_crack_faces() const {
+    return kt::crk_face_responses([this](const GeoPoint& p, const GeoPoint& n, float u[3]) {
+      const GeoPoint d = face_displacement(p, n);
+      u[0] = d.x, u[1] = d.y, u[2] = d.z;
+    });
+  }
+  // Stresses in global axes: xx, yy, zz, xy, yz, zx.
+  void stress(const GeoPoint& p, double out[6]) const {
+    double r, theta, s[6];
+    polar(p, &r, &theta);
+    kt::williams_stress(nu, K, r, theta, s);
+    const double L[3][3] = {{s[0], s[3], s[5]}, {s[3], s[1], s[4]}, {s[5], s[4], s[2]}};
+    const GeoPoint* ax[3] = {&a1, &a2, &a3};
+    double G[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 3; ++b)
+            G[i][j] += (&ax[a]->x)[i] * L[a][b] * (&ax[b]->x)[j];
+    out[0] = G[0][0], out[1] = G[1][1], out[2] = G[2][2];
+    out[3] = G[0][1], out[4] = G[1][2], out[5] = G[2][0];
+  }
+};
+
+// The points of a points command file (between the count and the name).
+std::vector<GeoPoint> command_points(const std::string& path) {
+  const std::vector<std::string> cmd = lines_of(kt::read_file(path));
+  std::vector<GeoPoint> pts;
+  for (size_t i = 2; i + 1 < cmd.size(); ++i) pts.push_back(point_of(cmd[i]));
+  return pts;
+}
+
+// The rectangular crack whose straight side's analysis-model nodes lie at
+// the distances the selectors look up behind the front: r = 0.125 for the
+// J-integral, the crack-closure sample points of 8 divisions over 0.25.
+kt::CrkBlockCrack sampled_strip() {
+  std::vector<float> behind = {0.0f, 0.125f, 0.3f};
+  const double dl = 0.25 / 8;
+  for (int j = 0; j < 8; ++j)
+    for (double g : {0.2113248, 0.7886751}) behind.push_back(float((j + g) * dl));
+  std::sort(behind.begin(), behind.end());
+  return kt::crk_strip_block(behind, {0.25f, 0.375f, 0.5f, 0.625f, 0.75f});
+}
+
+// The front points on the straight side away from its ends.
+std::vector<int> straight_side_points(const SifResp& r) {
+  std::vector<int> out;
+  for (int k = 0; k <= r.n_sdv; ++k)
+    if (std::fabs(r.pt_list[k].y - 0.5f) < 1e-5f && r.pt_list[k].z > 0.37f &&
+        r.pt_list[k].z < 0.63f)
+      out.push_back(k);
+  return out;
+}
+
+// The selectors on the near-tip field of K = (100, 50, 30): the solver's
+// displacements at the J-integral points and the crack faces' displacements
+// in the analysis model.
+TEST_F(JintSelectors, JIntegralOfTheNearTipFieldThroughTheSelectors) {
+  const kt::CrkBlockCrack c = sampled_strip();
+  ASSERT_TRUE(c.ok);
+  iso_material();
+  Edge* edge = crk_sif_test::front_edge(c.crack);
+  ThreeDCrkRec* rc = crk_sif_test::rec(c.crack);
+  rc->tolerance = 0.125f;
+  const std::string base = dir.file("jpts");
+  int_answers = {16};
+  UgnSetFileBoxName(base.c_str());
+  ASSERT_EQ(OdcSendMsg(c.crack, "getJIntegralPts", OdcPtrArg(edge)), 1);
+  const SifResp& r = rc->sif_resp[0];
+  const std::vector<int> side = straight_side_points(r);
+  ASSERT_FALSE(side.empty());
+  const double K[3] = {100.0, 50.0, 30.0};
+  const NearTipField field(r.pt_list[side[0]], r.loc_triad[side[0]], K);
+  ASSERT_NEAR(std::fabs(field.a1.y), 1.0f, 1e-6);
+  ASSERT_GT(field.give_crack_faces(), 0);
+  // The analysis model set the crack's tolerance from its mesh: back to
+  // the rosette radius the points were placed with.
+  rc->tolerance = 0.125f;
+  const std::vector<GeoPoint> pts = command_points(base + ".zam");
+  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size() % 15, 0u);
+  const size_t n = pts.size() / 15;
+  {
+    std::FILE* fp = std::fopen((base + ".zam.pt_disp").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fprintf(fp, "point displacements %d at\n", int(pts.size()));
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const GeoPoint u = field.displacement(pts[i]);
+      std::fprintf(fp, "pt %d %f %f %f disp %.9g %.9g %.9g\n", int(i + 1), double(pts[i].x),
+                   double(pts[i].y), double(pts[i].z), double(u.x), double(u.y), double(u.z));
+    }
+    std::fclose(fp);
+  }
+  // The front's factors were computed before (no rebuild of its points).
+  rc->sif_resp[0].sif_avail = CrkTrue;
+  int ok = -1;
+  testing::internal::CaptureStdout();
+  with_input(dir.file("answers"), base + "\n", [&] {
+    ok = int(OdcSendMsg(c.crack, "computeJIntegral", OdcPtrArg(edge)));
+  });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ok, 1) << out;
+  // Every front point prints its material, then its factors or why not.
+  const auto k = per_point(out, "emod=", "K1=", "K1=%lf, K2=%lf, K3=%lf");
+  ASSERT_EQ(k.size(), n) << out;
+  for (int i : straight_side_points(rc->sif_resp[0])) {
+    ASSERT_EQ(k[size_t(i)].size(), 3u) << i;
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(k[size_t(i)][0], 100.0, 2.0) << out;
+    EXPECT_NEAR(k[size_t(i)][1], 50.0, 1.0) << out;
+    EXPECT_NEAR(k[size_t(i)][2], 30.0, 0.6) << out;
+  }
+  EXPECT_NE(out.find("emod=200000 nu=0.3\n"), std::string::npos);
+}
+
+// Crack closure of the solver's stresses ahead of the front with the
+// analysis model's face displacements behind it, pure mode I.
+TEST_F(JintSelectors, CrackClosureOfTheNearTipFieldThroughTheSelectors) {
+  const kt::CrkBlockCrack c = sampled_strip();
+  ASSERT_TRUE(c.ok);
+  iso_material();
+  Edge* edge = crk_sif_test::front_edge(c.crack);
+  ThreeDCrkRec* rc = crk_sif_test::rec(c.crack);
+  const std::string base = dir.file("ucci");
+  const std::string answers = "16\n8\n0.25\n" + base + "\n";
+  int ok = -1;
+  testing::internal::CaptureStdout();
+  with_input(dir.file("answers1"), answers,
+             [&] { ok = int(OdcSendMsg(c.crack, "getUCCIPts", OdcPtrArg(edge))); });
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ok, 1) << out;
+  const SifResp& r = rc->sif_resp[0];
+  const std::vector<int> side = straight_side_points(r);
+  ASSERT_FALSE(side.empty());
+  const double K[3] = {100.0, 0.0, 0.0};
+  const NearTipField field(r.pt_list[side[0]], r.loc_triad[side[0]], K);
+  ASSERT_GT(field.give_crack_faces(), 0);
+  const std::vector<GeoPoint> pts = command_points(base + ".zam");
+  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size() % 16, 0u);
+  const size_t n = pts.size() / 16;
+  {
+    std::FILE* fp = std::fopen((base + ".zam.pt_stress").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fprintf(fp, "point stresses %d at\n", int(pts.size()));
+    for (const GeoPoint& p : pts) {
+      double s[6];
+      field.stress(p, s);
+      // xx, xy, xz, yy, yz, zz
+      std::fprintf(fp, "%f %f %f %.9g %.9g %.9g %.9g %.9g %.9g\n", double(p.x), double(p.y),
+                   double(p.z), s[0], s[3], s[5], s[1], s[4], s[2]);
+    }
+    std::fclose(fp);
+  }
+  testing::internal::CaptureStdout();
+  with_input(dir.file("answers2"), answers,
+             [&] { ok = int(OdcSendMsg(c.crack, "computeUCCI", OdcPtrArg(edge))); });
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ok, 1) << out;
+  const char* begins = "Point on front:";
+  const auto at = per_point(out, begins, begins, "Point on front: %lf, %lf, %lf");
+  const auto k = per_point(out, begins, "Mode I, II, and III SIFS:",
+                           "Mode I, II, and III SIFS: %lf, %lf, %lf");
+  ASSERT_EQ(at.size(), n) << out;
+  ASSERT_EQ(k.size(), n) << out;
+  for (int i : side) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(k[size_t(i)].size(), 3u) << out;
+    EXPECT_NEAR(at[size_t(i)][1], 0.5, 1e-6);
+    EXPECT_NEAR(k[size_t(i)][0], 100.0, 0.5) << out;
+    EXPECT_NEAR(k[size_t(i)][1], 0.0, 0.5) << out;
+    EXPECT_NEAR(k[size_t(i)][2], 0.0, 0.5) << out;
+  }
 }
 
 }  // namespace

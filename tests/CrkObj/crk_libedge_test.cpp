@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
@@ -114,6 +115,59 @@ TEST_F(CrkLibEdge, RegionCountNeverReachesPastTheRecords) {
       EXPECT_NEAR(r[2].pt.x, 0.0f, 1e-4f);
       EXPECT_EQ(r[2].reg, r[1].reg == inside ? outside : inside);
     }
+  }
+}
+
+// A curved chain ending just short of the faces x = 0 and x = 1: the
+// B-spline carries both ends onto those faces, on the parabola
+// y = 0.5 + 0.2 (x - 0.5)^2 the chain follows. A chain far from every face
+// keeps its ends, marked as ends on no face, with the spline and with the
+// fitted polynomials.
+TEST_F(CrkLibEdge, CurvedChainEndsReachTheFaces) {
+  auto parabola = [](float x0, float x1, int n) {
+    std::vector<GeoPoint> pts;
+    for (int i = 0; i < n; ++i) {
+      const float x = x0 + (x1 - x0) * float(i) / float(n - 1);
+      pts.push_back({x, 0.5f + 0.2f * (x - 0.5f) * (x - 0.5f), 0.5f});
+    }
+    return pts;
+  };
+  struct Case {
+    const char* name;
+    int type;
+  } cases[] = {{"B-spline", 0}, {"quadratic", 2}, {"cubic", 3}, {"quartic", 4}};
+  {
+    const Case& c = cases[0];
+    SCOPED_TRACE(c.name);
+    std::vector<Reg_pnt> r = chain(parabola(0.02f, 0.98f, 7));
+    int n_reg = 1;
+    ASSERT_EQ(crk_lib_IntersectFront(c.type, 7, r.data(), &n_reg, &tol, 1, &min_dist), 1);
+    for (int end : {0, 6}) {
+      SCOPED_TRACE(end);
+      const Map_pnt& p = r[size_t(end)].pt;
+      ASSERT_NE(p.face, nullptr);
+      EXPECT_NE(p.face, mark());
+      EXPECT_NEAR(p.x, end == 0 ? 0.0f : 1.0f, 1e-3f);
+      EXPECT_NEAR(p.y, 0.55f, 2e-3f);
+      EXPECT_NEAR(p.z, 0.5f, 1e-4f);
+      EXPECT_EQ(p.vt, nullptr);
+    }
+    int k = 0;
+    ASSERT_EQ(crk_lib_NumInternEdge(7, r.data(), &k), 1);
+    EXPECT_EQ(k, 1);
+    // The interior records stay where they were.
+    EXPECT_EQ(r[3].pt.face, nullptr);
+    EXPECT_NEAR(r[3].pt.x, 0.5f, 1e-6f);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " far from the faces");
+    std::vector<Reg_pnt> r = chain(parabola(0.3f, 0.7f, 7));
+    int n_reg = 1;
+    ASSERT_EQ(crk_lib_IntersectFront(c.type, 7, r.data(), &n_reg, &tol, 1, &min_dist), 1);
+    EXPECT_EQ(r[0].pt.face, mark());
+    EXPECT_EQ(r[6].pt.face, mark());
+    EXPECT_NEAR(r[0].pt.x, 0.3f, 1e-6f);
+    EXPECT_NEAR(r[6].pt.x, 0.7f, 1e-6f);
   }
 }
 

@@ -4,15 +4,25 @@
 // exact Westergaard field of a centre crack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "Ait/Ait.h"
+#include "Ait/ait_cond.h"
 #include "CrkObj/crk_shell.h"
 #include "Err/err.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
+#include "Sas/sas_msg.h"
+#include "support/ait_models.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 #include "Utl/utl_echo.h"
 #include "support/shell_cracks.h"
 
@@ -320,6 +330,101 @@ TEST_F(ShellCrkTipSelectors, TStressStoredForTheTipEndOnly) {
   EXPECT_NEAR(r->frac_par[1][SCP_KI], 0.0f, 1.0f);
   EXPECT_NEAR(r->frac_par[1][SCP_KII], 0.0f, 1.0f);
   EXPECT_EQ(r->par_exists[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+using ShellCrkKmccModel = kt::AitTest;
+
+// The crack closure selector on the analysis model of a crack from the
+// plate's edge: the tip node's forces and the openings of the next node pair built for
+// known energy release rates give K_I = sqrt(E G0), K_II = sqrt(E G1) and
+// the bending factors of G2, G3 with the plate's own material and
+// thickness, stored as the end's factors.
+TEST_F(ShellCrkKmccModel, FactorsFromTheModelsResponses) {
+  const double E = 1.0e7, nu = 0.3, h = 0.1;
+  const kt::ShellPlate s = kt::shell_plate(float(E), float(nu), float(h));
+  ASSERT_TRUE(s.ok);
+  // From the plate's edge two elements in: the node pair behind the tip
+  // is torn.
+  const OdcObject crk = kt::shell_crack(s, 0, 2, 1);
+  ASSERT_NE(crk, 0u);
+  ShellCrkRec* r = crk_shell(crk);
+  const int tip_end = r->is_tip[1] ? 1 : 0;
+  ASSERT_EQ(r->is_tip[tip_end], 1);
+  ASSERT_EQ(r->is_tip[1 - tip_end], 0);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  // A shell analysis: six displacements and six forces a node.
+  int shell_type = 3, kept_type = 0;
+  gbl_kalvcurr(GET_ANALTYPE, reinterpret_cast<intptr_t>(&kept_type), 0);
+  gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&shell_type), 0);
+  struct KeepType {
+    int type;
+    ~KeepType() { gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0); }
+  } keep{kept_type};
+  ASSERT_EQ(AitInitialize(aitSET), AIT_OK);
+  ASSERT_EQ(AitGetLengthNodeFvals(), 12);
+  const double G[4] = {4.0e-3, 1.0e-3, 2.0e-3, 3.0e-3};
+  const double bend = 3.0 * E * (3.0 + nu) / (kPi * (1.0 + nu));
+  const double want[4] = {std::sqrt(E * G[0]), std::sqrt(E * G[1]), std::sqrt(bend * G[2]),
+                          std::sqrt(bend * G[3])};
+  {
+    const int end = tip_end;
+    Vertex* g = r->end_vt[end];
+    ASSERT_NE(g, nullptr);
+    float b[9];
+    ASSERT_EQ(OdcSendMsg(crk, "tipCoordSys", OdcPtrArg(g), OdcPtrArg(b)), 1);
+    redPushModel();
+    Vertex* t = ChildVt(4, g);
+    ASSERT_NE(t, nullptr);
+    red_setmodel(MSH_MODEL);
+    const GeoPoint tc = kt::red_xyz(t);
+    // The crack's mesh vertices nearest the tip behind it: one a side.
+    double da = 1e30;
+    for (Vertex* v : kt::red_level_vertices(4))
+      if (v != t && sas_VtIsPartOfCrk(v)) {
+        const GeoPoint p = kt::red_xyz(v);
+        da = std::min(da, double(std::hypot(p.x - tc.x, p.y - tc.y, p.z - tc.z)));
+      }
+    ASSERT_LT(da, 1e29);
+    // Openings of side 2 against e2, side 1 in place.
+    const int sgn[6] = {-1, -1, -1, -1, -1, -1};
+    const Closure in = closure_for(G, sgn, b, da, h);
+    const int idx[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (Vertex* v : kt::red_level_vertices(4)) {
+      if (!sas_VtIsPartOfCrk(v) || !v->a_ptr) continue;
+      const GeoPoint p = kt::red_xyz(v);
+      const double d = std::hypot(p.x - tc.x, p.y - tc.y, p.z - tc.z);
+      float resp[12] = {};
+      if (v == t) {
+        for (int i = 0; i < 6; ++i) resp[6 + i] = in.F[i];
+      } else if (std::fabs(d - da) < 1e-4 * da) {
+        const float* u = sas_GetDSvt(v) == sMain ? in.U1 : in.U2;
+        for (int i = 0; i < 6; ++i) resp[i] = u[i];
+      } else {
+        continue;
+      }
+      const int node = int(sas_msh_vertex(GET_NODE_NUM, sas_w(v->a_ptr)));
+      ASSERT_EQ(AitDefineNodeResponse(node, 12, idx, resp), AIT_OK);
+    }
+    redPopModel();
+    float K[4] = {};
+    testing::internal::CaptureStdout();
+    const int ok = int(OdcSendMsg(crk, "computeKMCC", OdcPtrArg(t), OdcPtrArg(K)));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(ok, 1) << out;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::fabs(K[i]), want[i], 1e-3 * want[i]) << i << out;
+    char name[40];
+    std::snprintf(name, sizeof name, "end-%d of crack", end);
+    int shown = 0;
+    for (const std::string& m : kt::ait_messages()) shown += m.find(name) != std::string::npos;
+    EXPECT_EQ(shown, 1);
+    float stored[4] = {};
+    ASSERT_EQ(OdcSendMsg(crk, "getSif", end, OdcPtrArg(stored)), 1);
+    EXPECT_EQ(stored[0], K[0]);
+  }
 }
 
 }  // namespace

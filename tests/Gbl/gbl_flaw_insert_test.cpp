@@ -107,6 +107,7 @@ TEST_F(GblFlawInsert, FemModeInsertsAFlawDescriptionFile) {
   opt.env_unset = {"DISPLAY"};
   kt::RunResult r = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "cube.dat", "-flaw", "corner.flw"}, opt);
   const std::string out = kt::program_out(r.out);
+  EXPECT_EQ(r.exit_code, 0) << out;
   EXPECT_EQ(out.find("Failed to read flaw from file"), std::string::npos) << out;
   EXPECT_EQ(out.find("Failed to create flaw in model!"), std::string::npos) << out;
   // The model written holds the one crack.

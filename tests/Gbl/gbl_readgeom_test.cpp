@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "CrkObj/crk_crack.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
+#include "support/crack_blocks.h"
+#include "support/crack_models.h"
 #include "support/red_fixtures.h"
 #include "support/tmpdir.h"
 #include "Gbl/gbl_testing.h"
@@ -183,6 +186,48 @@ TEST_F(GeomRead, TriangularPatchBoundaryTakesListedSidePoints) {
   EXPECT_TRUE(same_loop(faces[0], {at(0), at(1), at(3), at(8), at(9)}));
 }
 
+// The cube of the data directory with the entries added before its end.
+std::string cube_with(const std::string& entries) {
+  std::string text = kt::read_file(KALV_DATA_DIR "/cube.dat");
+  const size_t end = text.rfind("END -1");
+  return text.substr(0, end) + entries + text.substr(end);
+}
+
+// Cracks of the geometry file: a square crack surface inside the cube and
+// an interior penny each become one crack of their class in the crack
+// table, with one closed front.
+TEST_F(GeomRead, CrackEntriesBecomeCracks) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    OdcClassRec* cls;  // the new crack's class
+  } cases[] = {
+      {"crack surface", "square 7\n4\n0.5 0.3 0.3\n0.5 0.7 0.3\n0.5 0.7 0.7\n0.5 0.3 0.7\n",
+       &ThreeDCrkClassRec},
+      {"interior penny",
+       "penny 10\n0.5 0.5 0.5\n0.5 0.7 0.5\n0.5 0.5 0.7\n0.5 0.3 0.5\n0.5 0.5 0.3\n",
+       &InternCrkClassRec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kt::TempDir dir;
+    const Outcome o = read_text(dir, cube_with(c.entry));
+    EXPECT_EQ(o.result, 1) << o.out << testing::PrintToString(kt::gbl_reports());
+    const std::vector<OdcObject> cracks = kt::crk_table_cracks();
+    ASSERT_EQ(cracks.size(), 1u);
+    ThreeDCrkRec* rc = crk_3d(cracks[0]);
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "isMemberOf", OdcPtrArg(c.cls)), 1);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "isCrackValid"), 1);
+    EXPECT_EQ(rc->num_fronts, 1);
+    EXPECT_EQ(OdcSendMsg(cracks[0], "closedFront", 0), 1);
+    kt::crk_free_cracks();
+    kt::geo_clear();
+    gas_init();
+    gbl_kalvinit();
+  }
+}
+
 struct Refusal {
   const char* what;
   std::string text;
@@ -238,8 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"builder refuses a polygon off its plane",
                 "0.001\n" + kSquare + "bent 1\n4\n0 0 5\n1 0 5\n1 1 6\n0 1 5\nEND -1\n",
                 "NON_PLANAR", 1, "Error reading facet: bent"},
-        Refusal{"crack surfaces not built", "0.001\n" + kSquare + "crk 7\n3\n0 0 2\n1 0 2\n0 1 2\nEND -1\n",
-                "", 1, "Error reading facet: crk"}),
+        Refusal{"crack surface cut inside its entry", "0.001\n" + kSquare + "crk 7\n3\n0 0 2\n1 0",
+                "RDGEOM_EOF", 1, "Error reading facet: crk"},
+        Refusal{"penny cut inside its entry", "0.001\n" + kSquare + "p 10\n0.5 0.5 0.5\n0.5 0.7",
+                "RDGEOM_EOF", 1, "Error reading facet: p"}),
     [](const testing::TestParamInfo<Refusal>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

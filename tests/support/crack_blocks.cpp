@@ -124,6 +124,25 @@ CrkBlockCrack crk_penny_fan_block(int n, float r, int rings) {
   return finish(c, made, "crk_penny_fan_block");
 }
 
+CrkBlockCrack crk_strip_block(const std::vector<float>& behind, const std::vector<float>& along) {
+  CrkBlockCrack c;
+  if (behind.size() < 2 || along.size() < 2 || !crk_block().ok) return c;
+  c.crack = crk_new_threed();
+  c.centre = {0.5f, 0.5f, 0.5f * (along.front() + along.back())};
+  c.normal = {1, 0, 0};
+  auto at = [&](size_t i, size_t k) { return GeoPoint{0.5f, 0.5f - behind[i], along[k]}; };
+  bool made = true;
+  for (size_t i = 0; i + 1 < behind.size() && made; ++i)
+    for (size_t k = 0; k + 1 < along.size() && made; ++k) {
+      std::vector<GeoPoint> p = {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k)};
+      Tplgy_pts vts{4, &p[0].x};
+      Intrp_pts net{3, 0, &p[0].x};
+      red_setmodel(GEO_MODEL);
+      made = red_a_crk(c.crack, 1e-5, PLAN_FACE, &vts, &net) == 1;
+    }
+  return finish(c, made, "crk_strip_block");
+}
+
 CrkBlockCrack crk_corner_block() {
   CrkBlockCrack c;
   if (!crk_block().ok) return c;

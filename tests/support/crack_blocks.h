@@ -37,6 +37,13 @@ CrkBlockCrack crk_penny_block(float r = 0.2f);
 // as crk_penny_block; a closed front of n chords. Larger n and rings make
 // the finer copy.
 CrkBlockCrack crk_penny_fan_block(int n, float r = 0.2f, int rings = 1);
+// A rectangular crack inside the block in the plane x = 0.5 made of
+// element-sized quadrilaterals: its straight front side at y = 0.5 from
+// z = along.front() to along.back(), rows of faces between the distances
+// behind that side (from 0, increasing), columns between the z values.
+// One closed front round the rectangle; centre the middle of the straight
+// side.
+CrkBlockCrack crk_strip_block(const std::vector<float>& behind, const std::vector<float>& along);
 // A corner crack about the block corner (0, 0, 1): its crack-edge line runs
 // along the block edges (0.5,0,0)-(0,0,0)-(0,0,1)-(0.5,0,1)-(1,0,1); one
 // open front between two vMixedBdry tips.

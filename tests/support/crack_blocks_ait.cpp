@@ -66,10 +66,11 @@ double crk_penny_half_opening(const CrkPennyLoad& l, double a, double rho) {
 namespace {
 
 // Calls give(elem, position, node, u) for every node of every crack-face
-// element of the analysis model (built first), u the node's closed-form
-// displacement; false when the model could not be built.
+// element of the analysis model (built first), u = field(node position,
+// the element's normal at the node); false when the model could not be
+// built.
 template <typename Give>
-bool penny_displacements(const CrkBlockCrack& penny, const CrkPennyLoad& load, Give give) {
+bool face_node_displacements(const CrkFaceField& field, Give give) {
   gbl_kalvcurr(CLR_AIT_VALID, 0, 0);
   if (AitInitialize(aitSET) != AIT_OK) return false;
   red_setmodel(MSH_MODEL);
@@ -86,11 +87,9 @@ bool penny_displacements(const CrkBlockCrack& penny, const CrkPennyLoad& load, G
           if (node <= 0 || node > ait_num_nodes || AitGetCoord(node, &c) != AIT_OK ||
               AitGetElemNormal(elem, node, &nrm) != AIT_OK)
             continue;
-          const double dx = c.x - penny.centre.x, dy = c.y - penny.centre.y, dz = c.z - penny.centre.z;
-          const double rho = std::sqrt(dx * dx + dy * dy + dz * dz);
-          const double w = crk_penny_half_opening(load, penny.radius, rho);
-          const float u[3] = {static_cast<float>(-w * nrm.x), static_cast<float>(-w * nrm.y),
-                              static_cast<float>(-w * nrm.z)};
+          float u[3] = {0, 0, 0};
+          field(GeoPoint{float(c.x), float(c.y), float(c.z)},
+                GeoPoint{float(nrm.x), float(nrm.y), float(nrm.z)}, u);
           give(elem, i, node, u);
         }
     }
@@ -100,13 +99,24 @@ bool penny_displacements(const CrkBlockCrack& penny, const CrkPennyLoad& load, G
   return true;
 }
 
+// The penny's half opening against the element's normal.
+CrkFaceField penny_field(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
+  return [penny, load](const GeoPoint& c, const GeoPoint& nrm, float u[3]) {
+    const double dx = c.x - penny.centre.x, dy = c.y - penny.centre.y, dz = c.z - penny.centre.z;
+    const double rho = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double w = crk_penny_half_opening(load, penny.radius, rho);
+    u[0] = static_cast<float>(-w * nrm.x);
+    u[1] = static_cast<float>(-w * nrm.y);
+    u[2] = static_cast<float>(-w * nrm.z);
+  };
+}
+
 }  // namespace
 
-int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
-  if (!penny.ok) return 0;
+int crk_face_responses(const CrkFaceField& field) {
   std::vector<bool> done;
   int given = 0;
-  const bool built = penny_displacements(penny, load, [&](int, int, int node, const float* u) {
+  const bool built = face_node_displacements(field, [&](int, int, int node, const float* u) {
     if (done.empty()) done.assign(static_cast<std::size_t>(ait_num_nodes + 1), false);
     if (done[static_cast<std::size_t>(node)]) return;
     const int idx[3] = {0, 1, 2};
@@ -118,12 +128,17 @@ int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
   return built ? given : 0;
 }
 
+int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load) {
+  if (!penny.ok) return 0;
+  return crk_face_responses(penny_field(penny, load));
+}
+
 int crk_penny_write_zamout(const CrkBlockCrack& penny, const CrkPennyLoad& load,
                            const std::string& path) {
   if (!penny.ok) return 0;
   // The element's displacements in the order the solver writes its nodes.
   std::map<int, std::vector<std::array<float, 3>>> elems;
-  const bool built = penny_displacements(penny, load, [&](int elem, int i, int, const float* u) {
+  const auto give = [&](int elem, int i, int, const float* u) {
     int n = 0;
     int conn[32] = {};
     AitGetConnectivity(elem, &n, conn);
@@ -132,7 +147,8 @@ int crk_penny_write_zamout(const CrkBlockCrack& penny, const CrkPennyLoad& load,
     auto& v = elems[elem];
     v.resize(static_cast<std::size_t>(n));
     v[static_cast<std::size_t>(stagger[row][i])] = {u[0], u[1], u[2]};
-  });
+  };
+  const bool built = face_node_displacements(penny_field(penny, load), give);
   if (!built) return 0;
   FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) return 0;

@@ -11,6 +11,7 @@
 //
 // Usage: crk_program_init() in place of crk_blocks_init(), then a penny
 // block, then crk_penny_responses(); crk_program_clear() when done.
+#include <functional>
 #include <string>
 
 #include "support/crack_blocks.h"
@@ -33,6 +34,13 @@ double crk_penny_half_opening(const CrkPennyLoad& load, double a, double rho);
 // Builds the analysis model and stores the displacements; the number of
 // crack nodes given one (0 when the model could not be built).
 int crk_penny_responses(const CrkBlockCrack& penny, const CrkPennyLoad& load);
+// Builds the analysis model and gives every node of its crack-face
+// elements the displacement field(node position, the element's normal at
+// the node) puts in u; the number of nodes given one (0 when the model
+// could not be built). The normal points out of the material, away from
+// the element's side of the crack.
+using CrkFaceField = std::function<void(const GeoPoint& p, const GeoPoint& normal, float u[3])>;
+int crk_face_responses(const CrkFaceField& field);
 // Writes the same displacements as the solver's result file (".l.zamout":
 // one "UES" record per crack-face element, its nodes in the solver's
 // order, then "quit"); the number of records (0 on failure).
