@@ -119,9 +119,13 @@ std::vector<Region*> geo_regions() {
   std::vector<Region*> all;
   redPushModel();
   red_setmodel(GEO_MODEL);
-  if (!red_i_emptydb())
-    for (void* p = red_g_b(FIRST, REGION); p != nullptr; p = red_g_b(NEXT, REGION))
-      all.push_back(static_cast<Region*>(p));
+  // The walker runs round the model's ring.
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, REGION);
+  for (void* p = first; p != nullptr;) {
+    all.push_back(static_cast<Region*>(p));
+    p = red_g_b(NEXT, REGION);
+    if (p == first) break;
+  }
   redPopModel();
   return all;
 }
@@ -130,9 +134,13 @@ std::vector<Face*> geo_faces() {
   std::vector<Face*> all;
   redPushModel();
   red_setmodel(GEO_MODEL);
-  if (!red_i_emptydb())
-    for (void* p = red_g_b(FIRST, FACE); p != nullptr; p = red_g_b(NEXT, FACE))
-      all.push_back(static_cast<Face*>(p));
+  // The walker runs round the model's ring.
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, FACE);
+  for (void* p = first; p != nullptr;) {
+    all.push_back(static_cast<Face*>(p));
+    p = red_g_b(NEXT, FACE);
+    if (p == first) break;
+  }
   redPopModel();
   return all;
 }
