@@ -323,6 +323,7 @@ void gbl_sim_SetMP(int mat_type, const char* name, const float* temp, const floa
   mp->density = *density;
   gas_CopyName(mat.name, name);
   gas_SetMPs(&mat, 0, nullptr, key);
+  free_dropped(before);
   // Rows left under the old name belong to no material any more.
   if (old_name != mat.name) {
     int row = -1;
@@ -343,7 +344,6 @@ void gbl_sim_SetMP(int mat_type, const char* name, const float* temp, const floa
       if (row >= 0) gas_DeleteMPs(row);
     }
   }
-  free_dropped(before);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,6 +370,7 @@ int gbl_sim_MPAddEntry() {
   entry.mp_handle->mat_type = rec.mat_type;
   dgbMP dialog{};
   MapGasToDgbMP(&entry, 0, nullptr, &dialog);
+  dialog.id = n + 1;
   bool added = false;
   if (DgbBlockingEditMP(&dialog)) {
     gasMatProps rows[DGB_MAX_TEMP_ROWS] = {};
@@ -395,6 +396,7 @@ int gbl_sim_MPAlterActive() {
   gas_GetMPs_Temp(entry, &nt, &temp);
   dgbMP dialog{};
   MapGasToDgbMP(&entry, nt, temp, &dialog);
+  dialog.id = cur_matnum + 1;
   std::vector<mpHandle*> old;
   for (int i = 0; i < nt; ++i) old.push_back(temp[i].mp_handle);
   utl_free(temp);
