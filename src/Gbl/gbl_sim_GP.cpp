@@ -296,7 +296,7 @@ int gbl_sim_GPOrientRivet(Map_pnt* face_point, EdgPnt* parallel, EdgPnt* perpend
   gasRivet_ort ort{};
   ort.rivet_ort = 1;
   Vertex* pts[3] = {p, o, q};
-  for (int k = 0; k < 3; ++k) sas_geo_vertex(GET_XYZ, sas_w(pts[k]->a_ptr), sas_w(&ort.rivet_ref[3 * k]));
+  for (int k = 0; k < 3; ++k) sas_vertex(GET_XYZ, sas_w(pts[k]->a_ptr), sas_w(&ort.rivet_ref[3 * k]));
   int num = -1;
   gas_AddRivet_orts(&ort, &num);
   sas_geo_face(SET_RIVET_ORTNUM, sas_w(face->a_ptr), num);
