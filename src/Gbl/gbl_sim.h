@@ -1,6 +1,6 @@
 #pragma once
-// The simulation attribute pages: the page tree under "Specify
-// Attributes", the active entry of each global table, the pick lists, and
+// The simulation attribute pages: the page tree the main page opens for
+// the model's attributes, the active entry of each global table, the pick lists, and
 // the commands on materials, geometric property sets and rivets, springs
 // and data tables, and cohesive surfaces; and the upkeep of the groups
 // before they are saved.
