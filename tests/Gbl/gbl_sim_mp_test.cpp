@@ -214,4 +214,30 @@ TEST_F(SimMP, BatchSetterOverwritesTheActiveMaterialAndDropsItsRows) {
   EXPECT_EQ(active()->ref_mat, 0);
 }
 
+TEST_F(SimMP, RecordOfMoreThanTwentyRowsIsRefused) {
+  read_cube();
+  gasMatProps m{};
+  gas_GetMPs(gbl_sim_CurrMP(), &m);
+  dgbMP d{};
+  MapGasToDgbMP(&m, 0, nullptr, &d);
+  const float e = m.mp_handle->E11;
+  d.le_iso.ref_mat.young_modulus = 1.0f;
+  gasMatProps rows[DGB_MAX_TEMP_ROWS] = {};
+  int n = -1;
+  d.le_iso.num_temp = DGB_MAX_TEMP_ROWS + 1;
+  EXPECT_EQ(MapDgbToGasMP(&d, &n, rows, &m), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_FLOAT_EQ(m.mp_handle->E11, e);
+  EXPECT_EQ(rows[0].mp_handle, nullptr);
+  EXPECT_TRUE(said("A material holds at most 20 temperature rows; the material is not stored."));
+  // Twenty are taken.
+  d.le_iso.num_temp = DGB_MAX_TEMP_ROWS;
+  EXPECT_EQ(MapDgbToGasMP(&d, &n, rows, &m), 1);
+  EXPECT_EQ(n, DGB_MAX_TEMP_ROWS);
+  EXPECT_EQ(rows[19].mp_handle->ref_mat, 1);
+  gbl_sim_FreeMPRows(n, rows);
+  FreeDgbTempData(&d);
+  EXPECT_EQ(d.le_iso.temp_data, nullptr);
+}
+
 }  // namespace
