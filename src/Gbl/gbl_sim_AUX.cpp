@@ -26,7 +26,9 @@ void MapGasToDgbSpdSheet(const gasSpdSheet* entry, dgbSpdSheet* dialog) {
 }
 
 void MapDgbToGasSpdSheet(const dgbSpdSheet* dialog, gasSpdSheet* entry) {
-  gas_CopyName(entry->name, dialog->name ? dialog->name : "");
+  // The dialog's name may be the entry's own.
+  const std::string name = dialog->name ? dialog->name : "";
+  gas_CopyName(entry->name, name.c_str());
   entry->num_vals = dialog->num_vals < 0 ? 0 : dialog->num_vals > 12 ? 12 : dialog->num_vals;
   for (int i = 0; i < entry->num_vals; ++i) {
     entry->stress[i] = dialog->stress[i];
@@ -55,7 +57,8 @@ void MapGasToDgbSpring(const gasSpring* entry, dgbSpring* dialog) {
 }
 
 void MapDgbToGasSpring(const dgbSpring* dialog, gasSpring* entry) {
-  gas_CopyName(entry->name, dialog->name ? dialog->name : "");
+  const std::string name = dialog->name ? dialog->name : "";
+  gas_CopyName(entry->name, name.c_str());
   entry->elem_type = dialog->elem_type;
   entry->rg_scale = dialog->rg_scale;
   for (int i = 0; i < 6; ++i) {

@@ -131,7 +131,8 @@ int gbl_sim_edit_CohesiveSurface() {
   d.name = copy.name;
   to_dialog(h->mat, &d);
   if (!DgbBlockingCohSurf(&d)) return 0;
-  gas_CopyName(copy.name, d.name ? d.name : "");
+  const std::string name = d.name ? d.name : "";
+  gas_CopyName(copy.name, name.c_str());
   gas_SetCohSurf(&copy, active_cohsurf_num);
   from_dialog(d, &h->mat);
   active_cohsurf = copy;

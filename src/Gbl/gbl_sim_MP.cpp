@@ -209,7 +209,9 @@ int MapDgbToGasMP(const dgbMP* dialog, int* num_temp, gasMatProps* rows, gasMatP
     return 0;
   }
   mpHandle* m = entry->mp_handle;
-  gas_CopyName(entry->name, dialog->name ? dialog->name : "");
+  // The dialog's name may be the entry's own.
+  const std::string name = dialog->name ? dialog->name : "";
+  gas_CopyName(entry->name, name.c_str());
   m->mat_type = dialog->mat_type;
   m->ref_mat = 0;
   m->cs_num = 0;

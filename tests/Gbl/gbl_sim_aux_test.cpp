@@ -198,4 +198,24 @@ TEST_F(SimAux, SpringDialogNamesTablesAndFallsBackToTheFirst) {
   EXPECT_FLOAT_EQ(s.rg_scale, 2.5f);
 }
 
+TEST_F(SimAux, ConversionsRoundTripOnTheEntryItself) {
+  gasSpdSheet t{};
+  gas_GetSpdSheets(gas_ValidSpdSheetNum(), &t);
+  t.num_vals = 2;
+  t.stress[1] = 5.0f;
+  dgbSpdSheet d{};
+  MapGasToDgbSpdSheet(&t, &d);
+  MapDgbToGasSpdSheet(&d, &t);  // the dialog's name is the entry's own
+  EXPECT_STREQ(t.name, "data_1");
+  EXPECT_EQ(t.num_vals, 2);
+  EXPECT_FLOAT_EQ(t.stress[1], 5.0f);
+  gasSpring s{};
+  gas_GetSprings(gas_ValidSpringNum(), &s);
+  dgbSpring ds{};
+  MapGasToDgbSpring(&s, &ds);
+  MapDgbToGasSpring(&ds, &s);
+  EXPECT_STREQ(s.name, "spring_1");
+  EXPECT_EQ(s.sheet_table[3], gas_ValidSpdSheetNum());
+}
+
 }  // namespace
