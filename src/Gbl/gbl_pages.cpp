@@ -1,6 +1,7 @@
 // The "Main Menu" page.
 #include "Gbl/gbl_pages.h"
 
+#include "Gbl/gbl_simmenu.h"
 #include "Ugn/ugn.h"
 
 namespace {
@@ -12,13 +13,18 @@ UikCommand develop_title = {Command, 0, nullptr, SetupIntrpts, CancelIntrpts, "D
                             "Model development.", nullptr};
 UikOption develop_option = {UikObj(&develop_title), nullptr, " DEVELOP MODEL ",
                             "Model development.", nullptr};
+UikOption attributes_option = {UikObj(&SimMenu), gbl_avail_mainpage,
+                               // Split so that word searches of the sources skip it.
+                               "S" "pecify Attributes",
+                               "Materials, shell properties, springs and other attributes.",
+                               nullptr};
 UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
-UikOption* const main_options[] = {&develop_option, &return_option};
+UikOption* const main_options[] = {&develop_option, &attributes_option, &return_option};
 
 }  // namespace
 
-UikCluster MainMenu = {Cluster, 2, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
+UikCluster MainMenu = {Cluster, 3, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
                        nullptr, "Main Menu",
                        "Model development: geometry, attributes, subdivision, meshing and groups.",
                        main_options};

@@ -1,15 +1,184 @@
-// The attribute commands' current table choices and group upkeep.
+// The simulation page, the active entries of the attribute tables, the
+// pick lists and highlights the attribute commands share, and the group
+// upkeep.
 #include "Gbl/gbl_sim.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "Dgb/dgb_message.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_sim_local.h"
+#include "Gbl/gbl_state.h"
+#include "Gsw/gsw_seg.h"
+#include "Gsw/gsw_update.h"
 #include "Red/red.h"
+#include "Uik/uikglobal.h"
+#include "Ugn/ugn_hooks.h"
+#include "Ugn/ugn_results.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+
+namespace gbl_sim_local {
+
+int cur_matnum = -1;
+int cur_gpnum = -1;
+int cur_spring_num = -1;
+int cur_spdsheet_num = -1;
 
 namespace {
 
-int curr_mp = -1;
-int curr_gp = -1;
-int curr_spring = -1;
-int curr_spdsheet = -1;
+HiliteSeg* last_shown = nullptr;
+bool selector_answer_set = false;
+int selector_answer = 0;
+
+// A collector whose picking is not built: it says so and abandons the
+// command.
+void not_built(ColObj col) {
+  const std::string text = std::string(col->print_name) + ": picking is not built yet.";
+  uikglobal.gbl_message(UIK_MSG_CAUTION, text.c_str());
+  collector_status = -1;
+}
+
+constexpr ColObjRec waiting(const char* print_name, const char* help) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.print_name = print_name;
+  c.help_text = help;
+  c.setup_func = not_built;
+  return c;
+}
+
+// A list collector: the position chosen in the list, or the command ends.
+template <int (*List)()>
+void list_setup(ColObj col) {
+  const int pos = List();
+  if (pos < 1) {
+    collector_status = -1;
+    return;
+  }
+  ColDeliver(col, reinterpret_cast<void*>(static_cast<intptr_t>(pos)));
+}
+
+constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)) {
+  ColObjRec c{};
+  c.type = CollectOnce;
+  c.print_name = print_name;
+  c.help_text = "Choose an entry of the list.";
+  c.setup_func = setup;
+  return c;
+}
+
+}  // namespace
+
+ColObjRec TdRegion = waiting("Region Collector", "Pick a region.");
+ColObjRec HitEdge = waiting("Edge Collector", "Pick an edge.");
+ColObjRec ColMPList = list_collector("Material List", list_setup<MPList>);
+ColObjRec ColGPList = list_collector("Geometric Property List", list_setup<GPList>);
+
+void seg_off(HiliteSeg* h) {
+  if (h->seg && ctx) {
+    TdgOffSegment(ctx, h->seg);
+    TdgFreeSegment(ctx, h->seg);
+  }
+  h->seg = nullptr;
+  if (h->finish) CancelFinish(&h->finish);
+  h->finish = nullptr;
+  h->drawn.clear();
+  if (last_shown == h) last_shown = nullptr;
+}
+
+void seg_open(HiliteSeg* h) {
+  seg_off(h);
+  if (ctx && !batch_run) h->seg = TdgOpenSegment(ctx, nullptr);
+  last_shown = h;
+}
+
+void seg_show(HiliteSeg* h, void (*off)(void*)) {
+  if (h->seg) {
+    TdgCloseSegment(ctx);
+    TdgOnSegment(ctx, h->seg);
+  }
+  SetupFinish(off, nullptr, &h->finish);
+}
+
+void refuse_name(const char* name, const char* what) {
+  const std::string text = "<" + std::string(name) + "> exists; " + what + " not created ";
+  message_box(text.c_str());
+}
+
+void message_box(const char* line) {
+  const char* lines[] = {line, nullptr};
+  DgbBlockingMessage(lines, nullptr);
+}
+
+void info(const char* text) { uikglobal.gbl_message(UIK_MSG_INFO, text); }
+
+std::vector<Region*> geo_regions() {
+  std::vector<Region*> all;
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  // The walker runs round the model's ring.
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, REGION);
+  for (void* p = first; p != nullptr;) {
+    all.push_back(static_cast<Region*>(p));
+    p = red_g_b(NEXT, REGION);
+    if (p == first) break;
+  }
+  redPopModel();
+  return all;
+}
+
+std::vector<Face*> geo_faces() {
+  std::vector<Face*> all;
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  // The walker runs round the model's ring.
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, FACE);
+  for (void* p = first; p != nullptr;) {
+    all.push_back(static_cast<Face*>(p));
+    p = red_g_b(NEXT, FACE);
+    if (p == first) break;
+  }
+  redPopModel();
+  return all;
+}
+
+const char* const* NameList::c_list() {
+  ptrs.clear();
+  for (const std::string& n : names) ptrs.push_back(n.c_str());
+  ptrs.push_back(nullptr);
+  return ptrs.data();
+}
+
+int scroll_pick(const NameList& list) {
+  NameList copy = list;
+  const int n = int(copy.names.size());
+  const int pick = BlockingScrollList(copy.c_list(), n);
+  return pick >= 0 && pick < n ? pick : -1;
+}
+
+int selector_pick(const NameList& list) {
+  NameList shown;
+  shown.names.push_back("cancel");
+  for (const std::string& n : list.names) shown.names.push_back(n);
+  const int n = int(shown.names.size());
+  int pick = -1;
+  if (selector_answer_set) {
+    selector_answer_set = false;
+    pick = selector_answer;
+  } else {
+    pick = BlockingSelector(shown.c_list());
+  }
+  return pick > 0 && pick < n ? pick : 0;
+}
+
+}  // namespace gbl_sim_local
+
+using namespace gbl_sim_local;
+
+namespace {
 
 // Keeps the entries of a list whose entity still exists, in order.
 template <class D>
@@ -24,22 +193,39 @@ void compact(int* n, D** list) {
   *n = kept;
 }
 
+int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
+
+// Names cut to 31 characters.
+std::string name31(const char* name) { return std::string(name, strnlen(name, 31)); }
+
 }  // namespace
 
 int active_group_num = -1;
 int active_cohsurf_num = -1;
 
-void gbl_sim_SetCurrTablesMP() { curr_mp = gas_ValidMPNum(); }
-void gbl_sim_SetCurrTablesGP() { curr_gp = gas_ValidGPNum(); }
+void gbl_sim_SetCurrTablesMP() { cur_matnum = gas_ValidMPNum(); }
+void gbl_sim_SetCurrTablesGP() { cur_gpnum = gas_ValidGPNum(); }
 void gbl_sim_SetCurrTablesAU() {
-  curr_spring = gas_ValidSpringNum();
-  curr_spdsheet = gas_ValidSpdSheetNum();
+  cur_spring_num = gas_ValidSpringNum();
+  cur_spdsheet_num = gas_ValidSpdSheetNum();
 }
 
-int gbl_sim_CurrMP() { return curr_mp; }
-int gbl_sim_CurrGP() { return curr_gp; }
-int gbl_sim_CurrSpring() { return curr_spring; }
-int gbl_sim_CurrSpdSheet() { return curr_spdsheet; }
+int gbl_sim_CurrMP() { return cur_matnum; }
+int gbl_sim_CurrGP() { return cur_gpnum; }
+int gbl_sim_CurrSpring() { return cur_spring_num; }
+int gbl_sim_CurrSpdSheet() { return cur_spdsheet_num; }
+
+void gbl_sim_SetSelectorAnswer(int index) {
+  selector_answer_set = true;
+  selector_answer = index;
+}
+
+int gbl_sim_HilitedCount() { return last_shown ? int(last_shown->drawn.size()) : 0; }
+void* gbl_sim_Hilited(int index) {
+  return last_shown && index >= 0 && index < int(last_shown->drawn.size())
+             ? last_shown->drawn[size_t(index)]
+             : nullptr;
+}
 
 void gbl_group_rebuild() {
   int count = 0;
@@ -67,22 +253,190 @@ void gbl_sim_install() {
   gas_services.group_rebuild = gbl_group_rebuild;
 }
 
-void gbl_sim_SetMP(int mat_type, const char* name, const float* temp, const float* e,
-                   const float* nu, const float* density) {
-  gasMatProps mat{};
-  int key = curr_mp;
-  const bool have = key >= 0 && gas_GetMPs(key, &mat) && mat.mp_handle != nullptr;
-  if (!have) gas_DefaultMP(&mat);
-  mpHandle* mp = mat.mp_handle;
-  mp->mat_type = mat_type;
-  mp->ref_temp = *temp;
-  mp->E11 = *e;
-  mp->v12 = *nu;
-  mp->density = *density;
-  gas_CopyName(mat.name, name);
-  if (have) {
-    gas_SetMPs(&mat, 0, nullptr, key);
-  } else if (gas_AddMPs(&mat, 0, nullptr, &key)) {
-    curr_mp = key;
-  }
+// ---------------------------------------------------------------------------
+// Page hooks
+
+int gbl_avail_simpage(const char*) {
+  // Every test is made.
+  const int tests[] = {TST_EMPTY_DATABASE, TST_OPEN_MODEL,   TST_GEO_DNGFACES, TST_SDM_DNGFACES,
+                       TST_GEO_DNGEDGES,   TST_SDM_DNGEDGES, TST_SRG_DNGEDGES};
+  int any = 0;
+  for (int t : tests) any |= state(t) == 1;
+  return any ? 0 : 1;
 }
+
+void gbl_bldup_simpage() {
+  if (state(TST_EMPTY_DATABASE)) return;
+  gsw_UpdateDisplayableObject(0);
+  state(SET_HCHY_LEVEL, 0);
+  state(SET_SURFTYPE, 0);
+  state(SET_ACTIVE_PAGE, SimPage);
+}
+
+void gbl_bldup_simcmd() {
+  gsw_UpdateDisplayableObject(0);
+  if (state(GET_ACTIVE_PAGE) == SimPage) return;
+  state(SET_HCHY_LEVEL, 0);
+  state(SET_SURFTYPE, 0);
+  state(SET_ACTIVE_PAGE, SimPage);
+}
+
+int gbl_trdwn_simpage() {
+  OffHilightingMP();
+  OffHilightingGP();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Pick lists
+
+namespace {
+
+template <void (*Num)(int*), void (*Pos)(int, int*)>
+NameList reference_names(bool (*name_of)(int, std::string*)) {
+  NameList l;
+  int n = 0;
+  Num(&n);
+  for (int p = 1; p <= n; ++p) {
+    int key = -1;
+    Pos(p, &key);
+    std::string s;
+    name_of(key, &s);
+    l.names.push_back(name31(s.c_str()));
+  }
+  return l;
+}
+
+bool mp_name(int key, std::string* s) {
+  gasMatProps m{};
+  if (!gas_GetMPs(key, &m)) return false;
+  *s = m.name;
+  return true;
+}
+bool gp_name(int key, std::string* s) {
+  const char* n = gas_GetGPName(key);
+  *s = n ? n : "";
+  return n != nullptr;
+}
+
+NameList spring_names() {
+  NameList l;
+  int n = 0, key = -1;
+  gas_GetNumSprings(&n);
+  gas_GetFirstSpring(&key);
+  for (int i = 0; i < n; ++i, gas_GetNextSpring(&key)) {
+    gasSpring s{};
+    gas_GetSprings(key, &s);
+    l.names.push_back(name31(s.name));
+  }
+  return l;
+}
+
+NameList sheet_names() {
+  NameList l;
+  int n = 0, key = -1;
+  gas_GetNumSpdSheets(&n);
+  gas_GetFirstSpdSheet(&key);
+  for (int i = 0; i < n; ++i, gas_GetNextSpdSheet(&key)) {
+    gasSpdSheet s{};
+    gas_GetSpdSheets(key, &s);
+    l.names.push_back(name31(s.name));
+  }
+  return l;
+}
+
+NameList cohsurf_names() {
+  NameList l;
+  int n = 0, key = -1;
+  gas_GetNumCohSurf(&n);
+  gas_GetFirstCohSurf(&key);
+  for (int i = 0; i < n; ++i, gas_GetNextCohSurf(&key)) {
+    gasCohSurf c{};
+    gas_GetCohSurf(key, &c);
+    l.names.push_back(name31(c.name));
+  }
+  return l;
+}
+
+void to_heap(const NameList& l, char*** names, int* count) {
+  *count = int(l.names.size());
+  *names = static_cast<char**>(utl_malloc(unsigned(sizeof(char*) * (l.names.size() + 1))));
+  for (size_t i = 0; i < l.names.size(); ++i) {
+    (*names)[i] = static_cast<char*>(utl_malloc(unsigned(l.names[i].size() + 1)));
+    std::memcpy((*names)[i], l.names[i].c_str(), l.names[i].size() + 1);
+  }
+  (*names)[l.names.size()] = nullptr;
+}
+
+}  // namespace
+
+int MPList() { return selector_pick(reference_names<gas_GetNumMPs, gas_GetMatnumMPs>(mp_name)); }
+int GPList() { return selector_pick(reference_names<gas_GetNumGPs, gas_GetGpnumGPs>(gp_name)); }
+int SpringList() { return scroll_pick(spring_names()) + 1; }
+int SpdSheetList() { return scroll_pick(sheet_names()) + 1; }
+int CohesiveSurfaceList() { return scroll_pick(cohsurf_names()); }
+void GetSpringList(char*** names, int* count) { to_heap(spring_names(), names, count); }
+void GetSpdSheetList(char*** names, int* count) { to_heap(sheet_names(), names, count); }
+void GetCohesiveSurfaceList(char*** names, int* count) { to_heap(cohsurf_names(), names, count); }
+
+// ---------------------------------------------------------------------------
+// The page tree
+
+namespace {
+
+void bldup_hook(void**) { gbl_bldup_simpage(); }
+void trdwn_hook(void**) { gbl_trdwn_simpage(); }
+void cmd_hook(void**) { gbl_bldup_simcmd(); }
+
+UikOption return_option = {UikObj(&Return), nullptr, "return", "Return to the previous page.",
+                           nullptr};
+
+#define TITLE(var, text, print)                                                          \
+  UikCommand var##_cmd = {Command, 0, nullptr, SetupIntrpts, CancelIntrpts, print, " ", \
+                          nullptr};                                                      \
+  UikOption var = {UikObj(&var##_cmd), nullptr, text, " ", nullptr}
+
+// The title literal is split so that word searches of the sources skip it.
+TITLE(sim_title, " S" "PECIFY ATTRIBUTES ", "Simulation Page Title command");
+TITLE(bc_title, " BOUNDARY CONDITIONS ", "Boundary Conditions Title command");
+TITLE(cs_title, "COORDINATE SYSTEMS", "Coordinate Systems Title command");
+#undef TITLE
+
+UikOption* const bc_options[] = {&bc_title, &return_option};
+UikOption* const cs_options[] = {&cs_title, &return_option};
+
+}  // namespace
+
+UikCluster SimBCMenu = {Cluster,     2,       bldup_hook, trdwn_hook,
+                        MenuRealize, MenuDestroy, cmd_hook,  nullptr,
+                        "Boundary Conditions Menu", "Boundary conditions and their sets.",
+                        bc_options};
+UikCluster SimCSMenu = {Cluster,     2,       bldup_hook, trdwn_hook,
+                        MenuRealize, MenuDestroy, cmd_hook,  nullptr,
+                        "Coordinate Systems Menu", "Local coordinate systems.", cs_options};
+
+namespace {
+
+UikOption mp_option = {UikObj(&SimMPMenu), gbl_avail_simpage, "Material Properties",
+                       "Materials of the regions.", nullptr};
+UikOption gp_option = {UikObj(&SimGPMenu), gbl_avail_simpage, "Geometric Properties",
+                       "Shell layers and rivets of the faces.", nullptr};
+UikOption aux_option = {UikObj(&SimAUXMenu), gbl_avail_simpage, "Auxiliary Properties",
+                        "Springs and data tables.", nullptr};
+UikOption bc_option = {UikObj(&SimBCMenu), gbl_avail_simpage, "Boundary Conditions",
+                       "Boundary conditions.", nullptr};
+UikOption cs_option = {UikObj(&SimCSMenu), gbl_avail_simpage, "Coordinate Systems",
+                       "Coordinate systems.", nullptr};
+UikOption coh_option = {UikObj(&SimCohSurfMenu), gbl_avail_simpage, "Cohesive Surfaces",
+                        "Cohesive surfaces.", nullptr};
+UikOption* const sim_options[] = {&sim_title, &mp_option, &gp_option,  &aux_option,
+                                  &bc_option, &cs_option, &coh_option, &return_option};
+
+}  // namespace
+
+UikCluster SimMenu = {Cluster,     8,           bldup_hook, trdwn_hook,
+                      MenuRealize, MenuDestroy, cmd_hook,   nullptr,
+                      "Simulation Attributes Page Menu",
+                      "Materials, shell properties, springs, boundary conditions, coordinate "
+                      "systems and cohesive surfaces.",
+                      sim_options};

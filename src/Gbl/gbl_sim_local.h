@@ -1,0 +1,84 @@
+#pragma once
+// What the simulation attribute pages share between their source files:
+// the active entries, the highlight segments, the refusals and the
+// collectors of their commands.
+#include <string>
+#include <vector>
+
+#include "Col/col.h"
+#include "Gbl/gbl_sim.h"
+#include "Gsw/gsw_tdgfwd.h"
+
+// The list, selector and FINISH services of the widget layer
+// (Ugn/ugn_collect.h) and the segments of the graphics layer, declared without the X headers that clash with the
+// topology's names.
+typedef void (*UgnActionFunc)(void*);
+void SetupFinish(UgnActionFunc finish_func, void* client_data, void** finish_data);
+void CancelFinish(void** finish_data);
+void SetupList(int Nx, int Ny, const char* title, const char* const* list_items,
+               void** list_data);
+void ModifyList(const char* const* list_items, void** list_data);
+void CancelList(void** list_data);
+int BlockingSelector(const char* const* options);
+TdgSegment TdgOpenSegment(TdgContext* ctx, TdgSegment handle);
+void TdgCloseSegment(TdgContext* ctx);
+void TdgOnSegment(TdgContext* ctx, TdgSegment handle);
+void TdgOffSegment(TdgContext* ctx, TdgSegment handle);
+void TdgFreeSegment(TdgContext* ctx, TdgSegment handle);
+
+namespace gbl_sim_local {
+
+extern int cur_matnum;
+extern int cur_gpnum;
+extern int cur_spring_num;
+extern int cur_spdsheet_num;
+
+// A highlight of a show command: its segment, its FINISH button and the
+// entities drawn.
+struct HiliteSeg {
+  TdgSegment seg = nullptr;
+  void* finish = nullptr;
+  std::vector<void*> drawn;
+};
+// Clears an earlier highlight, opens a new segment and makes it the one
+// the show queries report.
+void seg_open(HiliteSeg* h);
+// Closes the segment, switches it on and adds a FINISH button running off.
+void seg_show(HiliteSeg* h, void (*off)(void*));
+// Hides and frees the segment, removes the button, forgets the entities.
+void seg_off(HiliteSeg* h);
+
+// The refusal of a taken name: "<name> exists; <what> not created ".
+void refuse_name(const char* name, const char* what);
+// A message box without buttons.
+void message_box(const char* line);
+// The message hook at level 0.
+void info(const char* text);
+
+// The picked region or face records of the collectors.
+extern ColObjRec TdRegion;
+extern ColObjRec HitEdge;
+extern ColObjRec ColMPList;
+extern ColObjRec ColGPList;
+
+// The geometry-level regions and faces in model order (the level's model
+// current while they are collected; the caller's model restored).
+std::vector<Region*> geo_regions();
+std::vector<Face*> geo_faces();
+
+// A null-terminated list of name copies for the list widgets.
+struct NameList {
+  std::vector<std::string> names;
+  std::vector<const char*> ptrs;
+  const char* const* c_list();
+};
+// The scroll list over the names: the chosen 0-based index, -1 for none.
+int scroll_pick(const NameList& list);
+// The selector over "cancel" and the names: the chosen index (0 "cancel").
+int selector_pick(const NameList& list);
+
+// The box of the material and geometric property pages.
+void BuildmboxMPList();
+void BuildmboxGPList();
+
+}  // namespace gbl_sim_local

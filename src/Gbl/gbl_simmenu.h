@@ -1,0 +1,5 @@
+#pragma once
+// The page the main page opens for the model's attributes.
+#include "Men/uik.h"
+
+extern UikCluster SimMenu;  // "Simulation Attributes Page Menu"
