@@ -644,7 +644,7 @@ TEST_F(QemModify, SweepAboutTheYAxisAndTheZeroAngle) {
     choose("Sweep Menu", option, 1);
     EXPECT_EQ(DgbMessageCount(), asked + 1);
     EXPECT_EQ(std::string(DgbMessageLastText()),
-              "This is not a valid spe" "cification for a sweep about an\n"
+              "This is not a valid specification for a sweep about an\n"
               "axis because an angle of zero was indicated.");
     EXPECT_EQ(int(items(1).size() + items(2).size()), made);
     EXPECT_EQ(mod_tbl[slot].dirty, 0);
