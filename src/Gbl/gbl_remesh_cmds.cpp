@@ -113,4 +113,11 @@ int gbl_msh3d_automatic() {
   return msh3d_automatic(&tol) == 0 ? 1 : 0;
 }
 
-int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc*, float*, int*, int) { return 0; }
+// No crack-front regions are built yet: the call fails unless an answer
+// was queued for it, and a queued call is recorded with its element count
+// and mode.
+int gbl_add_crkfrtreg_auto(CrkObjEdgeDsc*, float*, int* count, int mode) {
+  int queued = 0;
+  const std::string args = " " + std::to_string(count ? *count : 0) + " " + std::to_string(mode);
+  return gbl_remesh::queued_answer("gbl_add_crkfrtreg_auto", args, &queued) ? queued : 0;
+}

@@ -1,11 +1,16 @@
 #pragma once
 // Helpers shared by the remeshing sources.
+#include <string>
 #include <vector>
 
 #include "Odcp/odc.h"
 #include "Red/red.h"
 
 namespace gbl_remesh {
+
+// A caller that queued answers for an entry (the loops' tests) gets them
+// in turn, the last one repeating, and the call is recorded with args.
+bool queued_answer(const std::string& name, const std::string& args, int* answer);
 
 // The faces and edges of the current model in model order, and the edges
 // at a vertex.

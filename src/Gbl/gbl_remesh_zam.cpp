@@ -29,11 +29,7 @@
 
 using namespace gbl_remesh;
 
-namespace {
-
-// A caller that queued answers for an entry (the loops' tests) gets them
-// in turn, the last one repeating, and the call is recorded.
-bool queued_answer(const std::string& name, const std::string& args, int* answer) {
+bool gbl_remesh::queued_answer(const std::string& name, const std::string& args, int* answer) {
   GblAutoLayer& l = gbl_auto_layer;
   auto it = l.answers.find(name);
   if (it == l.answers.end() || it->second.empty()) return false;
@@ -42,6 +38,8 @@ bool queued_answer(const std::string& name, const std::string& args, int* answer
   if (it->second.size() > 1) it->second.pop_front();
   return true;
 }
+
+namespace {
 
 float total_front_length(OdcObject crk) {
   float len = 0.0f;

@@ -20,6 +20,8 @@
 #include "Red/red.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
+#include "Red/red_subdiv.h"
+#include "Red/red_supcrk_faces.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
@@ -207,8 +209,8 @@ struct FrontFace {
   std::vector<GblSegment> segs;
   int front;
 };
-std::vector<FrontFace> front_faces(OdcObject crack) {
-  std::vector<FrontFace> out;
+// The crack's SRG faces on its first side.
+std::vector<Face*> first_side_faces(OdcObject crack) {
   red_setmodel(SRG_MODEL);
   std::vector<Face*> faces;
   Face* first = curr_model->mf_ptr;
@@ -217,7 +219,12 @@ std::vector<FrontFace> front_faces(OdcObject crack) {
     f = f->f_next;
     if (f == first) break;
   }
-  for (Face* f : faces) {
+  return faces;
+}
+
+std::vector<FrontFace> front_faces(OdcObject crack) {
+  std::vector<FrontFace> out;
+  for (Face* f : first_side_faces(crack)) {
     FrontFace ff{f, 0, {}, -1};
     gbl_auto_ClassifyFace(f, &ff.face_class);
     Vertex* corners[4] = {};
@@ -395,4 +402,117 @@ TEST_F(Remesh, QueuedAnswersStandIn) {
   EXPECT_EQ(gbl_auto_layer.calls,
             (std::vector<std::string>{"gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_ZAM",
                                       "gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM 2"}));
+}
+
+namespace {
+
+std::vector<Edge*> face_edges(const std::vector<Face*>& faces) {
+  std::vector<_FaceData> data;
+  for (Face* f : faces) data.push_back({f, SRG});
+  _gblFaceCollection col{static_cast<int>(data.size()), data.data()};
+  red_setmodel(SRG_MODEL);
+  int n = 0;
+  red_GetNumEdgesOnFaces(&col, &n);
+  std::vector<Edge*> edges(std::max(n, 0));
+  if (n > 0) red_GetAllEdgesOnFaces(&col, n, edges.data());
+  return edges;
+}
+
+}  // namespace
+
+// An edge shared by two crack faces takes the count of the face handled
+// first; for the second face its list entry is fixed, so the second
+// face's much longer target leaves it alone.
+TEST_F(Remesh, AnEdgeOnTwoCrackFacesIsSubdividedOnce) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  const std::vector<Face*> faces = first_side_faces(c.crack);
+  Face* first = nullptr;
+  Face* second = nullptr;
+  Edge* shared = nullptr;
+  for (size_t i = 0; i < faces.size() && shared == nullptr; ++i)
+    for (size_t j = i + 1; j < faces.size() && shared == nullptr; ++j)
+      for (Edge* a : face_edges({faces[i]}))
+        for (Edge* b : face_edges({faces[j]}))
+          if (a == b && shared == nullptr) {
+            first = faces[i];
+            second = faces[j];
+            shared = a;
+          }
+  ASSERT_NE(shared, nullptr) << "no two crack faces share an edge";
+
+  std::vector<Edge*> edges = face_edges({first, second});
+  std::vector<int> fixed(edges.size(), 0);
+  float one = 1.0f;
+  for (Edge* e : edges) {
+    red_setmodel(SRG_MODEL);
+    red_sdv_ve(e, 4, &one, 1);
+  }
+  const int n = static_cast<int>(edges.size());
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(gbl_auto_SubdivideEdges(first, 0.01, edges.data(), fixed.data(), n), 1);
+  const int after_first = nseg_of(shared);
+  EXPECT_GT(after_first, 4);
+  size_t at = 0;
+  while (edges[at] != shared) ++at;
+  EXPECT_EQ(fixed[at], 1);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(gbl_auto_SubdivideEdges(second, 100.0, edges.data(), fixed.data(), n), 1);
+  EXPECT_EQ(nseg_of(shared), after_first);
+  // The second face's own edges did follow its target.
+  bool coarse = false;
+  for (Edge* e : face_edges({second}))
+    if (e != shared && nseg_of(e) < after_first) coarse = true;
+  EXPECT_TRUE(coarse);
+}
+
+// The finite-element remeshing asks each crack's front region with an
+// element count: the caller's when given, else the crack's, which at 3 or
+// fewer becomes 24. A region that cannot be built stops it with -1.
+TEST_F(Remesh, FrontRegionsTakeTheirElementCount) {
+  struct Case {
+    int chords, n_front, count;
+  };
+  for (const Case& k : {Case{3, 0, 24}, Case{3, 6, 6}, Case{8, 0, 8}}) {
+    SCOPED_TRACE(k.chords);
+    SCOPED_TRACE(k.n_front);
+    TearDown();
+    SetUp();
+    const kt::CrkBlockCrack c = kt::crk_penny_fan_block(k.chords, 0.2f);
+    ASSERT_TRUE(c.ok);
+    OdcSendMsg(c.crack, "setNumCrkFrntElems");
+    ASSERT_EQ(OdcSendMsg(c.crack, "getNumCrkFrntElems"), k.chords);
+    const float radius = 0.0f;
+    OdcSendMsg(c.crack, "setFrontRegion", 1, OdcPtrArg(&radius));
+    gbl_auto_layer.answers["gbl_add_crkfrtreg_auto"] = {0};
+    float q = 1.3f, b = 0.8f, v = 0.45f;
+    int mode = 0;
+    EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, k.n_front, &q, &b, &v, 0, 1), -1);
+    EXPECT_EQ(gbl_auto_layer.calls,
+              (std::vector<std::string>{"gbl_add_crkfrtreg_auto " + std::to_string(k.count) + " 0"}));
+  }
+}
+
+// A subregion model that is not a clean manifold (here a wire edge hangs
+// off a vertex) is refused by the remeshing before anything changes.
+TEST_F(Remesh, NonManifoldModelIsRefused) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  red_setmodel(SRG_MODEL);
+  Vertex* v = curr_model->mv_ptr;
+  ASSERT_NE(v, nullptr);
+  // the wire goes into the first region the vertex bounds
+  Edge* wire = nullptr;
+  Vertex* end = nullptr;
+  bool added = false;
+  for (void* r = red_g_b(FIRST, REGION); r != nullptr && !added; r = red_g_b(NEXT, REGION)) {
+    added = red_m_ev(v, static_cast<Region*>(r), &wire, &end) == 1;
+  }
+  ASSERT_TRUE(added);
+  const int edges = srg_edge_count();
+  const int faces = mesh_face_count();
+  float a = 1.3f, b = 0.8f;
+  EXPECT_EQ(gbl_auto_Remesh_ZAM(24, 0, &a, &b, 1), 0);
+  EXPECT_EQ(srg_edge_count(), edges);
+  EXPECT_EQ(mesh_face_count(), faces);
 }
