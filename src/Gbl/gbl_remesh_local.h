@@ -25,6 +25,9 @@ int num_loops(Face* f);
 // The vertices and edges of the face's first loop in loop order.
 std::vector<Vertex*> loop_vertices(Face* f);
 std::vector<Edge*> loop_edges(Face* f);
+// The distinct SRG edges of the faces' first loops in order of first
+// appearance.
+std::vector<Edge*> faces_edges(const std::vector<Face*>& faces);
 // Distance between the edge's end vertices.
 double end_distance(Edge* e);
 double vertex_distance(Vertex* a, Vertex* b);

@@ -71,15 +71,8 @@ struct CrackFaceList {
     for (size_t i = 0; i < faces.size(); ++i) gbl_auto_ClassifyFace(faces[i], &classes[i]);
     gbl_auto_OrderFaceByClass(faces.data(), classes.data(), lengths.data(),
                               static_cast<int>(faces.size()));
-    std::vector<_FaceData> data;
-    for (Face* f : faces) data.push_back({f, SRG});
-    _gblFaceCollection col{static_cast<int>(data.size()), data.data()};
-    red_setmodel(SRG_MODEL);
-    int n = 0;
-    red_GetNumEdgesOnFaces(&col, &n);
-    edges.assign(n, nullptr);
-    if (n > 0) red_GetAllEdgesOnFaces(&col, n, edges.data());
-    fixed.assign(n, 1);
+    edges = faces_edges(faces);
+    fixed.assign(edges.size(), 1);
   }
   void subdivide_faces() {
     for (size_t i = 0; i < faces.size(); ++i) {

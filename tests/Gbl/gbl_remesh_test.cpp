@@ -16,12 +16,12 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_remesh.h"
+#include "Gbl/gbl_remesh_local.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
-#include "Red/red_supcrk_faces.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
@@ -407,15 +407,7 @@ TEST_F(Remesh, QueuedAnswersStandIn) {
 namespace {
 
 std::vector<Edge*> face_edges(const std::vector<Face*>& faces) {
-  std::vector<_FaceData> data;
-  for (Face* f : faces) data.push_back({f, SRG});
-  _gblFaceCollection col{static_cast<int>(data.size()), data.data()};
-  red_setmodel(SRG_MODEL);
-  int n = 0;
-  red_GetNumEdgesOnFaces(&col, &n);
-  std::vector<Edge*> edges(std::max(n, 0));
-  if (n > 0) red_GetAllEdgesOnFaces(&col, n, edges.data());
-  return edges;
+  return gbl_remesh::faces_edges(faces);
 }
 
 }  // namespace
