@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -291,15 +292,22 @@ TEST_F(ZamResultFiles, QuarterPointElementsAtAFrontGetFiniteStresses) {
   struct Case {
     const char* name;
     std::vector<std::vector<double>> xyz;
+    std::vector<int> front;  // the nodes on the front
   };
   const std::vector<Case> cases = {
       // the front along corners 2 and 3
-      {"T6 edge", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1, 1, 0}, {0, 1.5, 0}}},
+      {"T6 edge", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1, 1, 0}, {0, 1.5, 0}}, {2, 3, 5}},
+      // the same with the front's mid-side node a rounding off its chord,
+      // as a six-digit model file leaves it
+      {"T6 edge rounded",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1.000001, 1.000001, 0}, {0, 1.5, 0}},
+       {2, 3, 5}},
       // only corner 1 on the front
-      {"T6 corner", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}, {1, 1, 0}, {0, 0.5, 0}}},
+      {"T6 corner", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}, {1, 1, 0}, {0, 0.5, 0}}, {1}},
       // the front along corners 1 and 2
       {"Q8 edge",
-       {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0, 0}, {2, 0.5, 0}, {1, 2, 0}, {0, 0.5, 0}}},
+       {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0, 0}, {2, 0.5, 0}, {1, 2, 0}, {0, 0.5, 0}},
+       {1, 2, 5}},
   };
   const double E = 1000.0, nu = 0.25, strain = 0.01;
   for (const Case& c : cases) {
@@ -314,6 +322,13 @@ TEST_F(ZamResultFiles, QuarterPointElementsAtAFrontGetFiniteStresses) {
     }
     element(1, nodes, 1, 0);
     finish();
+    cd_choose_element(1);
+    for (int k = 1; k <= static_cast<int>(xyz.size()); ++k) {
+      double uv[2];
+      ce_uv_of_node(k, uv);
+      const bool on_front = std::find(c.front.begin(), c.front.end(), k) != c.front.end();
+      EXPECT_EQ(ce_uv_is_regular(uv), !on_front) << "node " << k;
+    }
     for (size_t k = 0; k < xyz.size(); ++k)
       set(field_real.element_u[0][k], strain * xyz[k][0], 0.0, 0.0);
     // the set-up's listing goes; failure reports of an earlier case stay

@@ -133,8 +133,10 @@ bool ce_uv_is_regular(const double* uv) {
   v3_length(xu, lu);
   v3_length(xv, lv);
   v3_cross_len(xu, xv, c, area);
-  // the sine of the angle between the tangents, well away from rounding
-  return lu > 0.0 && lv > 0.0 && area > 1e-8 * lu * lv;
+  // the sine of the angle between the tangents: node positions written to
+  // six digits leave a front's mapping a little short of singular, which
+  // must not pass for regular
+  return lu > 0.0 && lv > 0.0 && area > 1e-3 * lu * lv;
 }
 
 void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd) {
