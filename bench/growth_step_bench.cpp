@@ -7,8 +7,13 @@
 // "loop_share" is everything but the solver over the solver's time, which
 // should stay under 0.10 with the real solver.
 //
-// BM_GrowthStep/0 runs the built cge_zam, BM_GrowthStep/1 the fake solver
-// of the tests (closed-form openings), which leaves the program's own work.
+// BM_GrowthStep/0/0 runs the built cge_zam, BM_GrowthStep/1/n the fake
+// solver of the tests (closed-form openings), which leaves the program's own
+// work, with the grown front taking n points and n elements (0: the
+// sample's 24).
+// The counters "mesh_faces" and "crack_faces" count the mesh after the step
+// (all faces, those on the crack), "remesh_per_face" is the remeshing time
+// per crack-face mesh face: near-constant when the remeshing is linear.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Dgb/dgb_autoprop.h"
 #include "Err/err.h"
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_autoprop.h"
@@ -26,6 +32,8 @@
 #include "Gbl/gbl_runzam.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
+#include "Red/red.h"
+#include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_spawn.h"
 #include "support/tmpdir.h"
@@ -47,8 +55,22 @@ bool read_model(const std::string& path, int ascii) {
   return true;
 }
 
+// Faces of the mesh model, and those on a crack.
+void count_mesh_faces(int* all, int* crack) {
+  *all = *crack = 0;
+  red_setmodel(MSH_MODEL);
+  Face* first = curr_model->mf_ptr;
+  for (Face* f = first; f != nullptr;) {
+    ++*all;
+    if (sas_FaceIsPartOfCrk(f)) ++*crack;
+    f = f->f_next;
+    if (f == first) break;
+  }
+}
+
 void BM_GrowthStep(benchmark::State& state) {
   const bool fake = state.range(0) == 1;
+  const int n_front = static_cast<int>(state.range(1));
   const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (std::string(fake ? KALV_FAKEZAM_DIR : CGE_ZAM_DIR) + ":" + old_path).c_str(), 1);
   setenv("KALV_FAKEZAM_PENNY", "0 0 0 0 0 1 100 200000 0.3", 1);
@@ -58,7 +80,7 @@ void BM_GrowthStep(benchmark::State& state) {
   gbl_kalvinit();
   enum { kModel, kCommand, kSolver, kResults, kSifs, kGrowth, kRemesh, kPhases };
   double t[kPhases] = {};
-  int steps = 0;
+  int steps = 0, mesh_faces = 0, crack_faces = 0;
   kt::TempDir dir;
   const std::string step = dir.file("block_STEP_1");
   for (auto _ : state) {
@@ -68,6 +90,10 @@ void BM_GrowthStep(benchmark::State& state) {
         !gbl_auto_SetZAM(KALV_DATA_DIR "/penny/zam.txt")) {
       state.SkipWithError("the penny sample cannot be read");
       break;
+    }
+    if (n_front > 0) {
+      auto_prop.num_geom_pts = n_front;
+      DgbAutoPropSetNumElems(&auto_prop, 1, &n_front);
     }
     cur_step = 1;
     compute_MInt = 0;
@@ -108,6 +134,7 @@ void BM_GrowthStep(benchmark::State& state) {
       break;
     }
     ++steps;
+    count_mesh_faces(&mesh_faces, &crack_faces);
   }
   if (steps > 0) {
     const char* names[kPhases] = {"model_file", "command_file", "solver", "results",
@@ -118,10 +145,19 @@ void BM_GrowthStep(benchmark::State& state) {
       if (i != kSolver) loop += t[i];
     }
     state.counters["loop_share"] = t[kSolver] > 0 ? loop / t[kSolver] : 0.0;
+    state.counters["mesh_faces"] = mesh_faces;
+    state.counters["crack_faces"] = crack_faces;
+    if (crack_faces > 0) state.counters["remesh_per_face"] = t[kRemesh] / steps / crack_faces;
   }
   setenv("PATH", old_path.c_str(), 1);
 }
 
-BENCHMARK(BM_GrowthStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GrowthStep)
+    ->Args({0, 0})
+    ->Args({1, 24})
+    ->Args({1, 48})
+    ->Args({1, 96})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Msh/msh_surf.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
+#include "Red/red_supcrk_faces.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
@@ -83,6 +84,18 @@ std::vector<Edge*> loop_edges(Face* f) {
     if (eu == first) break;
   }
   return out;
+}
+
+std::vector<Edge*> faces_edges(const std::vector<Face*>& faces) {
+  std::vector<_FaceData> data;
+  for (Face* f : faces) data.push_back({f, SRG});
+  _gblFaceCollection col{static_cast<int>(data.size()), data.data()};
+  red_setmodel(SRG_MODEL);
+  int n = 0;
+  red_GetNumEdgesOnFaces(&col, &n);
+  std::vector<Edge*> edges(static_cast<size_t>(std::max(n, 0)));
+  if (n > 0) red_GetAllEdgesOnFaces(&col, n, edges.data());
+  return edges;
 }
 
 double vertex_distance(Vertex* a, Vertex* b) {

@@ -1,11 +1,16 @@
 #pragma once
 // Helpers shared by the remeshing sources.
+#include <string>
 #include <vector>
 
 #include "Odcp/odc.h"
 #include "Red/red.h"
 
 namespace gbl_remesh {
+
+// A caller that queued answers for an entry (the loops' tests) gets them
+// in turn, the last one repeating, and the call is recorded with args.
+bool queued_answer(const std::string& name, const std::string& args, int* answer);
 
 // The faces and edges of the current model in model order, and the edges
 // at a vertex.
@@ -20,6 +25,9 @@ int num_loops(Face* f);
 // The vertices and edges of the face's first loop in loop order.
 std::vector<Vertex*> loop_vertices(Face* f);
 std::vector<Edge*> loop_edges(Face* f);
+// The distinct SRG edges of the faces' first loops in order of first
+// appearance.
+std::vector<Edge*> faces_edges(const std::vector<Face*>& faces);
 // Distance between the edge's end vertices.
 double end_distance(Edge* e);
 double vertex_distance(Vertex* a, Vertex* b);

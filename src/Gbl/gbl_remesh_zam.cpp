@@ -29,11 +29,7 @@
 
 using namespace gbl_remesh;
 
-namespace {
-
-// A caller that queued answers for an entry (the loops' tests) gets them
-// in turn, the last one repeating, and the call is recorded.
-bool queued_answer(const std::string& name, const std::string& args, int* answer) {
+bool gbl_remesh::queued_answer(const std::string& name, const std::string& args, int* answer) {
   GblAutoLayer& l = gbl_auto_layer;
   auto it = l.answers.find(name);
   if (it == l.answers.end() || it->second.empty()) return false;
@@ -42,6 +38,8 @@ bool queued_answer(const std::string& name, const std::string& args, int* answer
   if (it->second.size() > 1) it->second.pop_front();
   return true;
 }
+
+namespace {
 
 float total_front_length(OdcObject crk) {
   float len = 0.0f;
@@ -73,15 +71,8 @@ struct CrackFaceList {
     for (size_t i = 0; i < faces.size(); ++i) gbl_auto_ClassifyFace(faces[i], &classes[i]);
     gbl_auto_OrderFaceByClass(faces.data(), classes.data(), lengths.data(),
                               static_cast<int>(faces.size()));
-    std::vector<_FaceData> data;
-    for (Face* f : faces) data.push_back({f, SRG});
-    _gblFaceCollection col{static_cast<int>(data.size()), data.data()};
-    red_setmodel(SRG_MODEL);
-    int n = 0;
-    red_GetNumEdgesOnFaces(&col, &n);
-    edges.assign(n, nullptr);
-    if (n > 0) red_GetAllEdgesOnFaces(&col, n, edges.data());
-    fixed.assign(n, 1);
+    edges = faces_edges(faces);
+    fixed.assign(edges.size(), 1);
   }
   void subdivide_faces() {
     for (size_t i = 0; i < faces.size(); ++i) {

@@ -16,10 +16,12 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_remesh.h"
+#include "Gbl/gbl_remesh_local.h"
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
+#include "Red/red_subdiv.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
@@ -207,8 +209,8 @@ struct FrontFace {
   std::vector<GblSegment> segs;
   int front;
 };
-std::vector<FrontFace> front_faces(OdcObject crack) {
-  std::vector<FrontFace> out;
+// The crack's SRG faces on its first side.
+std::vector<Face*> first_side_faces(OdcObject crack) {
   red_setmodel(SRG_MODEL);
   std::vector<Face*> faces;
   Face* first = curr_model->mf_ptr;
@@ -217,7 +219,12 @@ std::vector<FrontFace> front_faces(OdcObject crack) {
     f = f->f_next;
     if (f == first) break;
   }
-  for (Face* f : faces) {
+  return faces;
+}
+
+std::vector<FrontFace> front_faces(OdcObject crack) {
+  std::vector<FrontFace> out;
+  for (Face* f : first_side_faces(crack)) {
     FrontFace ff{f, 0, {}, -1};
     gbl_auto_ClassifyFace(f, &ff.face_class);
     Vertex* corners[4] = {};
@@ -395,4 +402,82 @@ TEST_F(Remesh, QueuedAnswersStandIn) {
   EXPECT_EQ(gbl_auto_layer.calls,
             (std::vector<std::string>{"gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_ZAM",
                                       "gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM 2"}));
+}
+
+namespace {
+
+std::vector<Edge*> face_edges(const std::vector<Face*>& faces) {
+  return gbl_remesh::faces_edges(faces);
+}
+
+}  // namespace
+
+// An edge shared by two crack faces takes the count of the face handled
+// first; for the second face its list entry is fixed, so the second
+// face's much longer target leaves it alone.
+TEST_F(Remesh, AnEdgeOnTwoCrackFacesIsSubdividedOnce) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  const std::vector<Face*> faces = first_side_faces(c.crack);
+  Face* first = nullptr;
+  Face* second = nullptr;
+  Edge* shared = nullptr;
+  for (size_t i = 0; i < faces.size() && shared == nullptr; ++i)
+    for (size_t j = i + 1; j < faces.size() && shared == nullptr; ++j)
+      for (Edge* a : face_edges({faces[i]}))
+        for (Edge* b : face_edges({faces[j]}))
+          if (a == b && shared == nullptr) {
+            first = faces[i];
+            second = faces[j];
+            shared = a;
+          }
+  ASSERT_NE(shared, nullptr) << "no two crack faces share an edge";
+
+  std::vector<Edge*> edges = face_edges({first, second});
+  std::vector<int> fixed(edges.size(), 0);
+  float one = 1.0f;
+  for (Edge* e : edges) {
+    red_setmodel(SRG_MODEL);
+    red_sdv_ve(e, 4, &one, 1);
+  }
+  const int n = static_cast<int>(edges.size());
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(gbl_auto_SubdivideEdges(first, 0.01, edges.data(), fixed.data(), n), 1);
+  const int after_first = nseg_of(shared);
+  EXPECT_GT(after_first, 4);
+  size_t at = 0;
+  while (edges[at] != shared) ++at;
+  EXPECT_EQ(fixed[at], 1);
+  red_setmodel(SRG_MODEL);
+  ASSERT_EQ(gbl_auto_SubdivideEdges(second, 100.0, edges.data(), fixed.data(), n), 1);
+  EXPECT_EQ(nseg_of(shared), after_first);
+  // The second face's own edges did follow its target.
+  bool coarse = false;
+  for (Edge* e : face_edges({second}))
+    if (e != shared && nseg_of(e) < after_first) coarse = true;
+  EXPECT_TRUE(coarse);
+}
+
+// A subregion model that is not a clean manifold (here a wire edge hangs
+// off a vertex) is refused by the remeshing before anything changes.
+TEST_F(Remesh, NonManifoldModelIsRefused) {
+  const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+  ASSERT_TRUE(c.ok);
+  red_setmodel(SRG_MODEL);
+  Vertex* v = curr_model->mv_ptr;
+  ASSERT_NE(v, nullptr);
+  // the wire goes into the first region the vertex bounds
+  Edge* wire = nullptr;
+  Vertex* end = nullptr;
+  bool added = false;
+  for (void* r = red_g_b(FIRST, REGION); r != nullptr && !added; r = red_g_b(NEXT, REGION)) {
+    added = red_m_ev(v, static_cast<Region*>(r), &wire, &end) == 1;
+  }
+  ASSERT_TRUE(added);
+  const int edges = srg_edge_count();
+  const int faces = mesh_face_count();
+  float a = 1.3f, b = 0.8f;
+  EXPECT_EQ(gbl_auto_Remesh_ZAM(24, 0, &a, &b, 1), 0);
+  EXPECT_EQ(srg_edge_count(), edges);
+  EXPECT_EQ(mesh_face_count(), faces);
 }

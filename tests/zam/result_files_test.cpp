@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -276,6 +277,78 @@ TEST_F(ZamResultFiles, StressesUseTheElementsOwnRegion) {
   ASSERT_EQ(second.size(), 6u);
   EXPECT_NEAR(first[0], 3000.0 * strain / (1 - 0.0625), 1e-4);
   EXPECT_NEAR(second[0], 1000.0 * strain / (1 - 0.0625), 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Quarter-point elements along a crack front (mid-side nodes of the edges
+// leaving the front a quarter of the way from it): the mapping has no
+// normal at the front, where the stress itself is singular. A uniform
+// strain is reproduced exactly by any element, so every node, those on the
+// front included, gets its stress, finite and without warnings.
+TEST_F(ZamResultFiles, QuarterPointElementsAtAFrontGetFiniteStresses) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> front;  // the nodes on the front
+  };
+  const std::vector<Case> cases = {
+      // the front along corners 2 and 3
+      {"T6 edge", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1, 1, 0}, {0, 1.5, 0}}, {2, 3, 5}},
+      // the same with the front's mid-side node a rounding off its chord,
+      // as a six-digit model file leaves it
+      {"T6 edge rounded",
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1.000001, 1.000001, 0}, {0, 1.5, 0}},
+       {2, 3, 5}},
+      // only corner 1 on the front
+      {"T6 corner", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}, {1, 1, 0}, {0, 0.5, 0}}, {1}},
+      // the front along corners 1 and 2
+      {"Q8 edge",
+       {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0, 0}, {2, 0.5, 0}, {1, 2, 0}, {0, 0.5, 0}},
+       {1, 2, 5}},
+  };
+  const double E = 1000.0, nu = 0.25, strain = 0.01;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::fresh_domain();
+    cd_region_properties(1, E, nu);
+    const std::vector<std::vector<double>>& xyz = c.xyz;
+    std::vector<int> nodes;
+    for (size_t k = 0; k < xyz.size(); ++k) {
+      node(static_cast<int>(k + 1), xyz[k][0], xyz[k][1], xyz[k][2]);
+      nodes.push_back(static_cast<int>(k + 1));
+    }
+    element(1, nodes, 1, 0);
+    finish();
+    cd_choose_element(1);
+    for (int k = 1; k <= static_cast<int>(xyz.size()); ++k) {
+      double uv[2];
+      ce_uv_of_node(k, uv);
+      const bool on_front = std::find(c.front.begin(), c.front.end(), k) != c.front.end();
+      EXPECT_EQ(ce_uv_is_regular(uv), !on_front) << "node " << k;
+    }
+    for (size_t k = 0; k < xyz.size(); ++k)
+      set(field_real.element_u[0][k], strain * xyz[k][0], 0.0, 0.0);
+    // the set-up's listing goes; failure reports of an earlier case stay
+    const std::string before = printed();
+    if (HasFailure()) std::fputs(before.c_str(), stderr);
+    const std::vector<std::string> lines = lines_of(write_stress());
+    const std::string out = printed();
+    EXPECT_FALSE(zt::has(out, "Warning")) << out;
+    ASSERT_EQ(lines.size(), 2u + 2u * xyz.size());
+    // plane stress in the face: sigma_xx = E strain / (1 - nu^2), sigma_yy =
+    // nu sigma_xx, written to 6 digits
+    const double sxx = E * strain / (1 - nu * nu);
+    const std::vector<double> want = {sxx, nu * sxx, 0, 0, 0, 0};
+    for (size_t i = 0; i < xyz.size(); ++i) {
+      const std::vector<double> stress = numbers_of(lines[3 + 2 * i]);
+      ASSERT_EQ(stress.size(), 6u) << lines[3 + 2 * i];
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(stress[k], want[k], 1e-5 * sxx) << lines[3 + 2 * i];
+    }
+    EXPECT_EQ(error_counts.error_count, 0);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,10 @@ void ce_uv_of_node(int k, double* uv);
 void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N);
 void ce_uv_to_cartesian(const double* uv, double* xyz, double* normal, double& jacobian);
 void ce_uv_to_q(const double* uv, double* Q);
+// Whether the mapping is regular at uv: both tangents non-zero and not near
+// parallel. It is not along a crack front, where the mid-side nodes of the
+// edges leaving the front sit at the quarter points.
+bool ce_uv_is_regular(const double* uv);
 // d = (x_u, x_v), dd = (x_uu, x_vv, x_uv).
 void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd);
 // table: column 1 N_k, 2 dN_k/dx', 3 dN_k/dy' (x', y' along e1, e2), leading

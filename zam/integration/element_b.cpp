@@ -126,6 +126,19 @@ void ce_uv_to_q(const double* uv, double* Q) {
   frame(xu, xv, Q);
 }
 
+bool ce_uv_is_regular(const double* uv) {
+  double xyz[3], xu[3], xv[3], N[CE_MAX_NODES], du[CE_MAX_NODES], dv[CE_MAX_NODES];
+  position_and_tangents(uv, xyz, xu, xv, N, du, dv);
+  double lu = 0.0, lv = 0.0, c[3], area = 0.0;
+  v3_length(xu, lu);
+  v3_length(xv, lv);
+  v3_cross_len(xu, xv, c, area);
+  // the sine of the angle between the tangents: node positions written to
+  // six digits leave a front's mapping a little short of singular, which
+  // must not pass for regular
+  return lu > 0.0 && lv > 0.0 && area > 1e-3 * lu * lv;
+}
+
 void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd) {
   double N[CE_MAX_NODES], du[CE_MAX_NODES], dv[CE_MAX_NODES];
   position_and_tangents(uv, xyz, d, d + 3, N, du, dv);
