@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   print_echo = 0;
   kf::InputFile in(data, size, ".mod");
   OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
-  QemModel client = {model, nullptr, 0, 0};
+  QemModel client = {model, 0, 0, 0};
   QemStartRead(model);
   std::FILE* sink = std::fopen("/dev/null", "w");
   if (ParseFile(in.path(), &client) && sink) {

@@ -147,7 +147,9 @@ TEST_F(GblCrkFit, SaveRefusals) {
     int ok = -1;
     const std::string out = kt::echoed([&] { ok = gbl_save_crk_front_helper(&poly); });
     EXPECT_EQ(ok, 0) << c.shown;
-    if (*c.echo) EXPECT_NE(out.find(c.echo), std::string::npos) << out;
+    if (*c.echo) {
+      EXPECT_NE(out.find(c.echo), std::string::npos) << out;
+    }
     EXPECT_EQ(std::fopen(good.c_str(), "r"), nullptr);
   }
   UgnClearFileBoxNames();
