@@ -7,6 +7,20 @@
 // command was started with.
 #include "Col/col.h"
 
+// The set-up of a collector whose picking is not built: says so and
+// abandons the command.
+void ColNotBuilt(ColObj col);
+
+// An interactive collector prototype that waits for its picking.
+constexpr ColObjRec ColWaiting(const char* print_name, const char* help) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.print_name = print_name;
+  c.help_text = help;
+  c.setup_func = ColNotBuilt;
+  return c;
+}
+
 extern ColObjRec HitNVertex;        // picked vertices (a gblVtCollection)
 extern ColObjRec HitNFaces;         // picked faces (a gblFaceCollection)
 extern ColObjRec Keypad;            // one typed value

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Col/col_picks.h"
 #include "Dgb/dgb_message.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_messages.h"
@@ -33,23 +34,6 @@ HiliteSeg* last_shown = nullptr;
 bool selector_answer_set = false;
 int selector_answer = 0;
 
-// A collector whose picking is not built: it says so and abandons the
-// command.
-void not_built(ColObj col) {
-  const std::string text = std::string(col->print_name) + ": picking is not built yet.";
-  uikglobal.gbl_message(UIK_MSG_CAUTION, text.c_str());
-  collector_status = -1;
-}
-
-constexpr ColObjRec waiting(const char* print_name, const char* help) {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.print_name = print_name;
-  c.help_text = help;
-  c.setup_func = not_built;
-  return c;
-}
-
 // A list collector: the position chosen in the list, or the command ends.
 template <int (*List)()>
 void list_setup(ColObj col) {
@@ -72,8 +56,8 @@ constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)
 
 }  // namespace
 
-ColObjRec TdRegion = waiting("Region Collector", "Pick a region.");
-ColObjRec HitEdge = waiting("Edge Collector", "Pick an edge.");
+ColObjRec TdRegion = ColWaiting("Region Collector", "Pick a region.");
+ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
 ColObjRec ColMPList = list_collector("Material List", list_setup<MPList>);
 ColObjRec ColGPList = list_collector("Geometric Property List", list_setup<GPList>);
 
