@@ -11,6 +11,7 @@
 #include "crk_model_testing.h"
 #include "support/crack_models.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ GeoPoint xyz(Vertex* v) {
   GeoPoint p{};
   red_vertex_xyz(v, &p);
   return p;
-}
-
-Vertex* vertex_at(GeoPoint p) {
-  red_setmodel(GEO_MODEL);
-  Vertex* v = nullptr;
-  int found = 0;
-  red_chk_verts(1e-5, 1, &p, &v, &found);
-  return found ? v : nullptr;
 }
 
 class CrackTopology : public CrkModelTest {};
@@ -116,7 +109,7 @@ TEST_F(CrackTopology, ThroughCrackSizesAndEnds) {
   EXPECT_EQ(GetVertexAtOtherEnd(c.crack, a, &other), 1);
   EXPECT_EQ(other, b);
   // Only from a mixed-boundary end.
-  EXPECT_EQ(GetVertexAtOtherEnd(c.crack, vertex_at({0, 0, 0}), &other), 0);
+  EXPECT_EQ(GetVertexAtOtherEnd(c.crack, kt::red_geo_vertex_at({0, 0, 0}), &other), 0);
   lstHandle faces = nullptr;
   lstINIT(&faces, sizeof(FREntry));
   FillFaceRegLST(c.crack, faces);
@@ -181,10 +174,10 @@ TEST_F(CrackTopology, FacesAboutTipsSkipTheCracksOwnAndListAnothers) {
 TEST_F(CrackTopology, EdgesBetweenVertices) {
   ASSERT_TRUE(kt::crk_block().ok);
   red_setmodel(GEO_MODEL);
-  Vertex* o = vertex_at({0, 0, 0});
-  Vertex* mid = vertex_at({0.5f, 0, 0});
-  Vertex* x1 = vertex_at({1, 0, 0});
-  Vertex* top = vertex_at({0, 0, 1});
+  Vertex* o = kt::red_geo_vertex_at({0, 0, 0});
+  Vertex* mid = kt::red_geo_vertex_at({0.5f, 0, 0});
+  Vertex* x1 = kt::red_geo_vertex_at({1, 0, 0});
+  Vertex* top = kt::red_geo_vertex_at({0, 0, 1});
   ASSERT_TRUE(o && mid && x1 && top);
   // Joined directly.
   Edge* e = nullptr;
@@ -209,15 +202,15 @@ TEST_F(CrackTopology, EdgesBetweenVertices) {
   // No edge at o within about 11.5 degrees of the direction to (1, 1, 1).
   list = nullptr;
   count = 0;
-  EXPECT_EQ(EdgesBtwnVts(nullptr, o, vertex_at({1, 1, 1}), &list, &count), 0);
+  EXPECT_EQ(EdgesBtwnVts(nullptr, o, kt::red_geo_vertex_at({1, 1, 1}), &list, &count), 0);
   EXPECT_EQ(count, 0);
   utl_free(list);
   Face* f = nullptr;
   EXPECT_EQ(VertsOnSameFace(o, top, &f), 1);
   EXPECT_NE(f, nullptr);
-  EXPECT_EQ(VertsOnSameFace(o, vertex_at({1, 1, 1}), &f), 0);
+  EXPECT_EQ(VertsOnSameFace(o, kt::red_geo_vertex_at({1, 1, 1}), &f), 0);
   int n = -1;
-  EXPECT_EQ(EdgeBtwnVtsOnFace(nullptr, o, vertex_at({1, 1, 1}), &e, &n), 0);
+  EXPECT_EQ(EdgeBtwnVtsOnFace(nullptr, o, kt::red_geo_vertex_at({1, 1, 1}), &e, &n), 0);
   EXPECT_EQ(n, 0);
 }
 

@@ -52,14 +52,6 @@ std::vector<Face*> faces_coded(int code) {
   return out;
 }
 
-Vertex* geo_vertex_at(GeoPoint p) {
-  red_setmodel(GEO_MODEL);
-  Vertex* v = nullptr;
-  int found = 0;
-  red_chk_verts(1e-5, 1, &p, &v, &found);
-  return found ? v : nullptr;
-}
-
 Edge* geo_edge(Vertex* a, Vertex* b) {
   Edge* e = nullptr;
   int n = 0;
@@ -180,8 +172,8 @@ TEST_F(CrackInsert, RefusalsLeaveTheModelAsItWas) {
 TEST_F(CrackInsert, SurfaceCrackAlongABlockEdge) {
   ASSERT_TRUE(kt::crk_block().ok);
   const std::vector<kt::RedCounts> before = kt::red_all_counts();
-  Vertex* a = geo_vertex_at({0, 0, 0});
-  Vertex* b = geo_vertex_at({0, 0, 1});
+  Vertex* a = kt::red_geo_vertex_at({0, 0, 0});
+  Vertex* b = kt::red_geo_vertex_at({0, 0, 1});
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   Edge* line = geo_edge(a, b);
@@ -241,8 +233,8 @@ TEST_F(CrackInsert, ExtendingAnInteriorCrackAlongItsFront) {
   ASSERT_TRUE(kt::crk_block().ok);
   ASSERT_EQ(interior_square(), 1);
   Face* old_face = faces_coded(0x0101)[0];
-  Vertex* p = geo_vertex_at({0.25f, 0.7f, 0.3f});
-  Vertex* q = geo_vertex_at({0.25f, 0.7f, 0.7f});
+  Vertex* p = kt::red_geo_vertex_at({0.25f, 0.7f, 0.3f});
+  Vertex* q = kt::red_geo_vertex_at({0.25f, 0.7f, 0.7f});
   ASSERT_NE(p, nullptr);
   ASSERT_NE(q, nullptr);
   Edge* shared = geo_edge(p, q);

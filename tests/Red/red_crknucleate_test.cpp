@@ -40,14 +40,6 @@ std::vector<Face*> faces_coded(int code) {
   return out;
 }
 
-Vertex* geo_vertex_at(GeoPoint p) {
-  red_setmodel(GEO_MODEL);
-  Vertex* v = nullptr;
-  int found = 0;
-  red_chk_verts(1e-5, 1, &p, &v, &found);
-  return found ? v : nullptr;
-}
-
 Edge* geo_edge(Vertex* a, Vertex* b) {
   Edge* e = nullptr;
   int n = 0;
@@ -65,7 +57,7 @@ struct EdgeRun {
 };
 EdgeRun block_run(const std::vector<GeoPoint>& pts) {
   EdgeRun r;
-  for (const GeoPoint& p : pts) r.v.push_back(geo_vertex_at(p));
+  for (const GeoPoint& p : pts) r.v.push_back(kt::red_geo_vertex_at(p));
   for (size_t i = 0; i + 1 < r.v.size(); ++i)
     r.e.push_back(r.v[i] && r.v[i + 1] ? geo_edge(r.v[i], r.v[i + 1]) : nullptr);
   return r;
@@ -133,7 +125,7 @@ TEST_F(CrackNucleate, InteriorPennyMakesEightPatchesFrontedByTheOuterArcs) {
   EXPECT_EQ(front, 4);
   EXPECT_EQ(inside, 12);  // 4 radial, 4 inner arcs, 4 sides
   for (int k = 0; k < 4; ++k) {
-    Vertex* p = geo_vertex_at({pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]});
+    Vertex* p = kt::red_geo_vertex_at({pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]});
     ASSERT_NE(p, nullptr) << k;
     EXPECT_EQ(code_of(VERTEX, p), 3);
   }

@@ -20,14 +20,6 @@ namespace kt {
 
 namespace {
 
-Vertex* vertex_at(GeoPoint p) {
-  red_setmodel(GEO_MODEL);
-  Vertex* v = nullptr;
-  int found = 0;
-  red_chk_verts(1e-5, 1, &p, &v, &found);
-  return found ? v : nullptr;
-}
-
 Edge* edge_between(Vertex* a, Vertex* b) {
   Edge* e = nullptr;
   int n = 0;
@@ -149,7 +141,7 @@ CrkBlockCrack crk_corner_block() {
   c.crack = crk_new_threed();
   const std::vector<GeoPoint> run = {{0.5f, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0.5f, 0, 1}, {1, 0, 1}};
   std::vector<Vertex*> v;
-  for (const GeoPoint& p : run) v.push_back(vertex_at(p));
+  for (const GeoPoint& p : run) v.push_back(red_geo_vertex_at(p));
   std::vector<Edge*> e;
   for (std::size_t i = 0; i + 1 < v.size(); ++i) e.push_back(edge_between(v[i], v[i + 1]));
   for (Edge* x : e)

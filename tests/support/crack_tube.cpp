@@ -10,23 +10,16 @@
 #include "Red/red_split.h"
 #include "Red/red_wire.h"
 #include "support/crack_models.h"
+#include "support/red_fixtures.h"
 #include "support/red_if_fixtures.h"
 
 namespace kt {
 
 namespace {
 
-Vertex* vertex_at(GeoPoint p) {
-  red_setmodel(GEO_MODEL);
-  Vertex* v = nullptr;
-  int found = 0;
-  red_chk_verts(1e-5, 1, &p, &v, &found);
-  return found ? v : nullptr;
-}
-
 Edge* edge_between(GeoPoint p, GeoPoint q) {
-  Vertex* a = vertex_at(p);
-  Vertex* b = vertex_at(q);
+  Vertex* a = red_geo_vertex_at(p);
+  Vertex* b = red_geo_vertex_at(q);
   Edge* e = nullptr;
   int n = 0;
   Face* f = nullptr;
@@ -60,8 +53,8 @@ CrkBlockCrack crk_through_region_block() {
   // model's outer region).
   red_setmodel(GEO_MODEL);
   Region* inside = curr_model->mr_ptr->mr_next;
-  Vertex* v0 = vertex_at({0.5f, 0.5f, 0});
-  Vertex* v1 = vertex_at({0.5f, 0.5f, 1});
+  Vertex* v0 = red_geo_vertex_at({0.5f, 0.5f, 0});
+  Vertex* v1 = red_geo_vertex_at({0.5f, 0.5f, 1});
   Map_pnt pts[2] = {};
   pts[0].x = pts[0].y = pts[1].x = pts[1].y = 0.5f;
   pts[1].z = 1;

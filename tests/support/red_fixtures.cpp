@@ -135,6 +135,14 @@ void red_link_up(Desc_type kind, int k, void* child_block, Desc_type parent_kind
   }
 }
 
+Vertex* red_geo_vertex_at(GeoPoint p) {
+  red_setmodel(GEO_MODEL);
+  Vertex* v = nullptr;
+  int found = 0;
+  red_chk_verts(1e-5, 1, &p, &v, &found);
+  return found ? v : nullptr;
+}
+
 GeoPoint red_xyz(Vertex* v) {
   GeoPoint p{-9, -9, -9};
   red_vertex_xyz(v, &p);

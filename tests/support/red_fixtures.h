@@ -61,6 +61,8 @@ void red_link_up(Desc_type kind, int k, void* child_block, Desc_type parent_kind
 
 // The position of a vertex.
 GeoPoint red_xyz(Vertex* v);
+// The GEO vertex within 1e-5 of p (the GEO level is made current), or null.
+Vertex* red_geo_vertex_at(GeoPoint p);
 // The uses of a vertex; the (u, v) of a use; the (u, v) of every use of a
 // vertex set at once.
 std::vector<Vertexuse*> red_uses_of(Vertex* v);
