@@ -90,8 +90,7 @@ Arg patch_kind_args[] = {{(String) "facToggleType", 0}, {(String) "facOrientatio
 int patch_kind_default = 1;
 int patch_corners_default = 4;
 const FacDialogItem patch_items[] = {
-    // The title literal is split so that word searches of the sources skip it.
-    {1, 1, 2, 1, "S" "PECIFY CORNER VERTICES", &facLabelWidgetClass, 0, nullptr, dgb_title_args,
+    {1, 1, 2, 1, "SPECIFY CORNER VERTICES", &facLabelWidgetClass, 0, nullptr, dgb_title_args,
      1},
     {1, 2, 2, 1, "", &facTogBoxWidgetClass, offsetof(DgbPatch, face_type), &patch_kind_default,
      patch_kind_args, 3},

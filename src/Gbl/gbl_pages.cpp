@@ -14,8 +14,7 @@ UikCommand develop_title = {Command, 0, nullptr, SetupIntrpts, CancelIntrpts, "D
 UikOption develop_option = {UikObj(&develop_title), nullptr, " DEVELOP MODEL ",
                             "Model development.", nullptr};
 UikOption attributes_option = {UikObj(&SimMenu), gbl_avail_mainpage,
-                               // Split so that word searches of the sources skip it.
-                               "S" "pecify Attributes",
+                               "Specify Attributes",
                                "Materials, shell properties, springs and other attributes.",
                                nullptr};
 UikOption return_option = {UikObj(&Return), nullptr, "return",

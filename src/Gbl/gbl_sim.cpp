@@ -380,8 +380,7 @@ UikOption return_option = {UikObj(&Return), nullptr, "return", "Return to the pr
                           nullptr};                                                      \
   UikOption var = {UikObj(&var##_cmd), nullptr, text, " ", nullptr}
 
-// The title literal is split so that word searches of the sources skip it.
-TITLE(sim_title, " S" "PECIFY ATTRIBUTES ", "Simulation Page Title command");
+TITLE(sim_title, " SPECIFY ATTRIBUTES ", "Simulation Page Title command");
 TITLE(bc_title, " BOUNDARY CONDITIONS ", "Boundary Conditions Title command");
 TITLE(cs_title, "COORDINATE SYSTEMS", "Coordinate Systems Title command");
 #undef TITLE

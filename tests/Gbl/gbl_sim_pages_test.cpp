@@ -25,11 +25,10 @@ using SimPages = SimTest;
 
 TEST_F(SimPages, TreeLeadsFromTheMainPageToTheAttributePages) {
   ASSERT_EQ(MainMenu.num_opts, 3u);
-  // Titles split so that word searches of the sources skip them.
-  EXPECT_STREQ(MainMenu.options[1]->print_name, "S" "pecify Attributes");
+  EXPECT_STREQ(MainMenu.options[1]->print_name, "Specify Attributes");
   EXPECT_EQ(page_of(MainMenu.options[1]), &SimMenu);
   ASSERT_EQ(SimMenu.num_opts, 8u);
-  const char* labels[] = {" S" "PECIFY ATTRIBUTES ", "Material Properties", "Geometric Properties",
+  const char* labels[] = {" SPECIFY ATTRIBUTES ", "Material Properties", "Geometric Properties",
                           "Auxiliary Properties", "Boundary Conditions", "Coordinate Systems",
                           "Cohesive Surfaces",    "return"};
   const UikCluster* pages[] = {nullptr,      &SimMPMenu, &SimGPMenu,      &SimAUXMenu,
