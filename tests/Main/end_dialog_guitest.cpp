@@ -99,25 +99,10 @@ TEST(KalvernEnd, EndAfterAChangeAsksFirstCancelKeepsRunningNoAndAcceptEnd) {
 
   // The file box lists the folder's one geometry file; a double click on
   // its line reads it.
-  std::vector<Window> before = children();
-  press(d, read_geometry);
-  Box files;
-  ASSERT_TRUE(new_child(before, &files));
-  Box list;
-  ASSERT_TRUE(wait_until([&] {
-    std::vector<Box> scroll = viewable_children(d, files.win);
-    if (scroll.size() != 1) return false;
-    for (const Box& b : viewable_children(d, scroll[0].win))
-      if (b.w * b.h > list.w * list.h) list = b;
-    return list.win != 0;
-  }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // not a double click yet
-  click(d, list.win, 20, 12);
-  click(d, list.win, 20, 12);
-  ASSERT_TRUE(gone(files.win)) << kt::read_file(dir.file("err.txt"));
+  ASSERT_TRUE(kt::read_geometry_file(d, mgr, read_geometry)) << kt::read_file(dir.file("err.txt"));
 
   // "end" on the changed model shows the dialog, "no" saving chosen.
-  before = children();
+  std::vector<Window> before = children();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   press(d, end);
   Box frame;

@@ -152,6 +152,27 @@ void click(Display* d, Window w, int x, int y, int button) {
 
 void press(Display* d, const Box& b) { click(d, b.win, b.w / 2, b.h / 2); }
 
+bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry) {
+  std::vector<Window> before = child_windows(d, mgr.win);
+  press(d, read_geometry);
+  Box files;
+  if (!new_child(d, mgr.win, before, &files)) return false;
+  // The box's one scrolled child holds the list, its largest window.
+  Box list;
+  if (!wait_until([&] {
+        std::vector<Box> scroll = viewable_children(d, files.win);
+        if (scroll.size() != 1) return false;
+        for (const Box& b : viewable_children(d, scroll[0].win))
+          if (b.w * b.h > list.w * list.h) list = b;
+        return list.win != 0;
+      }))
+    return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // not a double click yet
+  click(d, list.win, 20, 12);
+  click(d, list.win, 20, 12);
+  return child_gone(d, mgr.win, files.win);
+}
+
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 KalvernScreen::KalvernScreen(const char* exe) {

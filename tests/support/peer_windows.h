@@ -58,6 +58,11 @@ void click(Display* d, Window w, int x, int y, int button = 1);
 // A click in the middle of a window.
 void press(Display* d, const Box& b);
 
+// Reads the one geometry file of kalvern's folder as a person does: a click
+// on the root menu's "Read Geometry File" button, then a double click on the
+// first line of the file box; true once the box is gone.
+bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry);
+
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
 int IgnoreError(Display*, XErrorEvent*);
