@@ -68,9 +68,10 @@ std::vector<Box> by_x(std::vector<Box> v) {
   return v;
 }
 
-Window app_shell(Display* d, const char* res_class) {
+Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others) {
   Window found = 0;
   for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
+    if (std::find(others.begin(), others.end(), b.win) != others.end()) continue;
     XClassHint hint;
     if (XGetClassHint(d, b.win, &hint)) {
       if (std::string(hint.res_class) == res_class) found = b.win;
@@ -84,8 +85,8 @@ Window app_shell(Display* d, const char* res_class) {
 Window kalvern_shell(Display* d) { return app_shell(d, "Kalvern"); }
 
 bool app_root_menu(Display* d, const char* res_class, size_t count, Box* mgr,
-                   std::vector<Box>* buttons) {
-  Window shell = app_shell(d, res_class);
+                   std::vector<Box>* buttons, const std::vector<Window>& others) {
+  Window shell = app_shell(d, res_class, others);
   if (!shell) return false;
   std::vector<Box> top = viewable_children(d, shell);
   if (top.size() != 1) return false;
@@ -165,6 +166,7 @@ ProgramScreen::ProgramScreen(const std::vector<std::string>& argv,
                              const std::vector<std::pair<std::string, std::string>>& files) {
   d = XOpenDisplay(nullptr);
   old_handler_ = XSetErrorHandler(IgnoreError);
+  if (d) earlier = child_windows(d, DefaultRootWindow(d));
   for (const auto& [name, text] : files) dir.write(name, text);
   RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};

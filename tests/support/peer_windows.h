@@ -29,8 +29,10 @@ std::vector<Box> viewable_children(Display* d, Window w);
 // The same sorted by y, or by x.
 std::vector<Box> by_y(std::vector<Box> v);
 std::vector<Box> by_x(std::vector<Box> v);
-// The viewable top-level window of the class (as "Kalvern" or "Qem"), or 0.
-Window app_shell(Display* d, const char* res_class);
+// The viewable top-level window of the class (as "Kalvern" or "Qem"), or 0;
+// windows among others are passed over (those of a program in the test's
+// own process).
+Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others = {});
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
 // The viewable children of a window, their ids only.
@@ -46,7 +48,7 @@ bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons);
 // The same for the program of the class whose first menu page has the
 // number of buttons (title included).
 bool app_root_menu(Display* d, const char* res_class, size_t count, Box* mgr,
-                   std::vector<Box>* buttons);
+                   std::vector<Box>* buttons, const std::vector<Window>& others = {});
 
 struct Rgb8 {
   int r, g, b;
@@ -86,6 +88,8 @@ public:
 
   TempDir dir;
   Display* d = nullptr;
+  // The top-level windows shown before the program started.
+  std::vector<Window> earlier;
 
 private:
   XErrorHandler old_handler_ = nullptr;

@@ -63,7 +63,9 @@ TEST(QemEnd, EndsAtOnceWithStatusZeroAndWritesNothing) {
     // The main page: its title and eight options, "end" the last.
     Box mgr;
     std::vector<Box> buttons;
-    ASSERT_TRUE(kt::wait_until([&] { return kt::app_root_menu(d, "Qem", 9, &mgr, &buttons); }))
+    // (The test program's own modeller may be on the screen too.)
+    ASSERT_TRUE(kt::wait_until(
+        [&] { return kt::app_root_menu(d, "Qem", 9, &mgr, &buttons, qem.earlier); }))
         << kt::read_file(err);
     Box page;
     for (const Box& b : kt::viewable_children(d, mgr.win))
