@@ -68,12 +68,13 @@ std::vector<Box> by_x(std::vector<Box> v) {
   return v;
 }
 
-Window kalvern_shell(Display* d) {
+Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others) {
   Window found = 0;
   for (const Box& b : viewable_children(d, DefaultRootWindow(d))) {
+    if (std::find(others.begin(), others.end(), b.win) != others.end()) continue;
     XClassHint hint;
     if (XGetClassHint(d, b.win, &hint)) {
-      if (std::string(hint.res_class) == "Kalvern") found = b.win;
+      if (std::string(hint.res_class) == res_class) found = b.win;
       XFree(hint.res_name);
       XFree(hint.res_class);
     }
@@ -81,8 +82,11 @@ Window kalvern_shell(Display* d) {
   return found;
 }
 
-bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons) {
-  Window shell = kalvern_shell(d);
+Window kalvern_shell(Display* d) { return app_shell(d, "Kalvern"); }
+
+bool app_root_menu(Display* d, const char* res_class, size_t count, Box* mgr,
+                   std::vector<Box>* buttons, const std::vector<Window>& others) {
+  Window shell = app_shell(d, res_class, others);
   if (!shell) return false;
   std::vector<Box> top = viewable_children(d, shell);
   if (top.size() != 1) return false;
@@ -90,7 +94,11 @@ bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons) {
   buttons->clear();
   for (const Box& b : viewable_children(d, mgr->win))
     if (b.x == 10 && b.y == 10) *buttons = by_y(viewable_children(d, b.win));
-  return buttons->size() == 10;
+  return buttons->size() == count;
+}
+
+bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons) {
+  return app_root_menu(d, "Kalvern", 10, mgr, buttons);
 }
 
 namespace {
@@ -175,17 +183,19 @@ bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry) {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
-KalvernScreen::KalvernScreen(const char* exe) {
+ProgramScreen::ProgramScreen(const std::vector<std::string>& argv,
+                             const std::vector<std::pair<std::string, std::string>>& files) {
   d = XOpenDisplay(nullptr);
   old_handler_ = XSetErrorHandler(IgnoreError);
+  if (d) earlier = child_windows(d, DefaultRootWindow(d));
+  for (const auto& [name, text] : files) dir.write(name, text);
   RunOptions opt;
   opt.env_set = {"HOME=" + dir.path()};
   opt.cwd = dir.path();
-  program = std::make_unique<SpawnedProgram>(std::vector<std::string>{exe, "-noecho"}, opt,
-                                             dir.file("out.txt"), dir.file("err.txt"));
+  program = std::make_unique<SpawnedProgram>(argv, opt, dir.file("out.txt"), dir.file("err.txt"));
 }
 
-KalvernScreen::~KalvernScreen() {
+ProgramScreen::~ProgramScreen() {
   program.reset();
   if (d) XCloseDisplay(d);
   XSetErrorHandler(old_handler_);

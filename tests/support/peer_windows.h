@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -28,6 +29,10 @@ std::vector<Box> viewable_children(Display* d, Window w);
 // The same sorted by y, or by x.
 std::vector<Box> by_y(std::vector<Box> v);
 std::vector<Box> by_x(std::vector<Box> v);
+// The viewable top-level window of the class (as "Kalvern" or "Qem"), or 0;
+// windows among others are passed over (those of a program in the test's
+// own process).
+Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others = {});
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
 // The viewable children of a window, their ids only.
@@ -40,6 +45,10 @@ bool child_gone(Display* d, Window parent, Window w);
 // root menu (at (10, 10) of it) by y, title first; false until all ten
 // are viewable.
 bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons);
+// The same for the program of the class whose first menu page has the
+// number of buttons (title included).
+bool app_root_menu(Display* d, const char* res_class, size_t count, Box* mgr,
+                   std::vector<Box>* buttons, const std::vector<Window>& others = {});
 
 struct Rgb8 {
   int r, g, b;
@@ -67,25 +76,35 @@ bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry);
 // go while they are looked at.
 int IgnoreError(Display*, XErrorEvent*);
 
-// kalvern (the program at exe, with "-noecho") started in a fresh folder
+// A program (argv[0] the path of its executable) started in a fresh folder
 // that is its home and working folder, and a display connection whose X
 // errors are ignored; the program is ended before the connection closes.
-class KalvernScreen {
+// Files the test puts in the folder are written before the program starts.
+class ProgramScreen {
 public:
-  explicit KalvernScreen(const char* exe);
-  ~KalvernScreen();
-  KalvernScreen(const KalvernScreen&) = delete;
-  KalvernScreen& operator=(const KalvernScreen&) = delete;
+  explicit ProgramScreen(const std::vector<std::string>& argv,
+                         const std::vector<std::pair<std::string, std::string>>& files = {});
+  ~ProgramScreen();
+  ProgramScreen(const ProgramScreen&) = delete;
+  ProgramScreen& operator=(const ProgramScreen&) = delete;
   bool started() const { return d && program->pid() > 0; }
   // The running program, to see whether and how it ended.
   SpawnedProgram& process() { return *program; }
 
   TempDir dir;
   Display* d = nullptr;
+  // The top-level windows shown before the program started.
+  std::vector<Window> earlier;
 
 private:
   XErrorHandler old_handler_ = nullptr;
   std::unique_ptr<SpawnedProgram> program;
+};
+
+// kalvern (the program at exe, with "-noecho") on the screen.
+class KalvernScreen : public ProgramScreen {
+public:
+  explicit KalvernScreen(const char* exe) : ProgramScreen({exe, "-noecho"}) {}
 };
 
 }  // namespace kt

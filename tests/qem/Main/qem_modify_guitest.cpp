@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -619,13 +621,64 @@ TEST_F(QemModify, TransformsLeaveASelectionOfAnotherModelAlone) {
   EXPECT_EQ(selected(), std::vector<OdcObject>{p});
 }
 
+// What the model is asked to do by a sweep or translation about an axis:
+// the model's class is put under a subclass whose methods for the two
+// selectors note their arguments and go on to the model's own.
+struct AxisCall {
+  std::string selector;
+  std::vector<OdcObject> objects;
+  GeoPoint from, to;  // the axis line's ends
+  float angle;
+};
+std::vector<AxisCall> axis_calls;
+OdcClassRec axis_spy_class;
+
+ODC_METHOD(note_axis_call) {
+  const auto* objs = OdcPtrResult<const OdcObject>(a2);
+  AxisCall call = {msg, std::vector<OdcObject>(objs, objs + a1), qem_curve_at(OdcObject(a3), 0),
+                   qem_curve_at(OdcObject(a3), 1), *OdcPtrResult<const float>(a4)};
+  axis_calls.push_back(call);
+  return OdcSendSuper(self, &axis_spy_class, msg, a1, a2, a3, a4, a5);
+}
+
+const OdcSelEntry axis_spy_selectors[] = {{"sweepAxis", note_axis_call},
+                                          {"translateAxis", note_axis_call}};
+
+class AxisSpy {
+public:
+  explicit AxisSpy(OdcObject model) : rec_(OdcObjectAddress(model)), own_(rec_->class_) {
+    if (!axis_spy_class.superclass)
+      axis_spy_class = {own_->class_, own_, "AxisSpy", own_->instance_size, axis_spy_selectors,
+                        unsigned(std::size(axis_spy_selectors)), 0, 0, nullptr};
+    EXPECT_EQ(axis_spy_class.superclass, own_);
+    rec_->class_ = &axis_spy_class;
+    axis_calls.clear();
+  }
+  ~AxisSpy() { rec_->class_ = own_; }
+  AxisSpy(const AxisSpy&) = delete;
+  AxisSpy& operator=(const AxisSpy&) = delete;
+
+private:
+  OdcObjectRec* rec_;
+  OdcClassRec* own_;
+};
+
 TEST_F(QemModify, SweepAboutTheYAxisAndTheZeroAngle) {
+  AxisSpy spy(model);
   OdcObject p = point({1, 0, 0});
   select({p});
   DgbAnswerItem(2, "90");
   DgbAnswerItem(5, "1");
   DgbAnswerButton("Accept");
   choose("Sweep Menu", 1, 1);
+  // The model is sent the point, the y axis through the origin and a
+  // quarter turn in radians.
+  ASSERT_EQ(axis_calls.size(), 1u);
+  EXPECT_EQ(axis_calls[0].selector, "sweepAxis");
+  EXPECT_EQ(axis_calls[0].objects, std::vector<OdcObject>{p});
+  expect_at(axis_calls[0].from, {0, 0, 0}, 0);
+  expect_at(axis_calls[0].to, {0, 1, 0}, 0);
+  EXPECT_EQ(axis_calls[0].angle, 1.5707964f) << std::setprecision(9) << axis_calls[0].angle;
   ASSERT_EQ(select_info->num_selected, 1);
   OdcObject copy = select_info->selected[0];
   GeoCoord c = at(copy);
@@ -647,6 +700,7 @@ TEST_F(QemModify, SweepAboutTheYAxisAndTheZeroAngle) {
               "This is not a valid specification for a sweep about an\n"
               "axis because an angle of zero was indicated.");
     EXPECT_EQ(int(items(1).size() + items(2).size()), made);
+    EXPECT_EQ(axis_calls.size(), 1u);  // nothing more was asked of the model
     EXPECT_EQ(mod_tbl[slot].dirty, 0);
     expect_at(at(copy), {c.x, c.y, c.z});
   }
