@@ -15,6 +15,7 @@
 #include "Gsw/gsw_seg.h"
 #include "Gsw/gsw_update.h"
 #include "Red/red.h"
+#include "Sas/sas.h"
 #include "Uik/uikglobal.h"
 #include "Ugn/ugn_hooks.h"
 #include "Ugn/ugn_results.h"
@@ -127,6 +128,36 @@ std::vector<Face*> geo_faces() {
   }
   redPopModel();
   return all;
+}
+
+int delete_picked(const TableOps& table, int* cur) {
+  int n = 0;
+  table.count(&n);
+  if (n <= 1) {
+    table.refuse(table.last_text);
+    return -1;
+  }
+  const int pos = table.pick();
+  if (pos < 1) return -1;
+  int d = -1;
+  table.num_at(pos, &d);
+  table.erase(d);
+  table.num_at(1, cur);
+  return d;
+}
+
+void repoint_layers(int gasLP::*field, int from, int to) {
+  for (Face* f : geo_faces()) {
+    const int gp = int(sas_geo_face(GET_GPNUM, sas_w(f->a_ptr)));
+    const int layers = gas_GetGPNumLayers(gp);
+    for (int l = 0; l < layers; ++l) {
+      gasLP lp{};
+      gas_GetGPs(gp, l, &lp);
+      if (lp.*field != from) continue;
+      lp.*field = to;
+      gas_SetGPs(gp, l, &lp);
+    }
+  }
 }
 
 const char* const* NameList::c_list() {

@@ -209,18 +209,11 @@ int gbl_sim_SpdSheetEditEntry() {
 }
 
 int gbl_sim_SpdSheetDeleteEntry() {
-  int n = 0;
-  gas_GetNumSpdSheets(&n);
-  if (n <= 1) {
-    message_box("Cannot delete the last remaining active entry.");
-    return 0;
-  }
-  const int pos = SpdSheetList();
-  if (pos < 1) return 0;
-  int d = -1;
-  gas_GetSpdSheetnumSpdSheets(pos, &d);
-  gas_DeleteSpdSheets(d);
-  gas_GetSpdSheetnumSpdSheets(1, &cur_spdsheet_num);
+  static const TableOps sheets = {gas_GetNumSpdSheets, gas_GetSpdSheetnumSpdSheets,
+                                  gas_DeleteSpdSheets, SpdSheetList, message_box,
+                                  "Cannot delete the last remaining active entry."};
+  const int d = delete_picked(sheets, &cur_spdsheet_num);
+  if (d < 0) return 0;
   // Springs that used it take the new active table.
   int ns = 0, key = -1;
   gas_GetNumSprings(&ns);
@@ -285,32 +278,14 @@ int gbl_sim_SpringEditEntry() {
 }
 
 int gbl_sim_SpringDeleteEntry() {
-  int n = 0;
-  gas_GetNumSprings(&n);
-  if (n <= 1) {
-    message_box("Cannot delete the last remaining active spring property entry.");
-    return 0;
-  }
-  const int pos = SpringList();
-  if (pos < 1) return 0;
-  int d = -1;
-  gas_GetSpringnumSprings(pos, &d);
-  gas_DeleteSprings(d);
-  gas_GetSpringnumSprings(1, &cur_spring_num);
+  static const TableOps springs = {
+      gas_GetNumSprings, gas_GetSpringnumSprings, gas_DeleteSprings, SpringList, message_box,
+      "Cannot delete the last remaining active spring property entry."};
+  const int d = delete_picked(springs, &cur_spring_num);
+  if (d < 0) return 0;
   // Layers whose rivet property it was take the first spring; adhesive
   // properties stay.
-  const int first = gas_ValidSpringNum();
-  for (Face* f : geo_faces()) {
-    const int gp = int(sas_geo_face(GET_GPNUM, sas_w(f->a_ptr)));
-    const int layers = gas_GetGPNumLayers(gp);
-    for (int l = 0; l < layers; ++l) {
-      gasLP lp{};
-      gas_GetGPs(gp, l, &lp);
-      if (lp.low_rp_num != d) continue;
-      lp.low_rp_num = first;
-      gas_SetGPs(gp, l, &lp);
-    }
-  }
+  repoint_layers(&gasLP::low_rp_num, d, gas_ValidSpringNum());
   return 1;
 }
 

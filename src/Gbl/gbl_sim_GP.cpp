@@ -190,18 +190,10 @@ int gbl_sim_GPAttachFromList(void* position, _gblFaceCollection* faces) {
 }
 
 int gbl_sim_GPDeleteActive() {
-  int n = 0;
-  gas_GetNumGPs(&n);
-  if (n <= 1) {
-    info("Cannot delete the last remaining active geometric property entry.");
-    return 0;
-  }
-  const int pos = GPList();
-  if (pos < 1) return 0;
-  int d = -1;
-  gas_GetGpnumGPs(pos, &d);
-  gas_FreeGPs(d);
-  gas_GetGpnumGPs(1, &cur_gpnum);
+  static const TableOps sets = {gas_GetNumGPs, gas_GetGpnumGPs, gas_FreeGPs, GPList, info,
+                                "Cannot delete the last remaining active geometric property entry."};
+  const int d = delete_picked(sets, &cur_gpnum);
+  if (d < 0) return 0;
   for (Face* f : geo_faces())
     if (face_gp(f) == d) sas_geo_face(SET_GPNUM, sas_w(f->a_ptr), cur_gpnum);
   BuildmboxGPList();

@@ -451,34 +451,16 @@ int gbl_sim_MPAttachFromList(void* position, RegData* region) {
 }
 
 int gbl_sim_MPDeleteActive() {
-  int n = 0;
-  gas_GetNumMPs(&n);
-  if (n <= 1) {
-    info("Cannot delete the last remaining active material property entry.");
-    return 0;
-  }
-  const int pos = MPList();
-  if (pos < 1) return 0;
-  int d = -1;
-  gas_GetMatnumMPs(pos, &d);
-  gas_DeleteMPs(d);
-  gas_GetMatnumMPs(1, &cur_matnum);
+  static const TableOps materials = {
+      gas_GetNumMPs, gas_GetMatnumMPs, gas_DeleteMPs, MPList, info,
+      "Cannot delete the last remaining active material property entry."};
+  const int d = delete_picked(materials, &cur_matnum);
+  if (d < 0) return 0;
   // Regions (the exterior one too) and shell layers that used it.
   for (Region* r : geo_regions())
     if (int(sas_geo_region(GET_MATNUM, sas_w(r->a_ptr))) == d)
       sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), cur_matnum);
-  const int first = gas_ValidMPNum();
-  for (Face* f : geo_faces()) {
-    const int gp = int(sas_geo_face(GET_GPNUM, sas_w(f->a_ptr)));
-    const int layers = gas_GetGPNumLayers(gp);
-    for (int l = 0; l < layers; ++l) {
-      gasLP lp{};
-      gas_GetGPs(gp, l, &lp);
-      if (lp.mp_num != d) continue;
-      lp.mp_num = first;
-      gas_SetGPs(gp, l, &lp);
-    }
-  }
+  repoint_layers(&gasLP::mp_num, d, gas_ValidMPNum());
   BuildmboxMPList();
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Col/col.h"
+#include "Gas/gas.h"
 #include "Gbl/gbl_sim.h"
 #include "Gsw/gsw_tdgfwd.h"
 
@@ -76,6 +77,26 @@ struct NameList {
 int scroll_pick(const NameList& list);
 // The selector over "cancel" and the names: the chosen index (0 "cancel").
 int selector_pick(const NameList& list);
+
+// An attribute table as its delete command sees it: the store's count,
+// the number at a list position and the removal, the page's pick from its
+// list (a 1-based position, below 1 for none), and the refusal of deleting
+// the table's last entry.
+struct TableOps {
+  void (*count)(int* num);
+  void (*num_at)(int position, int* num);
+  void (*erase)(int num);
+  int (*pick)();
+  void (*refuse)(const char* text);
+  const char* last_text;
+};
+// Deletes the entry picked from the table's list, unless it is the last
+// one, and makes the first entry current (*cur). Answers the deleted
+// entry's number, or -1 when nothing was deleted.
+int delete_picked(const TableOps& table, int* cur);
+// Every shell layer of the geometry faces' property sets whose field
+// names `from` takes `to`.
+void repoint_layers(int gasLP::*field, int from, int to);
 
 // The box of the material and geometric property pages.
 void BuildmboxMPList();
