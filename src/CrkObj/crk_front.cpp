@@ -30,31 +30,15 @@ Vertex* crk_other_vt(Edge* e, Vertex* v) {
   return a == v ? b : a;
 }
 
-static std::vector<Edge*> vt_edges(Vertex* v) {
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_evlist(v, out.data(), n);
-  return out;
-}
-
-static std::vector<Face*> edge_faces(Edge* e) {
-  int n = 0;
-  red_g_nfe_unique(e, &n);
-  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_f_on_e(e, out.data(), n);
-  return out;
-}
-
 int crk_vt_edges(Vertex* v, Edge*** out) {
-  std::vector<Edge*> l = vt_edges(v);
+  std::vector<Edge*> l = crk_vt_edge_list(v);
   *out = static_cast<Edge**>(crk_zalloc(static_cast<long>(l.size()), sizeof(Edge*)));
   for (std::size_t i = 0; i < l.size(); ++i) (*out)[i] = l[i];
   return static_cast<int>(l.size());
 }
 
 int crk_edge_faces(Edge* e, Face*** out) {
-  std::vector<Face*> l = edge_faces(e);
+  std::vector<Face*> l = crk_edge_face_list(e);
   *out = static_cast<Face**>(crk_zalloc(static_cast<long>(l.size()), sizeof(Face*)));
   for (std::size_t i = 0; i < l.size(); ++i) (*out)[i] = l[i];
   return static_cast<int>(l.size());
@@ -116,7 +100,7 @@ static bool is_front_edge(Edge* e, OdcObject crk) {
 
 // The first front edge of the crack at a vertex.
 static Edge* first_front_edge(Vertex* v, OdcObject crk) {
-  for (Edge* e : vt_edges(v))
+  for (Edge* e : crk_vt_edge_list(v))
     if (is_front_edge(e, crk)) return e;
   return nullptr;
 }
@@ -132,7 +116,7 @@ static void walk(OdcObject self, ThreeDCrkRec* c, int slot) {
 
 // 1 when an edge of a non-front edge at v ends at one of the old starts.
 static bool joined_to_old_start(Vertex* v, const std::vector<Vertex*>& old) {
-  for (Edge* e : vt_edges(v)) {
+  for (Edge* e : crk_vt_edge_list(v)) {
     if (sas_GetDCedge(e) == eFrntBdry) continue;
     Vertex* a = nullptr;
     Vertex* b = nullptr;
@@ -166,7 +150,7 @@ ODC_METHOD(crk_m_fillFrontLists) {
   if (!ends.empty()) {
     std::vector<std::pair<Vertex*, Edge*>> cand;
     for (Vertex* v : ends)
-      for (Edge* e : vt_edges(v))
+      for (Edge* e : crk_vt_edge_list(v))
         if (is_front_edge(e, self)) cand.emplace_back(v, e);
     crk_grow_fronts(c, static_cast<int>(cand.size()));
     int n = 0;
@@ -209,7 +193,7 @@ ODC_METHOD(crk_m_fillFrontLists) {
     } else {
       if (open) {
         c->end_bdry_vt[0] = open;
-        for (Edge* e : vt_edges(open))
+        for (Edge* e : crk_vt_edge_list(open))
           if (sas_EdgeIsPartOfCrkObj(e, self) && sas_GetDCedge(e) == eOpenBdry) {
             c->end_bdry_edge[0] = e;
             break;
@@ -368,7 +352,7 @@ ODC_METHOD(crk_m_getCrkFaceFromPt) {
   Face** out = OdcPtrResult<Face*>(a4);
   if (out) *out = nullptr;
   if (e)
-    for (Face* f : edge_faces(e))
+    for (Face* f : crk_edge_face_list(e))
       if (crack_side(f, self)) {
         if (out) *out = f;
         return 1;

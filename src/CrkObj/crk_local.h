@@ -29,6 +29,21 @@ int crk_vt_edges(Vertex* v, Edge*** out);
 int crk_edge_faces(Edge* e, Face*** out);
 
 // Topology lists at the current level.
+inline std::vector<Edge*> crk_vt_edge_list(Vertex* v) {
+  int n = 0;
+  red_g_nev(v, &n);
+  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_evlist(v, out.data(), n);
+  return out;
+}
+// The faces around an edge, each once.
+inline std::vector<Face*> crk_edge_face_list(Edge* e) {
+  int n = 0;
+  red_g_nfe_unique(e, &n);
+  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) red_g_f_on_e(e, out.data(), n);
+  return out;
+}
 inline std::vector<Face*> crk_vt_faces(Vertex* v) {
   int n = 0;
   red_g_nfv(v, &n);

@@ -12,32 +12,6 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x; x = x->*next) {
-    out.push_back(x);
-    if (x->*next == head) break;
-  }
-  return out;
-}
-
-std::vector<Edge*> vt_edges(Vertex* v) {
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_evlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Face*> edge_faces(Edge* e) {
-  int n = 0;
-  red_g_nfe_unique(e, &n);
-  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_f_on_e(e, out.data(), n);
-  return out;
-}
-
 bool main_side(int side) { return side == sMain || side == sSymm; }
 
 // Front vertex of the chain search: vFrntBdry or vMixedBdry.
@@ -77,11 +51,11 @@ void crk_count_mesh_caches(OdcObject crack, int* n_verts, int* n_edges) {
   int nv = 0;
   int ne = 0;
   if (curr_model) {
-    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+    for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
       if (!parent_in_crack(VERTEX, v, crack, true, true, true)) continue;
       if (main_side(sas_GetDSvt(v)) || front2(v)) ++nv;
     }
-    for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+    for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next)) {
       if (!parent_in_crack(EDGE, e, crack, false, true, true)) continue;
       if (main_side(sas_GetDSedge(e)) || sas_GetDCedge(e) == eFrntBdry) ++ne;
     }
@@ -91,7 +65,7 @@ void crk_count_mesh_caches(OdcObject crack, int* n_verts, int* n_edges) {
 }
 
 int CheckCdVertex(Vertex* v) {
-  for (Edge* e : vt_edges(v)) {
+  for (Edge* e : crk_vt_edge_list(v)) {
     Vertex* o = crk_other_vt(e, v);
     if (o && sas_VtIsPartOfCrk(o) && front2(o)) return 5;
   }
@@ -102,7 +76,7 @@ void GetCdVertices(OdcObject crack, int* count, Vertex** verts) {
   const int room = *count;
   int n = 0;
   if (curr_model)
-    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+    for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
       if (n >= room) break;
       if (!parent_in_crack(VERTEX, v, crack, true, true, true)) continue;
       if (!main_side(sas_GetDSvt(v)) || sas_GetDCvt(v) != vSurf) continue;
@@ -116,7 +90,7 @@ int GetCrkFrontMeshEdges(OdcObject crack, int* count, Edge** edges) {
   const int room = *count;
   int n = 0;
   if (curr_model)
-    for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+    for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next)) {
       if (n >= room) break;
       if (sas_GetDCedge(e) != eFrntBdry) continue;
       if (!parent_in_crack(EDGE, e, crack, false, true, true)) continue;
@@ -262,7 +236,7 @@ int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
     } else {
       Edge* pick = nullptr;
       for (int pass = 0; pass < 2 && !pick; ++pass)
-        for (Edge* e : vt_edges(tip)) {
+        for (Edge* e : crk_vt_edge_list(tip)) {
           if (!sas_EdgeIsPartOfCrk(e) || !main_side(sas_GetDSedge(e))) continue;
           const int dc = sas_GetDCedge(e);
           if (pass == 0 ? dc == eOpenBdry : dc != eFrntBdry) {
@@ -298,8 +272,8 @@ int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
   while (guard-- > 0) {
     Face* found = nullptr;
     Edge* next = nullptr;
-    for (Edge* e : vt_edges(start)) {
-      for (Face* f : edge_faces(e))
+    for (Edge* e : crk_vt_edge_list(start)) {
+      for (Face* f : crk_edge_face_list(e))
         if (crk_sup_CrackFrontFace(f, prev, start, &next)) {
           found = f;
           break;

@@ -19,32 +19,6 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> ring(T* head, T* T::*next) {
-  std::vector<T*> out;
-  for (T* x = head; x; x = x->*next) {
-    out.push_back(x);
-    if (x->*next == head) break;
-  }
-  return out;
-}
-
-std::vector<Edge*> vt_edges(Vertex* v) {
-  int n = 0;
-  red_g_nev(v, &n);
-  std::vector<Edge*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_evlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Face*> vt_faces(Vertex* v) {
-  int n = 0;
-  red_g_nfv(v, &n);
-  std::vector<Face*> out(static_cast<std::size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_fvlist(v, out.data(), n);
-  return out;
-}
-
 GeoPoint sub(GeoPoint a, GeoPoint b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 GeoPoint add(GeoPoint a, GeoPoint b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 float len(GeoPoint a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
@@ -124,7 +98,7 @@ void GetInsideRegion(Face* face, Region** region) {
   Region* r2 = nullptr;
   red_g_rf(face, &r1, &r2);
   if (!r1) return;
-  for (Shell* s : ring(r1->rs_ptr, &Shell::rs_next)) {
+  for (Shell* s : red_ring_list(r1->rs_ptr, &Shell::rs_next)) {
     if (s->downptr != FACEUSE || !s->dwn.sfu_ptr) continue;
     *region = s->dwn.sfu_ptr->orientation == OUTSIDE ? r2 : r1;
     return;
@@ -136,7 +110,7 @@ void FillFaceRegLST(OdcObject crack, lstHandle list) {
   redPushModel();
   red_setmodel(GEO_MODEL);
   if (curr_model)
-    for (Face* f : ring(curr_model->mf_ptr, &Face::f_next)) {
+    for (Face* f : red_ring_list(curr_model->mf_ptr, &Face::f_next)) {
       if (!sas_FaceIsPartOfCrkObj(f, crack) || !main_side(sas_GetDSface(f))) continue;
       FREntry e{f, nullptr};
       GetInsideRegion(f, &e.r);
@@ -150,7 +124,7 @@ void FillMainFaceLST(OdcObject crack, Hchy_level level, lstHandle list) {
   redPushModel();
   red_setmodel(static_cast<M_sub_type>(static_cast<int>(level) + GEO_MODEL));
   if (curr_model)
-    for (Face* f : ring(curr_model->mf_ptr, &Face::f_next)) {
+    for (Face* f : red_ring_list(curr_model->mf_ptr, &Face::f_next)) {
       Desc_type k;
       void* p = crk_geo_parent(FACE, f, &k);
       if (!p || k != FACE || !sas_FaceIsPartOfCrkObj(static_cast<Face*>(p), crack)) continue;
@@ -184,7 +158,7 @@ int FillFrontLST(OdcObject crack, Vertex* end_vt, Edge* end_edge, lstHandle vlst
     const int dc = sas_GetDCvt(cur);
     if (dc == vMixedBdry || dc == vBranch) break;
     Edge* next = nullptr;
-    for (Edge* e : vt_edges(cur))
+    for (Edge* e : crk_vt_edge_list(cur))
       if (e != came && sas_EdgeIsPartOfCrkObj(e, crack) && sas_GetDCedge(e) == eFrntBdry) {
         next = e;
         break;
@@ -256,11 +230,11 @@ void AvgCrkFrntElemLength(OdcObject crack, float* length) {
   red_setmodel(MSH_MODEL);
   std::vector<float> lengths;
   if (curr_model)
-    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+    for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
       Desc_type k;
       void* p = crk_geo_parent(VERTEX, v, &k);
       if (!crk_geo_in_crack(k, p, crack) || !is_front_vt(v)) continue;
-      for (Edge* e : vt_edges(v)) {
+      for (Edge* e : crk_vt_edge_list(v)) {
         void* q = crk_geo_parent(EDGE, e, &k);
         if ((k != EDGE && k != FACE) || !crk_geo_in_crack(k, q, crack)) continue;
         if (sas_GetDCedge(e) == eFrntBdry || !main_side(sas_GetDSedge(e))) continue;
@@ -276,7 +250,7 @@ void NumCrkFrntElems(OdcObject crack, int* count) {
   red_setmodel(MSH_MODEL);
   int n = 0;
   if (curr_model)
-    for (Edge* e : ring(curr_model->me_ptr, &Edge::e_next)) {
+    for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next)) {
       if (sas_GetDCedge(e) != eFrntBdry) continue;
       Desc_type k;
       void* p = crk_geo_parent(EDGE, e, &k);
@@ -385,7 +359,7 @@ int ClrSplitFlagsOnCrk(OdcObject crack) {
   redPushModel();
   red_setmodel(GEO_MODEL);
   if (curr_model)
-    for (Vertex* v : ring(curr_model->mv_ptr, &Vertex::v_next)) {
+    for (Vertex* v : red_ring_list(curr_model->mv_ptr, &Vertex::v_next)) {
       if (!sas_VtIsPartOfCrkObj(v, crack) || !v->a_ptr) continue;
       if (!red_sas_msg(VERTEX, GEO_MODEL, TST_SPLIT_GV, v->a_ptr, 0, 0, 0)) continue;
       red_sas_msg(VERTEX, GEO_MODEL, CLR_SPLIT_GV, v->a_ptr, 0, 0, 0);
@@ -403,7 +377,7 @@ int ClrSplitFlagsOnCrk(OdcObject crack) {
 
 int SqzEdgesOnTip(Vertex* vertex) {
   red_setmodel(GEO_MODEL);
-  for (Edge* e : vt_edges(vertex)) {
+  for (Edge* e : crk_vt_edge_list(vertex)) {
     if (!red_sqz_hge(e)) return 0;
     red_setmodel(GEO_MODEL);
   }
@@ -464,8 +438,8 @@ int AddEdgeOnFace(Vertex* old_tip, Vertex* new_tip, Face* face, float* tol, Edge
 // Shared entities
 
 int EdgesBtwnTips(Vertex* v0, Vertex* v1, Edge** edge) {
-  const std::vector<Edge*> e1 = vt_edges(v1);
-  for (Edge* e : vt_edges(v0))
+  const std::vector<Edge*> e1 = crk_vt_edge_list(v1);
+  for (Edge* e : crk_vt_edge_list(v0))
     for (Edge* f : e1)
       if (e == f) {
         *edge = e;
@@ -481,8 +455,8 @@ int EdgeBtwnVtsOnFace(Face*, Vertex* v0, Vertex* v1, Edge** edge, int* count) {
 }
 
 int VertsOnSameFace(Vertex* v0, Vertex* v1, Face** face) {
-  const std::vector<Face*> f1 = vt_faces(v1);
-  for (Face* f : vt_faces(v0))
+  const std::vector<Face*> f1 = crk_vt_faces(v1);
+  for (Face* f : crk_vt_faces(v0))
     for (Face* g : f1)
       if (f == g) {
         *face = f;
@@ -516,7 +490,7 @@ int EdgesBtwnVts(Face*, Vertex* v0, Vertex* v1, Edge*** edges, int* count) {
     return 1;
   }
   const GeoPoint d = unit(sub(crk_xyz(v1), crk_xyz(v0)));
-  const std::vector<Edge*> e1 = vt_edges(v1);
+  const std::vector<Edge*> e1 = crk_vt_edge_list(v1);
   std::vector<Vertex*> seen{v0};
   Vertex* cur = v0;
   Edge* came = nullptr;
@@ -525,7 +499,7 @@ int EdgesBtwnVts(Face*, Vertex* v0, Vertex* v1, Edge*** edges, int* count) {
     Vertex* far = nullptr;
     float best = -2.0f;
     const GeoPoint pc = crk_xyz(cur);
-    for (Edge* e : vt_edges(cur)) {
+    for (Edge* e : crk_vt_edge_list(cur)) {
       if (e == came) continue;
       Vertex* o = crk_other_vt(e, cur);
       const GeoPoint dir = unit(sub(crk_xyz(o), pc));
@@ -548,7 +522,7 @@ int EdgesBtwnVts(Face*, Vertex* v0, Vertex* v1, Edge*** edges, int* count) {
     seen.push_back(far);
     cur = far;
     came = cand;
-    for (Edge* e : vt_edges(cur))
+    for (Edge* e : crk_vt_edge_list(cur))
       for (Edge* f : e1)
         if (e == f) {
           push(e);
@@ -567,7 +541,7 @@ int GetVertexAtOtherEnd(OdcObject crack, Vertex* end_vt, Vertex** other) {
   std::vector<Vertex*> seen{end_vt};
   while (true) {
     Edge* next = nullptr;
-    for (Edge* e : vt_edges(cur))
+    for (Edge* e : crk_vt_edge_list(cur))
       if (e != came && sas_EdgeIsPartOfCrkObj(e, crack) && sas_GetDCedge(e) == eFrntBdry) {
         next = e;
         break;
@@ -603,7 +577,7 @@ int GetFacesAboutTips(OdcObject crack, int front, int* count, Face** faces) {
   int n = 0;
   for (Vertex* t : tips) {
     if (!t) continue;
-    for (Face* f : vt_faces(t)) {
+    for (Face* f : crk_vt_faces(t)) {
       if (sas_FaceIsPartOfCrk(f) && sas_FaceIsPartOfCrkObj(f, crack)) continue;
       bool dup = false;
       for (int i = 0; i < n && !dup; ++i) dup = faces[i] == f;
