@@ -566,6 +566,29 @@ TEST_F(FrontRegion, CutTubeOnEitherSideOfTheFront) {
   }
 }
 
+// Both halves of a closed front's tube are swept: the build answers the
+// second sweep's result, and each half's subdomain region has a volume
+// mesh.
+TEST_F(FrontRegion, ClosedPennyTubeSweepsBothHalves) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(5, 0.2f, 2);
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  float radius = 0.03f;
+  int rings = 11, chop = 0;
+  EXPECT_EQ(gbl_add_crkfrtreg_auto(&d, &radius, &rings, &chop), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 5u);
+  for (int i : {0, 4}) {
+    red_setmodel(GEO_MODEL);
+    Region* half = nullptr;
+    ASSERT_EQ(gbl_crkfrt_region(1, &w.edges[static_cast<std::size_t>(i)], &half), 1) << i;
+    Region* sdm = gbl_crkncl_region_at(half, 1);
+    ASSERT_NE(sdm, nullptr) << i;
+    EXPECT_NE(static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(sdm->a_ptr))), -1) << i;
+  }
+}
+
 // The propagation of a front takes its tube away before the front moves:
 // the marks and the front region go, the crack grows to the new points.
 TEST_F(FrontRegion, PropagationRemovesTheTubeFirst) {
