@@ -18,19 +18,8 @@
 
 namespace {
 
-class FrontRegionShells : public kt::GblTest {
+class FrontRegionShells : public kt::GblModelTest {
  protected:
-  void SetUp() override {
-    GblTest::SetUp();
-    kt::geo_clear();
-    kt::geo_init();
-    gas_InitMSH();
-  }
-  void TearDown() override {
-    gas_InitMSH();
-    GblTest::TearDown();
-  }
-
   static std::vector<Shell*> shells(Region* r) {
     return r != nullptr ? red_ring_list(r->rs_ptr, &Shell::rs_next) : std::vector<Shell*>{};
   }
@@ -83,14 +72,10 @@ TEST_F(FrontRegionShells, SecondShellGoesToTheOutsideRegionOnEveryLevel) {
   }
 
   red_setmodel(SRG_MODEL);
+  Model* const current = curr_model;
   EXPECT_EQ(gbl_crkncl_relink_shells(tube, own, outside), 1);
   // The level that was current is current again.
-  Model* current = nullptr;
-  red_getcurrmodel(&current);
-  red_setmodel(SRG_MODEL);
-  Model* srg = nullptr;
-  red_getcurrmodel(&srg);
-  EXPECT_EQ(current, srg);
+  EXPECT_EQ(curr_model, current);
 
   for (int l = 0; l < 5; ++l) {
     SCOPED_TRACE(l);
