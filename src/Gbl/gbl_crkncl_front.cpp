@@ -205,6 +205,28 @@ int strip_edge(OdcObject crack, Edge* fe, float r, Edge** out) {
 
 }  // namespace
 
+namespace gbl_crkncl {
+
+int toward_side2(Edge* fe, const float p[3], GeoPoint* out) {
+  Face* f = side1_face(fe);
+  Shell* body = nullptr;
+  if (f == nullptr || body_region(f, &body) == nullptr || body == nullptr) return 0;
+  Faceuse* fu = f->ffu_ptr;
+  if (fu == nullptr || fu->fufu_mate_ptr == nullptr) return 0;
+  if (fu->fus_ptr != body) fu = fu->fufu_mate_ptr;
+  float at[3] = {p[0], p[1], p[2]};
+  sgCoordSys triad{};
+  if (!sgUnitTriadAtPt(f, at, &triad)) return 0;
+  // A use oriented OUTSIDE (or SAME) has its region on the side the
+  // surface normal points to; the body on side 1 lies away from side 2.
+  const bool along = fu->orientation == OUTSIDE || fu->orientation == SAME;
+  const float sign = along ? -1.0f : 1.0f;
+  *out = GeoPoint{sign * triad.n3.x, sign * triad.n3.y, sign * triad.n3.z};
+  return 1;
+}
+
+}  // namespace gbl_crkncl
+
 int gbl_crkncl_EdgeOnCrkFace(OdcObject crack, int ne, Edge** front, double r, Edge** surf) {
   GeoLevel level;
   for (int k = 0; k < ne; ++k) {
@@ -274,6 +296,19 @@ int gbl_PtsAroundFrnt(OdcObject crack, int ne, Edge** front, double r, int* nr, 
     return 0;
   }
   std::vector<LocBasis> basis(bases, bases + n);
+  // The rings run from crack side 2 (point 1) round to side 1 (point 7):
+  // a frame whose e2 looks toward side 1 is turned half a turn about e1.
+  if (ne > 0 && P[0] >= 0 && P[0] < n && P[1] >= 0 && P[1] < n) {
+    const int k = P[0] + (P[1] - P[0]) / 2;
+    const float at[3] = {pts[k].x, pts[k].y, pts[k].z};
+    GeoPoint s{0, 0, 0};
+    const GeoPoint& e2 = basis[static_cast<std::size_t>(k)].e2;
+    if (toward_side2(front[0], at, &s) && s.x * e2.x + s.y * e2.y + s.z * e2.z < 0.0f)
+      for (LocBasis& b : basis) {
+        b.e2 = GeoPoint{-b.e2.x, -b.e2.y, -b.e2.z};
+        b.e3 = GeoPoint{-b.e3.x, -b.e3.y, -b.e3.z};
+      }
+  }
   // Where the front meets the model surface the ring lies in the plane
   // normal to that surface.
   for (int i = 0; i < ntip; ++i) {

@@ -43,5 +43,8 @@ float dist3(const float a[3], const float b[3]);
 Map_pnt map_point(const float p[3], float c_tol);
 // The geometry vertex within t of p; null when none.
 Vertex* vertex_near(const float p[3], float t);
+// The unit direction at p (on the side-1 crack face of front edge fe) from
+// crack side 1 toward side 2. 1 / 0 when it cannot be told.
+int toward_side2(Edge* fe, const float p[3], GeoPoint* out);
 
 }  // namespace gbl_crkncl

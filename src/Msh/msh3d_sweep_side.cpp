@@ -71,6 +71,35 @@ void match(Edge* e, int s, float r, bool same_way) {
   if (msh_swp_nseg(e) != s || std::fabs(msh_swp_ratio(e) - want) > 1e-5f) subdivide(e, s, want);
 }
 
+// The edges grouped into runs joined end to end.
+std::vector<std::vector<Edge*>> joined_runs(const std::vector<Edge*>& edges) {
+  std::vector<std::vector<Edge*>> runs;
+  std::vector<bool> taken(edges.size(), false);
+  for (size_t i = 0; i < edges.size(); ++i) {
+    if (taken[i]) continue;
+    taken[i] = true;
+    std::vector<Edge*> run{edges[i]};
+    std::vector<Vertex*> ends;
+    ends_of(edges[i], &ends);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t k = 0; k < edges.size(); ++k) {
+        if (taken[k]) continue;
+        std::vector<Vertex*> mine;
+        ends_of(edges[k], &mine);
+        if (std::find(ends.begin(), ends.end(), mine[0]) == ends.end() &&
+            std::find(ends.begin(), ends.end(), mine[1]) == ends.end())
+          continue;
+        taken[k] = grew = true;
+        run.push_back(edges[k]);
+        ends.insert(ends.end(), mine.begin(), mine.end());
+      }
+    }
+    runs.push_back(run);
+  }
+  return runs;
+}
+
 struct SideEdges {
   std::vector<Edge*> swp, nxt, adj;
 };
@@ -204,16 +233,18 @@ int msh_swp_bilinear(int num_src, SwpFace* swp_src, int num_tgt, SwpFace* swp_tg
     SideEdges& c = sides[size_t(i)];
     std::vector<Vertex*> chain_ends;
     for (Edge* e : c.swp) ends_of(e, &chain_ends);
-    // Across the sweep: as the column's source edge.
-    if (!c.adj.empty()) {
-      const int s0 = msh_swp_nseg(src_e);
-      const float r0 = msh_swp_ratio(src_e);
-      if (c.adj.size() == 1) {
-        match(c.adj[0], s0, r0, direction(c.adj[0], chain_ends) == direction(src_e, chain_ends));
+    // Across the sweep: each side as the column's source edge. A face
+    // inside a column of three or more meets its neighbours on two
+    // opposite sides, each a run of joined edges.
+    const int s0 = msh_swp_nseg(src_e);
+    const float r0 = msh_swp_ratio(src_e);
+    for (std::vector<Edge*>& run : joined_runs(c.adj)) {
+      if (run.size() == 1) {
+        match(run[0], s0, r0, direction(run[0], chain_ends) == direction(src_e, chain_ends));
       } else {
-        const int S = sum_nseg(c.adj);
-        if (S < s0) msh_swp_share(s0, int(c.adj.size()), c.adj.data());
-        if (S > s0 && !msh_swp_reduce(s0, int(c.adj.size()), c.adj.data())) return 0;
+        const int S = sum_nseg(run);
+        if (S < s0) msh_swp_share(s0, int(run.size()), run.data());
+        if (S > s0 && !msh_swp_reduce(s0, int(run.size()), run.data())) return 0;
       }
     }
     // Along the sweep: the far side as the chain.

@@ -520,3 +520,131 @@ TEST_F(FrontRegion, ClosedPennyTubeIsSweptIntoAVolumeMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+int region_count() {
+  red_setmodel(GEO_MODEL);
+  return static_cast<int>(red_ring_list(curr_model->mr_ptr, &Region::mr_next).size());
+}
+
+// The tube is built the same way whichever side of the front the crack
+// lies on, the front's frame turning with it: ring point 1 next to crack
+// side 2, ring point 7 next to side 1.
+TEST_F(FrontRegion, CutTubeOnEitherSideOfTheFront) {
+  struct Case {
+    bool ahead, other_tip;
+  };
+  for (const Case& k : {Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << k.ahead << k.other_tip);
+    TearDown();
+    SetUp();
+    const kt::CrkBlockCrack c = kt::crk_through_region_block(k.ahead);
+    ASSERT_TRUE(c.ok);
+    CrkObjEdgeDsc d = dsc_of(c.crack);
+    if (k.other_tip) {
+      Vertex *a = nullptr, *b = nullptr;
+      red_g_ve(d.frt_edge, &a, &b);
+      Vertex* other = a == d.frt_tip ? b : a;
+      OdcSendMsg(c.crack, "setTipVertex", 0, OdcPtrArg(d.frt_edge), OdcPtrArg(other));
+      d.frt_tip = other;
+    }
+    const int crack_num = static_cast<int>(sas_geo_edge(GET_CRKNUM, sas_w(d.frt_edge->a_ptr)));
+    float radius = 0.1f;
+    int rings = 11, chop = 1;
+    const int built = gbl_add_crkfrtreg_auto(&d, &radius, &rings, &chop);
+    EXPECT_EQ(kt::red_check_invariants(), "");
+    ASSERT_NE(built, 0);
+    const Marked m = marked(crack_num);
+    EXPECT_EQ(m.faces, 8 + 16);
+    EXPECT_EQ(m.edges, 9 + 16 + 18);
+    Walk w = walk(c.crack);
+    ASSERT_EQ(w.edges.size(), 3u);
+    red_setmodel(GEO_MODEL);
+    Region* region = nullptr;
+    EXPECT_EQ(gbl_crkfrt_region(1, &w.edges[1], &region), 1);
+  }
+}
+
+// Both halves of a closed front's tube are swept: the build answers the
+// second sweep's result, and each half's subdomain region has a volume
+// mesh.
+TEST_F(FrontRegion, ClosedPennyTubeSweepsBothHalves) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(5, 0.2f, 2);
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  float radius = 0.03f;
+  int rings = 11, chop = 0;
+  EXPECT_EQ(gbl_add_crkfrtreg_auto(&d, &radius, &rings, &chop), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 5u);
+  for (int i : {0, 4}) {
+    red_setmodel(GEO_MODEL);
+    Region* half = nullptr;
+    ASSERT_EQ(gbl_crkfrt_region(1, &w.edges[static_cast<std::size_t>(i)], &half), 1) << i;
+    Region* sdm = gbl_crkncl_region_at(half, 1);
+    ASSERT_NE(sdm, nullptr) << i;
+    EXPECT_NE(static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(sdm->a_ptr))), -1) << i;
+  }
+}
+
+// The propagation of a front takes its tube away before the front moves:
+// the marks and the front region go, the crack grows to the new points.
+TEST_F(FrontRegion, PropagationRemovesTheTubeFirst) {
+  const kt::CrkBlockCrack c = kt::crk_through_region_block();
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  const int crack_num = static_cast<int>(sas_geo_edge(GET_CRKNUM, sas_w(d.frt_edge->a_ptr)));
+  const int regions_before = region_count();
+  float radius = 0.1f;
+  int rings = 11, chop = 1;
+  ASSERT_NE(gbl_add_crkfrtreg_auto(&d, &radius, &rings, &chop), 0);
+  ASSERT_EQ(region_flag(c.crack), 2);
+  EXPECT_GT(region_count(), regions_before);
+
+  // New front points 0.1 ahead of the front (+y), on the front as the
+  // growth finds it.
+  OdcSendMsg(c.crack, "fillFrontLists");
+  CrkObjEdgeDsc g = dsc_of(c.crack);
+  OdcSendMsg(c.crack, "setNumSubdvPts", OdcPtrArg(g.frt_edge), 10);
+  int count = 11;
+  std::vector<int> at_vertex(8, 0);
+  OdcSendMsg(c.crack, "fillCrackFrontPoints", 0, OdcPtrArg(&count), OdcPtrArg(at_vertex.data()));
+  const int n = static_cast<int>(OdcSendMsg(c.crack, "getNumSubdvPts", OdcPtrArg(g.frt_edge)));
+  ASSERT_GT(n, 0);
+  std::vector<GeoPoint> pts(static_cast<std::size_t>(n + 1));
+  std::vector<LocBasis> bases(static_cast<std::size_t>(n + 1));
+  OdcSendMsg(c.crack, "getSubdvPts", OdcPtrArg(g.frt_edge), OdcPtrArg(pts.data()),
+             OdcPtrArg(bases.data()));
+  std::vector<float> ahead;
+  for (const GeoPoint& p : pts) ahead.insert(ahead.end(), {p.x, p.y + 0.1f, p.z});
+  float ext = 0.1f;
+  ASSERT_EQ(OdcSendMsg(c.crack, "setNewFrtPts", OdcPtrArg(g.frt_edge), OdcPtrArg(&ext),
+                       OdcPtrArg(ahead.data())),
+            1);
+
+  // Growth settings of a plain step, the program's own put back after.
+  struct Settings {
+    DgbAutoProp saved = auto_prop;
+    ~Settings() { auto_prop = saved; }
+  } settings;
+  auto_prop = DgbAutoProp();
+  auto_prop.poly_order = 0;
+  EXPECT_EQ(gbl_auto_prop_crack_front(&g), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(region_flag(c.crack), 0);
+  EXPECT_EQ(region_count(), regions_before);
+  const Marked m = marked(crack_num);
+  EXPECT_EQ(m.faces - m.crack_faces, 0);
+  EXPECT_EQ(m.other, 0);
+  Walk w = walk(c.crack);
+  ASSERT_FALSE(w.edges.empty());
+  red_setmodel(GEO_MODEL);
+  Region* region = nullptr;
+  EXPECT_EQ(gbl_crkfrt_region(static_cast<int>(w.edges.size()), w.edges.data(), &region), 0);
+  // The front stands at the new points.
+  for (const TipPt& t : w.tips) EXPECT_NEAR(t.pt[1], 0.6f, 1e-3f);
+}
+
+}  // namespace

@@ -31,20 +31,16 @@ struct P3 {
   float x, y, z;
 };
 
-class FemMesh : public kt::GblTest {
+class FemMesh : public kt::GblModelTest {
  protected:
   void SetUp() override {
-    GblTest::SetUp();
-    kt::geo_clear();
-    kt::geo_init();
-    gas_InitMSH();
+    GblModelTest::SetUp();
     print_echo = 1;
     echo_file = nullptr;
   }
   void TearDown() override {
     gbl_fem_done();
-    gas_InitMSH();
-    GblTest::TearDown();
+    GblModelTest::TearDown();
   }
 
   static P3 at(int node) { return {global_nodes[node].x, global_nodes[node].y, global_nodes[node].z}; }

@@ -68,18 +68,11 @@ mshMesh3dHandle tube_mesh() {
   return m;
 }
 
-class FemTube : public kt::GblTest {
+class FemTube : public kt::GblModelTest {
  protected:
-  void SetUp() override {
-    GblTest::SetUp();
-    kt::geo_clear();
-    kt::geo_init();
-    gas_InitMSH();
-  }
   void TearDown() override {
     gbl_fem_done();
-    gas_InitMSH();
-    GblTest::TearDown();
+    GblModelTest::TearDown();
   }
 };
 

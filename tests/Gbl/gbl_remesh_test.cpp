@@ -12,6 +12,7 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_autoprop.h"
+#include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_meshcmd.h"
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
@@ -25,7 +26,9 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
+#include "Utl/lst.h"
 #include "support/crack_blocks_ait.h"
+#include "support/crack_tube.h"
 #include "support/mesh_check.h"
 #include "support/tmpdir.h"
 
@@ -481,3 +484,65 @@ TEST_F(Remesh, NonManifoldModelIsRefused) {
   EXPECT_EQ(srg_edge_count(), edges);
   EXPECT_EQ(mesh_face_count(), faces);
 }
+
+namespace {
+
+// The front edges of a crack's first front, in list order.
+std::vector<Edge*> first_front_edges(OdcObject crack) {
+  lstHandle el = nullptr;
+  OdcSendMsg(crack, "getFrontELST", 0, OdcPtrArg(&el));
+  std::vector<Edge*> out;
+  for (lstPos p = lstFIRST(el); el != nullptr && p != lstEND(el); p = lstNEXT(el, p)) {
+    lstPtr x = nullptr;
+    lstRETRIEVE(el, p, &x);
+    out.push_back(*static_cast<Edge**>(x));
+  }
+  return out;
+}
+
+// A crack asking for a front region gets the real tube rebuilt: the rings
+// along the front are the caller's count, or, with none given and a crack
+// of at most 3 front elements, 24 (fewer when the front is shorter than
+// that many radii). The ends are cut by the remesh mode (2 front points
+// each), so the front edge inside the tube holds rings - 1 - 2 * 2
+// segments. Ten rings leave no room for that cut (it must fall within the
+// first fifth of the points): the remeshing fails with -1 and the crack
+// still asks for its region.
+TEST_F(Remesh, FrontRegionIsRebuiltWithTheRingCount) {
+  struct Case {
+    int n_front;
+    int result;
+    int rings;
+  };
+  for (const Case& k : {Case{0, 1, 24}, Case{15, 1, 15}, Case{10, -1, 0}}) {
+    SCOPED_TRACE(k.n_front);
+    TearDown();
+    SetUp();
+    const kt::CrkBlockCrack c = kt::crk_through_region_block();
+    ASSERT_TRUE(c.ok);
+    OdcSendMsg(c.crack, "setNumCrkFrntElems");
+    ASSERT_LE(static_cast<int>(OdcSendMsg(c.crack, "getNumCrkFrntElems")), 3);
+    const float radius = 0.04f;
+    OdcSendMsg(c.crack, "setFrontRegion", 1, OdcPtrArg(&radius));
+    int mode = 2;
+    float q = 1.3f, b = 0.8f, v = 0.45f;
+    EXPECT_EQ(gbl_auto_Remesh_FEM(&mode, k.n_front, &q, &b, &v, 0, 1), k.result);
+    int flag = 0;
+    float r = 0.0f;
+    OdcSendMsg(c.crack, "getFrontRegion", OdcPtrArg(&flag), OdcPtrArg(&r));
+    EXPECT_EQ(flag, k.result == 1 ? 2 : 1);
+    if (k.result != 1) continue;
+    Edge* inside = nullptr;
+    for (Edge* e : first_front_edges(c.crack)) {
+      red_setmodel(GEO_MODEL);
+      Region* region = nullptr;
+      if (gbl_crkfrt_region(1, &e, &region)) inside = e;
+    }
+    ASSERT_NE(inside, nullptr);
+    Edge* srg = gbl_crkncl_edge_at(inside, 2);
+    ASSERT_NE(srg, nullptr);
+    EXPECT_EQ(nseg_of(srg), k.rings - 1 - 2 * 2);
+  }
+}
+
+}  // namespace

@@ -50,4 +50,20 @@ class GblTest : public ::testing::Test {
   }
 };
 
+// The same with an empty geometry database and empty mesh tables, for
+// models built level by level.
+class GblModelTest : public GblTest {
+ protected:
+  void SetUp() override {
+    GblTest::SetUp();
+    geo_clear();
+    geo_init();
+    gas_InitMSH();
+  }
+  void TearDown() override {
+    gas_InitMSH();
+    GblTest::TearDown();
+  }
+};
+
 }  // namespace kt

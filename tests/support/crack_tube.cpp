@@ -44,7 +44,7 @@ bool fail(const char* what) {
 
 }  // namespace
 
-CrkBlockCrack crk_through_region_block() {
+CrkBlockCrack crk_through_region_block(bool ahead) {
   CrkBlockCrack c;
   const CrkBlock block = crk_block();
   if (!block.ok) return c;
@@ -67,8 +67,9 @@ CrkBlockCrack crk_through_region_block() {
     return fail("the front edge was refused"), c;
   Face* f = nullptr;
   red_setmodel(GEO_MODEL);
-  if (red_add_interface(0, {{0.5f, 0, 0}, {0.5f, 0, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 0}}, &f,
-                        inside) != 1 ||
+  const float far_y = ahead ? 1.0f : 0.0f;
+  if (red_add_interface(0, {{0.5f, far_y, 0}, {0.5f, far_y, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 0}},
+                        &f, inside) != 1 ||
       f == nullptr)
     return fail("the crack face was refused"), c;
   c.crack = crk_new_threed();

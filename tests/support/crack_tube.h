@@ -12,6 +12,8 @@
 
 namespace kt {
 
-CrkBlockCrack crk_through_region_block();
+// ahead: the crack face on the other side of the front instead (y >= 0.5),
+// the front's frame turned half a turn.
+CrkBlockCrack crk_through_region_block(bool ahead = false);
 
 }  // namespace kt
