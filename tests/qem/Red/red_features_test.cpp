@@ -1,0 +1,293 @@
+// Key geometric features of a closed model and their extraction into
+// curves and patches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Dgb/dgb_hook.h"
+#include "Red/red_ops.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+#include "qem/Gobj/line.h"
+#include "qem/Gobj/plnpatch.h"
+#include "qem/Gobj/point.h"
+#include "qem/Gobj/qemobject.h"
+#include "qem/Gobj/qemparse.h"
+#include "qem/Gobj/splcrv.h"
+#include "qem/Main/qemclassify.h"
+#include "qem/Main/qemselect.h"
+#include "qem/Red/red_features.h"
+
+namespace {
+
+const GeoCoord kCorner[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+const int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+// The six sides, anticlockwise seen from outside.
+const int kSides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                          {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+
+class Features : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    if (!select_info) select_info = QemSelectInit();
+    QemSelectClear(select_info);
+    DgbAnswerClear();
+  }
+  ~Features() override {
+    if (red) OdcSendMsg(red, "free");
+    OdcSendMsg(model, "free");
+    DgbAnswerClear();
+  }
+
+  OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+  OdcObject red = 0;
+  std::vector<OdcObject> points, lines;
+
+  // The unit cube of six planar patches, with its corner points and edge
+  // lines when asked.
+  void cube(bool with_points_and_lines) {
+    for (const auto& s : kSides) {
+      std::vector<GeoCoord> q;
+      for (int k : s) q.push_back(kCorner[k]);
+      OdcSendMsg(model, "add",
+                 OdcSendFactoryMsg(PlnPatchClass, "new", 4, OdcPtrArg(q.data()), OdcPtrArg("s")));
+    }
+    if (!with_points_and_lines) return;
+    for (const GeoCoord& c : kCorner) {
+      auto p = OdcObject(OdcSendFactoryMsg(PointClass, "new", OdcPtrArg(&c), OdcPtrArg("pt")));
+      OdcSendMsg(model, "add", p);
+      points.push_back(p);
+    }
+    for (const auto& e : kEdges) {
+      GeoCoord a = kCorner[e[0]], b = kCorner[e[1]];
+      auto l = OdcObject(
+          OdcSendFactoryMsg(LineClass, "new", OdcPtrArg(&a), OdcPtrArg(&b), OdcPtrArg("l")));
+      OdcSendMsg(model, "add", l);
+      lines.push_back(l);
+    }
+  }
+
+  void read(const char* file) {
+    QemModel client = {model, 0, 0, 0};
+    QemStartRead(model);
+    const std::string path = std::string(QEM_SAMPLE_DIR) + "/" + file;
+    ASSERT_EQ(ParseFile(path.c_str(), &client), 1);
+    QemEndRead();
+  }
+
+  void build() {
+    red = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new"));
+    ASSERT_EQ(OdcSendMsg(model, "addSurfaceToRED", red), 1);
+    ASSERT_NE(OdcSendMsg(red, "closedRegion"), 0);
+  }
+
+  // Runs "hilightKeyFeatures" with the angle typed in (empty: Cancel);
+  // answers what it echoed.
+  std::string hilight(const char* angle) {
+    if (*angle) {
+      DgbAnswerItem(2, angle);
+      DgbAnswerButton("Accept");
+    } else {
+      DgbAnswerButton("Cancel");
+    }
+    testing::internal::CaptureStdout();
+    OdcSendMsg(red, "hilightKeyFeatures", model);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  RadialEdgePart& part() { return reinterpret_cast<RadialEdgeRec*>(OdcObjectAddress(red))->red; }
+
+  std::vector<OdcObject> selected() {
+    OdcObject* list = nullptr;
+    int n = QemSelectGet(select_info, &list);
+    return std::vector<OdcObject>(list, list + n);
+  }
+};
+
+std::vector<OdcObject> sorted(std::vector<OdcObject> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST_F(Features, CubeHasEightCornersAndTwelveOneEdgeChains) {
+  cube(true);
+  build();
+  const std::string out = hilight("10");
+  EXPECT_EQ(out,
+            "8 key geometry vertices were found.\n"
+            "12 bounding edges were found.\n"
+            "Retrieving objects for display.\n"
+            "Display key geometric features.\n");
+  EXPECT_FLOAT_EQ(angle_tol, 10.0f / 180.0f * 3.141592654f);
+  RadialEdgePart& r = part();
+  EXPECT_EQ(r.num_key_vts, 8);
+  EXPECT_EQ(r.num_end_key, 8);
+  ASSERT_EQ(r.num_all, 12);
+  for (int i = 0; i < r.num_all; ++i) {
+    EXPECT_EQ(r.all_bound_edges[i].num_vts, 2);
+    EXPECT_EQ(r.all_bound_edges[i].closed, 0);
+  }
+  EXPECT_EQ(r.extracted, 1);
+  std::vector<OdcObject> want = points;
+  want.insert(want.end(), lines.begin(), lines.end());
+  EXPECT_EQ(sorted(selected()), sorted(want));
+}
+
+TEST_F(Features, AngleIsTakenInDegreesAndCancelFindsNothing) {
+  cube(false);
+  build();
+  hilight("30");
+  EXPECT_NEAR(angle_tol, 0.5235988f, 1e-7f);
+  EXPECT_EQ(part().num_all, 12);
+  // A second run with Cancel forgets the features found and prints
+  // nothing.
+  EXPECT_EQ(hilight(""), "");
+  EXPECT_NEAR(angle_tol, 0.17453292f, 1e-8f);
+  EXPECT_EQ(part().num_all, 0);
+  EXPECT_EQ(part().num_end_key, 0);
+}
+
+TEST_F(Features, ChainsOfTheSubdividedBoxAreFoundFromBothEndsAndStoredOnce) {
+  read("box24.mod");
+  build();
+  hilight("10");
+  RadialEdgePart& r = part();
+  EXPECT_EQ(r.num_key_vts, 20);  // corners and edge middles; face centres are flat
+  EXPECT_EQ(r.num_end_key, 8);
+  ASSERT_EQ(r.num_all, 12);
+  for (int i = 0; i < r.num_all; ++i) {
+    const KeyEdge& k = r.all_bound_edges[i];
+    ASSERT_EQ(k.num_vts, 3);
+    // Both ends are corners, the middle vertex is an edge middle.
+    EXPECT_TRUE(std::find(r.end_key, r.end_key + r.num_end_key, k.vts[0]) !=
+                r.end_key + r.num_end_key);
+    EXPECT_TRUE(std::find(r.end_key, r.end_key + r.num_end_key, k.vts[2]) !=
+                r.end_key + r.num_end_key);
+    EXPECT_FALSE(BoundEdgeExists(r.all_bound_edges, i, k));
+    // The same chain the other way round is known.
+    KeyEdge rev = k;
+    Vertex* vts[3] = {k.vts[2], k.vts[1], k.vts[0]};
+    Edge* edges[2] = {k.edges[1], k.edges[0]};
+    rev.vts = vts;
+    rev.edges = edges;
+    EXPECT_TRUE(BoundEdgeExists(r.all_bound_edges, r.num_all, rev));
+  }
+  // The eight corner points are selected.
+  EXPECT_EQ(selected().size(), 8u);
+}
+
+TEST_F(Features, BoundEdgeExistsNeedsTheSameEdgesInOrder) {
+  Vertex v[3];
+  Edge e[3];
+  Vertex* a[3] = {&v[0], &v[1], &v[2]};
+  Edge* ea[2] = {&e[0], &e[1]};
+  KeyEdge stored = {0, 3, a, ea, 0, 0.0f};
+  Vertex* b[3] = {&v[0], &v[1], &v[2]};
+  Edge* eb[2] = {&e[0], &e[2]};
+  KeyEdge other = {0, 3, b, eb, 0, 0.0f};
+  Vertex* c[2] = {&v[0], &v[2]};
+  Edge* ec[1] = {&e[2]};
+  KeyEdge shorter = {0, 2, c, ec, 0, 0.0f};
+  EXPECT_EQ(BoundEdgeExists(&stored, 1, stored), 1);
+  EXPECT_EQ(BoundEdgeExists(&stored, 1, other), 0);    // same ends, other edges
+  EXPECT_EQ(BoundEdgeExists(&stored, 1, shorter), 0);  // same ends, other count
+  EXPECT_EQ(BoundEdgeExists(&stored, 0, stored), 0);
+}
+
+TEST_F(Features, CubeExtractsIntoEightPointsTwelveCurvesAndSixPatches) {
+  cube(true);
+  build();
+  DgbAnswerItem(2, "10");
+  DgbAnswerButton("Accept");
+  int count = 10;
+  auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
+  testing::internal::CaptureStdout();
+  OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Creating loops from the bounding edges.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Added loop 1 to the list.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Added loop 6 to the list.\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Added loop 7 "), std::string::npos) << out;
+  EXPECT_NE(out.find("6 bounding loops were found.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Attempting to create surface 0\n"), std::string::npos) << out;
+  int kinds[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < count; ++i) ++kinds[QemClassify(objs[i])];
+  EXPECT_EQ(kinds[1], 8);
+  EXPECT_EQ(kinds[2], 12);
+  EXPECT_EQ(kinds[3], 6);
+  // The model's own lines stand for the merged chains.
+  for (OdcObject l : lines) EXPECT_TRUE(std::find(objs, objs + count, l) != objs + count);
+  RadialEdgePart& r = part();
+  for (int i = 0; i < r.num_all; ++i) EXPECT_EQ(r.all_bound_edges[i].used, 2);
+  utl_free(objs);
+}
+
+TEST_F(Features, SubdividedBoxExtractsTwoEdgeChainsIntoSplines) {
+  read("box24.mod");
+  build();
+  DgbAnswerItem(2, "10");
+  DgbAnswerButton("Accept");
+  int count = 10;
+  auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
+  testing::internal::CaptureStdout();
+  OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("6 bounding loops were found.\n"), std::string::npos) << out;
+  int kinds[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < count; ++i) ++kinds[QemClassify(objs[i])];
+  EXPECT_EQ(kinds[1], 8);
+  EXPECT_EQ(kinds[2], 12);
+  EXPECT_EQ(kinds[3], 6);
+  for (int i = 0; i < count; ++i) {
+    if (QemClassify(objs[i]) != 2) continue;
+    EXPECT_EQ(OdcSendMsg(objs[i], "class"), reinterpret_cast<OdcReturnVal>(SplCrvClass));
+    float len = 0.0f;
+    OdcSendMsg(objs[i], "length", OdcPtrArg(&len));
+    EXPECT_NEAR(len, 1.0f, 1e-3f);
+  }
+  utl_free(objs);
+}
+
+TEST_F(Features, MergedChainsBecomeLinesAndSplines) {
+  read("box24.mod");
+  build();
+  hilight("10");
+  RadialEdgePart& r = part();
+  ASSERT_GE(r.num_all, 1);
+  const KeyEdge& k = r.all_bound_edges[0];
+  // One edge: a line between its ends; two edges: a spline through three
+  // points; no edge: nothing.
+  BoundEdge chains[2] = {{1, k.edges, nullptr}, {2, k.edges, nullptr}};
+  OdcObject made[2] = {0, 0};
+  ASSERT_EQ(OdcSendMsg(red, "mergeQemEdges", model, OdcPtrArg(chains), 2, OdcPtrArg(made)), 1);
+  EXPECT_EQ(OdcSendMsg(made[0], "class"), reinterpret_cast<OdcReturnVal>(LineClass));
+  EXPECT_EQ(OdcSendMsg(made[1], "class"), reinterpret_cast<OdcReturnVal>(SplCrvClass));
+  EXPECT_EQ(OdcSendMsg(made[1], "getNumSegments"), 2);
+  for (OdcObject c : made) OdcSendMsg(c, "free");
+  BoundEdge none = {0, k.edges, nullptr};
+  OdcObject nothing = 0;
+  EXPECT_EQ(OdcSendMsg(red, "mergeQemEdges", model, OdcPtrArg(&none), 1, OdcPtrArg(&nothing)), 0);
+  // Two edges that do not join give no points.
+  Edge* apart[2] = {r.all_bound_edges[0].edges[0], nullptr};
+  for (int i = 1; i < r.num_all && !apart[1]; ++i) {
+    Vertex *a0, *a1, *b0, *b1;
+    red_g_ve(apart[0], &a0, &a1);
+    red_g_ve(r.all_bound_edges[i].edges[0], &b0, &b1);
+    if (a0 != b0 && a0 != b1 && a1 != b0 && a1 != b1) apart[1] = r.all_bound_edges[i].edges[0];
+  }
+  ASSERT_NE(apart[1], nullptr);
+  int n = 0;
+  GeoCoord* pts = nullptr;
+  EXPECT_EQ(RED_merge_edges(apart, 2, &n, &pts), 0);
+  if (pts) utl_free(pts);
+}
+
+}  // namespace
