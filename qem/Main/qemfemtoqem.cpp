@@ -10,7 +10,7 @@
 #include "qem/Main/qemcreate.h"
 #include "qem/Main/qemfemtoqem.h"
 #include "qem/Main/qemselect.h"
-#include "qem/Red/red_features.h"
+#include "qem/Red/radialedge_app.h"
 
 OdcObject radial_edge = 0;
 int closed_region = 1;

@@ -7,6 +7,7 @@
 
 #include "Red/red_chain.h"
 #include "Red/red_ops.h"
+#include "Red/red_supcrk_faces.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/line.h"
@@ -247,6 +248,32 @@ struct Results {
   bool has(OdcObject h) const { return std::find(list, list + count, h) != list + count; }
 };
 
+// A face of the database that a loop bounds: the face shared by the edges
+// of its first two chains where they meet (null when there is none).
+Face* loop_face(const BoundLoop& l) {
+  if (l.num_edges < 2) return nullptr;
+  const KeyEdge* c = l.loop_edges[0];
+  const KeyEdge* d = l.loop_edges[1];
+  Edge* at_end = l.direction[0] == FORWARD ? c->edges[c->num_vts - 2] : c->edges[0];
+  Edge* at_start = l.direction[1] == FORWARD ? d->edges[0] : d->edges[d->num_vts - 2];
+  std::vector<Face*> a = Search::faces(at_end);
+  std::vector<Face*> b = Search::faces(at_start);
+  for (Face* f : a)
+    if (f && std::find(b.begin(), b.end(), f) != b.end()) return f;
+  return nullptr;
+}
+
+// Turns a new patch over when its normal opposes that of the face whose
+// boundary it was made from, so that the patches of a solid all face out.
+void orient_like_face(OdcObject patch, Face* f) {
+  GeoPoint want{};
+  if (f == nullptr || !red_face_normal_at_centre(f, &want)) return;
+  float u = 0.5f, v = 0.5f;
+  GeoCoord got{};
+  OdcSendMsg(patch, "normal", OdcPtrArg(&u), OdcPtrArg(&v), OdcPtrArg(&got));
+  if (got.x * want.x + got.y * want.y + got.z * want.z < 0.0f) OdcSendMsg(patch, "reverse");
+}
+
 }  // namespace
 
 void (*red_patch_by_curves)(OdcObject model, int n, OdcObject* curves,
@@ -445,7 +472,10 @@ ODC_METHOD(re_extract_features) {
     if (l.num_edges == 3 || l.num_edges == 4) {
       OdcObject patch = 0;
       red_patch_by_curves(model, l.num_edges, curves.data(), &patch);
-      if (patch) res.add(patch);
+      if (patch) {
+        orient_like_face(patch, loop_face(l));
+        res.add(patch);
+      }
     }
   }
 

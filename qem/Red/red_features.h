@@ -11,13 +11,7 @@
 // chains into loops of three or four that bound a face, makes one model
 // curve per chain and a patch per loop.
 #include "qem/Red/radialedge.h"
-
-// How the extraction makes the patch of a loop, and how the found features
-// are shown: the program sets these to its own commands; until then a
-// patch is made by the model itself ("addPatchByCurves") and nothing is
-// drawn.
-extern void (*red_patch_by_curves)(OdcObject model, int n, OdcObject* curves, OdcObject* patch);
-extern void (*red_show_selection)();
+#include "qem/Red/radialedge_app.h"
 
 // The feature angle (radians) of the last "hilightKeyFeatures".
 extern float angle_tol;

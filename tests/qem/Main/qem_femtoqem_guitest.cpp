@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +67,26 @@ std::vector<int> kinds(int slot) {
   return k;
 }
 
+// Dialogs nobody answered (none should be left).
+std::vector<std::string> unanswered;
+void note_unanswered(const char* title) { unanswered.push_back(title); }
+
 class FemToQem : public QemProgram {
  protected:
+  void SetUp() override {
+    QemProgram::SetUp();
+    unanswered.clear();
+    DgbSetUnansweredHook(note_unanswered);
+  }
+  // The lines of the last message box when the command showed one.
+  template <typename F>
+  std::string message_of(F command) {
+    const int before = DgbMessageCount();
+    command();
+    return DgbMessageCount() == before ? "" : DgbMessageLastText();
+  }
   void TearDown() override {
+    DgbSetUnansweredHook(nullptr);
     if (radial_edge) OdcSendMsg(radial_edge, "free");
     radial_edge = 0;
     qem_red_exists = 0;
@@ -99,7 +118,10 @@ TEST_F(FemToQem, BoxToFeaturesToKalvernOnTheScreen) {
   int slot = open(kSamples + "/box24.mod");
   ASSERT_GE(slot, 0);
   UikAvailCheck();
+  pump();
   EXPECT_FALSE(selectable(kPage, kKeys));
+  // The new window is up before the page is raised over it.
+  ASSERT_TRUE(wait_until([&] { return viewable(window_widget(slot)); }));
   click_option(kPage, kCreate);
   ASSERT_NE(radial_edge, 0u);
   EXPECT_EQ(closed_region, 1);
@@ -131,7 +153,17 @@ TEST_F(FemToQem, BoxToFeaturesToKalvernOnTheScreen) {
   std::vector<std::string> lines = kalvern_read(dir.file("features.dat"), dir.path());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "6 12 8 2 1");
-  std::vector<std::string> corners(lines.begin() + 1, lines.end());
+  // The vertices, rounded to a thousandth (the splines through the chains
+  // reach the corners to float precision).
+  std::vector<std::string> corners;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "%f %f %f", &x, &y, &z), 3) << lines[i];
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g %g %g", std::round(x * 1000) / 1000 + 0.0,
+                  std::round(y * 1000) / 1000 + 0.0, std::round(z * 1000) / 1000 + 0.0);
+    corners.push_back(buf);
+  }
   std::sort(corners.begin(), corners.end());
   EXPECT_EQ(corners, (std::vector<std::string>{"0 0 0", "0 0 1", "0 1 0", "0 1 1", "1 0 0",
                                                 "1 0 1", "1 1 0", "1 1 1"}));
@@ -155,15 +187,14 @@ TEST_F(FemToQem, DatabaseRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
+    QemSelectClear(select_info);
     int slot = c.model.empty() ? (QemNewModel(), num_mods - 1) : open(c.model);
     ASSERT_GE(slot, 0);
     if (c.model.empty()) add_point(slot, 1.0f);
-    DgbJournalClear();
     testing::internal::CaptureStdout();
-    choose(kPage, kCreate);
+    const std::string shown = message_of([] { choose(kPage, kCreate); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
-    for (const std::string& line : c.lines)
-      EXPECT_NE(DgbJournal().find(line), std::string::npos) << DgbJournal();
+    EXPECT_EQ(shown, c.lines[0] + "\n" + c.lines[1]);
     EXPECT_EQ(radial_edge, 0u);
     EXPECT_EQ(select_info->num_curve, c.selected_curves);
     UikAvailCheck();
@@ -191,15 +222,21 @@ TEST_F(FemToQem, ClosedCubeKeepsItsDatabaseAndShowsItsCorners) {
 }
 
 TEST_F(FemToQem, FeatureCommandsWithoutADatabaseRefuse) {
-  for (int option : {kKeys, kExtract}) {
-    DgbJournalClear();
-    if (option == kKeys)
-      QemREDKeyPoints();
-    else
-      QemREDExtractFeatures();
-    EXPECT_NE(DgbJournal().find("Radial edge database does not exist."), std::string::npos);
-    EXPECT_NE(DgbJournal().find("Create Radial_Edge Database first."), std::string::npos);
-  }
+  const std::string no_red =
+      "Radial edge database does not exist.\nCreate Radial_Edge Database first.";
+  EXPECT_EQ(message_of(QemREDKeyPoints), no_red);
+  EXPECT_EQ(message_of(QemREDExtractFeatures), no_red);
+  // A kept database of a model that is no closed solid is refused too.
+  int slot = open(cube(true));
+  ASSERT_GE(slot, 0);
+  choose(kPage, kCreate);
+  ASSERT_NE(radial_edge, 0u);
+  closed_region = 0;
+  const std::string no_region =
+      "The model does not form a closed solid.\nFeatures cannot be extracted automatically.";
+  EXPECT_EQ(message_of(QemREDKeyPoints), no_region);
+  EXPECT_EQ(message_of(QemREDExtractFeatures), no_region);
+  EXPECT_EQ(num_mods, slot + 1);
 }
 
 TEST_F(FemToQem, ImportsRefuseWhatTheyCannotTranslate) {
@@ -237,19 +274,17 @@ TEST_F(FemToQem, ImportsRefuseWhatTheyCannotTranslate) {
 }
 
 TEST_F(FemToQem, MeshFileThatCannotBeCreatedStopsBeforeTheTranslator) {
-  const std::string sub = dir.file("ro");
-  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
-  const std::string deck = dir.write("ro/deck.inp", "*NODE\n");
-  ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
-  if (access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "directories stay writable here";
+  // A folder holds the mesh file's name: the file cannot be made.
+  const std::string deck = dir.write("deck.inp", "*NODE\n");
+  ASSERT_EQ(mkdir((deck + ".conn").c_str(), 0755), 0);
   Messages messages;
   UgnSetFileBoxName(deck.c_str());
   testing::internal::CaptureStdout();
   TranslateToQEM(7);
   const std::string out = testing::internal::GetCapturedStdout();
-  chmod(sub.c_str(), 0755);
   EXPECT_TRUE(messages.has(UIK_MSG_CAUTION, "Could not open the .conn file"));
   EXPECT_EQ(out.find("Trn_AbaqusToConn"), std::string::npos) << out;
+  EXPECT_FALSE(exists(deck + ".qem"));
 }
 
 }  // namespace
