@@ -17,6 +17,7 @@
 #include "qem/Gobj/qemobject.h"
 #include "qem/Gobj/qemparse.h"
 #include "qem/Gobj/splcrv.h"
+#include "qem/Gobj/splpatch.h"
 #include "qem/Main/qemclassify.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Red/red_features.h"
@@ -288,6 +289,76 @@ TEST_F(Features, MergedChainsBecomeLinesAndSplines) {
   GeoCoord* pts = nullptr;
   EXPECT_EQ(RED_merge_edges(apart, 2, &n, &pts), 0);
   if (pts) utl_free(pts);
+}
+
+}  // namespace
+
+namespace {
+
+// A cylinder of radius 1 and height 1: four spline quarters around, with
+// smooth closed rims, and two square caps through the rim points.
+TEST_F(Features, CylinderWithSmoothClosedRimsFinishes) {
+  const float kPi = 3.14159265f;
+  for (int q = 0; q < 4; ++q) {
+    std::vector<GeoCoord> grid;
+    for (int j = 0; j <= 1; ++j)
+      for (int i = 0; i <= 3; ++i) {
+        const float a = kPi / 2 * (float(q) + float(i) / 3.0f);
+        grid.push_back({std::cos(a), std::sin(a), float(j)});
+      }
+    OdcSendMsg(model, "add",
+               OdcSendFactoryMsg(SplPatchClass, "new", 4, 2, OdcPtrArg(grid.data()),
+                                 OdcPtrArg("side")));
+  }
+  // Each cap is one spline patch whose sides are the rim's quarters
+  // (interior points blended from the sides), facing out.
+  for (int z = 0; z <= 1; ++z) {
+    auto rim = [&](float deg) {
+      const float a = deg * kPi / 180.0f;
+      return GeoCoord{std::cos(a), std::sin(a), float(z)};
+    };
+    auto side = [&](int i, int j) {  // boundary point of the 4 x 4 grid
+      if (j == 0) return rim(-30.0f * float(i));
+      if (i == 3) return rim(-90.0f - 30.0f * float(j));
+      if (j == 3) return rim(90.0f + 30.0f * float(i));
+      return rim(30.0f * float(j));
+    };
+    std::vector<GeoCoord> grid;
+    for (int j = 0; j <= 3; ++j)
+      for (int i = 0; i <= 3; ++i) {
+        const int ii = z == 0 ? i : j, jj = z == 0 ? j : i;
+        if (ii == 0 || ii == 3 || jj == 0 || jj == 3) {
+          grid.push_back(side(ii, jj));
+          continue;
+        }
+        const float s = float(ii) / 3.0f, t = float(jj) / 3.0f;
+        GeoCoord l = side(0, jj), rr = side(3, jj), bo = side(ii, 0), to = side(ii, 3);
+        GeoCoord c00 = side(0, 0), c30 = side(3, 0), c03 = side(0, 3), c33 = side(3, 3);
+        auto mix = [&](float GeoCoord::*f) {
+          return (1 - s) * l.*f + s * rr.*f + (1 - t) * bo.*f + t * to.*f -
+                 ((1 - s) * (1 - t) * c00.*f + s * (1 - t) * c30.*f + (1 - s) * t * c03.*f +
+                  s * t * c33.*f);
+        };
+        grid.push_back({mix(&GeoCoord::x), mix(&GeoCoord::y), float(z)});
+      }
+    OdcSendMsg(model, "add",
+               OdcSendFactoryMsg(SplPatchClass, "new", 4, 4, OdcPtrArg(grid.data()),
+                                 OdcPtrArg("cap")));
+  }
+  red = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new"));
+  ASSERT_EQ(OdcSendMsg(model, "addSurfaceToRED", red), 1);
+  hilight("10");
+  RadialEdgePart& r = part();
+  // The rims are the feature lines: eight key vertices, no chain along a
+  // smooth seam.
+  EXPECT_EQ(r.num_key_vts, 8);
+  EXPECT_GE(r.num_all, 2);
+  for (int i = 0; i < r.num_all; ++i) {
+    const KeyEdge& k = r.all_bound_edges[i];
+    std::vector<Vertex*> seen(k.vts, k.vts + k.num_vts - (k.closed ? 1 : 0));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end()) << i;
+  }
 }
 
 }  // namespace
