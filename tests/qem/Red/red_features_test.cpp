@@ -362,3 +362,63 @@ TEST_F(Features, CylinderWithSmoothClosedRimsFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An L-shaped prism (the section x, z: (0,0) (2,0) (2,1) (1,1) (1,2) (0,2),
+// y from 0 to 1) of planar quads that share their vertices: its caps and
+// long sides are cut where the step's vertices lie, so that feature lines
+// run on through vertices where other feature lines end.
+TEST_F(Features, EndKeysFoundOnTheWaySplitTheChainsThroughThem) {
+  // Quads in the section plane, anticlockwise seen from y < 0.
+  const float cap[3][4][2] = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                              {{1, 0}, {2, 0}, {2, 1}, {1, 1}},
+                              {{0, 1}, {1, 1}, {1, 2}, {0, 2}}};
+  auto add = [&](std::vector<GeoCoord> q) {
+    OdcSendMsg(model, "add",
+               OdcSendFactoryMsg(PlnPatchClass, "new", 4, OdcPtrArg(q.data()), OdcPtrArg("q")));
+  };
+  for (const auto& c : cap) {
+    std::vector<GeoCoord> front, back;
+    for (int k = 0; k < 4; ++k) {
+      // Seen from y < 0, x to the right and z up is clockwise: reverse.
+      front.push_back({c[3 - k][0], 0, c[3 - k][1]});
+      back.push_back({c[k][0], 1, c[k][1]});
+    }
+    add(front);
+    add(back);
+  }
+  // The section's boundary in order; each segment makes one quad across y,
+  // facing out.
+  const float rim[][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 1}};
+  const int n = 8;
+  for (int k = 0; k < n; ++k) {
+    const float* a = rim[k];
+    const float* b = rim[(k + 1) % n];
+    add({{a[0], 0, a[1]}, {b[0], 0, b[1]}, {b[0], 1, b[1]}, {a[0], 1, a[1]}});
+  }
+  build();
+  hilight("10");
+  RadialEdgePart& r = part();
+  ASSERT_GT(r.num_all, 0);
+  auto is_end = [&](Vertex* v) {
+    return std::find(r.end_key, r.end_key + r.num_end_key, v) != r.end_key + r.num_end_key;
+  };
+  for (int i = 0; i < r.num_all; ++i) {
+    const KeyEdge& k = r.all_bound_edges[i];
+    SCOPED_TRACE(i);
+    ASSERT_GE(k.num_vts, 2);
+    EXPECT_TRUE(is_end(k.vts[0]));
+    EXPECT_TRUE(is_end(k.vts[k.num_vts - 1]));
+    for (int p = 1; p + 1 < k.num_vts; ++p) EXPECT_FALSE(is_end(k.vts[p])) << p;
+  }
+  // No edge lies in two chains.
+  std::vector<Edge*> edges;
+  for (int i = 0; i < r.num_all; ++i)
+    edges.insert(edges.end(), r.all_bound_edges[i].edges,
+                 r.all_bound_edges[i].edges + r.all_bound_edges[i].num_vts - 1);
+  std::sort(edges.begin(), edges.end());
+  EXPECT_TRUE(std::adjacent_find(edges.begin(), edges.end()) == edges.end());
+}
+
+}  // namespace
