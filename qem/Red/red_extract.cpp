@@ -25,16 +25,6 @@ void model_patch(OdcObject model, int n, OdcObject* curves, OdcObject* patch) {
                                              OdcPtrArg(name.c_str()), OdcPtrArg(&dup)));
 }
 
-RadialEdgePart& part(OdcObject h) {
-  return reinterpret_cast<RadialEdgeRec*>(OdcObjectAddress(h))->red;
-}
-
-GeoPoint position(Vertex* v) {
-  GeoPoint p{};
-  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(&p));
-  return p;
-}
-
 // The step bound of one loop search and the most chains in a loop.
 constexpr int kMaxSteps = 5000;
 constexpr int kMaxLoop = 4;
@@ -354,12 +344,12 @@ int RED_merge_edges(Edge** edges, int count, int* num_pts, GeoCoord** pts) {
   if (red_chk_continchain(count, edges, &begin, &end) != 1) return 0;
   Vertex* at = begin;
   int n = 0;
-  (*pts)[n++] = position(at);
+  (*pts)[n++] = red_vertex_position(at);
   for (int i = 0; i < count && at != end; ++i) {
     Vertex *a = nullptr, *b = nullptr;
     red_g_ve(edges[i], &a, &b);
     at = a == at ? b : a;
-    (*pts)[n++] = position(at);
+    (*pts)[n++] = red_vertex_position(at);
   }
   *num_pts = n;
   return 1;
@@ -381,7 +371,7 @@ ODC_METHOD(re_merge_qem_edges) {
       if (type == LINE_EDGE) {
         Vertex *v0 = nullptr, *v1 = nullptr;
         red_g_ve(e, &v0, &v1);
-        GeoCoord p0 = position(v0), p1 = position(v1);
+        GeoCoord p0 = red_vertex_position(v0), p1 = red_vertex_position(v1);
         curve = static_cast<OdcObject>(OdcSendFactoryMsg(
             LineClass, "new", OdcPtrArg(&p0), OdcPtrArg(&p1), OdcPtrArg(name.c_str())));
       } else if (type == BSPL_EDGE) {
@@ -410,7 +400,7 @@ ODC_METHOD(re_extract_features) {
   const auto model = static_cast<OdcObject>(a1);
   int* count = OdcPtrResult<int>(a2);
   OdcObject** objects = OdcPtrResult<OdcObject*>(a3);
-  RadialEdgePart& r = part(self);
+  RadialEdgePart& r = red_part(self);
   if (r.extracted == 0) OdcSendMsg(self, "hilightKeyFeatures", model);
 
   Results res;

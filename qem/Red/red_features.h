@@ -49,6 +49,12 @@ ODC_METHOD(re_hilight_key_features);
 ODC_METHOD(re_extract_features);
 ODC_METHOD(re_merge_qem_edges);
 
+// The feature lists of a RadialEdge instance, and a vertex's position.
+inline RadialEdgePart& red_part(OdcObject h) {
+  return reinterpret_cast<RadialEdgeRec*>(OdcObjectAddress(h))->red;
+}
+GeoPoint red_vertex_position(Vertex* v);
+
 // The "geometric angle" dialog, preset with *degrees: 1 with the value
 // accepted, 0 when cancelled.
 int red_ask_feature_angle(float* degrees);

@@ -22,10 +22,6 @@ namespace {
 // The fixed angle under which a chain runs on through a vertex.
 constexpr float kRunOnTol = 0.17453292f;
 
-RadialEdgePart& part(OdcObject h) {
-  return reinterpret_cast<RadialEdgeRec*>(OdcObjectAddress(h))->red;
-}
-
 std::vector<Edge*> edges_at(Vertex* v) {
   int n = 0;
   red_g_nev(v, &n);
@@ -52,17 +48,11 @@ bool in_list(Vertex* v, int n, const VertexList list) {
   return std::find(list, list + n, v) != list + n;
 }
 
-GeoPoint position(Vertex* v) {
-  GeoPoint p{};
-  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(&p));
-  return p;
-}
-
 // The unit direction of the edge as it arrives at v.
 bool arrival(Edge* e, Vertex* v, GeoPoint* d) {
   GeoPoint near{};
   if (!red_chk_GetClosePtCoords(e, v, &near)) return false;
-  GeoPoint p = position(v);
+  GeoPoint p = red_vertex_position(v);
   GeoPoint w{p.x - near.x, p.y - near.y, p.z - near.z};
   const float len = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
   if (!(len > 0.0f)) return false;
@@ -128,6 +118,12 @@ bool sharp(Edge* e, float tol) {
 }
 
 }  // namespace
+
+GeoPoint red_vertex_position(Vertex* v) {
+  GeoPoint p{};
+  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(&p));
+  return p;
+}
 
 int RED_CheckForClosedLoop(Vertex* v, float* tol, int num_key, VertexList key_vts) {
   Edge* prev_edge = nullptr;
@@ -239,7 +235,7 @@ int BoundEdgeExists(const KeyEdge* stored, int num_stored, KeyEdge chain) {
 
 ODC_METHOD(re_hilight_key_features) {
   const auto model = static_cast<OdcObject>(a1);
-  RadialEdgePart& r = part(self);
+  RadialEdgePart& r = red_part(self);
   r.num_key_vts = r.num_end_key = 0;
   for (int i = 0; i < r.num_all; ++i) release_chain(&r.all_bound_edges[i]);
   r.num_all = 0;
@@ -269,7 +265,7 @@ ODC_METHOD(re_hilight_key_features) {
     std::vector<bool> known(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i)
       known[i] = red_vertex_face_normal(v, faces[i], &normals[i]) != 0;
-    const GeoPoint p = position(v);
+    const GeoPoint p = red_vertex_position(v);
     bool key = false;
     for (std::size_t i = 0; i < faces.size() && !key; ++i)
       for (std::size_t j = i + 1; j < faces.size() && !key; ++j) {

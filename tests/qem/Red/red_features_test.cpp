@@ -104,6 +104,28 @@ class Features : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
+  // Runs "extractFeatures" at 10 degrees; answers the objects and, in out,
+  // what it echoed.
+  std::vector<OdcObject> extract(std::string* out) {
+    DgbAnswerItem(2, "10");
+    DgbAnswerButton("Accept");
+    int count = 10;
+    auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
+    testing::internal::CaptureStdout();
+    OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
+    *out = testing::internal::GetCapturedStdout();
+    std::vector<OdcObject> got(objs, objs + count);
+    utl_free(objs);
+    return got;
+  }
+
+  // How many objects of each kind (by QemClassify).
+  static std::vector<int> kinds(const std::vector<OdcObject>& objs) {
+    std::vector<int> k(5, 0);
+    for (OdcObject o : objs) ++k[static_cast<size_t>(QemClassify(o))];
+    return k;
+  }
+
   RadialEdgePart& part() { return reinterpret_cast<RadialEdgeRec*>(OdcObjectAddress(red))->red; }
 
   std::vector<OdcObject> selected() {
@@ -206,55 +228,35 @@ TEST_F(Features, BoundEdgeExistsNeedsTheSameEdgesInOrder) {
 TEST_F(Features, CubeExtractsIntoEightPointsTwelveCurvesAndSixPatches) {
   cube(true);
   build();
-  DgbAnswerItem(2, "10");
-  DgbAnswerButton("Accept");
-  int count = 10;
-  auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
-  testing::internal::CaptureStdout();
-  OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
-  const std::string out = testing::internal::GetCapturedStdout();
+  std::string out;
+  std::vector<OdcObject> objs = extract(&out);
   EXPECT_NE(out.find("Creating loops from the bounding edges.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Added loop 1 to the list.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Added loop 6 to the list.\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Added loop 7 "), std::string::npos) << out;
   EXPECT_NE(out.find("6 bounding loops were found.\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Attempting to create surface 0\n"), std::string::npos) << out;
-  int kinds[5] = {0, 0, 0, 0, 0};
-  for (int i = 0; i < count; ++i) ++kinds[QemClassify(objs[i])];
-  EXPECT_EQ(kinds[1], 8);
-  EXPECT_EQ(kinds[2], 12);
-  EXPECT_EQ(kinds[3], 6);
+  EXPECT_EQ(kinds(objs), (std::vector<int>{0, 8, 12, 6, 0}));
   // The model's own lines stand for the merged chains.
-  for (OdcObject l : lines) EXPECT_TRUE(std::find(objs, objs + count, l) != objs + count);
+  for (OdcObject l : lines) EXPECT_TRUE(std::find(objs.begin(), objs.end(), l) != objs.end());
   RadialEdgePart& r = part();
   for (int i = 0; i < r.num_all; ++i) EXPECT_EQ(r.all_bound_edges[i].used, 2);
-  utl_free(objs);
 }
 
 TEST_F(Features, SubdividedBoxExtractsTwoEdgeChainsIntoSplines) {
   read("box24.mod");
   build();
-  DgbAnswerItem(2, "10");
-  DgbAnswerButton("Accept");
-  int count = 10;
-  auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
-  testing::internal::CaptureStdout();
-  OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
-  const std::string out = testing::internal::GetCapturedStdout();
+  std::string out;
+  std::vector<OdcObject> objs = extract(&out);
   EXPECT_NE(out.find("6 bounding loops were found.\n"), std::string::npos) << out;
-  int kinds[5] = {0, 0, 0, 0, 0};
-  for (int i = 0; i < count; ++i) ++kinds[QemClassify(objs[i])];
-  EXPECT_EQ(kinds[1], 8);
-  EXPECT_EQ(kinds[2], 12);
-  EXPECT_EQ(kinds[3], 6);
-  for (int i = 0; i < count; ++i) {
-    if (QemClassify(objs[i]) != 2) continue;
-    EXPECT_EQ(OdcSendMsg(objs[i], "class"), reinterpret_cast<OdcReturnVal>(SplCrvClass));
+  EXPECT_EQ(kinds(objs), (std::vector<int>{0, 8, 12, 6, 0}));
+  for (OdcObject o : objs) {
+    if (QemClassify(o) != 2) continue;
+    EXPECT_EQ(OdcSendMsg(o, "class"), reinterpret_cast<OdcReturnVal>(SplCrvClass));
     float len = 0.0f;
-    OdcSendMsg(objs[i], "length", OdcPtrArg(&len));
+    OdcSendMsg(o, "length", OdcPtrArg(&len));
     EXPECT_NEAR(len, 1.0f, 1e-3f);
   }
-  utl_free(objs);
 }
 
 TEST_F(Features, MergedChainsBecomeLinesAndSplines) {
