@@ -48,6 +48,10 @@ bool in_list(Vertex* v, int n, const VertexList list) {
   return std::find(list, list + n, v) != list + n;
 }
 
+// A vertex list as a set, for the walks' many membership questions.
+using VertexSet = std::unordered_set<Vertex*>;
+VertexSet as_set(int n, const VertexList list) { return VertexSet(list, list + n); }
+
 // The unit direction of the edge as it arrives at v.
 bool arrival(Edge* e, Vertex* v, GeoPoint* d) {
   GeoPoint near{};
@@ -126,11 +130,12 @@ GeoPoint red_vertex_position(Vertex* v) {
 }
 
 int RED_CheckForClosedLoop(Vertex* v, float* tol, int num_key, VertexList key_vts) {
+  const VertexSet keys = as_set(num_key, key_vts);
   Edge* prev_edge = nullptr;
   Vertex* cur = nullptr;
   for (Edge* e : edges_at(v)) {
     Vertex* o = other_end(e, v);
-    if (o != v && in_list(o, num_key, key_vts)) {
+    if (o != v && keys.count(o)) {
       prev_edge = e;
       cur = o;
       break;
@@ -146,7 +151,7 @@ int RED_CheckForClosedLoop(Vertex* v, float* tol, int num_key, VertexList key_vt
     for (Edge* e : edges_at(cur)) {
       if (e == prev_edge) continue;
       Vertex* o = other_end(e, cur);
-      if (o != prev && o != cur && in_list(o, num_key, key_vts)) {
+      if (o != prev && o != cur && keys.count(o)) {
         next = e;
         far = o;
         break;
@@ -162,10 +167,12 @@ int RED_CheckForClosedLoop(Vertex* v, float* tol, int num_key, VertexList key_vt
 
 int RED_KeyBoundEdge(Vertex* end_key, int num_end, VertexList end_keys, int num_key,
                      VertexList key_vts, int* num_chains, KeyEdge** chains, float* tol) {
+  const VertexSet keys = as_set(num_key, key_vts);
+  const VertexSet ends = as_set(num_end, end_keys);
   std::vector<Edge*> starts;
   for (Edge* e : edges_at(end_key)) {
     Vertex* o = other_end(e, end_key);
-    if (o != end_key && in_list(o, num_key, key_vts) && sharp(e, *tol)) starts.push_back(e);
+    if (o != end_key && keys.count(o) && sharp(e, *tol)) starts.push_back(e);
   }
   *chains = static_cast<KeyEdge*>(
       utl_realloc(*chains, unsigned(std::max<std::size_t>(starts.size(), 1) * sizeof(KeyEdge))));
@@ -175,13 +182,13 @@ int RED_KeyBoundEdge(Vertex* end_key, int num_end, VertexList end_keys, int num_
     c.vts = {end_key, other_end(starts[s], end_key)};
     c.edges = {starts[s]};
     std::unordered_set<Vertex*> seen(c.vts.begin(), c.vts.end());
-    while (!in_list(c.vts.back(), num_end, end_keys)) {
+    while (!ends.count(c.vts.back())) {
       Vertex* v = c.vts.back();
       Edge* cur = c.edges.back();
       Edge* next = nullptr;
       for (Edge* e : edges_at(v)) {
         if (e == cur || !in_line(cur, e, v, kRunOnTol)) continue;
-        if (in_list(other_end(e, v), num_key, key_vts)) {
+        if (keys.count(other_end(e, v))) {
           next = e;
           break;
         }
@@ -281,13 +288,14 @@ ODC_METHOD(re_hilight_key_features) {
 
   // End keys: where no two key edges run on in one line, or on a smooth
   // closed run.
+  const VertexSet keys = as_set(r.num_key_vts, r.key_vt);
   for (int k = 0; k < r.num_key_vts; ++k) {
     Vertex* v = r.key_vt[k];
     if (v == nullptr) continue;
     std::vector<Edge*> key_edges;
     for (Edge* e : edges_at(v)) {
       Vertex* o = other_end(e, v);
-      if (o != v && in_list(o, r.num_key_vts, r.key_vt)) key_edges.push_back(e);
+      if (o != v && keys.count(o)) key_edges.push_back(e);
     }
     bool runs_on = false;
     for (std::size_t i = 0; i < key_edges.size() && !runs_on; ++i)
