@@ -11,36 +11,11 @@
 #include "Dgb/dgb_hook.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
-#include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/qemobject.h"
 #include "qem/Red/red_features.h"
+#include "support/qem_boxes.h"
 
 namespace {
-
-// The box's quads, each anticlockwise seen from outside.
-OdcObject box_model(int n) {
-  auto model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
-  struct Side {
-    GeoCoord o, u, v;  // u x v points out
-  } sides[6] = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-                {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-                {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  const float h = 1.0f / float(n);
-  for (const Side& s : sides)
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        GeoCoord q[4];
-        const int a[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
-        for (int k = 0; k < 4; ++k) {
-          const float fu = h * float(a[k][0]), fv = h * float(a[k][1]);
-          q[k] = {s.o.x + fu * s.u.x + fv * s.v.x, s.o.y + fu * s.u.y + fv * s.v.y,
-                  s.o.z + fu * s.u.z + fv * s.v.z};
-        }
-        OdcSendMsg(model, "add",
-                   OdcSendFactoryMsg(PlnPatchClass, "new", 4, OdcPtrArg(q), OdcPtrArg("q")));
-      }
-  return model;
-}
 
 void BM_BoxFeatures(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -48,7 +23,8 @@ void BM_BoxFeatures(benchmark::State& state) {
   utl_free(utl_malloc(8));
   for (auto _ : state) {
     state.PauseTiming();
-    OdcObject model = box_model(n);
+    auto model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+    qem_add_box_quads(model, n);
     state.ResumeTiming();
     auto red = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new"));
     if (OdcSendMsg(model, "addSurfaceToRED", red) != 1 || !OdcSendMsg(red, "closedRegion"))

@@ -21,6 +21,7 @@
 #include "qem/Main/qemclassify.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Red/red_features.h"
+#include "support/qem_boxes.h"
 
 namespace {
 
@@ -260,21 +261,32 @@ TEST_F(Features, SubdividedBoxExtractsTwoEdgeChainsIntoSplines) {
 }
 
 TEST_F(Features, MergedChainsBecomeLinesAndSplines) {
-  read("box24.mod");
+  qem_add_box_quads(model, 3);
   build();
   hilight("10");
   RadialEdgePart& r = part();
-  ASSERT_GE(r.num_all, 1);
+  ASSERT_EQ(r.num_all, 12);
   const KeyEdge& k = r.all_bound_edges[0];
-  // One edge: a line between its ends; two edges: a spline through three
-  // points; no edge: nothing.
-  BoundEdge chains[2] = {{1, k.edges, nullptr}, {2, k.edges, nullptr}};
-  OdcObject made[2] = {0, 0};
-  ASSERT_EQ(OdcSendMsg(red, "mergeQemEdges", model, OdcPtrArg(chains), 2, OdcPtrArg(made)), 1);
-  EXPECT_EQ(OdcSendMsg(made[0], "class"), reinterpret_cast<OdcReturnVal>(LineClass));
-  EXPECT_EQ(OdcSendMsg(made[1], "class"), reinterpret_cast<OdcReturnVal>(SplCrvClass));
-  EXPECT_EQ(OdcSendMsg(made[1], "getNumSegments"), 2);
-  for (OdcObject c : made) OdcSendMsg(c, "free");
+  ASSERT_EQ(k.num_vts, 4);
+  // One edge: a line between its ends; two and three edges: splines
+  // through three and four points.
+  struct Case {
+    int edges;
+    OdcClassRec* cls;
+    int segments;
+  } cases[] = {{1, LineClass, 1}, {2, SplCrvClass, 2}, {3, SplCrvClass, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edges);
+    BoundEdge chain = {c.edges, k.edges, nullptr};
+    OdcObject made = 0;
+    ASSERT_EQ(OdcSendMsg(red, "mergeQemEdges", model, OdcPtrArg(&chain), 1, OdcPtrArg(&made)), 1);
+    EXPECT_EQ(OdcSendMsg(made, "class"), reinterpret_cast<OdcReturnVal>(c.cls));
+    EXPECT_EQ(OdcSendMsg(made, "getNumSegments"), c.segments);
+    float len = 0.0f;
+    OdcSendMsg(made, "length", OdcPtrArg(&len));
+    EXPECT_NEAR(len, float(c.edges) / 3.0f, 1e-3f);
+    OdcSendMsg(made, "free");
+  }
   BoundEdge none = {0, k.edges, nullptr};
   OdcObject nothing = 0;
   EXPECT_EQ(OdcSendMsg(red, "mergeQemEdges", model, OdcPtrArg(&none), 1, OdcPtrArg(&nothing)), 0);
