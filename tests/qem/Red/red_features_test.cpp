@@ -244,6 +244,52 @@ TEST_F(Features, CubeExtractsIntoEightPointsTwelveCurvesAndSixPatches) {
   for (int i = 0; i < r.num_all; ++i) EXPECT_EQ(r.all_bound_edges[i].used, 2);
 }
 
+TEST_F(Features, LoopsAreFoundOnlyWhereChainsCloseAroundAFace) {
+  cube(false);
+  build();
+  hilight("10");
+  RadialEdgePart& r = part();
+  ASSERT_EQ(r.num_all, 12);
+  // The four chains around the bottom (z = 0) and one chain off it.
+  std::vector<KeyEdge> bottom, other;
+  for (int i = 0; i < r.num_all; ++i) {
+    const KeyEdge& k = r.all_bound_edges[i];
+    const bool low = red_vertex_position(k.vts[0]).z < 0.5f &&
+                     red_vertex_position(k.vts[k.num_vts - 1]).z < 0.5f;
+    (low ? bottom : other).push_back(k);
+  }
+  ASSERT_EQ(bottom.size(), 4u);
+  struct Case {
+    std::vector<KeyEdge> chains;
+    int loops;
+    int used;  // of every chain after the search (a chain that finds only
+               // a loop already accepted is marked as tried)
+  } cases[] = {{{bottom[0], bottom[1], bottom[2], bottom[3]}, 1, -1},
+               {{bottom[0], bottom[1], bottom[2]}, 0, -1},
+               {{bottom[0], other[0]}, 0, -1}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.chains.size());
+    for (KeyEdge& k : c.chains) k.used = 0;
+    int n = 10;
+    auto* loops = static_cast<BoundLoop*>(utl_calloc(10, sizeof(BoundLoop)));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RED_CreateLoops(int(c.chains.size()), c.chains.data(), &n, &loops), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(n, c.loops);
+    for (const KeyEdge& k : c.chains) {
+      EXPECT_EQ(k.used, c.used);
+      EXPECT_NEAR(k.length, 1.0f, 1e-5f);
+    }
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(loops[i].num_edges, 4);
+      EXPECT_NEAR(loops[i].loop_length, 4.0f, 1e-4f);
+      utl_free(loops[i].loop_edges);
+      utl_free(loops[i].direction);
+    }
+    utl_free(loops);
+  }
+}
+
 TEST_F(Features, SubdividedBoxExtractsTwoEdgeChainsIntoSplines) {
   read("box24.mod");
   build();
