@@ -1,4 +1,4 @@
-// The radial-edge build of a unit box whose sides are n x n planar quads
+// The radial-edge build of a box whose sides are n x n planar quads
 // (6 n^2 patches), then its key features and their extraction: twelve
 // chains of n edges, six loops. Feature lookups go through sets and the loop
 // search stays within its step bound, so the whole should grow about
@@ -25,22 +25,27 @@ void BM_BoxFeatures(benchmark::State& state) {
     state.PauseTiming();
     auto model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
     qem_add_box_quads(model, n);
-    state.ResumeTiming();
-    auto red = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new"));
-    if (OdcSendMsg(model, "addSurfaceToRED", red) != 1 || !OdcSendMsg(red, "closedRegion"))
-      state.SkipWithError("the box did not close");
     DgbAnswerItem(2, "10");
     DgbAnswerButton("Accept");
     int count = 10;
     auto* objs = static_cast<OdcObject*>(utl_calloc(10, sizeof(OdcObject)));
-    OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
+    state.ResumeTiming();
+    auto red = static_cast<OdcObject>(OdcSendFactoryMsg(RadialEdgeClass, "new"));
+    const bool closed =
+        OdcSendMsg(model, "addSurfaceToRED", red) == 1 && OdcSendMsg(red, "closedRegion") != 0;
+    if (closed) OdcSendMsg(red, "extractFeatures", model, OdcPtrArg(&count), OdcPtrArg(&objs));
     state.PauseTiming();
-    RadialEdgePart& r = red_part(red);
-    if (r.num_all != 12 || count != 8 + 12 + 6) state.SkipWithError("wrong features");
+    // The box has no points of its own: twelve curves and six patches.
+    const bool right = closed && red_part(red).num_all == 12 && count == 12 + 6;
     utl_free(objs);
     OdcSendMsg(red, "free");
     OdcSendMsg(model, "free");
+    DgbAnswerClear();
     state.ResumeTiming();
+    if (!right) {
+      state.SkipWithError("the box did not give its twelve edges and six sides");
+      break;
+    }
   }
   state.SetComplexityN(6 * n * n);
 }

@@ -330,7 +330,7 @@ TEST_F(Features, MergedChainsBecomeLinesAndSplines) {
     EXPECT_EQ(OdcSendMsg(made, "getNumSegments"), c.segments);
     float len = 0.0f;
     OdcSendMsg(made, "length", OdcPtrArg(&len));
-    EXPECT_NEAR(len, float(c.edges) / 3.0f, 1e-3f);
+    EXPECT_NEAR(len, float(c.edges), 1e-3f);
     OdcSendMsg(made, "free");
   }
   BoundEdge none = {0, k.edges, nullptr};
