@@ -34,6 +34,8 @@ int RED_merge_edges(Edge** edges, int count, int* num_pts, GeoCoord** pts);
 // Groups the chains into loops of three or four chains around faces; each
 // chain's used and length are set. *loops grows as needed. 1.
 struct BoundLoop;
+// The summed length of a chain's edges.
+float RED_KeyEdgeLength(const KeyEdge* chain);
 int RED_CreateLoops(int num_chains, KeyEdge* chains, int* num_loops, BoundLoop** loops);
 
 typedef enum { FORWARD = 0, REVERSE = 1 } EdgeDir;
