@@ -20,6 +20,7 @@
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemcreate.h"
 #include "qem/Main/qemcut.h"
+#include "qem/Main/qemfemtoqem.h"
 #include "qem/Main/qemmodify.h"
 #include "qem/Main/qemselect.h"
 #include "qem/Wobj/winmgr.h"
@@ -95,10 +96,6 @@ UikCluster page(unsigned n, const char* print_name, UikOption* const* options) {
   return {Cluster, n, nullptr, nullptr, MenuRealize, MenuDestroy, nullptr, nullptr,
           print_name, " ", options};
 }
-
-// The commands of the other pages come with their own modules; until then
-// their options run no function.
-constexpr CmdApplFunc later = nullptr;
 
 UikCommand cancel_cmd = command("Cancel", UikApplFunc(NoAction));
 UikCommand obj_cancel_cmd = command("Cancel", UikApplFunc(NoAction));
@@ -288,18 +285,18 @@ UikOption* const modify_list[] = {&modify_opts[0], &modify_opts[1], &modify_opts
 // "FEM to QEM Menu"
 UikCommand fem_title = title("FEM to QEM Menu");
 UikCommand fem_cmds[] = {
-    command("Create Radial-Edge Database Command", later),
-    command("Hilight Geometry Points/Edges Command", later),
-    command("Extract Geometry Features Command", later),
-    command("Translate STI GEOM3D Command", later),
-    command("Translate UNIVERSAL IDEAS Command", later),
-    command("Translate Nastran Command", later),
-    command("Translate Patran Command", later),
-    command("Translate ABAQUS Command", later),
-    command("Translate Marc K6 Command", later),
-    command("Translate Diana Command", later),
-    command("Translate ANSYS *.cdb Command", later),
-    command("Translate IGES Command", later),
+    command("Create Radial-Edge Database Command", UikApplFunc(QemCreateRED)),
+    command("Hilight Geometry Points/Edges Command", UikApplFunc(QemREDKeyPoints)),
+    command("Extract Geometry Features Command", UikApplFunc(QemREDExtractFeatures)),
+    command("Translate STI GEOM3D Command", UikApplFunc(QemStiGeom3d)),
+    command("Translate UNIVERSAL IDEAS Command", UikApplFunc(QemUniversalIdeas)),
+    command("Translate Nastran Command", UikApplFunc(QemNastran)),
+    command("Translate Patran Command", UikApplFunc(QemPatran)),
+    command("Translate ABAQUS Command", UikApplFunc(QemAbaqus)),
+    command("Translate Marc K6 Command", UikApplFunc(QemMarc)),
+    command("Translate Diana Command", UikApplFunc(QemDiana)),
+    command("Translate ANSYS *.cdb Command", UikApplFunc(QemAnsys)),
+    command("Translate IGES Command", UikApplFunc(QemIges)),
 };
 UikOption fem_opts[] = {
     option(UikObj(&fem_title), "FEM to QEM Menu"),
@@ -467,6 +464,7 @@ XtAppContext QemStartup(int* argc, char** argv) {
 
   gbl_win_mgr = OdcObject(OdcSendFactoryMsg(WinMgrClass, "new"));
   select_info = QemSelectInit();
+  QemInstallFeatureHooks();
   cut_info = QemCutInit();
   qem_select_changed = UpdateCollectorList;
 

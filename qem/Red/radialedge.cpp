@@ -15,6 +15,7 @@
 #include "qem/Gobj/bzapatch.h"
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/splpatch.h"
+#include "qem/Red/red_features.h"
 #include "qem/Red/red_qem.h"
 #include "qem/Sas/sas.h"
 
@@ -212,6 +213,10 @@ ODC_METHOD(re_get_objects_to_remove) {
 ODC_METHOD(re_free) {
   sas_init();
   RadialEdgePart& r = part(self);
+  for (int i = 0; i < r.num_all; ++i) {
+    if (r.all_bound_edges[i].vts) utl_free(r.all_bound_edges[i].vts);
+    if (r.all_bound_edges[i].edges) utl_free(r.all_bound_edges[i].edges);
+  }
   if (r.key_vt) utl_free(r.key_vt);
   if (r.end_key) utl_free(r.end_key);
   if (r.all_bound_edges) utl_free(r.all_bound_edges);
@@ -223,6 +228,7 @@ ODC_METHOD(re_factory_new) {
   auto h = static_cast<OdcObject>(OdcSendSuper(self, &_RadialEdgeClassRec, "new"));
   err_kalv();
   sas_init();
+  red_install_face_normals();
   clear_list();
   RadialEdgePart& r = part(h);
   r.extracted = 0;
@@ -242,6 +248,9 @@ const OdcSelEntry re_selectors[] = {
     {"searchForNonManifEdges", re_search_nonmanif},
     {"clearObjectList", re_clear_object_list},
     {"getObjectsToRemove", re_get_objects_to_remove},
+    {"mergeQemEdges", re_merge_qem_edges},
+    {"hilightKeyFeatures", re_hilight_key_features},
+    {"extractFeatures", re_extract_features},
 };
 
 const OdcSelEntry re_factory_selectors[] = {{"new", re_factory_new}};

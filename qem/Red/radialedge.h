@@ -19,6 +19,15 @@
 //   "clearObjectList"
 //   "getObjectsToRemove" (int* count, OdcObject** objects)  the object list
 //       itself and 1, or count 0 (objects untouched) and 0
+//   "hilightKeyFeatures" (model)  asks the feature angle, finds the key
+//       vertices, end keys and bounding chains and selects their model
+//       points and curves
+//   "extractFeatures" (model, int* count, OdcObject** objects)  the
+//       features as model curves and patches; count is the array's
+//       capacity in and the number of objects out (the array grows)
+//   "mergeQemEdges" (model, BoundEdge* chains, int count, OdcObject* out)
+//       one new curve per chain; 0 when a chain cannot become one
+// (red_features.h)
 #include "Red/red.h"
 #include "qem/Gobj/gobj.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+// Translators of finite-element decks into the neutral mesh file, and the
+// conversion of a neutral mesh into a binary model of its boundary faces.
+// Each reads and writes the open files it is given and closes neither; it
+// reports on standard output and answers 1 when it wrote its output, 0 when
+// it could not (what it wrote is then of no use).
+#include <cstdio>
+
+int Trn_StiToConn(FILE* in, FILE* out);
+int Trn_UnivToConn(FILE* in, FILE* out);
+int Trn_AnsysToConn(FILE* in, FILE* out, const char* name);
+int Trn_NastranToConn(FILE* in, FILE* out, const char* name);
+int Trn_PatranToConn(FILE* in, FILE* out);
+int Trn_AbaqusToConn(FILE* in, FILE* out);
+int Trn_MarcToConn(FILE* in, FILE* out);
+int Trn_DianaToConn(FILE* in, FILE* out);
+int Trn_ConnToShell(FILE* conn, FILE* model);
