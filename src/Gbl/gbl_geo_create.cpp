@@ -38,15 +38,6 @@ float dist(const Map_pnt& a, const Map_pnt& b) {
                    (a.z - b.z) * (a.z - b.z));
 }
 
-void take_vertex(Map_pnt* p, Vertex* v) {
-  GeoPoint at;
-  red_vertex_xyz(v, &at);
-  p->x = at.x;
-  p->y = at.y;
-  p->z = at.z;
-  p->vt = v;
-}
-
 // The GEO display object, rebuilt unless the default segment is open.
 void refresh_display() {
   if (gsw_tst_defsegopen())
@@ -85,7 +76,7 @@ int GblAddNewEdge(MapLine* coords, Edge** edge) {
     EdgPnt ep{};
     if (!gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0) && gbl_clstpt_edge(GEO, &tol, &at, &ep, 0))
       gbl_spt_ge(&ep);
-    if (gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0)) take_vertex(p, vp.vertex);
+    if (gbl_clstpt_vertex(GEO, &tol, &at, &vp, 0)) gbl_geo_take_vertex(p, vp.vertex);
   }
   red_setmodel(GEO_MODEL);
   Edge* e = nullptr;
@@ -166,7 +157,7 @@ int edge_end(Map_pnt* pt, float* tol, Vertex** vt, const char* which) {
   int res = GetVertexType(status, GEO, tol, &work, &got, &f);
   if (res == 1) {
     if (sas_VtHasMate(got)) got = sas_GetMateVt(got);
-    take_vertex(&work, got);
+    gbl_geo_take_vertex(&work, got);
     *pt = work;
     *vt = got;
     return 1;

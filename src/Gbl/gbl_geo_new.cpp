@@ -28,7 +28,9 @@ void show(const char* text) {
   if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_INFO, text);
 }
 
-void take_vertex(Map_pnt* p, Vertex* v) {
+}  // namespace
+
+void gbl_geo_take_vertex(Map_pnt* p, Vertex* v) {
   GeoPoint at;
   red_vertex_xyz(v, &at);
   p->x = at.x;
@@ -36,8 +38,6 @@ void take_vertex(Map_pnt* p, Vertex* v) {
   p->z = at.z;
   p->vt = v;
 }
-
-}  // namespace
 
 void gbl_geo_edge_length(Edge* e, float* length) {
   *length = 0.0f;
@@ -115,7 +115,7 @@ int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt) {
       return 0;
   }
   red_setmodel(GEO_MODEL);
-  take_vertex(point, v);
+  gbl_geo_take_vertex(point, v);
   *new_vt = v;
   return 1;
 }

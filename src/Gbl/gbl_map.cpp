@@ -562,59 +562,63 @@ struct BoxPlanes {
 
 }  // namespace
 
-int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
+namespace {
+
+// The entities of the current model that inside() keeps, each as a
+// record with only its entity filled, into *list (program heap).
+template <class Rec, class Ent, class Keep>
+int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside, Rec** list,
+          int* count) {
   *count = 0;
   *list = nullptr;
   if (!level_ok(level)) {
     raise("WRONG_MODEL");
     return 0;
   }
-  const BoxPlanes planes(box);
-  std::vector<Map_pnt> found;
-  for (Face* f : model_faces()) {
-    if (sas_GetDSface(f) == sOther) continue;
-    int n = 0;
-    red_g_nvf(f, &n);
-    if (n <= 0) continue;
-    std::vector<Vertex*> vs(static_cast<size_t>(n));
-    red_g_vflist(f, vs.data(), n);
-    if (!std::all_of(vs.begin(), vs.end(), [&](Vertex* v) { return v && planes.inside(v); }))
-      continue;
-    Map_pnt m{};
-    m.face = f;
-    found.push_back(m);
-  }
+  std::vector<Rec> found;
+  for (Ent* x : all)
+    if (inside(x)) {
+      Rec r{};
+      r.*field = x;
+      found.push_back(r);
+    }
   *list = heap_list(found);
   *count = static_cast<int>(found.size());
   return found.empty() ? 0 : 1;
 }
 
-int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count) {
-  *count = 0;
-  *list = nullptr;
-  if (!level_ok(level)) {
-    raise("WRONG_MODEL");
-    return 0;
-  }
+}  // namespace
+
+int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
   const BoxPlanes planes(box);
-  std::vector<EdgPnt> found;
-  for (Edge* e : model_edges()) {
-    if (sas_GetDSedge(e) == sOther) continue;
+  auto inside = [&](Face* f) {
+    if (sas_GetDSface(f) == sOther) return false;
+    int n = 0;
+    red_g_nvf(f, &n);
+    if (n <= 0) return false;
+    std::vector<Vertex*> vs(static_cast<size_t>(n));
+    red_g_vflist(f, vs.data(), n);
+    return std::all_of(vs.begin(), vs.end(), [&](Vertex* v) { return v && planes.inside(v); });
+  };
+  return bound(level, level_ok(level) ? model_faces() : std::vector<Face*>{}, &Map_pnt::face,
+               inside, list, count);
+}
+
+int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count) {
+  const BoxPlanes planes(box);
+  auto inside = [&](Edge* e) {
+    if (sas_GetDSedge(e) == sOther) return false;
     Vertex* a = nullptr;
     Vertex* b = nullptr;
     red_g_ve(e, &a, &b);
-    if (!a || !b || !planes.inside(a) || !planes.inside(b)) continue;
+    if (!a || !b || !planes.inside(a) || !planes.inside(b)) return false;
     GeoPointPar mid = 0.5f;
     float at[3] = {0, 0, 0};
     segPtAtPar(e, &mid, at);
-    if (!planes.inside(GeoPoint{at[0], at[1], at[2]})) continue;
-    EdgPnt ep{};
-    ep.edge = e;
-    found.push_back(ep);
-  }
-  *list = heap_list(found);
-  *count = static_cast<int>(found.size());
-  return found.empty() ? 0 : 1;
+    return planes.inside(GeoPoint{at[0], at[1], at[2]});
+  };
+  return bound(level, level_ok(level) ? model_edges() : std::vector<Edge*>{}, &EdgPnt::edge,
+               inside, list, count);
 }
 
 void gbl_map_line(MapLine* line, int* num_pts, GeoPoint** points) {

@@ -31,6 +31,8 @@ int gbl_add_gvf(Map_pnt* point);
 // Splits a GEO edge at the point; "SPLIT_PT_CLS_V" and 0 when the point
 // lies closer than 0.001 times the edge length to an end vertex.
 int gbl_spt_ge(EdgPnt* edge_pt);
+// The point takes the vertex's position and names it as its vertex.
+void gbl_geo_take_vertex(Map_pnt* p, Vertex* v);
 // The length of a GEO edge from its geometry.
 void gbl_geo_edge_length(Edge* e, float* length);
 

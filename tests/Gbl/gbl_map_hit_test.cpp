@@ -387,3 +387,28 @@ TEST_F(GblMapHitCracks, ACurvedEdgeWhoseMiddleLeavesTheBoxIsNotSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GblMapHitPlanes, AllGeometryFacesAtACornerWithinTheRoomGiven) {
+  kt::GeoSolid cube = kt::geo_cube(P(0, 0, 0), P(1, 1, 1));
+  ASSERT_TRUE(cube.ok);
+  // Three faces meet at the corner (1, 1, 1).
+  struct Case {
+    int room;
+    int result, count;
+  } cases[] = {{2, 0, -1}, {3, 1, 3}, {5, 1, 3}};
+  for (const Case& c : cases) {
+    float tol = 1e-3f;
+    GeoPoint corner = P(1.0f, 1.0f, 1.0005f);
+    std::vector<Face*> list(static_cast<size_t>(c.room), nullptr);
+    int n = c.room;
+    EXPECT_EQ(gbl_clstpt_allgeofaces(&tol, &corner, list.data(), &n), c.result) << c.room;
+    if (c.count < 0) continue;
+    ASSERT_EQ(n, c.count) << c.room;
+    for (Face* f : {cube.f[1], cube.f[3], cube.f[5]})
+      EXPECT_NE(std::find(list.begin(), list.begin() + n, f), list.begin() + n) << c.room;
+  }
+}
+
+}  // namespace
