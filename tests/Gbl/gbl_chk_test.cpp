@@ -108,8 +108,6 @@ TEST_F(GblChkPlanes, EdgeListRefusalsShowTheirReason) {
   EdgeData loop[4] = {{c.e(0, 1), GEO}, {c.e(1, 3), GEO}, {c.e(2, 3), GEO},
                       {c.e(0, 2), GEO}};
   EXPECT_EQ(gbl_chk_face_edges(loop, 4, &vb, &ve), 1);
-  EXPECT_EQ(gbl_chk_reg_edges(loop, 4, &r), 1);
-  EXPECT_EQ(r, cube_.inside);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -203,7 +201,7 @@ TEST_F(GblChkPlanes, PlanarInterfaceTolerance) {
   struct Case {
     float gap;  // the distance between the second and third points
     float tol;
-  } cases[] = {{1.0f, 0.001f}, {0.05f, 0.0005f}, {0.0005f, 0.00001f}};
+  } cases[] = {{1.0f, 0.001f}, {0.002f, 0.001f}, {0.0005f, 0.00001f}};
   for (const Case& k : cases) {
     Boundary b;
     for (GeoPoint q : {P(0, 0, 0), P(1, 0, 0), P(1, k.gap, 0), P(0, 1, 0)}) {

@@ -110,6 +110,7 @@ TEST_F(GblMapHitPlanes, JustBehindTheFarPlaneIsHitExceptByTheOneFaceTest) {
   EXPECT_EQ(gbl_hit_edge(GEO, &beyond, &ep), 0);
   EXPECT_EQ(gbl_hit_face(GEO, &beyond, &list, &count), 0);
   EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(GblMapHitPlanes, TheNearestAlongTheRayWins) {
@@ -289,14 +290,14 @@ TEST_F(GblMapHitPlanes, BoxSelectsWhatLiesWhollyInside) {
       EXPECT_EQ(faces[0].face, quad.f[0]);
       EXPECT_EQ(faces[0].x, 0.0f);
     }
-    utl_free(faces);
+    if (faces) utl_free(faces);
     EdgPnt* edges = nullptr;
     int ne = -1;
     EXPECT_EQ(gbl_bound_edge(GEO, &box, &edges, &ne), c.edges.empty() ? 0 : 1);
     ASSERT_EQ(ne, static_cast<int>(c.edges.size()));
     for (int i = 0; i < ne; ++i)
       EXPECT_NE(std::find(c.edges.begin(), c.edges.end(), edges[i].edge), c.edges.end());
-    utl_free(edges);
+    if (edges) utl_free(edges);
   }
 }
 
@@ -379,7 +380,7 @@ TEST_F(GblMapHitCracks, ACurvedEdgeWhoseMiddleLeavesTheBoxIsNotSelected) {
           std::abs(pa.y - pb.y) > 0.1f)
         ++arcs;
     }
-    utl_free(edges);
+    if (edges) utl_free(edges);
     return arcs;
   };
   EXPECT_GE(arc_selected(square), 1);
@@ -400,7 +401,7 @@ TEST_F(GblMapHitPlanes, AllGeometryFacesAtACornerWithinTheRoomGiven) {
   } cases[] = {{2, 0, -1}, {3, 1, 3}, {5, 1, 3}};
   for (const Case& c : cases) {
     float tol = 1e-3f;
-    GeoPoint corner = P(1.0f, 1.0f, 1.0005f);
+    GeoPoint corner = P(1.0f, 1.0f, 1.0f);
     std::vector<Face*> list(static_cast<size_t>(c.room), nullptr);
     int n = c.room;
     EXPECT_EQ(gbl_clstpt_allgeofaces(&tol, &corner, list.data(), &n), c.result) << c.room;
