@@ -319,3 +319,33 @@ TEST_F(GblGeoCreateCrack, AnEndOnACrackVertexTakesItsMate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GblGeoCreate, EdgesAcrossFacesAndRegionsAlongPickedPoints) {
+  // No points, and a single point: nothing made; one point says so.
+  CreateEdgeDsc none{{nullptr, GEO}, 0, nullptr};
+  EXPECT_EQ(gbl_create_gefr(&none), 0);
+  EXPECT_TRUE(shown.empty());
+  Map_pnt one[1] = {at(P(0.3f, 0.3f, 0.3f))};
+  CreateEdgeDsc single{{nullptr, GEO}, 1, one};
+  const std::string echo = kt::echoed([&] { EXPECT_EQ(gbl_create_gefr(&single), 0); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "No edge added to region");
+  EXPECT_NE(echo.find("No edge added to region.\n"), std::string::npos);
+
+  // Five points in front of the block side x = 0 and three inside: the
+  // leading outside points are dropped (at most half of them), the line
+  // enters the block through the side.
+  std::vector<Map_pnt> pts;
+  for (float x : {-0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.2f, 0.3f, 0.4f})
+    pts.push_back(at(P(x, 0.3f, 0.4f)));
+  CreateEdgeDsc line{{nullptr, GEO}, static_cast<int>(pts.size()), pts.data()};
+  const kt::RedCounts before = kt::red_counts(0);
+  ASSERT_EQ(gbl_create_gefr(&line), 1);
+  EXPECT_GT(kt::red_counts(0).edges, before.edges);
+  for (Vertex* v : kt::red_level_vertices(0)) EXPECT_GE(xyz(v).x, -1e-5f);
+  expect_sound("edge into the block");
+}
+
+}  // namespace
