@@ -1,10 +1,11 @@
-// Picking on models of 10^3 .. 10^5 faces: a grid of k x k unit squares in
-// the plane z = 0, each a plane face of its own. Per pick: the faces hit
+// Picking on models of 10^3 .. 10^5 faces: a slab whose top is a grid of
+// k x k unit squares in the plane z = 0, each a plane face of its own. Per pick: the faces hit
 // along a ray (gbl_hit_face), the nearest edge and vertex; per typed point:
 // the face within a tolerance (gbl_clstpt_face, which locates the face
 // carrying the point). Rays and points are spread uniformly over the grid.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -20,20 +21,40 @@ namespace {
 // The grid of the current run; rebuilt when the size changes.
 int built_k = 0;
 
+// A slab under the grid: k x k unit squares on top (z = 0), four sides and
+// a bottom (z = -1), one closed solid.
 void grid(int k) {
   if (built_k == k) return;
   kt::geo_clear();
   kt::geo_init();
-  Region* outside = nullptr;
+  err_kalv();
+  const int n = k + 1;
+  auto top = [n](int i, int j) { return i * n + j; };
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i <= k; ++i)
+    for (int j = 0; j <= k; ++j) pts.push_back(GeoPoint{float(i), float(j), 0.0f});
+  const float K = static_cast<float>(k);
+  const int b00 = static_cast<int>(pts.size());
+  for (GeoPoint q : {GeoPoint{0, 0, -1}, GeoPoint{K, 0, -1}, GeoPoint{K, K, -1}, GeoPoint{0, K, -1}})
+    pts.push_back(q);
+  std::vector<std::vector<int>> faces;
   for (int i = 0; i < k; ++i)
-    for (int j = 0; j < k; ++j) {
-      const float x = static_cast<float>(i), y = static_cast<float>(j);
-      kt::GeoSolid s = kt::geo_lamina(
-          {GeoPoint{x, y, 0}, GeoPoint{x + 1, y, 0}, GeoPoint{x + 1, y + 1, 0},
-           GeoPoint{x, y + 1, 0}},
-          outside);
-      if (!outside) outside = s.outside;
-    }
+    for (int j = 0; j < k; ++j)
+      faces.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1), top(i, j + 1)});
+  faces.push_back({b00, b00 + 3, b00 + 2, b00 + 1});
+  std::vector<int> side = {b00, b00 + 1};  // y = 0
+  for (int i = k; i >= 0; --i) side.push_back(top(i, 0));
+  faces.push_back(side);
+  side = {b00 + 1, b00 + 2};  // x = k
+  for (int j = k; j >= 0; --j) side.push_back(top(k, j));
+  faces.push_back(side);
+  side = {b00 + 2, b00 + 3};  // y = k
+  for (int i = 0; i <= k; ++i) side.push_back(top(i, k));
+  faces.push_back(side);
+  side = {b00 + 3, b00};  // x = 0
+  for (int j = 0; j <= k; ++j) side.push_back(top(0, j));
+  faces.push_back(side);
+  if (!kt::geo_polyhedron(pts, faces).ok) std::abort();
   built_k = k;
 }
 
