@@ -217,7 +217,12 @@ int edge_near(float* tol, Edge* e, GeoPoint* pt, EdgPnt* out) {
 
 }  // namespace
 
-int gbl_clstpt_edge(int level, float* tol, GeoPoint* pt, EdgPnt* out, int flag) {
+namespace {
+
+// The first of the edges within *tol of pt (the point copied into out and
+// the level's model made current first).
+int clstpt_edge(int level, float* tol, const std::vector<Edge*>& edges, GeoPoint* pt, EdgPnt* out,
+                int flag) {
   out->x = pt->x;
   out->y = pt->y;
   out->z = pt->z;
@@ -228,28 +233,22 @@ int gbl_clstpt_edge(int level, float* tol, GeoPoint* pt, EdgPnt* out, int flag) 
   }
   red_setmodel(static_cast<M_sub_type>(level + 1));
   out->e_type = static_cast<M_sub_type>(level);
-  for (Edge* e : model_edges()) {
-    if (sas_GetDSedge(e) == sOther) continue;
+  for (Edge* e : edges.empty() ? model_edges() : edges) {
+    if (!e || (edges.empty() && sas_GetDSedge(e) == sOther)) continue;
     if (edge_near(tol, e, pt, out)) return 1;
   }
   if (flag) raise("NOT_CLOSE_TO_EDGE");
   return 0;
 }
 
+}  // namespace
+
+int gbl_clstpt_edge(int level, float* tol, GeoPoint* pt, EdgPnt* out, int flag) {
+  return clstpt_edge(level, tol, {}, pt, out, flag);
+}
+
 int gbl_i_clstpt_edge(int level, float* tol, Edge* edge, GeoPoint* pt, EdgPnt* out, int flag) {
-  out->x = pt->x;
-  out->y = pt->y;
-  out->z = pt->z;
-  out->edge = nullptr;
-  if (!level_ok(level)) {
-    if (flag) raise("WRONG_MODEL");
-    return 0;
-  }
-  red_setmodel(static_cast<M_sub_type>(level + 1));
-  out->e_type = static_cast<M_sub_type>(level);
-  if (edge && edge_near(tol, edge, pt, out)) return 1;
-  if (flag) raise("NOT_CLOSE_TO_EDGE");
-  return 0;
+  return clstpt_edge(level, tol, {edge}, pt, out, flag);
 }
 
 int gbl_clstpt_vertex(int level, float* tol, GeoPoint* pt, VtxPnt* out, int flag) {
