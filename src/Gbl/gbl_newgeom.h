@@ -5,6 +5,7 @@
 // between two mapped points, an edge through a region along points, and a
 // face from an ordered edge loop. All work on the geometry level (GEO) and
 // the operators carry every change down the levels.
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_modchk.h"
 #include "Red/red_addmanif.h"
 
@@ -30,6 +31,8 @@ int gbl_add_gvf(Map_pnt* point);
 // Splits a GEO edge at the point; "SPLIT_PT_CLS_V" and 0 when the point
 // lies closer than 0.001 times the edge length to an end vertex.
 int gbl_spt_ge(EdgPnt* edge_pt);
+// The point takes the vertex's position and names it as its vertex.
+void gbl_geo_take_vertex(Map_pnt* p, Vertex* v);
 // The length of a GEO edge from its geometry.
 void gbl_geo_edge_length(Edge* e, float* length);
 
@@ -48,6 +51,27 @@ int GblCreateNewEdge(CreateEdgeDsc* dsc, float* tol, Edge** edge);
 // interior, 1 exterior); 1 with *face, else 0 after "Failed creating new
 // face". face_type 0 plane, 1 four-sided B-spline, 2 three-sided Bezier.
 int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc);
+
+// The geometry bookkeeping after an edit: the GEO display object, the GEO
+// dangling-edge and dangling-face flags, and the shell-topology flag
+// cleared once the model is closed.
+void UpdateFaceDisplay();
+// A face from a boundary description (plane, four-sided B-spline or
+// triangular Bezier patch by geo_type; loc 0 interior, 1 exterior): edges
+// between consecutive existing vertices on a common face are added first.
+// 1 with *face, else 0 ("Failed creating new face").
+int GblAddNewFace(IntrFcBdyDsc* dsc, Face** face, int loc);
+
+// The geometry page's commands: an edge across a face ("to Face"), through
+// a region ("to Region"), across faces and through regions along picked
+// points ("to Face/Region"), and faces from boundary points or from edge
+// loops (interior, exterior). 1 when something was made, else 0.
+int gbl_add_ge(MapLine* line);
+int gbl_create_ge(CreateEdgeDsc* dsc);
+int gbl_create_gefr(CreateEdgeDsc* dsc);
+int gbl_add_gf(IntrFcBdyDsc* dsc);
+int gbl_create_gf(CreateFaceDsc* dsc);
+int gbl_create_gf_ext(CreateFaceDsc* dsc);
 
 // Installs the model-editing calls the crack objects use.
 void gbl_install_crk_hooks();
