@@ -55,21 +55,23 @@ OdcObject fitted_penny(int n_sdv) {
   return p.crack;
 }
 
-void BM_GrowPenny(benchmark::State& state) {
+// Times "growCrack" on the first front of the crack that make(n_sdv) builds
+// between init() and clear(), n_sdv the benchmark's argument.
+void time_growth(benchmark::State& state, void (*init)(), void (*clear)(), OdcObject (*make)(int)) {
   const int n_sdv = static_cast<int>(state.range(0));
   err_kalv();
   const int saved = batch_run;
   int grown = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    kt::crk_program_init();
+    init();
     print_echo = 0;
-    const OdcObject crack = fitted_penny(n_sdv);
+    const OdcObject crack = make(n_sdv);
     Edge* edge = crack ? first_front_edge(crack) : nullptr;
     state.ResumeTiming();
     if (crack) grown += int(OdcSendMsg(crack, "growCrack", OdcPtrArg(edge), 0, 0));
     state.PauseTiming();
-    kt::crk_program_clear();
+    clear();
     state.ResumeTiming();
   }
   batch_run = saved;
@@ -77,6 +79,10 @@ void BM_GrowPenny(benchmark::State& state) {
   state.counters["per_point"] = benchmark::Counter(
       double(n_sdv + 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   err_reset();
+}
+
+void BM_GrowPenny(benchmark::State& state) {
+  time_growth(state, kt::crk_program_init, kt::crk_program_clear, fitted_penny);
 }
 BENCHMARK(BM_GrowPenny)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -113,26 +119,8 @@ OdcObject fitted_corner(int n_sdv) {
 }
 
 void BM_GrowCorner(benchmark::State& state) {
-  const int n_sdv = static_cast<int>(state.range(0));
-  err_kalv();
-  int grown = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    kt::crk_blocks_init();
-    gbl_install_crk_hooks();
-    print_echo = 0;
-    const OdcObject crack = fitted_corner(n_sdv);
-    Edge* edge = crack ? first_front_edge(crack) : nullptr;
-    state.ResumeTiming();
-    if (crack) grown += int(OdcSendMsg(crack, "growCrack", OdcPtrArg(edge), 0, 0));
-    state.PauseTiming();
-    kt::crk_blocks_clear();
-    state.ResumeTiming();
-  }
-  state.counters["grown"] = grown;
-  state.counters["per_point"] = benchmark::Counter(
-      double(n_sdv + 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  err_reset();
+  time_growth(
+      state, [] { kt::crk_blocks_init(); gbl_install_crk_hooks(); }, kt::crk_blocks_clear, fitted_corner);
 }
 BENCHMARK(BM_GrowCorner)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
