@@ -4,14 +4,22 @@
 // sampled at 32 or 128 points and fitted to a circle a tenth larger, then
 // grown ("growCrack"). Only the growth is timed; the time per point
 // ("per_point") should stay within 2x across the counts (near-linear).
+//
+// BM_GrowCorner: the quarter-ellipse flaw of radius 1 inserted at a corner
+// of the 10 x 10 x 10 block, its front sampled at 16 or 64 points, fitted
+// to the circle of radius 1.2 and grown, timed the same way.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
+#include "CrkObj/crk_lib.h"
 #include "Err/err.h"
+#include "Gbl/gbl_newgeom.h"
 #include "Utl/utl_echo.h"
+#include "support/crack_blocks.h"
 #include "support/crack_blocks_ait.h"
 
 namespace {
@@ -47,21 +55,23 @@ OdcObject fitted_penny(int n_sdv) {
   return p.crack;
 }
 
-void BM_GrowPenny(benchmark::State& state) {
+// Times "growCrack" on the first front of the crack that make(n_sdv) builds
+// between init() and clear(), n_sdv the benchmark's argument.
+void time_growth(benchmark::State& state, void (*init)(), void (*clear)(), OdcObject (*make)(int)) {
   const int n_sdv = static_cast<int>(state.range(0));
   err_kalv();
   const int saved = batch_run;
   int grown = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    kt::crk_program_init();
+    init();
     print_echo = 0;
-    const OdcObject crack = fitted_penny(n_sdv);
+    const OdcObject crack = make(n_sdv);
     Edge* edge = crack ? first_front_edge(crack) : nullptr;
     state.ResumeTiming();
     if (crack) grown += int(OdcSendMsg(crack, "growCrack", OdcPtrArg(edge), 0, 0));
     state.PauseTiming();
-    kt::crk_program_clear();
+    clear();
     state.ResumeTiming();
   }
   batch_run = saved;
@@ -70,6 +80,48 @@ void BM_GrowPenny(benchmark::State& state) {
       double(n_sdv + 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   err_reset();
 }
+
+void BM_GrowPenny(benchmark::State& state) {
+  time_growth(state, kt::crk_program_init, kt::crk_program_clear, fitted_penny);
+}
 BENCHMARK(BM_GrowPenny)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// The corner flaw of radius 1 about (0, 0, 5), its front fitted to radius
+// 1.2; 0 on failure.
+OdcObject fitted_corner(int n_sdv) {
+  _ArbCrackInfo info{};
+  std::snprintf(info.crack_type, sizeof info.crack_type, "%s", "QrtrEllipse");
+  info.crk_len[0] = info.crk_len[1] = 1.0f;
+  info.trans[2] = 5.0f;
+  info.num_pts = 24;
+  if (!kt::crk_box(10) || crk_lib_CreateFlaw(&info) != 1) return 0;
+  const std::vector<OdcObject> cracks = kt::crk_table_cracks();
+  if (cracks.size() != 1) return 0;
+  const OdcObject crack = cracks[0];
+  ThreeDCrkRec* c = crk_3d(crack);
+  c->crk_options->n_sdv = n_sdv;
+  int count = 0;
+  if (!OdcSendMsg(crack, "fillCrackFrontPoints", 0, OdcPtrArg(&count), 0, 0)) return 0;
+  SifResp* r = &c->sif_resp[0];
+  std::vector<float> pts;
+  for (int i = 0; i < count; ++i) {
+    r->ki[i] = 1.0f;
+    const GeoPoint& q = r->pt_list[i];
+    pts.insert(pts.end(), {1.2f * q.x, 1.2f * q.y, 5.0f + 1.2f * (q.z - 5.0f)});
+  }
+  r->sif_avail = CrkTrue;
+  DgbAutoProp ap{};
+  if (OdcSendMsg(crack, "showNewFrontAuto", OdcPtrArg(first_front_edge(crack)), OdcPtrArg(pts.data()),
+                 OdcPtrArg(&ap)) != 1)
+    return 0;
+  return crack;
+}
+
+void BM_GrowCorner(benchmark::State& state) {
+  time_growth(
+      state, [] { kt::crk_blocks_init(); gbl_install_crk_hooks(); }, kt::crk_blocks_clear, fitted_corner);
+}
+BENCHMARK(BM_GrowCorner)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

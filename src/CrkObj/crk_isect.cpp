@@ -186,10 +186,22 @@ int curve_search(const CurveSearch& cs, float sp, float fp, float dir, float sto
     }
     const float old_sp = sp, old_fp = fp, old_par = pars[near];
     ref = d;
-    if (old_par > 0.5f)
+    if (old_par > 1.0f || old_par < 0.0f) {
+      // The surface lies beyond an end of the chord: halving towards that
+      // end never reaches it, so the chord moves on by its own width.
+      const float w = fp - sp;
+      if (old_par > 1.0f) {
+        sp = fp;
+        fp += w;
+      } else {
+        fp = sp;
+        sp -= w;
+      }
+    } else if (old_par > 0.5f) {
       sp = mp;
-    else
+    } else {
       fp = mp;
+    }
     mp = (sp + fp) / 2.0f;
     rebuild();
     bool lost = false;

@@ -171,6 +171,24 @@ TEST_F(FlawInsert, NoControlPointsOrEdgesInsertNothing) {
   EXPECT_TRUE(cracks().empty());
 }
 
+// A flaw lying wholly outside the body gives no interior edge: refused with
+// the interior-edge message, the model and the crack table unchanged.
+TEST_F(FlawInsert, FlawOutsideTheBodyInsertsNothing) {
+  const char* files[] = {"FullEllipse 1 1\nTranslation: 50 50 50\n",
+                         "FullEllipse 1 1\nTranslation: 5 5 -20\n",
+                         "QrtrEllipse 1 1\nTranslation: -30 0 5\n"};
+  ASSERT_TRUE(kt::crk_box(10));
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    const auto before = kt::red_all_counts();
+    EXPECT_EQ(insert(text), 0);
+    EXPECT_NE(echo_text_.find("crk_lib_Nucleate: Interior crack edge not added."), std::string::npos)
+        << echo_text_;
+    EXPECT_EQ(kt::red_all_counts(), before);
+    EXPECT_TRUE(cracks().empty());
+  }
+}
+
 TEST_F(FlawInsert, QuarterEllipseAtACornerMakesOneOpenFront) {
   ASSERT_TRUE(kt::crk_box(10));
   ASSERT_EQ(insert("QrtrEllipse 1 1\nTranslation: 0 0 5\n"), 1) << echo_text_;

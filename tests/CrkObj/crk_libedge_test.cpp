@@ -12,6 +12,7 @@
 #include "CrkObj/crk_nucleate.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Red/red_ops.h"
+#include "crk_capture.h"
 #include "support/crack_models.h"
 
 namespace {
@@ -119,10 +120,10 @@ TEST_F(CrkLibEdge, RegionCountNeverReachesPastTheRecords) {
 }
 
 // A curved chain ending just short of the faces x = 0 and x = 1: the
-// B-spline carries both ends onto those faces, on the parabola
-// y = 0.5 + 0.2 (x - 0.5)^2 the chain follows. A chain far from every face
-// keeps its ends, marked as ends on no face, with the spline and with the
-// fitted polynomials.
+// B-spline and the fitted polynomials carry both ends onto those faces, on
+// the parabola y = 0.5 + 0.2 (x - 0.5)^2 the chain follows, without a
+// message. A chain far from every face keeps its ends, marked as ends on no
+// face.
 TEST_F(CrkLibEdge, CurvedChainEndsReachTheFaces) {
   auto parabola = [](float x0, float x1, int n) {
     std::vector<GeoPoint> pts;
@@ -136,12 +137,13 @@ TEST_F(CrkLibEdge, CurvedChainEndsReachTheFaces) {
     const char* name;
     int type;
   } cases[] = {{"B-spline", 0}, {"quadratic", 2}, {"cubic", 3}, {"quartic", 4}};
-  {
-    const Case& c = cases[0];
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Reg_pnt> r = chain(parabola(0.02f, 0.98f, 7));
     int n_reg = 1;
+    crk_test::EchoCapture echo;
     ASSERT_EQ(crk_lib_IntersectFront(c.type, 7, r.data(), &n_reg, &tol, 1, &min_dist), 1);
+    EXPECT_EQ(echo.text(), "");
     for (int end : {0, 6}) {
       SCOPED_TRACE(end);
       const Map_pnt& p = r[size_t(end)].pt;

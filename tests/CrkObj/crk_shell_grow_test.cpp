@@ -12,6 +12,7 @@
 #include "Err/err.h"
 #include "Gas/gas.h"
 #include "Gsw/gsw_display.h"
+#include "Red/red_addcrk.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_echo.h"
 #include "support/geo_models.h"
@@ -270,6 +271,61 @@ TEST_F(ShellCrkGrowth, MergeRefusals) {
   int n = 0;
   gas_GetNumCRKs(&n);
   EXPECT_EQ(n, 2);
+}
+
+
+// Two cracks along y = 1 whose tips were joined by tearing the edge between
+// them: the merge takes the other crack's far end and its edges, frees the
+// other crack and leaves one crack from boundary to boundary, without
+// stored factors at the merged end.
+TEST_F(ShellCrkGrowth, MergeJoinsTwoCracksWhoseTipsMeet) {
+  const kt::ShellPlate s = kt::shell_plate();
+  const OdcObject a = kt::shell_crack(s, 0, 1, 1);  // boundary (0,1) .. tip (1,1)
+  const OdcObject b = kt::shell_crack(s, 2, 3, 1);  // tip (2,1) .. boundary (3,1)
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  ShellCrkRec* ra = crk_shell(a);
+  ASSERT_NE(ra->is_tip[1], 0);
+  ASSERT_NE(crk_shell(b)->is_tip[0], 0);
+  const float k[4] = {1, 2, 3, 4};
+  OdcSendMsg(a, "setSif", 0, OdcPtrArg(k));
+  OdcSendMsg(a, "setSif", 1, OdcPtrArg(k));
+  Vertex* v = ra->end_vt[1];
+  Vertex* w = crk_shell(b)->end_vt[0];
+  Vertex* far = crk_shell(b)->end_vt[1];
+  red_setmodel(GEO_MODEL);
+  Edge* between[1] = {kt::crk_plate_edge(s.p, 1, 1, 2, 1)};
+  ASSERT_NE(between[0], nullptr);
+  Face* below[1] = {s.p.cell[1][0]};
+  OdcBool f0 = 0, f1 = 0;
+  ASSERT_EQ(red_ncl_shellcrk(a, 1, between, 1, below, v, w, &f0, &f1), 1);
+  ASSERT_EQ(OdcSendMsg(a, "merge", b, OdcPtrArg(v), OdcPtrArg(w)), 1);
+  int n = 0;
+  gas_GetNumCRKs(&n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(ra->end_vt[1], far);
+  EXPECT_EQ(ra->is_tip[1], 0);
+  EXPECT_EQ(ra->par_exists[1], 0);
+  EXPECT_EQ(ra->par_exists[0], 1);
+  EXPECT_EQ(OdcSendMsg(a, "numTips"), 0);
+  EXPECT_FLOAT_EQ(length(a), 3.0f);
+  // The main-side edges of the row, one per unit, all belong to the merged
+  // crack.
+  red_setmodel(GEO_MODEL);
+  int on_row = 0;
+  for (Edge* x : kt::red_level_edges(0)) {
+    Vertex* p = nullptr;
+    Vertex* q = nullptr;
+    red_g_ve(x, &p, &q);
+    if (std::fabs(kt::red_xyz(p).y - 1.0f) > 1e-5f || std::fabs(kt::red_xyz(q).y - 1.0f) > 1e-5f ||
+        sas_GetDSedge(x) != sMain)
+      continue;
+    ++on_row;
+    OdcObject owner = 0;
+    sas_GetCrkGeoEdge(x, &owner);
+    EXPECT_EQ(owner, a);
+  }
+  EXPECT_EQ(on_row, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Ait/ait_cplr.h"
 #include "Ait/ait_query.h"
 #include "CrkObj/crk_shell.h"
+#include "CrkObj/crk_shell_local.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Err/err.h"
@@ -23,6 +25,7 @@
 #include "support/ait_models.h"
 #include "support/geo_models.h"
 #include "support/red_fixtures.h"
+#include "support/red_if_fixtures.h"
 #include "support/shell_cracks.h"
 #include "support/stags_models.h"
 #include "support/tmpdir.h"
@@ -499,6 +502,59 @@ TEST_F(ShellCrkCoupler, FactorBlocksThatDoNotFitTheCrackFail) {
     EXPECT_EQ(said.find("---->Stress intensity factors mapped"), std::string::npos) << c.what;
     EXPECT_EQ(OdcSendMsg(crk, "getSif", 1, 0), 0) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stiffener standing on the crack's main side along its edge from
+// (1, 1) to (2, 1): the tip edge joins two shell surfaces, and the
+// elements gathered about the tip at (2, 1) are those of one of them, each
+// touching the tip.
+TEST_F(ShellCrkStagsLayers, TipOnAJunctionGathersOneSurface) {
+  const kt::ShellPlate s = kt::shell_plate(1e7f, 0.3f, 0.1f, 1);
+  ASSERT_TRUE(s.ok);
+  // The crack's main side is the plate face above the row, cell (1, 1).
+  red_setmodel(GEO_MODEL);
+  Edge* row[1] = {kt::crk_plate_edge(s.p, 1, 1, 2, 1)};
+  ASSERT_NE(row[0], nullptr);
+  Face* side[1] = {s.p.cell[1][1]};
+  const auto crk = static_cast<OdcObject>(OdcSendFactoryMsg(&ShellCrkClassRec, "new"));
+  ShellCrkDsc d{1, row, 1, side, s.p.point[1][1], s.p.point[2][1]};
+  ASSERT_EQ(OdcSendMsg(crk, "initiate", OdcPtrArg(&d)), 1);
+  // The stiffener goes on as an interior face of the free region.
+  Face* stiffener = nullptr;
+  ASSERT_EQ(kt::red_add_interface(0, {{1, 1, 0}, {2, 1, 0}, {2, 1, 1}, {1, 1, 1}}, &stiffener), 1);
+  sas_geo_face(SET_GPNUM, sas_w(stiffener->a_ptr), s.gp);
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  ASSERT_EQ(AitInitialize(aitGET), AIT_OK);
+  redPushModel();
+  Vertex* t = ChildVt(4, crk_shell(crk)->end_vt[1]);
+  ASSERT_NE(t, nullptr);
+  red_setmodel(MSH_MODEL);
+  Edge* e0 = TipEdgeOnMain(t);
+  ASSERT_NE(e0, nullptr);
+  EXPECT_GE(NumFacesOfEdge(e0), 2);
+  std::vector<int> elems;
+  ElemsOnMainSide(t, &elems);
+  // The mesh faces of the gathered elements.
+  std::set<Face*> parents;
+  int found = 0;
+  for (int el : elems) {
+    for (Face* f : kt::red_level_faces(4)) {
+      if (int(sas_msh_face(GET_BEMELEM_NUM, sas_w(f->a_ptr))) != el) continue;
+      ++found;
+      parents.insert(MshFaceParent(f));
+      bool touches = false;
+      for (Vertex* v : kt::red_loop_vertices(f)) touches = touches || v == t;
+      EXPECT_TRUE(touches) << el;
+    }
+  }
+  redPopModel();
+  ASSERT_FALSE(elems.empty());
+  EXPECT_EQ(found, int(elems.size()));
+  EXPECT_EQ(parents.size(), 1u);
 }
 
 }  // namespace
