@@ -33,8 +33,11 @@ TEST(PennySample, RebuiltModelFileMatchesTheBundledOne) {
   ASSERT_EQ(got.size(), want.size());
   ASSERT_GT(got.size(), 6u);
   // Lines 5 and 6 of the header hold the dates the file was made and changed.
-  for (size_t i = 0; i < got.size(); ++i)
-    if (i != 4 && i != 5) ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (i != 4 && i != 5) {
+      ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
+    }
+  }
 }
 
 }  // namespace
