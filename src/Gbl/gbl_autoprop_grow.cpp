@@ -44,7 +44,8 @@ void file_info(OdcObject crk, Edge* e, const std::string& stem, int f) {
 }
 
 // Makes the end of the front joined by an edge to old_tip the front's tip;
-// false when neither end is.
+// false when neither end is. The front is walked from the tip along its
+// first front edge (the joining edge lies off the front).
 bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   red_setmodel(GEO_MODEL);
   Edge* fe = nullptr;
@@ -54,7 +55,8 @@ bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   for (Vertex* v : ends) {
     Edge* joining = nullptr;
     if (v && old_tip && EdgesBtwnTips(v, old_tip, &joining) && joining) {
-      OdcSendMsg(crk, "setTipVertex", front, arg(joining), arg(v));
+      if (Edge* along = gbl_auto_front_edge(v))
+        OdcSendMsg(crk, "setTipVertex", front, arg(along), arg(v));
       return true;
     }
   }

@@ -150,12 +150,10 @@ TEST_F(GrowthSteps, MIntegralAsksFallBackOrRefuseWithTheirMessages) {
   }
 }
 
-// Known fault: the tip after growth lies on the new front but is not the
-// vertex grown out of the old tip.
 // On the closed front of the penny the tip after growth is the new front
 // vertex grown straight out of the old tip: joined to it by an edge, on
 // its ray from the centre, one step's extension further out.
-TEST_F(GrowthSteps, DISABLED_ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
+TEST_F(GrowthSteps, ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
   const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
   ASSERT_TRUE(c.ok);
   be_results(c);
@@ -180,6 +178,13 @@ TEST_F(GrowthSteps, DISABLED_ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
   EXPECT_GT(r1 - r0, 0.85 * 0.01);
   EXPECT_LT(r1 - r0, 0.01 + 5e-4);
   EXPECT_NEAR(now.x, c.centre.x, 1e-4);
+  // The front is walked round from the tip along front edges and closes.
+  Vertex* ends[2] = {nullptr, nullptr};
+  OdcSendMsg(c.crack, "getTipVertices", 0, OdcPtrArg(&ends[0]), OdcPtrArg(&ends[1]));
+  EXPECT_EQ(ends[0], tip);
+  EXPECT_EQ(ends[1], tip);
+  EXPECT_EQ(reinterpret_cast<Edge*>(OdcSendMsg(c.crack, "getTipEdge", 0)),
+            gbl_auto_front_edge(tip));
 }
 
 // A load-case pass that asks for the M-integral on a crack without a front
