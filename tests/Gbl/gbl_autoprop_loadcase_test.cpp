@@ -345,9 +345,9 @@ TEST_F(GrowthSteps, LoadCaseFactorsAreFiledUnderThreeDigitStems) {
 
 }
 
-// Known fault: the closed front's new points are stored, but fitting them
-// fails ("Hermitian did not intersect a surface") and nothing grows.
-TEST_F(GrowthSteps, DISABLED_LoadCasesCombinedGrowEveryFront) {
+// The combined front's first point ends nearer its old point than a tenth
+// of this coarse penny's crack tolerance: it is still a new point.
+TEST_F(GrowthSteps, LoadCasesCombinedGrowEveryFront) {
   const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
   ASSERT_TRUE(c.ok);
   be_results(c);
