@@ -376,8 +376,15 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
       Edge* tip_edge = reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", f));
       old_tips.push_back(tip);
       CrkObjEdgeDsc d{crk, tip_edge, tip};
-      if (!gbl_auto_prop_crack_front(&d)) last = 0;
-      else OdcSendMsg(crk, "setFrontRegionFlag", front_region);
+      if (gbl_auto_prop_crack_front(&d)) {
+        OdcSendMsg(crk, "setFrontRegionFlag", front_region);
+        continue;
+      }
+      // The crack object's own messages go to the message list only.
+      const char* name = reinterpret_cast<const char*>(OdcSendMsg(crk, "nameOf"));
+      std::printf("Front %d of crack %s not grown\n", f, name ? name : "");
+      std::fflush(stdout);
+      last = 0;
     }
     if (!last) break;
   }

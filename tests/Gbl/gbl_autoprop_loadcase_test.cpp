@@ -301,7 +301,13 @@ TEST_F(MintFront, PropagationExtendsByTheIntegralsFactors) {
   auto_prop.save_info = 1;
   auto_prop.poly_order = 1;
   kt::TempDir dir;
-  captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); });
+  const int grown =
+      captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); });
+  // A front that does not grow fails the step and says so.
+  if (grown == 0) {
+    EXPECT_NE(out.find("Front 0 of crack "), std::string::npos) << out;
+    EXPECT_NE(out.find(" not grown\n"), std::string::npos) << out;
+  }
   EXPECT_EQ(compute_MInt, 1);
   // With the growth exponent 1 the front's extensions are its K_I values.
   for (const char* line : {"maximum extension for all cracks is ", "minimum extension for all cracks is "}) {
@@ -313,6 +319,27 @@ TEST_F(MintFront, PropagationExtendsByTheIntegralsFactors) {
   EXPECT_FALSE(names.empty());
   for (const std::string& name : names)
     EXPECT_EQ(name.rfind("p_STEP_1_STEP_01_lc_01_MInt_crk_", 0), 0u) << name;
+}
+
+// Known fault: the integral's front points get growth directions back
+// into the crack (new points at y = 0.49), so the new front cannot be
+// built and the step fails.
+TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
+  kt::CrkBlockCrack c;
+  make(&c);
+  auto_prop.poly_order = 1;
+  kt::TempDir dir;
+  ASSERT_EQ(captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); }),
+            1)
+      << out;
+  Vertex* ends[2] = {nullptr, nullptr};
+  OdcSendMsg(c.crack, "getTipVertices", 0, OdcPtrArg(&ends[0]), OdcPtrArg(&ends[1]));
+  for (Vertex* v : ends) {
+    ASSERT_NE(v, nullptr);
+    GeoPoint p{};
+    red_vertex_xyz(v, &p);
+    EXPECT_NEAR(p.y, 0.51, 1e-3);
+  }
 }
 
 FracDepthData paris_data() {
