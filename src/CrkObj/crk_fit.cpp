@@ -58,7 +58,7 @@ Face* junction_mark() { return reinterpret_cast<Face*>(std::intptr_t(1)); }
 // single-region flag. With ask set, points in several regions of a
 // one-region model are forced into it (after the question, interactively).
 int classify(const FrontRef& f, std::vector<GeoPoint>& pts, Reg_pnt* fit, bool ask) {
-  float ctol = f.c->tolerance / 10.0f;
+  float ctol = crk_new_front_tol(f.c, f.r);
   int single = 0;
   if (!gbl_chk_PtsInSameReg(GEO, f.count, pts.data(), &ctol, fit, &single, 0)) return -1;
   if (!ask) return single;
@@ -415,7 +415,7 @@ int FitFrntPts_Closed(OdcObject crack, int front, Reg_pnt* fit) {
     return 0;
   }
   if (single > 0) {
-    float ctol = f.c->tolerance / 10.0f;
+    float ctol = crk_new_front_tol(f.c, f.r);
     int g = 0;
     for (int i = 1; i < count; ++i) {
       if (fit[i].reg == fit[g].reg) continue;

@@ -127,6 +127,21 @@ static bool joined_to_old_start(Vertex* v, const std::vector<Vertex*>& old) {
   return false;
 }
 
+// The start of a closed front: an old start still on the front, else the
+// front vertex grown out of one (joined to it by an edge), else fallback.
+static Vertex* closed_front_start(OdcObject self, const std::vector<Vertex*>& verts,
+                                  const std::vector<Vertex*>& old, Vertex* fallback) {
+  auto on_front = [&](Vertex* v) {
+    return sas_VtIsPartOfCrkObj(v, self) && sas_GetDCvt(v) == vFrntBdry;
+  };
+  for (Vertex* o : old)
+    for (Vertex* v : verts)
+      if (o && v == o && on_front(v)) return v;
+  for (Vertex* v : verts)
+    if (on_front(v) && joined_to_old_start(v, old)) return v;
+  return fallback;
+}
+
 ODC_METHOD(crk_m_fillFrontLists) {
   ThreeDCrkRec* c = me(self);
   red_setmodel(GEO_MODEL);
@@ -186,6 +201,7 @@ ODC_METHOD(crk_m_fillFrontLists) {
     }
     for (int i = 0; i < c->alloc_fronts; ++i) c->end_bdry_vt[i] = nullptr, c->end_bdry_edge[i] = nullptr;
     if (closed) {
+      closed = closed_front_start(self, verts, old, closed);
       c->end_bdry_vt[0] = closed;
       c->end_bdry_edge[0] = first_front_edge(closed, self);
       walk(self, c, 0);

@@ -182,6 +182,11 @@ ODC_METHOD(crk_m_fileInfo);
 // the faces at the old ends; out holds them all on 1. 0 after the message
 // of the failing step; edges made before stay in the model.
 int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& out);
+// The distance within which a new front point counts as lying on the
+// model's entities: a tenth of the crack tolerance, but below half the
+// smallest positive distance of a point from its new point, so that a new front is never taken
+// for the old one.
+float crk_new_front_tol(const ThreeDCrkRec* c, const SifResp* r);
 // The connecting edges (appended to out) from each old front vertex to its
 // partner among the new front's ends (two per new edge, with the indices
 // of their fitted points). 1 / 0.

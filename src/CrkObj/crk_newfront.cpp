@@ -306,6 +306,16 @@ int CreateConnectEdges(OdcObject crack, int front, Reg_pnt* fit, const std::vect
   return 1;
 }
 
+float crk_new_front_tol(const ThreeDCrkRec* c, const SifResp* r) {
+  float tol = c ? c->tolerance / 10.0f : 0.0f;
+  if (r && r->pt_list && r->new_pts && r->ext_avail)
+    for (int i = 0; i <= r->n_sdv; ++i) {
+      const float step = dist(r->pt_list[i], r->new_pts[i]);
+      if (step > 0.0f && 0.5f * step < tol) tol = 0.5f * step;
+    }
+  return tol;
+}
+
 int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& out) {
   say("Adding the new crack edges\n");
   ThreeDCrkRec* c = crk_3d(crack);
@@ -321,7 +331,7 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
   }
   float old_len = 0.0f;
   if (!c->fronts[front].elst || !FrontLength(c->fronts[front].elst, &old_len)) return 0;
-  float etol = c->tolerance / 10.0f;
+  float etol = crk_new_front_tol(c, r);
   Region* outside = crk_outside_region();
 
   // One slot pair per new edge and per gap, in front order.

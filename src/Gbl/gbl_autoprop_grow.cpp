@@ -44,7 +44,8 @@ void file_info(OdcObject crk, Edge* e, const std::string& stem, int f) {
 }
 
 // Makes the end of the front joined by an edge to old_tip the front's tip;
-// false when neither end is.
+// false when neither end is. The front is walked from the tip along its
+// first front edge (the joining edge lies off the front).
 bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   red_setmodel(GEO_MODEL);
   Edge* fe = nullptr;
@@ -54,7 +55,8 @@ bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   for (Vertex* v : ends) {
     Edge* joining = nullptr;
     if (v && old_tip && EdgesBtwnTips(v, old_tip, &joining) && joining) {
-      OdcSendMsg(crk, "setTipVertex", front, arg(joining), arg(v));
+      if (Edge* along = gbl_auto_front_edge(v))
+        OdcSendMsg(crk, "setTipVertex", front, arg(along), arg(v));
       return true;
     }
   }
@@ -374,8 +376,15 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
       Edge* tip_edge = reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", f));
       old_tips.push_back(tip);
       CrkObjEdgeDsc d{crk, tip_edge, tip};
-      if (!gbl_auto_prop_crack_front(&d)) last = 0;
-      else OdcSendMsg(crk, "setFrontRegionFlag", front_region);
+      if (gbl_auto_prop_crack_front(&d)) {
+        OdcSendMsg(crk, "setFrontRegionFlag", front_region);
+        continue;
+      }
+      // The crack object's own messages go to the message list only.
+      const char* name = reinterpret_cast<const char*>(OdcSendMsg(crk, "nameOf"));
+      std::printf("Front %d of crack %s not grown\n", f, name ? name : "");
+      std::fflush(stdout);
+      last = 0;
     }
     if (!last) break;
   }

@@ -150,12 +150,10 @@ TEST_F(GrowthSteps, MIntegralAsksFallBackOrRefuseWithTheirMessages) {
   }
 }
 
-// Known fault: the tip after growth lies on the new front but is not the
-// vertex grown out of the old tip.
 // On the closed front of the penny the tip after growth is the new front
 // vertex grown straight out of the old tip: joined to it by an edge, on
 // its ray from the centre, one step's extension further out.
-TEST_F(GrowthSteps, DISABLED_ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
+TEST_F(GrowthSteps, ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
   const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
   ASSERT_TRUE(c.ok);
   be_results(c);
@@ -180,6 +178,13 @@ TEST_F(GrowthSteps, DISABLED_ClosedFrontTipIsTheVertexGrownOutOfTheOldTip) {
   EXPECT_GT(r1 - r0, 0.85 * 0.01);
   EXPECT_LT(r1 - r0, 0.01 + 5e-4);
   EXPECT_NEAR(now.x, c.centre.x, 1e-4);
+  // The front is walked round from the tip along front edges and closes.
+  Vertex* ends[2] = {nullptr, nullptr};
+  OdcSendMsg(c.crack, "getTipVertices", 0, OdcPtrArg(&ends[0]), OdcPtrArg(&ends[1]));
+  EXPECT_EQ(ends[0], tip);
+  EXPECT_EQ(ends[1], tip);
+  EXPECT_EQ(reinterpret_cast<Edge*>(OdcSendMsg(c.crack, "getTipEdge", 0)),
+            gbl_auto_front_edge(tip));
 }
 
 // A load-case pass that asks for the M-integral on a crack without a front
@@ -296,7 +301,13 @@ TEST_F(MintFront, PropagationExtendsByTheIntegralsFactors) {
   auto_prop.save_info = 1;
   auto_prop.poly_order = 1;
   kt::TempDir dir;
-  captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); });
+  const int grown =
+      captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); });
+  // A front that does not grow fails the step and says so.
+  if (grown == 0) {
+    EXPECT_NE(out.find("Front 0 of crack "), std::string::npos) << out;
+    EXPECT_NE(out.find(" not grown\n"), std::string::npos) << out;
+  }
   EXPECT_EQ(compute_MInt, 1);
   // With the growth exponent 1 the front's extensions are its K_I values.
   for (const char* line : {"maximum extension for all cracks is ", "minimum extension for all cracks is "}) {
@@ -308,6 +319,27 @@ TEST_F(MintFront, PropagationExtendsByTheIntegralsFactors) {
   EXPECT_FALSE(names.empty());
   for (const std::string& name : names)
     EXPECT_EQ(name.rfind("p_STEP_1_STEP_01_lc_01_MInt_crk_", 0), 0u) << name;
+}
+
+// Known fault: the integral's front points get growth directions back
+// into the crack (new points at y = 0.49), so the new front cannot be
+// built and the step fails.
+TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
+  kt::CrkBlockCrack c;
+  make(&c);
+  auto_prop.poly_order = 1;
+  kt::TempDir dir;
+  ASSERT_EQ(captured([&] { return gbl_auto_PropagateAllCrks(dir.file("p_STEP_1").c_str(), 0); }),
+            1)
+      << out;
+  Vertex* ends[2] = {nullptr, nullptr};
+  OdcSendMsg(c.crack, "getTipVertices", 0, OdcPtrArg(&ends[0]), OdcPtrArg(&ends[1]));
+  for (Vertex* v : ends) {
+    ASSERT_NE(v, nullptr);
+    GeoPoint p{};
+    red_vertex_xyz(v, &p);
+    EXPECT_NEAR(p.y, 0.51, 1e-3);
+  }
 }
 
 FracDepthData paris_data() {
@@ -340,9 +372,9 @@ TEST_F(GrowthSteps, LoadCaseFactorsAreFiledUnderThreeDigitStems) {
 
 }
 
-// Known fault: the closed front's new points are stored, but fitting them
-// fails ("Hermitian did not intersect a surface") and nothing grows.
-TEST_F(GrowthSteps, DISABLED_LoadCasesCombinedGrowEveryFront) {
+// The combined front's first point ends nearer its old point than a tenth
+// of this coarse penny's crack tolerance: it is still a new point.
+TEST_F(GrowthSteps, LoadCasesCombinedGrowEveryFront) {
   const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
   ASSERT_TRUE(c.ok);
   be_results(c);
