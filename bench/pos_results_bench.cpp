@@ -93,7 +93,7 @@ void BM_InterpPtVal(benchmark::State& state) {
   state.counters["found"] = double(found) / double(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_NormalTractionAndOpening(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -105,6 +105,11 @@ void BM_NormalTractionAndOpening(benchmark::State& state) {
   state.counters["elements"] = ait_num_elements;
   state.SetComplexityN(ait_num_elements);
 }
-BENCHMARK(BM_NormalTractionAndOpening)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalTractionAndOpening)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
