@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "Ait/Ait.h"
@@ -59,10 +60,9 @@ class PosMixed : public testing::Test {
 };
 
 TEST_F(PosMixed, TheMeshMixesBothKindsOnTheCrackAndOffIt) {
-  for (int type : {3, 4}) {
-    EXPECT_GT(kt::pos_mixed_count(type, true), 0) << type;
-    EXPECT_GT(kt::pos_mixed_count(type, false), kt::pos_mixed_count(type, true)) << type;
-  }
+  for (int type : {3, 4}) EXPECT_GT(kt::pos_mixed_count(type, true), 0) << type;
+  // The block's own faces are quadrilaterals.
+  EXPECT_GT(kt::pos_mixed_count(3, false), kt::pos_mixed_count(3, true));
   EXPECT_EQ(kt::pos_mixed_count(5, false), 0);
 }
 
@@ -100,15 +100,16 @@ TEST_F(PosMixed, PointValuesAreExactOnEveryElementOfEitherKind) {
   EXPECT_GT(checked[1], 0);
 }
 
-// On the unit block's outer faces the outward normal is an axis; on the
-// crack the two faces' normals are opposite, so the same traction gives
-// values of opposite sign at each shared point.
-TEST_F(PosMixed, NormalTractionIsTheTractionAlongTheOutwardNormal) {
+// Every element node of either kind gets the traction along the element's
+// normal at that node; on the crack the two faces' normals are opposite,
+// so the same traction gives values of opposite sign at each shared point.
+TEST_F(PosMixed, NormalTractionIsTheTractionAlongTheNormal) {
   pos_ComputeNormalTraction();
   pos_ComputeCOD();
   const int tn_slot = pos_BEMRespPosition(TRACT_NORM);
   const int cod_slot = pos_BEMRespPosition(COD);
   ASSERT_GE(tn_slot, 0);
+  ASSERT_GE(cod_slot, 0);
   using Key = std::tuple<long, long, long>;
   std::map<Key, float> side_value[2];
   int outer = 0;
@@ -117,32 +118,24 @@ TEST_F(PosMixed, NormalTractionIsTheTractionAlongTheOutwardNormal) {
     for (int j = 0; j < el.num_nodes; ++j) {
       float* v = nullptr;
       int* codes = nullptr;
-      ASSERT_EQ(AitGetElemResponse(e, j, &v, &codes), AIT_OK);
+      ASSERT_EQ(AitGetElemResponse(e, j, &v, &codes), AIT_OK) << e << " node " << j;
+      Ait3DVect n{};
+      ASSERT_EQ(AitGetElemNormal(e, el.connectivity[j], &n), AIT_OK) << e << " node " << j;
+      // The field at this node, not at another node of the element.
       const Ait3DVect c = coord(el.connectivity[j]);
-      const float t[3] = {v[0], v[1], v[2]};
-      if (on_crack(e)) {
-        EXPECT_NEAR(std::fabs(v[tn_slot]), std::fabs(t[0]), 1e-4f) << e;
-        EXPECT_NEAR(v[cod_slot], 0.0f, 1e-5f) << e;  // both faces move together
-        const Key k{std::lround(c.x * 1e4), std::lround(c.y * 1e4), std::lround(c.z * 1e4)};
-        side_value[aitCrkElem.elem_info[e].crk == 2][k] = v[tn_slot];
+      const float q[3] = {c.x, c.y, c.z};
+      float t[18];
+      kt::pos_elem_field(q, t);
+      EXPECT_NEAR(v[tn_slot], t[0] * n.x + t[1] * n.y + t[2] * n.z, 1e-4f) << e << " node " << j;
+      if (!on_crack(e)) {
+        EXPECT_EQ(v[cod_slot], 0.0f) << e;
+        ++outer;
         continue;
       }
-      // The axis whose coordinate sits on 0 or 1 at every corner.
-      float n[3] = {0, 0, 0};
-      const float xyz[3] = {c.x, c.y, c.z};
-      for (int a = 0; a < 3; ++a) {
-        bool on = true;
-        for (int i = 0; i < el.num_nodes && on; ++i) {
-          const Ait3DVect o = coord(el.connectivity[i]);
-          const float oc[3] = {o.x, o.y, o.z};
-          on = std::fabs(oc[a] - xyz[a]) < 1e-5f;
-        }
-        if (on) n[a] = xyz[a] > 0.5f ? 1.0f : -1.0f;
-      }
-      ASSERT_EQ(std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]), 1.0f) << e;
-      EXPECT_NEAR(v[tn_slot], t[0] * n[0] + t[1] * n[1] + t[2] * n[2], 1e-4f) << e << " node " << j;
-      EXPECT_EQ(v[cod_slot], 0.0f);
-      ++outer;
+      EXPECT_NEAR(std::fabs(v[tn_slot]), std::fabs(t[0]), 1e-4f) << e;  // the plane x = 0.25
+      EXPECT_NEAR(v[cod_slot], 0.0f, 1e-5f) << e;  // both faces move together
+      const Key k{std::lround(c.x * 1e4), std::lround(c.y * 1e4), std::lround(c.z * 1e4)};
+      side_value[aitCrkElem.elem_info[e].crk == 2 ? 1 : 0][k] = v[tn_slot];
     }
   }
   EXPECT_GT(outer, 0);
@@ -152,6 +145,58 @@ TEST_F(PosMixed, NormalTractionIsTheTractionAlongTheOutwardNormal) {
     ASSERT_TRUE(side_value[1].count(k));
     EXPECT_NEAR(a, -side_value[1][k], 1e-4f);
   }
+}
+
+// The crack's second faces moved by a linear opening d along x: the
+// opening at every node of either kind, read at that node's own position,
+// is d there (0 on the front, whose nodes both faces share).
+TEST_F(PosMixed, CrackOpeningAtEveryNodeOfEitherKind) {
+  auto opening = [](const Ait3DVect& c) { return 0.1f * c.y + 0.05f * c.z; };
+  std::set<int> moved;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    if (!on_crack(e) || aitCrkElem.elem_info[e].crk != 2) continue;
+    const elcElemInfo& el = aitElc->elem_info[e];
+    for (int j = 0; j < el.num_nodes; ++j) {
+      const int node = el.connectivity[j];
+      if (!moved.insert(node).second) continue;
+      const Ait3DVect c = coord(node);
+      const float q[3] = {c.x, c.y, c.z};
+      float u[3];
+      kt::pos_node_field(q, u);
+      u[0] += opening(c);
+      const int slots[3] = {0, 1, 2};
+      ASSERT_EQ(AitDefineNodeResponse(node, 3, slots, u), AIT_OK);
+    }
+  }
+  ASSERT_FALSE(moved.empty());
+  std::set<int> front;
+  for (int e = 1; e <= ait_num_elements; ++e)
+    if (on_crack(e) && aitCrkElem.elem_info[e].crk != 2)
+      for (int j = 0; j < aitElc->elem_info[e].num_nodes; ++j)
+        if (moved.count(aitElc->elem_info[e].connectivity[j])) front.insert(aitElc->elem_info[e].connectivity[j]);
+  EXPECT_LT(front.size(), moved.size());
+  pos_ComputeCOD();
+  const int cod_slot = pos_BEMRespPosition(COD);
+  int checked[2] = {0, 0};
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    const elcElemInfo& el = aitElc->elem_info[e];
+    for (int j = 0; j < el.num_nodes; ++j) {
+      float* v = nullptr;
+      int* codes = nullptr;
+      ASSERT_EQ(AitGetElemResponse(e, j, &v, &codes), AIT_OK);
+      const Ait3DVect c = coord(el.connectivity[j]);
+      if (!on_crack(e)) {
+        EXPECT_EQ(v[cod_slot], 0.0f) << e;
+        continue;
+      }
+      // The front's nodes belong to both faces: they moved as one.
+      const float want = front.count(el.connectivity[j]) ? 0.0f : opening(c);
+      EXPECT_NEAR(std::fabs(v[cod_slot]), want, 1e-5f) << "element " << e << " node " << j;
+      if (el.elem_type == 3 || el.elem_type == 4) ++checked[el.elem_type - 3];
+    }
+  }
+  EXPECT_GT(checked[0], 0);
+  EXPECT_GT(checked[1], 0);
 }
 
 }  // namespace
