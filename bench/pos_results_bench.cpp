@@ -10,7 +10,7 @@
 // caches; from 10^5 to 10^6 the search grows with the tree's depth. (A
 // plane plate once made k-d tree leaves of a quarter of all elements:
 // 5.6, 19 and 134 us at 10^3, 10^4 and 10^5.) Normal tractions and crack
-// openings together: 1.4 ms, 35 ms and 344 ms at 10^3, 10^4 and 10^5.
+// openings together: 1.4 ms, 35 ms, 344 ms and 3.7 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
 #include <random>
