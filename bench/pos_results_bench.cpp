@@ -3,6 +3,14 @@
 // boundary-element results: point values per second (pos_InterpPtVal,
 // which should grow at most logarithmically with the element count) and
 // the normal-traction and crack-opening passes (near-linear).
+//
+// Measured (RelWithDebInfo, shared 8-core machine, CPU time per query of
+// pos_InterpPtVal): 3.1 us at 10^3 elements, 7.2 us at 10^4, 14.0 us at
+// 10^5, 16.7 us at 10^6. The rise below 10^5 is the mesh leaving the
+// caches; from 10^5 to 10^6 the search grows with the tree's depth. (A
+// plane plate once made k-d tree leaves of a quarter of all elements:
+// 5.6, 19 and 134 us at 10^3, 10^4 and 10^5.) Normal tractions and crack
+// openings together: 1.4 ms, 35 ms, 344 ms and 3.7 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -85,6 +93,8 @@ void BM_InterpPtVal(benchmark::State& state) {
   float val[25];
   int codes[25];
   long found = 0;
+  // The first query makes the mesh's search index; it is not timed.
+  pos_InterpPtVal(0, &pts[0], nullptr, val, codes, 0);
   for (auto _ : state) {
     found += pos_InterpPtVal(0, &pts[3 * i], nullptr, val, codes, 0);
     i = (i + 1) % 4096;
@@ -93,7 +103,7 @@ void BM_InterpPtVal(benchmark::State& state) {
   state.counters["found"] = double(found) / double(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_NormalTractionAndOpening(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -105,6 +115,11 @@ void BM_NormalTractionAndOpening(benchmark::State& state) {
   state.counters["elements"] = ait_num_elements;
   state.SetComplexityN(ait_num_elements);
 }
-BENCHMARK(BM_NormalTractionAndOpening)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalTractionAndOpening)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,6 +123,26 @@ int next_cut(int cut) {
   return cut == LEFT_RIGHT ? BOTTOM_TOP : cut == BOTTOM_TOP ? BACK_FRONT : LEFT_RIGHT;
 }
 
+// Sorts the n boxes along the cut and splits them at a pivot: the middle
+// box first; when nothing lies before it (or everything does), a box a
+// third of the way in from that side. False, with nothing allocated, when
+// one side would be empty.
+bool split_on(int n, KDTreeData* pts, int cut, int* nL, KDTreeData** pL, int* nR,
+              KDTreeData** pR) {
+  KDTreeCmp cmp = comparator(cut);
+  kdtree_merge_sort(n, pts, cmp);
+  const int before = count_before(&pts[n / 2], n, pts, cmp);
+  int pivot = n / 2;
+  if (before == 0 && n > max_in_leaf)
+    pivot = n / 3;
+  else if (before == n && before > max_in_leaf)
+    pivot = static_cast<int>(2LL * n / 3);
+  const int left = count_before(&pts[pivot], n, pts, cmp);
+  if (left == 0 || left == n) return false;
+  kdtree_split_point_set(&pts[pivot], n, pts, nL, pL, nR, pR, cmp);
+  return true;
+}
+
 // A set still to be built into *slot. owned: pts is a scratch array to be
 // released once the set is split or stored.
 struct BuildTask {
@@ -149,26 +169,21 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
     } else {
       KDTreeEntry* entry = kdtree_new_entry(0, nullptr, t.cut);
       *t.slot = entry;
-      KDTreeCmp cmp = comparator(t.cut);
-      kdtree_merge_sort(t.n, t.pts, cmp);
-      // The middle box first; when nothing lies before it (or everything
-      // does), a box a third of the way in from that side.
-      int nL = count_before(&t.pts[t.n / 2], t.n, t.pts, cmp);
-      int pivot = t.n / 2;
-      if (nL == 0 && t.n - nL > max_in_leaf)
-        pivot = t.n / 3;
-      else if (nL == t.n && nL > max_in_leaf)
-        pivot = static_cast<int>(2LL * t.n / 3);
-      int nR;
-      KDTreeData *pL, *pR;
-      kdtree_split_point_set(&t.pts[pivot], t.n, t.pts, &nL, &pL, &nR, &pR, cmp);
-      int child_cut = next_cut(t.cut);
+      // The entry's own cut first; a set it cannot divide (boxes that all
+      // overlap along that axis, as the elements of a plane plate do across
+      // its thickness) tries the other two before it stays one leaf.
+      int nL = 0, nR = 0;
+      KDTreeData *pL = nullptr, *pR = nullptr;
+      int cut = t.cut;
+      for (int tried = 0; tried < 3; ++tried, cut = next_cut(cut)) {
+        if (split_on(t.n, t.pts, cut, &nL, &pL, &nR, &pR)) break;
+      }
       if (nL == 0 || nR == 0) {
         kdtree_fill_leaf_pts(t.n, t.pts, entry);
-        if (pL) utl_free(pL);
-        if (pR) utl_free(pR);
       } else {
+        entry->cutType = cut;
         kdtree_fill_leaf_bnd(t.n, t.pts, entry);
+        const int child_cut = next_cut(cut);
         BuildTask left{nL, pL, child_cut, &entry->lchild, true};
         BuildTask right{nR, pR, child_cut, &entry->rchild, true};
         if (nR <= max_in_leaf && nL > max_in_leaf) {

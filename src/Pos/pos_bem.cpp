@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Ait/Ait.h"
+#include "Pos/pos_elemresp.h"
 #include "Pos/resp_codes.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
@@ -178,10 +179,12 @@ bool elem_store_ready() {
 // -1 when the element normal points into the material of an element on
 // the outer boundary, else 1.
 int outward_sign(PosElemSides& cache, int e, int n, const int* conn) {
-  const int n_corner = (n == 6 || n == 8) ? n / 2 : n;
-  if (n_corner < 3 || conn == nullptr) return 1;
+  // Six- and eight-node elements alternate corners and mid-sides; the
+  // five-node transition quadrilateral lists its four corners first.
+  const int n_corner = (n == 6 || n == 8) ? n / 2 : n == 5 ? 4 : n;
+  if (n_corner < 3 || n_corner > 4 || conn == nullptr) return 1;
   int corners[4];
-  const int step = n_corner == n ? 1 : 2;
+  const int step = (n == 6 || n == 8) ? 2 : 1;
   for (int i = 0; i < n_corner; ++i) corners[i] = conn[i * step];
   int side1 = 0, side2 = 0;
   cache.sides(e, corners, n_corner, &side1, &side2);
@@ -206,16 +209,35 @@ int outward_sign(PosElemSides& cache, int e, int n, const int* conn) {
 
 }  // namespace
 
+namespace {
+
+// The element records of the current result mesh, 1 .. count, with their
+// own node counts and connectivity (a mesh may mix element kinds, so the
+// analysis tables' node lists are not the records' own).
+int result_elems(int* n_elems) {
+  *n_elems = 0;
+  if (aitElc == nullptr || aitElc->elem_info == nullptr) return 0;
+  AitGetNumElements(n_elems);
+  if (*n_elems > aitElc->num_elems) *n_elems = aitElc->num_elems;
+  return 1;
+}
+
+bool record_nodes(const elcElemInfo& el) {
+  return el.num_nodes > 0 && el.num_nodes <= POS_MAX_ELEM_NODES && el.connectivity != nullptr;
+}
+
+}  // namespace
+
 void pos_ComputeNormalTraction() {
-  if (!elem_store_ready()) return;
   int n_elems = 0;
-  AitGetNumElements(&n_elems);
+  if (!elem_store_ready() || !result_elems(&n_elems)) return;
   const int pos = pos_BEMRespPosition(TRACT_NORM);
   PosElemSides cache;
   for (int e = 1; e <= n_elems; ++e) {
-    int n = 0;
-    int conn[20];
-    if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
+    const elcElemInfo& el = aitElc->elem_info[e];
+    if (!record_nodes(el)) continue;
+    const int n = el.num_nodes;
+    const int* conn = el.connectivity;
     const float out = static_cast<float>(outward_sign(cache, e, n, conn));
     for (int p = 0; p < n; ++p) {
       float* values = nullptr;
@@ -230,20 +252,18 @@ void pos_ComputeNormalTraction() {
 }
 
 void pos_ComputeCOD() {
-  if (!elem_store_ready() || ait_node_resp == nullptr || aitElc == nullptr) return;
   int n_elems = 0;
-  AitGetNumElements(&n_elems);
+  if (!elem_store_ready() || ait_node_resp == nullptr || !result_elems(&n_elems)) return;
   const int pos = pos_BEMRespPosition(COD);
   for (int e = 1; e <= n_elems; ++e) {
-    int n = 0;
-    int conn[20];
-    if (AitGetConnectivity(e, &n, conn) != AIT_OK) continue;
-    for (int p = 0; p < n; ++p) {
+    const elcElemInfo& el = aitElc->elem_info[e];
+    if (!record_nodes(el)) continue;
+    for (int p = 0; p < el.num_nodes; ++p) {
       Ait3DVect x{0, 0, 0};
-      AitGetCoord(conn[p], &x);
+      AitGetCoord(el.connectivity[p], &x);
       const float pt[3] = {x.x, x.y, x.z};
       float cod = 0.0f;
-      pos_InterpCrkDispl(aitElc->elem_info[e], e, pt, &cod);
+      pos_InterpCrkDispl(el, e, pt, &cod);
       AitDefineElemResponse(e, p, 1, &pos, &cod);
     }
   }

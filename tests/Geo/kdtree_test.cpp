@@ -124,7 +124,12 @@ TEST(KdTree, SplitRetriesAThirdInWhenNothingLiesBeforeTheMiddle) {
   kdtree_create(5, pts, 2, &root);
   ASSERT_NE(root->lchild, nullptr);
   EXPECT_EQ(ids_of(root->rchild), (std::vector<int>{3, 9}));
-  EXPECT_EQ(ids_of(root->lchild), (std::vector<int>{0, 1, 2}));  // no cut along y
+  // No cut along y or z divides the left part; x does.
+  const KDTreeEntry* left = root->lchild;
+  ASSERT_NE(left->lchild, nullptr);
+  EXPECT_EQ(left->cutType, LEFT_RIGHT);
+  EXPECT_EQ(ids_of(left->lchild), (std::vector<int>{0}));
+  EXPECT_EQ(ids_of(left->rchild), (std::vector<int>{1, 2}));
   // The right part fits in a leaf and is made before the left subtree.
   EXPECT_EQ(root->rchild->leaf_id, root->leaf_id + 1);
   EXPECT_EQ(root->lchild->leaf_id, root->leaf_id + 2);
@@ -140,7 +145,15 @@ TEST(KdTree, SplitRetriesTwoThirdsInWhenEverythingLiesBeforeTheMiddle) {
   kdtree_create(5, pts, 2, &root);
   ASSERT_NE(root->lchild, nullptr);
   EXPECT_EQ(ids_of(root->rchild), (std::vector<int>{2, 3}));
-  EXPECT_EQ(ids_of(root->lchild), (std::vector<int>{0, 1, 9}));
+  // The left part, which no y or z cut divides, is cut along x.
+  std::vector<const KDTreeEntry*> leaves;
+  collect_leaves(root->lchild, leaves);
+  std::vector<int> left;
+  for (const KDTreeEntry* l : leaves)
+    for (int id : ids_of(l)) left.push_back(id);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<int>{0, 1, 9}));
+  EXPECT_GT(leaves.size(), 1u);
   kdtree_free(root);
 }
 
@@ -213,6 +226,39 @@ TEST(KdTree, ResultGrowsBeyondItsFirstCapacity) {
 // box: with no tolerance the tree finds exactly the boxes holding the
 // point; with a tolerance it finds the boxes within it whose leaf bound
 // holds the point, which include every box holding the point.
+// The elements of a plane plate overlap across its thickness, so the z cut
+// never divides them; the other cuts do, and the leaves stay small however
+// large the plate.
+TEST(KdTree, FlatBoxesOfAPlateSplitAlongTheOtherAxes) {
+  for (int n : {20, 60}) {
+    std::vector<KDTreeData> pts;
+    const float h = 1.0f / float(n), pad = 0.002f * h;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        pts.push_back({i * n + j, {i * h - pad, j * h - pad, -pad},
+                       {(i + 1) * h + pad, (j + 1) * h + pad, pad}});
+    KDTreeEntry* root;
+    kdtree_create(int(pts.size()), pts.data(), 4, &root);
+    std::vector<const KDTreeEntry*> leaves;
+    collect_leaves(root, leaves);
+    size_t held = 0;
+    // Far below the quarter of the plate that one leaf held when the
+    // build gave up at the first z cut.
+    for (const KDTreeEntry* l : leaves) {
+      EXPECT_LE(l->num_pnts, 64) << n;
+      held += size_t(l->num_pnts);
+    }
+    EXPECT_EQ(held, pts.size());
+    // A point inside cell (i, j) finds that cell's box.
+    for (int i = 0; i < n; i += 7)
+      for (int j = 0; j < n; j += 5) {
+        const std::vector<int> got = query(root, {(i + 0.5f) * h, (j + 0.5f) * h, 0}, 0.0f);
+        EXPECT_EQ(got, (std::vector<int>{i * n + j})) << i << " " << j;
+      }
+    kdtree_free(root);
+  }
+}
+
 TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
   std::mt19937 rng(20240611);
   std::uniform_real_distribution<float> pos(0.0f, 10.0f);

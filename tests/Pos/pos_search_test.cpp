@@ -1,0 +1,87 @@
+// Point values found through the result mesh's search index against a
+// plain scan of every element, on a plate whose node and element-node
+// values are unrelated random numbers (so only the right element gives the
+// right answer).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "Ait/Ait.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_state.h"
+#include "Pos/pos_elemresp.h"
+#include "support/ait_models.h"
+#include "support/ait_results.h"
+
+namespace {
+
+// A repeatable pseudo-random number in [-1, 1) of a key and a position.
+float noise(int key, float x, float y) {
+  std::seed_seq seq{key, int(std::lround(x * 4096.0f)), int(std::lround(y * 4096.0f))};
+  std::mt19937 rng(seq);
+  return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng);
+}
+
+class PosSearch : public kt::AitTest {
+ protected:
+  static constexpr int kCells = 24;
+  void SetUp() override {
+    kt::AitTest::SetUp();
+    gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+    ASSERT_TRUE(kt::ait_plate(kCells, kCells).ok);
+    ASSERT_TRUE(kt::ait_store_results(
+        [](const Ait3DVect& c, float u[3]) {
+          for (int k = 0; k < 3; ++k) u[k] = noise(k, c.x, c.y);
+        },
+        [](const Ait3DVect& c, int e, float v[18]) {
+          for (int k = 0; k < 18; ++k) v[k] = noise(1000 * e + k, c.x, c.y);
+        }));
+  }
+
+  // The record at p by testing every element: the quadrilateral whose node
+  // box holds p, its node values weighted bilinearly.
+  static bool scanned(const float p[3], float want[21]) {
+    for (int e = 1; e <= ait_num_elements; ++e) {
+      int num = 0, connec[20];
+      if (AitGetConnectivity(e, &num, connec) != AIT_OK || num != 4) continue;
+      Ait3DVect c[4];
+      float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+      for (int j = 0; j < 4; ++j) {
+        AitGetCoord(connec[j], &c[j]);
+        lo[0] = std::fmin(lo[0], c[j].x), hi[0] = std::fmax(hi[0], c[j].x);
+        lo[1] = std::fmin(lo[1], c[j].y), hi[1] = std::fmax(hi[1], c[j].y);
+      }
+      if (p[0] < lo[0] || p[0] > hi[0] || p[1] < lo[1] || p[1] > hi[1]) continue;
+      for (int k = 0; k < 21; ++k) want[k] = 0.0f;
+      for (int j = 0; j < 4; ++j) {
+        const float w = (1.0f - std::fabs(p[0] - c[j].x) / (hi[0] - lo[0])) *
+                        (1.0f - std::fabs(p[1] - c[j].y) / (hi[1] - lo[1]));
+        for (int k = 0; k < 3; ++k) want[k] += w * noise(k, c[j].x, c[j].y);
+        for (int k = 0; k < 17; ++k) want[3 + k] += w * noise(1000 * e + k, c[j].x, c[j].y);
+      }
+      want[20] = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(PosSearch, PointValuesEqualAScanOfEveryElement) {
+  std::mt19937 rng(61);
+  std::uniform_int_distribution<int> cell(0, kCells - 1);
+  std::uniform_real_distribution<float> in(0.05f, 0.95f);
+  const float h = 1.0f / kCells;
+  for (int q = 0; q < 300; ++q) {
+    const float p[3] = {(float(cell(rng)) + in(rng)) * h, (float(cell(rng)) + in(rng)) * h, 0.0f};
+    float want[21];
+    ASSERT_TRUE(scanned(p, want));
+    float val[25];
+    int codes[25];
+    ASSERT_EQ(pos_InterpPtVal(0, p, nullptr, val, codes, 0), 1) << p[0] << " " << p[1];
+    for (int k = 0; k < 21; ++k)
+      EXPECT_NEAR(val[k], want[k], 1e-4f) << "slot " << k << " at " << p[0] << " " << p[1];
+  }
+}
+
+}  // namespace
