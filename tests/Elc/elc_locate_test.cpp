@@ -330,7 +330,9 @@ TEST_F(ElcLocate, ManyCrackElementsAnswerByTheirLists) {
     EXPECT_EQ(locate(p, other, 1).idx, b);
     // A tolerance reaching every crack element: all are tried, the copy
     // holding the point wins.
-    if (k % 20 == 0) EXPECT_EQ(locate(p, flag, 1, 100.0f).idx, ne + b);
+    if (k % 20 == 0) {
+      EXPECT_EQ(locate(p, flag, 1, 100.0f).idx, ne + b);
+    }
   }
   // Every copy flagged 3.
   for (int i = 0; i < ne; ++i) m->crk_elem_flags[i] = 3;
