@@ -22,6 +22,10 @@ ColObjRec Hit1MshVertex = ColWaiting("Mesh Vertex Collector", "Pick a mesh verte
 ColObjRec Hit2MshVertex = ColWaiting("Second Mesh Vertex Collector", "Pick a mesh vertex.");
 ColObjRec HitMshFaceVertex =
     ColWaiting("Mesh Face Vertex Collector", "Pick a mesh face, then one of its vertices.");
+ColObjRec HitCrkEdgeVt =
+    ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
+ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
+                                 "Pick a crack front edge, then the start and end of a path.");
 ColObjRec DynamicValueCol = [] {
   ColObjRec c{};
   c.type = DynamicValue;

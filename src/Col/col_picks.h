@@ -30,3 +30,5 @@ extern ColObjRec Hit1MshVertex;     // a picked mesh vertex
 extern ColObjRec Hit2MshVertex;     // a second picked mesh vertex
 extern ColObjRec HitMshFaceVertex;  // a mesh face and one of its vertices
 extern ColObjRec DynamicValueCol;   // the command's pop-up index
+extern ColObjRec HitCrkEdgeVt;      // a crack front edge and its tip (a CrkObjEdgeDsc)
+extern ColObjRec TdRegLine;         // a front-edge pick and a path (three TdgPickVector)

@@ -11,6 +11,7 @@
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_update.h"
@@ -104,14 +105,6 @@ const ColRec msh_face_vertex_prm[] = {{&HitMshFaceVertex, nullptr}};
 const ColRec two_vertices_prm[] = {{&Hit1MshVertex, nullptr}, {&Hit2MshVertex, nullptr}};
 const ColRec vertex_faces_prm[] = {{&Hit1MshVertex, nullptr}, {&HitNFaces, nullptr}};
 
-// The 3D crack page belongs to the fracture commands; until they exist its
-// option opens this stand-in.
-UikCommand crk3d_title = title("3D Fracture Analysis");
-UikOption crk3d_opts[] = {option(UikObj(&crk3d_title), "3D FRACTURE ANALYSIS")};
-UikOption* const crk3d_list[] = {&crk3d_opts[0], &return_option};
-UikCluster Crk3DMenu = {Cluster,     2,       nullptr, nullptr, MenuRealize,
-                        MenuDestroy, nullptr, nullptr, "3D Crack Menu",
-                        nullptr,     crk3d_list};
 int avail_crkpage(const char* label) { return gbl_avail_pospage(label); }
 
 UikCommand pos_title = title("Post Processor Driver Command");

@@ -234,10 +234,11 @@ bool write_output(const GblVestroInput& in) {
     if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
     const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
     if (type < 1 || type > 3) continue;
-    GblSifHistFront front{crk, reinterpret_cast<void*>(OdcSendMsg(crk, "getTipEdge", 0)),
-                          reinterpret_cast<void*>(OdcSendMsg(crk, "getTipVertex", 0))};
+    CrkObjEdgeDsc front{crk, reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", 0)),
+                        reinterpret_cast<Vertex*>(OdcSendMsg(crk, "getTipVertex", 0))};
     int count = 0;
-    std::vector<float> k1, da;
+    float* k1 = nullptr;
+    float* da = nullptr;
     gbl_sif_hist_auto(&front, &count, &k1, &da);
     const char* name = reinterpret_cast<const char*>(OdcSendMsg(crk, "nameOf"));
     std::fprintf(out, "%s:  K1 vs delta_a (at mid crack front)\n", name ? name : "");
