@@ -126,8 +126,10 @@ int gbl_get_new_front_all() {
   const std::vector<OdcObject> cracks = gbl_crk::cracks(1, 4);
   float k_max = 0.0f;
   int fronts = 0;
-  for (OdcObject crk : cracks)
-    for (int f = 0; f < gbl_crk::num_fronts(crk); ++f) {
+  std::vector<int> counts;
+  for (OdcObject crk : cracks) {
+    counts.push_back(gbl_crk::num_fronts(crk));
+    for (int f = 0; f < counts.back(); ++f) {
       if (sifs_avail(crk, f) == 0) {
         gbl_crk::message_box(sifs_msg_txt, ok_button);
         gsw_close_defseg();
@@ -140,6 +142,7 @@ int gbl_get_new_front_all() {
         if (ki[i] > k_max) k_max = ki[i];
       ++fronts;
     }
+  }
   float max_ext = 0.0f;
   if (fronts > 1) {
     DgbFloatValue value{1.0f, "MAXIMUM EXTENSION FOR ALL CRACKS"};
@@ -150,8 +153,9 @@ int gbl_get_new_front_all() {
     max_ext = value.float_value;
   }
   int result = 0;
-  for (OdcObject crk : cracks)
-    for (int f = 0; f < gbl_crk::num_fronts(crk); ++f) {
+  for (size_t c = 0; c < cracks.size(); ++c)
+    for (int f = 0; f < counts[c]; ++f) {
+      const OdcObject crk = cracks[c];
       Edge* e = reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", f));
       float ext = max_ext, k = k_max;
       result = static_cast<int>(OdcSendMsg(crk, "getExtDir", arg(e), arg(&ext), arg(&k)));

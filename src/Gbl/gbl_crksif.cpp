@@ -214,9 +214,10 @@ int gbl_sif_all_dc() {
   }
   if (!DgbBlockingCrkSIFOpt(&crk_options)) return 0;
   gsw_open_defseg();
-  for (OdcObject crk : gbl_crk::cracks(1, 4))
-    for (int f = 0; f < gbl_crk::num_fronts(crk); ++f)
-      gbl_crk_precompute_sifs(crk, f, &crk_options);
+  for (OdcObject crk : gbl_crk::cracks(1, 4)) {
+    const int n = gbl_crk::num_fronts(crk);
+    for (int f = 0; f < n; ++f) gbl_crk_precompute_sifs(crk, f, &crk_options);
+  }
   gsw_close_defseg();
   return 1;
 }
@@ -264,7 +265,8 @@ int gbl_sif_all_Mintegral() {
   if (!DgbBlockingCrkMIntOpt(&opt)) return 0;
   if (!gsw_tst_defsegopen()) gsw_open_defseg();
   for (OdcObject crk : gbl_crk::cracks(1, 4)) {
-    for (int f = 0; f < gbl_crk::num_fronts(crk); ++f) {
+    const int n = gbl_crk::num_fronts(crk);
+    for (int f = 0; f < n; ++f) {
       Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(crk, "getTipVertex", f));
       if (tip == nullptr) {
         std::printf("Error getting crack tip vertex\n");
