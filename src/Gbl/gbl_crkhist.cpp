@@ -105,6 +105,7 @@ int gbl_sif_hist_maxKvsArea(CrkObjEdgeDsc* r) {
       sif_hist.y_K[i] = y[i];
     }
     sif_hist.n_pts = static_cast<int>(x.size());
+    sif_hist_avail = 1;
     SetupXYPlt("SIF History", "Maximum KI versus Crack Area", "sqrt(crack area)", "maximum KI",
                sif_hist.n_pts, sif_hist.x_a, sif_hist.y_K);
   }
