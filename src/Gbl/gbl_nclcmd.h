@@ -24,3 +24,24 @@ int gbl_ncl_surfloopcrk(CrkNclDsc* d);
 // midcrkept lies beyond the edge's middle, else its first. Null for fewer
 // than four edges.
 Vertex* gbl_ncl_penny_corner(const CrkNclDsc* d);
+
+struct _CrkPickList;
+#include "Men/uik.h"
+// Symmetry crack from the picked faces, crack-edge edges and front edges.
+int gbl_ncl_symmetrycrack(_CrkPickList* faces, _CrkPickList* edges, _CrkPickList* fronts);
+// The flaw library commands.
+int gbl_ncl_lib_flaw();
+int gbl_ncl_read_simple_flaw();
+int gbl_ncl_read_flaw();
+int gbl_ncl_show_flaw();
+int gbl_ncl_add_flaw();
+
+// The crack nucleation pages and their hooks (page value 11).
+extern UikCluster CrkNclMenu;     // "Crack Nucleation Menu"
+extern UikCluster ShellCrkMenu;   // "Shell Crack Menu"
+extern UikCluster ThreeDCrkMenu;  // "3D Crack Menu"
+int gbl_bldup_crknclpage();
+int gbl_trdwn_crknclpage();
+int gbl_bldup_crknclcmd();
+// The three geometry options: a model that is neither empty nor open.
+int gbl_avail_crkncl_geo(const char* print_name = nullptr);

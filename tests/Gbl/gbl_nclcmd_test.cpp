@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Col/col_picks.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_pages.h"
+#include "Gbl/gbl_state.h"
+#include "Men/uik_frames.h"
+#include "Ugn/ugn_filebox.h"
+#include "Ugn/ugn_hooks.h"
 #include "Gbl/gbl_nclcmd.h"
 #include "Red/red_ops.h"
 #include "Uik/uikglobal.h"
@@ -94,6 +100,78 @@ TEST_F(NclCmd, GrowingNeedsAnEndOnACrack) {
   const int before = cracks();
   EXPECT_EQ(gbl_grow_shellcrk(&d), 0);
   EXPECT_EQ(cracks(), before);
+}
+
+// The page tree as the menu interpreter sees it: option labels and what
+// each opens (a page's or a command's print name).
+void check(const UikCluster& page, const char* name,
+           const std::vector<std::pair<const char*, const char*>>& want) {
+  SCOPED_TRACE(name);
+  EXPECT_STREQ(page.print_name, name);
+  EXPECT_EQ(page.realize, MenuRealize);
+  ASSERT_EQ(page.num_opts, want.size() + 1);
+  for (size_t i = 0; i < want.size(); ++i) {
+    const UikOption* o = page.options[i];
+    EXPECT_STREQ(o->print_name, want[i].first);
+    const char* opens = nullptr;
+    if (o->binding->type == Command)
+      opens = reinterpret_cast<const UikCommand*>(o->binding)->print_name;
+    else if (o->binding->type == Cluster)
+      opens = reinterpret_cast<const UikCluster*>(o->binding)->print_name;
+    else if (o->binding->type == BindList)
+      opens = "(pop-up)";
+    EXPECT_STREQ(opens, want[i].second) << want[i].first;
+  }
+  EXPECT_EQ(page.options[want.size()]->binding->type, Remove);
+}
+
+TEST(NclPages, RecordsOfTheThreePages) {
+  check(CrkNclMenu, "Crack Nucleation Menu",
+        {{" NUCLEATE/DELETE CRACKS", "NUCLEATE/DELETE CRACKS"},
+         {"Shell Cracks", "Shell Crack Menu"},
+         {"Three-D Cracks", "3D Crack Menu"},
+         {"Symmetry Cracks", "Create Symmetry Crack Command"}});
+  check(ShellCrkMenu, "Shell Crack Menu",
+        {{" SHELL CRACKS ", "SHELL CRACKS"},
+         {"crack existing edge(s)", "Extend Shell Crack Command"},
+         {"grow crack", "Grow Shell Crack Command"},
+         {"crack virgin material", "Grow Shell Crack Command"},
+         {"show crack growth direction", "Show Increment Shell Crack Command"}});
+  check(ThreeDCrkMenu, "3D Crack Menu",
+        {{" THREE-D CRACKS ", "3D CRACKS"},
+         {"Library Flaws", "(pop-up)"},
+         {"Part-Thru Crack", "Nucleate Part Through Crack Command"},
+         {"Penny-Shape Crack", "Nucleate Penny Surface Crack Command"},
+         {"Surface-Loop Crack", "Nucleate Surface-Loop Crack Command"},
+         {"Arbitrary 3D Crack", "Create an Arbitrary 3D Crack Command"},
+         {"Add Front Region", "Add Crack Front Region Command"},
+         {"Delete Front Region", "Delete Crack Front Region Command"}});
+  const auto* sym = reinterpret_cast<const UikCommand*>(CrkNclMenu.options[3]->binding);
+  ASSERT_EQ(sym->num_prms, 3u);
+  EXPECT_STREQ(sym->prms[0].prompt, "Select the symmetry crack faces. ");
+  EXPECT_STREQ(sym->prms[1].prompt, "Select the symmetry crack-edge edges. ");
+  EXPECT_STREQ(sym->prms[2].prompt, "Select the symmetry crack-front edges. ");
+  EXPECT_EQ(CrkNclMenu.buildup != nullptr, true);
+  EXPECT_EQ(ShellCrkMenu.buildup, nullptr);
+  EXPECT_EQ(ThreeDCrkMenu.buildup, nullptr);
+}
+
+TEST(NclPages, EnteringSetsGeometryLevelAndPageEleven) {
+  batch_run = 1;
+  gbl_kalvinit();
+  gbl_kalvcurr(SET_ACTIVE_PAGE, 3, 0);
+  EXPECT_NE(gbl_bldup_crknclpage(), 0);
+  EXPECT_EQ(gbl_kalvcurr(GET_ACTIVE_PAGE, 0, 0), 3);
+  EXPECT_EQ(gbl_avail_crkncl_geo(), 0);
+  UgnSetFileBoxName(KALV_DATA_DIR "/cube.dat");
+  ASSERT_EQ(gbl_read_geom(), 1);
+  EXPECT_EQ(gbl_avail_crkncl_geo(), 1);
+  gbl_kalvcurr(SET_HCHY_LEVEL, 3, 0);
+  UikInterpClster(&CrkNclMenu, nullptr, nullptr);
+  EXPECT_EQ(gbl_kalvcurr(GET_HCHY_LEVEL, 0, 0), 0);
+  EXPECT_EQ(gbl_kalvcurr(GET_ACTIVE_PAGE, 0, 0), 11);
+  while (num_root > 0) UikInterpRmv(root_list[0]);
+  kt::crk_program_clear();
 }
 
 }  // namespace
