@@ -9,6 +9,7 @@
 #include "Gbl/gbl_ncl.h"
 #include "Red/red_ops.h"
 #include "Red/red_supcrk_faces.h"
+#include "Red/red_supcrk_tear.h"
 #include "Sas/sas_fraccode.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
@@ -33,13 +34,7 @@ bool picked(const _gblFaceCollection* faces, Face* f) {
   return false;
 }
 
-std::vector<Face*> faces_on(Edge* e) {
-  int n = 0;
-  red_g_nfe_unique(e, &n);
-  std::vector<Face*> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_f_on_e(e, out.data(), n);
-  return out;
-}
+std::vector<Face*> faces_on(Edge* e) { return red_faces_around_edge(e); }
 
 std::vector<Edge*> edges_of(Face* f) {
   int n = 0;

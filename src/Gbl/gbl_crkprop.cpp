@@ -54,6 +54,14 @@ std::string ask_file(const std::vector<const char*>& prompt) {
 int sifs_avail(OdcObject crk, int front) {
   return static_cast<int>(OdcSendMsg(crk, "sifsAvail", front));
 }
+// The front's factors exist; otherwise says so and closes the default
+// segment.
+bool factors_ready(OdcObject crk, int front) {
+  if (sifs_avail(crk, front) == 1) return true;
+  gbl_crk::message_box(no_sif_txt);
+  gsw_close_defseg();
+  return false;
+}
 int ext_avail(OdcObject crk, int front) {
   return static_cast<int>(OdcSendMsg(crk, "extAvail", front));
 }
@@ -109,11 +117,7 @@ int gbl_get_new_front(CrkObjEdgeDsc* r) {
   if (!gbl_crk::front_record(r)) return 0;
   gsw_open_defseg();
   const int front = gbl_crk::front_of(r->crk_obj, r->frt_edge);
-  if (sifs_avail(r->crk_obj, front) != 1) {
-    gbl_crk::message_box(no_sif_txt);
-    gsw_close_defseg();
-    return 0;
-  }
+  if (!factors_ready(r->crk_obj, front)) return 0;
   float max_ext = 0.0f, k_ref = 0.0f;
   const int result = static_cast<int>(
       OdcSendMsg(r->crk_obj, "getExtDir", arg(r->frt_edge), arg(&max_ext), arg(&k_ref)));
@@ -188,11 +192,7 @@ int gbl_read_crack_inc(CrkObjEdgeDsc* r) {
   }
   gsw_open_defseg();
   const int front = gbl_crk::front_of(r->crk_obj, r->frt_edge);
-  if (sifs_avail(r->crk_obj, front) != 1) {
-    gbl_crk::message_box(no_sif_txt);
-    gsw_close_defseg();
-    return 0;
-  }
+  if (!factors_ready(r->crk_obj, front)) return 0;
   const int result =
       static_cast<int>(OdcSendMsg(r->crk_obj, "setExtFrtPts", arg(r->frt_edge), arg(inc.data())));
   gsw_close_defseg();

@@ -105,30 +105,31 @@ bool read_floats(std::FILE* fp, const char* path, size_t count, std::vector<floa
 
 }  // namespace
 
-int gbl_read_sif_file(const char* path, int* n, std::vector<float>* values, std::string* err) {
+namespace {
+
+// A count (from lo) and per_point values for each point, read whole.
+int read_counted(const char* path, int lo, size_t per_point, int* n, std::vector<float>* out,
+                 std::string* err) {
   File f(path);
   if (!f.fp) return bad(err, path, "cannot be opened");
   int count = 0;
   std::vector<float> v;
-  if (!read_count(f.fp, path, 0, &count, err) ||
-      !read_floats(f.fp, path, 3 * static_cast<size_t>(count), &v, err))
+  if (!read_count(f.fp, path, lo, &count, err) ||
+      !read_floats(f.fp, path, per_point * static_cast<size_t>(count), &v, err))
     return 0;
   *n = count;
-  values->swap(v);
+  out->swap(v);
   return 1;
 }
 
+}  // namespace
+
+int gbl_read_sif_file(const char* path, int* n, std::vector<float>* values, std::string* err) {
+  return read_counted(path, 0, 3, n, values, err);
+}
+
 int gbl_read_inc_file(const char* path, int* n, std::vector<float>* inc, std::string* err) {
-  File f(path);
-  if (!f.fp) return bad(err, path, "cannot be opened");
-  int count = 0;
-  std::vector<float> v;
-  if (!read_count(f.fp, path, 0, &count, err) ||
-      !read_floats(f.fp, path, static_cast<size_t>(count), &v, err))
-    return 0;
-  *n = count;
-  inc->swap(v);
-  return 1;
+  return read_counted(path, 0, 1, n, inc, err);
 }
 
 int gbl_read_pts_file(const char* path, int* n, float* max_ext, std::vector<float>* pts,
