@@ -22,6 +22,20 @@ ColObjRec Hit1MshVertex = ColWaiting("Mesh Vertex Collector", "Pick a mesh verte
 ColObjRec Hit2MshVertex = ColWaiting("Second Mesh Vertex Collector", "Pick a mesh vertex.");
 ColObjRec HitMshFaceVertex =
     ColWaiting("Mesh Face Vertex Collector", "Pick a mesh face, then one of its vertices.");
+ColObjRec HitCrkEdgeVt =
+    ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
+ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
+                                 "Pick a crack front edge, then the start and end of a path.");
+ColObjRec HitVertex = ColWaiting("Vertex Collector", "Pick a vertex.");
+ColObjRec HitNEdges = ColWaiting("Edge Collector", "Pick edges, then finish.");
+ColObjRec NclShellCrk =
+    ColWaiting("Shell Crack Collector", "Pick the edges of the crack, then its ends.");
+ColObjRec NclPartThruCrk =
+    ColWaiting("Part-Through Crack Collector", "Pick the crack-edge line and the front.");
+ColObjRec NclPnySurfCrk =
+    ColWaiting("Penny Crack Collector", "Pick the crack-edge line and the front.");
+ColObjRec NclSurfLoopCrk =
+    ColWaiting("Surface-Loop Crack Collector", "Pick the crack-edge line and the front.");
 ColObjRec DynamicValueCol = [] {
   ColObjRec c{};
   c.type = DynamicValue;

@@ -30,3 +30,11 @@ extern ColObjRec Hit1MshVertex;     // a picked mesh vertex
 extern ColObjRec Hit2MshVertex;     // a second picked mesh vertex
 extern ColObjRec HitMshFaceVertex;  // a mesh face and one of its vertices
 extern ColObjRec DynamicValueCol;   // the command's pop-up index
+extern ColObjRec HitCrkEdgeVt;      // a crack front edge and its tip (a CrkObjEdgeDsc)
+extern ColObjRec TdRegLine;         // a front-edge pick and a path (three TdgPickVector)
+extern ColObjRec HitVertex;         // one picked vertex (a VtxPnt)
+extern ColObjRec HitNEdges;         // picked edges
+extern ColObjRec NclShellCrk;       // the edges and ends of a shell crack
+extern ColObjRec NclPartThruCrk;    // a part-through template crack
+extern ColObjRec NclPnySurfCrk;     // a penny-shaped template crack
+extern ColObjRec NclSurfLoopCrk;    // a surface-loop template crack

@@ -11,6 +11,8 @@
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_shellcrk.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_update.h"
@@ -76,14 +78,6 @@ void bldup_analpage_msh(void**) { gbl_bldup_analpage_msh(); }
 void trdwn_analpage(void**) { gbl_trdwn_analpage(); }
 void bldup_stags_analcmd(void**) { gbl_bldup_stags_analcmd(); }
 
-// The fracture commands of the crack pages belong to the crack objects,
-// which are not built yet.
-void not_built(const char* what) {
-  utl_echo("%s: not built yet\n", what);
-  const std::string text = std::string(what) + ": not built yet.";
-  uikglobal.gbl_message(UIK_MSG_CAUTION, text.c_str());
-}
-
 UikCommand title(const char* print_name) {
   return {Command, 0, nullptr, SetupIntrpts, CancelIntrpts, print_name, nullptr, nullptr};
 }
@@ -101,17 +95,8 @@ const ColRec lines_prm[] = {{&TdMapNLines, "Create line(s) on modeling window. "
 const ColRec surf_point_prm[] = {{&TdMapPoint, nullptr}};
 const ColRec msh_vertex_prm[] = {{&Hit1MshVertex, nullptr}};
 const ColRec msh_face_vertex_prm[] = {{&HitMshFaceVertex, nullptr}};
-const ColRec two_vertices_prm[] = {{&Hit1MshVertex, nullptr}, {&Hit2MshVertex, nullptr}};
 const ColRec vertex_faces_prm[] = {{&Hit1MshVertex, nullptr}, {&HitNFaces, nullptr}};
 
-// The 3D crack page belongs to the fracture commands; until they exist its
-// option opens this stand-in.
-UikCommand crk3d_title = title("3D Fracture Analysis");
-UikOption crk3d_opts[] = {option(UikObj(&crk3d_title), "3D FRACTURE ANALYSIS")};
-UikOption* const crk3d_list[] = {&crk3d_opts[0], &return_option};
-UikCluster Crk3DMenu = {Cluster,     2,       nullptr, nullptr, MenuRealize,
-                        MenuDestroy, nullptr, nullptr, "3D Crack Menu",
-                        nullptr,     crk3d_list};
 int avail_crkpage(const char* label) { return gbl_avail_pospage(label); }
 
 UikCommand pos_title = title("Post Processor Driver Command");
@@ -158,26 +143,33 @@ UikOption* const shell_list[] = {&shell_opts[0], &shell_opts[1], &shell_opts[2],
 
 UikCommand sif_title = title("Shell SIF Analysis");
 UikCommand KMCCCmd = command("Modified Crack Closure",
-                             UikApplFunc(+[](void*) { not_built("Modified Crack Closure"); }), 1,
-                             msh_vertex_prm);
+                             UikApplFunc(+[](void* t) { gbl_shellcrk(static_cast<VtxPnt*>(t)); }),
+                             1, msh_vertex_prm);
 UikOption sif_opts[] = {option(UikObj(&sif_title), "Shell SIF Analysis"),
                         option(UikObj(&KMCCCmd), "Modified Crack Closure")};
 UikOption* const sif_list[] = {&sif_opts[0], &sif_opts[1], &return_option};
 
 UikCommand tstress_title = title("T-STRESS EVALUATION");
+template <int (*F)(VtxPnt*, VtxPnt*, VtxPnt*)>
+void on_three(void* tip, void* first, void* second) {
+  F(static_cast<VtxPnt*>(tip), static_cast<VtxPnt*>(first), static_cast<VtxPnt*>(second));
+}
+template <int (*F)(VtxPnt*, _gblFaceCollection*)>
+void on_faces(void* tip, void* faces) {
+  F(static_cast<VtxPnt*>(tip), static_cast<_gblFaceCollection*>(faces));
+}
+// The displacement-correlation commands collect the tip and two vertices.
+const ColRec tip_two_vertices_prm[] = {
+    {&Hit1MshVertex, nullptr}, {&Hit1MshVertex, nullptr}, {&Hit2MshVertex, nullptr}};
 UikCommand tstress_cmds[] = {
-    command("T-Stress Displacement Correlation Command",
-            UikApplFunc(+[](void*, void*) { not_built("Displacement Correlation"); }), 2,
-            two_vertices_prm),
+    command("T-Stress Displacement Correlation Command", UikApplFunc(on_three<gbl_crk_t_disp>),
+            3, tip_two_vertices_prm),
     command("T-Stress Displacement Correlation (GN) Command",
-            UikApplFunc(+[](void*, void*) { not_built("Displacement Correlation (GN)"); }), 2,
-            two_vertices_prm),
-    command("T-Stress Contour Integral Command",
-            UikApplFunc(+[](void*, void*) { not_built("Contour Integral"); }), 2,
+            UikApplFunc(on_three<gbl_crk_t_disp_gn>), 3, tip_two_vertices_prm),
+    command("T-Stress Contour Integral Command", UikApplFunc(on_faces<gbl_crk_t_contour>), 2,
             vertex_faces_prm),
     command("T-Stress Contour Integral (GN) Command",
-            UikApplFunc(+[](void*, void*) { not_built("Contour Integral (GN)"); }), 2,
-            vertex_faces_prm),
+            UikApplFunc(on_faces<gbl_crk_t_contour_gn>), 2, vertex_faces_prm),
 };
 UikOption tstress_opts[] = {
     option(UikObj(&tstress_title), "T-STRESS EVALUATION"),

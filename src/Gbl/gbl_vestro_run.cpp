@@ -14,6 +14,7 @@
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
+#include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_sif_hist.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_vestro.h"
@@ -227,17 +228,12 @@ bool write_output(const GblVestroInput& in) {
     utl_echo("\nError opening file (%s)\n", in.output.c_str());
     return false;
   }
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type < 1 || type > 3) continue;
-    GblSifHistFront front{crk, reinterpret_cast<void*>(OdcSendMsg(crk, "getTipEdge", 0)),
-                          reinterpret_cast<void*>(OdcSendMsg(crk, "getTipVertex", 0))};
+  for (OdcObject crk : gbl_auto_cracks_3d()) {
+    CrkObjEdgeDsc front{crk, reinterpret_cast<Edge*>(OdcSendMsg(crk, "getTipEdge", 0)),
+                        reinterpret_cast<Vertex*>(OdcSendMsg(crk, "getTipVertex", 0))};
     int count = 0;
-    std::vector<float> k1, da;
+    float* k1 = nullptr;
+    float* da = nullptr;
     gbl_sif_hist_auto(&front, &count, &k1, &da);
     const char* name = reinterpret_cast<const char*>(OdcSendMsg(crk, "nameOf"));
     std::fprintf(out, "%s:  K1 vs delta_a (at mid crack front)\n", name ? name : "");

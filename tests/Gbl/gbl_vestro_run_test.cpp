@@ -13,6 +13,8 @@
 #include "Gbl/gbl_meshcmd.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_readgeom.h"
+#include "CrkObj/crk_crack.h"
+#include "Gbl/gbl_crk_spy.h"
 #include "Gbl/gbl_sif_hist.h"
 #include "Gbl/gbl_testing.h"
 #include "Gbl/gbl_vestro.h"
@@ -31,7 +33,16 @@ bool exists(const std::string& path) {
 // A stand-in crack for each flaw, with a two-step history.
 int add_crack(const _ArbCrackInfo*) {
   OdcObject c = kt::crk_new_crack(gasThreeDCrk, "ThreeDCrack_1");
-  gbl_sif_hist_store(c, {10.5f, 12.25f}, {0.0f, 0.125f});
+  // One point per step, the second 0.125 beyond the first.
+  static GeoPoint pts[2] = {{0, 0, 0}, {0.125f, 0, 0}};
+  static float ki[2] = {10.5f, 12.25f};
+  static FatigueData steps[2] = {{0.1f, 1, 1, &pts[0], &ki[0], nullptr, nullptr},
+                                 {0.2f, 1, 1, &pts[1], &ki[1], nullptr, nullptr}};
+  kt::crk_spy(c).answers["getSIFHistory"] = [](const kt::CrkArgs& a) {
+    *kt::crk_ptr<FatigueData*>(a[1]) = steps;
+    *kt::crk_ptr<int>(a[2]) = 2;
+    return 1;
+  };
   return 1;
 }
 
@@ -51,6 +62,7 @@ class VestroRun : public kt::GblTest {
   }
   void TearDown() override {
     crk_lib_create_flaw_hook = nullptr;
+    kt::crk_unspy_all();
     kt::crk_free_cracks();
     gbl_clear_sif_hist();
     kt::GblTest::TearDown();
