@@ -34,6 +34,7 @@ struct ModelIndex {
   size_t built = 0;   // entities when built
   size_t count = 0;   // entities now
   int64_t front = 0;  // the rank the next entity gets (decreasing)
+  int levels = 1;     // face levels in use (see place)
   std::vector<void*> pending;
   std::unordered_set<void*> loose;  // looked at by every look-up
   std::unordered_map<uint64_t, std::vector<void*>> cells;
@@ -53,7 +54,8 @@ Kind faces{FACE, {}, {}, {}, {}};
 
 constexpr double kClamp = 1.0e6;  // far cells share the border cell
 constexpr int kMaxCells = 64;     // cells one point may look at
-constexpr int kMaxFaceCells = 16;  // cells a face box may cover; larger boxes are loose
+constexpr int kMaxFaceCells = 16;  // cells a face box may cover at its level
+constexpr int kFaceLevels = 16;    // face levels, each with cells four times the last one's
 
 bool active() { return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source; }
 
@@ -106,21 +108,34 @@ uint64_t surface_bits(const void* surface) {
   return h & 0x1fffff;
 }
 
+// Faces are binned at the first level whose cells (the index's cell times
+// 4^level) hold their box in at most kMaxFaceCells cells, so that a face far
+// larger than the others is not looked at by every look-up; the level's
+// cells are apart from the other levels'.
+double level_cell(double cell, int level) { return std::ldexp(cell, 2 * level); }
+uint64_t level_bits(int level) {
+  return level == 0 ? 0 : static_cast<uint64_t>(level) * 0x9e3779b97f4a7c15ULL;
+}
+
 // The cells an entity lies in, from its current position or box.
-bool place(Desc_type kind, void* x, double cell, std::vector<uint64_t>* keys) {
+bool place(Desc_type kind, void* x, ModelIndex& ix, std::vector<uint64_t>* keys) {
   if (kind == VERTEX) {
     GeoPoint p;
     red_vertex_xyz(static_cast<Vertex*>(x), &p);
     const double at[3] = {p.x, p.y, p.z};
-    return cells_of(3, at, at, cell, 1, keys);
+    return cells_of(3, at, at, ix.cell, 1, keys);
   }
   float box[4];
   red_face_box(static_cast<Face*>(x), box);
   const double lo[3] = {box[0], box[2], 0.0}, hi[3] = {box[1], box[3], 0.0};
-  if (!cells_of(2, lo, hi, cell, kMaxFaceCells, keys)) return false;
-  const uint64_t s = surface_bits(red_face_geomdesc(static_cast<Face*>(x)));
-  for (uint64_t& key : *keys) key ^= s;
-  return true;
+  for (int level = 0; level < kFaceLevels; ++level) {
+    if (!cells_of(2, lo, hi, level_cell(ix.cell, level), kMaxFaceCells, keys)) continue;
+    const uint64_t s = surface_bits(red_face_geomdesc(static_cast<Face*>(x))) ^ level_bits(level);
+    for (uint64_t& key : *keys) key ^= s;
+    ix.levels = std::max(ix.levels, level + 1);
+    return true;
+  }
+  return false;
 }
 
 void unbin(Kind& k, ModelIndex& ix, void* x, Entry& e) {
@@ -149,7 +164,7 @@ void bin(Kind& k, ModelIndex& ix, void* x, Entry& e) {
   e.a = block_of(k.kind, x);
   if (e.a != nullptr) {
     k.by_block[e.a] = x;
-    if (place(k.kind, x, ix.cell, &e.keys)) {
+    if (place(k.kind, x, ix, &e.keys)) {
       e.state = BINNED;
       for (uint64_t key : e.keys) ix.cells[key].push_back(x);
       return;
@@ -425,14 +440,16 @@ int red_index_faces(const Map_pnt* c, std::vector<Face*>* out) {
   ModelIndex* ix = current(faces);
   if (ix == nullptr) return 0;
   std::vector<uint64_t> keys;
-  if (!near_cells(2, at, tol, ix->cell, &keys)) return 0;
-  const uint64_t s = surface_bits(red_face_geomdesc(c->face));
-  for (uint64_t& key : keys) key ^= s;
+  const uint64_t surface = surface_bits(red_face_geomdesc(c->face));
   std::vector<std::pair<int64_t, Face*>> found;
-  for (uint64_t key : keys) {
-    auto cell = ix->cells.find(key);
-    if (cell == ix->cells.end()) continue;
-    for (void* f : cell->second) found.emplace_back(faces.entries.at(f).rank, static_cast<Face*>(f));
+  for (int level = 0; level < ix->levels; ++level) {
+    if (!near_cells(2, at, tol, level_cell(ix->cell, level), &keys)) return 0;
+    const uint64_t s = surface ^ level_bits(level);
+    for (uint64_t key : keys) {
+      auto cell = ix->cells.find(key ^ s);
+      if (cell == ix->cells.end()) continue;
+      for (void* f : cell->second) found.emplace_back(faces.entries.at(f).rank, static_cast<Face*>(f));
+    }
   }
   for (void* f : ix->loose) found.emplace_back(faces.entries.at(f).rank, static_cast<Face*>(f));
   std::sort(found.begin(), found.end());

@@ -2,6 +2,7 @@
 // elements, and the sizing rules of the crack-end and crack edges.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Red/red_chk.h"
+#include "Red/red_index.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas.h"
@@ -191,6 +193,45 @@ TEST_F(Remesh, GrownPennyRemeshesIntoBoundaryElements) {
   EXPECT_GT(s.faces, 24);
   EXPECT_EQ(s.bad, 0);
   EXPECT_TRUE(s.faults.empty()) << s.faults.front();
+}
+
+// The look-ups of the mesher through the face index (where the cube's
+// faces and the fine crack-face elements are far apart in size) meet the
+// faces the walk over every face meets: the remeshed crack comes out the
+// same, face for face and node for node.
+TEST_F(Remesh, IndexedRemeshingMeshesAsTheWalk) {
+  struct Mesh {
+    int faces = 0;
+    std::vector<std::array<float, 3>> nodes;
+  };
+  auto remesh = [&](int walk_only) {
+    Mesh m;
+    kt::crk_program_clear();
+    SetUp();
+    const kt::CrkBlockCrack c = kt::crk_penny_block(0.2f);
+    if (!c.ok || !grow(c)) return m;
+    float a = 0.0f, b = 0.0f;
+    red_index_walk_only = walk_only;
+    const int ok = gbl_auto_Remesh_ZAM(0, 0, &a, &b, 0);
+    red_index_walk_only = 0;
+    if (ok != 1) return m;
+    m.faces = summary().faces;
+    red_setmodel(MSH_MODEL);
+    Vertex* first = curr_model->mv_ptr;
+    for (Vertex* v = first; v != nullptr;) {
+      GeoPoint p{};
+      red_vertex_xyz(v, &p);
+      m.nodes.push_back({p.x, p.y, p.z});
+      v = v->v_next;
+      if (v == first) break;
+    }
+    return m;
+  };
+  const Mesh walked = remesh(1);
+  const Mesh indexed = remesh(0);
+  ASSERT_GT(walked.faces, 24);
+  EXPECT_EQ(indexed.faces, walked.faces);
+  EXPECT_EQ(indexed.nodes, walked.nodes);
 }
 
 }  // namespace

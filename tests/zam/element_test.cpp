@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -352,6 +353,63 @@ TEST_F(ZamElement, TaylorTablesOfASkewedElement) {
     EXPECT_NEAR(table[8 + k], du[k], 1e-13);
     EXPECT_NEAR(table[16 + k], dv[k], 1e-13);
   }
+}
+
+// At a crack-front node the quarter-point mapping has no normal; the point
+// takes the normal of the face next to it, silently, and keeps its own
+// position and zero jacobian.
+TEST_F(ZamElement, FrontNodesOfQuarterPointElementsTakeTheFaceNormal) {
+  struct Case {
+    const char* name;
+    int family;
+    Points xy;               // in the plane before turning
+    std::vector<int> front;  // the nodes on the front
+  };
+  const std::vector<Case> cases = {
+      {"T6 edge", FAMILY_T6, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1, 1, 0}, {0, 1.5, 0}},
+       {2, 3, 5}},
+      // the front's mid-side node a rounding off its chord, as a six-digit
+      // model file leaves it
+      {"T6 edge rounded", FAMILY_T6,
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1.5, 0, 0}, {1.000001, 1.000001, 0}, {0, 1.5, 0}},
+       {2, 3, 5}},
+      {"T6 corner", FAMILY_T6,
+       {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}, {1, 1, 0}, {0, 0.5, 0}}, {1}},
+      {"Q8 edge", FAMILY_Q8,
+       {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0, 0}, {2, 0.5, 0}, {1, 2, 0}, {0, 0.5, 0}},
+       {1, 2, 5}},
+  };
+  // the plane turned about x by 30 degrees and about z by 50 degrees
+  const double a = 30.0 * M_PI / 180.0, b = 50.0 * M_PI / 180.0;
+  auto turn = [&](const std::array<double, 3>& p) {
+    const double y = p[1] * std::cos(a) - p[2] * std::sin(a);
+    const double z = p[1] * std::sin(a) + p[2] * std::cos(a);
+    return std::array<double, 3>{p[0] * std::cos(b) - y * std::sin(b),
+                                 p[0] * std::sin(b) + y * std::cos(b), z};
+  };
+  const std::array<double, 3> want = turn({0, 0, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Points p;
+    for (const auto& q : c.xy) p.push_back(turn(q));
+    make(c.family, p);
+    printed();
+    for (int k = 1; k <= static_cast<int>(p.size()); ++k) {
+      SCOPED_TRACE("node " + std::to_string(k));
+      double uv[2], xyz[3], normal[3], jac = -1.0;
+      ce_uv_of_node(k, uv);
+      ce_uv_to_cartesian(uv, xyz, normal, jac);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(normal[i], want[i], 1e-9);
+        EXPECT_NEAR(xyz[i], ce_float.ce_xyz[k - 1][i], 1e-12);
+      }
+      const bool on_front = std::find(c.front.begin(), c.front.end(), k) != c.front.end();
+      if (on_front) EXPECT_NEAR(jac, 0.0, 1e-5);
+      else EXPECT_GT(jac, 0.1);
+    }
+    EXPECT_EQ(printed(), "");
+  }
+  EXPECT_EQ(error_counts.error_count, 0);
 }
 
 TEST_F(ZamElement, DegenerateElementWarnsWithoutCountingAnError) {

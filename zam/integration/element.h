@@ -102,6 +102,14 @@ void ce_uv_to_xyz(const double* uv, double* xyz);
 void ce_uv_to_ni(const double* uv, double* N);
 void ce_uv_to_phi(const double* uv, double& phi);
 void ce_uv_of_node(int k, double* uv);
+// Step, as a fraction of the way to the centroid in natural coordinates,
+// from a crack-front node to the point that stands in for it where the
+// quarter-point mapping is singular.
+constexpr double CE_FRONT_STEP = 0.05;
+// uv moved CE_FRONT_STEP of the way towards the current element's centroid.
+void ce_uv_off_front(const double* uv, double* at);
+// At a point where the mapping is singular (a crack-front node) the normal is
+// the one a step off the front, the jacobian the (zero) one of the point.
 void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N);
 void ce_uv_to_cartesian(const double* uv, double* xyz, double* normal, double& jacobian);
 void ce_uv_to_q(const double* uv, double* Q);

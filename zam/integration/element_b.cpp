@@ -32,6 +32,20 @@ void position_and_tangents(const double* uv, double* xyz, double* xu, double* xv
   v3_lincomb(node_xyz(), dv, ce_int.ce_nodes, xv);
 }
 
+// Whether the tangents span the surface: both have a length that is not
+// negligible beside the element's size and the sine of the angle between
+// them is not negligible. Node positions written to six digits, or turned
+// in floating point, leave a front's mapping a little short of singular,
+// with a tangent of rounding noise, which must not pass for regular.
+bool regular_tangents(const double* xu, const double* xv) {
+  double lu = 0.0, lv = 0.0, c[3], area = 0.0;
+  v3_length(xu, lu);
+  v3_length(xv, lv);
+  v3_cross_len(xu, xv, c, area);
+  const double small = 1e-3 * ce_float.ce_size;
+  return lu > small && lv > small && area > 1e-3 * lu * lv;
+}
+
 // Frame from the tangents: e1 along x_u, e3 the unit normal, e2 = e3 x e1.
 void frame(const double* xu, const double* xv, double* Q) {
   double c[3], len = 0.0;
@@ -101,13 +115,29 @@ void ce_uv_of_node(int k, double* uv) {
   v2_copy(et_indexing_double.node_uv[ce_int.ce_type - 1][k - 1], uv);
 }
 
+void ce_uv_off_front(const double* uv, double* at) {
+  double centre[2];
+  ce_centroid_uv(centre);
+  v2_sx_plus_ty(1.0 - CE_FRONT_STEP, uv, CE_FRONT_STEP, centre, at);
+}
+
 void ce_uv_to_xyz_ni(const double* uv, double* xyz, double* normal, double& jacobian, double* N) {
   double xu[3], xv[3], du[CE_MAX_NODES], dv[CE_MAX_NODES];
   position_and_tangents(uv, xyz, xu, xv, N, du, dv);
   double c[3];
   v3_cross_len(xu, xv, c, jacobian);
-  if (jacobian > 0.0) {
+  if (regular_tangents(xu, xv)) {
     v3_scale(1.0 / jacobian, c, normal);
+    return;
+  }
+  // A crack-front node of a quarter-point element: the mapping has no
+  // normal there, its limit is the normal a small step into the element.
+  double at[2], p[3], M[CE_MAX_NODES], len = 0.0;
+  ce_uv_off_front(uv, at);
+  position_and_tangents(at, p, xu, xv, M, du, dv);
+  v3_cross_len(xu, xv, c, len);
+  if (regular_tangents(xu, xv)) {
+    v3_scale(1.0 / len, c, normal);
     return;
   }
   v3_copy(c, normal);
@@ -129,14 +159,7 @@ void ce_uv_to_q(const double* uv, double* Q) {
 bool ce_uv_is_regular(const double* uv) {
   double xyz[3], xu[3], xv[3], N[CE_MAX_NODES], du[CE_MAX_NODES], dv[CE_MAX_NODES];
   position_and_tangents(uv, xyz, xu, xv, N, du, dv);
-  double lu = 0.0, lv = 0.0, c[3], area = 0.0;
-  v3_length(xu, lu);
-  v3_length(xv, lv);
-  v3_cross_len(xu, xv, c, area);
-  // the sine of the angle between the tangents: node positions written to
-  // six digits leave a front's mapping a little short of singular, which
-  // must not pass for regular
-  return lu > 0.0 && lv > 0.0 && area > 1e-3 * lu * lv;
+  return regular_tangents(xu, xv);
 }
 
 void ce_uv_to_xyz_tangents(const double* uv, double* xyz, double* d, double* dd) {

@@ -17,11 +17,6 @@ FieldInt1& fi = field_int1;
 FieldReal& fr = field_real;
 FieldLaplaceReal& fl = field_laplace_real;
 
-// Step, as a fraction of the way to the centroid in natural coordinates,
-// from a crack-front node to the point whose stress it takes. The stress
-// there is about 1 / kFrontStep times the element's own level.
-const double kFrontStep = 0.05;
-
 bool element_slot_ok(int element, int slot, const char* routine) {
   return int_range_ok(element, 1, fi.n_elements, "element", routine) &&
          int_range_ok(slot, 1, MAX_SLOTS, "shape", routine);
@@ -176,16 +171,15 @@ void cd_nodal_stress(int element, int region, int& count, double* xyz, double* s
   double uv[2 * CE_MAX_NODES];
   ce_query_uv_nodes(uv, count);
   const int ld = CE_MAX_NODES;
-  double centre[2];
-  ce_centroid_uv(centre);
   for (int a = 0; a < count; ++a) {
     double Q[9], table[3 * ld], phi = 0.0, grad[9], at[2], point[3];
     ce_uv_to_xyz(uv + 2 * a, xyz + 3 * a);
     // The stress is singular at a node on a crack front (the mapping of a
     // quarter-point element has no normal there): such a node takes the
-    // stress of the point a small step towards the element's centroid.
+    // stress of the point a small step towards the element's centroid,
+    // about 1 / CE_FRONT_STEP times the element's own level.
     v2_copy(uv + 2 * a, at);
-    if (!ce_uv_is_regular(at)) v2_sx_plus_ty(1.0 - kFrontStep, uv + 2 * a, kFrontStep, centre, at);
+    if (!ce_uv_is_regular(at)) ce_uv_off_front(uv + 2 * a, at);
     if (!ce_uv_is_regular(at)) {
       (ListLine() << " Warning: no stress at node " << a + 1 << " of the degenerate element "
                   << element)
