@@ -22,7 +22,7 @@
 #include "Utl/utl_mem.h"
 #include "Xtk/FacButtonP.h"
 #include "Xtk/FacDialog.h"
-#include "Xtk/FacField.h"
+#include "Xtk/FacFieldP.h"
 #include "Xtk/FacPasteup.h"
 #include "Xtk/FacSpreadSheetP.h"
 #include "Xtk/FacXYP.h"
@@ -244,11 +244,15 @@ TEST(FtgSpectrumEditorGui, TypedBlockIdMakesEmptyBlocksAndDiscardEndsTheEditor) 
     seen.dismiss_bottom = dy;
     seen.screen_height = HeightOfScreen(XtScreen(db));
     // Block id 3 typed into row 1 of the block sheet; Tab leaves the cell.
-    if (Widget cell = sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1)) {
-      kt::fake_click(cell, cell->core.width - 2, cell->core.height / 2);
-      kt::key_tap(XK_3);
-      kt::key_tap(XK_Tab);
-    }
+    // The keys go to the cell once it holds the focus (its frame is on).
+    static Widget cell;
+    cell = sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1);
+    if (cell) kt::fake_click(cell, cell->core.width - 2, cell->core.height / 2);
+    when_true([] { return cell && ((FacFieldWidget)cell)->field.border_on == 1; },
+              [] {
+                kt::key_tap(XK_3);
+                kt::key_tap(XK_Tab);
+              });
     when_true(
         [] { return FtgDefSpectrumShown() && FtgDefSpectrumShown()->num_blocks == 3; },
         [db, dismiss] {
