@@ -277,7 +277,12 @@ TEST(FtgSpectrumEditorGui, TypedBlockIdMakesEmptyBlocksAndDiscardEndsTheEditor) 
             seen.blocks = FtgDefSpectrumShown() ? FtgDefSpectrumShown()->num_blocks : -1;
             if (Widget discard = button_labelled(box, "Discard")) kt::fake_click(discard, 5, 5);
           });
-          kt::fake_click(dismiss, 5, 5);
+          // A button off the screen takes no click: call it so that the
+          // editor still ends and the checks report.
+          if (seen.dismiss_bottom > seen.screen_height)
+            XtCallCallbacks(dismiss, XtNcallback, nullptr);
+          else
+            kt::fake_click(dismiss, 5, 5);
         });
   });
   _FtgSpectrum* spect = nullptr;
