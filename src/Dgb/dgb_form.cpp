@@ -134,7 +134,7 @@ void build(DgbForm* f) {
   Cardinal n = 0;
   XtSetArg(da[n], (String) "facDialogItems", (XtArgVal)f->items); ++n;
   XtSetArg(da[n], (String) "facDialogNumItems", f->n_items); ++n;
-  XtSetArg(da[n], (String) "facSpace", 1); ++n;
+  XtSetArg(da[n], (String) "facSpace", f->space); ++n;
   XtSetArg(da[n], (String) "facMargin", 10); ++n;
   if (f->buttons) {
     XtSetArg(da[n], (String) "facButtonItems", (XtArgVal)f->buttons); ++n;

@@ -33,6 +33,7 @@ typedef struct DgbForm {
   const char* name = nullptr;   // dialog widget name ("DB" when null)
   int kind = DGB_PERSISTENT;    // DgbFormKind
   int grab_exclusive = 1;       // own loop: exclusive grab (1) or not (0)
+  int space = 1;                // facSpace of the dialog: pixels between cells
   // Called when the user selects a toggle of a toggle-box item (on the
   // screen by a click, headless by a queued item value), after the box
   // holds the new value; null when the dialog does not listen.

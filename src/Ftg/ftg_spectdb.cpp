@@ -600,6 +600,7 @@ int FtgBlockingDefSpectrum(_FtgSpectrum** spect, char* name) {
     form() = dgb_form("Load Spectrum", items, int(sizeof items / sizeof items[0]), 50, 50,
                       "ftgDefSpectrum", buttons, int(sizeof buttons / sizeof buttons[0]),
                       DGB_PER_CALL);
+    form().space = 10;
     described = true;
   }
   bool batch = false;

@@ -440,7 +440,13 @@ Boolean SetValues(Widget old, Widget, Widget nw, ArgList args, Cardinal* nargs) 
 }
 
 XtGeometryResult QueryGeometry(Widget w, XtWidgetGeometry* req, XtWidgetGeometry* pref) {
-  if (P(w).no_prefered_size) return XtGeometryNo;
+  // A plot without a size of its own takes whatever its parent offers: its
+  // creation size (512 x 420 by default) must not become a demand on a
+  // dialog grid, whose every cell would then grow with it.
+  if (P(w).no_prefered_size) {
+    *pref = *req;
+    return XtGeometryYes;
+  }
   pref->request_mode = CWWidth | CWHeight;
   pref->width = w->core.width;
   pref->height = w->core.height;

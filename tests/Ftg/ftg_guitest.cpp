@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/IntrinsicP.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -16,10 +18,14 @@
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_reports.h"
+#include "Ftg/ftg_spectdb.h"
 #include "Utl/utl_mem.h"
+#include "Xtk/FacButtonP.h"
 #include "Xtk/FacDialog.h"
-#include "Xtk/FacField.h"
+#include "Xtk/FacFieldP.h"
 #include "Xtk/FacPasteup.h"
+#include "Xtk/FacSpreadSheetP.h"
+#include "Xtk/FacXYP.h"
 #include "support/ps_check.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
@@ -160,6 +166,141 @@ TEST(FtgReportGui, CentreCrackPageInPostScript) {
   std::string log;
   EXPECT_TRUE(kt::ghostscript_accepts(path, &log)) << log;
   XtDestroyWidget(hc);
+}
+
+// The sheet's cell widget at (row, col), or null.
+Widget sheet_cell(Widget sheet, int row, int col) {
+  CompositeWidget f = (CompositeWidget)((FacSpreadSheetWidget)sheet)->spread.data_form;
+  for (Cardinal i = 0; i < f->composite.num_children; ++i) {
+    Widget c = f->composite.children[i];
+    int x = 0, y = 0;
+    XtVaGetValues(c, "facFormX", &x, "facFormY", &y, nullptr);
+    if (x == col && y == row) return c;
+  }
+  return nullptr;
+}
+
+// The button of a message box that shows the label, or null.
+Widget button_labelled(Widget box, const char* label) {
+  CompositeWidget c = (CompositeWidget)box;
+  for (Cardinal i = 0; i < c->composite.num_children; ++i) {
+    Widget b = c->composite.children[i];
+    if (XtIsSubclass(b, facButtonWidgetClass) &&
+        std::string(((FacButtonRec*)b)->button.label) == label)
+      return b;
+  }
+  return nullptr;
+}
+
+// Inside a blocking loop: polls (every 20 ms, as a timer of whatever loop
+// runs) until the condition holds, then runs the action once; after 20 s
+// the action runs anyway, so that a failing test ends its loop.
+void when_true(std::function<bool()> cond, std::function<void()> action) {
+  struct Wait {
+    std::function<bool()> cond;
+    std::function<void()> action;
+    int polls_left;
+  };
+  static XtTimerCallbackProc poll = [](XtPointer d, XtIntervalId*) {
+    Wait* w = (Wait*)d;
+    if (!w->cond() && --w->polls_left > 0) {
+      XtAppAddTimeOut(kt::xt_app().app, 20, poll, w);
+      return;
+    }
+    auto action = std::move(w->action);
+    delete w;
+    action();
+  };
+  XtAppAddTimeOut(kt::xt_app().app, 20, poll, new Wait{std::move(cond), std::move(action), 1000});
+}
+
+// The spectrum editor on the screen: the frame stands where it is placed
+// and wholly inside the application window, so its buttons take real
+// clicks; a block id typed into the first row of an empty spectrum makes
+// that many empty blocks and the plot is drawn; a spectrum without cycles
+// asks before it is dismissed, and "Discard" ends the editor with nothing
+// delivered.
+TEST(FtgSpectrumEditorGui, TypedBlockIdMakesEmptyBlocksAndDiscardEndsTheEditor) {
+  kt::RemScope rem;
+  struct Seen {
+    int frame_x = -1, frame_y = -1, frame_right = 0, frame_bottom = 0;
+    int dismiss_bottom = 0, screen_height = 0;
+    int frame_edges_drawn = 0;
+    std::string id1, repeat1, sheet_id1;
+    int blocks = -1, empty_blocks = 0;
+    bool asked = false;
+  };
+  static Seen seen;
+  seen = Seen{};
+  kt::when_shown("*ftgDefSpectrum.Dismiss", [](Widget dismiss) {
+    Widget db = XtParent(dismiss);
+    Widget frame = XtParent(db);
+    seen.frame_x = frame->core.x;
+    seen.frame_y = frame->core.y;
+    seen.frame_right = frame->core.x + frame->core.width;
+    seen.frame_bottom = frame->core.y + frame->core.height;
+    Position dx = 0, dy = 0;
+    XtTranslateCoords(dismiss, 0, Position(dismiss->core.height), &dx, &dy);
+    seen.dismiss_bottom = dy;
+    seen.screen_height = HeightOfScreen(XtScreen(db));
+    // Block id 3 typed into row 1 of the block sheet; Tab leaves the cell.
+    // The keys go to the cell once it holds the focus (its frame is on).
+    static Widget cell;
+    cell = sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1);
+    if (cell) kt::fake_click(cell, cell->core.width - 2, cell->core.height / 2);
+    when_true([] { return cell && ((FacFieldWidget)cell)->field.border_on == 1; },
+              [] {
+                kt::key_tap(XK_3);
+                kt::key_tap(XK_Tab);
+              });
+    when_true(
+        [] { return FtgDefSpectrumShown() && FtgDefSpectrumShown()->num_blocks == 3; },
+        [db, dismiss] {
+          const _FtgSpectrum* s = FtgDefSpectrumShown();
+          for (int b = 0; s && b < s->num_blocks; ++b)
+            if (s->block_list[b].schedule_size == 0) ++seen.empty_blocks;
+          kt::xt_drain();
+          // The plot's frame: its left and right edges in the writing colour.
+          Widget plot = FacDialogGetItemWidget(db, 8);
+          const FacXYPart& p = ((FacXYRec*)plot)->xy;
+          const int mid = p.frame_y + p.frame_height / 2;
+          for (int x : {p.frame_x, p.frame_x + p.frame_width}) {
+            XImage* img = XGetImage(XtDisplay(plot), XtWindow(plot), x, mid, 1, 1, AllPlanes,
+                                    ZPixmap);
+            if (img && XGetPixel(img, 0, 0) == p.writing_color) ++seen.frame_edges_drawn;
+            if (img) XDestroyImage(img);
+          }
+          kt::when_shown("*message", [](Widget box) {
+            seen.asked = true;
+            seen.id1 = FtgDefSpectrumCell(1, 1, 1);
+            seen.repeat1 = FtgDefSpectrumCell(1, 1, 2);
+            seen.blocks = FtgDefSpectrumShown() ? FtgDefSpectrumShown()->num_blocks : -1;
+            if (Widget discard = button_labelled(box, "Discard")) kt::fake_click(discard, 5, 5);
+          });
+          // A button off the screen takes no click: call it so that the
+          // editor still ends and the checks report.
+          if (seen.dismiss_bottom > seen.screen_height)
+            XtCallCallbacks(dismiss, XtNcallback, nullptr);
+          else
+            kt::fake_click(dismiss, 5, 5);
+        });
+  });
+  _FtgSpectrum* spect = nullptr;
+  char name[80] = "kept";
+  EXPECT_EQ(FtgBlockingDefSpectrum(&spect, name), 0);
+  EXPECT_EQ(spect, nullptr);
+  EXPECT_STREQ(name, "kept");
+  EXPECT_EQ(seen.frame_x, 50);
+  EXPECT_EQ(seen.frame_y, 50);
+  EXPECT_LE(seen.frame_right, int(toplevel->core.width));
+  EXPECT_LE(seen.frame_bottom, int(toplevel->core.height));
+  EXPECT_LE(seen.dismiss_bottom, seen.screen_height);
+  EXPECT_EQ(seen.frame_edges_drawn, 2);
+  EXPECT_TRUE(seen.asked);
+  EXPECT_EQ(seen.blocks, 3);
+  EXPECT_EQ(seen.empty_blocks, 3);
+  EXPECT_EQ(seen.id1, "3");
+  EXPECT_EQ(seen.repeat1, "1");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Xtk/FacButton.h"
+#include "Xtk/FacFormP.h"
 #include "Xtk/FacXYP.h"
 #include "support/ps_check.h"
 #include "support/tmpdir.h"
@@ -198,6 +200,41 @@ TEST(FacXY, DumpAndNewData) {
   FacXYDumpData(w, f);
   std::fclose(f);
   EXPECT_EQ(kt::read_file(path), "");
+}
+
+// In a cell-grid form a plot without a size of its own takes the cells the
+// other children need; a plot with one makes every cell grow with it.
+TEST(FacXY, PlotWithoutPreferredSizeLeavesTheCellsToTheOthers) {
+  struct Case {
+    Boolean no_size;
+    bool cells_from_label;
+  };
+  for (Case c : {Case{True, true}, Case{False, false}}) {
+    SCOPED_TRACE(c.no_size ? "no preferred size" : "preferred size");
+    kt::RemScope rem;
+    Widget form = XtVaCreateWidget("form", facFormWidgetClass, toplevel, "facSpace", 10,
+                                   "appHorizDist", 40, "appVertDist", 40, nullptr);
+    Widget label = XtVaCreateManagedWidget("Load", facLabelWidgetClass, form, "facFormX", 1,
+                                           "facFormY", 1, nullptr);
+    Widget plot = XtVaCreateManagedWidget("xy", facXYWidgetClass, form, "facFormX", 1,
+                                          "facFormY", 2, "facFormWidth", 3, "facFormHeight", 2,
+                                          "facXYNumPoints", 5, "facXValues", xs10, "facYValues",
+                                          ys10, "facNoPreferedSize", c.no_size, nullptr);
+    XtManageChild(form);
+    ASSERT_TRUE(kt::wait_viewable(plot));
+    const int cw = ((FacFormWidget)form)->form.cell_width;
+    const int ch = ((FacFormWidget)form)->form.cell_height;
+    EXPECT_EQ(plot->core.width, 3 * cw + 2 * 10);
+    EXPECT_EQ(plot->core.height, 2 * ch + 10);
+    if (c.cells_from_label) {
+      EXPECT_EQ(cw, label->core.width);
+      EXPECT_EQ(ch, label->core.height);
+      EXPECT_LT(ch, 40);
+    } else {
+      EXPECT_EQ(cw, (512 - 2 * 10) / 3);
+      EXPECT_EQ(ch, (420 - 10) / 2);
+    }
+  }
 }
 
 }  // namespace
