@@ -405,6 +405,9 @@ namespace {
 TEST_F(Wing, InteriorWingTellsARingFaceFromItsSurroundingFace) {
   ot::Holed h = ot::holed();
   ASSERT_NE(h.inner, nullptr);
+  Fgeomdesc_attr* plane = ct::plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+  kt::fake_put_on(h.f, plane);
+  kt::fake_put_on(h.inner, plane);
   Region* reg = h.f->ffu_ptr->fus_ptr->sr_ptr;
   int ne = 0;
   red_g_nef(h.inner, &ne);
