@@ -141,6 +141,50 @@ int face_wing(Edge* e, Vertex* tail_v, float normal[3], GeoPoint* centroid, Regi
   return 1;
 }
 
+// Whether point q lies inside face f, judged in the plane through q spanned
+// by the unit vectors a and b: the face's edges, as straight segments between
+// their ends, are crossed an odd number of times by the ray from q along a.
+bool inside_face_plane(Face* f, const GeoPoint& q, const GeoPoint& a, const GeoPoint& b) {
+  int ne = 0;
+  red_g_nef(f, &ne);
+  std::vector<Edge*> edges(static_cast<size_t>(ne));
+  if (ne > 0) red_g_eflist(f, edges.data(), ne);
+  auto plane = [&](Vertex* v, double* s, double* t) {
+    GeoPoint p, w;
+    red_vertex_xyz(v, &p);
+    GeoDiffVec(&p, &q, &w);
+    *s = GeoDotProd(&w, &a);
+    *t = GeoDotProd(&w, &b);
+  };
+  bool inside = false;
+  for (Edge* x : edges) {
+    Vertex *v0, *v1;
+    red_g_ve(x, &v0, &v1);
+    double s0, t0, s1, t1;
+    plane(v0, &s0, &t0);
+    plane(v1, &s1, &t1);
+    if ((t0 > 0.0) == (t1 > 0.0)) continue;
+    double s = s0 + (s1 - s0) * (0.0 - t0) / (t1 - t0);
+    if (s > 0.0) inside = !inside;
+  }
+  return inside;
+}
+
+// Whether another face on e than f also has edge x: then the far end of x
+// cannot tell f from that face.
+bool shared_wing_edge(const std::vector<Face*>& faces, Face* f, Edge* x) {
+  for (Face* g : faces) {
+    if (g == f) continue;
+    int ne = 0;
+    red_g_nef(g, &ne);
+    std::vector<Edge*> edges(static_cast<size_t>(ne));
+    if (ne > 0) red_g_eflist(g, edges.data(), ne);
+    for (Edge* y : edges)
+      if (y == x) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 double red_chk_par_angle(float pu, float pv, float qu, float qv) {
@@ -260,6 +304,7 @@ int red_chk_fwing_angle(Edge* e, Vertex* tail_v, float* /*normal*/, GeoPoint* ce
     if (ne > 0) red_g_eflist(f, edges.data(), ne);
     GeoPoint p;
     bool have = false;
+    Edge* wing = nullptr;
     for (Edge* x : edges) {
       if (x == e) continue;
       Vertex *a, *b;
@@ -267,7 +312,28 @@ int red_chk_fwing_angle(Edge* e, Vertex* tail_v, float* /*normal*/, GeoPoint* ce
       if (a != head && b != head) continue;
       red_vertex_xyz(a == head ? b : a, &p);
       have = true;
+      wing = x;
       break;
+    }
+    if (have && shared_wing_edge(faces, f, wing)) {
+      // Both faces meet at the same next edge (a loop laid inside a face on
+      // one surface): look from e into f itself, across e in the plane of e
+      // and that edge, on the side where f lies.
+      GeoPoint d, w, n, m;
+      GeoDiffVec(&h, &t, &d);
+      GeoDiffVec(&p, &h, &w);
+      GeoCrossProd(&d, &w, &n);
+      GeoCrossProd(&n, &d, &m);
+      float len = GeoVecLen(&d), mlen = GeoVecLen(&m);
+      if (len > 0.0f && mlen > 1e-6f * len * len * len) {
+        GeoPoint a{d.x / len, d.y / len, d.z / len}, b{m.x / mlen, m.y / mlen, m.z / mlen};
+        float step = 1e-3f * len;
+        GeoPoint q{0.5f * (t.x + h.x) + step * b.x, 0.5f * (t.y + h.y) + step * b.y,
+                   0.5f * (t.z + h.z) + step * b.z};
+        if (!inside_face_plane(f, q, a, b)) negate(&b);
+        *angle = GeoAngVecAboutLine(&line, &ref, &b);
+        continue;
+      }
     }
     if (!have) {
       // The point of f at the centre of its parameter box.

@@ -648,3 +648,71 @@ TEST_F(FrontRegion, PropagationRemovesTheTubeFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The faces at v with three edges, all of whose vertices lie in the plane
+// z = v's z, that carry no template mark.
+int end_sectors(Vertex* v) {
+  red_setmodel(GEO_MODEL);
+  GeoPoint at{0, 0, 0};
+  red_vertex_xyz(v, &at);
+  int n = 0;
+  red_g_nfv(v, &n);
+  std::vector<Face*> faces(static_cast<std::size_t>(n));
+  if (n > 0) red_g_fvlist(v, faces.data(), n);
+  int sectors = 0;
+  for (Face* f : faces) {
+    if (sas_geo_face(GET_TMPL, sas_w(f->a_ptr)) == 1) continue;
+    int ne = 0, nv = 0;
+    red_g_nef(f, &ne);
+    red_g_nvf(f, &nv);
+    if (ne != 3 || nv != 3) continue;
+    std::vector<Vertex*> vs(3);
+    red_g_vflist(f, vs.data(), 3);
+    bool flat = true;
+    for (Vertex* x : vs) {
+      GeoPoint p{0, 0, 0};
+      red_vertex_xyz(x, &p);
+      flat = flat && std::fabs(p.z - at.z) < 1e-5f;
+    }
+    if (flat) ++sectors;
+  }
+  return sectors;
+}
+
+// A through crack whose front ends on the block's faces z = 0 and z = 1,
+// left uncut: the tube's faces carry the marks, and each end face of the
+// block is split into eight unmarked sectors about the front's end.
+// Disabled: tube faces at the ends are still refused (inconsistent edge and
+// face lists when the face is made).
+TEST_F(FrontRegion, DISABLED_UncutThroughCrackEndsOnTheSurface) {
+  const kt::CrkBlockCrack c = kt::crk_through_region_block();
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  const int crack_num = static_cast<int>(sas_geo_edge(GET_CRKNUM, sas_w(d.frt_edge->a_ptr)));
+  answer(0.1f, 0, 0, 0, 11, 0);
+  const int built = gbl_add_crkfrtreg(&d);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  ASSERT_EQ(built, 1);
+  EXPECT_EQ(region_flag(c.crack), 2);
+  // One front edge: 8 tube faces and no spoke face marked; 9 parallel, 16
+  // octagon and 18 spoke edges.
+  const Marked m = marked(crack_num);
+  EXPECT_EQ(m.faces, 8);
+  EXPECT_EQ(m.edges, 9 + 16 + 18);
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 1u);
+  EXPECT_EQ(end_sectors(w.tips.front().vt), 8);
+  EXPECT_EQ(end_sectors(w.tips.back().vt), 8);
+  red_setmodel(GEO_MODEL);
+  Region* region = nullptr;
+  EXPECT_EQ(gbl_crkfrt_region(1, &w.edges[0], &region), 1);
+  EXPECT_NE(region, nullptr);
+
+  EXPECT_EQ(gbl_del_crkfrtreg(&d), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(region_flag(c.crack), 0);
+}
+
+}  // namespace

@@ -394,3 +394,55 @@ TEST_F(Wing, CancellingNormalsGiveTheSum) {
 }
 
 }  // namespace
+
+namespace {
+
+// A face with a ring of edges bounding a face of its own: at a ring edge
+// both faces meet the same next ring edge, and only the side of the edge
+// each face lies on tells them apart. Seen from a centroid above or below
+// the plane they lie half a turn apart about the edge, and the wing turns
+// over to the other face when the centroid or the edge's sense does.
+TEST_F(Wing, InteriorWingTellsARingFaceFromItsSurroundingFace) {
+  ot::Holed h = ot::holed();
+  ASSERT_NE(h.inner, nullptr);
+  Fgeomdesc_attr* plane = ct::plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+  kt::fake_put_on(h.f, plane);
+  kt::fake_put_on(h.inner, plane);
+  Region* reg = h.f->ffu_ptr->fus_ptr->sr_ptr;
+  int ne = 0;
+  red_g_nef(h.inner, &ne);
+  ASSERT_EQ(ne, 4);
+  std::vector<Edge*> ring(4);
+  red_g_eflist(h.inner, ring.data(), 4);
+  for (Edge* e : ring) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    GeoPoint p, q;
+    red_vertex_xyz(a, &p);
+    red_vertex_xyz(b, &q);
+    Face* picked[2][2] = {};  // [tail is b][centroid below]
+    for (int t = 0; t < 2; ++t)
+      for (int below = 0; below < 2; ++below) {
+        SCOPED_TRACE(testing::Message() << t << " " << below);
+        Vertex* tail = t == 0 ? a : b;
+        GeoPoint centroid{0.5f * (p.x + q.x), 0.5f * (p.y + q.y), below ? -0.5f : 0.5f};
+        float angle[2] = {-1, -1};
+        Face* both[2] = {h.inner, h.f};
+        for (int k = 0; k < 2; ++k) {
+          float n[3] = {0, 0, 1};
+          ASSERT_EQ(red_chk_fwing_angle(e, tail, n, &centroid, reg, both[k], &angle[k]), 1);
+        }
+        EXPECT_NEAR(std::fabs(angle[0] - angle[1]), 3.14159f, 1e-3f);
+        float n[3] = {0, 0, 1};
+        Orient side = UNSPECIFIED;
+        Shell* s = nullptr;
+        ASSERT_EQ(red_chk_in_fwing(e, tail, n, &centroid, reg, &picked[t][below], &side, &s), 1);
+        EXPECT_TRUE(picked[t][below] == h.inner || picked[t][below] == h.f);
+      }
+    EXPECT_NE(picked[0][0], picked[0][1]);
+    EXPECT_NE(picked[0][0], picked[1][0]);
+    EXPECT_EQ(picked[0][0], picked[1][1]);
+  }
+}
+
+}  // namespace

@@ -23,54 +23,9 @@ Map_pnt at(float u, float v) {
   return p;
 }
 
-// The loops of a face, in walk order.
-std::vector<Loop*> loops_of(Face* f) {
-  int n = 0;
-  red_g_nlf(f, &n);
-  std::vector<Loop*> l(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) red_g_lf(f, i == 0 ? FIRST : NEXT, &l[static_cast<size_t>(i)]);
-  return l;
-}
-
-// The square 0 .. 4 in the plane z = 0 with a square ring of edges around
-// 1 .. 2 that bounds a face of its own (inner); the outer face keeps its
-// outer loop and the ring as a hole.
-struct Holed {
-  ot::Solid sq;
-  Face* f;
-  Face* inner;
-  Loop* outer;
-  Loop* ring;
-};
-
-Holed holed(Fgeomdesc_attr** surface = nullptr) {
-  Region* r;
-  new_model(&r);
-  Holed h{};
-  h.sq = ot::solid(r, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{0, 1, 2, 3}});
-  h.f = h.sq.f[0];
-  Vertex* hv[4];
-  Edge* he[4];
-  Loop* vl;
-  red_m_vl(h.f, &hv[0], &vl);
-  EXPECT_EQ(red_mm_ev(hv[0], nullptr, UNSP, h.f, SAME, &he[0], &hv[1]), 1);
-  EXPECT_EQ(red_mm_ev(hv[1], he[0], CW, h.f, SAME, &he[1], &hv[2]), 1);
-  EXPECT_EQ(red_mm_ev(hv[2], he[1], CW, h.f, SAME, &he[2], &hv[3]), 1);
-  Loop* nl = nullptr;
-  EXPECT_EQ(red_mm_e(hv[3], he[2], CW, hv[0], he[0], CW, h.f, SAME, &he[3], &h.inner, &nl), 1);
-  EXPECT_SOUND();
-  GeoPoint ring[4] = {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}};
-  for (int i = 0; i < 4; ++i) kt::fake_set_xyz(hv[i], ring[i]);
-  Fgeomdesc_attr* s = kt::fake_plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
-  kt::fake_put_on(h.f, s);
-  kt::fake_put_on(h.inner, s);
-  if (surface != nullptr) *surface = s;
-  for (Loop* l : loops_of(h.f)) {
-    if (red_i_vl(h.sq.v[0], l)) h.outer = l;
-    else h.ring = l;
-  }
-  return h;
-}
+using ot::Holed;
+using ot::holed;
+using ot::loops_of;
 
 TEST_F(Incl, PointsAgainstAFaceWithAHole) {
   Holed h = holed();
