@@ -148,5 +148,11 @@ int gbl_residual_stress_on_crack(int n, const float* depths, const float* stress
 // The display bracket around a growth step outside batch runs.
 int gbl_init_autoProp();
 void gbl_close_autoProp();
+// The cracks of the crack table whose kind lies in lo..hi, in slot order.
+std::vector<OdcObject> gbl_auto_cracks(int lo, int hi);
 // The 3D cracks (kinds 1 to 3) of the crack table in slot order.
 std::vector<OdcObject> gbl_auto_cracks_3d();
+// Makes the end of the front joined by an edge to old_tip the front's tip;
+// false when neither end is. The front is walked from the tip along its
+// first front edge (the joining edge lies off the front).
+bool gbl_auto_keep_tip_end(OdcObject crk, int front, vertex_desc* old_tip);

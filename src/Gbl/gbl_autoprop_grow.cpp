@@ -43,10 +43,9 @@ void file_info(OdcObject crk, Edge* e, const std::string& stem, int f) {
   OdcSendMsg(crk, "fileInfo", arg(e), 1, arg(stem.c_str()), f);
 }
 
-// Makes the end of the front joined by an edge to old_tip the front's tip;
-// false when neither end is. The front is walked from the tip along its
-// first front edge (the joining edge lies off the front).
-bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
+}  // namespace
+
+bool gbl_auto_keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   red_setmodel(GEO_MODEL);
   Edge* fe = nullptr;
   OdcSendMsg(crk, "getFrontEdge", arg(&fe));
@@ -62,6 +61,8 @@ bool keep_tip_end(OdcObject crk, int front, Vertex* old_tip) {
   }
   return false;
 }
+
+namespace {
 
 // The factors of every front by displacement correlation, each front's
 // result file written under stem; false at the first front that fails
@@ -221,18 +222,21 @@ int gbl_auto_KsForAllCrks(int load_case, const char* step_name) {
   return 1;
 }
 
-std::vector<OdcObject> gbl_auto_cracks_3d() {
+std::vector<OdcObject> gbl_auto_cracks(int lo, int hi) {
   std::vector<OdcObject> out;
   int n = 0;
   gas_GetNumCRKs(&n);
   for (int slot = 1; slot <= n; ++slot) {
     OdcObject crk = 0;
     if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    OdcSendMsg(crk, "nameOf");
     const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type >= 1 && type <= 3) out.push_back(crk);
+    if (type >= lo && type <= hi) out.push_back(crk);
   }
   return out;
+}
+
+std::vector<OdcObject> gbl_auto_cracks_3d() {
+  return gbl_auto_cracks(1, 3);
 }
 
 std::string gbl_auto_info_stem(const char* step_name, int step, int load_case, int mint) {
@@ -304,7 +308,7 @@ int gbl_auto_prop_crack_front(CrkObjEdgeDsc* r) {
   OdcSendMsg(crk, "showNewFrontAuto", arg(r->frt_edge), arg(new_pts.data()), arg(&auto_prop));
   if (!OdcSendMsg(crk, "growCrack", arg(r->frt_edge), 0, auto_prop.edge_division)) return 0;
   const int result = static_cast<int>(OdcSendMsg(crk, "fillFrontLists"));
-  keep_tip_end(crk, front, old_tip);
+  gbl_auto_keep_tip_end(crk, front, old_tip);
   return result;
 }
 
@@ -393,7 +397,7 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
       last = static_cast<int>(OdcSendMsg(crk, "fillFrontLists"));
       for (int f = 0; f < num_fronts(crk); ++f)
         for (Vertex* old : old_tips)
-          if (keep_tip_end(crk, f, old)) break;
+          if (gbl_auto_keep_tip_end(crk, f, old)) break;
     }
   if (!display) gbl_update_homog_data();
   return failed ? 0 : last;

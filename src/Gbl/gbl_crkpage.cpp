@@ -11,6 +11,7 @@
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_state.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_crk_local.h"
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_ncl.h"
@@ -35,18 +36,7 @@ bool front_record(const CrkObjEdgeDsc* r) {
   return r != nullptr && r->crk_obj != 0 && front_edge(r->frt_edge);
 }
 
-std::vector<OdcObject> cracks(int lo, int hi) {
-  std::vector<OdcObject> out;
-  int n = 0;
-  gas_GetNumCRKs(&n);
-  for (int slot = 1; slot <= n; ++slot) {
-    OdcObject crk = 0;
-    if (!gas_GetCRK(gas_CrknumOfSlot(slot), &crk) || crk == 0) continue;
-    const OdcReturnVal type = OdcSendMsg(crk, "typeOf");
-    if (type >= lo && type <= hi) out.push_back(crk);
-  }
-  return out;
-}
+std::vector<OdcObject> cracks(int lo, int hi) { return gbl_auto_cracks(lo, hi); }
 
 int num_fronts(OdcObject crk) { return static_cast<int>(OdcSendMsg(crk, "getNumFronts")); }
 
@@ -73,19 +63,8 @@ void refresh_after_growth() {
 }
 
 bool keep_tip(OdcObject crk, int front, const std::vector<Vertex*>& old_tips) {
-  Edge* fe = nullptr;
-  OdcSendMsg(crk, "getFrontEdge", arg(&fe));
-  Vertex* ends[2] = {nullptr, nullptr};
-  OdcSendMsg(crk, "getTipVertices", front, arg(&ends[0]), arg(&ends[1]));
-  for (Vertex* old_tip : old_tips) {
-    for (Vertex* v : ends) {
-      Edge* joining = nullptr;
-      if (v && old_tip && EdgesBtwnTips(v, old_tip, &joining)) {
-        OdcSendMsg(crk, "setTipVertex", front, arg(fe), arg(v));
-        return true;
-      }
-    }
-  }
+  for (Vertex* old_tip : old_tips)
+    if (gbl_auto_keep_tip_end(crk, front, old_tip)) return true;
   return false;
 }
 
