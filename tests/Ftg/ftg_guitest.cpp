@@ -29,6 +29,7 @@
 #include "support/ps_check.h"
 #include "support/tmpdir.h"
 #include "support/xinput.h"
+#include "support/xt_sheet.h"
 #include "support/xt_app.h"
 
 namespace {
@@ -168,18 +169,6 @@ TEST(FtgReportGui, CentreCrackPageInPostScript) {
   XtDestroyWidget(hc);
 }
 
-// The sheet's cell widget at (row, col), or null.
-Widget sheet_cell(Widget sheet, int row, int col) {
-  CompositeWidget f = (CompositeWidget)((FacSpreadSheetWidget)sheet)->spread.data_form;
-  for (Cardinal i = 0; i < f->composite.num_children; ++i) {
-    Widget c = f->composite.children[i];
-    int x = 0, y = 0;
-    XtVaGetValues(c, "facFormX", &x, "facFormY", &y, nullptr);
-    if (x == col && y == row) return c;
-  }
-  return nullptr;
-}
-
 // The button of a message box that shows the label, or null.
 Widget button_labelled(Widget box, const char* label) {
   CompositeWidget c = (CompositeWidget)box;
@@ -246,7 +235,7 @@ TEST(FtgSpectrumEditorGui, TypedBlockIdMakesEmptyBlocksAndDiscardEndsTheEditor) 
     // Block id 3 typed into row 1 of the block sheet; Tab leaves the cell.
     // The keys go to the cell once it holds the focus (its frame is on).
     static Widget cell;
-    cell = sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1);
+    cell = kt::sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1);
     if (cell) kt::fake_click(cell, cell->core.width - 2, cell->core.height / 2);
     when_true([] { return cell && ((FacFieldWidget)cell)->field.border_on == 1; },
               [] {

@@ -13,6 +13,7 @@
 #include "Xtk/FacScrollbar.h"
 #include "Xtk/FacSpreadSheetP.h"
 #include "support/xinput.h"
+#include "support/xt_sheet.h"
 #include "support/xt_app.h"
 
 namespace {
@@ -31,17 +32,7 @@ Widget MakeSheet(int rows, int cols, int rows_shown, int cols_shown, bool editab
   return fs;
 }
 
-// The data form's child at (row, col), found by its cell.
-Widget Cell(Widget fs, int row, int col) {
-  CompositeWidget f = (CompositeWidget)SP(fs).data_form;
-  for (Cardinal i = 0; i < f->composite.num_children; ++i) {
-    Widget c = f->composite.children[i];
-    int x = 0, y = 0;
-    XtVaGetValues(c, "facFormX", &x, "facFormY", &y, nullptr);
-    if (x == col && y == row) return c;
-  }
-  return nullptr;
-}
+Widget Cell(Widget fs, int row, int col) { return kt::sheet_cell(fs, row, col); }
 
 // A widget's position in the sheet's window.
 void InSheet(Widget fs, Widget w, int* x, int* y) {
