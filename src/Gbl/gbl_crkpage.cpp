@@ -166,23 +166,6 @@ ColObjRec HitCrkEdge = [] {
 }();
 
 // ---------------------------------------------------------------------------
-// The history store
-
-_SIFHist sif_hist = {0, nullptr, nullptr};
-int sif_hist_avail = 0;
-
-// The arrays are freed whenever the store holds them (also when a caller
-// of gbl_sif_hist_auto was handed them with the flag left clear).
-void gbl_clear_sif_hist() {
-  if (sif_hist.x_a) utl_free(sif_hist.x_a);
-  if (sif_hist.y_K) utl_free(sif_hist.y_K);
-  sif_hist.x_a = nullptr;
-  sif_hist.y_K = nullptr;
-  sif_hist.n_pts = 0;
-  sif_hist_avail = 0;
-}
-
-// ---------------------------------------------------------------------------
 // Crack description
 
 int gbl_file_crk_info(CrkObjEdgeDsc* r) {
