@@ -130,6 +130,7 @@ bool interpolate(int idx, const NatCoord& nat, int n_node, int n_elem, int n_col
 // crack face the side 1 element, or side 2 when crk_flag is 2; the closest
 // point and natural coordinates recomputed on it.
 void choose_side(const float pt[3], int crk_flag, elcElemInfo* elem, int* idx, NatCoord* nat) {
+  const int found = *idx;
   elcElemInfo s1 = *elem, s2{};
   int i1 = *idx, i2 = 0;
   if (AitGetMateElements(&s1, &i1, &s2, &i2)) {
@@ -141,6 +142,10 @@ void choose_side(const float pt[3], int crk_flag, elcElemInfo* elem, int* idx, N
       *idx = i1;
     }
   }
+  // The search measured the found element with this very function: its
+  // answer stands.
+  const ElementClass* cls = elc_class_of(aitElc->elem_info[*idx].elem_type);
+  if (*idx == found && cls != nullptr && cls->point_in_element == ClosestPointOnElement) return;
   GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
   ClosestPointOnElement(search_mesh(), *idx, q, &clst, nat);
 }
