@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Trn/trn.h"
+#include "Trn/trn_faces.h"
 #include "Utl/hash.h"
 
 // Writes text as the whole file; 0 when it cannot, after "Error opening
@@ -83,15 +84,6 @@ int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashT
                     int num_elem, const ElemInfo* elems, StressInfo* out);
 
 // ---- boundary faces (trn_shell.cpp)
-struct Conn2d {
-  int num_nodes;  // 3 or 4; 0 for a face dropped
-  int nodes[4];   // node slots; the first -1 for a face matched away
-  int retain;     // 1 when every node is in the selected component
-};
-struct Coords {
-  int used;
-  double coord[3];
-};
 void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords** coords);
 int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
                           FEMData* data, const char* file);
