@@ -357,7 +357,7 @@ TrnConnShell trn_conn_shell(const TrnConnMesh& mesh) {
   std::printf("%d Unique Edges : \n", static_cast<int>(s.edges.size()));
   std::printf("Full Nodes of Unique Edges : \n");
   int all = 0;
-  s.nodes = trn_unique_nodes(s.edges, 1, std::printf, &all);
+  s.nodes = trn_unique_nodes(s.edges, 0, std::printf, &all);
   std::printf("%d Full Nodes : \n", all);
   std::printf("Unique Nodes : \n");
   std::printf("%d Unique Nodes : \n", static_cast<int>(s.nodes.size()));
