@@ -17,6 +17,7 @@
 #include "Trn/trn_ansys_parts.h"
 #include "qem/Trn/qemtrn.h"
 #include "qem/Trn/trn_ansys.h"
+#include "qem/Trn/trn_ansys_loads.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ ElemInfo new_elem() {
 bool corners_known(Deck& d, const ElemInfo& e, int line) {
   int count = 0;
   corner_order(e.type, 1, &count);
+  if (e.type == 10 || e.type == 13 || e.type == 15 || e.type == 20) count = e.type;
   if (e.type == 1 || e.type == 2) count = e.type == 1 ? 3 : 4;
   for (int k = 0; k < count; ++k)
     if (!d.has_node(e.n[k])) {
@@ -548,8 +550,9 @@ bool attr_record(Deck& d, const std::map<int, int>& types, char v) {
   return element(d, types, e, values[2], false);
 }
 
-int release_54(Deck& d, FILE* out) {
+int release_54(Deck& d, FILE* out, const std::string& base) {
   std::map<int, int> types;
+  TrnAnsysLoads loads;
   for (int r; (r = d.next()) != 0;) {
     if (r < 0) return 0;
     if (d.starts("ET ")) {
@@ -566,8 +569,14 @@ int release_54(Deck& d, FILE* out) {
       if (!eblock(d, types)) return 0;
     } else if (d.starts("EN R5") && d.text().compare(8, 4, "ATTR") == 0) {
       if (!attr_record(d, types, d.text().size() > 6 ? d.text()[6] : 0)) return 0;
+    } else if (!trn_ansys_load_line(d.text(), d.line(), &loads)) {
+      return d.refuse_at(d.line(), loads.error.c_str()) * 0;
+    } else if (loads.wants_values) {
+      if (!d.need("a pressure record's values")) return 0;
+      trn_ansys_load_values(d.text(), &loads);
     }
   }
+  TrnAnsysMesh mesh{&d.nodes, &d.elems, &d.surfs, d.distinct_nodes};
   std::string text;
   if (!d.elems.empty() && d.distinct_nodes > 0) {
     std::string body;
@@ -601,26 +610,28 @@ int release_54(Deck& d, FILE* out) {
   } else {
     return d.refuse_at(d.line(), "no element to translate") * 0;
   }
+  int bad_line = 0;
+  if (!trn_ansys_resolve_loads(mesh, &loads, &bad_line)) return d.refuse_at(bad_line, loads.error.c_str()) * 0;
   node_lines(d, &text);
   if (!write_all(out, text)) {
     std::printf("the neutral mesh could not be written\n");
     return 0;
   }
-  return 1;
+  return trn_ansys_write_loads(mesh, loads, base);
 }
 
 }  // namespace
 
 int Trn_AnsysToConn_5_4(FILE* fdi, FILE* fdo, const char* fname) {
   Deck d(fdi, fname);
-  return release_54(d, fdo);
+  return release_54(d, fdo, trn_ansys_base(fname ? fname : ""));
 }
 
 int Trn_AnsysToConn(FILE* fdi, FILE* fdo, const char* fcdb) {
   Deck d(fdi, fcdb);
   const int r = d.next();
   if (r < 0) return 0;
-  if (r > 0 && trn_ansys_release_54(d.raw().c_str())) return release_54(d, fdo);
+  if (r > 0 && trn_ansys_release_54(d.raw().c_str())) return release_54(d, fdo, trn_ansys_base(fcdb ? fcdb : ""));
   // An older deck: its first line is read again as a record.
   if (std::fseek(fdi, 0, SEEK_SET) != 0) return d.refuse_at(1, "the deck cannot be read again") * 0;
   Deck again(fdi, fcdb);

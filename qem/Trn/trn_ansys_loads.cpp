@@ -1,0 +1,318 @@
+// Loads of an ANSYS deck: BFUNIF, BF, D, F and SFE records, then the
+// response files that carry them with the deck's solid mesh.
+#include "qem/Trn/trn_ansys_loads.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "Trn/trn_ansys_parts.h"
+
+namespace {
+
+struct Words {
+  std::vector<std::string> w;
+  explicit Words(const std::string& s) {
+    size_t at = 0;
+    while (at < s.size()) {
+      while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+      const size_t b = at;
+      while (at < s.size() && s[at] != ' ' && s[at] != '\t') ++at;
+      if (at > b) w.push_back(s.substr(b, at - b));
+    }
+  }
+  bool int_at(size_t i, int* v) const {
+    if (i >= w.size()) return false;
+    char* end = nullptr;
+    const long x = std::strtol(w[i].c_str(), &end, 10);
+    if (*end || end == w[i].c_str() || x < -2147483647L || x > 2147483647L) return false;
+    *v = static_cast<int>(x);
+    return true;
+  }
+  bool real_at(size_t i, double* v) const {
+    if (i >= w.size()) return false;
+    char* end = nullptr;
+    const double x = std::strtod(w[i].c_str(), &end);
+    if (end == w[i].c_str() || x != x) return false;
+    *v = x;
+    return true;
+  }
+};
+
+bool starts(const std::string& s, const char* p) { return s.compare(0, std::strlen(p), p) == 0; }
+
+struct FaceRow {
+  int count;
+  int pos[4];  // 1-based
+};
+const FaceRow brick_face[6] = {{4, {2, 1, 4, 3}}, {4, {1, 2, 6, 5}}, {4, {2, 3, 7, 6}},
+                               {4, {3, 4, 8, 7}}, {4, {4, 1, 5, 8}}, {4, {5, 6, 7, 8}}};
+const FaceRow pyr_face[6] = {{4, {2, 1, 4, 3}}, {3, {1, 2, 5}}, {3, {2, 3, 5}},
+                             {3, {3, 4, 5}},    {3, {4, 1, 5}}, {0, {0}}};
+const FaceRow tet_face[6] = {{3, {2, 1, 3}}, {3, {1, 2, 4}}, {3, {2, 3, 4}},
+                             {3, {3, 1, 4}}, {3, {3, 1, 4}}, {0, {0}}};
+// Positions of the eight-node layout a wedge is formed from; they reach
+// the stored six nodes through the collapse 1 2 3 3 4 5 6 6.
+const FaceRow penta_face[6] = {{3, {2, 1, 3}}, {4, {1, 2, 6, 5}}, {4, {2, 3, 7, 6}},
+                               {0, {0}},       {4, {3, 1, 5, 7}}, {3, {5, 6, 7}}};
+const int wedge_collapse[9] = {0, 1, 2, 3, 3, 4, 5, 6, 6};
+
+void add(std::string* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void add(std::string* s, const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  if (n > 0) s->append(buf, static_cast<size_t>(std::min(n, 511)));
+}
+
+}  // namespace
+
+const int* trn_ansys_mrp_order(int code, int flavor, int* elem_code, int* count) {
+  struct Order {
+    int code, elem_code, count;
+    int f1[20], f2[20];
+  };
+  static const Order orders[] = {
+      {4, 18, 4, {1, 2, 3, 4}, {1, 3, 2, 4}},
+      {5, 15, 5, {1, 4, 3, 2, 5}, {1, 2, 3, 4, 5}},
+      {6, 12, 6, {1, 3, 2, 4, 6, 5}, {1, 2, 3, 4, 5, 6}},
+      {8, 9, 8, {1, 4, 3, 2, 5, 8, 7, 6}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {10, 19, 10, {1, 5, 2, 6, 3, 7, 8, 9, 10, 4}, {1, 7, 3, 6, 2, 5, 8, 10, 9, 4}},
+      {13, 16, 13, {1, 9, 4, 8, 3, 7, 2, 6, 10, 13, 12, 11, 5}, {1, 6, 2, 7, 3, 8, 4, 9, 10, 11, 12, 13, 5}},
+      {15, 13, 15, {1, 9, 3, 8, 2, 7, 13, 15, 14, 4, 12, 6, 11, 5, 10},
+       {1, 7, 2, 8, 3, 9, 13, 14, 15, 4, 10, 5, 11, 6, 12}},
+      {20, 10, 20, {1, 12, 4, 11, 3, 10, 2, 9, 17, 20, 19, 18, 5, 16, 8, 15, 7, 14, 6, 13},
+       {1, 9, 2, 10, 3, 11, 4, 12, 17, 18, 19, 20, 5, 13, 6, 14, 7, 15, 8, 16}},
+  };
+  for (const Order& o : orders)
+    if (o.code == code) {
+      *elem_code = o.elem_code;
+      *count = o.count;
+      return flavor == 1 ? o.f1 : o.f2;
+    }
+  return nullptr;
+}
+
+bool trn_ansys_load_line(const std::string& text, int line, TrnAnsysLoads* loads) {
+  loads->wants_values = false;
+  if (starts(text, "BFUNIF")) {
+    const Words w(text);
+    double v = 0;
+    if (w.w.size() > 1 && w.w[1] != "TEMP") std::printf("%s not a temperature body force\n", w.w[1].c_str());
+    if (w.real_at(2, &v)) loads->uniform = v;
+    loads->temp_flag = true;
+  } else if (starts(text, "BF ")) {
+    const Words w(text);
+    int node = 0;
+    double v = 0;
+    if (w.w.size() > 2 && w.w[2] != "TEMP") std::printf("%s not a temperature body force\n", w.w[2].c_str());
+    if (w.int_at(1, &node) && w.real_at(3, &v)) loads->temps[node] = v;
+    loads->temp_flag = true;
+  } else if (starts(text, "D ") || starts(text, "F ")) {
+    const bool force = text[0] == 'F';
+    const Words w(text);
+    int node = 0;
+    double v = 0;
+    (force ? loads->force_flag : loads->disp_flag) = true;
+    if (!w.int_at(1, &node) || w.w.size() < 4 || !w.real_at(3, &v)) return true;
+    const std::string& label = w.w[2];
+    const char* dirs = force ? "FXFYFZ" : "UXUYUZ";
+    for (int k = 0; k < 3; ++k)
+      if (label.size() == 2 && label[0] == dirs[2 * k] && label[1] == dirs[2 * k + 1]) {
+        if (force) {
+          loads->force[node][static_cast<size_t>(k)] = v;
+        } else {
+          loads->disp[node][static_cast<size_t>(k)] = v;
+          loads->disp_set[node][static_cast<size_t>(k)] = 1;
+        }
+      }
+  } else if (starts(text, "SFE ")) {
+    const Words w(text);
+    int elem = 0, face = 0, key = 0;
+    if (w.w.size() < 5 || w.w[3] != "PRES") return true;
+    if (!w.int_at(1, &elem) || !w.int_at(2, &face) || !w.int_at(4, &key)) return true;
+    loads->wants_values = true;
+    if (face < 1 || face > 6) {
+      loads->error = "pressure on face " + std::to_string(face) + ", outside 1 to 6";
+      return false;
+    }
+    TrnAnsysPressure p;
+    p.line = line;
+    p.elem = elem;
+    p.face = key == 1 ? face : -1;  // used only with key 1
+    loads->pressures.push_back(p);
+  }
+  return true;
+}
+
+void trn_ansys_load_values(const std::string& text, TrnAnsysLoads* loads) {
+  loads->wants_values = false;
+  TrnAnsysPressure& p = loads->pressures.back();
+  const Words w(text);
+  for (size_t i = 0; i < 4; ++i) {
+    double v = 0;
+    if (!w.real_at(i, &v)) break;
+    p.values.push_back(v);
+  }
+  if (p.face < 0) loads->pressures.pop_back();
+}
+
+bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int* line) {
+  std::map<int, size_t> solids, surfs;
+  for (size_t i = mesh.elems->size(); i-- > 0;) solids[(*mesh.elems)[i].num] = i;
+  for (size_t i = mesh.surfs->size(); i-- > 0;) surfs[(*mesh.surfs)[i].num] = i;
+  std::vector<TrnAnsysPressure> kept;
+  for (TrnAnsysPressure p : loads->pressures) {
+    auto s = solids.find(p.elem);
+    if (s != solids.end()) {
+      const ElemInfo& e = (*mesh.elems)[s->second];
+      const FaceRow* table = nullptr;
+      bool wedge = false;
+      switch (e.type) {
+        case 8: case 20: table = brick_face; break;
+        case 5: case 13: table = pyr_face; break;
+        case 4: case 10: table = tet_face; break;
+        case 6: case 15: table = penta_face; wedge = true; break;
+        default: break;
+      }
+      if (!table || table[p.face - 1].count == 0) {
+        *line = p.line;
+        loads->error = "element " + std::to_string(p.elem) + " has no face " + std::to_string(p.face);
+        return false;
+      }
+      const FaceRow& row = table[p.face - 1];
+      p.num_node = row.count;
+      for (int k = 0; k < row.count; ++k) {
+        const int pos = wedge ? wedge_collapse[row.pos[k]] : row.pos[k];
+        p.node[k] = e.n[pos - 1];
+        p.pres[k] = k < static_cast<int>(p.values.size()) ? p.values[static_cast<size_t>(k)] : 0;
+      }
+      kept.push_back(p);
+      continue;
+    }
+    auto f = surfs.find(p.elem);
+    if (f == surfs.end()) continue;
+    const ElemInfo& e = (*mesh.surfs)[f->second];
+    p.face = 1;
+    p.num_node = e.type == 1 ? 3 : 4;
+    for (int k = 0; k < p.num_node; ++k) {
+      p.node[k] = e.n[k];
+      p.pres[k] = k < static_cast<int>(p.values.size()) ? -p.values[static_cast<size_t>(k)] : 0;
+    }
+    kept.push_back(p);
+  }
+  for (const TrnAnsysPressure& p : kept)
+    for (int k = 0; k < p.num_node; ++k) {
+      const int v = p.node[k];
+      if (v < 0 || static_cast<size_t>(v) >= mesh.nodes->size() || (*mesh.nodes)[static_cast<size_t>(v)].node == -1) {
+        *line = p.line;
+        loads->error = "pressure on a face whose node " + std::to_string(v) + " has no node record";
+        return false;
+      }
+    }
+  loads->pressures = std::move(kept);
+  return true;
+}
+
+namespace {
+
+// The header, counts line and mesh block of a response file.
+std::string mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes) {
+  std::string text = title;
+  add(&text, "%d %d %d %d %d %d\n", static_cast<int>(mesh.elems->size()), mesh.distinct_nodes, node_codes, 0, 0, 0);
+  int seq = 0;
+  for (const ElemInfo& e : *mesh.elems) {
+    int code = 0, count = 0;
+    const int* order = trn_ansys_mrp_order(e.type, e.flavor, &code, &count);
+    add(&text, "%d %d ", ++seq, e.mat);
+    add(&text, "%d ", code);
+    add(&text, "%d", count);
+    for (int k = 0; k < count; ++k) add(&text, " %d", e.n[order[k] - 1]);
+    text += '\n';
+  }
+  for (const NodeInfo& n : *mesh.nodes)
+    if (n.node != -1) add(&text, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
+  return text;
+}
+
+bool save(const std::string& name, const std::string& text, const char* what) {
+  std::printf("%s%s\n", what, name.c_str());
+  if (!trn_write_file(name, text, true)) return false;
+  return true;
+}
+
+}  // namespace
+
+int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, const std::string& base) {
+  if (loads.temp_flag) {
+    std::string text = mesh_block(mesh, "%+ nodal temperature body force\n", 1);
+    text += "200\n";
+    for (const NodeInfo& n : *mesh.nodes) {
+      if (n.node == -1) continue;
+      auto t = loads.temps.find(n.node);
+      add(&text, "%d  %d %16.9g\n", n.node, 1, t == loads.temps.end() ? loads.uniform : t->second);
+    }
+    if (!save(base + "_temp.mrp", text, "Saving temperature to mrp file: ")) return 0;
+  }
+  int dir = -1;
+  for (int k = 0; k < 3 && dir < 0; ++k)
+    for (const auto& d : loads.disp)
+      if (loads.disp_set.at(d.first)[static_cast<size_t>(k)] && d.second[static_cast<size_t>(k)] != 0 &&
+          d.first >= 0 && static_cast<size_t>(d.first) < mesh.nodes->size() &&
+          (*mesh.nodes)[static_cast<size_t>(d.first)].node != -1) {
+        dir = k;
+        break;
+      }
+  if (loads.disp_flag && dir >= 0) {
+    std::string text = mesh_block(mesh, "%+ nodal applied displacements\n", 1);
+    add(&text, "%d\n", dir + 1);
+    for (const NodeInfo& n : *mesh.nodes) {
+      if (n.node == -1) continue;
+      auto d = loads.disp.find(n.node);
+      add(&text, "%d  %d %16.9g\n", n.node, 1, d == loads.disp.end() ? 0.0 : d->second[static_cast<size_t>(dir)]);
+    }
+    if (!save(base + "_disp.mrp", text, "Saving displacement to mrp file: ")) return 0;
+  }
+  if (loads.force_flag) {
+    std::string text = mesh_block(mesh, "%+ nodal applied forcelacements\n", 3);
+    text += "10  11  12\n";
+    for (const NodeInfo& n : *mesh.nodes) {
+      if (n.node == -1) continue;
+      auto f = loads.force.find(n.node);
+      const std::array<double, 3> v = f == loads.force.end() ? std::array<double, 3>{0, 0, 0} : f->second;
+      add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 1, v[0], v[1], v[2]);
+    }
+    if (!save(base + "_force.mrp", text, "Saving forcelacement to mrp file: ")) return 0;
+  }
+  if (!loads.pressures.empty()) {
+    std::vector<int> order;
+    std::set<int> seen;
+    for (const TrnAnsysPressure& p : loads.pressures)
+      for (int k = 0; k < p.num_node; ++k)
+        if (seen.insert(p.node[k]).second) order.push_back(p.node[k]);
+    std::string text = "%+ element surface pressure\n";
+    add(&text, "%d %d %d %d %d %d\n", static_cast<int>(loads.pressures.size()), static_cast<int>(order.size()), 0, 1, 0, 0);
+    int seq = 0;
+    for (const TrnAnsysPressure& p : loads.pressures) {
+      add(&text, "%d %d %d %d", ++seq, 0, p.num_node == 3 ? 2 : 3, p.num_node);
+      for (int k = 0; k < p.num_node; ++k) add(&text, " %d", p.node[k]);
+      text += '\n';
+    }
+    for (int v : order) {
+      const NodeInfo& n = (*mesh.nodes)[static_cast<size_t>(v)];
+      add(&text, "%d %16.9g %16.9g %16.9g\n", v, n.x, n.y, n.z);
+    }
+    text += "7\n";
+    seq = 0;
+    for (const TrnAnsysPressure& p : loads.pressures) {
+      add(&text, "%d  %d  %d\n", ++seq, p.num_node, 1);
+      for (int k = 0; k < p.num_node; ++k) add(&text, "%16.9g ", p.pres[k]);
+      text += '\n';
+    }
+    if (!save(base + "_sfe.mrp", text, "Saving SFE pressure to mrp file: ")) return 0;
+  }
+  return 1;
+}
