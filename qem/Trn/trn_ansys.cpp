@@ -15,49 +15,14 @@
 #include <vector>
 
 #include "Trn/trn_ansys_parts.h"
+#include "Trn/trn_scan.h"
 #include "qem/Trn/qemtrn.h"
 #include "qem/Trn/trn_ansys.h"
 #include "qem/Trn/trn_ansys_loads.h"
 
 namespace {
 
-// Reads numbers the way the deck's fields run: blanks skipped, a sign may
-// start the next number without a blank before it.
-struct Scan {
-  const char* p;
-  bool int_(int* v) {
-    while (*p == ' ' || *p == '\t') ++p;
-    char* end = nullptr;
-    errno = 0;
-    const long long x = std::strtoll(p, &end, 10);
-    if (end == p || errno == ERANGE || x < -2147483647LL - 1 || x > 2147483647LL) return false;
-    if (*end == '.' || *end == 'E' || *end == 'e') return false;  // a real, not an integer
-    *v = static_cast<int>(x);
-    p = end;
-    return true;
-  }
-  bool real(double* v) {
-    char* end = nullptr;
-    const double x = std::strtod(p, &end);
-    if (end == p || !std::isfinite(x)) return false;
-    *v = x;
-    p = end;
-    return true;
-  }
-  int ints(int* v, int max) {
-    int n = 0;
-    while (n < max && int_(&v[n])) ++n;
-    return n;
-  }
-  bool skip_words(int n) {
-    for (int i = 0; i < n; ++i) {
-      while (*p == ' ' || *p == '\t') ++p;
-      if (!*p) return false;
-      while (*p && *p != ' ' && *p != '\t') ++p;
-    }
-    return true;
-  }
-};
+using Scan = TrnScan;
 
 const int solid_types[] = {45, 87, 90, 92, 95, 185, 186, 187};
 const int surface_types[] = {2,  25, 35, 42, 53, 55, 56, 63,  67,  74, 75,
@@ -212,19 +177,10 @@ bool corners_known(Deck& d, const ElemInfo& e, int line) {
   return true;
 }
 
-void add(std::string* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void add(std::string* s, const char* fmt, ...) {
-  char buf[256];
-  va_list ap;
-  va_start(ap, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  if (n > 0) s->append(buf, static_cast<size_t>(std::min(n, 255)));
-}
 
 void node_lines(const Deck& d, std::string* out) {
   for (const NodeInfo& n : d.nodes)
-    if (n.node != -1) add(out, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
+    if (n.node != -1) trn_add(out, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
 }
 
 // The solid elements in their written order; false after a refusal.
@@ -247,8 +203,8 @@ bool solid_lines(Deck& d, std::string* body, int* counts) {
       default: e.flavor = Find5NodeFlavor(idx, d.elems.data(), d.nodes.data()); counts[3]++; break;
     }
     const int* order = corner_order(e.type, e.flavor, &count);
-    add(body, "%d %d", e.num, count);
-    for (int k = 0; k < count; ++k) add(body, " %d", e.n[order[k]]);
+    trn_add(body, "%d %d", e.num, count);
+    for (int k = 0; k < count; ++k) trn_add(body, " %d", e.n[order[k]]);
     *body += '\n';
   }
   return true;
@@ -369,11 +325,14 @@ int command_stream(Deck& d, FILE* out) {
       have_attr = false;
     }
   }
+  // A file without a single element (another program's file, say) has
+  // nothing to make a model of.
+  if (d.elems.empty()) return d.refuse_at(d.line(), "no element to translate") * 0;
   std::string body;
   int counts[4] = {0, 0, 0, 0};
   if (!solid_lines(d, &body, counts)) return 0;
   std::string text;
-  add(&text, "%d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node);
+  trn_add(&text, "%d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node);
   text += body;
   node_lines(d, &text);
   if (!write_all(out, text)) {
@@ -589,20 +548,20 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
       }
     }
     if (!solid_lines(d, &body, counts)) return 0;
-    add(&text, "%d %d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node, 3);
+    trn_add(&text, "%d %d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node, 3);
     text += body;
     std::printf("%d bricks, %d wedges, %d tetrahedra, %d pyramids\n", counts[0], counts[1], counts[2], counts[3]);
   } else if (!d.surfs.empty() && d.distinct_nodes > 0) {
     int tris = 0, quads = 0;
-    add(&text, "%d %d %d %d\n", static_cast<int>(d.surfs.size()), d.distinct_nodes, d.largest_node, 2);
+    trn_add(&text, "%d %d %d %d\n", static_cast<int>(d.surfs.size()), d.distinct_nodes, d.largest_node, 2);
     for (size_t i = 0; i < d.surfs.size(); ++i) {
       const ElemInfo& e = d.surfs[i];
       if (!corners_known(d, e, d.surf_lines[i])) return 0;
       if (e.type == 1) {
-        add(&text, "%d %d %d %d %d\n", e.num, 3, e.n[0], e.n[2], e.n[1]);
+        trn_add(&text, "%d %d %d %d %d\n", e.num, 3, e.n[0], e.n[2], e.n[1]);
         ++tris;
       } else {
-        add(&text, "%d %d %d %d %d %d\n", e.num, 4, e.n[0], e.n[3], e.n[2], e.n[1]);
+        trn_add(&text, "%d %d %d %d %d %d\n", e.num, 4, e.n[0], e.n[3], e.n[2], e.n[1]);
         ++quads;
       }
     }

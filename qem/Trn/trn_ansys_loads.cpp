@@ -58,43 +58,9 @@ const FaceRow penta_face[6] = {{3, {2, 1, 3}}, {4, {1, 2, 6, 5}}, {4, {2, 3, 7, 
                                {0, {0}},       {4, {3, 1, 5, 7}}, {3, {5, 6, 7}}};
 const int wedge_collapse[9] = {0, 1, 2, 3, 3, 4, 5, 6, 6};
 
-void add(std::string* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void add(std::string* s, const char* fmt, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  if (n > 0) s->append(buf, static_cast<size_t>(std::min(n, 511)));
-}
 
 }  // namespace
 
-const int* trn_ansys_mrp_order(int code, int flavor, int* elem_code, int* count) {
-  struct Order {
-    int code, elem_code, count;
-    int f1[20], f2[20];
-  };
-  static const Order orders[] = {
-      {4, 18, 4, {1, 2, 3, 4}, {1, 3, 2, 4}},
-      {5, 15, 5, {1, 4, 3, 2, 5}, {1, 2, 3, 4, 5}},
-      {6, 12, 6, {1, 3, 2, 4, 6, 5}, {1, 2, 3, 4, 5, 6}},
-      {8, 9, 8, {1, 4, 3, 2, 5, 8, 7, 6}, {1, 2, 3, 4, 5, 6, 7, 8}},
-      {10, 19, 10, {1, 5, 2, 6, 3, 7, 8, 9, 10, 4}, {1, 7, 3, 6, 2, 5, 8, 10, 9, 4}},
-      {13, 16, 13, {1, 9, 4, 8, 3, 7, 2, 6, 10, 13, 12, 11, 5}, {1, 6, 2, 7, 3, 8, 4, 9, 10, 11, 12, 13, 5}},
-      {15, 13, 15, {1, 9, 3, 8, 2, 7, 13, 15, 14, 4, 12, 6, 11, 5, 10},
-       {1, 7, 2, 8, 3, 9, 13, 14, 15, 4, 10, 5, 11, 6, 12}},
-      {20, 10, 20, {1, 12, 4, 11, 3, 10, 2, 9, 17, 20, 19, 18, 5, 16, 8, 15, 7, 14, 6, 13},
-       {1, 9, 2, 10, 3, 11, 4, 12, 17, 18, 19, 20, 5, 13, 6, 14, 7, 15, 8, 16}},
-  };
-  for (const Order& o : orders)
-    if (o.code == code) {
-      *elem_code = o.elem_code;
-      *count = o.count;
-      return flavor == 1 ? o.f1 : o.f2;
-    }
-  return nullptr;
-}
 
 bool trn_ansys_load_line(const std::string& text, int line, TrnAnsysLoads* loads) {
   loads->wants_values = false;
@@ -222,19 +188,19 @@ namespace {
 // The header, counts line and mesh block of a response file.
 std::string mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes) {
   std::string text = title;
-  add(&text, "%d %d %d %d %d %d\n", static_cast<int>(mesh.elems->size()), mesh.distinct_nodes, node_codes, 0, 0, 0);
+  trn_add(&text, "%d %d %d %d %d %d\n", static_cast<int>(mesh.elems->size()), mesh.distinct_nodes, node_codes, 0, 0, 0);
   int seq = 0;
   for (const ElemInfo& e : *mesh.elems) {
     int code = 0, count = 0;
-    const int* order = trn_ansys_mrp_order(e.type, e.flavor, &code, &count);
-    add(&text, "%d %d ", ++seq, e.mat);
-    add(&text, "%d ", code);
-    add(&text, "%d", count);
-    for (int k = 0; k < count; ++k) add(&text, " %d", e.n[order[k] - 1]);
+    const int* order = trn_mrp_order(e.type, e.flavor == 1, &code, &count);
+    trn_add(&text, "%d %d ", ++seq, e.mat);
+    trn_add(&text, "%d ", code);
+    trn_add(&text, "%d", count);
+    for (int k = 0; k < count; ++k) trn_add(&text, " %d", e.n[order[k]]);
     text += '\n';
   }
   for (const NodeInfo& n : *mesh.nodes)
-    if (n.node != -1) add(&text, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
+    if (n.node != -1) trn_add(&text, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
   return text;
 }
 
@@ -253,7 +219,7 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
     for (const NodeInfo& n : *mesh.nodes) {
       if (n.node == -1) continue;
       auto t = loads.temps.find(n.node);
-      add(&text, "%d  %d %16.9g\n", n.node, 1, t == loads.temps.end() ? loads.uniform : t->second);
+      trn_add(&text, "%d  %d %16.9g\n", n.node, 1, t == loads.temps.end() ? loads.uniform : t->second);
     }
     if (!save(base + "_temp.mrp", text, "Saving temperature to mrp file: ")) return 0;
   }
@@ -268,11 +234,11 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
       }
   if (loads.disp_flag && dir >= 0) {
     std::string text = mesh_block(mesh, "%+ nodal applied displacements\n", 1);
-    add(&text, "%d\n", dir + 1);
+    trn_add(&text, "%d\n", dir + 1);
     for (const NodeInfo& n : *mesh.nodes) {
       if (n.node == -1) continue;
       auto d = loads.disp.find(n.node);
-      add(&text, "%d  %d %16.9g\n", n.node, 1, d == loads.disp.end() ? 0.0 : d->second[static_cast<size_t>(dir)]);
+      trn_add(&text, "%d  %d %16.9g\n", n.node, 1, d == loads.disp.end() ? 0.0 : d->second[static_cast<size_t>(dir)]);
     }
     if (!save(base + "_disp.mrp", text, "Saving displacement to mrp file: ")) return 0;
   }
@@ -283,7 +249,7 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
       if (n.node == -1) continue;
       auto f = loads.force.find(n.node);
       const std::array<double, 3> v = f == loads.force.end() ? std::array<double, 3>{0, 0, 0} : f->second;
-      add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 1, v[0], v[1], v[2]);
+      trn_add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 1, v[0], v[1], v[2]);
     }
     if (!save(base + "_force.mrp", text, "Saving forcelacement to mrp file: ")) return 0;
   }
@@ -294,22 +260,22 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
       for (int k = 0; k < p.num_node; ++k)
         if (seen.insert(p.node[k]).second) order.push_back(p.node[k]);
     std::string text = "%+ element surface pressure\n";
-    add(&text, "%d %d %d %d %d %d\n", static_cast<int>(loads.pressures.size()), static_cast<int>(order.size()), 0, 1, 0, 0);
+    trn_add(&text, "%d %d %d %d %d %d\n", static_cast<int>(loads.pressures.size()), static_cast<int>(order.size()), 0, 1, 0, 0);
     int seq = 0;
     for (const TrnAnsysPressure& p : loads.pressures) {
-      add(&text, "%d %d %d %d", ++seq, 0, p.num_node == 3 ? 2 : 3, p.num_node);
-      for (int k = 0; k < p.num_node; ++k) add(&text, " %d", p.node[k]);
+      trn_add(&text, "%d %d %d %d", ++seq, 0, p.num_node == 3 ? 2 : 3, p.num_node);
+      for (int k = 0; k < p.num_node; ++k) trn_add(&text, " %d", p.node[k]);
       text += '\n';
     }
     for (int v : order) {
       const NodeInfo& n = (*mesh.nodes)[static_cast<size_t>(v)];
-      add(&text, "%d %16.9g %16.9g %16.9g\n", v, n.x, n.y, n.z);
+      trn_add(&text, "%d %16.9g %16.9g %16.9g\n", v, n.x, n.y, n.z);
     }
     text += "7\n";
     seq = 0;
     for (const TrnAnsysPressure& p : loads.pressures) {
-      add(&text, "%d  %d  %d\n", ++seq, p.num_node, 1);
-      for (int k = 0; k < p.num_node; ++k) add(&text, "%16.9g ", p.pres[k]);
+      trn_add(&text, "%d  %d  %d\n", ++seq, p.num_node, 1);
+      for (int k = 0; k < p.num_node; ++k) trn_add(&text, "%16.9g ", p.pres[k]);
       text += '\n';
     }
     if (!save(base + "_sfe.mrp", text, "Saving SFE pressure to mrp file: ")) return 0;

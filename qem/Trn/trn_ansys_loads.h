@@ -53,6 +53,3 @@ bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int
 // Writes "<base>_temp.mrp", "_disp.mrp", "_force.mrp" and "_sfe.mrp" as the
 // loads call for; 0 after a message when a file cannot be written.
 int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, const std::string& base);
-// The response-file element code of a shape and its node order by flavour
-// (count set), or null.
-const int* trn_ansys_mrp_order(int code, int flavor, int* elem_code, int* count);

@@ -110,6 +110,15 @@ const MrpOrder* mrp_order(int kind) {
 
 }  // namespace
 
+const int* trn_mrp_order(int kind, bool first, int* code, int* count) {
+  const MrpOrder* o = mrp_order(kind);
+  if (o == nullptr) return nullptr;
+  *code = o->code;
+  *count = o->count;
+  static const int t0[] = {0, 2, 1, 3};
+  return first ? o->f1 : kind == 4 ? t0 : o->other;
+}
+
 int trn_kind_code(int kind) {
   const MrpOrder* o = mrp_order(kind);
   return o ? o->code : -1;
@@ -131,16 +140,15 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
   for (int i = 0; i < num_elem; ++i) {
     const ElemInfo& e = elems[i];
     if (e.mat == -1) continue;
-    const MrpOrder* o = mrp_order(e.type);
-    if (o == nullptr) {
+    int code = 0, count = 0;
+    const int* order = trn_mrp_order(e.type, e.type == 4 ? e.flavor != 0 : e.flavor == 1, &code, &count);
+    if (order == nullptr) {
       // Shells and unknown shapes have no element class here: left out.
       utl_echo("ERROR: element with type (%d)\n", e.type);
       continue;
     }
-    trn_add(&body, "%d %d %d %d ", i + 1, e.mat, o->code, o->count);
-    static const int t0[] = {0, 2, 1, 3};
-    const int* order = e.type == 4 ? (e.flavor == 0 ? t0 : o->f1) : (e.flavor == 1 ? o->f1 : o->other);
-    for (int k = 0; k < o->count; ++k) trn_add(&body, k + 1 < o->count ? "%d " : "%d\n", e.n[order[k]]);
+    trn_add(&body, "%d %d %d %d ", i + 1, e.mat, code, count);
+    for (int k = 0; k < count; ++k) trn_add(&body, k + 1 < count ? "%d " : "%d\n", e.n[order[k]]);
     ++lines;
   }
   for (int i = 0; i < num_node; ++i)

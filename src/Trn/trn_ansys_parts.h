@@ -66,6 +66,10 @@ int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const Sf
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
                     int num_tables);
 int CompareTemp(const void* a, const void* b);
+// The response-file element code and node order (positions) of a kind:
+// the first order, or the other one (for a linear tetrahedron its second
+// and third corners exchanged); null for a kind without one.
+const int* trn_mrp_order(int kind, bool first, int* code, int* count);
 // The response-file element type code of a kind, or -1.
 int trn_kind_code(int kind);
 

@@ -228,6 +228,7 @@ TEST(AnsysDeck, RefusedDecksWriteNothingAndNameTheirLine) {
       {"zero node in a linear brick", deck54("ET,1,185\n", cube, {{1, {1, 2, 3, 0, 5, 6, 7, 8}}}),
        "ERROR: element 1 of type (0)\n"},
       {"no element", std::string(release54) + "ET,1,185\n", "no element to translate"},
+      {"no record at all", "not an ANSYS deck\n", "part.cdb line 1: no element to translate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
