@@ -2,6 +2,7 @@
 // The steps of the ANSYS deck reader, for its own files and their tests:
 // element kinds and node orders, the side files, the result listings and
 // the boundary faces.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,29 @@ struct StressInfo {
   int node;
   double stress[6];  // XX YY ZZ XY XZ YZ
 };
+// A listing's kind: header words "NODE" and key (exactly, or as
+// prefixes), values per data line, whether node numbers above the deck's
+// refuse the listing (after the message either way), whether gaps in the
+// numbering are counted.
+struct TrnListing {
+  const char* key;
+  const char* ext;   // "str", "dsp": named in the messages
+  const char* what;  // "stress", "displacement"
+  int nv;
+  bool exact_header;
+  bool refuse_larger;
+  bool count_gaps;
+};
+// Reads the listing's blocks (lines whose values run together repaired)
+// into values by the slot slot_of gives a node number (-1: none); 1 when
+// read, 0 when refused.
+int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_slots,
+                     const std::function<int(int)>& slot_of, std::vector<std::vector<float>>* values);
+// Gives the mid-side nodes of quadratic elements (slots with a node and no
+// values) the mean of their edge's corners; a corner without values counts
+// 0 with missing_as_zero, else the node keeps none.
+void trn_midside_average(int num_slots, const NodeInfo* nodes, int num_elem, const ElemInfo* elems,
+                         bool missing_as_zero, std::vector<std::vector<float>>* values);
 int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out);
 int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashTable node_table,
                     int num_elem, const ElemInfo* elems, StressInfo* out);
