@@ -576,7 +576,9 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
     std::printf("the neutral mesh could not be written\n");
     return 0;
   }
-  return trn_ansys_write_loads(mesh, loads, base);
+  if (!trn_ansys_write_loads(mesh, loads, base)) return 0;
+  trn_ansys_listings(mesh, base);
+  return 1;
 }
 
 }  // namespace

@@ -282,3 +282,57 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
   }
   return 1;
 }
+
+namespace {
+
+// The values of a listing beside the deck by node number; false when
+// there is none.
+bool listing(const TrnAnsysMesh& mesh, const std::string& base, const TrnListing& l,
+             std::vector<std::vector<float>>* values) {
+  const std::string name = base + "." + l.ext;
+  std::printf("Opening %s for %s results\n", name.c_str(), l.what);
+  FILE* fp = std::fopen(name.c_str(), "r");
+  if (!fp) return false;
+  const int slots = static_cast<int>(mesh.nodes->size());
+  const int ok = trn_read_listing(fp, l, slots - 1, slots, [](int n) { return n; }, values);
+  std::fclose(fp);
+  return ok != 0;
+}
+
+}  // namespace
+
+int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base) {
+  int written = 0;
+  std::vector<std::vector<float>> v;
+  if (listing(mesh, base, TrnListing{"SX", "str", "stress", 6, false, false, true}, &v)) {
+    trn_midside_average(static_cast<int>(v.size()), mesh.nodes->data(), static_cast<int>(mesh.elems->size()),
+                        mesh.elems->data(), true, &v);
+    std::string text = mesh_block(mesh, "%+ nodal stress results\n", 6);
+    text += "20  21  22  23  24  25\n";
+    for (const NodeInfo& n : *mesh.nodes) {
+      if (n.node == -1) continue;
+      const std::vector<float>& s = v[static_cast<size_t>(n.node)];
+      if (s.empty()) {
+        trn_add(&text, "%d  %d %16.9g %16.9g %16.9g %16.9g %16.9g %16.9g\n", n.node, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        continue;
+      }
+      // The listing's last two columns change places: XZ before YZ.
+      trn_add(&text, "%d  %d %16.9g %16.9g %16.9g %16.9g %16.9g %16.9g\n", n.node, 1, double(s[0]), double(s[1]),
+              double(s[2]), double(s[3]), double(s[5]), double(s[4]));
+    }
+    if (save(base + "_res_str.mrp", text, "Saving stress to mrp file: ")) ++written;
+  }
+  if (listing(mesh, base, TrnListing{"UX", "dsp", "displacement", 3, true, false, false}, &v)) {
+    std::string text = mesh_block(mesh, "%+ nodal displacement results\n", 3);
+    text += "1  2  3\n";
+    for (const NodeInfo& n : *mesh.nodes) {
+      if (n.node == -1) continue;
+      const std::vector<float>& d = v[static_cast<size_t>(n.node)];
+      // A node the listing misses carries no values: flag 0.
+      if (d.empty()) trn_add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 0, 0.0, 0.0, 0.0);
+      else trn_add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 1, double(d[0]), double(d[1]), double(d[2]));
+    }
+    if (save(base + "_res_dsp.mrp", text, "Saving displacement to mrp file: ")) ++written;
+  }
+  return written;
+}

@@ -53,3 +53,7 @@ bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int
 // Writes "<base>_temp.mrp", "_disp.mrp", "_force.mrp" and "_sfe.mrp" as the
 // loads call for; 0 after a message when a file cannot be written.
 int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, const std::string& base);
+// Converts the stress (".str") and displacement (".dsp") listings beside
+// the deck into "<base>_res_str.mrp" and "<base>_res_dsp.mrp"; a missing
+// listing is passed over. Answers the files written.
+int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base);

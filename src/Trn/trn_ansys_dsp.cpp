@@ -155,10 +155,6 @@ int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_sl
   return 1;
 }
 
-
-namespace {
-}  // namespace
-
 int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out) {
   FILE* fp = open_listing(deck, "dsp", "displacement");
   if (fp == nullptr) return 0;

@@ -1,5 +1,6 @@
 // The loads of a release 5.4 deck as response files beside it, each read
 // back by the response-file reader.
+#include <algorithm>
 #include <string>
 
 #include "Att/mrp.h"
@@ -65,6 +66,8 @@ float node_value(const elcHandle* m, int node, int k = 0) {
     if (m->node_resp[i].node_num == node) return m->node_resp[i].resp_value[k];
   return -12345;
 }
+
+int lines_count(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
 class AnsysLoads : public testing::Test {
  protected:
@@ -193,6 +196,77 @@ TEST_F(AnsysLoads, WedgeFacesGoThroughTheCollapse) {
   DeckRun bad;
   EXPECT_EQ(bad.translate(s + "SFE,1,4,PRES,1\n5,5,5,5\n"), 0);
   EXPECT_NE(bad.out.find("element 1 has no face 4"), std::string::npos) << bad.out;
+}
+
+TEST_F(AnsysLoads, ListingsBesideTheDeck) {
+  // One quadratic tetrahedron (ANSYS 187): corners 1..4, mid-side nodes
+  // 5..10 on the edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4.
+  std::string s = "/COM,ANSYS RELEASE  5.4\nET,1,187\nNBLOCK,6,SOLID\n(3i8,6e16.9)\n";
+  const double xyz[10][3] = {{0, 0, 0},   {1, 0, 0},   {0, 1, 0},     {0, 0, 1},   {.5, 0, 0},
+                             {.5, .5, 0}, {0, .5, 0},  {0, 0, .5},    {.5, 0, .5}, {0, .5, .5}};
+  char buf[200];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(buf, sizeof buf, "%8d%8d%8d%16.9E%16.9E%16.9E\n", i + 1, 0, 0, xyz[i][0], xyz[i][1], xyz[i][2]);
+    s += buf;
+  }
+  s += "N,R5.3,LOC,-1\nEBLOCK,19,SOLID\n(19i8)\n"
+       "       1       1       1       1       0       0       0       0      10       0       1"
+       "       1       2       3       4       5       6       7       8\n"
+       "       9      10\n      -1\n";
+  DeckRun r;
+  r.dir.write("part.str",
+              " NODE     SX          SY          SZ          SXY         SYZ         SXZ\n"
+              "    1  1.0 2.0 3.0 4.0 5.0 6.0\n"
+              "    2  3.0 4.0 5.0 6.0 7.0 8.0\n"
+              "    3  0 0 0 0 0 0\n"
+              "    4  1.000E+02-5.000E+01 1.0E-05 0 0 0\n");
+  r.dir.write("part.dsp", " NODE      UX          UY          UZ\n    1  0.1 0.2 0.3\n    2  0.4 0.5 0.6\n");
+  ASSERT_EQ(r.translate(s), 1) << r.out;
+  EXPECT_NE(r.out.find("Opening "), std::string::npos);
+  EXPECT_EQ(r.out.find("Possibly"), std::string::npos) << r.out;
+  EXPECT_EQ(lines_count(r.text(".cdb.conn")), 1 + 1 + 10);
+  elcHandle* m = r.response("_res_str.mrp");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->num_elems, 1);
+  EXPECT_EQ(m->elem_info[0].elem_type, 19);
+  EXPECT_EQ(m->num_fvs_per_node, 6);
+  EXPECT_EQ(m->node_resp_code[4], 24);
+  // XZ (the listing's last column) comes fifth.
+  EXPECT_FLOAT_EQ(node_value(m, 1, 4), 6);
+  EXPECT_FLOAT_EQ(node_value(m, 1, 5), 5);
+  // The run-together line repaired.
+  EXPECT_FLOAT_EQ(node_value(m, 4, 0), 100);
+  EXPECT_FLOAT_EQ(node_value(m, 4, 1), -50);
+  EXPECT_FLOAT_EQ(node_value(m, 4, 2), 1e-5f);
+  // Mid-side node 5 on 1-2: the mean; node 8 on 1-4.
+  EXPECT_FLOAT_EQ(node_value(m, 5, 0), 2);
+  EXPECT_FLOAT_EQ(node_value(m, 8, 0), 50.5f);
+  mrpFreeRep(m);
+  elcHandle* d = r.response("_res_dsp.mrp");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->num_fvs_per_node, 3);
+  EXPECT_FLOAT_EQ(node_value(d, 2, 1), 0.5f);
+  // Nodes the listing misses carry no values.
+  for (int i = 0; i < d->num_nodes; ++i)
+    EXPECT_EQ(d->node_resp[i].real_resp != 0, d->node_resp[i].node_num <= 2) << d->node_resp[i].node_num;
+  mrpFreeRep(d);
+}
+
+TEST_F(AnsysLoads, ListingGapsAndAbsentListings) {
+  DeckRun none;
+  ASSERT_EQ(none.translate(deck("")), 1);
+  EXPECT_NE(none.out.find("for stress results\n"), std::string::npos) << none.out;
+  EXPECT_FALSE(none.has("_res_str.mrp"));
+  EXPECT_FALSE(none.has("_res_dsp.mrp"));
+  DeckRun gap;
+  gap.dir.write("part.str", " NODE SX SY SZ SXY SYZ SXZ\n 1 1 1 1 1 1 1\n 2 1 1 1 1 1 1\n 4 1 1 1 1 1 1\n 99 1 1 1 1 1 1\n");
+  ASSERT_EQ(gap.translate(deck("")), 1);
+  EXPECT_NE(gap.out.find("Possibly (2) missing stress values\n"), std::string::npos) << gap.out;
+  EXPECT_NE(gap.out.find("Maximum node id's differ in .cdb and .str files\n"), std::string::npos);
+  elcHandle* m = gap.response("_res_str.mrp");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->num_nodes, 12);
+  mrpFreeRep(m);
 }
 
 }  // namespace
