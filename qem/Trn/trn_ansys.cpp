@@ -576,6 +576,7 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
     std::printf("the neutral mesh could not be written\n");
     return 0;
   }
+  trn_ansys_write_materials(&loads, base);
   if (!trn_ansys_write_loads(mesh, loads, base)) return 0;
   trn_ansys_listings(mesh, base);
   return 1;

@@ -2,12 +2,14 @@
 // response files that carry them with the deck's solid mesh.
 #include "qem/Trn/trn_ansys_loads.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
 #include "Trn/trn_ansys_parts.h"
+#include "Trn/trn_scan.h"
 
 namespace {
 
@@ -62,8 +64,74 @@ const int wedge_collapse[9] = {0, 1, 2, 3, 3, 4, 5, 6, 6};
 }  // namespace
 
 
+namespace {
+
+// "MPTEMP" and "MPDATA" records into the current table; false with the
+// error set.
+bool material_line(const std::string& text, TrnAnsysLoads* loads) {
+  TrnScan s(text.c_str());
+  std::string word, release, label;
+  int len = 0, at = 0, mat = 0;
+  if (loads->tables.empty() || loads->tables.back().tcnt < 0) loads->tables.emplace_back();
+  MatTemp& t = loads->tables.back();
+  const bool temps = starts(text, "MPTEMP");
+  if (!(s.word(&word) && s.word(&release) && s.int_(&len))) return true;
+  if (!temps && !(s.word(&label) && s.int_(&mat))) return true;
+  if (!s.int_(&at)) return true;
+  if (temps && t.temp.empty()) {
+    if (len < 1 || len > 100000) {
+      loads->error = "material table of length " + std::to_string(len);
+      return false;
+    }
+    t.temp.assign(static_cast<size_t>(len), 0.0);
+    t.data.assign(static_cast<size_t>(len), 0.0);
+    t.temp_set.assign(static_cast<size_t>(len), 0);
+    t.data_set.assign(static_cast<size_t>(len), 0);
+  }
+  if (!temps && (t.temp.empty() || len != static_cast<int>(t.temp.size()))) {
+    loads->error = "material values without their temperatures";
+    return false;
+  }
+  if (!temps) {
+    t.id = mat;
+    t.label = label;
+  }
+  double v = 0;
+  for (int i = 0; i < 3 && s.real(&v); ++i) {
+    const long long pos = static_cast<long long>(at) + i;
+    if (pos < 1 || pos > static_cast<long long>(t.temp.size())) {
+      loads->error = "material table position " + std::to_string(pos) + " outside its length";
+      return false;
+    }
+    (temps ? t.temp : t.data)[static_cast<size_t>(pos - 1)] = v;
+    (temps ? t.temp_set : t.data_set)[static_cast<size_t>(pos - 1)] = 1;
+    if (!temps) t.tcnt = static_cast<int>(pos);
+  }
+  if (temps) return true;
+  if (std::find(loads->mat_ids.begin(), loads->mat_ids.end(), mat) == loads->mat_ids.end())
+    loads->mat_ids.push_back(mat);
+  // A complete table: the next record starts another.
+  if (t.tcnt >= len) {
+    t.tcnt = len;
+    loads->tables.emplace_back();
+  }
+  return true;
+}
+
+}  // namespace
+
 bool trn_ansys_load_line(const std::string& text, int line, TrnAnsysLoads* loads) {
+  (void)line;
   loads->wants_values = false;
+  if (starts(text, "MPTEMP") || starts(text, "MPDATA")) return material_line(text, loads);
+  if (starts(text, "MP ")) {
+    const Words w(text);
+    double v = 0;
+    int values = 0;
+    for (size_t i = 3; i < w.w.size() && w.real_at(i, &v); ++i) ++values;
+    if (values > 1) std::printf("polynomial data?\n");
+    return true;
+  }
   if (starts(text, "BFUNIF")) {
     const Words w(text);
     double v = 0;
@@ -335,4 +403,25 @@ int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base) {
     if (save(base + "_res_dsp.mrp", text, "Saving displacement to mrp file: ")) ++written;
   }
   return written;
+}
+
+void trn_ansys_write_materials(TrnAnsysLoads* loads, const std::string& base) {
+  static const char* const labels[] = {"EX",  "EY",  "EZ",   "NUXY", "NUYZ", "NUXZ", "GXY",
+                                       "GYZ", "GXZ", "K1C",  "DENS", "ALPX", "ALPY", "ALPZ",
+                                       "KXX", "KYY", "KZZ",  "C",    "ENTH", nullptr};
+  // Complete tables only: a table is complete once its values reach its
+  // length (the current one may not be).
+  std::vector<MatTemp> complete;
+  for (const MatTemp& t : loads->tables)
+    if (!t.temp.empty() && t.tcnt >= static_cast<int>(t.temp.size()) && t.id >= 0) complete.push_back(t);
+  if (complete.empty()) return;
+  std::vector<int> ids;
+  for (int id : loads->mat_ids)
+    for (const MatTemp& t : complete)
+      if (t.id == id) {
+        ids.push_back(id);
+        break;
+      }
+  write_materials(base.c_str(), ids.data(), static_cast<int>(ids.size()), complete.data(),
+                  static_cast<int>(complete.size()), "mat", "%16.9g ", labels);
 }

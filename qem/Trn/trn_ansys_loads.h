@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Trn/trn.h"
+#include "Trn/trn_ansys_parts.h"
 
 struct TrnAnsysPressure {
   int line;                 // the deck line of the record
@@ -27,6 +28,8 @@ struct TrnAnsysLoads {
   std::map<int, std::array<int, 3>> disp_set;
   std::map<int, std::array<double, 3>> force;
   std::vector<TrnAnsysPressure> pressures;
+  std::vector<MatTemp> tables;  // material tables in deck order; the last one current
+  std::vector<int> mat_ids;      // materials in order of first appearance
   bool wants_values = false;  // the last line was a pressure record awaiting its values
   std::string error;          // why a line or record was refused
 };
@@ -40,9 +43,10 @@ struct TrnAnsysMesh {
   int distinct_nodes;
 };
 
-// Takes a deck line (commas as blanks) when it is a load record; false
-// with error set when the record is out of range (a face number outside
-// 1 to 6).
+// Takes a deck line (commas as blanks) when it is a load or material
+// record; false with error set when the record is out of range (a face
+// number outside 1 to 6, a material table position outside its length,
+// values before their temperatures).
 bool trn_ansys_load_line(const std::string& text, int line, TrnAnsysLoads* loads);
 // The values line after a pressure record.
 void trn_ansys_load_values(const std::string& text, TrnAnsysLoads* loads);
@@ -57,3 +61,5 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
 // the deck into "<base>_res_str.mrp" and "<base>_res_dsp.mrp"; a missing
 // listing is passed over. Answers the files written.
 int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base);
+// Writes "<base>_mat_<k>" for each material with a complete table.
+void trn_ansys_write_materials(TrnAnsysLoads* loads, const std::string& base);

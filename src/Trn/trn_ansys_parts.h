@@ -63,9 +63,12 @@ int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const Sf
                  int num_sfe);
 // Completes the tables over one temperature list per material and writes
 // "<deck>_mat_<k>" for the k-th material (the tables' arrays are replaced
-// by the completed ones).
+// by the completed ones), the material named "<mat_word>_<id>", values in
+// value_format, the tables of the labels listed (null-terminated; null:
+// every label the program's material files know).
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
-                    int num_tables);
+                    int num_tables, const char* mat_word = "ansys_mat", const char* value_format = "%lg ",
+                    const char* const* labels = nullptr);
 int CompareTemp(const void* a, const void* b);
 // The response-file element code and node order (positions) of a kind:
 // the first order, or the other one (for a linear tetrahedron its second

@@ -269,4 +269,58 @@ TEST_F(AnsysLoads, ListingGapsAndAbsentListings) {
   mrpFreeRep(m);
 }
 
+TEST_F(AnsysLoads, MaterialsOnOneTemperatureList) {
+  DeckRun r;
+  ASSERT_EQ(r.translate(deck("MP,EX,7,2.1E+11\nMP,DENS,7,7800,1.5\n"
+                             "MPTEMP,R5.0, 3, 1, 0.0, 100.0, 200.0\n"
+                             "MPDATA,R5.0, 3,EX  , 7, 1, 2.0E+11, 1.9E+11, 1.8E+11\n"
+                             "MPTEMP,R5.0, 1, 1, 0.0\nMPDATA,R5.0, 1,NUXY, 7, 1, 0.3\n"
+                             "MPTEMP,R5.0, 2, 1, 0.0, 200.0\nMPDATA,R5.0, 2,EX  , 3, 1, 100, 300\n"
+                             "MPTEMP,R5.0, 1, 1, 100.0\nMPDATA,R5.0, 1,DENS, 3, 1, 5\n"
+                             "MPTEMP,R5.0, 1, 1, 50.0\nMPDATA,R5.0, 1,EY  , 3, 1, 9\n"
+                             "MPTEMP,R5.0, 1, 1, 0.0\nMPDATA,R5.0, 1,PRXY, 3, 1, 0.25\n")),
+            1) << r.out;
+  EXPECT_NE(r.out.find("polynomial data?\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Saving material 1 to file: "), std::string::npos) << r.out;
+  const std::string one = r.text("_mat_1");
+  EXPECT_EQ(one,
+            "Material:  7  mat_7  ISOLE\nTEMP 3 \n"
+            "               0              100              200 \n"
+            "EX 3 \n           2e+11          1.9e+11          1.8e+11 \n"
+            "NUXY 3 \n             0.3              0.3              0.3 \n")
+      << one;
+  const std::string two = r.text("_mat_2");
+  EXPECT_EQ(two.rfind("Material:  3  mat_3  ORTHOLE\nTEMP 4 \n", 0), 0u) << two;
+  // EX at 0 and 200 read at 50 and 100 between them; DENS and EY held.
+  EXPECT_NE(two.find("EX 4 \n             100              150              200              300 \n"),
+            std::string::npos) << two;
+  EXPECT_NE(two.find("DENS 4 \n               5                5                5                5 \n"),
+            std::string::npos) << two;
+  EXPECT_EQ(two.find("PRXY"), std::string::npos);
+  EXPECT_FALSE(r.has("_mat_3"));
+}
+
+TEST_F(AnsysLoads, MaterialRecordsOutOfTheirTablesAreRefused) {
+  const struct {
+    const char* what;
+    const char* records;
+    const char* said;
+  } cases[] = {
+      {"values first", "MPDATA,R5.0, 1,EX  , 1, 1, 2.0E+11\n", "line 25: material values without their temperatures"},
+      {"position beyond", "MPTEMP,R5.0, 2, 2, 0.0, 100.0\n", "line 25: material table position 3 outside its length"},
+      {"negative length", "MPTEMP,R5.0, -4, 1, 0.0\n", "line 25: material table of length -4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeckRun r;
+    EXPECT_EQ(r.translate(deck(c.records)), 0);
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_FALSE(r.has("_mat_1"));
+    EXPECT_TRUE(r.text(".cdb.conn").empty());
+  }
+  DeckRun none;
+  ASSERT_EQ(none.translate(deck("MP,EX,1,2E11\n")), 1);
+  EXPECT_FALSE(none.has("_mat_1"));
+}
+
 }  // namespace
