@@ -1,7 +1,5 @@
 // qem's ANSYS deck translator and, when it translated, the conversion of
 // the neutral mesh it wrote.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,9 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kf::ScratchDir dir;
-  char here[4096];
-  if (!getcwd(here, sizeof here) || chdir(dir.file("").c_str()) != 0) std::abort();
+  kf::ScratchCwd here;
   FILE* in = kf::open_bytes(data, size);
   FILE* conn = std::tmpfile();
   if (!conn) std::abort();
@@ -29,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fclose(in);
   std::fclose(conn);
-  if (chdir(here) != 0) std::abort();
   return 0;
 }

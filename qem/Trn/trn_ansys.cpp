@@ -33,19 +33,12 @@ bool listed(const int (&list)[N], int t) {
   return std::find(std::begin(list), std::end(list), t) != std::end(list);
 }
 
-// Written corner orders by shape and flavour (positions in the record).
+// Written corner orders by shape and flavour (positions in the record):
+// flavour 1 as found, else the base reversed (for a tetrahedron its
+// second and third corners exchanged).
 const int* corner_order(int code, int flavor, int* count) {
-  static const int t1[] = {0, 1, 2, 3}, t2[] = {0, 2, 1, 3};
-  static const int p1[] = {0, 3, 2, 1, 4}, p2[] = {0, 1, 2, 3, 4};
-  static const int w1[] = {0, 2, 1, 3, 5, 4}, w2[] = {0, 1, 2, 3, 4, 5};
-  static const int b1[] = {0, 3, 2, 1, 4, 7, 6, 5}, b2[] = {0, 1, 2, 3, 4, 5, 6, 7};
-  switch (code) {
-    case 4: case 10: *count = 4; return flavor == 1 ? t1 : t2;
-    case 5: case 13: *count = 5; return flavor == 1 ? p1 : p2;
-    case 6: case 15: *count = 6; return flavor == 1 ? w1 : w2;
-    case 8: case 20: *count = 8; return flavor == 1 ? b1 : b2;
-    default: *count = 0; return nullptr;
-  }
+  const bool tet = code == 4 || code == 10;
+  return trn_linear_order(code, tet ? (flavor == 1 ? 1 : 0) : (flavor == 1 ? 1 : 2), count);
 }
 
 class Deck {
