@@ -148,6 +148,22 @@ TEST(AnsysDeck, ShapesOfReleaseFiveFourElements) {
   }
 }
 
+TEST(AnsysDeck, CollapsedTwentyNodePrismIsAQuadraticWedge) {
+  // ANSYS 186 with N3 = N4 and N7 = N8 (its top not a point): a wedge of
+  // fifteen nodes; the mesh file gets its six corners 1 2 3 5 6 7.
+  std::vector<std::vector<int>> nodes = {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 1, 0},
+                                         {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 0, 1, 1}};
+  for (int n : {9, 10, 12, 13, 14, 16, 17, 18, 19}) nodes.push_back({n, n, n, n});
+  const std::vector<int> e = {1, 2, 3, 3, 5, 6, 7, 7, 9, 10, 3, 12, 13, 14, 7, 16, 17, 18, 19, 19};
+  const Translation t = translate(deck54("ET,1,186\n", nodes, {{1, e}}));
+  ASSERT_EQ(t.result, 1) << t.out;
+  const std::vector<std::string> l = lines_of(t.conn);
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[0], "1 15 19 3");
+  EXPECT_EQ(l[1], "1 6 1 3 2 5 7 6");
+  EXPECT_NE(t.out.find("0 bricks, 1 wedges, 0 tetrahedra, 0 pyramids\n"), std::string::npos) << t.out;
+}
+
 TEST(AnsysDeck, SurfaceOnlyDeckWritesAShellReversed) {
   const Translation t = translate(deck54("ET,1,63\n", cube, {{1, {1, 2, 3, 4}}, {1, {5, 6, 7, 7}}}));
   ASSERT_EQ(t.result, 1) << t.out;
