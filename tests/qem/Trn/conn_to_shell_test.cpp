@@ -240,4 +240,20 @@ TEST(ConnToShell, AsciiModelReplacesALinkInsteadOfWritingThroughIt) {
   EXPECT_NE(run.tmp_text.find("define pln_patch"), std::string::npos);
 }
 
+TEST(ConnToShell, ModelFileThatCannotTakeTheBytesIsAFailure) {
+  FILE* full = std::fopen("/dev/full", "w");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  kt::TempDir dir;
+  const std::string name = dir.write("t.conn", one_tet);
+  kt::ScopedChdir here(dir.path());
+  FILE* in = std::fopen(name.c_str(), "r");
+  int r = -1;
+  const std::string out = kt::echoed([&] { r = Trn_ConnToShell(in, full, "t.conn"); });
+  std::fclose(in);
+  std::fclose(full);
+  EXPECT_EQ(r, 0);
+  EXPECT_NE(out.find("t.conn: the model file could not be written"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Finished writing .qem file"), std::string::npos) << out;
+}
+
 }  // namespace
