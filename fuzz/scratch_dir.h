@@ -34,4 +34,22 @@ class ScratchDir {
   std::string path_;
 };
 
+// The scratch folder as the current folder while the object lives (for
+// readers that leave files in the current folder).
+class ScratchCwd {
+ public:
+  ScratchCwd() {
+    if (!getcwd(here_, sizeof here_) || chdir(dir_.file("").c_str()) != 0) std::abort();
+  }
+  ~ScratchCwd() {
+    if (chdir(here_) != 0) std::abort();
+  }
+  ScratchCwd(const ScratchCwd&) = delete;
+  ScratchCwd& operator=(const ScratchCwd&) = delete;
+
+ private:
+  ScratchDir dir_;
+  char here_[4096];
+};
+
 }  // namespace kf

@@ -98,7 +98,7 @@ void TranslateToQEM(int kind) {
     caution("Could not open the .qem file");
     return;
   }
-  const int converted = Trn_ConnToShell(conn, out);
+  const int converted = Trn_ConnToShell(conn, out, conn_name.c_str());
   std::fclose(conn);
   const bool model_written = close_written(out);
   if (!converted || !model_written) {

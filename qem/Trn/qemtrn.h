@@ -14,4 +14,9 @@ int Trn_PatranToConn(FILE* in, FILE* out);
 int Trn_AbaqusToConn(FILE* in, FILE* out);
 int Trn_MarcToConn(FILE* in, FILE* out);
 int Trn_DianaToConn(FILE* in, FILE* out);
-int Trn_ConnToShell(FILE* conn, FILE* model);
+// The neutral mesh as a model of its boundary faces (Trn_ConnToShell, a
+// volume mesh unless the header marks a shell) or of its elements
+// (Trn_Conn2DToShell, a shell mesh unless the header marks a volume). The
+// name is the one refusals give for the neutral mesh.
+int Trn_ConnToShell(FILE* conn, FILE* model, const char* name = nullptr);
+int Trn_Conn2DToShell(FILE* conn, FILE* model, const char* name = nullptr);

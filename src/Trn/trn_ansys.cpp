@@ -12,6 +12,7 @@
 #include "Pos/resp_codes.h"
 #include "Trn/trn.h"
 #include "Trn/trn_ansys_parts.h"
+#include "Trn/trn_scan.h"
 #include "Utl/hash.h"
 #include "Utl/utl_echo.h"
 
@@ -28,38 +29,7 @@ struct Kept {
 };
 Kept kept;
 
-// Reads numbers from a line the way the deck's fields run: blanks skipped,
-// numbers may follow each other without a blank when a sign starts the
-// next one.
-struct Scan {
-  const char* p;
-  explicit Scan(const char* s) : p(s) {}
-  bool int_(int* v) {
-    char* end = nullptr;
-    errno = 0;
-    const long long x = std::strtoll(p, &end, 10);
-    if (end == p || errno == ERANGE || x < -2147483647LL - 1 || x > 2147483647LL) return false;
-    *v = static_cast<int>(x);
-    p = end;
-    return true;
-  }
-  bool real(double* v) {
-    char* end = nullptr;
-    const double x = std::strtod(p, &end);
-    if (end == p || !std::isfinite(x)) return false;
-    *v = x;
-    p = end;
-    return true;
-  }
-  bool word(std::string* w) {
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-    const char* b = p;
-    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') ++p;
-    if (p == b) return false;
-    w->assign(b, p);
-    return true;
-  }
-};
+using Scan = TrnScan;
 
 // Lines of any length, commas turned into blanks, counted.
 class Lines {

@@ -2,6 +2,7 @@
 // a deck, found next to it and stored per node slot.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ struct LineIn {
   ~LineIn() { std::free(buf); }
 };
 
-bool header(const std::string& line, const char* second) {
+bool header(const std::string& line, const char* second, bool exact) {
   char a[64] = "", b[64] = "";
   if (std::sscanf(line.c_str(), "%63s %63s", a, b) != 2) return false;
+  if (exact) return std::string(a) == "NODE" && std::string(b) == second;
   return std::string(a).compare(0, 4, "NODE") == 0 &&
-         std::string(b).compare(0, 2, second) == 0;
+         std::string(b).compare(0, std::strlen(second), second) == 0;
 }
 
 // A data line: the node and nv values (single precision); false unless all
@@ -78,10 +80,12 @@ std::string repaired(const std::string& line) {
   return out;
 }
 
-// Reads a listing's blocks into per-slot values; nv values per line. 1 when
-// read, 0 when the node numbers exceed the deck's slots.
-int read_listing(FILE* fp, const char* key, const char* ext, const char* what, int nv,
-                 int num_node, HashTable table, std::vector<std::vector<float>>* values) {
+}  // namespace
+
+int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_slots,
+                     const std::function<int(int)>& slot_of, std::vector<std::vector<float>>* values) {
+  const char* key = l.key;
+  const int nv = l.nv;
   LineIn in(fp);
   int largest = -1;
   float v[6];
@@ -89,7 +93,7 @@ int read_listing(FILE* fp, const char* key, const char* ext, const char* what, i
   bool in_block = false;
   while (in.next()) {
     if (!in_block) {
-      in_block = header(in.text, key);
+      in_block = header(in.text, key, l.exact_header);
       continue;
     }
     if (data_line(in.text, nv, &node, v)) {
@@ -98,15 +102,15 @@ int read_listing(FILE* fp, const char* key, const char* ext, const char* what, i
       in_block = false;
     }
   }
-  if (largest > num_node) {
-    utl_echo("Maximum node id's differ in .cdb and .%s files\n", ext);
-    return 0;
+  if (largest > largest_node) {
+    utl_echo("Maximum node id's differ in .cdb and .%s files\n", l.ext);
+    if (l.refuse_larger) return 0;
   }
   std::rewind(fp);
-  values->assign(static_cast<size_t>(num_node), {});
+  values->assign(static_cast<size_t>(num_slots), {});
   auto store = [&](int n) {
-    const int slot = HashRetrieve(table, n);
-    if (slot >= 0 && slot < num_node) (*values)[static_cast<size_t>(slot)].assign(v, v + nv);
+    const int slot = slot_of(n);
+    if (slot >= 0 && slot < num_slots) (*values)[static_cast<size_t>(slot)].assign(v, v + nv);
   };
   int missing = -1, expected = 0, scanned = 0;
   bool after_data = false;
@@ -125,7 +129,7 @@ int read_listing(FILE* fp, const char* key, const char* ext, const char* what, i
       after_data = false;
     }
     if (!in_block) {
-      if (header(in.text, key)) {
+      if (header(in.text, key, l.exact_header)) {
         in_block = true;
         page_done = false;
       }
@@ -147,17 +151,17 @@ int read_listing(FILE* fp, const char* key, const char* ext, const char* what, i
     // The block ends here; lines up to the next header are passed over.
     in_block = false;
   }
-  if (missing != 0) utl_echo("Possibly (%d) missing %s values\n", missing, what);
+  if (l.count_gaps && missing != 0) utl_echo("Possibly (%d) missing %s values\n", missing, l.what);
   return 1;
 }
-
-}  // namespace
 
 int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out) {
   FILE* fp = open_listing(deck, "dsp", "displacement");
   if (fp == nullptr) return 0;
   std::vector<std::vector<float>> values;
-  const int ok = read_listing(fp, "UX", "dsp", "displacement", 3, num_node, node_table, &values);
+  const TrnListing l{"UX", "dsp", "displacement", 3, false, true, true};
+  const int ok = trn_read_listing(fp, l, num_node, num_node, [&](int n) { return HashRetrieve(node_table, n); },
+                                  &values);
   std::fclose(fp);
   if (!ok) return 0;
   for (int i = 0; i < num_node; ++i) {
@@ -174,9 +178,25 @@ int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashT
   FILE* fp = open_listing(deck, "str", "stress");
   if (fp == nullptr) return 0;
   std::vector<std::vector<float>> values;
-  const int ok = read_listing(fp, "SX", "str", "stress", 6, num_node, node_table, &values);
+  const TrnListing l{"SX", "str", "stress", 6, false, true, true};
+  const int ok = trn_read_listing(fp, l, num_node, num_node, [&](int n) { return HashRetrieve(node_table, n); },
+                                  &values);
   std::fclose(fp);
   if (!ok) return 0;
+  trn_midside_average(num_node, nodes, num_elem, elems, false, &values);
+  for (int i = 0; i < num_node; ++i) {
+    const std::vector<float>& v = values[static_cast<size_t>(i)];
+    if (v.empty()) continue;
+    out[i].node = i;
+    // The listing's SYZ and SXZ change places: XZ fifth, YZ sixth.
+    const int from[] = {0, 1, 2, 3, 5, 4};
+    for (int c = 0; c < 6; ++c) out[i].stress[c] = v[from[c]];
+  }
+  return 1;
+}
+
+void trn_midside_average(int num_slots, const NodeInfo* nodes, int num_elem, const ElemInfo* elems,
+                         bool missing_as_zero, std::vector<std::vector<float>>* values) {
   // Mid-side node -> (element, position) of quadratic elements; the last
   // element wins.
   struct Edge {
@@ -190,6 +210,7 @@ int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashT
   static const Edge brick[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0},
                                {12, 4, 5}, {13, 5, 6}, {14, 6, 7}, {15, 7, 4},
                                {16, 0, 4}, {17, 1, 5}, {18, 2, 6}, {19, 3, 7}};
+  const int num_node = num_slots;
   std::vector<std::pair<int, const Edge*>> mid(static_cast<size_t>(num_node), {-1, nullptr});
   for (int e = 0; e < num_elem; ++e) {
     const Edge* edges = nullptr;
@@ -207,25 +228,18 @@ int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashT
     }
   }
   for (int i = 0; i < num_node; ++i) {
-    std::vector<float>& v = values[static_cast<size_t>(i)];
+    std::vector<float>& v = (*values)[static_cast<size_t>(i)];
     if (!v.empty() || nodes[i].node == -1 || mid[static_cast<size_t>(i)].second == nullptr) continue;
     const ElemInfo& e = elems[mid[static_cast<size_t>(i)].first];
     const Edge* edge = mid[static_cast<size_t>(i)].second;
     const int a = e.n[edge->a], b = e.n[edge->b];
     if (a < 0 || b < 0 || a >= num_node || b >= num_node) continue;
-    const std::vector<float>& va = values[static_cast<size_t>(a)];
-    const std::vector<float>& vb = values[static_cast<size_t>(b)];
-    if (va.empty() || vb.empty()) continue;
-    v.resize(6);
-    for (int c = 0; c < 6; ++c) v[c] = 0.5f * (va[c] + vb[c]);
+    const std::vector<float>& va = (*values)[static_cast<size_t>(a)];
+    const std::vector<float>& vb = (*values)[static_cast<size_t>(b)];
+    if (!missing_as_zero && (va.empty() || vb.empty())) continue;
+    v.assign(6, 0.0f);
+    for (int c = 0; c < 6; ++c)
+      v[static_cast<size_t>(c)] = 0.5f * ((va.empty() ? 0.0f : va[static_cast<size_t>(c)]) +
+                                          (vb.empty() ? 0.0f : vb[static_cast<size_t>(c)]));
   }
-  for (int i = 0; i < num_node; ++i) {
-    const std::vector<float>& v = values[static_cast<size_t>(i)];
-    if (v.empty()) continue;
-    out[i].node = i;
-    // The listing's SYZ and SXZ change places: XZ fifth, YZ sixth.
-    const int from[] = {0, 1, 2, 3, 5, 4};
-    for (int c = 0; c < 6; ++c) out[i].stress[c] = v[from[c]];
-  }
-  return 1;
 }

@@ -110,6 +110,15 @@ const MrpOrder* mrp_order(int kind) {
 
 }  // namespace
 
+const int* trn_mrp_order(int kind, bool first, int* code, int* count) {
+  const MrpOrder* o = mrp_order(kind);
+  if (o == nullptr) return nullptr;
+  *code = o->code;
+  *count = o->count;
+  static const int t0[] = {0, 2, 1, 3};
+  return first ? o->f1 : kind == 4 ? t0 : o->other;
+}
+
 int trn_kind_code(int kind) {
   const MrpOrder* o = mrp_order(kind);
   return o ? o->code : -1;
@@ -131,16 +140,15 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
   for (int i = 0; i < num_elem; ++i) {
     const ElemInfo& e = elems[i];
     if (e.mat == -1) continue;
-    const MrpOrder* o = mrp_order(e.type);
-    if (o == nullptr) {
+    int code = 0, count = 0;
+    const int* order = trn_mrp_order(e.type, e.type == 4 ? e.flavor != 0 : e.flavor == 1, &code, &count);
+    if (order == nullptr) {
       // Shells and unknown shapes have no element class here: left out.
       utl_echo("ERROR: element with type (%d)\n", e.type);
       continue;
     }
-    trn_add(&body, "%d %d %d %d ", i + 1, e.mat, o->code, o->count);
-    static const int t0[] = {0, 2, 1, 3};
-    const int* order = e.type == 4 ? (e.flavor == 0 ? t0 : o->f1) : (e.flavor == 1 ? o->f1 : o->other);
-    for (int k = 0; k < o->count; ++k) trn_add(&body, k + 1 < o->count ? "%d " : "%d\n", e.n[order[k]]);
+    trn_add(&body, "%d %d %d %d ", i + 1, e.mat, code, count);
+    for (int k = 0; k < count; ++k) trn_add(&body, k + 1 < count ? "%d " : "%d\n", e.n[order[k]]);
     ++lines;
   }
   for (int i = 0; i < num_node; ++i)
@@ -243,7 +251,12 @@ const char* const mat_code_table[] = {
     "TEMP", "EX",   "EY",   "EZ",   "ALPX", "ALPY", "ALPZ", "REFT", "PRXY", "PRYZ", "PRXZ", "NUXY", "NUYZ",
     "NUXZ", "GXY",  "GYZ",  "GXZ",  "DAMP", "MU",   "DENS", "C",    "ENTH", "KXX",  "KYY",  "KZZ",  "K1C"};
 
-bool known_label(const std::string& l) {
+bool known_label(const std::string& l, const char* const* labels) {
+  if (labels) {
+    for (; *labels; ++labels)
+      if (l == *labels) return true;
+    return false;
+  }
   for (const char* c : mat_code_table)
     if (l == c) return true;
   return false;
@@ -252,7 +265,8 @@ bool known_label(const std::string& l) {
 }  // namespace
 
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
-                    int num_tables) {
+                    int num_tables, const char* mat_word, const char* value_format,
+                    const char* const* labels) {
   for (int k = 0; k < num_mat; ++k) {
     const int id = mat_ids[k];
     std::vector<double> temps;
@@ -275,15 +289,15 @@ int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* 
     const std::string name = std::string(deck) + "_mat_" + std::to_string(k + 1);
     utl_echo("Saving material %d to file: %s\n", k + 1, name.c_str());
     std::string text;
-    trn_add(&text, "Material:  %d  ansys_mat_%d  %s\n", id, id, ortho ? "ORTHOLE" : "ISOLE");
+    trn_add(&text, "Material:  %d  %s_%d  %s\n", id, mat_word, id, ortho ? "ORTHOLE" : "ISOLE");
     trn_add(&text, "TEMP %d \n", first ? first->tcnt : 0);
     if (first)
-      for (double v : first->temp) trn_add(&text, "%lg ", v);
+      for (double v : first->temp) trn_add(&text, value_format, v);
     text += '\n';
     for (int t = 0; t < num_tables; ++t) {
-      if (tables[t].id != id || !known_label(tables[t].label)) continue;
+      if (tables[t].id != id || !known_label(tables[t].label, labels)) continue;
       trn_add(&text, "%s %d \n", tables[t].label.c_str(), tables[t].tcnt);
-      for (double v : tables[t].data) trn_add(&text, "%lg ", v);
+      for (double v : tables[t].data) trn_add(&text, value_format, v);
       text += '\n';
     }
     if (!trn_write_file(name, text, true)) return 0;

@@ -2,10 +2,12 @@
 // The steps of the ANSYS deck reader, for its own files and their tests:
 // element kinds and node orders, the side files, the result listings and
 // the boundary faces.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Trn/trn.h"
+#include "Trn/trn_faces.h"
 #include "Utl/hash.h"
 
 // Writes text as the whole file; 0 when it cannot, after "Error opening
@@ -61,10 +63,17 @@ int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const Sf
                  int num_sfe);
 // Completes the tables over one temperature list per material and writes
 // "<deck>_mat_<k>" for the k-th material (the tables' arrays are replaced
-// by the completed ones).
+// by the completed ones), the material named "<mat_word>_<id>", values in
+// value_format, the tables of the labels listed (null-terminated; null:
+// every label the program's material files know).
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
-                    int num_tables);
+                    int num_tables, const char* mat_word = "ansys_mat", const char* value_format = "%lg ",
+                    const char* const* labels = nullptr);
 int CompareTemp(const void* a, const void* b);
+// The response-file element code and node order (positions) of a kind:
+// the first order, or the other one (for a linear tetrahedron its second
+// and third corners exchanged); null for a kind without one.
+const int* trn_mrp_order(int kind, bool first, int* code, int* count);
 // The response-file element type code of a kind, or -1.
 int trn_kind_code(int kind);
 
@@ -78,20 +87,34 @@ struct StressInfo {
   int node;
   double stress[6];  // XX YY ZZ XY XZ YZ
 };
+// A listing's kind: header words "NODE" and key (exactly, or as
+// prefixes), values per data line, whether node numbers above the deck's
+// refuse the listing (after the message either way), whether gaps in the
+// numbering are counted.
+struct TrnListing {
+  const char* key;
+  const char* ext;   // "str", "dsp": named in the messages
+  const char* what;  // "stress", "displacement"
+  int nv;
+  bool exact_header;
+  bool refuse_larger;
+  bool count_gaps;
+};
+// Reads the listing's blocks (lines whose values run together repaired)
+// into values by the slot slot_of gives a node number (-1: none); 1 when
+// read, 0 when refused.
+int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_slots,
+                     const std::function<int(int)>& slot_of, std::vector<std::vector<float>>* values);
+// Gives the mid-side nodes of quadratic elements (slots with a node and no
+// values) the mean of their edge's corners; a corner without values counts
+// 0 with missing_as_zero, else the node keeps none.
+void trn_midside_average(int num_slots, const NodeInfo* nodes, int num_elem, const ElemInfo* elems,
+                         bool missing_as_zero, std::vector<std::vector<float>>* values);
 int Trn_AnsysDisplacement(const char* deck, int num_node, HashTable node_table, DspInfo* out);
 int Trn_AnsysStress(const char* deck, int num_node, const NodeInfo* nodes, HashTable node_table,
                     int num_elem, const ElemInfo* elems, StressInfo* out);
 
 // ---- boundary faces (trn_shell.cpp)
-struct Conn2d {
-  int num_nodes;  // 3 or 4; 0 for a face dropped
-  int nodes[4];   // node slots; the first -1 for a face matched away
-  int retain;     // 1 when every node is in the selected component
-};
-struct Coords {
-  int used;
-  double coord[3];
-};
 void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords** coords);
 int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
                           FEMData* data, const char* file);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Trn/trn_ansys_parts.h"
-#include "Trn/trn_hash.h"
+#include "Trn/trn_faces.h"
 #include "Utl/hash.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -19,30 +19,6 @@ struct Conn3d {
   int num_nodes;
   int nodes[20];
 };
-
-struct FaceRow {
-  int count;
-  int pos[4];
-};
-const FaceRow brick[] = {{4, {0, 1, 2, 3}}, {4, {4, 5, 1, 0}}, {4, {2, 1, 5, 6}},
-                         {4, {3, 2, 6, 7}}, {4, {6, 5, 4, 7}}, {4, {7, 4, 0, 3}}};
-const FaceRow wedge[] = {{3, {0, 1, 2}}, {3, {4, 3, 5}}, {4, {1, 4, 5, 2}}, {4, {4, 1, 0, 3}},
-                         {4, {3, 0, 2, 5}}};
-const FaceRow pyramid[] = {{4, {0, 1, 2, 3}}, {3, {0, 4, 1}}, {3, {0, 3, 4}}, {3, {1, 4, 2}},
-                           {3, {2, 4, 3}}};
-const FaceRow tet[] = {{3, {0, 1, 3}}, {3, {1, 2, 3}}, {3, {2, 0, 3}}, {3, {0, 2, 1}}};
-const FaceRow tet10[] = {{3, {0, 2, 9}}, {3, {2, 4, 9}}, {3, {4, 0, 9}}, {3, {0, 4, 2}}};
-
-const FaceRow* faces_of(int corners, int* rows) {
-  switch (corners) {
-    case 8: *rows = 6; return brick;
-    case 6: *rows = 5; return wedge;
-    case 5: *rows = 5; return pyramid;
-    case 4: *rows = 4; return tet;
-    case 10: *rows = 4; return tet10;
-    default: *rows = 0; return nullptr;
-  }
-}
 
 Conn3d corners_of(const ElemInfo& e) {
   Conn3d c{};
@@ -60,142 +36,20 @@ Conn3d corners_of(const ElemInfo& e) {
   return c;
 }
 
-int set_of(const Conn2d& f, int* set) {
-  set[0] = f.num_nodes;
-  for (int k = 0; k < f.num_nodes; ++k) set[k + 1] = f.nodes[k];
-  return f.num_nodes;
-}
-
-void BuildFullFaces(const std::vector<Conn3d>& elems, TrnHashTable table, std::vector<Conn2d>* out) {
-  for (const Conn3d& e : elems) {
-    int rows = 0;
-    const FaceRow* t = faces_of(e.num_nodes, &rows);
-    for (int r = 0; r < rows; ++r) {
-      Conn2d f{};
-      f.num_nodes = t[r].count;
-      for (int k = 0; k < f.num_nodes; ++k) f.nodes[k] = e.nodes[t[r].pos[k]];
-      int set[5];
-      set_of(f, set);
-      TrnHashInsert(table, static_cast<int>(out->size()), set);
-      out->push_back(f);
-    }
-  }
-}
-
-void BuildUniqueFaces(std::vector<Conn2d>* full, TrnHashTable table, HashTable component,
-                      std::vector<Conn2d>* out) {
-  const int n = static_cast<int>(full->size());
-  std::vector<char> away(static_cast<size_t>(n), 0);
-  bool tris = false, quads = false;
-  for (int i = 0; i < n; ++i) {
-    Conn2d& f = (*full)[static_cast<size_t>(i)];
-    (f.num_nodes == 3 ? tris : quads) = true;
-    if (away[static_cast<size_t>(i)]) continue;
-    int set[5], bucket = 0;
-    set_of(f, set);
-    const int j = TrnHashDuplicate(table, i, set, &bucket);
-    if (j < 0) {
-      Conn2d g = f;
-      g.retain = 1;
-      for (int k = 0; k < g.num_nodes; ++k)
-        if (HashRetrieve(component, g.nodes[k]) < 0) g.retain = 0;
-      out->push_back(g);
-      continue;
-    }
-    TrnHashDelete(table, i, bucket);
-    TrnHashDelete(table, j, bucket);
-    away[static_cast<size_t>(i)] = 1;
-    if (j >= 0 && j < n) {
-      away[static_cast<size_t>(j)] = 1;
-      (*full)[static_cast<size_t>(j)].nodes[0] = -1;
-    }
-    f.nodes[0] = -1;
-  }
-  if (!(tris && quads)) return;
-  // A quadrilateral met by triangles of other elements: its two splits.
-  TrnHashTable splits = TrnNewHashTable();
-  std::vector<std::array<int, 4>> split_sets;  // sorted nodes; [3] the quadrilateral
-  for (size_t q = 0; q < out->size(); ++q) {
-    const Conn2d& f = (*out)[q];
-    if (f.num_nodes != 4) continue;
-    const int a = f.nodes[0], b = f.nodes[1], c = f.nodes[2], d = f.nodes[3];
-    const int tri[4][3] = {{a, b, c}, {a, c, d}, {a, b, d}, {b, c, d}};
-    for (const auto& t : tri) {
-      int set[5] = {3, t[0], t[1], t[2], 0};
-      TrnHashInsert(splits, static_cast<int>(split_sets.size()), set);
-      split_sets.push_back({set[1], set[2], set[3], static_cast<int>(q)});
-    }
-  }
-  std::vector<char> gone(out->size(), 0), used(split_sets.size(), 0);
-  for (size_t t = 0; t < out->size(); ++t) {
-    const Conn2d& f = (*out)[t];
-    if (f.num_nodes != 3) continue;
-    int set[5], bucket = 0;
-    set_of(f, set);
-    const int s = TrnHashDuplicate(splits, -1, set, &bucket);
-    if (s < 0) continue;
-    gone[t] = 1;
-    gone[static_cast<size_t>(split_sets[static_cast<size_t>(s)][3])] = 1;
-    used[static_cast<size_t>(s)] = 1;
-  }
-  TrnHashFree(splits);
-  std::vector<Conn2d> kept;
-  for (size_t i = 0; i < out->size(); ++i)
-    if (!gone[i]) kept.push_back((*out)[i]);
-  for (size_t s = 0; s < split_sets.size(); ++s) {
-    if (!used[s]) continue;
-    const size_t other = s ^ 1;  // the other triangle of the same split
-    if (used[other]) continue;
-    const auto& t = split_sets[other];
-    Conn2d g{};
-    g.num_nodes = 3;
-    g.nodes[0] = t[0];
-    g.nodes[1] = t[2];
-    g.nodes[2] = t[1];
-    g.retain = 0;
-    kept.push_back(g);
-  }
-  *out = std::move(kept);
-}
-
 // The console counts of the edges and nodes of the unique faces.
 void count_edges_and_nodes(const std::vector<Conn2d>& faces) {
   utl_echo("Full Edges of Unique Faces : \n");
-  TrnHashTable edges = TrnNewHashTable();
-  std::vector<std::array<int, 2>> full;
-  for (const Conn2d& f : faces)
-    for (int k = 0; k < f.num_nodes; ++k) {
-      int set[5] = {2, f.nodes[k], f.nodes[(k + 1) % f.num_nodes], 0, 0};
-      TrnHashInsert(edges, static_cast<int>(full.size()), set);
-      full.push_back({set[1], set[2]});
-    }
+  const std::vector<Conn1d> full = trn_face_edges(faces);
   utl_echo("%d Full Edges : \n", static_cast<int>(full.size()));
   utl_echo("Unique Edges : \n");
-  std::vector<char> away(full.size(), 0);
-  std::vector<std::array<int, 2>> unique;
-  for (size_t i = 0; i < full.size(); ++i) {
-    if (away[i]) continue;
-    unique.push_back(full[i]);
-    int set[5] = {2, full[i][0], full[i][1], 0, 0}, bucket = 0;
-    for (int j; (j = TrnHashDuplicate(edges, static_cast<int>(i), set, &bucket)) >= 0;) {
-      TrnHashDelete(edges, j, bucket);
-      away[static_cast<size_t>(j)] = 1;
-    }
-  }
-  TrnHashFree(edges);
+  const std::vector<Conn1d> unique = trn_unique_edges(full, true);
   utl_echo("%d Unique Edges : \n", static_cast<int>(unique.size()));
   utl_echo("Full Nodes of Unique Edges : \n");
-  std::vector<int> nodes;
-  for (const auto& e : unique)
-    for (int v : e) {
-      if (v < 0) utl_echo("Invalid node id %d\n", v);
-      else nodes.push_back(v);
-    }
-  utl_echo("%d Full Nodes : \n", static_cast<int>(nodes.size()));
+  int all = 0;
+  const std::vector<int> nodes = trn_unique_nodes(unique, 0, utl_echo, &all);
+  utl_echo("%d Full Nodes : \n", all);
   utl_echo("Unique Nodes : \n");
-  std::sort(nodes.begin(), nodes.end());
-  const auto distinct = std::unique(nodes.begin(), nodes.end()) - nodes.begin();
-  utl_echo("%d Unique Nodes : \n", static_cast<int>(distinct));
+  utl_echo("%d Unique Nodes : \n", static_cast<int>(nodes.size()));
 }
 
 // A facet's grid of node slots is usable: (n+1) rows of (m+1) slots of
@@ -227,17 +81,19 @@ void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords*
     (*coords)[i].coord[2] = nodes[i].z;
   }
   utl_echo("Full Faces : \n");
-  TrnHashTable table = TrnNewHashTable();
   std::vector<Conn2d> full;
   full.reserve(conn.size() * 6);
-  BuildFullFaces(conn, table, &full);
+  for (const Conn3d& e : conn) trn_element_faces(e.num_nodes, e.nodes, &full);
   utl_echo("%d Full Faces : \n", static_cast<int>(full.size()));
   HashTable component = NewHashTable();
   for (int i = 0; i < data->num_cm; ++i) HashInsert(component, trn_cm(data)[i]);
   utl_echo("Unique Faces : \n");
-  std::vector<Conn2d> unique;
-  BuildUniqueFaces(&full, table, component, &unique);
-  TrnHashFree(table);
+  std::vector<Conn2d> unique = trn_boundary_faces(&full);
+  // A face is kept for the cut when it is whole and all its nodes are in
+  // the component.
+  for (Conn2d& g : unique)
+    for (int k = 0; k < g.num_nodes && g.retain; ++k)
+      if (HashRetrieve(component, g.nodes[k]) < 0) g.retain = 0;
   HashFree(component);
   utl_echo("%d Unique Faces : \n", static_cast<int>(unique.size()));
   count_edges_and_nodes(unique);

@@ -29,7 +29,7 @@ namespace {
 using namespace qem_gui;
 
 const char* const kPage = "FEM to QEM Menu";
-enum { kCreate = 1, kKeys = 2, kExtract = 3, kAbaqus = 7, kIges = 11 };
+enum { kCreate = 1, kKeys = 2, kExtract = 3, kAbaqus = 8, kIges = 12 };
 
 // The messages sent through the message hook while it lives.
 class Messages {
