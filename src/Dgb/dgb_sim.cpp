@@ -8,62 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Dgb/dgb_form.h"
-#include "Dgb/dgb_items.h"
+#include "Dgb/dgb_column.h"
 
 namespace {
 
-enum Kind { TEXT, INT, FLOAT };
+using namespace dgb_column;
 
-struct Field {
-  const char* label;
-  Kind kind;
-  int offset;
-};
-
-float float_zero = 0;
-int int_zero = 0;
-char empty_text[] = "";
-char* text_zero = empty_text;
-
-WidgetClass* class_of(Kind k) {
-  return k == TEXT ? &facFieldWidgetClass
-                   : k == INT ? &facIntFieldWidgetClass : &facFloatFieldWidgetClass;
-}
-
-XtPointer default_of(Kind k) {
-  return k == TEXT ? XtPointer(&text_zero) : k == INT ? XtPointer(&int_zero) : XtPointer(&float_zero);
-}
-
-void add_label(std::vector<FacDialogItem>* items, int col, int row, const char* label) {
-  items->push_back({col, row, 1, 1, label, &facLabelWidgetClass, 0, nullptr, dgb_label_args, 1});
-}
-
-void add_field(std::vector<FacDialogItem>* items, int col, int row, Kind k, int offset) {
-  items->push_back(
-      {col, row, 1, 1, "", class_of(k), offset, default_of(k), dgb_field10_args, 3});
-}
-
-// A label and a field per entry, one row each, from row 1.
-std::vector<FacDialogItem> column(const std::vector<Field>& fields) {
-  std::vector<FacDialogItem> items;
-  int row = 1;
-  for (const Field& f : fields) {
-    add_label(&items, 1, row, f.label);
-    add_field(&items, 2, row, f.kind, f.offset);
-    ++row;
-  }
-  return items;
-}
-
-// A form over items that live as long as the program.
-DgbForm make_form(const char* title, const std::vector<FacDialogItem>* items,
-                  const FacButtonItem* buttons = nullptr, int n_buttons = 0) {
-  return dgb_form(title, items->data(), int(items->size()), 100, 100, nullptr, buttons, n_buttons);
-}
-
-#define F(rec, field, label, kind) \
-  Field { label, kind, int(offsetof(rec, field)) }
+#define F(rec, field, label, kind) DGB_FIELD(rec, field, label, kind)
 
 // Data table.
 const std::vector<FacDialogItem> sheet_items = [] {

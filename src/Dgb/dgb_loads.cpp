@@ -1,0 +1,248 @@
+// The dialogs of the load pages, as columns of labelled fields.
+#include "Dgb/dgb_loads.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "Dgb/dgb_column.h"
+
+namespace {
+
+using namespace dgb_column;
+
+#define F(rec, field, label, kind) DGB_FIELD(rec, field, label, kind)
+
+// The six degrees of freedom: the choice and the value of each.
+template <class Rec>
+void add_dofs(std::vector<Field>* fields) {
+  static const char* const names[6][2] = {{"x: displ 0 / trac 1", "x value"},
+                                          {"y: displ 0 / trac 1", "y value"},
+                                          {"z: displ 0 / trac 1", "z value"},
+                                          {"rx: rot 0 / moment 1", "rx value"},
+                                          {"ry: rot 0 / moment 1", "ry value"},
+                                          {"rz: rot 0 / moment 1", "rz value"}};
+  const int first = int(offsetof(Rec, disp_trac0));
+  const int step = int(offsetof(Rec, disp_trac1) - offsetof(Rec, disp_trac0));
+  for (int i = 0; i < 6; ++i) {
+    fields->push_back({names[i][0], INT, first + step * i});
+    fields->push_back({names[i][1], FLOAT, first + step * i + int(sizeof(int))});
+  }
+}
+
+const std::vector<FacDialogItem> face_items = [] {
+  std::vector<Field> f = {F(dgbBCface, name, "name", TEXT),
+                          F(dgbBCface, layer_num, "layer", INT),
+                          F(dgbBCface, global_local, "global 0 / point local 1 / user 2", INT),
+                          F(dgbBCface, cs_num, "coordinate system", INT),
+                          F(dgbBCface, bc_setid, "BC set", INT),
+                          F(dgbBCface, mrp_num, "MRP", INT)};
+  add_dofs<dgbBCface>(&f);
+  return column(f);
+}();
+
+const std::vector<FacDialogItem> vert_items = [] {
+  std::vector<Field> f = {F(dgbBCvt, name, "name", TEXT),
+                          F(dgbBCvt, layer_num, "layer", INT),
+                          F(dgbBCvt, global_local, "global 0 / point local 1 / user 2", INT),
+                          F(dgbBCvt, cs_num, "coordinate system", INT),
+                          F(dgbBCvt, bc_setid, "BC set", INT)};
+  add_dofs<dgbBCvt>(&f);
+  return column(f);
+}();
+
+const std::vector<FacDialogItem> model_items = column({
+    F(dgbBCmodel, name, "name", TEXT),
+    F(dgbBCmodel, bc_setid, "BC set", INT),
+    F(dgbBCmodel, model_bc, "none 0 / rotation 1 / acceleration 2", INT),
+    F(dgbBCmodel, x_rot, "omega x", FLOAT),
+    F(dgbBCmodel, y_rot, "omega y", FLOAT),
+    F(dgbBCmodel, z_rot, "omega z", FLOAT),
+    F(dgbBCmodel, x_acc, "acceleration x", FLOAT),
+    F(dgbBCmodel, y_acc, "acceleration y", FLOAT),
+    F(dgbBCmodel, z_acc, "acceleration z", FLOAT),
+    F(dgbBCmodel, mrp_num, "MRP", INT),
+});
+
+// A layered dialog: its record, the layer shown and the pager.
+enum { ACCEPT = 1, CANCEL = 2 };
+struct Paged {
+  DgbForm form;
+  void* rec = nullptr;
+  int layer = 0;
+  int layers = 0;
+  std::function<void(int)> page;
+  int* layer_num = nullptr;
+  bool stores = true;
+};
+
+void page_to(Paged* p, int to) {
+  if (!p->rec || to < 0 || to >= p->layers) return;
+  if (p->stores) dgb_form_store(&p->form, p->rec);
+  if (p->page) p->page(to);
+  p->layer = to;
+  if (p->layer_num) *p->layer_num = to + 1;
+  dgb_form_load(&p->form, p->rec);
+}
+
+// Runs a layered dialog; the record is stored on accept when it edits.
+int run_paged(Paged* p, void* rec, int* layer_num, int first, int layers,
+              std::function<void(int)> page, bool edits) {
+  bool batch = false;
+  if (!dgb_form_begin(&p->form, &batch)) return 0;
+  p->rec = rec;
+  p->layer = first;
+  p->layers = layers;
+  p->page = std::move(page);
+  p->layer_num = layer_num;
+  p->stores = edits;
+  if (layer_num) *layer_num = first + 1;
+  dgb_form_show(&p->form, rec);
+  const int code = dgb_form_loop(&p->form, CANCEL);
+  dgb_form_hide(&p->form);
+  if (edits && code == ACCEPT) dgb_form_store(&p->form, rec);
+  p->rec = nullptr;
+  p->page = {};
+  p->layer_num = nullptr;
+  return edits && code == ACCEPT ? 1 : 0;
+}
+
+// One paged form per dialog: its buttons end or page that form.
+template <int Id>
+struct PagedDialog {
+  static Paged p;
+  static void accept(Widget, XtPointer, int) { dgb_form_end(&p.form, ACCEPT); }
+  static void cancel(Widget, XtPointer, int) { dgb_form_end(&p.form, CANCEL); }
+  static void prev(Widget, XtPointer, int) { page_to(&p, p.layer - 1); }
+  static void next(Widget, XtPointer, int) { page_to(&p, p.layer + 1); }
+  static const FacButtonItem edit_buttons[4];
+  static const FacButtonItem show_buttons[3];
+};
+template <int Id>
+Paged PagedDialog<Id>::p;
+template <int Id>
+const FacButtonItem PagedDialog<Id>::edit_buttons[4] = {{"Accept", accept, nullptr},
+                                                        {"Prev Layer", prev, nullptr},
+                                                        {"Next Layer", next, nullptr},
+                                                        {"Cancel", cancel, nullptr}};
+template <int Id>
+const FacButtonItem PagedDialog<Id>::show_buttons[3] = {{"Dismiss", cancel, nullptr},
+                                                        {"Prev Layer", prev, nullptr},
+                                                        {"Next Layer", next, nullptr}};
+
+template <int Id>
+Paged& editing(const char* title, const std::vector<FacDialogItem>* items) {
+  Paged& p = PagedDialog<Id>::p;
+  if (!p.form.title) p.form = make_form(title, items, PagedDialog<Id>::edit_buttons, 4);
+  return p;
+}
+template <int Id>
+Paged& showing(const char* title, const std::vector<FacDialogItem>* items) {
+  Paged& p = PagedDialog<Id>::p;
+  if (!p.form.title) p.form = make_form(title, items, PagedDialog<Id>::show_buttons, 3);
+  return p;
+}
+
+// The pager bound to its record (none when null).
+template <class Rec>
+std::function<void(int)> as_page(void (*pager)(Rec*, int), Rec* rec) {
+  if (!pager) return {};
+  return [pager, rec](int to) { pager(rec, to); };
+}
+
+const std::vector<FacDialogItem> new_items =
+    column({F(dgbNewBC, name, "name", TEXT), F(dgbNewBC, layers, "number of layers", INT)});
+const std::vector<FacDialogItem> new_model_items = column({F(dgbNewBC, name, "name", TEXT)});
+DgbForm new_face_form = make_form("New Face BC", &new_items);
+DgbForm new_edge_form = make_form("New Edge BC", &new_items);
+DgbForm new_vert_form = make_form("New Vertex BC", &new_items);
+DgbForm new_model_form = make_form("New Model BC", &new_model_items);
+
+int new_bc(DgbForm* form, dgbNewBC* rec) {
+  if (!dgb_form_run(form, rec, 0)) return 0;
+  if (rec->layers < 1) rec->layers = 1;
+  return 1;
+}
+
+const std::vector<FacDialogItem> set_items = column({F(DgbBCSet, name, "name", TEXT)});
+DgbForm set_form = make_form("BC Set", &set_items);
+
+const std::vector<FacDialogItem> cs_items = [] {
+  std::vector<Field> f = {F(DgbCoordSys, name, "name", TEXT),
+                          F(DgbCoordSys, type, "cartesian 0 / cylindrical 1 / spherical 2", INT)};
+  static const char* const origin[3] = {"origin x", "origin y", "origin z"};
+  static const char* const axes[6] = {"x axis x", "x axis y", "x axis z",
+                                      "y axis x", "y axis y", "y axis z"};
+  static const char* const rot[3] = {"thxy", "thyz", "thzx"};
+  for (int i = 0; i < 3; ++i)
+    f.push_back({origin[i], FLOAT, int(offsetof(DgbCoordSys, origin) + sizeof(float) * i)});
+  for (int i = 0; i < 6; ++i)
+    f.push_back({axes[i], FLOAT, int(offsetof(DgbCoordSys, local) + sizeof(float) * i)});
+  for (int i = 0; i < 3; ++i)
+    f.push_back({rot[i], FLOAT, int(offsetof(DgbCoordSys, rot) + sizeof(float) * i)});
+  f.push_back(F(DgbCoordSys, vec_rot, "Use Local Axes 0 / Use Rotations 1", INT));
+  return column(f);
+}();
+DgbForm cs_form = make_form("Coordinate System", &cs_items);
+
+struct Rotation {
+  float rot_ang;
+};
+const std::vector<FacDialogItem> rot_items = column({F(Rotation, rot_ang, "rotation", FLOAT)});
+DgbForm rot_form = make_form("ROTATE COORDINATE SYSTEM", &rot_items);
+
+const std::vector<FacDialogItem> mrp_items = column({F(dgbMRP, name, "name", TEXT)});
+DgbForm mrp_form = make_form("MRP", &mrp_items);
+
+#undef F
+
+}  // namespace
+
+int DgbBlockingNewFaceBC(dgbNewBC* rec) { return new_bc(&new_face_form, rec); }
+int DgbBlockingNewEdgeBC(dgbNewBC* rec) { return new_bc(&new_edge_form, rec); }
+int DgbBlockingNewVertBC(dgbNewBC* rec) { return new_bc(&new_vert_form, rec); }
+int DgbBlockingNewModelBC(dgbNewBC* rec) { return new_bc(&new_model_form, rec); }
+
+int DgbBlockingFaceBC(dgbBCface* rec, int first, int layers, DgbBCfacePager pager) {
+  return run_paged(&editing<1>("Face BC", &face_items), rec, &rec->layer_num, first, layers,
+                   as_page(pager, rec), true);
+}
+int DgbBlockingEdgeBC(dgbBCedge* rec, int first, int layers, DgbBCfacePager pager) {
+  return run_paged(&editing<2>("Edge BC", &face_items), rec, &rec->layer_num, first, layers,
+                   as_page(pager, rec), true);
+}
+int DgbBlockingVertBC(dgbBCvt* rec, int first, int layers, DgbBCvtPager pager) {
+  return run_paged(&editing<3>("Vertex BC", &vert_items), rec, &rec->layer_num, first, layers,
+                   as_page(pager, rec), true);
+}
+int DgbBlockingModelBC(dgbBCmodel* rec, DgbBCmodelPager pager) {
+  return run_paged(&editing<4>("Model BC", &model_items), rec, nullptr, 0, 1, as_page(pager, rec),
+                   true);
+}
+
+int DgbBlockingShowFaceBC(dgbBCface* rec, int layers, DgbBCfacePager pager) {
+  return run_paged(&showing<5>("Show Face BC", &face_items), rec, &rec->layer_num, 0, layers,
+                   as_page(pager, rec), false);
+}
+int DgbBlockingShowEdgeBC(dgbBCedge* rec, int layers, DgbBCfacePager pager) {
+  return run_paged(&showing<6>("Show Edge BC", &face_items), rec, &rec->layer_num, 0, layers,
+                   as_page(pager, rec), false);
+}
+int DgbBlockingShowVertBC(dgbBCvt* rec, int layers, DgbBCvtPager pager) {
+  return run_paged(&showing<7>("Show Vertex BC", &vert_items), rec, &rec->layer_num, 0, layers,
+                   as_page(pager, rec), false);
+}
+int DgbBlockingShowModelBC(dgbBCmodel* rec) {
+  return run_paged(&showing<8>("Show Model BC", &model_items), rec, nullptr, 0, 1, {}, false);
+}
+
+int DgbBlockingBCSet(DgbBCSet* rec) { return dgb_form_run(&set_form, rec, 0); }
+int DgbBlockingCoordSys(DgbCoordSys* rec) { return dgb_form_run(&cs_form, rec, 0); }
+int DgbBlockingRotation(float* rot_ang) {
+  Rotation r{*rot_ang};
+  if (!dgb_form_run(&rot_form, &r, 0)) return 0;
+  *rot_ang = r.rot_ang;
+  return 1;
+}
+int DgbBlockingMRP(dgbMRP* rec) { return dgb_form_run(&mrp_form, rec, 0); }
