@@ -174,9 +174,7 @@ TEST_F(SimBC, DeleteAllAsksFirst) {
 }
 
 TEST_F(SimBC, BCSetsAddAndDelete) {
-  ClsterFrame* bc_page = open(&SimBCMenu);
-  UikClsterAction(1, bc_page, 0);  // " Define BC Set "
-  ClsterFrame* page = root_list[num_root - 1];
+  ClsterFrame* page = open(&SimBCSetMenu);
   // The proposed name counts the sets there are.
   answer({});
   UikClsterAction(1, page, 0);  // "Add BC Set"
