@@ -10,6 +10,7 @@
 #include "Dgb/dgb_message.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_sim_loads.h"
 #include "Gbl/gbl_sim_local.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_seg.h"
@@ -285,6 +286,11 @@ void gbl_bldup_simcmd() {
 int gbl_trdwn_simpage() {
   OffHilightingMP();
   OffHilightingGP();
+  OffDisplay();
+  OffOneTcs();
+  OffFaceBCs();
+  OffEdgeBCs();
+  OffVertexBCs();
   return 1;
 }
 

@@ -369,12 +369,7 @@ ColObjRec HitFace = ColWaiting("Face Collector", "Pick a face.");
 
 void cmd_hook(void**) { gbl_bldup_simcmd(); }
 void bldup_hook(void**) { gbl_bldup_simpage(); }
-void trdwn_hook(void**) {
-  OffFaceBCs();
-  OffEdgeBCs();
-  OffVertexBCs();
-  gbl_trdwn_simpage();
-}
+void trdwn_hook(void**) { gbl_trdwn_simpage(); }
 
 const ColRec faces_prm[] = {{&ColFbcList, nullptr}, {&HitNFaces, nullptr}};
 const ColRec edges_prm[] = {{&ColEbcList, nullptr}, {&HitNEdges, nullptr}};

@@ -389,11 +389,7 @@ int reverse_points(_gblFaceCollection* faces) { return gbl_sim_ReverseFaceNormal
 
 void cmd_hook(void**) { gbl_bldup_simcmd(); }
 void bldup_hook(void**) { gbl_bldup_simpage(); }
-void trdwn_hook(void**) {
-  OffDisplay();
-  OffOneTcs();
-  gbl_trdwn_simpage();
-}
+void trdwn_hook(void**) { gbl_trdwn_simpage(); }
 void face_bldup(void**) {
   gbl_bldup_simpage();
   if (!face_C_on) display_face_systems();
