@@ -327,25 +327,46 @@ void gbl_sim_ModelBCAlter_help(dgbBCmodel* d, int) {
   MapGasToDgbBCModel(&gas_bc_model, d);
 }
 
+namespace {
+
+// The pager of an editing dialog: the shown layer stored, layer k loaded.
+template <class Info, class L, class D>
+void alter_page(const BcTable& t, Info* info, L* layer, void (*get)(int, int, L*),
+                void (*set)(int, int, L*), void (*to)(const Info*, D*),
+                void (*from)(const D*, Info*), D* d, int k) {
+  from(d, info);
+  set(*t.cur, info->cur_layer, layer);
+  if (load_layer(t, *t.cur, k, get, info, layer)) to(info, d);
+}
+
+// Edits the active entry of a layered table from its first layer.
+template <class Info, class L, class D>
+int alter_active(const BcTable& t, Info* info, L* layer, void (*get)(int, int, L*),
+                 void (*set)(int, int, L*), void (*to)(const Info*, D*),
+                 void (*from)(const D*, Info*), int (*dialog)(D*, int, int, void (*)(D*, int)),
+                 void (*pager)(D*, int)) {
+  if (!load_layer(t, *t.cur, 0, get, info, layer)) return 0;
+  D d{};
+  to(info, &d);
+  if (!dialog(&d, 0, info->num_layers, pager)) return 0;
+  from(&d, info);
+  set(*t.cur, info->cur_layer, layer);
+  return 1;
+}
+
+}  // namespace
+
 void gbl_sim_FaceBCAlter_help(dgbBCface* d, int k) {
-  MapDgbToGasBCFace(d, &gas_bc_face);
-  gas_SetFaceBCs(cur_face_bcnum, gas_bc_face.cur_layer, &gas_bc_face.face_bc);
-  if (load_layer(face_table, cur_face_bcnum, k, gas_GetFaceBCs, &gas_bc_face, &gas_bc_face.face_bc))
-    MapGasToDgbBCFace(&gas_bc_face, d);
+  alter_page(face_table, &gas_bc_face, &gas_bc_face.face_bc, gas_GetFaceBCs, gas_SetFaceBCs,
+             MapGasToDgbBCFace, MapDgbToGasBCFace, d, k);
 }
-
 void gbl_sim_EdgeBCAlter_help(dgbBCedge* d, int k) {
-  MapDgbToGasBCEdge(d, &gas_bc_edge);
-  gas_SetEdgeBCs(cur_edge_bcnum, gas_bc_edge.cur_layer, &gas_bc_edge.edge_bc);
-  if (load_layer(edge_table, cur_edge_bcnum, k, gas_GetEdgeBCs, &gas_bc_edge, &gas_bc_edge.edge_bc))
-    MapGasToDgbBCEdge(&gas_bc_edge, d);
+  alter_page(edge_table, &gas_bc_edge, &gas_bc_edge.edge_bc, gas_GetEdgeBCs, gas_SetEdgeBCs,
+             MapGasToDgbBCEdge, MapDgbToGasBCEdge, d, k);
 }
-
 void gbl_sim_VertBCAlter_help(dgbBCvt* d, int k) {
-  MapDgbToGasBCVt(d, &gas_bc_vert);
-  gas_SetVtBCs(cur_vert_bcnum, gas_bc_vert.cur_layer, &gas_bc_vert.vert_bc);
-  if (load_layer(vert_table, cur_vert_bcnum, k, gas_GetVtBCs, &gas_bc_vert, &gas_bc_vert.vert_bc))
-    MapGasToDgbBCVt(&gas_bc_vert, d);
+  alter_page(vert_table, &gas_bc_vert, &gas_bc_vert.vert_bc, gas_GetVtBCs, gas_SetVtBCs,
+             MapGasToDgbBCVt, MapDgbToGasBCVt, d, k);
 }
 
 int gbl_sim_ModelBCAlterActive() {
@@ -361,36 +382,19 @@ int gbl_sim_ModelBCAlterActive() {
 }
 
 int gbl_sim_FaceBCAlterActive() {
-  if (!load_layer(face_table, cur_face_bcnum, 0, gas_GetFaceBCs, &gas_bc_face, &gas_bc_face.face_bc))
-    return 0;
-  dgbBCface d{};
-  MapGasToDgbBCFace(&gas_bc_face, &d);
-  if (!DgbBlockingFaceBC(&d, 0, gas_bc_face.num_layers, gbl_sim_FaceBCAlter_help)) return 0;
-  MapDgbToGasBCFace(&d, &gas_bc_face);
-  gas_SetFaceBCs(cur_face_bcnum, gas_bc_face.cur_layer, &gas_bc_face.face_bc);
-  return 1;
+  return alter_active(face_table, &gas_bc_face, &gas_bc_face.face_bc, gas_GetFaceBCs,
+                      gas_SetFaceBCs, MapGasToDgbBCFace, MapDgbToGasBCFace, DgbBlockingFaceBC,
+                      gbl_sim_FaceBCAlter_help);
 }
-
 int gbl_sim_EdgeBCAlterActive() {
-  if (!load_layer(edge_table, cur_edge_bcnum, 0, gas_GetEdgeBCs, &gas_bc_edge, &gas_bc_edge.edge_bc))
-    return 0;
-  dgbBCedge d{};
-  MapGasToDgbBCEdge(&gas_bc_edge, &d);
-  if (!DgbBlockingEdgeBC(&d, 0, gas_bc_edge.num_layers, gbl_sim_EdgeBCAlter_help)) return 0;
-  MapDgbToGasBCEdge(&d, &gas_bc_edge);
-  gas_SetEdgeBCs(cur_edge_bcnum, gas_bc_edge.cur_layer, &gas_bc_edge.edge_bc);
-  return 1;
+  return alter_active(edge_table, &gas_bc_edge, &gas_bc_edge.edge_bc, gas_GetEdgeBCs,
+                      gas_SetEdgeBCs, MapGasToDgbBCEdge, MapDgbToGasBCEdge, DgbBlockingEdgeBC,
+                      gbl_sim_EdgeBCAlter_help);
 }
-
 int gbl_sim_VertBCAlterActive() {
-  if (!load_layer(vert_table, cur_vert_bcnum, 0, gas_GetVtBCs, &gas_bc_vert, &gas_bc_vert.vert_bc))
-    return 0;
-  dgbBCvt d{};
-  MapGasToDgbBCVt(&gas_bc_vert, &d);
-  if (!DgbBlockingVertBC(&d, 0, gas_bc_vert.num_layers, gbl_sim_VertBCAlter_help)) return 0;
-  MapDgbToGasBCVt(&d, &gas_bc_vert);
-  gas_SetVtBCs(cur_vert_bcnum, gas_bc_vert.cur_layer, &gas_bc_vert.vert_bc);
-  return 1;
+  return alter_active(vert_table, &gas_bc_vert, &gas_bc_vert.vert_bc, gas_GetVtBCs,
+                      gas_SetVtBCs, MapGasToDgbBCVt, MapDgbToGasBCVt, DgbBlockingVertBC,
+                      gbl_sim_VertBCAlter_help);
 }
 
 int gbl_sim_ModelBC_Display(int bc_num) {
@@ -402,31 +406,29 @@ int gbl_sim_ModelBC_Display(int bc_num) {
   return 1;
 }
 
+namespace {
+
+template <class D>
+int display(int* shown, int bc_num, void (*page)(D*, int),
+            int (*dialog)(D*, int, void (*)(D*, int))) {
+  *shown = bc_num;
+  D d{};
+  page(&d, 0);
+  if (!d.name) return 0;
+  dialog(&d, d.num_layers, page);
+  return 1;
+}
+
+}  // namespace
+
 int gbl_sim_FaceBC_Display(int bc_num) {
-  shown_face_bc = bc_num;
-  dgbBCface d{};
-  show_face_page(&d, 0);
-  if (!d.name) return 0;
-  DgbBlockingShowFaceBC(&d, d.num_layers, show_face_page);
-  return 1;
+  return display(&shown_face_bc, bc_num, show_face_page, DgbBlockingShowFaceBC);
 }
-
 int gbl_sim_EdgeBC_Display(int bc_num) {
-  shown_edge_bc = bc_num;
-  dgbBCedge d{};
-  show_edge_page(&d, 0);
-  if (!d.name) return 0;
-  DgbBlockingShowEdgeBC(&d, d.num_layers, show_edge_page);
-  return 1;
+  return display(&shown_edge_bc, bc_num, show_edge_page, DgbBlockingShowEdgeBC);
 }
-
 int gbl_sim_VertBC_Display(int bc_num) {
-  shown_vert_bc = bc_num;
-  dgbBCvt d{};
-  show_vert_page(&d, 0);
-  if (!d.name) return 0;
-  DgbBlockingShowVertBC(&d, d.num_layers, show_vert_page);
-  return 1;
+  return display(&shown_vert_bc, bc_num, show_vert_page, DgbBlockingShowVertBC);
 }
 
 // ---------------------------------------------------------------------------
