@@ -212,7 +212,8 @@ int gbl_sim_TriadShown() { return segment.finish != nullptr || segment.seg != nu
 int gbl_sim_CSDisplayEntry() {
   float center[3] = {}, half = 0;
   gbl_chk_modelsize(center, &half);
-  const double d = half / 10.0;
+  // A tenth of the model's size (twice its half size).
+  const double d = 2.0 * half / 10.0;
   const int cs_num = cs_at(CoordSysList());
   if (cs_num < 0) return 0;
   float pts[4][3];
