@@ -150,6 +150,24 @@ TEST_F(SimAttach, ShowingAnEntryHighlightsItsFaces) {
   EXPECT_EQ(gbl_sim_HilitedCount(), 0);
 }
 
+TEST_F(SimAttach, ListOfAllBCsShowsTheChosenEntry) {
+  model_bc("m");
+  const int f = face_bc("f");
+  attach(faces()[2], f);
+  UgnSetScrollListAnswer(1);
+  DgbAnswerButton("Dismiss");
+  ASSERT_EQ(gbl_sim_BCShow(), 1);
+  ASSERT_EQ(UgnScrollListLastSize(), 2);
+  EXPECT_STREQ(UgnScrollListLastName(0), "model: m");
+  EXPECT_STREQ(UgnScrollListLastName(1), "face: f");
+  EXPECT_EQ(gbl_sim_HilitedCount(), 1);
+  EXPECT_EQ(gbl_sim_CurrFaceBC(), f);
+  // The model entry is not on the model.
+  UgnSetScrollListAnswer(0);
+  EXPECT_EQ(gbl_sim_BCShow(), 0);
+  EXPECT_EQ(last_message(), "Model boundary condition not attached to model!");
+}
+
 // A unit-cube response set with constant stresses.
 int stress_set(double sxx, double sxy) {
   elcHandle* m = qform::grid(1, 1.0, 9, 6, [&](double, double, double, int j) {

@@ -101,9 +101,10 @@ TEST_F(SimMRP, ExportThenImportGivesTheSameSet) {
   ASSERT_EQ(gbl_sim_MRPwrite(file.c_str(), "record", &r.rec), 1);
   EXPECT_EQ(kt::read_file(file).rfind("%+ Creator: mrpWrite() [tol=", 0), 0u);
   dgbMRP in{};
-  ASSERT_EQ(gbl_sim_MRPread(file.c_str(), "imported", &in), 1);
+  const std::string long_name = "imported_" + std::string(40, 'x');
+  ASSERT_EQ(gbl_sim_MRPread(file.c_str(), long_name.c_str(), &in), 1);
   EXPECT_EQ(in.created, 1);
-  EXPECT_STREQ(in.name, "imported");
+  EXPECT_EQ(std::string(in.name), long_name.substr(0, 31));
   EXPECT_EQ(in.num_nodes, 5);
   EXPECT_EQ(in.num_elems, 1);
   EXPECT_EQ(in.num_node_values, 2);
