@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,8 +193,48 @@ struct Rotation {
 const std::vector<FacDialogItem> rot_items = column({F(Rotation, rot_ang, "rotation", FLOAT)});
 DgbForm rot_form = make_form("ROTATE COORDINATE SYSTEM", &rot_items);
 
-const std::vector<FacDialogItem> mrp_items = column({F(dgbMRP, name, "name", TEXT)});
-DgbForm mrp_form = make_form("MRP", &mrp_items);
+// The MRP dialog edits the name and a file name of its own.
+struct MrpText {
+  char* name;
+  char* file;
+};
+const std::vector<FacDialogItem> mrp_items =
+    column({F(MrpText, name, "name", TEXT), F(MrpText, file, "file", TEXT)});
+enum { MRP_ACCEPT = 1, MRP_CANCEL = 2 };
+struct MrpRun {
+  dgbMRP* rec = nullptr;
+  MrpText text{};
+  std::string name, file;
+  DgbMRPFile read = nullptr, write = nullptr;
+} mrp_run;
+void mrp_accept(Widget, XtPointer, int);
+void mrp_cancel(Widget, XtPointer, int);
+void mrp_import(Widget, XtPointer, int);
+void mrp_export(Widget, XtPointer, int);
+const FacButtonItem mrp_buttons[] = {{"Accept", mrp_accept, nullptr},
+                                     {"Import", mrp_import, nullptr},
+                                     {"Export", mrp_export, nullptr},
+                                     {"Cancel", mrp_cancel, nullptr}};
+DgbForm mrp_form = make_form("MRP", &mrp_items, mrp_buttons, 4);
+
+void mrp_accept(Widget, XtPointer, int) { dgb_form_end(&mrp_form, MRP_ACCEPT); }
+void mrp_cancel(Widget, XtPointer, int) { dgb_form_end(&mrp_form, MRP_CANCEL); }
+// The shown texts into the run's own copies.
+void mrp_take() {
+  dgb_form_store(&mrp_form, &mrp_run.text);
+  mrp_run.name = mrp_run.text.name ? mrp_run.text.name : "";
+  mrp_run.file = mrp_run.text.file ? mrp_run.text.file : "";
+}
+void mrp_import(Widget, XtPointer, int) {
+  mrp_take();
+  if (!mrp_run.read || mrp_run.file.empty()) return;
+  mrp_run.read(mrp_run.file.c_str(), mrp_run.name.c_str(), mrp_run.rec);
+}
+void mrp_export(Widget, XtPointer, int) {
+  mrp_take();
+  if (!mrp_run.write || mrp_run.file.empty()) return;
+  mrp_run.write(mrp_run.file.c_str(), mrp_run.name.c_str(), mrp_run.rec);
+}
 
 #undef F
 
@@ -245,4 +286,23 @@ int DgbBlockingRotation(float* rot_ang) {
   *rot_ang = r.rot_ang;
   return 1;
 }
-int DgbBlockingMRP(dgbMRP* rec) { return dgb_form_run(&mrp_form, rec, 0); }
+int DgbBlockingMRP(dgbMRP* rec, DgbMRPFile read, DgbMRPFile write) {
+  bool batch = false;
+  if (!dgb_form_begin(&mrp_form, &batch)) return 0;
+  mrp_run.rec = rec;
+  mrp_run.read = read;
+  mrp_run.write = write;
+  mrp_run.name = rec->name ? rec->name : "";
+  mrp_run.file.clear();
+  mrp_run.text = {mrp_run.name.data(), mrp_run.file.data()};
+  dgb_form_show(&mrp_form, &mrp_run.text);
+  const int code = dgb_form_loop(&mrp_form, MRP_CANCEL);
+  dgb_form_hide(&mrp_form);
+  if (code == MRP_ACCEPT) {
+    mrp_take();
+    // The name as typed, kept by the dialog until its next run.
+    rec->name = mrp_run.name.data();
+  }
+  mrp_run.rec = nullptr;
+  return code == MRP_ACCEPT ? 1 : 0;
+}

@@ -165,6 +165,10 @@ typedef struct _dgbMRP {
 // Most codes per node or element and nodes per element the record holds.
 constexpr int DGB_MRP_MAX_CODES = 25;
 constexpr int DGB_MRP_MAX_ELEM_NODES = 20;
-// Item 1 the name; the tables travel unchanged (import and export go
-// through the response-set page's reader and writer).
-int DgbBlockingMRP(dgbMRP* rec);
+// Item 1 the name, item 3 a file name; buttons "Accept", "Import",
+// "Export", "Cancel". "Import" replaces the record by the file's set
+// through the reader, "Export" writes the record through the writer (both
+// given by the caller, either may be null); the tables travel unchanged
+// otherwise.
+typedef int (*DgbMRPFile)(const char* file, const char* name, dgbMRP* rec);
+int DgbBlockingMRP(dgbMRP* rec, DgbMRPFile read = nullptr, DgbMRPFile write = nullptr);

@@ -250,6 +250,21 @@ NameList mrp_names() {
 
 std::string chosen_name;
 
+// The dialog's import: the record's arrays give way to the file's set.
+int import_set(const char* file, const char* name, dgbMRP* d) {
+  dgbMRP read{};
+  if (!gbl_sim_MRPread(file, name, &read)) {
+    d->created = 0;
+    return 0;
+  }
+  FreeDgbMRP(d);
+  *d = read;
+  return 1;
+}
+int export_set(const char* file, const char* name, dgbMRP* d) {
+  return gbl_sim_MRPwrite(file, name, d);
+}
+
 }  // namespace
 
 int MRPList(char** name) {
@@ -269,7 +284,7 @@ int gbl_sim_MRPAddEntry() {
   std::string proposed = "MRP_" + std::to_string(n) + ".mrp";
   dgbMRP d{};
   d.name = proposed.data();
-  if (!DgbBlockingMRP(&d)) {
+  if (!DgbBlockingMRP(&d, import_set, export_set)) {
     FreeDgbMRP(&d);
     return 0;
   }
@@ -301,7 +316,7 @@ int gbl_sim_MRPEditEntry() {
   gas_UnHashMRP(&entry.mrp);
   dgbMRP d{};
   MapGasToDgbMRP(&entry, &d);
-  const int accepted = DgbBlockingMRP(&d);
+  const int accepted = DgbBlockingMRP(&d, import_set, export_set);
   if (accepted) MapDgbToGasMRP(&d, &entry);
   FreeDgbMRP(&d);
   gas_HashMRP(&entry.mrp);

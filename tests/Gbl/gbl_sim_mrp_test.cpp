@@ -122,6 +122,52 @@ TEST_F(SimMRP, ExportThenImportGivesTheSameSet) {
   FreeDgbMRP(&in);
 }
 
+TEST_F(SimMRP, TheDialogImportsAndExports) {
+  kt::TempDir dir;
+  const std::string in_file = dir.file("in.mrp"), out_file = dir.file("out.mrp");
+  Record r;
+  ASSERT_EQ(gbl_sim_MRPwrite(in_file.c_str(), "record", &r.rec), 1);
+  ClsterFrame* page = open(&SimMRPMenu);
+  DgbAnswerItem(3, in_file.c_str());
+  DgbAnswerButton("Import");
+  DgbAnswerItem(1, "from file");
+  DgbAnswerButton("Accept");
+  UikClsterAction(1, page, 0);  // "Add MRP"
+  int num = -1;
+  ASSERT_TRUE(gas_ReferenceMRPName("from file", &num));
+  elcHandle* m = nullptr;
+  ASSERT_TRUE(gas_GetMRP(num, &m));
+  EXPECT_EQ(m->num_nodes, 5);
+  EXPECT_EQ(m->num_elems, 1);
+  EXPECT_EQ(m->num_fvs_per_node, 2);
+  EXPECT_EQ(m->node_resp_code[1], 21);
+
+  // Exported from the edit dialog, then cancelled: the file holds the set.
+  UgnSetScrollListAnswer(0);
+  DgbAnswerItem(3, out_file.c_str());
+  DgbAnswerButton("Export");
+  DgbAnswerButton("Cancel");
+  UikClsterAction(2, page, 0);  // "Edit MRP"
+  dgbMRP back{};
+  ASSERT_EQ(gbl_sim_MRPread(out_file.c_str(), "back", &back), 1);
+  EXPECT_EQ(back.num_nodes, 5);
+  EXPECT_EQ(back.num_elems, 1);
+  EXPECT_FLOAT_EQ(back.node_values[3].resp_value[1], -6.0f);
+  EXPECT_FLOAT_EQ(back.elem_values[0].resp_value[1][0], 101.0f);
+  FreeDgbMRP(&back);
+
+  // A file that is no response set: the dialog keeps its record.
+  const std::string bad = dir.write("bad.mrp", "not a set\n");
+  DgbAnswerItem(3, bad.c_str());
+  DgbAnswerButton("Import");
+  DgbAnswerItem(1, "still empty");
+  DgbAnswerButton("Accept");
+  kt::echoed([&] { UikClsterAction(1, page, 0); });
+  ASSERT_TRUE(gas_ReferenceMRPName("still empty", &num));
+  ASSERT_TRUE(gas_GetMRP(num, &m));
+  EXPECT_EQ(m->num_nodes, 0);
+}
+
 TEST_F(SimMRP, ImportBeyondTheDialogRecordIsRefused) {
   kt::TempDir dir;
   const std::string file = dir.file("wide.mrp");
