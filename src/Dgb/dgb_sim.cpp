@@ -8,62 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Dgb/dgb_form.h"
-#include "Dgb/dgb_items.h"
+#include "Dgb/dgb_column.h"
+#include "Dgb/dgb_paged.h"
 
 namespace {
 
-enum Kind { TEXT, INT, FLOAT };
+using namespace dgb_column;
 
-struct Field {
-  const char* label;
-  Kind kind;
-  int offset;
-};
-
-float float_zero = 0;
-int int_zero = 0;
-char empty_text[] = "";
-char* text_zero = empty_text;
-
-WidgetClass* class_of(Kind k) {
-  return k == TEXT ? &facFieldWidgetClass
-                   : k == INT ? &facIntFieldWidgetClass : &facFloatFieldWidgetClass;
-}
-
-XtPointer default_of(Kind k) {
-  return k == TEXT ? XtPointer(&text_zero) : k == INT ? XtPointer(&int_zero) : XtPointer(&float_zero);
-}
-
-void add_label(std::vector<FacDialogItem>* items, int col, int row, const char* label) {
-  items->push_back({col, row, 1, 1, label, &facLabelWidgetClass, 0, nullptr, dgb_label_args, 1});
-}
-
-void add_field(std::vector<FacDialogItem>* items, int col, int row, Kind k, int offset) {
-  items->push_back(
-      {col, row, 1, 1, "", class_of(k), offset, default_of(k), dgb_field10_args, 3});
-}
-
-// A label and a field per entry, one row each, from row 1.
-std::vector<FacDialogItem> column(const std::vector<Field>& fields) {
-  std::vector<FacDialogItem> items;
-  int row = 1;
-  for (const Field& f : fields) {
-    add_label(&items, 1, row, f.label);
-    add_field(&items, 2, row, f.kind, f.offset);
-    ++row;
-  }
-  return items;
-}
-
-// A form over items that live as long as the program.
-DgbForm make_form(const char* title, const std::vector<FacDialogItem>* items,
-                  const FacButtonItem* buttons = nullptr, int n_buttons = 0) {
-  return dgb_form(title, items->data(), int(items->size()), 100, 100, nullptr, buttons, n_buttons);
-}
-
-#define F(rec, field, label, kind) \
-  Field { label, kind, int(offsetof(rec, field)) }
+#define F(rec, field, label, kind) DGB_FIELD(rec, field, label, kind)
 
 // Data table.
 const std::vector<FacDialogItem> sheet_items = [] {
@@ -131,38 +83,6 @@ const std::vector<FacDialogItem> gp_items = column({
     F(dgbGP, rivets_each_row, "rivets in each row", INT),
     F(dgbGP, space_column, "column spacing", FLOAT),
 });
-
-enum { GP_ACCEPT = 1, GP_CANCEL = 2 };
-struct GPRun {
-  dgbGP* rec = nullptr;
-  int layer = 0;
-  int layers = 0;
-  DgbGPPager pager = nullptr;
-} gp_run;
-
-void gp_accept(Widget, XtPointer, int);
-void gp_cancel(Widget, XtPointer, int);
-void gp_prev(Widget, XtPointer, int);
-void gp_next(Widget, XtPointer, int);
-const FacButtonItem gp_buttons[] = {{"Accept", gp_accept, nullptr},
-                                    {"Prev Layer", gp_prev, nullptr},
-                                    {"Next Layer", gp_next, nullptr},
-                                    {"Cancel", gp_cancel, nullptr}};
-DgbForm gp_form = make_form("Geometric Properties", &gp_items, gp_buttons, 4);
-
-void gp_accept(Widget, XtPointer, int) { dgb_form_end(&gp_form, GP_ACCEPT); }
-void gp_cancel(Widget, XtPointer, int) { dgb_form_end(&gp_form, GP_CANCEL); }
-
-void gp_page(int to) {
-  if (!gp_run.rec || to < 0 || to >= gp_run.layers) return;
-  dgb_form_store(&gp_form, gp_run.rec);
-  if (gp_run.pager) gp_run.pager(gp_run.rec, to);
-  gp_run.layer = to;
-  gp_run.rec->layer_num = to + 1;
-  dgb_form_load(&gp_form, gp_run.rec);
-}
-void gp_prev(Widget, XtPointer, int) { gp_page(gp_run.layer - 1); }
-void gp_next(Widget, XtPointer, int) { gp_page(gp_run.layer + 1); }
 
 // New material.
 const std::vector<FacDialogItem> new_mp_items =
@@ -262,16 +182,9 @@ int DgbBlockingNewGP(dgbNewGP* rec) {
 }
 
 int DgbBlockingGP(dgbGP* rec, int first, int layers, DgbGPPager pager) {
-  bool batch = false;
-  if (!dgb_form_begin(&gp_form, &batch)) return 0;
-  gp_run = {rec, first, layers, pager};
-  rec->layer_num = first + 1;
-  dgb_form_show(&gp_form, rec);
-  const int code = dgb_form_loop(&gp_form, GP_CANCEL);
-  dgb_form_hide(&gp_form);
-  if (code == GP_ACCEPT) dgb_form_store(&gp_form, rec);
-  gp_run = GPRun{};
-  return code == GP_ACCEPT ? 1 : 0;
+  return dgb_paged::run_paged(&dgb_paged::editing<100>("Geometric Properties", &gp_items), rec,
+                              &rec->layer_num, first, layers, dgb_paged::as_page(pager, rec),
+                              true);
 }
 
 int DgbBlockingAddMP(dgbNewMP* rec) {

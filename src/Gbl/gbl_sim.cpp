@@ -10,6 +10,7 @@
 #include "Dgb/dgb_message.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_sim_loads.h"
 #include "Gbl/gbl_sim_local.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_seg.h"
@@ -34,26 +35,6 @@ namespace {
 HiliteSeg* last_shown = nullptr;
 bool selector_answer_set = false;
 int selector_answer = 0;
-
-// A list collector: the position chosen in the list, or the command ends.
-template <int (*List)()>
-void list_setup(ColObj col) {
-  const int pos = List();
-  if (pos < 1) {
-    collector_status = -1;
-    return;
-  }
-  ColDeliver(col, reinterpret_cast<void*>(static_cast<intptr_t>(pos)));
-}
-
-constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)) {
-  ColObjRec c{};
-  c.type = CollectOnce;
-  c.print_name = print_name;
-  c.help_text = "Choose an entry of the list.";
-  c.setup_func = setup;
-  return c;
-}
 
 }  // namespace
 
@@ -100,35 +81,31 @@ void message_box(const char* line) {
 
 void info(const char* text) { uikglobal.gbl_message(UIK_MSG_INFO, text); }
 
-std::vector<Region*> geo_regions() {
-  std::vector<Region*> all;
+namespace {
+
+// The geometry level's entities of a kind in model order.
+template <class T>
+std::vector<T*> geo_all(Desc_type kind) {
+  std::vector<T*> all;
   redPushModel();
   red_setmodel(GEO_MODEL);
   // The walker runs round the model's ring.
-  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, REGION);
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, kind);
   for (void* p = first; p != nullptr;) {
-    all.push_back(static_cast<Region*>(p));
-    p = red_g_b(NEXT, REGION);
+    all.push_back(static_cast<T*>(p));
+    p = red_g_b(NEXT, kind);
     if (p == first) break;
   }
   redPopModel();
   return all;
 }
 
-std::vector<Face*> geo_faces() {
-  std::vector<Face*> all;
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  // The walker runs round the model's ring.
-  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, FACE);
-  for (void* p = first; p != nullptr;) {
-    all.push_back(static_cast<Face*>(p));
-    p = red_g_b(NEXT, FACE);
-    if (p == first) break;
-  }
-  redPopModel();
-  return all;
-}
+}  // namespace
+
+std::vector<Region*> geo_regions() { return geo_all<Region>(REGION); }
+std::vector<Face*> geo_faces() { return geo_all<Face>(FACE); }
+std::vector<Edge*> geo_edges() { return geo_all<Edge>(EDGE); }
+std::vector<Vertex*> geo_vertices() { return geo_all<Vertex>(VERTEX); }
 
 int delete_picked(const TableOps& table, int* cur) {
   int n = 0;
@@ -187,6 +164,16 @@ int selector_pick(const NameList& list) {
     pick = BlockingSelector(shown.c_list());
   }
   return pick > 0 && pick < n ? pick : 0;
+}
+
+void to_heap(const NameList& l, char*** names, int* count) {
+  *count = int(l.names.size());
+  *names = static_cast<char**>(utl_malloc(unsigned(sizeof(char*) * (l.names.size() + 1))));
+  for (size_t i = 0; i < l.names.size(); ++i) {
+    (*names)[i] = static_cast<char*>(utl_malloc(unsigned(l.names[i].size() + 1)));
+    std::memcpy((*names)[i], l.names[i].c_str(), l.names[i].size() + 1);
+  }
+  (*names)[l.names.size()] = nullptr;
 }
 
 }  // namespace gbl_sim_local
@@ -299,6 +286,11 @@ void gbl_bldup_simcmd() {
 int gbl_trdwn_simpage() {
   OffHilightingMP();
   OffHilightingGP();
+  OffDisplay();
+  OffOneTcs();
+  OffFaceBCs();
+  OffEdgeBCs();
+  OffVertexBCs();
   return 1;
 }
 
@@ -373,16 +365,6 @@ NameList cohsurf_names() {
   return l;
 }
 
-void to_heap(const NameList& l, char*** names, int* count) {
-  *count = int(l.names.size());
-  *names = static_cast<char**>(utl_malloc(unsigned(sizeof(char*) * (l.names.size() + 1))));
-  for (size_t i = 0; i < l.names.size(); ++i) {
-    (*names)[i] = static_cast<char*>(utl_malloc(unsigned(l.names[i].size() + 1)));
-    std::memcpy((*names)[i], l.names[i].c_str(), l.names[i].size() + 1);
-  }
-  (*names)[l.names.size()] = nullptr;
-}
-
 }  // namespace
 
 int MPList() { return selector_pick(reference_names<gas_GetNumMPs, gas_GetMatnumMPs>(mp_name)); }
@@ -412,22 +394,10 @@ UikOption return_option = {UikObj(&Return), nullptr, "return", "Return to the pr
   UikOption var = {UikObj(&var##_cmd), nullptr, text, " ", nullptr}
 
 TITLE(sim_title, " SPECIFY ATTRIBUTES ", "Simulation Page Title command");
-TITLE(bc_title, " BOUNDARY CONDITIONS ", "Boundary Conditions Title command");
-TITLE(cs_title, "COORDINATE SYSTEMS", "Coordinate Systems Title command");
 #undef TITLE
 
-UikOption* const bc_options[] = {&bc_title, &return_option};
-UikOption* const cs_options[] = {&cs_title, &return_option};
 
 }  // namespace
-
-UikCluster SimBCMenu = {Cluster,     2,       bldup_hook, trdwn_hook,
-                        MenuRealize, MenuDestroy, cmd_hook,  nullptr,
-                        "Boundary Conditions Menu", "Boundary conditions and their sets.",
-                        bc_options};
-UikCluster SimCSMenu = {Cluster,     2,       bldup_hook, trdwn_hook,
-                        MenuRealize, MenuDestroy, cmd_hook,  nullptr,
-                        "Coordinate Systems Menu", "Local coordinate systems.", cs_options};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // What the simulation attribute pages share between their source files:
 // the active entries, the highlight segments, the refusals and the
 // collectors of their commands.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,26 @@ void message_box(const char* line);
 // The message hook at level 0.
 void info(const char* text);
 
+// A list collector: the position chosen in the list, or the command ends.
+template <int (*List)()>
+void list_setup(ColObj col) {
+  const int pos = List();
+  if (pos < 1) {
+    collector_status = -1;
+    return;
+  }
+  ColDeliver(col, reinterpret_cast<void*>(static_cast<intptr_t>(pos)));
+}
+
+constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)) {
+  ColObjRec c{};
+  c.type = CollectOnce;
+  c.print_name = print_name;
+  c.help_text = "Choose an entry of the list.";
+  c.setup_func = setup;
+  return c;
+}
+
 // The picked region or face records of the collectors.
 extern ColObjRec TdRegion;
 extern ColObjRec HitEdge;
@@ -66,6 +87,8 @@ extern ColObjRec ColGPList;
 // current while they are collected; the caller's model restored).
 std::vector<Region*> geo_regions();
 std::vector<Face*> geo_faces();
+std::vector<Edge*> geo_edges();
+std::vector<Vertex*> geo_vertices();
 
 // A null-terminated list of name copies for the list widgets.
 struct NameList {
@@ -75,6 +98,8 @@ struct NameList {
 };
 // The scroll list over the names: the chosen 0-based index, -1 for none.
 int scroll_pick(const NameList& list);
+// The names as heap copies (utl_free each and the array), null-terminated.
+void to_heap(const NameList& list, char*** names, int* count);
 // The selector over "cancel" and the names: the chosen index (0 "cancel").
 int selector_pick(const NameList& list);
 

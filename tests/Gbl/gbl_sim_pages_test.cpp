@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_sim_loads.h"
 #include "Gbl/gbl_sim_testing.h"
 #include "Gbl/gbl_state.h"
 #include "Ugn/ugn_hooks.h"
@@ -60,8 +61,12 @@ TEST_F(SimPages, TreeLeadsFromTheMainPageToTheAttributePages) {
              {&SimGPMenu, 9, " GEOMETRIC PROPERTIES "},
              {&SimAUXMenu, 8, " AUXILIARY PROPERTIES "},
              {&SimCohSurfMenu, 9, " COHESIVE SURFACE "},
-             {&SimBCMenu, 2, " BOUNDARY CONDITIONS "},
-             {&SimCSMenu, 2, "COORDINATE SYSTEMS"}};
+             {&SimBCMenu, 11, " BOUNDARY CONDITIONS "},
+             {&SimCSMenu, 9, "COORDINATE SYSTEMS"},
+             {&SimBCSetMenu, 4, "DEFINE BC SETS"},
+             {&SimMRPMenu, 5, " DEFINE MRP "},
+             {&SimCSFaceMenu, 5, "FACE COORDINATE SYSTEMS"},
+             {&SimCSEdgeMenu, 4, "EDGE COORDINATE SYSTEMS"}};
   for (const Page& p : sub) {
     SCOPED_TRACE(p.title);
     ASSERT_EQ(p.page->num_opts, p.opts);
