@@ -24,6 +24,7 @@
 #include "Gbl/gbl_autoprop.h"
 #include "Gbl/gbl_autoprop_ansys.h"
 #include "Gbl/gbl_fem_out.h"
+#include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_ffr.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"

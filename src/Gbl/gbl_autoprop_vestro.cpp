@@ -28,6 +28,7 @@
 #include "Gbl/gbl_state.h"
 #include "Msh/msh3d.h"
 #include "Odcp/odc.h"
+#include "Red/red.h"
 #include "Red/red_chk.h"
 #include "Sas/sas.h"
 #include "Sas/sas_hierarchy.h"
@@ -52,6 +53,7 @@ struct VestroArgs {
   std::vector<std::string> exts;
 };
 
+// The arguments of a call, also kept in gbl_auto_layer.
 VestroArgs loop_args(int compute_mint, int front_region, int num_resid, const float* resid2,
                      const float* resid1, int num_lc, const LoadCaseData* lc,
                      const FracDepthData* frac, const char* job, int num_delete,
@@ -70,25 +72,17 @@ VestroArgs loop_args(int compute_mint, int front_region, int num_resid, const fl
   v.model = given.empty() ? v.base : given;
   for (int i = 0; i < num_delete && delete_names; ++i)
     v.exts.emplace_back(delete_names[i] ? delete_names[i] : "");
-  return v;
-}
-
-// Records the call for the loops' callers' tests.
-void keep_loop_args(int compute_mint, int front_region, int num_resid,
-                    const float* resid2, const float* resid1, int num_lc,
-                    const FracDepthData* frac, const char* job, int num_delete,
-                    const char* const* delete_names) {
+  // Kept for the loops' callers' tests.
   GblAutoLayer& l = gbl_auto_layer;
   l.compute_mint = compute_mint;
   l.front_region = front_region;
-  const int n = resid1 && resid2 && num_resid > 0 ? num_resid : 0;
-  l.resid1.assign(resid1, resid1 + n);
-  l.resid2.assign(resid2, resid2 + n);
+  l.resid1.assign(resid1, resid1 + v.num_resid);
+  l.resid2.assign(resid2, resid2 + v.num_resid);
   l.num_lc = num_lc;
   l.frac = frac;
-  l.job = job ? job : "";
-  l.delete_names.clear();
-  for (int i = 0; i < num_delete && delete_names; ++i) l.delete_names.emplace_back(delete_names[i]);
+  l.job = given;
+  l.delete_names = v.exts;
+  return v;
 }
 
 int surface_mesh_flag() { return auto_prop.vol_mesh == 0 ? 1 : 0; }
@@ -323,14 +317,12 @@ int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const 
                        const float* resid1, int num_lc, const LoadCaseData* lc,
                        const FracDepthData* frac, const char* job, int num_delete,
                        const char* const* delete_names) {
-  keep_loop_args(compute_mint, front_region, num_resid, resid2, resid1,
-                 num_lc, frac, job, num_delete, delete_names);
+  const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
+                                 lc, frac, job, num_delete, delete_names);
   int queued = 0;
   if (gbl_remesh::queued_answer("gbl_auto_RunVestro", "", &queued)) return queued;
 
   compute_MInt = compute_mint;
-  const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
-                                 lc, frac, job, num_delete, delete_names);
   if (!loop_may_start(v, true)) return 0;
   cur_step = auto_prop.cur_step;
   const int last = auto_prop.tot_steps;
@@ -348,15 +340,13 @@ int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, co
                            const float* resid1, int num_lc, const LoadCaseData* lc,
                            const FracDepthData* frac, const char* job, int num_delete,
                            const char* const* delete_names) {
-  keep_loop_args(compute_mint, front_region, num_resid, resid2, resid1,
-                 num_lc, frac, job, num_delete, delete_names);
+  const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
+                                 lc, frac, job, num_delete, delete_names);
   int queued = 0;
   if (gbl_remesh::queued_answer("gbl_auto_GrowOneVestro", "", &queued)) return queued;
 
   int surf = some_region_unmeshed();
   compute_MInt = compute_mint;
-  const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
-                                 lc, frac, job, num_delete, delete_names);
   if (!loop_may_start(v, false)) return 0;
   cur_step = auto_prop.cur_step;
   const std::string step = gbl_auto_step_name(v.base, cur_step);
@@ -377,17 +367,14 @@ int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, co
 }
 
 int gbl_auto_MeshVestro(const char* job, int compute_mint, int front_region) {
-  gbl_auto_layer.job = job ? job : "";
-  gbl_auto_layer.compute_mint = compute_mint;
-  gbl_auto_layer.front_region = front_region;
+  const VestroArgs v =
+      loop_args(compute_mint, front_region, 0, nullptr, nullptr, 0, nullptr, nullptr, job, 0,
+                nullptr);
   int queued = 0;
   if (gbl_remesh::queued_answer("gbl_auto_MeshVestro", "", &queued)) return queued;
 
   const int surf = surface_mesh_flag();
   compute_MInt = compute_mint;
-  const VestroArgs v =
-      loop_args(compute_mint, front_region, 0, nullptr, nullptr, 0, nullptr, nullptr, job, 0,
-                nullptr);
   cur_step = auto_prop.cur_step;
   const std::string step = gbl_auto_step_name(v.base, cur_step);
   const std::string fys = step + ".fys";
