@@ -357,4 +357,62 @@ TEST_F(AnsysLoop, VestroWithFrontRegionsRemeshesWithTheFiniteElementRemesher) {
   EXPECT_STREQ(gbl_get_cur_file_name(), "block_STEP_3");
 }
 
+TEST_F(AnsysLoop, VestroGrowsOneStepFromResultsAtHand) {
+  auto_prop.cur_step = 1;
+  ASSERT_TRUE(gbl_write_fys("block_STEP_1.fys", "", 0));
+  // Step 1's result file is read as it is; without one the listing is
+  // translated first.
+  dir_.write("block_STEP_1.ffr", "D 0 0 0 0\n");
+  dir_.write("block_STEP_1.esav", "x");
+  out_ = kt::echoed([&] {
+    const char* exts[] = {"esav"};
+    EXPECT_EQ(gbl_auto_GrowOneVestro(1, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, "block", 1,
+                                     exts),
+              1);
+  });
+  EXPECT_TRUE(listings.empty());
+  EXPECT_EQ(grown, (std::vector<std::string>{"block_STEP_1 0"}));
+  EXPECT_TRUE(said("Crack(s) successfully propagated.\n")) << out_;
+  EXPECT_TRUE(said("Ready to analyse step 2\n")) << out_;
+  EXPECT_EQ(auto_prop.cur_step, 2);
+  EXPECT_TRUE(exists(dir_.file("block_STEP_2.fys")));
+  EXPECT_FALSE(exists(dir_.file("block_STEP_1.esav")));
+  EXPECT_EQ(gbl_auto_layer.calls,
+            (std::vector<std::string>{"gbl_auto_Remesh_ZAM", "gbl_auto_Remesh_FEM -1"}));
+  EXPECT_EQ(log(), "");
+
+  grown.clear();
+  out_ = kt::echoed([&] {
+    EXPECT_EQ(gbl_auto_GrowOneVestro(1, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, "block", 0,
+                                     nullptr),
+              1);
+  });
+  EXPECT_EQ(listings, (std::vector<std::string>{"1 block_STEP_2.dsp 0 0 1 block_STEP_2.ffr"}));
+  EXPECT_TRUE(said("Ready to analyse step 3\n")) << out_;
+
+  // A failed growth is said and stops before anything is written.
+  gbl_ansys_steps.propagate = [](const char*, int) { return 0; };
+  out_ = kt::echoed([&] {
+    EXPECT_EQ(gbl_auto_GrowOneVestro(1, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, "block", 0,
+                                     nullptr),
+              0);
+  });
+  EXPECT_TRUE(said("Failed to propagate crack(s). \n")) << out_;
+  EXPECT_FALSE(exists(dir_.file("block_STEP_4.fys")));
+  EXPECT_EQ(auto_prop.cur_step, 3);
+}
+
+TEST_F(AnsysLoop, VestroMeshKeepsAModelThatIsReadyForAnalysis) {
+  auto_prop.cur_step = 1;
+  ASSERT_TRUE(gbl_write_fys("block_STEP_1.fys", "", 0));
+  gbl_set_cur_file_name("other");
+  out_ = kt::echoed([&] { EXPECT_EQ(gbl_auto_MeshVestro("block", 2, 1), 1); });
+  EXPECT_TRUE(gbl_auto_layer.calls.empty());
+  EXPECT_STREQ(gbl_get_cur_file_name(), "block_STEP_1");
+  EXPECT_EQ(compute_MInt, 2);
+  // A step that was never stored.
+  auto_prop.cur_step = 7;
+  out_ = kt::echoed([&] { EXPECT_EQ(gbl_auto_MeshVestro("block", 2, 1), 0); });
+}
+
 }  // namespace

@@ -354,7 +354,9 @@ TEST_F(AnsysRun, EndsOfTheProgram) {
     EXPECT_EQ(out_, line + (c.said ? "Failed trying to execute ANSYS from KALVERN !\n" : ""))
         << c.program;
     EXPECT_EQ(err_.substr(0, std::string(c.err).size()), c.err) << c.program;
-    if (*c.err == '\0') EXPECT_EQ(err_, "") << c.program;
+    if (*c.err == '\0') {
+      EXPECT_EQ(err_, "") << c.program;
+    }
   }
   EXPECT_EQ(kt::read_file(dir_.file("args.txt")), "-b|-i|s.acf|");
 }
