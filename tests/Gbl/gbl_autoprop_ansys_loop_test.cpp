@@ -415,4 +415,20 @@ TEST_F(AnsysLoop, VestroMeshKeepsAModelThatIsReadyForAnalysis) {
   out_ = kt::echoed([&] { EXPECT_EQ(gbl_auto_MeshVestro("block", 2, 1), 0); });
 }
 
+TEST_F(AnsysLoop, VestroLoadCaseWithoutItsRecordStopsBeforeAnsys) {
+  std::vector<LoadCaseData> lc(1);
+  lc[0].load_case = 4;
+  lc[0].num_node_forces = 0;
+  out_ = kt::echoed([&] {
+    EXPECT_EQ(gbl_auto_RunVestro(1, 0, 0, nullptr, nullptr, 1, lc.data(), nullptr, "block", 0,
+                                 nullptr),
+              0);
+  });
+  EXPECT_TRUE(said("Failed to apply load case 4\n")) << out_;
+  EXPECT_FALSE(said("Completed")) << out_;
+  EXPECT_FALSE(exists(dir_.file("block_STEP_1.acf")));
+  EXPECT_TRUE(exists(dir_.file("block_STEP_1.fem")));
+  EXPECT_EQ(log(), "");
+}
+
 }  // namespace
