@@ -1,7 +1,6 @@
 #pragma once
 // The automatic crack-growth loops' entry points as the batch modes call
-// them. The loops themselves are not part of this
-// build yet: they say so and fail.
+// them.
 #include <deque>
 #include <map>
 #include <string>
@@ -14,8 +13,9 @@
 // on (gbl_runzam.cpp): 1 when every step ran and the reached step's model
 // was stored and read back, 0 after a refusal or failure.
 int gbl_auto_RunZAM();
-// The loops and the factor computation below echo
-// "<name>: automatic crack growth is not built yet" and fail (0).
+// The growth loop with ANSYS from the current step on
+// (gbl_autoprop_ansys.cpp): 1 when every step ran and the reached step's
+// model was stored and read back, 0 after a refusal or failure.
 int gbl_auto_RunFEM();
 // Seeds and meshes the model once when its surface mesh is not valid; 1
 // when it is valid.
@@ -46,25 +46,30 @@ struct FracDepthData {
 // is made of valid boundary elements, 0 when the subregion model is not
 // manifold or the mesh stays invalid.
 int gbl_auto_Remesh_ZAM(int n_front, int flag, float* surf_trans, float* surf_bdry, int surf_size);
-// The growth loop from the current step on; 0 on failure. Files to delete
-// are plain names.
+// The "-vestro" growth loop from the current step on
+// (gbl_autoprop_vestro.cpp); 0 on failure. resid2 holds the residual
+// stresses, resid1 their depths; the files of the listed extensions are
+// removed after each step (an extension that is not a plain word refuses
+// the run).
 int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                        const float* resid1, int num_lc, const LoadCaseData* lc,
                        const FracDepthData* frac, const char* job, int num_delete,
                        const char* const* delete_names);
-// One growth step from the current step's results; 0 on failure.
+// One growth step from the current step's results (an existing ".ffr" read
+// as it is, else its listing translated), the grown model remeshed and
+// stored as the next step's; 1, 0 on failure.
 int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                            const float* resid1, int num_lc, const LoadCaseData* lc,
                            const FracDepthData* frac, const char* job, int num_delete,
                            const char* const* delete_names);
-// Re-reads the current step model and remeshes it.
+// Re-reads the current step's model and, unless its finite-element data
+// can be built as it is, remeshes it and stores it again; 0 on failure.
 int gbl_auto_MeshVestro(const char* job, int compute_mint, int front_region);
 
-// The loop entries above that are not built yet record their calls here
-// and give the answers a caller queued under the entry's name (the last
-// queued answer repeats); with none queued they say they are not built and
-// fail. The remeshing entries give queued answers the same way and
-// otherwise remesh.
+// The three Vestro entries and the remeshing entries give the answers a
+// caller queued under the entry's name (the last queued answer repeats),
+// recording the call, and otherwise run; the Vestro entries keep their
+// last call's arguments here either way.
 struct GblAutoLayer {
   std::vector<std::string> calls;  // "<entry>" or "<entry> <mode>" in call order
   std::map<std::string, std::deque<int>> answers;

@@ -55,23 +55,6 @@ bool solver_settings_chosen() {
   return DgbBlockingRunZAM(&auto_ZAM, static_cast<int>(sizeof zam_name)) != 0;
 }
 
-// Writes the model to path (binary, empty title) and reads it back as the
-// program's model; the model name and the state flags stay those of the
-// run. False when either fails (the reader and writer say why).
-bool store_and_reload(const std::string& path) {
-  if (!gbl_write_fys(path.c_str(), "", 0)) return false;
-  const std::string name = gbl_get_cur_file_name();
-  gbl_kalvreset();
-  int version[2] = {0, 0};
-  const int read = gbl_read_fys(path.c_str(), version, 0);
-  gbl_set_cur_file_name(name.c_str());
-  if (!read) return false;
-  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
-  gbl_kalvcurr(gbl_chk_closemodel() ? CLR_SHELL_TOPOLOGY : SET_SHELL_TOPOLOGY, 0, 0);
-  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
-  return true;
-}
-
 // The solver's command file of the step, linear elements whatever the run
 // settings say; false after a message.
 bool write_command_file(const std::string& path) {
@@ -133,7 +116,7 @@ bool run_solver(const std::string& command_file) {
 // answers as they are.
 int run_step(const std::string& base) {
   const std::string step = gbl_auto_step_name(base, cur_step);
-  if (!store_and_reload(step + ".fys")) return 0;
+  if (!gbl_auto_store_and_reload(step + ".fys")) return 0;
   if (!write_command_file(step + ".zam")) return 0;
   if (!remove_old_results(step)) return 0;
   if (!run_solver(step + ".zam")) return 0;
@@ -161,6 +144,23 @@ GblRunZamSteps gbl_runzam_steps = {gbl_auto_PropagateAllCrks, remesh_after_growt
 
 void gbl_runzam_default_steps() {
   gbl_runzam_steps = {gbl_auto_PropagateAllCrks, remesh_after_growth, gbl_auto_ApplyBCs};
+}
+
+bool gbl_auto_reload_model(const std::string& path) {
+  const std::string name = gbl_get_cur_file_name();
+  gbl_kalvreset();
+  int version[2] = {0, 0};
+  const int read = gbl_read_fys(path.c_str(), version, 0);
+  gbl_set_cur_file_name(name.c_str());
+  if (!read) return false;
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(gbl_chk_closemodel() ? CLR_SHELL_TOPOLOGY : SET_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  return true;
+}
+
+bool gbl_auto_store_and_reload(const std::string& path) {
+  return gbl_write_fys(path.c_str(), "", 0) && gbl_auto_reload_model(path);
 }
 
 std::string gbl_auto_step_base(const std::string& name) {
@@ -219,7 +219,7 @@ int gbl_auto_RunZAM() {
   auto_prop.cur_step = cur_step;
   const std::string reached = gbl_auto_step_name(base, cur_step);
   gbl_set_cur_file_name(reached.c_str());
-  if (!store_and_reload(reached + ".fys")) return 0;
+  if (!gbl_auto_store_and_reload(reached + ".fys")) return 0;
   gbl_kalvcurr(CLR_CHANGES_MADE, 0, 0);
   return 1;
 }

@@ -18,6 +18,14 @@
 // "STEP" (plate and plate_STEP_4 give plate, my_plate_STEP_2 my_plate).
 std::string gbl_auto_step_base(const std::string& name);
 
+// Reads the model file at path (binary) into a reset program state; the
+// model name stays, the closure and state flags are set as after a batch
+// read. False when the read fails (the reader says why).
+bool gbl_auto_reload_model(const std::string& path);
+// Writes the model to path (binary, empty title) and reads it back as
+// above. False when either fails (the reader and writer say why).
+bool gbl_auto_store_and_reload(const std::string& path);
+
 // base + "_STEP_" + step.
 std::string gbl_auto_step_name(const std::string& base, int step);
 

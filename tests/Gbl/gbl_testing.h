@@ -11,6 +11,8 @@
 #include "Gbl/gbl_state.h"
 #include "Utl/utl_echo.h"
 #include "support/geo_models.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
 
 namespace kt {
 
@@ -21,6 +23,23 @@ inline std::string program_out(std::string out) {
   if (out.compare(0, note.size(), note) == 0) out.erase(0, out.find('\n') + 1);
   return out;
 }
+
+#ifdef KALVERN_EXE
+// kalvern run as a program in dir with the arguments, without a display;
+// its standard output as program_out gives it.
+inline RunResult kalvern_in(const TempDir& dir, const std::vector<std::string>& args,
+                            double timeout_s = 60) {
+  std::vector<std::string> argv{KALVERN_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  opt.timeout_s = timeout_s;
+  RunResult r = run_program(argv, opt);
+  r.out = program_out(r.out);
+  return r;
+}
+#endif
 
 inline std::vector<std::string>& gbl_reports() {
   static std::vector<std::string> r;
