@@ -683,10 +683,10 @@ int end_sectors(Vertex* v) {
 
 // A through crack whose front ends on the block's faces z = 0 and z = 1,
 // left uncut: the tube's faces carry the marks, and each end face of the
-// block is split into eight unmarked sectors about the front's end.
-// Disabled: tube faces at the ends are still refused (inconsistent edge and
-// face lists when the face is made).
-TEST_F(FrontRegion, DISABLED_UncutThroughCrackEndsOnTheSurface) {
+// block is split into eight unmarked sectors about the front's end. The
+// tube faces next to the crack run through the copies of the crack-face
+// vertices that the octagon edges on the block's faces reached.
+TEST_F(FrontRegion, UncutThroughCrackEndsOnTheSurface) {
   const kt::CrkBlockCrack c = kt::crk_through_region_block();
   ASSERT_TRUE(c.ok);
   CrkObjEdgeDsc d = dsc_of(c.crack);
