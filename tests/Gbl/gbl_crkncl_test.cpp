@@ -530,12 +530,14 @@ int region_count() {
 
 // The tube is built the same way whichever side of the front the crack
 // lies on, the front's frame turning with it: ring point 1 next to crack
-// side 2, ring point 7 next to side 1.
+// side 2, ring point 7 next to side 1. With the tip at the front's other
+// end the face that closes the tube makes its new region on the tube's
+// outer side; the tube is still found and marked.
 TEST_F(FrontRegion, CutTubeOnEitherSideOfTheFront) {
   struct Case {
     bool ahead, other_tip;
   };
-  for (const Case& k : {Case{false, false}, Case{true, false}}) {
+  for (const Case& k : {Case{false, false}, Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(testing::Message() << k.ahead << k.other_tip);
     TearDown();
     SetUp();
