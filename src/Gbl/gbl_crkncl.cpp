@@ -142,6 +142,18 @@ int mesh(Build& b) {
   return result;
 }
 
+// The region on the other side of face f from region r, when it is a body
+// region other than r.
+Region* region_across(Face* f, Region* r) {
+  if (f == nullptr || f->ffu_ptr == nullptr) return nullptr;
+  for (Faceuse* u : {f->ffu_ptr, f->ffu_ptr->fufu_mate_ptr}) {
+    if (u == nullptr || u->fus_ptr == nullptr) continue;
+    Region* other = u->fus_ptr->sr_ptr;
+    if (other != nullptr && other != r && !red_chk_reg_is_crk(other)) return other;
+  }
+  return nullptr;
+}
+
 // Steps 4 to 19 of a build; 0 at the first failing step.
 int build_steps(Build& b, Edge* frt_edge) {
   int front_no = -1;
@@ -209,6 +221,10 @@ int build_steps(Build& b, Edge* frt_edge) {
       sas_geo_region(SET_TMPL, sas_w(half->a_ptr), 1);
   }
   if (b.tube_region == b.outside) {
+    // The face that closed the tube may have made its new region on the
+    // tube's outer side: the rest of the body lies there now.
+    if (body_region(side1_face(b.front[0]), nullptr) == b.outside)
+      if (Region* rest = region_across(b.tube[0], b.outside)) b.outside = rest;
     if (!gbl_crkncl_TubeRegion(b.front[0], b.outside, &b.tube_region) ||
         b.tube_region == b.outside)
       return 0;

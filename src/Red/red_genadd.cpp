@@ -633,6 +633,17 @@ int make_polygon_face(int n, Map_pnt* coords, Region* r, Edge** edges, int* foun
   return 1;
 }
 
+// Whether v is an end of each of the edges given (null edges do not count).
+bool ends_given_edges(Vertex* v, Edge* a, Edge* b) {
+  for (Edge* e : {a, b}) {
+    if (e == nullptr) continue;
+    Vertex *v0 = nullptr, *v1 = nullptr;
+    red_g_ve(e, &v0, &v1);
+    if (v != v0 && v != v1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int red_chk_genextf(int num_verts, Map_pnt* coords, Edge** edges, int* found_edges,
@@ -750,11 +761,19 @@ int red_chk_genf(int num_verts, Map_pnt* coords, Region* r, float normal[3], Edg
   }
   GeoPoint centroid;
   GeoCentroid(&n, pts.data(), &centroid);
-  for (int i = 0; i < n; ++i)
-    if (found_verts[i] &&
-        (red_vertex_crack_side(verts[i]) == RED_SMAIN || red_vertex_branch_first(verts[i])) &&
-        !red_chk_vmshcrkside(&centroid, &verts[i]))
-      return 0;
+  for (int i = 0; i < n; ++i) {
+    if (!found_verts[i] ||
+        (red_vertex_crack_side(verts[i]) != RED_SMAIN && !red_vertex_branch_first(verts[i])))
+      continue;
+    Vertex* given = verts[i];
+    if (!red_chk_vmshcrkside(&centroid, &verts[i])) return 0;
+    // Edges handed in at the corner fix which copy of a crack vertex the
+    // face runs through: a copy that is not their end would break the
+    // chain.
+    if (!ends_given_edges(verts[i], e_list[i], e_list[(i + n - 1) % n]) &&
+        ends_given_edges(given, e_list[i], e_list[(i + n - 1) % n]))
+      verts[i] = given;
+  }
   for (int i = 0; i < n; ++i) {
     wings[i] = nullptr;
     wing_orient[i] = UNSPECIFIED;

@@ -530,12 +530,14 @@ int region_count() {
 
 // The tube is built the same way whichever side of the front the crack
 // lies on, the front's frame turning with it: ring point 1 next to crack
-// side 2, ring point 7 next to side 1.
+// side 2, ring point 7 next to side 1. With the tip at the front's other
+// end the face that closes the tube makes its new region on the tube's
+// outer side; the tube is still found and marked.
 TEST_F(FrontRegion, CutTubeOnEitherSideOfTheFront) {
   struct Case {
     bool ahead, other_tip;
   };
-  for (const Case& k : {Case{false, false}, Case{true, false}}) {
+  for (const Case& k : {Case{false, false}, Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(testing::Message() << k.ahead << k.other_tip);
     TearDown();
     SetUp();
@@ -683,10 +685,10 @@ int end_sectors(Vertex* v) {
 
 // A through crack whose front ends on the block's faces z = 0 and z = 1,
 // left uncut: the tube's faces carry the marks, and each end face of the
-// block is split into eight unmarked sectors about the front's end.
-// Disabled: tube faces at the ends are still refused (inconsistent edge and
-// face lists when the face is made).
-TEST_F(FrontRegion, DISABLED_UncutThroughCrackEndsOnTheSurface) {
+// block is split into eight unmarked sectors about the front's end. The
+// tube faces next to the crack run through the copies of the crack-face
+// vertices that the octagon edges on the block's faces reached.
+TEST_F(FrontRegion, UncutThroughCrackEndsOnTheSurface) {
   const kt::CrkBlockCrack c = kt::crk_through_region_block();
   ASSERT_TRUE(c.ok);
   CrkObjEdgeDsc d = dsc_of(c.crack);

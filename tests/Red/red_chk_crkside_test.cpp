@@ -3,6 +3,7 @@
 // mesh vertex, and by which copy of an open-boundary edge has a face on
 // the wanted side.
 #include "red_chk_testing.h"
+#include "Red/red_genadd.h"
 
 namespace {
 
@@ -323,6 +324,52 @@ TEST_F(CrkSide, OpenBoundaryEdgeSwitchesToTheCopyWithTheFace) {
     EXPECT_EQ(red_chk_ecrkside(&e, surface, orient, &t, &rf, &rl), 0);
     EXPECT_EQ(e, p.ea);
     red_edge_symm_side = [](Edge*) { return 0; };
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An interior face through a crack vertex: the copy facing the face's
+// centroid is taken, unless edges handed in at that corner end at the
+// copy given (the face must run along them).
+TEST_F(CrkSide, InteriorFaceKeepsTheCopyItsGivenEdgesEndAt) {
+  Region* r;
+  ct::new_model(&r);
+  MeshCorner m = mesh_corner(r);
+  Edge* along = m.b.e(0, 1);
+  ASSERT_NE(along, nullptr);
+  Vertex* v1 = m.b.v[1];
+  GeoPoint p1;
+  red_vertex_xyz(v1, &p1);
+  for (bool given_edge : {false, true}) {
+    SCOPED_TRACE(given_edge);
+    // The centroid lies 1/3 along the crack normal: the other copy's side.
+    Map_pnt c[3] = {};
+    c[1].x = p1.x;
+    c[1].y = p1.y;
+    c[1].z = p1.z;
+    c[2].x = c[2].y = c[2].z = 1.0f;
+    for (Map_pnt& p : c) p.c_tol = 1e-4f;
+    Edge* edges[3] = {};
+    int found_edges[3] = {};
+    Vertex* verts[3] = {};
+    int found_verts[3] = {};
+    Face* wings[3] = {};
+    Orient wing_orient[3] = {};
+    Shell* constsh = nullptr;
+    Edge* e_list[3] = {given_edge ? along : nullptr, nullptr, nullptr};
+    Vertex* v_list[3] = {m.v, v1, nullptr};
+    float normal[3] = {0, -1, 0};
+    red_chk_genf(3, c, r, normal, edges, found_edges, verts, found_verts, wings, wing_orient,
+                 &constsh, 0, e_list, v_list);
+    EXPECT_EQ(verts[0], given_edge ? m.v : m.mate);
+    EXPECT_EQ(found_verts[0], 1);
+    EXPECT_EQ(verts[1], v1);
+    if (given_edge) {
+      EXPECT_EQ(edges[0], along);
+    }
   }
 }
 
