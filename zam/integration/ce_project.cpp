@@ -191,19 +191,26 @@ void ce_project0(const double* p, double* xyz, double* uv, double& dist, int& co
       v3_dot(xvv, r, c22);
       if (std::fmin(std::fabs(h11 + c11), std::fabs(h22 + c22)) < std::fabs(h12 + c12)) {
         gauss_newton = true;
-      } else {
+      } else if (h11 + c11 > 0.0 && (h11 + c11) * (h22 + c22) > (h12 + c12) * (h12 + c12)) {
         h11 += c11;
         h12 += c12;
         h22 += c22;
       }
+      // Otherwise the distance is not convex here, and the full step would
+      // lead to a saddle or a largest distance: at a line where a tangent
+      // vanishes (the crack-front edge of a quarter-point element) the
+      // gradient is zero and the iteration would stop there. This step
+      // takes the Gauss-Newton form, which always descends, or the nudge
+      // towards the centroid when that form is singular as well.
     }
     double det = h11 * h22 - h12 * h12;
     double q1 = g1 * h22 - h12 * g2, q2 = h11 * g2 - g1 * h12;
     if (std::fabs(det) <= std::fabs(q1) || std::fabs(det) <= std::fabs(q2)) {
+      // a nudge towards the centroid (the step is taken away from uv)
       double centre[2];
       ce_centroid_uv(centre);
-      step[0] = perturbation * (centre[0] - uv[0]);
-      step[1] = perturbation * (centre[1] - uv[1]);
+      step[0] = perturbation * (uv[0] - centre[0]);
+      step[1] = perturbation * (uv[1] - centre[1]);
     } else {
       step[0] = q1 / det;
       step[1] = q2 / det;

@@ -47,6 +47,9 @@ struct CeInt {
   int ce_element;  // domain element number, 0 for loose coordinates
   int ce_global[CE_MAX_NODES];
   int ce_quarter_points;  // quarter-point switch
+  // mid-side nodes of the current element placed at a quarter point: its
+  // mapping is then far from affine next to those corners
+  int ce_quarter_nodes;
 };
 // Per-point arrays are [point][component]: the component varies fastest.
 struct CeFloat {

@@ -25,6 +25,7 @@ int family_index() { return ce_int.ce_type - 1; }
 // corner; with it off, every one moves to the chord midpoint.
 void apply_quarter_points() {
   const int f = family_index();
+  ce_int.ce_quarter_nodes = 0;
   for (int i = 0; i < et_indexing.edge_count[f]; ++i) {
     int m = et_indexing.midside_of_edge[f][i];
     if (m == 0) continue;
@@ -39,10 +40,13 @@ void apply_quarter_points() {
     double foot[3];
     project_point_to_line_segment(mid, a, b, foot, t);
     const double window = ce_float.ce_qp_window, fraction = ce_float.ce_qp_fraction;
-    if (t < window)
+    if (t < window) {
       v3_sx_plus_ty(1.0 - fraction, a, fraction, b, mid);
-    else if (t > 1.0 - window)
+      ++ce_int.ce_quarter_nodes;
+    } else if (t > 1.0 - window) {
       v3_sx_plus_ty(fraction, a, 1.0 - fraction, b, mid);
+      ++ce_int.ce_quarter_nodes;
+    }
   }
 }
 

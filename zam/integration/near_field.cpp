@@ -1,11 +1,14 @@
 #include "near_field.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "algebra.h"
 #include "ce_project.h"
 #include "element.h"
 #include "f_format.h"
+#include "gauss.h"
 #include "itab.h"
 #include "tent.h"
 #include "tol.h"
@@ -160,6 +163,10 @@ void ce_choose_integrator(const double* x, const double*, const double* uvx, dou
     far(x, first, second);
     return;
   }
+  if (ce_int.ce_quarter_nodes > 0) {
+    integrate_in_cells(x, first, second, accumulator, m);
+    return;
+  }
   integrate_in_triangles(x, uvx, d, code, order1, order2, first, second, accumulator, m, 0);
 }
 
@@ -180,6 +187,110 @@ ZAM_CHOOSER(ce_choose_hl, 22, 21, accumulate_hls, ce_far_hls, 9, 0)
 #undef ZAM_CHOOSER
 
 // ---------------------------------------------------------------- near field
+
+namespace {
+
+// Points of the cell integration, handed to the accumulator a batch at a
+// time.
+struct CellPoints {
+  double uv[near_batch_size][near_uv_stride];
+  double rule[near_batch_size];  // rule weight x natural area factor
+  double xyz[near_batch_size][3];
+  double normal[near_batch_size][3];
+  double weight[near_batch_size];
+  double shape[near_batch_size][near_shape_stride];
+  int count;
+};
+thread_local CellPoints cell_points;
+
+struct CellIntegration {
+  const double* x;
+  double* first;
+  double* second;
+  KernelAccumulator accumulator;
+  int nnodes;
+  double g[near_cell_order], w[near_cell_order];
+};
+
+void flush_cells(CellIntegration& c) {
+  CellPoints& q = cell_points;
+  if (q.count == 0) return;
+  vec_ce_uv_to_xyz_ni(q.count, &q.uv[0][0], near_uv_stride, near_shape_stride, &q.xyz[0][0],
+                      &q.normal[0][0], q.weight, &q.shape[0][0]);
+  for (int i = 0; i < q.count; ++i) q.weight[i] *= q.rule[i];
+  c.accumulator(c.x, q.count, c.nnodes, near_shape_stride, q.xyz[0], q.normal[0], q.weight,
+                q.shape[0], q.shape[0], c.first, c.second);
+  q.count = 0;
+}
+
+// The collapsed product rule on the natural triangle (a, b, c): the point
+// of the rule's square (s, t) is a + s (b - a) + s t (c - b).
+void add_cell_rule(CellIntegration& c, const double* a, const double* b, const double* e) {
+  CellPoints& q = cell_points;
+  const int n = near_cell_order;
+  double ab[2] = {b[0] - a[0], b[1] - a[1]}, be[2] = {e[0] - b[0], e[1] - b[1]};
+  double area2 = std::fabs(ab[0] * be[1] - ab[1] * be[0]);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      if (q.count == near_batch_size) flush_cells(c);
+      double s = 0.5 * (c.g[i] + 1.0), t = 0.5 * (c.g[j] + 1.0);
+      double* uv = q.uv[q.count];
+      uv[0] = a[0] + s * (ab[0] + t * be[0]);
+      uv[1] = a[1] + s * (ab[1] + t * be[1]);
+      uv[2] = 0.0;
+      q.rule[q.count] = 0.25 * c.w[i] * c.w[j] * s * area2;
+      ++q.count;
+    }
+}
+
+// A cell is split while x is nearer to it than near_cell_ratio times its
+// size (the longest chord between its corners' images).
+void integrate_cell(CellIntegration& c, const double* a, const double* b, const double* e,
+                    int depth) {
+  double pa[3], pb[3], pe[3], centre[3];
+  ce_uv_to_xyz(a, pa);
+  ce_uv_to_xyz(b, pb);
+  ce_uv_to_xyz(e, pe);
+  double dab = 0.0, dbe = 0.0, dea = 0.0, dist = 0.0;
+  v3_dist(pa, pb, dab);
+  v3_dist(pb, pe, dbe);
+  v3_dist(pe, pa, dea);
+  const double mid[2] = {(a[0] + b[0] + e[0]) / 3.0, (a[1] + b[1] + e[1]) / 3.0};
+  ce_uv_to_xyz(mid, centre);
+  v3_dist(c.x, centre, dist);
+  double size = std::fmax(dab, std::fmax(dbe, dea));
+  if (depth >= near_cell_depth || dist > near_cell_ratio * size) {
+    add_cell_rule(c, a, b, e);
+    return;
+  }
+  const double ab[2] = {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])},
+               be[2] = {0.5 * (b[0] + e[0]), 0.5 * (b[1] + e[1])},
+               ea[2] = {0.5 * (e[0] + a[0]), 0.5 * (e[1] + a[1])};
+  integrate_cell(c, a, ab, ea, depth + 1);
+  integrate_cell(c, ab, b, be, depth + 1);
+  integrate_cell(c, ea, be, e, depth + 1);
+  integrate_cell(c, be, ea, ab, depth + 1);
+}
+
+}  // namespace
+
+void integrate_in_cells(const double* x, double* first, double* second,
+                        KernelAccumulator accumulator, int m) {
+  CellIntegration c{x, first, second, accumulator, ce_int.ce_nodes, {}, {}};
+  clear_results(first, second, c.nnodes * m);
+  gauss(near_cell_order, c.g, c.w);
+  cell_points.count = 0;
+  if (ce_int.ce_type == FAMILY_Q4 || ce_int.ce_type == FAMILY_Q8) {
+    const double p1[2] = {-1.0, -1.0}, p2[2] = {1.0, -1.0}, p3[2] = {1.0, 1.0},
+                 p4[2] = {-1.0, 1.0};
+    integrate_cell(c, p1, p2, p3, 0);
+    integrate_cell(c, p1, p3, p4, 0);
+  } else {
+    const double p1[2] = {1.0, 0.0}, p2[2] = {0.0, 1.0}, p3[2] = {0.0, 0.0};
+    integrate_cell(c, p1, p2, p3, 0);
+  }
+  flush_cells(c);
+}
 
 void integrate_in_triangles(const double* x, const double* uvx, double d, int code, int order1,
                             int order2, double* first, double* second,

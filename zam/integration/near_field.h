@@ -119,6 +119,19 @@ struct QuadPoints {
   double rule_point[pqt_max_points][2];
 };
 
+// Near-field integration of x off an element whose mapping is far from
+// affine (quarter-point mid-side nodes), where the polar rules, fitted to the
+// distances of a flat affine element, are not accurate: the natural domain
+// is split into triangles, each split again while x is nearer than
+// near_cell_ratio times its size (down to near_cell_depth levels), and each
+// covered by a collapsed Gauss product rule of order near_cell_order. Plain
+// shapes, both results cleared first.
+constexpr double near_cell_ratio = 1.5;
+constexpr int near_cell_depth = 14;
+constexpr int near_cell_order = 8;
+void integrate_in_cells(const double* x, double* first, double* second,
+                        KernelAccumulator accumulator, int m);
+
 // Near-field integration of x about (ux, vx) with the row (code, order1,
 // order2): a negative code takes one triangle per edge, any other two right
 // triangles; |code| selects the product rule (0, 1, 2 conv, 8 sdivr7 in u,

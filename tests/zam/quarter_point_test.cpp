@@ -1,0 +1,241 @@
+// Quarter-point elements: the mid-side nodes next to a crack front sit at a
+// quarter of their edges, so the mapping's tangent across the front
+// vanishes there. Projection and integration must still treat them as the
+// flat pieces of surface they are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ce_project.h"
+#include "element.h"
+#include "errors.h"
+#include "gauss.h"
+#include "mechanics.h"
+#include "near_field.h"
+#include "zam_testing.h"
+
+namespace {
+
+class ZamQuarterPoint : public zt::QuietTest {
+protected:
+  void SetUp() override {
+    zt::QuietTest::SetUp();
+    const double props[4] = {200.0, 0.3, 0.0, 0.0};
+    zt::unit_integration(props);
+  }
+  void TearDown() override {
+    EXPECT_EQ(error_counts.error_count, 0);
+    zt::QuietTest::TearDown();
+  }
+};
+
+// The unit square in z = 0 as a Q8 with its front along x = 0: mid-side
+// nodes at the midpoints, or at the quarter points next to the front.
+const double q8_regular[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                               0.5, 0, 0, 1, 0.5, 0, 0.5, 1, 0, 0, 0.5, 0};
+const double q8_quarter[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                               0.25, 0, 0, 1, 0.5, 0, 0.25, 1, 0, 0, 0.5, 0};
+// A triangle with its front edge along x = 0, likewise as a T6.
+const double t6_regular[18] = {0, 0, 0, 0, 1, 0, 1, 0.5, 0, 0, 0.5, 0, 0.5, 0.75, 0, 0.5, 0.25, 0};
+const double t6_quarter[18] = {0, 0, 0, 0, 1, 0, 1, 0.5, 0, 0, 0.5, 0, 0.25, 0.875, 0, 0.25, 0.125, 0};
+
+// Linear displacement and traction fields u = cu + A y, t = ct + B y.
+const double A[3][3] = {{1e-3, 2e-4, -3e-4}, {5e-4, -2e-3, 1e-4}, {-4e-4, 3e-4, 7e-4}};
+const double B[3][3] = {{3.0, -1.0, 2.0}, {0.5, 1.5, -2.5}, {1.0, 2.0, 0.7}};
+const double cu[3] = {0.1, 0.2, 0.3}, ct[3] = {-0.2, 0.4, 1.0};
+
+void linear_field(const double M[3][3], const double* c, const double* y, double* f) {
+  for (int i = 0; i < 3; ++i) f[i] = c[i] + M[i][0] * y[0] + M[i][1] * y[1] + M[i][2] * y[2];
+}
+
+// The traction-equation sums over the current element for x: 9 of the Dkij
+// kernel against the traction field, then 9 of Skij against the
+// displacement field. The element interpolates both fields exactly, so they
+// are integrals over its surface that do not depend on its mapping.
+void stress_sums(const double* x, double* sums, int& position) {
+  double D[27 * CE_MAX_NODES], S[27 * CE_MAX_NODES];
+  const double up[3] = {0, 0, 1};
+  ce_sijks(x, up, D, S, position);
+  std::fill(sums, sums + 18, 0.0);
+  for (int a = 0; a < ce_int.ce_nodes; ++a) {
+    double u[3], t[3];
+    linear_field(A, cu, ce_float.ce_xyz[a], u);
+    linear_field(B, ct, ce_float.ce_xyz[a], t);
+    for (int k = 0; k < 3; ++k)
+      for (int ij = 0; ij < 9; ++ij) {
+        sums[ij] += D[27 * a + ij + 9 * k] * t[k];
+        sums[9 + ij] += S[27 * a + ij + 9 * k] * u[k];
+      }
+  }
+}
+
+// The displacement-equation sums: 3 of Uik against the tractions, then 3 of
+// Pik (with its tent and free term) against the displacements.
+void displacement_sums(const double* x, double* sums, int& position) {
+  double U[9 * CE_MAX_NODES], P[9 * CE_MAX_NODES];
+  const double up[3] = {0, 0, 1};
+  ce_piks_with_tent(x, up, U, P, position, 1, 1, 0, 1);
+  std::fill(sums, sums + 6, 0.0);
+  for (int a = 0; a < ce_int.ce_nodes; ++a) {
+    double u[3], t[3];
+    linear_field(A, cu, ce_float.ce_xyz[a], u);
+    linear_field(B, ct, ce_float.ce_xyz[a], t);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 3; ++k) {
+        sums[i] += U[9 * a + i + 3 * k] * t[k];
+        sums[3 + i] += P[9 * a + i + 3 * k] * u[k];
+      }
+  }
+}
+
+double largest_abs(const double* v, int n) {
+  double m = 0.0;
+  for (int k = 0; k < n; ++k) m = std::max(m, std::fabs(v[k]));
+  return m;
+}
+
+// A point of the element next to its front projects onto it, where the
+// Newton iteration once stopped on the front edge, where the tangent
+// across the front vanishes, and called the point off the element.
+TEST_F(ZamQuarterPoint, PointsNextToTheFrontLieOnTheElement) {
+  struct Case {
+    const char* what;
+    int family, nodes;
+    const double* xyz;
+    double x[3];
+  } cases[] = {
+      {"Q8 x 0.001", FAMILY_Q8, 8, q8_quarter, {0.001, 0.3, 0}},
+      {"Q8 x 0.0127", FAMILY_Q8, 8, q8_quarter, {0.0127, 0.3, 0}},
+      {"Q8 x 0.05", FAMILY_Q8, 8, q8_quarter, {0.05, 0.7, 0}},
+      {"T6 x 0.002", FAMILY_T6, 6, t6_quarter, {0.002, 0.5, 0}},
+      {"T6 x 0.03", FAMILY_T6, 6, t6_quarter, {0.03, 0.4, 0}},
+  };
+  for (const Case& c : cases) {
+    ce_define_staggered_element(c.family, c.xyz, c.nodes);
+    double P[3], uv[2], d = -1.0, at[3];
+    int code = -1, edge = -1;
+    ce_project_to_bounded_element(c.x, P, uv, d, code, edge);
+    EXPECT_EQ(code, PROJ_ON_ELEMENT) << c.what;
+    EXPECT_NEAR(d, 0.0, 1e-12) << c.what;
+    ce_uv_to_xyz(uv, at);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], c.x[i], 1e-9) << c.what << " " << i;
+  }
+  // above the element next to the front: the foot and the height
+  ce_define_staggered_element(FAMILY_Q8, q8_quarter, 8);
+  const double x[3] = {0.02, 0.4, 0.01};
+  double P[3], uv[2], d = -1.0;
+  int code = -1, edge = -1;
+  ce_project_to_bounded_element(x, P, uv, d, code, edge);
+  EXPECT_EQ(code, PROJ_OFF_ELEMENT);
+  EXPECT_NEAR(d, 0.01, 1e-9);
+  EXPECT_NEAR(P[0], 0.02, 1e-9);
+  EXPECT_NEAR(P[1], 0.4, 1e-9);
+}
+
+// Moments of Dkij and Skij over the flat unit square for x off it, by
+// squares split while x is nearer than four times their side, each with a
+// 12 x 12 Gauss rule: sums as stress_sums gives them.
+void square_reference(const double* x, double* sums) {
+  double g[12], w[12];
+  ASSERT_TRUE(gauss(12, g, w));
+  std::vector<double> y, n, wt, moments;  // moments: 1, y1, y2, y3
+  std::function<void(double, double, double)> cell = [&](double x0, double y0, double h) {
+    double cx = x0 + h / 2 - x[0], cy = y0 + h / 2 - x[1];
+    if (h > std::sqrt(cx * cx + cy * cy + x[2] * x[2]) / 4 && h > 1e-4) {
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) cell(x0 + i * h / 2, y0 + j * h / 2, h / 2);
+      return;
+    }
+    for (int p = 0; p < 12; ++p)
+      for (int q = 0; q < 12; ++q) {
+        double px = x0 + h * (g[p] + 1) / 2, py = y0 + h * (g[q] + 1) / 2;
+        y.insert(y.end(), {px, py, 0.0});
+        n.insert(n.end(), {0.0, 0.0, 1.0});
+        wt.push_back(w[p] * w[q] * h * h / 4);
+        moments.insert(moments.end(), {1.0, px, py, 0.0});
+      }
+  };
+  cell(0, 0, 1);
+  double D[108] = {}, S[108] = {};
+  const int total = static_cast<int>(wt.size());
+  for (int s = 0; s < total; s += 1000) {
+    int count = std::min(1000, total - s);
+    accumulate_dijk_and_sijk(x, count, 4, 4, &y[3 * s], &n[3 * s], &wt[s], &moments[4 * s],
+                             &moments[4 * s], D, S);
+  }
+  std::fill(sums, sums + 18, 0.0);
+  for (int k = 0; k < 3; ++k) {
+    const double tk[4] = {ct[k], B[k][0], B[k][1], B[k][2]},
+                 uk[4] = {cu[k], A[k][0], A[k][1], A[k][2]};
+    for (int a = 0; a < 4; ++a)
+      for (int ij = 0; ij < 9; ++ij) {
+        sums[ij] += D[27 * a + ij + 9 * k] * tk[a];
+        sums[9 + ij] += S[27 * a + ij + 9 * k] * uk[a];
+      }
+  }
+}
+
+// Just off a quarter-point element the near-field integrals match a fine
+// reference; the polar rules, fitted to an affine element, were off by up
+// to a sign there.
+TEST_F(ZamQuarterPoint, NearFieldOffTheElementMatchesAFineReference) {
+  const double points[][3] = {
+      {0.05, 0.5, 0.01}, {0.05, 0.5, 0.05}, {0.1, 0.5, 0.1}, {0.3, 0.5, 0.02}, {-0.05, 0.5, 0.0},
+  };
+  for (const auto& x : points) {
+    double reference[18], sums[18];
+    square_reference(x, reference);
+    ce_define_staggered_element(FAMILY_Q8, q8_quarter, 8);
+    int position = -1;
+    stress_sums(x, sums, position);
+    EXPECT_EQ(position, PROJ_OFF_ELEMENT);
+    const double scale = largest_abs(reference + 9, 9);
+    for (int k = 0; k < 18; ++k)
+      EXPECT_NEAR(sums[k], reference[k], 1e-5 * scale)
+          << "x = " << x[0] << " " << x[1] << " " << x[2] << " sum " << k;
+  }
+}
+
+// On and near the element, the quarter-point and the plain element of the
+// same surface give the same integrals of linear fields (the plain one is
+// affine, where the rules are accurate).
+TEST_F(ZamQuarterPoint, SameSurfaceSameIntegrals) {
+  struct Case {
+    const char* what;
+    int family, nodes;
+    const double *regular, *quarter;
+    double x[3];
+    int position;
+    double tol;  // relative to the largest sum
+  } cases[] = {
+      {"Q8 on, collocation point", FAMILY_Q8, 8, q8_regular, q8_quarter, {0.0127, 0.1127, 0}, 0, 1e-3},
+      {"Q8 on, next to the front", FAMILY_Q8, 8, q8_regular, q8_quarter, {0.02, 0.3, 0}, 0, 1e-3},
+      {"Q8 on, middle", FAMILY_Q8, 8, q8_regular, q8_quarter, {0.5, 0.5, 0}, 0, 1e-3},
+      {"Q8 above", FAMILY_Q8, 8, q8_regular, q8_quarter, {0.05, 0.5, 0.01}, 2, 1e-3},
+      {"Q8 beyond the front", FAMILY_Q8, 8, q8_regular, q8_quarter, {-0.05, 0.5, 0}, 2, 3e-3},
+      {"T6 on, next to the front", FAMILY_T6, 6, t6_regular, t6_quarter, {0.02, 0.5, 0}, 0, 1e-3},
+      {"T6 on", FAMILY_T6, 6, t6_regular, t6_quarter, {0.3, 0.5, 0}, 0, 1e-3},
+      {"T6 above", FAMILY_T6, 6, t6_regular, t6_quarter, {0.05, 0.5, 0.01}, 2, 1e-3},
+      {"T6 beyond the front", FAMILY_T6, 6, t6_regular, t6_quarter, {-0.05, 0.5, 0}, 2, 3e-3},
+  };
+  for (const Case& c : cases) {
+    double s[2][18], u[2][6];
+    for (int e = 0; e < 2; ++e) {
+      int p1 = -1, p2 = -1;
+      ce_define_staggered_element(c.family, e ? c.quarter : c.regular, c.nodes);
+      stress_sums(c.x, s[e], p1);
+      displacement_sums(c.x, u[e], p2);
+      EXPECT_EQ(p1, c.position) << c.what << (e ? " quarter" : " regular");
+      EXPECT_EQ(p2, c.position) << c.what << (e ? " quarter" : " regular");
+    }
+    const double ss = largest_abs(s[0], 18), us = largest_abs(u[0], 6);
+    for (int k = 0; k < 18; ++k) EXPECT_NEAR(s[1][k], s[0][k], c.tol * ss) << c.what << " " << k;
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(u[1][k], u[0][k], c.tol * us) << c.what << " u" << k;
+  }
+}
+
+}  // namespace
