@@ -3,7 +3,7 @@
 // a model file beside it and a new window drawing its patches.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -22,18 +22,13 @@ using namespace qem_gui;
 const char* const kPage = "FEM to QEM Menu";
 constexpr int kIges = 12;  // after the title and eleven options
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-// The items of a model by kind (1 points, 2 curves, 3 patches).
-std::vector<int> kinds(int slot) {
-  std::vector<int> k(5, 0);
+// How many of the model's items are patches (kind 3) or curves (kind 2).
+int items_of_kind(int slot, int kind) {
   auto* items = OdcPtrResult<OdcObject>(OdcSendMsg(mod_tbl[slot].geom, "itemList"));
-  for (OdcObject* p = items; p && *p; ++p) ++k[size_t(QemClassify(*p))];
+  int n = 0;
+  for (OdcObject* p = items; p && *p; ++p) n += QemClassify(*p) == kind;
   utl_free(items);
-  return k;
+  return n;
 }
 
 // The drawing area as the screen shows it: the rows of pixels in the
@@ -95,13 +90,12 @@ TEST_F(QemIgesImport, BoxOfFacesOpensAWindowDrawingItsPatches) {
   EXPECT_NE(out.find("Model has 6 additional faces \n"), std::string::npos) << out;
 
   // The model file beside the IGES file, opened as a new model.
-  ASSERT_TRUE(exists(igs + ".mod"));
+  ASSERT_EQ(access((igs + ".mod").c_str(), R_OK), 0);
   ASSERT_EQ(num_mods, before + 1);
   const int slot = before;
   EXPECT_EQ(focus_model, slot);
-  const std::vector<int> k = kinds(slot);
-  EXPECT_EQ(k[3], 6);
-  EXPECT_EQ(k[2], 12);
+  EXPECT_EQ(items_of_kind(slot, 3), 6);
+  EXPECT_EQ(items_of_kind(slot, 2), 12);
 
   // Its window on the screen draws the patches' wireframe: lines across
   // the drawing area, not a filled area.
