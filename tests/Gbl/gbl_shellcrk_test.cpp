@@ -14,6 +14,8 @@
 #include "Ait/ait_cond.h"
 #include "Ait/ait_query.h"
 #include "CrkObj/crk_shell.h"
+#include "Col/col_picks.h"
+#include "Gbl/gbl_anlmenus.h"
 #include "Gbl/gbl_crk_spy.h"
 #include "Gbl/gbl_shellcrk.h"
 #include "Gbl/gbl_state.h"
@@ -21,6 +23,8 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_msg.h"
+#include "Men/uik.h"
+#include "Ugn/ugn_hooks.h"
 #include "support/ait_models.h"
 #include "support/echo_state.h"
 #include "support/red_fixtures.h"
@@ -249,6 +253,65 @@ TEST_F(ShellCrkCommands, DisplacementCorrelationRefusesPicksOffTheCrack) {
             "The vertex chosen is not part of a crack.\n");
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(spy.calls.empty());
+}
+
+// The pages' options: each command record with its collectors, and its
+// function the right one (the message it has the crack compute).
+TEST_F(ShellCrkCommands, PagesBindEachOptionToItsCommand) {
+  EXPECT_STREQ(SHELLSIFMenu.print_name, "Shell SIF Analysis");
+  EXPECT_STREQ(TSTRESSMenu.print_name, "T-STRESS Menu");
+  EXPECT_STREQ(TSTRESSMenu.options[0]->print_name, "T-STRESS EVALUATION");
+  VtxPnt tip = at(2, 1), first = at(1, 1, sMain), second = at(0, 1, sMain);
+  std::vector<_FaceData> fd = {{cell(1, 0), MSH}};
+  _gblFaceCollection faces{1, fd.data()};
+  struct Case {
+    UikCluster* page;
+    int option;
+    const char* label;
+    const char* print_name;
+    std::vector<const ColObjRec*> cols;
+    const char* sent;
+  } cases[] = {
+      {&SHELLSIFMenu, 1, "Modified Crack Closure", "Modified Crack Closure", {&Hit1MshVertex},
+       "computeKMCC"},
+      {&TSTRESSMenu, 1, "Displacement Correlation", "T-Stress Displacement Correlation Command",
+       {&Hit1MshVertex, &Hit1MshVertex, &Hit2MshVertex}, "computeTdsp"},
+      {&TSTRESSMenu, 2, "Displacement Correlation (GN)",
+       "T-Stress Displacement Correlation (GN) Command",
+       {&Hit1MshVertex, &Hit1MshVertex, &Hit2MshVertex}, "computeTdspGN"},
+      {&TSTRESSMenu, 3, "Contour Integral", "T-Stress Contour Integral Command",
+       {&Hit1MshVertex, &HitNFaces}, "computeTint_PF"},
+      {&TSTRESSMenu, 4, "Contour Integral (GN)", "T-Stress Contour Integral (GN) Command",
+       {&Hit1MshVertex, &HitNFaces}, "computeTintGN_PF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const UikOption* opt = c.page->options[c.option];
+    EXPECT_STREQ(opt->print_name, c.label);
+    EXPECT_EQ(opt->avail, nullptr);
+    ASSERT_EQ(opt->binding->type, Command);
+    const auto* cmd = reinterpret_cast<const UikCommand*>(opt->binding);
+    EXPECT_STREQ(cmd->print_name, c.print_name);
+    EXPECT_EQ(cmd->setup_intrpts, SetupIntrpts);
+    EXPECT_EQ(cmd->cancel_intrpts, CancelIntrpts);
+    EXPECT_EQ(cmd->help_text, nullptr);
+    ASSERT_EQ(cmd->num_prms, c.cols.size());
+    for (size_t k = 0; k < c.cols.size(); ++k) EXPECT_EQ(cmd->prms[k].col, c.cols[k]) << k;
+    // Run with collected values: the crack is asked for this computation.
+    kt::CrkSpy& spy = kt::crk_spy(crk);
+    spy.calls.clear();
+    spy.answers[c.sent] = [](const kt::CrkArgs&) { return 0; };
+    kt::echoed([&] {
+      if (c.cols.size() == 1)
+        reinterpret_cast<void (*)(void*)>(cmd->appl_func)(&tip);
+      else if (c.cols.size() == 3)
+        reinterpret_cast<void (*)(void*, void*, void*)>(cmd->appl_func)(&tip, &first, &second);
+      else
+        reinterpret_cast<void (*)(void*, void*)>(cmd->appl_func)(&tip, &faces);
+    });
+    ASSERT_EQ(spy.calls.size(), 1u);
+    EXPECT_EQ(spy.calls[0].first, c.sent);
+  }
 }
 
 // The node read: the position by the query asked for, the displacement the
