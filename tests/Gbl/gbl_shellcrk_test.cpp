@@ -5,6 +5,7 @@
 // front file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "CrkObj/crk_shell.h"
 #include "Col/col_picks.h"
 #include "Gbl/gbl_anlmenus.h"
+#include "Gbl/gbl_anlpage.h"
 #include "Gbl/gbl_crk_spy.h"
 #include "Gbl/gbl_shellcrk.h"
 #include "Gbl/gbl_state.h"
@@ -335,6 +337,35 @@ TEST_F(ShellCrkCommands, NodePositionAndDisplacement) {
     EXPECT_EQ(gbl_node_pos_disp(n, AitGetCoord, xyz, d), 0) << n;
     EXPECT_EQ((std::vector<float>(d, d + 3)), (std::vector<float>{0, 0, 0})) << n;
   }
+}
+
+// The crack mouth listing reads its nodes the same way: each second-side
+// vertex of the crack's open part with its mate, the opened side's
+// displacement on the first line.
+TEST_F(ShellCrkCommands, CrackMouthLinesOfTheOpenedSide) {
+  gbl_kalvcurr(SET_AIT_VALID, 0, 0);
+  const std::string out = kt::echoed([] { gbl_pos_crk_disp(); });
+  auto line = [](Vertex* v, float x, bool opened) {
+    float u[3];
+    field(GeoPoint{x, 1, 0}, opened, u);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, " %d  %10.5e %10.5e %10.5e  %10.5e  %10.5e  %10.5e \n", node(v),
+                  double(x), 1.0, 0.0, double(u[0]), double(u[1]), double(u[2]));
+    return std::string(buf);
+  };
+  EXPECT_EQ(out.rfind("\nCrack mouth node displacements:\n"
+                      " Node#    X    Y    Z    X-Disp    Y-Disp    Z-Disp\n",
+                      0),
+            0u)
+      << out;
+  // Behind the tip (1, 1) and on the plate's edge (0, 1); the tip has no
+  // second side.
+  for (float x : {1.0f, 0.0f}) {
+    const std::string pair =
+        line(at(x, 1, sOther).vertex, x, true) + line(at(x, 1, sMain).vertex, x, false);
+    EXPECT_NE(out.find(pair), std::string::npos) << pair << out;
+  }
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3 + 4) << out;
 }
 
 // The contour about the tip (2, 1): the cells below the crack and right of
