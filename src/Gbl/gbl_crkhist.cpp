@@ -49,6 +49,9 @@ void refill_store(int n) {
   sif_hist.n_pts = 0;
 }
 
+// A window's pick line as the model's hit tests take it.
+Pick_pnt pick_of(const _TdgPickVector& v) { return Pick_pnt{v.p0, v.p1, v.t0, v.t1}; }
+
 float dist(const GeoPoint& a, const GeoPoint& b) {
   const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -166,10 +169,10 @@ int gbl_sif_hist_path(const FatigueData* steps, int count, const _TdgPickVector*
 
 int gbl_sif_hist_userPath(_TdgPickVector* picks) {
   if (picks == nullptr) return 0;
-  red_setmodel(GEO_MODEL);
-  float tol = picks[0].t0 > 0.0f ? picks[0].t0 : 1e-3f;
+  // The first pick line chooses the front edge it meets nearest the eye.
+  Pick_pnt front = pick_of(picks[0]);
   EdgPnt hit{};
-  if (!gbl_clstpt_edge(0, &tol, &picks[0].p0, &hit, 0) || hit.edge == nullptr) {
+  if (!gbl_hit_edge(GEO, &front, &hit) || hit.edge == nullptr) {
     uikglobal.gbl_message(UIK_MSG_INFO, "Failed to find crack front edge");
     utl_echo("Failed to find crack front edge\n");
     return 0;
@@ -180,22 +183,13 @@ int gbl_sif_hist_userPath(_TdgPickVector* picks) {
   const Steps s = history_of(crk, hit.edge);
   gsw_close_defseg();
   if (s.count <= 0) return 0;
-  // The path starts where its first pick meets a crack face, if it does.
-  GeoPoint origin{0, 0, 0};
-  bool has_origin = false;
-  float face_tol = picks[1].t0 > 0.0f ? picks[1].t0 : 1e-3f;
-  Face* faces[64];
-  int n_faces = 64;
-  if (gbl_clstpt_allgeofaces(&face_tol, &picks[1].p0, faces, &n_faces)) {
-    for (int i = 0; i < n_faces && !has_origin; ++i) {
-      Map_pnt on{};
-      if (sas_GetDCface(faces[i]) != 1 ||
-          !gbl_i_clstpt_face(0, &face_tol, faces[i], &picks[1].p0, &on, 0))
-        continue;
-      origin = GeoPoint{on.x, on.y, on.z};
-      has_origin = true;
-    }
-  }
+  // The path starts where its first pick line meets a crack surface, if
+  // it does.
+  Pick_pnt start = pick_of(picks[1]);
+  Map_pnt on{};
+  const bool has_origin =
+      gbl_hit_crk_face(&start, &on) && on.face != nullptr && sas_GetDCface(on.face) == 1;
+  const GeoPoint origin{on.x, on.y, on.z};
   return gbl_sif_hist_path(s.data, s.count, &picks[1], &picks[2], has_origin ? &origin : nullptr);
 }
 

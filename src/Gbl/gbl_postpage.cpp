@@ -422,29 +422,24 @@ std::vector<T*> mesh_entities(Desc_type kind) {
 
 int node_of(Vertex* v) { return int(sas_msh_vertex(GET_NODE_NUM, sas_w(v->a_ptr))); }
 
-// The node's position and displacements (x, y, z); false without values.
-bool node_position_and_displ(int node, float xyz[3], float disp[3]) {
-  if (node < 1 || node > ait_num_nodes) return false;
-  Ait3DVect c{0, 0, 0};
-  AitGetCoord(node, &c);
-  xyz[0] = c.x;
-  xyz[1] = c.y;
-  xyz[2] = c.z;
+// The node's position and its displacements by their response codes
+// (zero without values).
+void mouth_position_and_displ(int node, float xyz[3], float disp[3]) {
+  if (!gbl_node_pos_disp(node, AitGetCoord, xyz, disp)) return;
   float* v = nullptr;
   int* codes = nullptr;
-  if (AitGetNodeResponse(node, &v, &codes) != AIT_OK || !v || !codes) return false;
+  if (AitGetNodeResponse(node, &v, &codes) != AIT_OK || !v || !codes) return;
   const int n = AitGetLengthNodeFvals();
   for (int k = 0; k < 3; ++k) {
     const int p = position_of(codes, n, DISPL_X + k);
     disp[k] = p >= 0 ? v[p] : 0.0f;
   }
-  return true;
 }
 
 void print_mouth_line(Vertex* v) {
   const int node = node_of(v);
   float xyz[3] = {0, 0, 0}, d[3] = {0, 0, 0};
-  node_position_and_displ(node, xyz, d);
+  mouth_position_and_displ(node, xyz, d);
   std::printf(" %d ", node);
   std::printf(" %10.5e %10.5e %10.5e ", xyz[0], xyz[1], xyz[2]);
   for (int k = 0; k < 3; ++k) std::printf(" %10.5e ", d[k]);
@@ -512,15 +507,11 @@ void gbl_pos_crkfrtpos() {
   std::vector<float> pts;
   for (Vertex* v : chain) {
     float xyz[3], d[3];
-    float* vals = nullptr;
-    int* codes = nullptr;
-    const int node = node_of(v);
-    if (!node_position_and_displ(node, xyz, d) ||
-        AitGetNodeResponse(node, &vals, &codes) != AIT_OK) {
+    if (!gbl_node_pos_disp(node_of(v), AitGetCoord, xyz, d)) {
       gbl_close_userfile(fp);
       return;
     }
-    for (int k = 0; k < 3; ++k) pts.push_back(xyz[k] + factor.float_value * vals[k]);
+    for (int k = 0; k < 3; ++k) pts.push_back(xyz[k] + factor.float_value * d[k]);
   }
   const int n = int(chain.size());
   std::fprintf(fp, "object 1 class array type float rank 1 shape 3 items %d data follows\n", n);

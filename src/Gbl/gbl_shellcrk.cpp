@@ -43,19 +43,6 @@ OdcObject tip_crack(Vertex* tip) {
 
 int node_of(Vertex* v) { return static_cast<int>(sas_msh_vertex(GET_NODE_NUM, sas_w(v->a_ptr))); }
 
-void node_data(int node, float coord[3], float disp[3]) {
-  Ait3DVect c{0, 0, 0};
-  AitGetDiscreteCoord(node, &c);
-  coord[0] = c.x;
-  coord[1] = c.y;
-  coord[2] = c.z;
-  float* r = nullptr;
-  int* codes = nullptr;
-  for (int k = 0; k < 3; ++k) disp[k] = 0.0f;
-  if (AitGetNodeResponse(node, &r, &codes) == AIT_OK && r)
-    for (int k = 0; k < 3; ++k) disp[k] = r[k];
-}
-
 int t_disp(VtxPnt* tip, VtxPnt* first, VtxPnt* second, const char* msg) {
   Vertex* t = geo_tip(tip);
   if (t == nullptr || !first || !second || !first->vertex || !second->vertex) return 0;
@@ -84,7 +71,7 @@ int t_disp(VtxPnt* tip, VtxPnt* first, VtxPnt* second, const char* msg) {
   nodes[1] = sas_VtHasMate(nodes[0]) ? sas_GetMateVt(nodes[0]) : nodes[0];
   nodes[3] = sas_VtHasMate(nodes[2]) ? sas_GetMateVt(nodes[2]) : nodes[2];
   ShellDispCorrData data[4];
-  for (int i = 0; i < 4; ++i) node_data(node_of(nodes[i]), data[i].coord, data[i].disp);
+  for (int i = 0; i < 4; ++i) gbl_node_pos_disp(node_of(nodes[i]), AitGetDiscreteCoord, data[i].coord, data[i].disp);
   return OdcSendMsg(crk, msg, arg(t), arg(data)) ? 1 : 0;
 }
 
@@ -93,7 +80,10 @@ int t_contour(VtxPnt* tip, _gblFaceCollection* faces, bool gn) {
   if (t == nullptr) return 0;
   const OdcObject crk = tip_crack(t);
   if (crk == 0 || faces == nullptr || faces->num_faces <= 0) return 0;
+  // The crack gets the picked faces as a list of its own, as geometry-level
+  // records.
   std::vector<_FaceData> list(faces->face_data, faces->face_data + faces->num_faces);
+  for (_FaceData& f : list) f.f_type = 0;
   std::vector<ShellElContour> el(list.size(), ShellElContour{});
   if (!gbl_assign_contour(t, faces->num_faces, list.data(), el.data())) {
     utl_echo(gn ? "Cannot assign data for contour integral in gbl_crk_t_contour_gn.\n"
@@ -120,6 +110,21 @@ std::vector<int> connectivity(int elem) {
 }
 
 }  // namespace
+
+int gbl_node_pos_disp(int node, AitStatus (*coord)(int, Ait3DVect*), float xyz[3], float disp[3]) {
+  for (int k = 0; k < 3; ++k) xyz[k] = disp[k] = 0.0f;
+  if (node < 1 || node > ait_num_nodes) return 0;
+  Ait3DVect c{0, 0, 0};
+  coord(node, &c);
+  xyz[0] = c.x;
+  xyz[1] = c.y;
+  xyz[2] = c.z;
+  float* r = nullptr;
+  int* codes = nullptr;
+  if (AitGetNodeResponse(node, &r, &codes) != AIT_OK || !r) return 0;
+  for (int k = 0; k < 3; ++k) disp[k] = r[k];
+  return 1;
+}
 
 int gbl_shellcrk(VtxPnt* tip) {
   Vertex* t = geo_tip(tip);
@@ -205,7 +210,7 @@ int gbl_assign_contour(Vertex* tip, int n, const _FaceData* faces, ShellElContou
     ShellElContour& el = out[k];
     el = ShellElContour{};
     el.num_nodes = 4;
-    for (int i = 0; i < 4; ++i) node_data(order[i], el.coord[i], el.disp[i]);
+    for (int i = 0; i < 4; ++i) gbl_node_pos_disp(order[i], AitGetDiscreteCoord, el.coord[i], el.disp[i]);
     el.q[0] = 1.0f;
     el.q[1] = el.q[2] = 0.0f;
     el.q[3] = 1.0f;

@@ -43,6 +43,11 @@ const OdcSelEntry spy_selectors[] = {
     {"growCrack", spy_method},        {"getSubdvPts", spy_method},
     {"getNewFrtPts", spy_method},     {"typeOf", spy_method},
     {"setSifsAtNodes", spy_method},
+    // Shell cracks.
+    {"computeKMCC", spy_method},      {"computeTdsp", spy_method},
+    {"computeTdspGN", spy_method},    {"computeTint_PF", spy_method},
+    {"computeTintGN_PF", spy_method}, {"computeTint_BR", spy_method},
+    {"computeTintGN_BR", spy_method},
 };
 
 }  // namespace

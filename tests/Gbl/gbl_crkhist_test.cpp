@@ -4,6 +4,7 @@
 // along a path across the fronts, and the hand-over to the fatigue dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Gsw/gsw_hilite.h"
 #include "Tdg/tdg_pick.h"
 #include "Ugn/ugn_plot.h"
+#include "Uik/uikglobal.h"
 #include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
 
@@ -172,6 +174,68 @@ TEST_F(CrkHist, MiddlePointHistorySkipsEmptySteps) {
   history({});
   EXPECT_EQ(gbl_sif_hist_auto(&record, &count, &k, &x), 0);
   EXPECT_EQ(count, 0);
+}
+
+// The messages shown while a test of the user path runs.
+std::vector<std::string>& shown() {
+  static std::vector<std::string> m;
+  return m;
+}
+
+// A pick line along x through (y, z) with a small aperture.
+TdgPickVector along_x(float y, float z) { return TdgPickVector{{-1, y, z}, {2, y, z}, 0.01f, 0.01f}; }
+
+// The through crack's front is the edge x = 0.5, y = 0.5 along z; its crack
+// face is x = 0.5, y <= 0.5. Fronts of the history cross the path plane
+// z = 0.5 at y = 0.7 and 0.9.
+TEST_F(CrkHist, UserPathPicksTheFrontAndTheOriginOnTheCrackFace) {
+  history({{1.0f, {{0.5f, 0.7f, 0}, {0.5f, 0.7f, 1}}, {2, 4}, {}, {}},
+           {1.0f, {{0.5f, 0.9f, 0}, {0.5f, 0.9f, 1}}, {6, 6}, {}, {}}});
+  UikMessageHook kept = uikglobal.gbl_message;
+  uikglobal.gbl_message = [](int, const char* text) { shown().push_back(text); };
+  struct Case {
+    const char* what;
+    TdgPickVector picks[3];
+    int result;
+    std::vector<float> x;  // empty: no plot
+    std::string echo;
+  } cases[] = {
+      // The path starts on the crack face at y = 0.25.
+      {"origin on the crack", {along_x(0.5f, 0.5f), along_x(0.25f, 0.5f), along_x(1.0f, 0.5f)},
+       1, {0.45f, 0.65f}, ""},
+      // The start pick misses the crack (face B): the advance starts at 0.
+      {"no origin", {along_x(0.5f, 0.5f), along_x(0.6f, 0.5f), along_x(1.0f, 0.5f)},
+       1, {0.0f, 0.2f}, ""},
+      // The first pick line passes beside the front: nothing.
+      {"front missed", {along_x(0.5f, 3.0f), along_x(0.25f, 0.5f), along_x(1.0f, 0.5f)},
+       0, {}, "Failed to find crack front edge\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown().clear();
+    gbl_clear_sif_hist();
+    UgnClearXYPlots();
+    int result = -1;
+    const std::string out = kt::echoed([&] { result = gbl_sif_hist_userPath(c.picks); });
+    EXPECT_EQ(result, c.result);
+    // The hit test's own report of the miss comes first.
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.echo.size())), c.echo) << out;
+    if (c.x.empty()) {
+      ASSERT_FALSE(shown().empty());
+      EXPECT_EQ(shown().back(), "Failed to find crack front edge");
+      EXPECT_EQ(sif_hist_avail, 0);
+      EXPECT_EQ(UgnXYPlotCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(sif_hist_avail, 1);
+    ASSERT_EQ(sif_hist.n_pts, 2);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(sif_hist.x_a[i], c.x[size_t(i)], 1e-4f) << i;
+    EXPECT_FLOAT_EQ(sif_hist.y_K[0], 3.0f);
+    EXPECT_FLOAT_EQ(sif_hist.y_K[1], 6.0f);
+    ASSERT_EQ(UgnXYPlotCount(), 1);
+    EXPECT_EQ(UgnLastXYPlot()->subtitle, "KI versus Crack Advance");
+  }
+  uikglobal.gbl_message = kept;
 }
 
 // A path in the plane y = 0.5 from x = 0 to x = 1 (picks along z).
