@@ -69,7 +69,9 @@ int gbl_spt_ge(EdgPnt* edge_pt) {
   Edge* new_e = nullptr;
   Vertex* new_v = nullptr;
   if (red_spt_ge(&at, &new_e, &new_v) != 1) return 0;
+  red_setmodel(GEO_MODEL);
   if (owned) OdcSendMsg(crk, "fillFrontLists");
+  gbl_geo_refresh_display();
   return 1;
 }
 
@@ -117,6 +119,7 @@ int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt) {
   red_setmodel(GEO_MODEL);
   gbl_geo_take_vertex(point, v);
   *new_vt = v;
+  UpdateFaceDisplay();
   return 1;
 }
 

@@ -56,6 +56,9 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc);
 // dangling-edge and dangling-face flags, and the shell-topology flag
 // cleared once the model is closed.
 void UpdateFaceDisplay();
+// The GEO display object: updated while the default segment is open, else
+// built anew.
+void gbl_geo_refresh_display();
 // A face from a boundary description (plane, four-sided B-spline or
 // triangular Bezier patch by geo_type; loc 0 interior, 1 exterior): edges
 // between consecutive existing vertices on a common face are added first.

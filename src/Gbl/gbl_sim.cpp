@@ -57,8 +57,6 @@ constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)
 
 }  // namespace
 
-ColObjRec TdRegion = ColWaiting("Region Collector", "Pick a region.");
-ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
 ColObjRec ColMPList = list_collector("Material List", list_setup<MPList>);
 ColObjRec ColGPList = list_collector("Geometric Property List", list_setup<GPList>);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Col/col.h"
+#include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_sim.h"
 #include "Gsw/gsw_tdgfwd.h"
@@ -57,8 +57,6 @@ void message_box(const char* line);
 void info(const char* text);
 
 // The picked region or face records of the collectors.
-extern ColObjRec TdRegion;
-extern ColObjRec HitEdge;
 extern ColObjRec ColMPList;
 extern ColObjRec ColGPList;
 
