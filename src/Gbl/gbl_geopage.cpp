@@ -53,6 +53,17 @@ GeoPoint vertex_at(Vertex* v) {
   return p;
 }
 
+// The angle q0-p-q1 in radians, worked in double precision so that a right
+// angle reads 90 degrees to the printed digits.
+double angle_about(const GeoPoint& p, const GeoPoint& q0, const GeoPoint& q1) {
+  const double a[3] = {double(q0.x) - p.x, double(q0.y) - p.y, double(q0.z) - p.z};
+  const double b[3] = {double(q1.x) - p.x, double(q1.y) - p.y, double(q1.z) - p.z};
+  const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                       a[0] * b[1] - a[1] * b[0]};
+  const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), dot);
+}
+
 int distance(const GeoPoint& a, const GeoPoint& b) {
   return info_box({format("First point is at %f, %f, %f\n", a.x, a.y, a.z),
                    format("Second point is at %f, %f, %f\n", b.x, b.y, b.z),
@@ -165,7 +176,7 @@ int gbl_geo_info_edges_angle(EdgPnt* e0, EdgPnt* e1) {
   else if (a1 == b1) pivot = a1, far0 = a0, far1 = b0;
   if (!pivot) return 0;
   const GeoPoint p = vertex_at(pivot), q0 = vertex_at(far0), q1 = vertex_at(far1);
-  const double angle = GeoAngPtAboutPt(&p, &q0, &q1) * 180.0 / 3.1415926536;
+  const double angle = angle_about(p, q0, q1) * 180.0 / 3.1415926536;
   return info_box({format("Angle between edges at point (%f, %f, %f) is %f\n", p.x, p.y, p.z,
                           angle)});
 }

@@ -432,7 +432,7 @@ void gbl_group_rebuild() {
     groupHandle* h = g.handle;
     auto drop_killed = [](auto m) {
       for (int i = 0; i < *m.n; ++i)
-        if ((*m.list)[i] && (*m.list)[i]->cnt < 0) (*m.list)[i] = nullptr;
+        if ((*m.list)[i] && (*m.list)[i]->cnt <= 0) (*m.list)[i] = nullptr;
       compact(m);
     };
     drop_killed(regions(h));
