@@ -20,6 +20,8 @@ UikOption attributes_option = {UikObj(&SimMenu), gbl_avail_mainpage,
                                "Specify Attributes",
                                "Materials, shell properties, springs and other attributes.",
                                nullptr};
+UikOption faces_option = {UikObj(&SrgMenu), gbl_avail_mainpage, "Subdivide Faces",
+                          "Subregion vertices and edges on the faces.", nullptr};
 UikOption edges_option = {UikObj(&SdvMenu), gbl_avail_mainpage, "Subdivide Edges",
                           "Numbers of segments and their ratios along the edges.", nullptr};
 UikOption groups_option = {UikObj(&GroupMenu), gbl_avail_mainpage, "Create Groups",
@@ -27,11 +29,12 @@ UikOption groups_option = {UikObj(&GroupMenu), gbl_avail_mainpage, "Create Group
 UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
 UikOption* const main_options[] = {&develop_option, &geometry_option, &attributes_option,
-                                   &edges_option,   &groups_option,   &return_option};
+                                   &faces_option,   &edges_option,    &groups_option,
+                                   &return_option};
 
 }  // namespace
 
-UikCluster MainMenu = {Cluster, 6, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
+UikCluster MainMenu = {Cluster, 7, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
                        nullptr, "Main Menu",
                        "Model development: geometry, attributes, subdivision, meshing and groups.",
                        main_options};

@@ -20,6 +20,7 @@
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
+#include "Men/uik_frames.h"
 #include "Red/red_ops.h"
 #include "Red/red_ring.h"
 #include "Sas/sas_fraccode.h"
@@ -520,4 +521,45 @@ TEST_F(GeoPageCrack, DeleteCrackOnAFrontEdgeOnly) {
   for (Edge* e : red_ring_list(curr_model->me_ptr, &Edge::e_next))
     EXPECT_EQ(sas_GetDSedge(e), sNot);
   EXPECT_LT(count_geo_faces(), faces);
+}
+
+// ---------------------------------------------------------------------------
+// Through the menu interpreter: the pop-up choice starts the command, its
+// collector waits until the picked record is handed over.
+
+namespace {
+
+CmdFrame* command_frame(ClsterFrame* page, unsigned opt) {
+  auto* g = static_cast<GenericFrame*>(*UikClsterSlot(page, opt));
+  return g && g->type == Command ? reinterpret_cast<CmdFrame*>(g) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(GeoPages, DeleteVerticesThroughTheMenu) {
+  read_cube();
+  Face* f = cube_face(0, 0.0f);
+  Map_pnt p{};
+  p.face = f;
+  p.y = 0.4f;
+  p.z = 0.4f;
+  ASSERT_EQ(gbl_add_gvf(&p), 1);
+  Vertex* lone = vertex_at(GeoPoint{0, 0.4f, 0.4f});
+  ASSERT_NE(lone, nullptr);
+  const int vertices = count_geo_vertices();
+
+  UikInterpClster(&GeoMenu, nullptr, nullptr);
+  ClsterFrame* page = root_list[num_root - 1];
+  EXPECT_EQ(state(GET_ACTIVE_PAGE), GeoPage);
+  UikClsterAction(6, page, 1);  // "Delete Vertex", "from a Face"
+  CmdFrame* cmd = command_frame(page, 6);
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(collector_status, 1) << "waits for the picks";
+  EXPECT_EQ(count_geo_vertices(), vertices);
+  VtData pick[1] = {{lone, GEO}};
+  gblVtCollection col{1, pick};
+  ColDeliver(UikCmdCollectors(cmd)[cmd->param_cur - 1], &col);
+  EXPECT_EQ(count_geo_vertices(), vertices - 1);
+  EXPECT_EQ(vertex_at(GeoPoint{0, 0.4f, 0.4f}), nullptr);
+  while (num_root > 0) UikInterpRmv(root_list[0]);
 }
