@@ -151,16 +151,8 @@ int gbl_del_gve(VtxPnt* vpt) {
 int gbl_del_gv(gblVtCollection* col) {
   if (!col) return 0;
   gbl_group_del_gv(col);
-  red_setmodel(GEO_MODEL);
-  int result = 0;
-  for (int i = 0; i < col->num_vts; ++i) {
-    result = red_d_gv(col->vt_data[i].vt) == 1;
-    red_setmodel(GEO_MODEL);
-    if (!result) {
-      show("A vertex could not be deleted. ");
-      break;
-    }
-  }
+  const int result =
+      gbl_delete_each(gbl_vts_of(col), red_d_gv, GEO_MODEL, "A vertex could not be deleted. ", true);
   UpdateFaceDisplay();
   return result;
 }
@@ -168,18 +160,24 @@ int gbl_del_gv(gblVtCollection* col) {
 // ---------------------------------------------------------------------------
 // Edges and faces
 
+namespace {
+
+// A wire edge: its end vertices no longer count as split vertices.
+int delete_wire(Edge* e) {
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  if (a) split_flag(a, CLR_SPLIT_GV);
+  if (b) split_flag(b, CLR_SPLIT_GV);
+  return red_d_nm_ge(e);
+}
+
+}  // namespace
+
 int gbl_del_ge(gblEdgeCollection* col) {
   if (!col) return 0;
   gbl_group_del_ge(col);
-  red_setmodel(GEO_MODEL);
-  int result = 0;
-  for (int i = 0; i < col->num_edges; ++i) {
-    Edge* e = col->edge_data[i].edge;
-    if (!e || e->cnt <= 0) continue;
-    result = red_d_ge(e) == 1;
-    red_setmodel(GEO_MODEL);
-    if (!result) show("An edge could not be deleted. ");
-  }
+  const int result =
+      gbl_delete_each(gbl_edges_of(col), red_d_ge, GEO_MODEL, "An edge could not be deleted. ", false);
   UpdateFaceDisplay();
   return result;
 }
@@ -187,19 +185,8 @@ int gbl_del_ge(gblEdgeCollection* col) {
 int gbl_del_ger(gblEdgeCollection* col) {
   if (!col) return 0;
   gbl_group_del_ge(col);
-  red_setmodel(GEO_MODEL);
-  int result = 0;
-  for (int i = 0; i < col->num_edges; ++i) {
-    Edge* e = col->edge_data[i].edge;
-    if (!e || e->cnt <= 0) continue;
-    Vertex *a = nullptr, *b = nullptr;
-    red_g_ve(e, &a, &b);
-    if (a) split_flag(a, CLR_SPLIT_GV);
-    if (b) split_flag(b, CLR_SPLIT_GV);
-    result = red_d_nm_ge(e) == 1;
-    red_setmodel(GEO_MODEL);
-    if (!result) show("An edge could not be deleted. ");
-  }
+  const int result = gbl_delete_each(gbl_edges_of(col), delete_wire, GEO_MODEL,
+                                     "An edge could not be deleted. ", false);
   UpdateFaceDisplay();
   return result;
 }
@@ -207,15 +194,8 @@ int gbl_del_ger(gblEdgeCollection* col) {
 int gbl_del_gf(_gblFaceCollection* col) {
   if (!col) return 0;
   gbl_group_del_gf(col);
-  red_setmodel(GEO_MODEL);
-  int result = 0;
-  for (int i = 0; i < col->num_faces; ++i) {
-    Face* f = col->face_data[i].face;
-    if (!f || f->cnt <= 0) continue;
-    result = red_d_gintf(f) == 1;
-    red_setmodel(GEO_MODEL);
-    if (!result) show("A face could not be deleted. ");
-  }
+  const int result = gbl_delete_each(gbl_faces_of(col), red_d_gintf, GEO_MODEL,
+                                     "A face could not be deleted. ", false);
   UpdateFaceDisplay();
   return result;
 }
@@ -234,15 +214,8 @@ int gbl_del_gfr(_gblFaceCollection* col) {
     if (!surfaces.insert(surface).second) continue;
     kept.push_back(f);
   }
-  int result = 0;
-  for (Face* f : kept) {
-    result = red_d_gf(f) == 1;
-    red_setmodel(GEO_MODEL);
-    if (!result) {
-      show("A face could not be deleted. ");
-      break;
-    }
-  }
+  const int result =
+      gbl_delete_each(kept, red_d_gf, GEO_MODEL, "A face could not be deleted. ", true);
   UpdateFaceDisplay();
   return result;
 }

@@ -27,9 +27,6 @@
 namespace {
 
 int state(int msg, std::intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
-void show(const char* text) {
-  if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_INFO, text);
-}
 
 void enter_srgpage() {
   state(SET_HCHY_LEVEL, SRG);
@@ -108,48 +105,8 @@ int gbl_trdwn_srgpage() {
 // Vertices
 
 int gbl_add_srg_vertex(Map_pnt* point, float* tol, Vertex** new_vt) {
-  red_setmodel(SRG_MODEL);
-  Vertex* v = nullptr;
-  Edge* e = nullptr;
-  Face* f = point->face;
-  Region* r = nullptr;
-  switch (gbl_chk_point(SRG, tol, point, &v, &e, &f, &r)) {
-    case 0:
-      utl_echo("gbl_add_srg_vertex: vertex not created\n");
-      return 0;
-    case GBL_ON_FACE:
-      if (!red_a_sv(FACE, SRG, point, &v, f) || !v) {
-        show("Vertex could not be added to face.");
-        return 0;
-      }
-      break;
-    case GBL_ON_REGION:
-      if (!red_a_sv(REGION, SRG, point, &v, r) || !v) {
-        show("Vertex could not be added to region.");
-        return 0;
-      }
-      break;
-    case GBL_ON_EDGE: {
-      show("Splitting edge to add vertex. ");
-      GeoPoint p = {point->x, point->y, point->z};
-      EdgPnt ep{};
-      if (!gbl_i_clstpt_edge(SRG, tol, e, &p, &ep, 0) || !gbl_spt_se(&ep)) return 0;
-      VtxPnt vp{};
-      GeoPoint q = {ep.x, ep.y, ep.z};
-      red_setmodel(SRG_MODEL);
-      if (!gbl_clstpt_vertex(SRG, tol, &q, &vp, 0)) return 0;
-      v = vp.vertex;
-      break;
-    }
-    case GBL_ON_VERTEX:
-      show("Vertex already exists. ");
-      break;
-    default:
-      return 0;
-  }
-  red_setmodel(SRG_MODEL);
-  gbl_geo_take_vertex(point, v);
-  *new_vt = v;
+  static const GblVertexLevel srg = {SRG, red_a_sv, gbl_spt_se, "gbl_add_srg_vertex"};
+  if (!gbl_place_vertex(&srg, point, tol, 0, new_vt)) return 0;
   if (!srg_edge_flags()) err_assert_error(ERR_INFORMATION, "NOT_HOMOGFACES", nullptr, ERR_NO_PARAM);
   refresh_srg();
   return 1;
@@ -194,15 +151,8 @@ int gbl_add_se(MapLine* line) {
 
 int gbl_del_se(gblEdgeCollection* col) {
   if (!col) return 0;
-  red_setmodel(SRG_MODEL);
-  int result = 0;
-  for (int i = 0; i < col->num_edges; ++i) {
-    Edge* e = col->edge_data[i].edge;
-    if (!e || e->cnt <= 0) continue;
-    result = red_d_se(e) == 1;
-    red_setmodel(SRG_MODEL);
-    if (!result) show("An edge could not be deleted. ");
-  }
+  const int result =
+      gbl_delete_each(gbl_edges_of(col), red_d_se, SRG_MODEL, "An edge could not be deleted. ", false);
   refresh_srg();
   srg_edge_flags();
   return result;

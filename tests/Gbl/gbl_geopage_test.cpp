@@ -317,7 +317,9 @@ TEST_F(GeoPages, SplittingAtARatioKeepsWithinThreePercentOfTheEnds) {
     EXPECT_EQ(GblSptGe(&ep, &ne, &nv), c.result);
     EXPECT_EQ(reports_with("SPLIT_PT_CLS_V"), c.result ? 0 : 1);
     EXPECT_EQ(nv != nullptr, c.result == 1);
-    if (nv) EXPECT_TRUE(same(at(nv), p));
+    if (nv) {
+      EXPECT_TRUE(same(at(nv), p));
+    }
   }
 }
 
