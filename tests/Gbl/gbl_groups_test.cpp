@@ -17,6 +17,7 @@
 #include "Ugn/ugn_results.h"
 #include "support/crack_blocks_ait.h"
 #include "support/red_fixtures.h"
+#include "support/tmpdir.h"
 
 namespace {
 
@@ -175,4 +176,29 @@ TEST_F(GroupsCrack, ACrackFaceBringsItsMate) {
   EXPECT_EQ(h->num_face, 2) << "nothing added twice";
   gbl_delete_face_group(&col);
   EXPECT_EQ(handle_of(active_group_num)->num_face, 0);
+}
+
+TEST_F(Groups, ANamedGroupIsSavedWithTheModel) {
+  kt::TempDir dir;
+  DgbSetNameAnswer(1, "g1");
+  gbl_create_group();
+  ASSERT_EQ(name_of(active_group_num), "g1");
+  const std::vector<Face*> faces = kt::red_level_faces(0);
+  _FaceData picks[1] = {{faces[0], GEO}};
+  _gblFaceCollection col{1, picks};
+  gbl_add_face_group(&col);
+  const std::string path = dir.file("model");
+  UgnSetFileBoxName(path.c_str());
+  ASSERT_EQ(gbl_output_afys(), 1);
+  // Read back: the group and its face are there again.
+  UgnSetFileBoxName((path + ".afys").c_str());
+  ASSERT_EQ(gbl_input_afys(), 1);
+  int count = 0;
+  gas_GetNumGroup(&count);
+  ASSERT_EQ(count, 1);
+  int key = -1;
+  gas_GetFirstGroup(&key);
+  EXPECT_EQ(name_of(key), "g1");
+  ASSERT_NE(handle_of(key), nullptr);
+  EXPECT_EQ(handle_of(key)->num_face, 1);
 }
