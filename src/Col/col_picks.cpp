@@ -1,4 +1,4 @@
-// Collector prototypes of the analysis and results pages.
+// Collector prototypes of the pages.
 #include "Col/col_picks.h"
 
 #include <string>
@@ -36,6 +36,16 @@ ColObjRec NclPnySurfCrk =
     ColWaiting("Penny Crack Collector", "Pick the crack-edge line and the front.");
 ColObjRec NclSurfLoopCrk =
     ColWaiting("Surface-Loop Crack Collector", "Pick the crack-edge line and the front.");
+ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
+ColObjRec TdRegion = ColWaiting("Region Collector", "Pick a region.");
+ColObjRec TdMapLine = ColWaiting("Surface Line Collector", "Pick two points on one face.");
+ColObjRec MapNPts = ColWaiting("Surface Points Collector", "Pick a face, then points on it.");
+ColObjRec TdNPoint = ColWaiting("Space Point Collector", "Pick points in space.");
+ColObjRec CreateEdge = ColWaiting("Edge Path Collector", "Pick the points of the new edge.");
+ColObjRec CreateFace = ColWaiting("Edge Loop Collector", "Pick the edges of the new face.");
+ColObjRec IntrFcFromBdy =
+    ColWaiting("Face Boundary Collector", "Pick the vertices that bound the new face.");
+ColObjRec SubdvEdges = ColWaiting("Subdivision Edge Collector", "Pick the edges to subdivide.");
 ColObjRec DynamicValueCol = [] {
   ColObjRec c{};
   c.type = DynamicValue;

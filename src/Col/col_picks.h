@@ -1,23 +1,22 @@
 #pragma once
-// The collector prototypes the command records of the analysis and results
-// pages name. The picking itself (vertices, faces, lines and points on the
-// modelling window, typed values) is not built yet: an interactive
-// collector says so through the message hook and abandons its command.
-// The dynamic-value collector works: its value is the pop-up index the
-// command was started with.
+// The collector prototypes the command records of the pages name. The
+// picking itself (vertices, faces, lines and points on the modelling
+// window, typed values) is not built yet: an interactive collector shows
+// its prompt and waits until its record is handed over (ColDeliver) or the
+// command is quit. The dynamic-value collector works: its value is the
+// pop-up index the command was started with.
 #include "Col/col.h"
 
 // The set-up of a collector whose picking is not built: says so and
 // abandons the command.
 void ColNotBuilt(ColObj col);
 
-// An interactive collector prototype that waits for its picking.
+// An interactive collector prototype that waits for its record.
 constexpr ColObjRec ColWaiting(const char* print_name, const char* help) {
   ColObjRec c{};
   c.type = Collectable;
   c.print_name = print_name;
   c.help_text = help;
-  c.setup_func = ColNotBuilt;
   return c;
 }
 
@@ -38,3 +37,12 @@ extern ColObjRec NclShellCrk;       // the edges and ends of a shell crack
 extern ColObjRec NclPartThruCrk;    // a part-through template crack
 extern ColObjRec NclPnySurfCrk;     // a penny-shaped template crack
 extern ColObjRec NclSurfLoopCrk;    // a surface-loop template crack
+extern ColObjRec HitEdge;           // one picked edge and the point on it (an EdgPnt)
+extern ColObjRec TdRegion;          // a picked region (a RegData)
+extern ColObjRec TdMapLine;         // two points on one face (a MapLine)
+extern ColObjRec MapNPts;           // a face pick, then points on it (a gblPtCollection)
+extern ColObjRec TdNPoint;          // points in space (a gblTdPtCollection)
+extern ColObjRec CreateEdge;        // points through a region (a CreateEdgeDsc)
+extern ColObjRec CreateFace;        // a chain of edges (a CreateFaceDsc)
+extern ColObjRec IntrFcFromBdy;     // the boundary of an interior face (an IntrFcBdyDsc)
+extern ColObjRec SubdvEdges;        // edges with their subdivision requests (a GblSbdvCol)

@@ -2,6 +2,7 @@
 // about one crack front and its removal, and the lookup of the region about
 // a front.
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_sdvpage.h"
 
 #include <vector>
 

@@ -109,11 +109,7 @@ void gbl_crkncl_Marks(int ne, int crack_num, Face** tube, Edge** par, Edge** oct
 
 // --- Subdivision and meshing layers -----------------------------------------
 
-// A GEO edge into n equal segments through its SRG counterpart.
-int gbl_sdv_se(Edge* e_geo, int n);
-// A GEO edge subdivided at the n points xyz (the two ends included, in
-// order from either end). 1 / 0.
-int gbl_sdv_at_xyz(Edge* e_geo, int n, const float (*xyz)[3], int redraw);
+// gbl_sdv_se and gbl_sdv_at_xyz: Gbl/gbl_sdvpage.h.
 // A vertex mapped onto a face of the level: the face, its parameters and
 // position (pt->vt the vertex). 1 / 0.
 int gbl_mapvt_face(int level, Vertex* v, Face* f, float* tol, Map_pnt* pt);

@@ -19,61 +19,6 @@
 
 using namespace gbl_crkncl;
 
-int gbl_sdv_se(Edge* e_geo, int n) {
-  Edge* srg = gbl_crkncl_edge_at(e_geo, 2);
-  if (srg == nullptr || n < 1) return 0;
-  redPushModel();
-  red_setmodel(SRG_MODEL);
-  float ratio = 1.0f;
-  const int ok = red_sdv_ve(srg, n, &ratio, 0);
-  redPopModel();
-  return ok;
-}
-
-int gbl_sdv_at_xyz(Edge* e_geo, int n, const float (*xyz)[3], int) {
-  Edge* srg = gbl_crkncl_edge_at(e_geo, 2);
-  if (srg == nullptr || n < 2) return 0;
-  if (n == 2) return gbl_sdv_se(e_geo, 1);
-  GeoPointPar box[2] = {0.0f, 0.0f};
-  segEdgeParBox(e_geo, box);
-  std::vector<GeoPointPar> par;
-  std::vector<PtCoord> coords;
-  for (int i = 1; i + 1 < n; ++i) {
-    float p[3] = {xyz[i][0], xyz[i][1], xyz[i][2]};
-    GeoPointPar u = 0.0f;
-    if (!segClstParToPt(e_geo, p, &u)) return 0;
-    par.push_back(u);
-    coords.push_back(PtCoord{p[0], p[1], p[2]});
-  }
-  // The points run from the subregion edge's start vertex, which may be
-  // either end of the geometry edge.
-  float g0[3], g1[3], s0[3];
-  segLineEndPts(e_geo, g0, g1);
-  Vertex *sa = nullptr, *sb = nullptr;
-  red_g_ve(srg, &sa, &sb);
-  redPushModel();
-  red_setmodel(SRG_MODEL);
-  vertex_xyz(sa, s0);
-  redPopModel();
-  const bool reversed = dist3(s0, g1) < dist3(s0, g0);
-  GeoSurfPar p0{box[reversed ? 1 : 0], 0.0f}, p1{box[reversed ? 0 : 1], 0.0f};
-  const bool backwards = par.size() > 1 && (par.front() > par.back()) != reversed;
-  if (backwards) {
-    std::reverse(par.begin(), par.end());
-    std::reverse(coords.begin(), coords.end());
-  }
-  std::vector<Vertex*> made(par.size());
-  redPushModel();
-  red_setmodel(SRG_MODEL);
-  float ratio = 1.0f;
-  // The old subdivision goes first.
-  red_sdv_ve(srg, 1, &ratio, 0);
-  const int ok = red_sdv_se_at_parcoords(srg, n - 1, par.data(), &p0, &p1, coords.data(),
-                                         made.data());
-  redPopModel();
-  return ok;
-}
-
 int gbl_mapvt_face(int level, Vertex* v, Face* f, float* tol, Map_pnt* pt) {
   *pt = Map_pnt{};
   if (v == nullptr || f == nullptr) return 0;

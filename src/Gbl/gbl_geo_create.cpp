@@ -38,20 +38,19 @@ float dist(const Map_pnt& a, const Map_pnt& b) {
                    (a.z - b.z) * (a.z - b.z));
 }
 
-// The GEO display object, rebuilt unless the default segment is open.
-void refresh_display() {
+void dangling_edges_flag() { state(gbl_chk_homogfaces(GEO) ? CLR_GEO_DNGEDGES : SET_GEO_DNGEDGES); }
+
+}  // namespace
+
+void gbl_geo_refresh_display() {
   if (gsw_tst_defsegopen())
     gsw_UpdateDisplayableObject(GEO);
   else
     gsw_BuildDisplayableObject(GEO);
 }
 
-void dangling_edges_flag() { state(gbl_chk_homogfaces(GEO) ? CLR_GEO_DNGEDGES : SET_GEO_DNGEDGES); }
-
-}  // namespace
-
 void UpdateFaceDisplay() {
-  refresh_display();
+  gbl_geo_refresh_display();
   dangling_edges_flag();
   state(gbl_chk_homogregions(GEO) ? CLR_GEO_DNGFACES : SET_GEO_DNGFACES);
   if (gbl_chk_closemodel() == 1 && state(TST_SHELL_TOPOLOGY) == 1) state(CLR_SHELL_TOPOLOGY);
@@ -62,7 +61,7 @@ int gbl_add_ge(MapLine* line) {
   Edge* e = nullptr;
   Face* nf = nullptr;
   if (red_a_ge(line, &e, &nf) != 1 || !e) return 0;
-  refresh_display();
+  gbl_geo_refresh_display();
   dangling_edges_flag();
   return 1;
 }

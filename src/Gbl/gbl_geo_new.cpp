@@ -69,42 +69,45 @@ int gbl_spt_ge(EdgPnt* edge_pt) {
   Edge* new_e = nullptr;
   Vertex* new_v = nullptr;
   if (red_spt_ge(&at, &new_e, &new_v) != 1) return 0;
+  red_setmodel(GEO_MODEL);
   if (owned) OdcSendMsg(crk, "fillFrontLists");
+  gbl_geo_refresh_display();
   return 1;
 }
 
-int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt) {
+int gbl_place_vertex(const GblVertexLevel* lv, Map_pnt* point, float* tol, int on_face,
+                     Vertex** new_vt) {
+  const M_sub_type model = static_cast<M_sub_type>(GEO_MODEL + lv->level);
   Vertex* v = nullptr;
   Edge* e = nullptr;
   Face* f = point->face;
   Region* r = nullptr;
-  red_setmodel(GEO_MODEL);
-  int kind = chk_flag == 3 ? GBL_ON_FACE : gbl_chk_point(GEO, tol, point, &v, &e, &f, &r);
+  red_setmodel(model);
+  const int kind = on_face ? GBL_ON_FACE : gbl_chk_point(lv->level, tol, point, &v, &e, &f, &r);
   switch (kind) {
     case 0:
-      utl_echo("gbl_add_vertex: vertex not created\n");
+      utl_echo("%s: vertex not created\n", lv->who);
       return 0;
     case GBL_ON_FACE:
-      if (!red_a_gv(FACE, GEO, point, &v, f) || !v) {
-        show("Vertex could not be added to face.");
+    case GBL_ON_REGION: {
+      const bool face = kind == GBL_ON_FACE;
+      void* where = face ? static_cast<void*>(f) : static_cast<void*>(r);
+      if (!lv->add(face ? FACE : REGION, lv->level, point, &v, where) || !v) {
+        show(face ? "Vertex could not be added to face." : "Vertex could not be added to region.");
         return 0;
       }
       break;
-    case GBL_ON_REGION:
-      if (!red_a_gv(REGION, GEO, point, &v, r) || !v) {
-        show("Vertex could not be added to region.");
-        return 0;
-      }
-      break;
+    }
     case GBL_ON_EDGE: {
       show("Splitting edge to add vertex. ");
       GeoPoint p = {point->x, point->y, point->z};
       EdgPnt ep{};
-      if (!gbl_i_clstpt_edge(GEO, tol, e, &p, &ep, 0)) return 0;
-      if (!gbl_spt_ge(&ep)) return 0;
+      if (!gbl_i_clstpt_edge(lv->level, tol, e, &p, &ep, 0)) return 0;
+      if (!lv->split(&ep)) return 0;
+      red_setmodel(model);
       VtxPnt vp{};
       GeoPoint q = {ep.x, ep.y, ep.z};
-      if (!gbl_clstpt_vertex(GEO, tol, &q, &vp, 0)) return 0;
+      if (!gbl_clstpt_vertex(lv->level, tol, &q, &vp, 0)) return 0;
       v = vp.vertex;
       break;
     }
@@ -114,9 +117,16 @@ int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt) {
     default:
       return 0;
   }
-  red_setmodel(GEO_MODEL);
+  red_setmodel(model);
   gbl_geo_take_vertex(point, v);
   *new_vt = v;
+  return 1;
+}
+
+int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt) {
+  static const GblVertexLevel geo = {GEO, red_a_gv, gbl_spt_ge, "gbl_add_vertex"};
+  if (!gbl_place_vertex(&geo, point, tol, chk_flag == 3, new_vt)) return 0;
+  UpdateFaceDisplay();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "Gbl/gbl_crk3d.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Gbl/gbl_geopage.h"
 #include "Gbl/gbl_ncl.h"
 #include "Gbl/gbl_nclcmd.h"
 #include "Gbl/gbl_state.h"
@@ -75,9 +76,7 @@ int gbl_bldup_crknclcmd() {
   return enter_nclpage();
 }
 
-int gbl_avail_crkncl_geo(const char*) {
-  return state(TST_EMPTY_DATABASE) != 1 && state(TST_OPEN_MODEL) != 1 ? 1 : 0;
-}
+int gbl_avail_crkncl_geo(const char* print_name) { return gbl_avail_geopage(print_name); }
 
 namespace {
 
@@ -117,8 +116,11 @@ const ColRec sym_prm[] = {{&HitNFaces, "Select the symmetry crack faces. "},
                           {&HitNEdges, "Select the symmetry crack-front edges. "}};
 const ColRec faces_prm[] = {{&HitNFaces, "Collect the faces to be turned into cracks. "}};
 const ColRec front_prm[] = {{&HitCrkEdge, "Select a crack front edge"}};
+const ColRec del_crack_prm[] = {{&HitEdge, "Select an edge on the crack front. "}};
 
 UikCommand CrkNclCmd = command("NUCLEATE/DELETE CRACKS", nullptr);
+UikCommand DelCrackCmd = command("Delete Geometry Crack Command",
+                                 UikApplFunc(on_record<EdgPnt, gbl_del_crk>), 1, del_crack_prm);
 UikCommand SymmetryCrkCmd =
     command("Create Symmetry Crack Command", UikApplFunc(on_symmetry), 3, sym_prm);
 
@@ -214,14 +216,15 @@ namespace {
 UikOption ncl_opts[] = {
     option(UikObj(&CrkNclCmd), " NUCLEATE/DELETE CRACKS"),
     option(UikObj(&ShellCrkMenu), "Shell Cracks"),
-    option(UikObj(&ThreeDCrkMenu), "Three-D Cracks", gbl_avail_crkncl_geo),
-    option(UikObj(&SymmetryCrkCmd), "Symmetry Cracks", gbl_avail_crkncl_geo),
+    option(UikObj(&ThreeDCrkMenu), "Three-D Cracks", gbl_avail_geopage),
+    option(UikObj(&SymmetryCrkCmd), "Symmetry Cracks", gbl_avail_geopage),
+    option(UikObj(&DelCrackCmd), "Delete Crack", gbl_avail_geopage),
 };
 UikOption* const ncl_list[] = {&ncl_opts[0], &ncl_opts[1], &ncl_opts[2], &ncl_opts[3],
-                               &return_option};
+                               &ncl_opts[4], &return_option};
 
 }  // namespace
 
-UikCluster CrkNclMenu = {Cluster,     5,         bldup_page, trdwn_page, MenuRealize,
+UikCluster CrkNclMenu = {Cluster,     6,         bldup_page, trdwn_page, MenuRealize,
                          MenuDestroy, bldup_cmd, nullptr,    "Crack Nucleation Menu",
                          nullptr,     ncl_list};

@@ -26,6 +26,22 @@ typedef struct {
 // A vertex at or nearest the point (chk_flag 3: on the point's own face,
 // no search); the point takes its position. 1 with *new_vt, else 0.
 int gbl_add_vertex(Map_pnt* point, float* tol, int chk_flag, Vertex** new_vt);
+// How a vertex is placed at one hierarchy level: the level, its vertex
+// operator (red_a_gv and its kin) and edge split, and the name the console
+// line "<who>: vertex not created" starts with.
+typedef struct {
+  int level;
+  int (*add)(int type, int level, Map_pnt* point, Vertex** v, void* where);
+  int (*split)(EdgPnt* edge_pt);
+  const char* who;
+} GblVertexLevel;
+// The vertex at or nearest the point at that level (on_face: on the
+// point's own face, no search): an existing vertex within *tol ("Vertex
+// already exists. "), an edge split there ("Splitting edge to add vertex. ")
+// or a new vertex on the face or in the region. The point takes its
+// position. 1 with *new_vt, else 0.
+int gbl_place_vertex(const GblVertexLevel* lv, Map_pnt* point, float* tol, int on_face,
+                     Vertex** new_vt);
 // A vertex on the point's face at the point.
 int gbl_add_gvf(Map_pnt* point);
 // Splits a GEO edge at the point; "SPLIT_PT_CLS_V" and 0 when the point
@@ -56,6 +72,9 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc);
 // dangling-edge and dangling-face flags, and the shell-topology flag
 // cleared once the model is closed.
 void UpdateFaceDisplay();
+// The GEO display object: updated while the default segment is open, else
+// built anew.
+void gbl_geo_refresh_display();
 // A face from a boundary description (plane, four-sided B-spline or
 // triangular Bezier patch by geo_type; loc 0 interior, 1 exterior): edges
 // between consecutive existing vertices on a common face are added first.

@@ -15,12 +15,30 @@ typedef struct _SbdvData {
   int ratio_seg[2];
 } SbdvData;
 
+// The requests of a command, in pick order.
+typedef struct _GblSbdvCol {
+  int num_edges;
+  SbdvData* sbdv_data;
+} GblSbdvCol;
+
+// The parameter range of the edge's curve: 0 to 1 for a line; for a
+// B-spline curve its last knot u[n] and its first knot of the domain
+// (u[2] for the free-end condition, else u[0]). 0 for other geometry.
+int gbl_sdv_edge_range(Edge* e, float* u0, float* u1);
+
 // The n_seg - 1 interior points of a subdivision of the edge into n_seg
-// segments: par gets their parameters, par0 and par1 the edge's range,
-// coords their positions (arrays of n_seg entries). 1 on success, 0 for an
-// edge without a geometry or n_seg below 2. This build places the points
-// evenly whatever the ratio.
+// segments: par gets their parameters (ascending along the curve), par0
+// and par1 the edge's range, coords their positions (arrays of n_seg
+// entries). 0 for an edge whose geometry is neither a line nor a B-spline
+// curve.
+//
+// Centre bias: an odd n_seg counts as n_seg + 1; each half of the range is
+// graded so that its first segment is ratio times its last, the second
+// half mirrored, so that with ratio > 1 the segments are smallest at the
+// middle (ratio 1 gives equal segments).
 int gbl_sdv_center_bias(Edge* e, int n_seg, double ratio, float* par, float* par0, float* par1,
                         GeoPoint* coords);
+// ANSYS bias: geometric growth, the last segment ratio times the first.
+// Nothing for n_seg <= 1 (result 1); 0 for a negative ratio.
 int gbl_sdv_ansys_bias(Edge* e, int n_seg, double ratio, float* par, float* par0, float* par1,
                        GeoPoint* coords);

@@ -38,8 +38,6 @@ int selector_answer = 0;
 
 }  // namespace
 
-ColObjRec TdRegion = ColWaiting("Region Collector", "Pick a region.");
-ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
 ColObjRec ColMPList = list_collector("Material List", list_setup<MPList>);
 ColObjRec ColGPList = list_collector("Geometric Property List", list_setup<GPList>);
 
@@ -182,19 +180,6 @@ using namespace gbl_sim_local;
 
 namespace {
 
-// Keeps the entries of a list whose entity still exists, in order.
-template <class D>
-void compact(int* n, D** list) {
-  if (!list) {
-    *n = 0;
-    return;
-  }
-  int kept = 0;
-  for (int i = 0; i < *n; ++i)
-    if (list[i] && reinterpret_cast<Region*>(list[i])->cnt > 0) list[kept++] = list[i];
-  *n = kept;
-}
-
 int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
 
 // Names cut to 31 characters.
@@ -227,25 +212,6 @@ void* gbl_sim_Hilited(int index) {
   return last_shown && index >= 0 && index < int(last_shown->drawn.size())
              ? last_shown->drawn[size_t(index)]
              : nullptr;
-}
-
-void gbl_group_rebuild() {
-  int count = 0;
-  gas_GetNumGroup(&count);
-  if (count == 0) return;
-  int key = -1;
-  gas_GetFirstGroup(&key);
-  for (int i = 0; i < count; ++i) {
-    gasGroup g;
-    if (gas_GetGroup(key, &g) && g.handle) {
-      groupHandle* h = g.handle;
-      compact(&h->num_reg, h->regions);
-      compact(&h->num_face, h->faces);
-      compact(&h->num_edge, h->edges);
-      compact(&h->num_vert, h->verts);
-    }
-    gas_GetNextGroup(&key);
-  }
 }
 
 void gbl_sim_install() {

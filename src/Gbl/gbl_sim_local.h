@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Col/col.h"
+#include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_sim.h"
 #include "Gsw/gsw_tdgfwd.h"
@@ -78,8 +78,6 @@ constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)
 }
 
 // The picked region or face records of the collectors.
-extern ColObjRec TdRegion;
-extern ColObjRec HitEdge;
 extern ColObjRec ColMPList;
 extern ColObjRec ColGPList;
 

@@ -313,11 +313,12 @@ TEST_F(AnlPages, ResultsPageWorksOnTheGeometryLevel) {
   EXPECT_EQ(state(GET_HCHY_LEVEL), 3);
 }
 
-TEST_F(AnlPages, PickingCommandsAreAbandonedUntilPickingExists) {
+TEST_F(AnlPages, PickingCommandsWaitForTheirPicks) {
   read_cube();
   ClsterFrame* mrp = open(&MRPMenu);
   UikClsterAction(4, mrp, 0);  // "Write Edge MRP File" asks for vertices
-  EXPECT_EQ(*UikClsterSlot(mrp, 4), nullptr);
+  EXPECT_NE(*UikClsterSlot(mrp, 4), nullptr);
+  EXPECT_EQ(collector_status, 1);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST(NclPages, RecordsOfTheThreePages) {
         {{" NUCLEATE/DELETE CRACKS", "NUCLEATE/DELETE CRACKS"},
          {"Shell Cracks", "Shell Crack Menu"},
          {"Three-D Cracks", "3D Crack Menu"},
-         {"Symmetry Cracks", "Create Symmetry Crack Command"}});
+         {"Symmetry Cracks", "Create Symmetry Crack Command"},
+         {"Delete Crack", "Delete Geometry Crack Command"}});
   check(ShellCrkMenu, "Shell Crack Menu",
         {{" SHELL CRACKS ", "SHELL CRACKS"},
          {"crack existing edge(s)", "Extend Shell Crack Command"},

@@ -25,9 +25,9 @@ const UikCluster* page_of(const UikOption* opt) {
 using SimPages = SimTest;
 
 TEST_F(SimPages, TreeLeadsFromTheMainPageToTheAttributePages) {
-  ASSERT_EQ(MainMenu.num_opts, 3u);
-  EXPECT_STREQ(MainMenu.options[1]->print_name, "Specify Attributes");
-  EXPECT_EQ(page_of(MainMenu.options[1]), &SimMenu);
+  ASSERT_GE(MainMenu.num_opts, 3u);
+  EXPECT_STREQ(MainMenu.options[2]->print_name, "Specify Attributes");
+  EXPECT_EQ(page_of(MainMenu.options[2]), &SimMenu);
   ASSERT_EQ(SimMenu.num_opts, 8u);
   const char* labels[] = {" SPECIFY ATTRIBUTES ", "Material Properties", "Geometric Properties",
                           "Auxiliary Properties", "Boundary Conditions", "Coordinate Systems",
