@@ -1,8 +1,13 @@
 // Picking on models of 10^3 .. 10^5 faces: a slab whose top is a grid of
-// k x k unit squares in the plane z = 0, each a plane face of its own. Per pick: the faces hit
-// along a ray (gbl_hit_face), the nearest edge and vertex; per typed point:
-// the face within a tolerance (gbl_clstpt_face, which locates the face
-// carrying the point). Rays and points are spread uniformly over the grid.
+// k x k unit squares in the plane z = 0, each a plane face; the second
+// argument 0 gives every square a plane of its own, 1 one plane over the
+// whole top that all squares share (a surface split into faces). Per pick:
+// the faces hit along a ray (gbl_hit_face), the nearest edge and vertex;
+// per typed point: the face within a tolerance (gbl_clstpt_face, which
+// locates the face carrying the point); per mapped point: the face of the
+// shared plane that carries it (gbl_chk_mapface), through the face index
+// (third argument 0) or walking every face (1). Rays and points are spread
+// uniformly over the grid.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,19 +17,23 @@
 #include "Err/err.h"
 #include "Gbl/gbl_map.h"
 #include "Red/red.h"
+#include "Red/red_index.h"
 #include "Sas/sas.h"
 #include "Utl/utl_mem.h"
 #include "support/geo_models.h"
 
 namespace {
 
-// The grid of the current run; rebuilt when the size changes.
+// The grid of the current run; rebuilt when the size or the sharing
+// changes.
 int built_k = 0;
+int built_shared = -1;
+Face* carrier = nullptr;  // a top face; on the shared plane when shared
 
 // A slab under the grid: k x k unit squares on top (z = 0), four sides and
 // a bottom (z = -1), one closed solid.
-void grid(int k) {
-  if (built_k == k) return;
+void grid(int k, int shared) {
+  if (built_k == k && built_shared == shared) return;
   kt::geo_clear();
   kt::geo_init();
   err_kalv();
@@ -54,8 +63,21 @@ void grid(int k) {
   side = {b00 + 3, b00};  // x = 0
   for (int j = 0; j <= k; ++j) side.push_back(top(0, j));
   faces.push_back(side);
-  if (!kt::geo_polyhedron(pts, faces).ok) std::abort();
+  kt::GeoSolid slab = kt::geo_polyhedron(pts, faces);
+  if (!slab.ok) std::abort();
+  carrier = slab.f[0];
+  if (shared) {
+    if (kt::geo_plane_face(carrier, {GeoPoint{0, 0, 0}, GeoPoint{K, 0, 0}, GeoPoint{K, K, 0},
+                                     GeoPoint{0, K, 0}}) != 1)
+      std::abort();
+    for (int i = 1; i < k * k; ++i) {
+      Face* f = slab.f[static_cast<size_t>(i)];
+      sas_face(CPY_F_GEOTYPE, sas_w(f->a_ptr), sas_w(carrier->a_ptr));
+      if (kt::geo_face_uv(f) != 1) std::abort();
+    }
+  }
   built_k = k;
+  built_shared = shared;
 }
 
 std::vector<GeoPoint> spots(int k) {
@@ -67,10 +89,11 @@ std::vector<GeoPoint> spots(int k) {
 }
 
 int side(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int sharing(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
 
 void BM_HitFace(benchmark::State& state) {
   const int k = side(state);
-  grid(k);
+  grid(k, sharing(state));
   const std::vector<GeoPoint> p = spots(k);
   std::size_t i = 0;
   long hits = 0;
@@ -79,7 +102,7 @@ void BM_HitFace(benchmark::State& state) {
     Map_pnt* list = nullptr;
     int n = 0;
     hits += gbl_hit_face(GEO, &pick, &list, &n) ? n : 0;
-    utl_free(list);
+    if (list) utl_free(list);
     i = (i + 1) % p.size();
   }
   benchmark::DoNotOptimize(hits);
@@ -89,7 +112,7 @@ void BM_HitFace(benchmark::State& state) {
 
 void BM_HitEdgeAndVertex(benchmark::State& state) {
   const int k = side(state);
-  grid(k);
+  grid(k, sharing(state));
   const std::vector<GeoPoint> p = spots(k);
   std::size_t i = 0;
   long hits = 0;
@@ -108,7 +131,7 @@ void BM_HitEdgeAndVertex(benchmark::State& state) {
 
 void BM_LocateFace(benchmark::State& state) {
   const int k = side(state);
-  grid(k);
+  grid(k, sharing(state));
   const std::vector<GeoPoint> p = spots(k);
   std::size_t i = 0;
   long found = 0;
@@ -124,9 +147,46 @@ void BM_LocateFace(benchmark::State& state) {
   state.counters["faces"] = static_cast<double>(k) * k;
 }
 
-// k = 32, 100, 317: about 10^3, 10^4 and 10^5 faces.
-BENCHMARK(BM_HitFace)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HitEdgeAndVertex)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocateFace)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
+void BM_MapFace(benchmark::State& state) {
+  const int k = side(state);
+  grid(k, 1);
+  red_index_walk_only = static_cast<int>(state.range(2));
+  Fgeomdesc_attr* plane = red_face_geomdesc(carrier);
+  std::vector<Map_pnt> mapped;
+  for (GeoPoint p : spots(k)) {
+    Map_pnt m{};
+    m.c_tol = 0.001f;
+    m.x = p.x;
+    m.y = p.y;
+    m.z = p.z;
+    if (!plane->geo_func->proxmty_func(plane, &m)) std::abort();
+    m.mu_tol = m.mv_tol = 0.001f;
+    mapped.push_back(m);
+  }
+  std::size_t i = 0;
+  long found = 0;
+  for (auto _ : state) {
+    Map_pnt m = mapped[i];
+    found += gbl_chk_mapface(GEO, &m, plane, &m.face);
+    i = (i + 1) % mapped.size();
+  }
+  red_index_walk_only = 0;
+  if (found != static_cast<long>(state.iterations())) state.SkipWithError("a point found no face");
+  state.SetItemsProcessed(state.iterations());
+  state.counters["faces"] = static_cast<double>(k) * k;
+}
+
+// k = 32, 100, 317: about 10^3, 10^4 and 10^5 faces; planes of their own
+// and one shared plane.
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int shared : {0, 1})
+    for (int k : {32, 100, 317}) b->Args({k, shared});
+}
+BENCHMARK(BM_HitFace)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitEdgeAndVertex)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFace)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFace)
+    ->ArgsProduct({{32, 100, 317}, {1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
