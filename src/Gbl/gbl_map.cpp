@@ -341,17 +341,18 @@ GeoLine pick_line(Pick_pnt* pick) {
   return line;
 }
 
-// Every surface descriptor in ring order (the walk's cursor is the
-// schema's; it is not held across calls).
-std::vector<Fgeomdesc_attr*> surfaces() {
-  std::vector<Fgeomdesc_attr*> out;
+// Calls fn for every surface descriptor in ring order. The ring is
+// followed through the descriptors' own links, so the schema's cursor is
+// left alone and no list of a model's surfaces is built per pick.
+template <class Fn>
+void each_surface(Fn fn) {
   Fgeomdesc_attr* first = sas_g_surf(FIRST);
   for (Fgeomdesc_attr* d = first; d;) {
-    out.push_back(d);
-    d = sas_g_surf(NEXT);
-    if (d == first) break;
+    Fgeomdesc_attr* next = d->next;
+    fn(d);
+    if (next == first) break;
+    d = next;
   }
-  return out;
 }
 
 bool can_hit(Fgeomdesc_attr* d) {
@@ -364,10 +365,10 @@ bool can_hit(Fgeomdesc_attr* d) {
 template <class Keep>
 void hit_surfaces(Pick_pnt* pick, GeoLine* line, int f_type, Keep keep, Map_pnt* work,
                   float* nearest, Fgeomdesc_attr** best, std::vector<HitPts>* hits) {
-  for (Fgeomdesc_attr* d : surfaces()) {
-    if (!keep(d) || !can_hit(d)) continue;
+  each_surface([&](Fgeomdesc_attr* d) {
+    if (!keep(d) || !can_hit(d)) return;
     float t = 0.0f;
-    if (d->geo_func->hit_func(d, line, &t, work) != 1 || !(t > 0.0f)) continue;
+    if (d->geo_func->hit_func(d, line, &t, work) != 1 || !(t > 0.0f)) return;
     if (t < *nearest) {
       *nearest = t;
       *best = d;
@@ -375,7 +376,7 @@ void hit_surfaces(Pick_pnt* pick, GeoLine* line, int f_type, Keep keep, Map_pnt*
       work->c_tol = pick_tol(pick, t);
     }
     if (hits) hits->push_back(HitPts{d, *work, t});
-  }
+  });
 }
 
 // Heap copy of a result list; null for none.

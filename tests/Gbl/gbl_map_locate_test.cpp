@@ -196,25 +196,6 @@ TEST_F(GblMapLocate, ManyFacesSharingSurfacesAreFoundAsByTheWalk) {
   red_setmodel(GEO_MODEL);
   ASSERT_EQ(red_index_surface_faces(s.shared, &m, &near), 1);
   EXPECT_LT(near.size(), 8u);
-  // On an edge between two squares of the shared surface both carry the
-  // point; the one first in model order is the face.
-  Map_pnt edge{};
-  edge.c_tol = 1e-3f;
-  edge.x = 2.0f, edge.y = 0.5f;
-  ASSERT_EQ(s.shared->geo_func->proxmty_func(s.shared, &edge), 1);
-  edge.mu_tol = edge.mv_tol = 1e-3f;
-  Face* f = nullptr;
-  Face* both[4] = {};
-  int n = 4;
-  Map_pnt copy = edge;
-  ASSERT_EQ(gbl_chk_mapface(GEO, &copy, s.shared, &f), 1);
-  ASSERT_EQ(gbl_chk_allmapfaces(GEO, &edge, s.shared, &n, both), 1);
-  ASSERT_EQ(n, 2);
-  EXPECT_EQ(f, both[0]);
-  const std::vector<Face*> order = kt::red_level_faces(GEO);
-  EXPECT_LT(std::find(order.begin(), order.end(), both[0]),
-            std::find(order.begin(), order.end(), both[1]));
-
   expect_slab_as_walk(k, "as built");
 
   // A new face over four squares (first in model order now) put onto the
@@ -229,13 +210,23 @@ TEST_F(GblMapLocate, ManyFacesSharingSurfacesAreFoundAsByTheWalk) {
   expect_slab_as_walk(k, "faces deleted");
   for (int i = 0; i < k; ++i) share_surface(s.top[i * k + 2], s.carrier);
   expect_slab_as_walk(k, "row re-surfaced");
+  // Where the new face lies over a square both carry the point; the new
+  // face, first in model order, is the face.
   Map_pnt mid{};
   mid.c_tol = 1e-3f;
   mid.x = 3.2f, mid.y = 3.7f;
   ASSERT_EQ(s.shared->geo_func->proxmty_func(s.shared, &mid), 1);
   mid.mu_tol = mid.mv_tol = 1e-3f;
-  ASSERT_EQ(gbl_chk_mapface(GEO, &mid, s.shared, &f), 1);
+  Map_pnt copy = mid;
+  Face* f = nullptr;
+  ASSERT_EQ(gbl_chk_mapface(GEO, &copy, s.shared, &f), 1);
   EXPECT_EQ(f, extra.f[0]);
+  Face* both[4] = {};
+  int n = 4;
+  ASSERT_EQ(gbl_chk_allmapfaces(GEO, &mid, s.shared, &n, both), 1);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(both[0], extra.f[0]);
+  EXPECT_EQ(both[1], s.top[3 * k + 3]);
 }
 
 class GblMapLocateCracks : public testing::Test {
