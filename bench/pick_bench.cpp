@@ -8,6 +8,18 @@
 // shared plane that carries it (gbl_chk_mapface), through the face index
 // (third argument 0) or walking every face (1). Rays and points are spread
 // uniformly over the grid.
+//
+// Release build, CPU time per call on a machine shared with other builds
+// (wall times were 4 to 7 times these under that load), 10^3 / 10^4 /
+// 10^5 faces:
+//   gbl_hit_face, planes of their own  0.09 / 1.1 / 20 ms (every surface
+//                                       is tried against the ray)
+//   gbl_hit_face, one shared plane     0.002 / 0.006 / 0.010 ms
+//   edge and vertex picks together     0.2 / 4.3 / 48 ms
+//   gbl_clstpt_face, own planes        0.04 / 0.54 / 7.9 ms (surfaces walked)
+//   gbl_clstpt_face, shared plane      0.002 / 0.006 / 0.011 ms
+//   gbl_chk_mapface, face index        1.3 / 6.4 / 9.8 us
+//   gbl_chk_mapface, every face walked 15 us / 0.38 ms / 15.7 ms
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
