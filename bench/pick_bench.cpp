@@ -42,52 +42,16 @@ int built_k = 0;
 int built_shared = -1;
 Face* carrier = nullptr;  // a top face; on the shared plane when shared
 
-// A slab under the grid: k x k unit squares on top (z = 0), four sides and
-// a bottom (z = -1), one closed solid.
+// The grid slab (support/geo_models.h), its top squares on planes of their
+// own or on one shared plane.
 void grid(int k, int shared) {
   if (built_k == k && built_shared == shared) return;
   kt::geo_clear();
   kt::geo_init();
   err_kalv();
-  const int n = k + 1;
-  auto top = [n](int i, int j) { return i * n + j; };
-  std::vector<GeoPoint> pts;
-  for (int i = 0; i <= k; ++i)
-    for (int j = 0; j <= k; ++j) pts.push_back(GeoPoint{float(i), float(j), 0.0f});
-  const float K = static_cast<float>(k);
-  const int b00 = static_cast<int>(pts.size());
-  for (GeoPoint q : {GeoPoint{0, 0, -1}, GeoPoint{K, 0, -1}, GeoPoint{K, K, -1}, GeoPoint{0, K, -1}})
-    pts.push_back(q);
-  std::vector<std::vector<int>> faces;
-  for (int i = 0; i < k; ++i)
-    for (int j = 0; j < k; ++j)
-      faces.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1), top(i, j + 1)});
-  faces.push_back({b00, b00 + 3, b00 + 2, b00 + 1});
-  std::vector<int> side = {b00, b00 + 1};  // y = 0
-  for (int i = k; i >= 0; --i) side.push_back(top(i, 0));
-  faces.push_back(side);
-  side = {b00 + 1, b00 + 2};  // x = k
-  for (int j = k; j >= 0; --j) side.push_back(top(k, j));
-  faces.push_back(side);
-  side = {b00 + 2, b00 + 3};  // y = k
-  for (int i = 0; i <= k; ++i) side.push_back(top(i, k));
-  faces.push_back(side);
-  side = {b00 + 3, b00};  // x = 0
-  for (int j = 0; j <= k; ++j) side.push_back(top(0, j));
-  faces.push_back(side);
-  kt::GeoSolid slab = kt::geo_polyhedron(pts, faces);
+  kt::GeoSolid slab = kt::geo_grid_slab(k, shared != 0);
   if (!slab.ok) std::abort();
   carrier = slab.f[0];
-  if (shared) {
-    if (kt::geo_plane_face(carrier, {GeoPoint{0, 0, 0}, GeoPoint{K, 0, 0}, GeoPoint{K, K, 0},
-                                     GeoPoint{0, K, 0}}) != 1)
-      std::abort();
-    for (int i = 1; i < k * k; ++i) {
-      Face* f = slab.f[static_cast<size_t>(i)];
-      sas_face(CPY_F_GEOTYPE, sas_w(f->a_ptr), sas_w(carrier->a_ptr));
-      if (kt::geo_face_uv(f) != 1) std::abort();
-    }
-  }
   built_k = k;
   built_shared = shared;
 }

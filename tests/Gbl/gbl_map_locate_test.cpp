@@ -105,9 +105,9 @@ class GblMapLocate : public testing::Test {
   }
 };
 
-// A slab [0, k]^2 x [-1, 0] whose top is k x k unit squares, each a face.
-// One surface over the whole top is shared by the squares of rows
-// j % 3 != 2; the others keep planes of their own.
+// The grid slab of k x k squares (support/geo_models.h): one plane over
+// the whole top shared by the squares of rows j % 3 != 2; the others keep
+// planes of their own.
 struct Slab {
   kt::GeoSolid solid;
   std::vector<Face*> top;  // square (i, j) at i * k + j
@@ -115,49 +115,14 @@ struct Slab {
   Fgeomdesc_attr* shared = nullptr;
 };
 
-void share_surface(Face* f, Face* carrier) {
-  sas_face(CPY_F_GEOTYPE, sas_w(f->a_ptr), sas_w(carrier->a_ptr));
-  ASSERT_EQ(kt::geo_face_uv(f), 1);
-}
+void share_surface(Face* f, Face* carrier) { ASSERT_EQ(kt::geo_share_surface(f, carrier), 1); }
 
 Slab slab(int k) {
   Slab s;
-  const int n = k + 1;
-  auto top = [n](int i, int j) { return i * n + j; };
-  std::vector<GeoPoint> pts;
-  for (int i = 0; i <= k; ++i)
-    for (int j = 0; j <= k; ++j) pts.push_back(P(float(i), float(j), 0.0f));
-  const float K = static_cast<float>(k);
-  const int b = static_cast<int>(pts.size());
-  for (GeoPoint q : {P(0, 0, -1), P(K, 0, -1), P(K, K, -1), P(0, K, -1)}) pts.push_back(q);
-  std::vector<std::vector<int>> faces;
-  for (int i = 0; i < k; ++i)
-    for (int j = 0; j < k; ++j)
-      faces.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1), top(i, j + 1)});
-  faces.push_back({b, b + 3, b + 2, b + 1});
-  std::vector<int> side = {b, b + 1};
-  for (int i = k; i >= 0; --i) side.push_back(top(i, 0));
-  faces.push_back(side);
-  side = {b + 1, b + 2};
-  for (int j = k; j >= 0; --j) side.push_back(top(k, j));
-  faces.push_back(side);
-  side = {b + 2, b + 3};
-  for (int i = 0; i <= k; ++i) side.push_back(top(i, k));
-  faces.push_back(side);
-  side = {b + 3, b};
-  for (int j = 0; j <= k; ++j) side.push_back(top(0, j));
-  faces.push_back(side);
-  s.solid = kt::geo_polyhedron(pts, faces);
+  s.solid = kt::geo_grid_slab(k, true, [](int, int j) { return j % 3 == 2; });
   if (!s.solid.ok) return s;
   s.top.assign(s.solid.f.begin(), s.solid.f.begin() + k * k);
   s.carrier = s.top[0];
-  if (kt::geo_plane_face(s.carrier, {P(0, 0, 0), P(K, 0, 0), P(K, K, 0), P(0, K, 0)}) != 1) {
-    s.solid.ok = false;
-    return s;
-  }
-  for (int i = 0; i < k; ++i)
-    for (int j = 0; j < k; ++j)
-      if (j % 3 != 2 && (i || j)) share_surface(s.top[i * k + j], s.carrier);
   s.shared = red_face_geomdesc(s.carrier);
   return s;
 }
