@@ -14,6 +14,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_surfgeom.h"
 #include "Red/red_edge.h"
+#include "Red/red_index.h"
 #include "Utl/utl_mem.h"
 
 namespace {
@@ -55,10 +56,21 @@ bool in_box(const float box[4], float u, float v, float du, float dv) {
   return u >= box[0] - du && u <= box[1] + du && v >= box[2] - dv && v <= box[3] + dv;
 }
 
-// The faces of the current model on fdesc, crack side 2 left out.
-std::vector<Face*> candidates(Fgeomdesc_attr* fdesc) {
+// The faces of the current model on fdesc, crack side 2 left out, in
+// model order. The faces whose parameter box may hold the point (widened
+// by its tolerances) come from the model's face index, which files faces
+// by surface and box; every face either pass below could take is among
+// them, so the answers are those of the walk over every face, which is
+// taken when the index cannot answer.
+std::vector<Face*> candidates(Fgeomdesc_attr* fdesc, const Map_pnt* pt) {
+  std::vector<Face*> near;
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  const bool indexed = m && m->mf_ptr && red_model_level(m) >= GEO_MODEL &&
+                       red_model_level(m) <= MSH_MODEL &&
+                       red_index_surface_faces(fdesc, pt, &near);
   std::vector<Face*> out;
-  for (Face* f : model_faces()) {
+  for (Face* f : indexed ? near : model_faces()) {
     if (surf_of(f) != fdesc) continue;
     if (sas_GetDSface(f) == sOther) continue;
     out.push_back(f);
@@ -89,7 +101,7 @@ bool face_holds(Face* f, Map_pnt* pt, bool widened) {
 int gbl_chk_mapface(int level, Map_pnt* coords, Fgeomdesc_attr* fdesc, Face** face) {
   *face = nullptr;
   if (level_ok(level)) red_setmodel(static_cast<M_sub_type>(level + 1));
-  std::vector<Face*> cand = candidates(fdesc);
+  std::vector<Face*> cand = candidates(fdesc, coords);
   for (Face* f : cand)
     if (face_holds(f, coords, false)) {
       *face = f;
@@ -109,7 +121,7 @@ int gbl_chk_allmapfaces(int level, Map_pnt* coords, Fgeomdesc_attr* fdesc, int* 
   int room = *n_faces;
   *n_faces = 0;
   if (level_ok(level)) red_setmodel(static_cast<M_sub_type>(level + 1));
-  std::vector<Face*> cand = candidates(fdesc);
+  std::vector<Face*> cand = candidates(fdesc, coords);
   auto add = [&](Face* f) {
     for (int i = 0; i < *n_faces; ++i)
       if (list[i] == f) return true;
@@ -329,17 +341,18 @@ GeoLine pick_line(Pick_pnt* pick) {
   return line;
 }
 
-// Every surface descriptor in ring order (the walk's cursor is the
-// schema's; it is not held across calls).
-std::vector<Fgeomdesc_attr*> surfaces() {
-  std::vector<Fgeomdesc_attr*> out;
+// Calls fn for every surface descriptor in ring order. The ring is
+// followed through the descriptors' own links, so the schema's cursor is
+// left alone and no list of a model's surfaces is built per pick.
+template <class Fn>
+void each_surface(Fn fn) {
   Fgeomdesc_attr* first = sas_g_surf(FIRST);
   for (Fgeomdesc_attr* d = first; d;) {
-    out.push_back(d);
-    d = sas_g_surf(NEXT);
-    if (d == first) break;
+    Fgeomdesc_attr* next = d->next;
+    fn(d);
+    if (next == first) break;
+    d = next;
   }
-  return out;
 }
 
 bool can_hit(Fgeomdesc_attr* d) {
@@ -352,10 +365,10 @@ bool can_hit(Fgeomdesc_attr* d) {
 template <class Keep>
 void hit_surfaces(Pick_pnt* pick, GeoLine* line, int f_type, Keep keep, Map_pnt* work,
                   float* nearest, Fgeomdesc_attr** best, std::vector<HitPts>* hits) {
-  for (Fgeomdesc_attr* d : surfaces()) {
-    if (!keep(d) || !can_hit(d)) continue;
+  each_surface([&](Fgeomdesc_attr* d) {
+    if (!keep(d) || !can_hit(d)) return;
     float t = 0.0f;
-    if (d->geo_func->hit_func(d, line, &t, work) != 1 || !(t > 0.0f)) continue;
+    if (d->geo_func->hit_func(d, line, &t, work) != 1 || !(t > 0.0f)) return;
     if (t < *nearest) {
       *nearest = t;
       *best = d;
@@ -363,7 +376,7 @@ void hit_surfaces(Pick_pnt* pick, GeoLine* line, int f_type, Keep keep, Map_pnt*
       work->c_tol = pick_tol(pick, t);
     }
     if (hits) hits->push_back(HitPts{d, *work, t});
-  }
+  });
 }
 
 // Heap copy of a result list; null for none.

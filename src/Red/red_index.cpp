@@ -435,12 +435,18 @@ int red_index_verts(float ftol, int num_verts, GeoPoint* coords, Vertex** verts,
 
 int red_index_faces(const Map_pnt* c, std::vector<Face*>* out) {
   out->clear();
-  const double at[3] = {c->u, c->v, 0.0}, tol[3] = {c->mu_tol, c->mv_tol, 0.0};
   if (c->face == nullptr) return 0;
+  return red_index_surface_faces(red_face_geomdesc(c->face), c, out);
+}
+
+int red_index_surface_faces(const Fgeomdesc_attr* surf, const Map_pnt* c, std::vector<Face*>* out) {
+  out->clear();
+  const double at[3] = {c->u, c->v, 0.0}, tol[3] = {c->mu_tol, c->mv_tol, 0.0};
+  if (surf == nullptr) return 0;
   ModelIndex* ix = current(faces);
   if (ix == nullptr) return 0;
   std::vector<uint64_t> keys;
-  const uint64_t surface = surface_bits(red_face_geomdesc(c->face));
+  const uint64_t surface = surface_bits(surf);
   std::vector<std::pair<int64_t, Face*>> found;
   for (int level = 0; level < ix->levels; ++level) {
     if (!near_cells(2, at, tol, level_cell(ix->cell, level), &keys)) return 0;

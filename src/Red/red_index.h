@@ -49,6 +49,8 @@ int red_index_verts(float ftol, int num_verts, GeoPoint* coords, Vertex** verts,
 // order of the model's face ring (a superset: the caller tests each face;
 // faces of other surfaces may come too). 0 when the index cannot answer.
 int red_index_faces(const Map_pnt* c, std::vector<Face*>* out);
+// The same for the faces on surf (the point's own face not needed).
+int red_index_surface_faces(const Fgeomdesc_attr* surf, const Map_pnt* c, std::vector<Face*>* out);
 
 // The same look-up by a walk of the whole vertex ring of the current
 // model: the reference the index answers like.

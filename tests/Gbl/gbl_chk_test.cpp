@@ -1,14 +1,16 @@
 // The model checks: refusals of a new face's edge list, shared faces,
-// regions of the level, vertex-in-region with crack mates, and the
-// preparation of interior faces.
+// regions of the level, vertex-in-region with crack mates, the preparation
+// of interior faces, and the element type of the mesh face under a point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Err/err.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_modchk.h"
 #include "Red/red.h"
 #include "Sas/sas_fraccode.h"
@@ -16,6 +18,7 @@
 #include "Utl/utl_mem.h"
 #include "support/crack_blocks.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 
 namespace {
 
@@ -293,6 +296,77 @@ TEST_F(GblChkCracks, VertexInRegionTakesTheCrackMateThatLiesThere) {
       if (vp.vertex != start) ++swapped;
     }
   EXPECT_GE(swapped, 1);
+}
+
+}  // namespace
+
+namespace {
+
+int shell_topology = 0;
+int answer_topology(int message, intptr_t, intptr_t) {
+  return message == TST_SHELL_TOPOLOGY ? shell_topology : 0;
+}
+
+class GblChkMesh : public GblChk {
+ protected:
+  void SetUp() override {
+    GblChk::SetUp();
+    kt::geo_init();
+    old_dispatcher_ = red_kalvcurr;
+    red_kalvcurr = answer_topology;
+  }
+  void TearDown() override {
+    red_kalvcurr = old_dispatcher_;
+    shell_topology = 0;
+    kt::geo_clear();
+    GblChk::TearDown();
+  }
+  Red_state_dispatcher old_dispatcher_ = nullptr;
+};
+
+// The element type of the mesh face under a point mapped onto a geometry
+// face, from its edge count: five edges make an element only in a shell
+// model, six never.
+TEST_F(GblChkMesh, ElementTypeOfTheMeshFaceUnderAPoint) {
+  // Regular polygons of 3 .. 6 corners side by side, each a face down to
+  // the mesh level.
+  std::vector<kt::RedFaceStack> stacks;
+  for (int n = 3; n <= 6; ++n) {
+    std::vector<GeoPoint> ring = kt::red_regular_polygon(n);
+    for (GeoPoint& p : ring) p.x += 3.0f * static_cast<float>(n);
+    stacks.push_back(kt::red_face_stack(ring));
+    ASSERT_TRUE(stacks.back().ok) << n;
+    ASSERT_EQ(kt::red_n_edges(stacks.back().msh), n);
+  }
+  struct Case {
+    int edges, shell, type;
+  } cases[] = {{3, 1, 2}, {4, 1, 3}, {5, 1, 8}, {6, 1, 0},
+               {3, 0, 2}, {4, 0, 3}, {5, 0, 0}, {6, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.edges << " edges, shell " << c.shell);
+    shell_topology = c.shell;
+    const kt::RedFaceStack& s = stacks[static_cast<size_t>(c.edges - 3)];
+    float tol = 1e-3f;
+    GeoPoint centre = P(3.0f * static_cast<float>(c.edges) + 0.1f, 0.05f, 0.0f);
+    Map_pnt m{};
+    ASSERT_EQ(gbl_clstpt_face(GEO, &tol, &centre, &m, 0), 1);
+    ASSERT_EQ(m.face, s.geo);
+    Face* f = nullptr;
+    int type = -1;
+    ASSERT_EQ(gbl_chk_bemelmtype(&m, &f, &type), 1);
+    EXPECT_EQ(f, s.msh);
+    EXPECT_EQ(type, c.type);
+  }
+  // A point off every mesh face of the surface: none, 0.
+  float tol = 1e-3f;
+  GeoPoint centre = P(9.1f, 0.05f, 0.0f);
+  Map_pnt m{};
+  ASSERT_EQ(gbl_clstpt_face(GEO, &tol, &centre, &m, 0), 1);
+  m.u += 5.0f;
+  Face* f = nullptr;
+  int type = -1;
+  EXPECT_EQ(gbl_chk_bemelmtype(&m, &f, &type), 0);
+  EXPECT_EQ(f, nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Utl/utl_mem.h"
 #include "support/crack_blocks.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 
 namespace {
 
@@ -410,6 +411,99 @@ TEST_F(GblMapHitPlanes, AllGeometryFacesAtACornerWithinTheRoomGiven) {
     for (Face* f : {cube.f[1], cube.f[3], cube.f[5]})
       EXPECT_NE(std::find(list.begin(), list.begin() + n, f), list.begin() + n) << c.room;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Moves the corners of a plane surface in place, its frame kept (first and
+// last corner unchanged): the surface then reaches past the faces on it,
+// as one does after some of the faces split from it were deleted.
+void widen_plane(Fgeomdesc_attr* d, const std::vector<GeoPoint>& corners) {
+  auto* poly = static_cast<GeoPoly*>(d->data);
+  ASSERT_EQ(poly->n_verts, static_cast<int>(corners.size()));
+  std::copy(corners.begin(), corners.end(), poly->verts);
+  ASSERT_EQ(GeoGenPoly(&poly->n_verts, poly->verts, poly), GeoValid);
+}
+
+TEST_F(GblMapHitPlanes, ASurfaceHitWhereNoFaceLiesAnswersOneWithNoFaces) {
+  kt::GeoSolid sheet = kt::geo_lamina({P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)});
+  ASSERT_TRUE(sheet.ok);
+  widen_plane(red_face_geomdesc(sheet.f[0]), {P(0, 0, 0), P(2, 0, 0), P(2, 1, 0), P(0, 1, 0)});
+  // Over the face: the face.
+  Pick_pnt on_face = down(0.5f, 0.5f, 0.5f);
+  Map_pnt* list = nullptr;
+  int count = -1;
+  ASSERT_EQ(gbl_hit_face(GEO, &on_face, &list, &count), 1);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(list[0].face, sheet.f[0]);
+  utl_free(list);
+  // Over the part of the surface no face covers: a hit, no face, nothing
+  // raised; the (empty) list is still handed back.
+  Pick_pnt off_face = down(1.5f, 0.5f, 0.5f);
+  list = nullptr;
+  count = -1;
+  ASSERT_EQ(gbl_hit_face(GEO, &off_face, &list, &count), 1);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(list, nullptr);
+  EXPECT_TRUE(reports.empty());
+  if (list) utl_free(list);
+}
+
+}  // namespace
+
+namespace {
+
+class GblMapLevels : public GblMapHit {
+ protected:
+  void SetUp() override {
+    GblMapHit::SetUp();
+    kt::geo_init();
+    red_set_qlevel(0);
+  }
+  void TearDown() override {
+    kt::geo_clear();
+    GblMapHit::TearDown();
+  }
+};
+
+// A point near a geometry surface whose faces do not hold it fails, even
+// where a surface of a lower level holds it on a face of the level.
+TEST_F(GblMapLevels, ClosestFaceStopsAtTheFirstNearGeometrySurface) {
+  Face* top = nullptr;
+  ASSERT_EQ(kt::red_plane_face({P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1)}, &top), 1);
+  Face* inner = nullptr;
+  ASSERT_EQ(kt::red_plane_face({P(1.2f, 0.2f, 1), P(1.8f, 0.2f, 1), P(1.8f, 0.8f, 1),
+                                P(1.2f, 0.8f, 1)},
+                               &inner),
+            1);
+  // The second square's surface as one of the sub-domain level's own.
+  red_face_geomdesc(inner)->level = SDM;
+  Face* inner_sdm = kt::red_face_child(inner, 0);
+  ASSERT_NE(inner_sdm, nullptr);
+  float tol = 1e-3f;
+  GeoPoint p = P(1.5f, 0.5f, 1.0f);
+  Map_pnt m{};
+  ASSERT_EQ(gbl_clstpt_face(SDM, &tol, &p, &m, 1), 1);
+  EXPECT_EQ(m.face, inner_sdm);
+  EXPECT_EQ(m.f_type, SDM);
+  // The geometry level alone does not look at it.
+  reports.clear();
+  EXPECT_EQ(gbl_clstpt_face(GEO, &tol, &p, &m, 1), 0);
+  EXPECT_EQ(reports_with("close to keyed in point location."), 1);
+  // Once the first square's surface reaches over the point, its faces are
+  // the only ones tried.
+  widen_plane(red_face_geomdesc(top), {P(0, 0, 1), P(2, 0, 1), P(2, 1, 1), P(0, 1, 1)});
+  reports.clear();
+  m = Map_pnt{};
+  EXPECT_EQ(gbl_clstpt_face(SDM, &tol, &p, &m, 1), 0);
+  EXPECT_EQ(m.face, nullptr);
+  EXPECT_EQ(reports_with("gbl_map : cannot map point; no surface was found"), 1);
+  // Silent without the flag.
+  reports.clear();
+  EXPECT_EQ(gbl_clstpt_face(SDM, &tol, &p, &m, 0), 0);
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -238,6 +238,57 @@ GeoSolid geo_lamina(const std::vector<GeoPoint>& corners, Region* region) {
   return build(corners, {loop}, region, false);
 }
 
+int geo_share_surface(Face* f, Face* carrier) {
+  sas_face(CPY_F_GEOTYPE, blk(f->a_ptr), blk(carrier->a_ptr));
+  return geo_face_uv(f);
+}
+
+GeoSolid geo_grid_slab(int k, bool shared_top, bool (*keep_own)(int i, int j)) {
+  const int n = k + 1;
+  auto top = [n](int i, int j) { return i * n + j; };
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i <= k; ++i)
+    for (int j = 0; j <= k; ++j) pts.push_back({float(i), float(j), 0.0f});
+  const float K = static_cast<float>(k);
+  const int b = static_cast<int>(pts.size());
+  for (GeoPoint q : {GeoPoint{0, 0, -1}, GeoPoint{K, 0, -1}, GeoPoint{K, K, -1}, GeoPoint{0, K, -1}})
+    pts.push_back(q);
+  std::vector<std::vector<int>> faces;
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j < k; ++j)
+      faces.push_back({top(i, j), top(i + 1, j), top(i + 1, j + 1), top(i, j + 1)});
+  faces.push_back({b, b + 3, b + 2, b + 1});
+  std::vector<int> side = {b, b + 1};  // y = 0
+  for (int i = k; i >= 0; --i) side.push_back(top(i, 0));
+  faces.push_back(side);
+  side = {b + 1, b + 2};  // x = k
+  for (int j = k; j >= 0; --j) side.push_back(top(k, j));
+  faces.push_back(side);
+  side = {b + 2, b + 3};  // y = k
+  for (int i = 0; i <= k; ++i) side.push_back(top(i, k));
+  faces.push_back(side);
+  side = {b + 3, b};  // x = 0
+  for (int j = 0; j <= k; ++j) side.push_back(top(0, j));
+  faces.push_back(side);
+  GeoSolid s = geo_polyhedron(pts, faces);
+  if (!s.ok || !shared_top) return s;
+  Face* carrier = s.f[0];
+  if (geo_plane_face(carrier, {GeoPoint{0, 0, 0}, GeoPoint{K, 0, 0}, GeoPoint{K, K, 0},
+                               GeoPoint{0, K, 0}}) != 1) {
+    ADD_FAILURE() << "geo_grid_slab: no plane over the top";
+    s.ok = false;
+    return s;
+  }
+  for (int i = 0; i < k && s.ok; ++i)
+    for (int j = 0; j < k && s.ok; ++j)
+      if ((i || j) && !(keep_own && keep_own(i, j)) &&
+          geo_share_surface(s.f[static_cast<size_t>(i * k + j)], carrier) != 1) {
+        ADD_FAILURE() << "geo_grid_slab: square " << i << "," << j << " not on the top plane";
+        s.ok = false;
+      }
+  return s;
+}
+
 std::array<GeoPoint, 8> geo_box_corners(GeoPoint lo, GeoPoint hi) {
   std::array<GeoPoint, 8> p;
   for (int i = 0; i < 8; ++i)

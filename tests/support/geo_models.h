@@ -69,6 +69,17 @@ GeoSolid geo_cube(GeoPoint lo, GeoPoint hi, Region* region = nullptr);
 // The corners of the box lo .. hi in the hexahedron's order.
 std::array<GeoPoint, 8> geo_box_corners(GeoPoint lo, GeoPoint hi);
 
+// The slab [0, k]^2 x [-1, 0] whose top is k x k unit squares, each a
+// plane face: square (i, j) over [i, i + 1] x [j, j + 1] is face i k + j;
+// the bottom and the four sides follow. With shared_top set, one plane
+// over the whole top (made on square (0, 0)) is shared by every square
+// whose keep_own(i, j) is false (a surface split into faces); the others
+// keep their own planes.
+GeoSolid geo_grid_slab(int k, bool shared_top, bool (*keep_own)(int i, int j) = nullptr);
+// Puts face f onto the surface of face carrier (shared) and gives its uses
+// their parameters there; 1, or 0 when that surface is no plane.
+int geo_share_surface(Face* f, Face* carrier);
+
 // Gives a face whose vertices have positions the plane of the polygon
 // `corners` (replacing any geometry it had), to every vertex-use of its
 // edge loops the (u, v) of its vertex projected on that plane, and its
