@@ -3,46 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "conn_testing.h"
+#include "ansys_testing.h"
 #include "qem/Trn/trn_ansys.h"
 
 namespace {
 
-struct Translation {
-  int result = -1;
-  std::string conn, out;
-};
-
-Translation translate(const std::string& deck) {
-  Translation t;
-  FILE* in = std::tmpfile();
-  FILE* out = std::tmpfile();
-  std::fwrite(deck.data(), 1, deck.size(), in);
-  std::rewind(in);
-  t.out = kt::echoed([&] { t.result = Trn_AnsysToConn(in, out, "part.cdb"); });
-  std::rewind(out);
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) t.conn.append(buf, n);
-  std::fclose(in);
-  std::fclose(out);
-  return t;
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  return v;
-}
-
-std::string fixture(const char* name) { return kt::read_file(std::string(QEM_TRN_DATA) + "/" + name); }
+using qt::Translation;
+using qt::fixture;
+using qt::lines_of;
+using qt::translate;
 
 const char* release54 = "/COM,ANSYS RELEASE  5.4    UP19970828\n";
 
