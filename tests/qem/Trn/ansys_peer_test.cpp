@@ -1,7 +1,8 @@
-// CalculiX cgx's ANSYS file of gmsh's two-brick box (the recipes and cgx's
-// output checked in under data/) gives the model of a hand-made release 5.4
-// deck of the same box; with both programs installed the file is made again
-// and must give that model too.
+// ANSYS files CalculiX cgx writes of gmsh meshes (the recipes and cgx's
+// output checked in under data/, see data/cgx_send_ans.fbd): the two-brick
+// box gives the model of a hand-made release 5.4 deck of it, in linear and
+// quadratic bricks; a quadratic tetrahedron gives its four faces. With both
+// programs installed the files are made again and must give those models.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,7 +15,7 @@
 namespace {
 
 // A face of a model: its corners, rounded to 1e-6 and sorted, so that the
-// same box meshed alike gives the same faces whatever its node numbers.
+// same solid meshed alike gives the same faces whatever its node numbers.
 using Face = std::vector<std::array<long long, 3>>;
 
 std::vector<Face> faces_of(const qt::Model& m) {
@@ -32,36 +33,42 @@ std::vector<Face> faces_of(const qt::Model& m) {
   return faces;
 }
 
+// What the model of a mesh holds.
+struct Shape {
+  int faces, edges, points;
+  double volume;
+};
+const Shape box = {10, 20, 12, 2.0};
+const Shape tet = {4, 6, 4, 1.0 / 6};
+
 // A deck translated and its neutral mesh converted to a model.
-struct BoxModel {
+struct DeckModel {
   qt::Translation deck;
   qt::Conversion run;
   qt::Model model;
 };
 
-// The two-brick box's model of a deck's text: ten faces, twenty edges,
-// twelve points, volume 2.
-void box_model(const std::string& text, BoxModel* b) {
+void model_of(const std::string& text, const Shape& want, DeckModel* b) {
   b->deck = qt::translate(text);
   ASSERT_EQ(b->deck.result, 1) << b->deck.out;
   ASSERT_EQ(b->run.run(b->deck.conn), 1) << b->run.out;
-  EXPECT_TRUE(b->run.said("10 Unique Faces : \n")) << b->run.out;
-  EXPECT_TRUE(b->run.said("20 Unique Edges : \n")) << b->run.out;
-  EXPECT_TRUE(b->run.said("12 Unique Nodes : \n")) << b->run.out;
+  EXPECT_TRUE(b->run.said(std::to_string(want.faces) + " Unique Faces : \n")) << b->run.out;
+  EXPECT_TRUE(b->run.said(std::to_string(want.edges) + " Unique Edges : \n")) << b->run.out;
+  EXPECT_TRUE(b->run.said(std::to_string(want.points) + " Unique Nodes : \n")) << b->run.out;
   ASSERT_TRUE(b->model.read(b->run.model));
-  EXPECT_EQ(b->model.d->num_patches, 10);
-  EXPECT_EQ(b->model.d->num_curves, 20);
-  EXPECT_EQ(b->model.d->num_points, 12);
-  EXPECT_NEAR(b->model.volume(), 2.0, 1e-6);
+  EXPECT_EQ(b->model.d->num_patches, want.faces);
+  EXPECT_EQ(b->model.d->num_curves, want.edges);
+  EXPECT_EQ(b->model.d->num_points, want.points);
+  EXPECT_NEAR(b->model.volume(), want.volume, 1e-6);
 }
 
-TEST(AnsysPeer, CgxFileGivesTheModelOfTheHandMadeDeck) {
-  BoxModel cgx;
-  ASSERT_NO_FATAL_FAILURE(box_model(qt::fixture("two_bricks_cgx.ans"), &cgx));
+TEST(AnsysPeer, CgxBoxGivesTheModelOfTheHandMadeDeck) {
+  DeckModel cgx;
+  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("two_bricks_cgx.ans"), box, &cgx));
   // The same numbering as gmsh's mesh: the same lines after the header
   // (the command stream's has no mesh kind), the same face names.
-  BoxModel hand;
-  ASSERT_NO_FATAL_FAILURE(box_model(qt::fixture("two_bricks_gmsh_54.cdb"), &hand));
+  DeckModel hand;
+  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("two_bricks_gmsh_54.cdb"), box, &hand));
   std::vector<std::string> a = qt::lines_of(cgx.deck.conn), b = qt::lines_of(hand.deck.conn);
   ASSERT_EQ(a.size(), 15u) << cgx.deck.conn;
   ASSERT_EQ(b.size(), 15u) << hand.deck.conn;
@@ -72,11 +79,31 @@ TEST(AnsysPeer, CgxFileGivesTheModelOfTheHandMadeDeck) {
   b.erase(b.begin());
   EXPECT_EQ(a, b);
   EXPECT_EQ(cgx.model.patch_names(), hand.model.patch_names());
-  EXPECT_EQ(faces_of(cgx.model), faces_of(hand.model));
+  const std::vector<Face> faces = faces_of(hand.model);
+  EXPECT_EQ(faces_of(cgx.model), faces);
   // Another numbering of the box: other names, the same faces.
-  BoxModel other;
-  ASSERT_NO_FATAL_FAILURE(box_model(qt::fixture("two_bricks_54.cdb"), &other));
-  EXPECT_EQ(faces_of(other.model), faces_of(cgx.model));
+  DeckModel other;
+  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("two_bricks_54.cdb"), box, &other));
+  EXPECT_EQ(faces_of(other.model), faces);
+  // Twenty-node bricks (EN and two EMORE lines each): their corners.
+  DeckModel quadratic;
+  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("two_bricks_cgx_20.ans"), box, &quadratic));
+  const std::vector<std::string> q = qt::lines_of(quadratic.deck.conn);
+  ASSERT_GE(q.size(), 3u);
+  EXPECT_EQ(q[1], "1 8 1 4 13 9 5 8 21 17");
+  EXPECT_EQ(q[2], "2 8 9 13 3 2 17 21 7 6");
+  EXPECT_EQ(faces_of(quadratic.model), faces);
+}
+
+TEST(AnsysPeer, CgxQuadraticTetrahedronGivesItsFourFaces) {
+  // ANSYS 187 as EN with corners and four mid-side nodes, then EMORE with
+  // the last two: a tetrahedron of the first four.
+  DeckModel cgx;
+  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("one_tet_cgx_10.ans"), tet, &cgx));
+  const std::vector<std::string> l = qt::lines_of(cgx.deck.conn);
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[0], "1 10 10");
+  EXPECT_EQ(l[1], "1 4 1 3 4 2");
 }
 
 // Runs a peer program in dir; false when it is not installed.
@@ -89,21 +116,36 @@ bool run_peer(const std::vector<std::string>& argv, const std::string& dir, kt::
   return r->err.rfind("spawn failed: ", 0) != 0;
 }
 
-TEST(AnsysPeer, GmshAndCgxMakeTheCheckedInFileAgain) {
-  kt::TempDir dir;
-  for (const char* name : {"two_bricks_box.geo", "two_bricks_box.fbd"}) dir.write(name, qt::fixture(name));
-  kt::RunResult r;
-  if (!run_peer({"gmsh", "-3", "-format", "inp", "-o", "two_bricks_box.inp", "two_bricks_box.geo"}, dir.path(), &r))
-    GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  if (!run_peer({"cgx", "-bg", "two_bricks_box.fbd"}, dir.path(), &r))
-    GTEST_SKIP() << "CalculiX cgx is not installed (scripts/install-deps.sh --peers)";
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  ASSERT_FALSE(r.timed_out);
-  BoxModel made, copy;
-  ASSERT_NO_FATAL_FAILURE(box_model(kt::read_file(dir.file("all.msh")), &made));
-  ASSERT_NO_FATAL_FAILURE(box_model(qt::fixture("two_bricks_cgx.ans"), &copy));
-  EXPECT_EQ(faces_of(made.model), faces_of(copy.model));
+TEST(AnsysPeer, GmshAndCgxMakeTheCheckedInFilesAgain) {
+  const struct {
+    const char* geo;
+    std::vector<std::string> options;
+    const char* copy;
+    Shape shape;
+  } cases[] = {
+      {"two_bricks_box.geo", {}, "two_bricks_cgx.ans", box},
+      {"two_bricks_box.geo", {"-order", "2", "-setnumber", "Mesh.SecondOrderIncomplete", "1"}, "two_bricks_cgx_20.ans", box},
+      {"one_tet.geo", {"-order", "2"}, "one_tet_cgx_10.ans", tet},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    kt::TempDir dir;
+    for (const char* name : {c.geo, "cgx_send_ans.fbd"}) dir.write(name, qt::fixture(name));
+    std::vector<std::string> gmsh = {"gmsh", "-3"};
+    gmsh.insert(gmsh.end(), c.options.begin(), c.options.end());
+    gmsh.insert(gmsh.end(), {"-format", "inp", "-o", "mesh.inp", c.geo});
+    kt::RunResult r;
+    if (!run_peer(gmsh, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    if (!run_peer({"cgx", "-bg", "cgx_send_ans.fbd"}, dir.path(), &r))
+      GTEST_SKIP() << "CalculiX cgx is not installed (scripts/install-deps.sh --peers)";
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    DeckModel made, copy;
+    ASSERT_NO_FATAL_FAILURE(model_of(kt::read_file(dir.file("all.msh")), c.shape, &made));
+    ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture(c.copy), c.shape, &copy));
+    EXPECT_EQ(faces_of(made.model), faces_of(copy.model));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Gmsh recipe of a 2 x 1 x 1 box meshed as two unit hexahedra along x.
-// Written as an ABAQUS input file for CalculiX cgx (see two_bricks_box.fbd):
-//   gmsh -3 -format inp -o two_bricks_box.inp two_bricks_box.geo
+// Written as an ABAQUS input file for CalculiX cgx (see cgx_send_ans.fbd).
 SetFactory("Built-in");
 Point(1) = {0, 0, 0};
 Point(2) = {2, 0, 0};
@@ -20,4 +19,3 @@ Recombine Surface{1};
 Extrude {0, 0, 1} { Surface{1}; Layers{1}; Recombine; }
 // Only the volume's elements are written.
 Physical Volume("box") = {1};
-Mesh.ElementOrder = 1;
