@@ -1,7 +1,7 @@
 // ANSYS files CalculiX cgx writes of gmsh meshes (the recipes and cgx's
 // output checked in under data/, see data/cgx_send_ans.fbd): the two-brick
 // box gives the model of a hand-made release 5.4 deck of it, in linear and
-// quadratic bricks; a quadratic tetrahedron gives its four faces. With both
+// quadratic bricks; single tetrahedra and a wedge give their faces. With both
 // programs installed the files are made again and must give those models.
 #include <algorithm>
 #include <array>
@@ -40,6 +40,7 @@ struct Shape {
 };
 const Shape box = {10, 20, 12, 2.0};
 const Shape tet = {4, 6, 4, 1.0 / 6};
+const Shape wedge = {5, 9, 6, 0.5};
 
 // A deck translated and its neutral mesh converted to a model.
 struct DeckModel {
@@ -95,15 +96,30 @@ TEST(AnsysPeer, CgxBoxGivesTheModelOfTheHandMadeDeck) {
   EXPECT_EQ(faces_of(quadratic.model), faces);
 }
 
-TEST(AnsysPeer, CgxQuadraticTetrahedronGivesItsFourFaces) {
-  // ANSYS 187 as EN with corners and four mid-side nodes, then EMORE with
-  // the last two: a tetrahedron of the first four.
-  DeckModel cgx;
-  ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture("one_tet_cgx_10.ans"), tet, &cgx));
-  const std::vector<std::string> l = qt::lines_of(cgx.deck.conn);
-  ASSERT_GE(l.size(), 2u);
-  EXPECT_EQ(l[0], "1 10 10");
-  EXPECT_EQ(l[1], "1 4 1 3 4 2");
+TEST(AnsysPeer, CgxSingleElementsGiveTheirFaces) {
+  const struct {
+    const char* file;
+    Shape shape;
+    const char* header;
+    const char* line;  // the element line written
+  } cases[] = {
+      // ANSYS 285: EN with the four corners.
+      {"one_tet_cgx.ans", tet, "1 4 4", "1 4 1 3 4 2"},
+      // ANSYS 187: EN with the corners and four mid-side nodes, then EMORE
+      // with the last two: a tetrahedron of the first four.
+      {"one_tet_cgx_10.ans", tet, "1 10 10", "1 4 1 3 4 2"},
+      // ANSYS 185 with N3 = N4 and N7 = N8.
+      {"one_wedge_cgx.ans", wedge, "1 6 6", "1 6 1 3 2 4 6 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    DeckModel cgx;
+    ASSERT_NO_FATAL_FAILURE(model_of(qt::fixture(c.file), c.shape, &cgx));
+    const std::vector<std::string> l = qt::lines_of(cgx.deck.conn);
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0], c.header);
+    EXPECT_EQ(l[1], c.line);
+  }
 }
 
 // Runs a peer program in dir; false when it is not installed.
@@ -125,7 +141,9 @@ TEST(AnsysPeer, GmshAndCgxMakeTheCheckedInFilesAgain) {
   } cases[] = {
       {"two_bricks_box.geo", {}, "two_bricks_cgx.ans", box},
       {"two_bricks_box.geo", {"-order", "2", "-setnumber", "Mesh.SecondOrderIncomplete", "1"}, "two_bricks_cgx_20.ans", box},
+      {"one_tet.geo", {}, "one_tet_cgx.ans", tet},
       {"one_tet.geo", {"-order", "2"}, "one_tet_cgx_10.ans", tet},
+      {"one_wedge.geo", {}, "one_wedge_cgx.ans", wedge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.copy);
