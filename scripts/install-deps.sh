@@ -4,7 +4,9 @@
 # With --bench it also installs the peer programs the benchmarks compare
 # against (TetGen and Gmsh for the tetrahedral mesher, Gmsh for the mapped meshers). With --cad it also
 # installs the CAD kernel's command interpreter (occt-draw) that regenerates
-# the IGES files of tests/qem/Iges/data from their recipes.
+# the IGES files of tests/qem/Iges/data from their recipes. With --peers it
+# also installs Gmsh and CalculiX cgx, which write the ANSYS files of
+# tests/qem/Trn/data again from their recipes.
 set -euo pipefail
 
 packages=(
@@ -21,6 +23,7 @@ for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(tetgen gmsh) ;;
     --cad) packages+=(occt-draw) ;;
+    --peers) packages+=(gmsh calculix-cgx) ;;
   esac
 done
 

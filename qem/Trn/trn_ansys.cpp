@@ -115,9 +115,10 @@ class Deck {
   bool has_node(int node) const {
     return node >= 0 && static_cast<size_t>(node) < nodes.size() && nodes[static_cast<size_t>(node)].node != -1;
   }
-  void store_elem(const ElemInfo& e, std::vector<ElemInfo>* list) {
+  // Stores an element read at the given line (0: the current one).
+  void store_elem(const ElemInfo& e, std::vector<ElemInfo>* list, int line = 0) {
     list->push_back(e);
-    (list == &elems ? elem_lines : surf_lines).push_back(line_);
+    (list == &elems ? elem_lines : surf_lines).push_back(line > 0 ? line : line_);
   }
 
   std::vector<NodeInfo> nodes;  // by node number; node -1 for an empty slot
@@ -231,11 +232,73 @@ char release5(const Deck& d, const char* word) {
   return d.text()[w.size()];
 }
 
+// A plain element command, kept until the next line shows whether EMORE
+// lines continue it.
+struct PlainElement {
+  bool open = false;
+  ElemInfo e{};
+  int nodes = 0;      // node numbers read so far
+  bool more = false;  // continued by EMORE lines
+  int line = 0;       // the EN line
+};
+
+// Stores the plain element command held, if any. Eight node numbers or
+// fewer are the element's corners; a ten-node record continued by EMORE is
+// a quadratic tetrahedron (its corners first), a twenty-node record a
+// quadratic brick or one of its collapsed forms. False after a refusal.
+bool store_plain(Deck& d, PlainElement* p) {
+  if (!p->open) return true;
+  p->open = false;
+  ElemInfo e = p->e;
+  if (!p->more) {
+    if (p->nodes != 4 && p->nodes != 6 && p->nodes != 8) return true;
+    e.ncnt = p->nodes;
+    e.type = p->nodes;
+    if (p->nodes == 8 && e.n[2] == e.n[3] && e.n[6] == e.n[7]) {
+      e.type = 6;
+      e.n[3] = e.n[4];
+      e.n[4] = e.n[5];
+      e.n[5] = e.n[6];
+    }
+  } else if (p->nodes == 10) {
+    e.ncnt = 10;
+    e.type = 4;
+  } else if (p->nodes == 20) {
+    e.ncnt = 20;
+    e.type = 8;
+    reduce_brick(&e);
+  } else {
+    char what[96];
+    std::snprintf(what, sizeof what, "element %d continued to %d nodes, neither 10 nor 20", e.num, p->nodes);
+    return d.refuse_at(p->line, what) >= 0;
+  }
+  d.store_elem(e, &d.elems, p->line);
+  return true;
+}
+
 int command_stream(Deck& d, FILE* out) {
   ElemInfo cur = new_elem();
   bool have_attr = false;
+  PlainElement plain;
   for (int r; (r = d.next()) != 0;) {
     if (r < 0) return 0;
+    if (plain.open && d.starts("EMORE ")) {
+      // Continues a plain command of eight nodes: up to eight node numbers
+      // a line.
+      Scan s{d.text().c_str() + 5};
+      int values[9];
+      const int n = s.ints(values, 9);
+      if ((!plain.more && plain.nodes != 8) || n > 8 || plain.nodes + n > 20) {
+        char what[96];
+        std::snprintf(what, sizeof what, "element %d continued beyond its nodes", plain.e.num);
+        return d.refuse_at(d.line(), what) * 0;
+      }
+      if (n > 0) std::copy(values, values + n, plain.e.n + plain.nodes);
+      plain.nodes += n;
+      plain.more = true;
+      continue;
+    }
+    if (!store_plain(d, &plain)) return 0;
     if (d.starts("N ")) {
       Scan s{d.text().c_str() + 1};
       const char v = release5(d, "N");
@@ -253,25 +316,19 @@ int command_stream(Deck& d, FILE* out) {
     if (!d.starts("EN ")) continue;
     const char v = release5(d, "EN");
     if (v == 0) {
-      // The plain command: element number and up to eight nodes.
+      // The plain command: element number and up to eight nodes, stored
+      // once the lines continuing it are read.
       Scan s{d.text().c_str() + 2};
       int values[10];
       const int n = s.ints(values, 10);
-      if (n != 5 && n != 7 && n != 9) continue;
-      ElemInfo e = new_elem();
-      e.num = values[0];
-      e.ncnt = n - 1;
-      std::copy(values + 1, values + n, e.n);
-      e.type = n == 5 ? 4 : n == 7 ? 6 : 8;
-      if (n == 9) {
-        if (e.n[2] == e.n[3] && e.n[6] == e.n[7]) {
-          e.type = 6;
-          e.n[3] = e.n[4];
-          e.n[4] = e.n[5];
-          e.n[5] = e.n[6];
-        }
-      }
-      d.store_elem(e, &d.elems);
+      plain = PlainElement();
+      if (n < 1) continue;
+      plain.open = true;
+      plain.e = new_elem();
+      plain.e.num = values[0];
+      plain.nodes = n - 1;
+      std::copy(values + 1, values + n, plain.e.n);
+      plain.line = d.line();
       continue;
     }
     if (v == '3' || v == '4' || v == '5')
@@ -318,6 +375,7 @@ int command_stream(Deck& d, FILE* out) {
       have_attr = false;
     }
   }
+  if (!store_plain(d, &plain)) return 0;
   // A file without a single element (another program's file, say) has
   // nothing to make a model of.
   if (d.elems.empty()) return d.refuse_at(d.line(), "no element to translate") * 0;

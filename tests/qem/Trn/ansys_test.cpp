@@ -3,46 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "conn_testing.h"
+#include "ansys_testing.h"
 #include "qem/Trn/trn_ansys.h"
 
 namespace {
 
-struct Translation {
-  int result = -1;
-  std::string conn, out;
-};
-
-Translation translate(const std::string& deck) {
-  Translation t;
-  FILE* in = std::tmpfile();
-  FILE* out = std::tmpfile();
-  std::fwrite(deck.data(), 1, deck.size(), in);
-  std::rewind(in);
-  t.out = kt::echoed([&] { t.result = Trn_AnsysToConn(in, out, "part.cdb"); });
-  std::rewind(out);
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) t.conn.append(buf, n);
-  std::fclose(in);
-  std::fclose(out);
-  return t;
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  return v;
-}
-
-std::string fixture(const char* name) { return kt::read_file(std::string(QEM_TRN_DATA) + "/" + name); }
+using qt::Translation;
+using qt::fixture;
+using qt::lines_of;
+using qt::translate;
 
 const char* release54 = "/COM,ANSYS RELEASE  5.4    UP19970828\n";
 
@@ -198,6 +167,16 @@ TEST(AnsysDeck, CommandStreamRecords) {
       {"seven values: wedge", "EN,8,1,2,3,5,6,7\n", "8 6 1 3 2 5 7 6"},
       {"eight values skipped", "EN,9,1,2,3,4,5,6,7\nEN,15,1,2,3,5\n", "15 4 1 2 3 5"},
       {"attribute and node records", "EN,R5.2,ATTR,8,1,1,1,20\nEN,R5.2,NODE,1,2,3,3,5,5,5,5\n", "20 4 1 2 3 5"},
+      // Eight nodes continued by EMORE lines: ten nodes a quadratic
+      // tetrahedron, twenty a quadratic brick or one of its collapsed forms.
+      {"ten nodes: tetrahedron", "EN,3,1,2,3,5,9,10,11,12\nEMORE,13,14\n", "3 4 1 2 3 5"},
+      {"twenty nodes: brick", "EN,4,1,2,3,4,5,6,7,8\nEMORE,9,10,11,12,13,14,15,16\nEMORE,17,18,19,20\n",
+       "4 8 1 4 3 2 5 8 7 6"},
+      {"twenty nodes: collapsed wedge", "EN,5,1,2,3,3,5,6,7,7\nEMORE,9,10,3,12,13,14,7,16\nEMORE,17,18,19,19\n",
+       "5 6 1 3 2 5 7 6"},
+      {"twenty nodes: collapsed tetrahedron", "EN,6,1,2,3,3,5,5,5,5\nEMORE,9,10,3,12,5,5,5,5\nEMORE,17,18,19,19\n",
+       "6 4 1 2 3 5"},
+      {"EMORE without a command before it", "EMORE,8\nEN,10,1,2,3,5\n", "10 4 1 2 3 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,6 +212,13 @@ TEST(AnsysDeck, RefusedDecksWriteNothingAndNameTheirLine) {
        "part.cdb line 9: attribute record of 9 nodes"},
       {"node record without attribute", n8 + "EN,R5.2,NODE,1,2,3,4,5,6,7,8\n", "ERROR: element with type (0)\n"},
       {"element node without record", n8 + "EN,1,1,2,3,9\n", "part.cdb line 9: element 1 names node 9"},
+      {"element continued to eleven nodes", n8 + "EN,1,1,2,3,4,5,6,7,8\nEMORE,9,10,11\nN,9,2,0,0\n",
+       "part.cdb line 9: element 1 continued to 11 nodes, neither 10 nor 20"},
+      {"EMORE after fewer than eight nodes", n8 + "EN,1,1,2,3,5\nEMORE,9,10\n",
+       "part.cdb line 10: element 1 continued beyond its nodes"},
+      {"EMORE beyond twenty nodes",
+       n8 + "EN,1,1,2,3,4,5,6,7,8\nEMORE,9,10,11,12,13,14,15,16\nEMORE,17,18,19,20\nEMORE,21\n",
+       "part.cdb line 12: element 1 continued beyond its nodes"},
       {"line too long", long_line, "part.cdb line 1: line longer than 254"},
       {"element block without end", deck54("ET,1,185\n", cube, {{1, {1, 2, 3, 4, 5, 6, 7, 8}}}).substr(0, 0) +
            std::string(release54) + "ET,1,185\nEBLOCK,19,SOLID\n(19i8)\n",

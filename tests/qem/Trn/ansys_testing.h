@@ -1,0 +1,51 @@
+#pragma once
+// Helpers of the ANSYS deck tests: a deck's text translated in memory, the
+// lines of a text and the checked-in decks.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "conn_testing.h"
+
+namespace qt {
+
+// One translation of a deck named part.cdb: its answer, the neutral mesh
+// written and the console lines.
+struct Translation {
+  int result = -1;
+  std::string conn, out;
+};
+
+inline Translation translate(const std::string& deck) {
+  Translation t;
+  FILE* in = std::tmpfile();
+  FILE* out = std::tmpfile();
+  std::fwrite(deck.data(), 1, deck.size(), in);
+  std::rewind(in);
+  t.out = kt::echoed([&] { t.result = Trn_AnsysToConn(in, out, "part.cdb"); });
+  std::rewind(out);
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) t.conn.append(buf, n);
+  std::fclose(in);
+  std::fclose(out);
+  return t;
+}
+
+inline std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : s) {
+    if (c == '\n') {
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  return v;
+}
+
+inline std::string data_path(const std::string& name) { return std::string(QEM_TRN_DATA) + "/" + name; }
+inline std::string fixture(const std::string& name) { return kt::read_file(data_path(name)); }
+
+}  // namespace qt
