@@ -82,13 +82,7 @@ TEST(KalvernCoordSys, DisplayDrawsTheTriadAtTheOriginAndFinishRemovesIt) {
   ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
 
   Box area;
-  ASSERT_TRUE(wait_until([&] {
-    for (const Box& b : viewable_children(d, mgr.win))
-      if (b.x == 10 && b.y == 280)
-        for (const Box& c : viewable_children(d, b.win))
-          if (c.w * c.h > area.w * area.h) area = c;
-    return area.win != 0 && area.w > 200;
-  }));
+  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
   Extent cube;
   ASSERT_TRUE(wait_until([&] {
     Extent a = drawn(d, area);
@@ -100,21 +94,7 @@ TEST(KalvernCoordSys, DisplayDrawsTheTriadAtTheOriginAndFinishRemovesIt) {
   EXPECT_EQ(kt::count_colour(d, area.win, 0, 0, area.w, area.h, green), 0);
 
   auto open_page = [&](const Box& option, size_t n, Box* page, std::vector<Box>* rows) {
-    std::vector<Window> before = kt::child_windows(d, mgr.win);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // no double click
-    press(d, option);
-    return wait_until([&] {
-      for (const Box& b : viewable_children(d, mgr.win)) {
-        if (std::find(before.begin(), before.end(), b.win) != before.end()) continue;
-        std::vector<Box> r = by_y(viewable_children(d, b.win));
-        if (r.size() == n) {
-          *page = b;
-          *rows = r;
-          return true;
-        }
-      }
-      return false;
-    });
+    return kt::open_kalvern_page(d, mgr, option, n, page, rows);
   };
   Box develop, sim, cs;
   std::vector<Box> develop_rows, sim_rows, cs_rows;

@@ -123,16 +123,8 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
   ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
   ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
 
-  // The modelling window at (10, 280) of the manager; its drawing area is
-  // its largest child.
   Box area;
-  ASSERT_TRUE(wait_until([&] {
-    for (const Box& b : viewable_children(d, mgr.win))
-      if (b.x == 10 && b.y == 280)
-        for (const Box& c : viewable_children(d, b.win))
-          if (c.w * c.h > area.w * area.h) area = c;
-    return area.win != 0 && area.w > 200;
-  }));
+  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
   // The cube drawn whole: two reads 300 ms apart agree.
   Drawing plain;
   ASSERT_TRUE(wait_until([&] {
@@ -144,24 +136,8 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
   })) << err();
   EXPECT_EQ(plain.colour, 0);
 
-  // A click on a page option; the new page and its buttons by y (the title
-  // first) once all n are there.
   auto open_page = [&](const Box& option, size_t n, Box* page, std::vector<Box>* rows) {
-    std::vector<Window> before = kt::child_windows(d, mgr.win);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // no double click
-    press(d, option);
-    return wait_until([&] {
-      for (const Box& b : viewable_children(d, mgr.win)) {
-        if (std::find(before.begin(), before.end(), b.win) != before.end()) continue;
-        std::vector<Box> r = by_y(viewable_children(d, b.win));
-        if (r.size() == n) {
-          *page = b;
-          *rows = r;
-          return true;
-        }
-      }
-      return false;
-    });
+    return kt::open_kalvern_page(d, mgr, option, n, page, rows);
   };
   Box develop, sim, mp;
   std::vector<Box> develop_rows, sim_rows, mp_rows;

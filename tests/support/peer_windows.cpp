@@ -181,6 +181,36 @@ bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry) {
   return child_gone(d, mgr.win, files.win);
 }
 
+bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area) {
+  *area = Box{};
+  return wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr.win))
+      if (b.x == 10 && b.y == 280)
+        for (const Box& c : viewable_children(d, b.win))
+          if (c.w * c.h > area->w * area->h) *area = c;
+    return area->win != 0 && area->w > 200;
+  });
+}
+
+bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, Box* page,
+                       std::vector<Box>* rows) {
+  std::vector<Window> before = child_windows(d, mgr.win);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // no double click
+  press(d, option);
+  return wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr.win)) {
+      if (std::find(before.begin(), before.end(), b.win) != before.end()) continue;
+      std::vector<Box> r = by_y(viewable_children(d, b.win));
+      if (r.size() == n) {
+        *page = b;
+        *rows = r;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 ProgramScreen::ProgramScreen(const std::vector<std::string>& argv,

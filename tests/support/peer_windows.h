@@ -72,6 +72,16 @@ void press(Display* d, const Box& b);
 // first line of the file box; true once the box is gone.
 bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry);
 
+// The drawing area of kalvern's modelling window (the manager's child at
+// (10, 280)): its largest child once it is wider than 200 pixels.
+bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area);
+
+// A click on a page option of kalvern's manager (no double click with an
+// earlier one), then the new page and its n buttons by y (the title first)
+// once all are there.
+bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, Box* page,
+                       std::vector<Box>* rows);
+
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
 int IgnoreError(Display*, XErrorEvent*);
