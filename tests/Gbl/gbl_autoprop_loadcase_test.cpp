@@ -349,8 +349,10 @@ TEST_F(MintFront, FactorsAtNodesGrowAwayFromTheCrackFace) {
   }
 }
 
-// Known fault: the new front of this through crack reaches the block's
-// faces at both ends and its edges are refused there, so the step fails.
+// Known fault: the growth now runs forward, but this front has one mesh
+// edge and so two points, both on the block's faces; the fit of the new
+// front marks fewer than two break points and no new front edge is made
+// ("Error adding new front edges"), so the step fails.
 TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
   kt::CrkBlockCrack c;
   make(&c);
