@@ -571,23 +571,30 @@ int crk_lib_FaceFromEdges(float* tol, int n, Edge** edges, Region* region, int* 
         work[pick] = nullptr;
         continue;
       }
-      float bound = 2.0f * total;
       LoopData shortest, second;
       bool have_short = false, have_second = false;
-      for (auto& x : table.entries) x.skip.clear();
-      reset_stack(static_cast<int>(table.entries.size()));
-      crk_lib_PushOnStack(start->edge, start->v1, start->len);
-      search_loops(table, start->v0, &bound, [&](LoopData& l, float* b) {
-        if (!have_short || l.length < shortest.length) {
-          if (have_short) {
-            second = shortest;
-            have_second = true;
+      // The search is exhaustive below its bound, so a loose bound on many
+      // edges explodes; the bound grows from a small share of the total
+      // until a loop is found.
+      for (float limit = total / 1024.0f; !have_short; limit *= 2.0f) {
+        const bool last_try = limit >= 2.0f * total;
+        float bound = last_try ? 2.0f * total : limit;
+        for (auto& x : table.entries) x.skip.clear();
+        reset_stack(static_cast<int>(table.entries.size()));
+        crk_lib_PushOnStack(start->edge, start->v1, start->len);
+        search_loops(table, start->v0, &bound, [&](LoopData& l, float* b) {
+          if (!have_short || l.length < shortest.length) {
+            if (have_short) {
+              second = shortest;
+              have_second = true;
+            }
+            shortest = l;
+            have_short = true;
+            *b = l.length;
           }
-          shortest = l;
-          have_short = true;
-          *b = l.length;
-        }
-      });
+        });
+        if (last_try) break;
+      }
       if (!have_short || shortest.edges.size() <= 2) {
         work[pick] = nullptr;
         continue;

@@ -237,6 +237,37 @@ class NearChain {
   mutable std::vector<int> idx_;
 };
 
+// Turns a front point's basis so that e1 points away from its crack face:
+// the face vertex farthest off the front's line through the point lies
+// behind the front. false (basis unchanged) when no vertex lies farther
+// off than tol or the basis has no e1.
+bool orient_away_from_face(Face* face, GeoPoint pt, float tol, LocBasis* b) {
+  if (norm(b->e1) <= 0.0f || norm(b->e3) <= 0.0f) return false;
+  int n = 0;
+  red_g_nvf(face, &n);
+  if (n <= 0) return false;
+  std::vector<Vertex*> verts(static_cast<std::size_t>(n));
+  red_g_vflist(face, verts.data(), n);
+  const GeoPoint t = unit(b->e3);
+  GeoPoint behind{0, 0, 0};
+  float far = tol;
+  for (Vertex* v : verts) {
+    const GeoPoint s = sub(crk_xyz(v), pt);
+    const float along = s.x * t.x + s.y * t.y + s.z * t.z;
+    const GeoPoint off{s.x - along * t.x, s.y - along * t.y, s.z - along * t.z};
+    if (norm(off) > far) {
+      far = norm(off);
+      behind = off;
+    }
+  }
+  if (far <= tol || norm(behind) <= 0.0f) return false;
+  if (behind.x * b->e1.x + behind.y * b->e1.y + behind.z * b->e1.z > 0.0f) {
+    b->e1 = GeoPoint{-b->e1.x, -b->e1.y, -b->e1.z};
+    b->e3 = GeoPoint{-b->e3.x, -b->e3.y, -b->e3.z};
+  }
+  return true;
+}
+
 // Mesh points (midpoints) or nodes of a front.
 int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement) {
   ThreeDCrkRec* c = crk_3d(crack);
@@ -261,6 +292,7 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
   OdcSendMsg(crack, "crackFrontLength", OdcPtrArg(edge), OdcPtrArg(&length), 0);
   const int n_pts = nodes_placement ? m + 1 : m;
   int reversed_count = 0;
+  std::vector<Face*> faces(static_cast<std::size_t>(n_pts), nullptr);
   for (int i = 0; i < n_pts; ++i) {
     Edge* me = medges[static_cast<std::size_t>(i < m ? i : m - 1)];
     Vertex* a = nullptr;
@@ -298,6 +330,7 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
     if (!point_material(crack, parent, pt, r, i, &mat)) return 0;
     Face* face = crack_face_at(crack, pt, parent, t);
     if (!face) return 0;
+    faces[static_cast<std::size_t>(i)] = face;
     GeoPoint e2{};
     bool have = face_normal(face, pt, &e2);
     if (!have && nodes_placement && i < m) {
@@ -334,13 +367,21 @@ int fill_mesh_placement(OdcObject crack, Edge* edge, int f, bool nodes_placement
   r.n_sdv = n_pts - 1;
   c->crk_options->n_sdv = r.n_sdv;
   fill_csi(r, r.n_sdv, front_start(c, f), length, nodes_placement, !nodes_placement);
-  if (reversed_count > 0)
-    for (int i = 0; i <= r.n_sdv; ++i)
-      if (Crk_IsFailedSif(r.ki[i])) {
-        LocBasis& b = r.loc_triad[i];
-        b.e1 = GeoPoint{-b.e1.x, -b.e1.y, -b.e1.z};
-        b.e3 = GeoPoint{-b.e3.x, -b.e3.y, -b.e3.z};
-      }
+  // A point without an opening still needs its basis ahead of the front
+  // (its factors may come from elsewhere and the growth follows e1): it is
+  // turned away from its crack face. Where the face cannot tell, the basis
+  // turns as the others had to.
+  for (int i = 0; i <= r.n_sdv; ++i) {
+    if (!Crk_IsFailedSif(r.ki[i])) continue;
+    LocBasis& b = r.loc_triad[i];
+    if (faces[static_cast<std::size_t>(i)] &&
+        orient_away_from_face(faces[static_cast<std::size_t>(i)], r.pt_list[i], 0.1f * t, &b))
+      continue;
+    if (reversed_count > 0) {
+      b.e1 = GeoPoint{-b.e1.x, -b.e1.y, -b.e1.z};
+      b.e3 = GeoPoint{-b.e3.x, -b.e3.y, -b.e3.z};
+    }
+  }
   r.sif_avail = CrkTrue;
   return 1;
 }

@@ -321,9 +321,38 @@ TEST_F(MintFront, PropagationExtendsByTheIntegralsFactors) {
     EXPECT_EQ(name.rfind("p_STEP_1_STEP_01_lc_01_MInt_crk_", 0), 0u) << name;
 }
 
-// Known fault: the integral's front points get growth directions back
-// into the crack (new points at y = 0.49), so the new front cannot be
-// built and the step fails.
+// Factors handed to the front's mesh nodes, where no crack opening can be
+// read: the nodes' bases still point ahead of the front, so the growth
+// runs away from the crack face (y = 0.5 + the extension, not 0.5 - it).
+TEST_F(MintFront, FactorsAtNodesGrowAwayFromTheCrackFace) {
+  kt::CrkBlockCrack c;
+  make(&c);
+  Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(c.crack, "getTipVertex", 0));
+  Edge* e = gbl_auto_front_edge(tip);
+  ASSERT_NE(e, nullptr);
+  const int n = fm.n + 1;
+  std::vector<float> k(size_t(3 * n), 0.0f);
+  for (int i = 0; i < n; ++i) k[size_t(3 * i)] = float(kK);
+  ASSERT_TRUE(OdcSendMsg(c.crack, "setSifsAtNodes", 0, OdcPtrArg(e), n, OdcPtrArg(k.data())));
+  float ext[3] = {0.01f, 1.0f, 0.0f};
+  int dir_model = 0;
+  ASSERT_TRUE(OdcSendMsg(c.crack, "getExtDirAuto", OdcPtrArg(e), OdcPtrArg(&dir_model),
+                         OdcPtrArg(ext)));
+  const double largest = kK;
+  ASSERT_TRUE(OdcSendMsg(c.crack, "setExtFrtPtsAuto", OdcPtrArg(e), OdcPtrArg(ext),
+                         OdcPtrArg(&largest)));
+  std::vector<GeoPoint> pts(static_cast<size_t>(n));
+  ASSERT_TRUE(OdcSendMsg(c.crack, "getNewFrtPts", OdcPtrArg(e), OdcPtrArg(pts.data())));
+  for (const GeoPoint& p : pts) {
+    EXPECT_NEAR(p.y, 0.51, 1e-4);
+    EXPECT_NEAR(p.x, 0.5, 1e-4);
+  }
+}
+
+// Known fault: the growth now runs forward, but this front has one mesh
+// edge and so two points, both on the block's faces; the fit of the new
+// front marks fewer than two break points and no new front edge is made
+// ("Error adding new front edges"), so the step fails.
 TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
   kt::CrkBlockCrack c;
   make(&c);

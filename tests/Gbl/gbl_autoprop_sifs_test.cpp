@@ -206,13 +206,13 @@ TEST_F(PennyGrowth, EveryFrontPointMovesByTheStepsExtension) {
   EXPECT_NEAR(std::hypot(at.y - c.centre.y, at.z - c.centre.z), 0.21, 0.001);
 }
 
-// Known fault: on this finer penny the faces between the old and the new
-// front are not built from their edges, and the step fails ("Front 0 of
-// crack ... not grown").
 // On a finer copy of the penny the factors agree along the front, so every
-// front point moves out by the step's maximum extension and the tip is the
-// vertex grown out of the old one.
-TEST_F(PennyGrowth, DISABLED_FinerPennyGrowsEveryPointByTheMaximumExtension) {
+// front vertex moves out alike, by about the step's maximum extension (the
+// new front is fitted through the grown vertices and the grown points
+// between them, which lie on the old chords, so it runs a little inside the
+// grown vertices), and the tip is the vertex grown out of the old one. The
+// faces between the two fronts are found among many edges.
+TEST_F(PennyGrowth, FinerPennyGrowsEveryPointByTheMaximumExtension) {
   const kt::CrkBlockCrack c = kt::crk_penny_fan_block(24, 0.2f, 8);
   ASSERT_TRUE(c.ok);
   results(c, kt::CrkPennyLoad{});
@@ -222,7 +222,11 @@ TEST_F(PennyGrowth, DISABLED_FinerPennyGrowsEveryPointByTheMaximumExtension) {
   ASSERT_EQ(gbl_auto_PropagateAllCrks(dir.file("penny_STEP_1").c_str(), 0), 1);
   const std::vector<double> radii = front_radii(c);
   ASSERT_GE(radii.size(), 24u);
-  for (double r : radii) EXPECT_NEAR(r, 0.21, 0.02 * 0.01);
+  for (double r : radii) {
+    EXPECT_GT(r, 0.2 + 0.85 * 0.01);
+    EXPECT_LT(r, 0.2 + 0.01 + 5e-4);
+    EXPECT_NEAR(r, radii[0], 1e-4);
+  }
   Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(c.crack, "getTipVertex", 0));
   ASSERT_NE(tip, nullptr);
   Edge* joining = nullptr;
