@@ -118,8 +118,8 @@ TEST(KalvernCoordSys, DisplayDrawsTheTriadAtTheOriginAndFinishRemovesIt) {
   };
   Box develop, sim, cs;
   std::vector<Box> develop_rows, sim_rows, cs_rows;
-  ASSERT_TRUE(open_page(buttons[6], 3, &develop, &develop_rows)) << err();
-  ASSERT_TRUE(open_page(develop_rows[1], 8, &sim, &sim_rows)) << err();
+  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &develop_rows)) << err();
+  ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();
   ASSERT_TRUE(open_page(sim_rows[5], 9, &cs, &cs_rows)) << err();  // "Coordinate Systems"
 
   // "Display Coordinate System": the choice of a system comes up as a
