@@ -246,7 +246,7 @@ TEST_F(SdmPages, LeavingWithADanglingEdgeFailsWithoutTestingSubregions) {
   read_box(1, 1, 1);
   ASSERT_NE(add_middle_vertex(), nullptr);
   Face* f = sdm_face_at_zero(2);
-  MapLine line{on_face(f, 0, 0, 0, 0.001f), on_face(f, 0.5f, 0.5f, 0, 0.001f)};
+  MapLine line{kt::red_plane_point_at(f, {0, 0, 0}), kt::red_plane_point_at(f, {0.5f, 0.5f, 0})};
   ASSERT_EQ(gbl_add_de(&line), 1);
   EXPECT_NE(sdm_edge({0, 0, 0}, {0.5f, 0.5f, 0}), nullptr);
   EXPECT_EQ(state(TST_SDM_DNGEDGES), 1) << "the edit sets the flag";
