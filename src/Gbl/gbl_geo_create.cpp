@@ -330,7 +330,8 @@ struct SurfData {
 
 }  // namespace
 
-int GblAddNewFace(IntrFcBdyDsc* dsc, Face** face, int loc) {
+int gbl_add_intf(const GblFaceLevel* lv, IntrFcBdyDsc* dsc, Face** face, int loc) {
+  const M_sub_type model = static_cast<M_sub_type>(GEO_MODEL + lv->level);
   const int n = dsc->n_verts;
   if (n <= 0 || !dsc->found_vert || !dsc->found_edge || !dsc->e_list) return 0;
   std::vector<Intrp_pts> no_edpts;
@@ -353,47 +354,50 @@ int GblAddNewFace(IntrFcBdyDsc* dsc, Face** face, int loc) {
   for (int i = 0; i < n; ++i) {
     const int next = (i + 1) % n;
     if (dsc->found_edge[i]) {
-      red_sqz_hge(dsc->e_list[i]);
-      red_setmodel(GEO_MODEL);
+      lv->squeeze(dsc->e_list[i]);
+      red_setmodel(model);
     } else if (dsc->found_vert[i] && dsc->found_vert[next] && dsc->v_list) {
       MapLine ml{};
       for (Map_pnt* p : {&ml.pt0, &ml.pt1}) {
         p->c_tol = tol;
-        p->f_type = GEO;
+        p->f_type = lv->level;
         p->vt = nullptr;
       }
       if (gbl_chk_cmnface(dsc->v_list[i], dsc->v_list[next], &ml)) {
         Edge* e = nullptr;
         Face* nf = nullptr;
-        red_setmodel(GEO_MODEL);
-        if (red_a_ge(&ml, &e, &nf) != 1 || !e) return 0;
+        red_setmodel(model);
+        if (lv->add_edge(&ml, &e, &nf) != 1 || !e) return 0;
         dsc->e_list[i] = e;
         dsc->found_edge[i] = 1;
       }
     }
     verts[i] = dsc->found_vert[i] == 1 && dsc->v_list ? dsc->v_list[i] : nullptr;
   }
-  red_setmodel(GEO_MODEL);
+  red_setmodel(model);
   Face* f = nullptr;
-  const int ok = red_a_gintf(tol, static_cast<Geo_type>(dsc->geo_type), &sd.vts, &sd.pts,
-                             dsc->region, &f, loc, dsc->found_edge, dsc->e_list, dsc->found_vert,
-                             verts.data());
-  red_setmodel(GEO_MODEL);
+  const int ok = lv->add_intf(tol, static_cast<Geo_type>(dsc->geo_type), &sd.vts, &sd.pts,
+                              dsc->region, &f, loc, dsc->found_edge, dsc->e_list, dsc->found_vert,
+                              verts.data());
+  red_setmodel(model);
   if (ok != 1 || !f) {
-    show("Failed creating new face");
-    utl_echo("False status returned from GblAddNewFace !\n");
+    if (lv->add_echo) {
+      show("Failed creating new face");
+      utl_echo("%s", lv->add_echo);
+    }
     return 0;
   }
   *face = f;
-  UpdateFaceDisplay();
+  lv->done();
   return 1;
 }
 
-int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
+int gbl_create_intf(const GblFaceLevel* lv, CreateFaceDsc* dsc, Face** face, int loc) {
+  const M_sub_type model = static_cast<M_sub_type>(GEO_MODEL + lv->level);
   if (dsc->face_type < 0 || dsc->face_type > 2) return 0;
-  auto fail = [] {
+  auto fail = [lv] {
     show("Failed creating new face");
-    utl_echo("False status returned from GblCreateNewFace !\n");
+    utl_echo("%s", lv->create_echo);
     return 0;
   };
   const int n = dsc->n_edges;
@@ -403,8 +407,8 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
   Vertex* cur = dsc->v_begin;
   for (int i = 0; i < n; ++i) {
     Edge* e = dsc->edges[i].edge;
-    red_sqz_hge(e);
-    red_setmodel(GEO_MODEL);
+    lv->squeeze(e);
+    red_setmodel(model);
     Vertex* a = nullptr;
     Vertex* b = nullptr;
     red_g_ve(e, &a, &b);
@@ -416,7 +420,7 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
       cur = a;
     } else {
       show("Vertex list not consistent");
-      utl_echo(" Vertex list not consistent in GblCreateNewFace. \n");
+      if (lv->chain_echo) utl_echo("%s", lv->chain_echo);
       return fail();
     }
     el[i] = e;
@@ -426,7 +430,7 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
     Vertex* v = dsc->corners[c].vt;
     GeoPoint at{0, 0, 0};
     if (v) red_vertex_xyz(v, &at);
-    corners[c] = VtxPnt{v, GEO, at.x, at.y, at.z};
+    corners[c] = VtxPnt{v, lv->level, at.x, at.y, at.z};
   }
   // The loop starts at the first corner.
   if (!corners.empty()) {
@@ -440,7 +444,7 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
   std::vector<int> found(static_cast<size_t>(n), 1), found_e(static_cast<size_t>(n), 1);
   std::vector<Intrp_pts> edpts(static_cast<size_t>(n), Intrp_pts{0, 0, nullptr});
   IntrFcBdyDsc bdy{};
-  bdy.f_type = GEO;
+  bdy.f_type = lv->level;
   bdy.geo_type = dsc->face_type + 1;
   bdy.n_verts = bdy.n_found_v = bdy.n_found_e = n;
   bdy.n_corners = dsc->n_corners;
@@ -452,9 +456,30 @@ int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
   bdy.edpts_list = edpts.data();
   bdy.region = dsc->reg;
   Face* f = nullptr;
-  if (GblAddNewFace(&bdy, &f, loc) != 1 || !f) return fail();
+  if (gbl_add_intf(lv, &bdy, &f, loc) != 1 || !f) return fail();
   *face = f;
   return 1;
+}
+
+namespace {
+
+const GblFaceLevel geo_faces = {GEO,
+                                red_sqz_hge,
+                                red_a_ge,
+                                red_a_gintf,
+                                UpdateFaceDisplay,
+                                "False status returned from GblAddNewFace !\n",
+                                "False status returned from GblCreateNewFace !\n",
+                                " Vertex list not consistent in GblCreateNewFace. \n"};
+
+}  // namespace
+
+int GblAddNewFace(IntrFcBdyDsc* dsc, Face** face, int loc) {
+  return gbl_add_intf(&geo_faces, dsc, face, loc);
+}
+
+int GblCreateNewFace(CreateFaceDsc* dsc, Face** face, int loc) {
+  return gbl_create_intf(&geo_faces, dsc, face, loc);
 }
 
 int gbl_add_gf(IntrFcBdyDsc* dsc) {

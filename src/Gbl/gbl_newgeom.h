@@ -81,6 +81,27 @@ void gbl_geo_refresh_display();
 // 1 with *face, else 0 ("Failed creating new face").
 int GblAddNewFace(IntrFcBdyDsc* dsc, Face** face, int loc);
 
+// How interior faces are made at one hierarchy level: the level, its
+// squeeze of an edge's lower-level splits, its edge and face operators,
+// what follows a new face (display and flags), and the console lines of a
+// failed face operator (null: no message), of a failed chain and of an
+// inconsistent chain (null: none).
+typedef struct {
+  int level;
+  int (*squeeze)(Edge* e);
+  int (*add_edge)(MapLine* coords, Edge** newe, Face** newf);
+  int (*add_intf)(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, Region* r,
+                  Face** face, int loc, int* fnd_edges, Edge** e_list, int* fnd_verts,
+                  Vertex** v_list);
+  void (*done)();
+  const char* add_echo;
+  const char* create_echo;
+  const char* chain_echo;
+} GblFaceLevel;
+// GblAddNewFace and GblCreateNewFace at the level lv.
+int gbl_add_intf(const GblFaceLevel* lv, IntrFcBdyDsc* dsc, Face** face, int loc);
+int gbl_create_intf(const GblFaceLevel* lv, CreateFaceDsc* dsc, Face** face, int loc);
+
 // The geometry page's commands: an edge across a face ("to Face"), through
 // a region ("to Region"), across faces and through regions along picked
 // points ("to Face/Region"), and faces from boundary points or from edge

@@ -20,6 +20,9 @@ UikOption attributes_option = {UikObj(&SimMenu), gbl_avail_mainpage,
                                "Specify Attributes",
                                "Materials, shell properties, springs and other attributes.",
                                nullptr};
+UikOption regions_option = {UikObj(&SdmMenu), gbl_avail_mainpage, "Subdivide Regions",
+                            "Subdomain vertices, edges and interior faces in the regions.",
+                            nullptr};
 UikOption faces_option = {UikObj(&SrgMenu), gbl_avail_mainpage, "Subdivide Faces",
                           "Subregion vertices and edges on the faces.", nullptr};
 UikOption edges_option = {UikObj(&SdvMenu), gbl_avail_mainpage, "Subdivide Edges",
@@ -29,12 +32,12 @@ UikOption groups_option = {UikObj(&GroupMenu), gbl_avail_mainpage, "Create Group
 UikOption return_option = {UikObj(&Return), nullptr, "return",
                            "Return to the previous page.", nullptr};
 UikOption* const main_options[] = {&develop_option, &geometry_option, &attributes_option,
-                                   &faces_option,   &edges_option,    &groups_option,
-                                   &return_option};
+                                   &regions_option, &faces_option,    &edges_option,
+                                   &groups_option,  &return_option};
 
 }  // namespace
 
-UikCluster MainMenu = {Cluster, 7, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
+UikCluster MainMenu = {Cluster, 8, bldup_hook, trdwn_hook, MenuRealize, MenuDestroy, nullptr,
                        nullptr, "Main Menu",
                        "Model development: geometry, attributes, subdivision, meshing and groups.",
                        main_options};

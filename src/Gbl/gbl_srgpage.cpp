@@ -50,6 +50,25 @@ int srg_edge_flags() {
 
 }  // namespace
 
+int gbl_split_near_end(const EdgPnt* edge_pt) {
+  float len = 0.0f;
+  gbl_geo_edge_length(edge_pt->edge, &len);
+  const float tol = 0.001f * len;
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(edge_pt->edge, &a, &b);
+  const GeoPoint p = {edge_pt->x, edge_pt->y, edge_pt->z};
+  for (Vertex* v : {a, b}) {
+    if (!v) continue;
+    GeoPoint q;
+    red_vertex_xyz(v, &q);
+    if (GeoDist(&p, &q) < tol) {
+      err_assert_error(ERR_INFORMATION, "SPLIT_PT_CLS_V", nullptr, ERR_NO_PARAM);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 float gbl_face_shortest_chord(Face* f) {
   float shortest = 1e9f;
   if (!f) return shortest;
@@ -161,21 +180,7 @@ int gbl_del_se(gblEdgeCollection* col) {
 int gbl_spt_se(EdgPnt* edge_pt) {
   if (!edge_pt || !edge_pt->edge) return 0;
   red_setmodel(SRG_MODEL);
-  float len = 0.0f;
-  gbl_geo_edge_length(edge_pt->edge, &len);
-  const float tol = 0.001f * len;
-  Vertex *a = nullptr, *b = nullptr;
-  red_g_ve(edge_pt->edge, &a, &b);
-  const GeoPoint p = {edge_pt->x, edge_pt->y, edge_pt->z};
-  for (Vertex* v : {a, b}) {
-    if (!v) continue;
-    GeoPoint q;
-    red_vertex_xyz(v, &q);
-    if (GeoDist(&p, &q) < tol) {
-      err_assert_error(ERR_INFORMATION, "SPLIT_PT_CLS_V", nullptr, ERR_NO_PARAM);
-      return 0;
-    }
-  }
+  if (gbl_split_near_end(edge_pt)) return 0;
   EdgPnt at = *edge_pt;
   at.e_type = SRG_MODEL;
   if (red_spt_se(&at) != 1) return 0;

@@ -19,6 +19,10 @@ int gbl_avail_srgpage(const char* print_name = nullptr);
 // of the face (1e9 for a face without edges).
 float gbl_face_shortest_chord(Face* f);
 
+// 1 after "SPLIT_PT_CLS_V" when the point of the edge lies closer than
+// 0.001 times the edge's length to an end vertex of the edge, else 0.
+int gbl_split_near_end(const EdgPnt* edge_pt);
+
 // A vertex at the point, snapped to a vertex or an edge within tol or put
 // on the point's face; 1 with *new_vt.
 int gbl_add_srg_vertex(Map_pnt* point, float* tol, Vertex** new_vt);

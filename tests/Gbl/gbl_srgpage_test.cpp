@@ -65,21 +65,7 @@ Face* bottom_face(int level) {
   return nullptr;
 }
 
-std::string box(float s) {
-  char text[1024];
-  std::snprintf(text, sizeof text,
-                "0.00001\nxl 1\n4\n0 0 0\n0 0 %g\n0 %g %g\n0 %g 0\nxh 1\n4\n%g 0 0\n%g %g 0\n%g %g "
-                "%g\n%g 0 %g\nyl 1\n4\n0 0 0\n%g 0 0\n%g 0 %g\n0 0 %g\nyh 1\n4\n0 %g 0\n0 %g "
-                "%g\n%g %g %g\n%g %g 0\nzl 1\n4\n0 0 0\n0 %g 0\n%g %g 0\n%g 0 0\nzh 1\n4\n0 0 "
-                "%g\n%g 0 %g\n%g %g %g\n0 %g %g\nEND -1\n",
-                s, s, s, s,  //
-                s, s, s, s, s, s, s, s,  //
-                s, s, s, s,  //
-                s, s, s, s, s, s, s, s,  //
-                s, s, s, s,  //
-                s, s, s, s, s, s, s, s);
-  return text;
-}
+std::string box(float s) { return kt::box_geometry(s, s, s); }
 
 class SrgPages : public kt::GblTest {
  protected:

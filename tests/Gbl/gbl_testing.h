@@ -3,6 +3,7 @@
 // error package gathered, and an empty model again afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,33 @@ inline RunResult kalvern_in(const TempDir& dir, const std::vector<std::string>& 
 inline std::vector<std::string>& gbl_reports() {
   static std::vector<std::string> r;
   return r;
+}
+
+// The geometry file of an axis-aligned box from the origin to (x, y, z),
+// its six plane faces named xl, xh, yl, yh, zl and zh.
+inline std::string box_geometry(float x, float y, float z) {
+  struct P {
+    float a, b, c;
+  };
+  const struct {
+    const char* name;
+    P v[4];
+  } faces[] = {{"xl", {{0, 0, 0}, {0, 0, z}, {0, y, z}, {0, y, 0}}},
+               {"xh", {{x, 0, 0}, {x, y, 0}, {x, y, z}, {x, 0, z}}},
+               {"yl", {{0, 0, 0}, {x, 0, 0}, {x, 0, z}, {0, 0, z}}},
+               {"yh", {{0, y, 0}, {0, y, z}, {x, y, z}, {x, y, 0}}},
+               {"zl", {{0, 0, 0}, {0, y, 0}, {x, y, 0}, {x, 0, 0}}},
+               {"zh", {{0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}}}};
+  std::string text = "0.00001\n";
+  char line[128];
+  for (const auto& f : faces) {
+    text += std::string(f.name) + " 1\n4\n";
+    for (const P& p : f.v) {
+      std::snprintf(line, sizeof line, "%g %g %g\n", p.a, p.b, p.c);
+      text += line;
+    }
+  }
+  return text + "END -1\n";
 }
 
 class GblTest : public ::testing::Test {
