@@ -1,10 +1,13 @@
 // Node-set hash table: 500 buckets with an index by set and by key.
 #include "Trn/trn_hash.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "Utl/utl_mem.h"
 
@@ -49,11 +52,40 @@ SetKey key_of(const int* sorted) {
 }  // namespace
 
 // Heads of the chains of entries with equal sets and with equal keys,
-// newest first.
+// newest first, and the store of the entries: a deck makes millions of
+// them, so they come from blocks of the table's own, deleted ones are
+// reused, and freeing the table drops the blocks whole.
 struct TrnHashIndex {
   std::unordered_map<SetKey, TrnHashData, SetKeyHash> by_set;
   std::unordered_map<int, TrnHashData> by_key;
+  std::vector<std::unique_ptr<TrnHashDataRec[]>> blocks;
+  size_t last_size = 0;         // entries in the last block
+  size_t used_in_last = 0;      // entries handed out from it
+  TrnHashData spare = nullptr;  // deleted entries, chained through `next`
 };
+
+namespace {
+
+constexpr size_t kFirstBlock = 64;
+constexpr size_t kLargestBlock = size_t{1} << 16;
+
+TrnHashData new_entry(TrnHashIndex* x) {
+  TrnHashData e = x->spare;
+  if (e != nullptr) {
+    x->spare = e->next;
+  } else {
+    if (x->used_in_last == x->last_size) {
+      x->last_size = x->blocks.empty() ? kFirstBlock : std::min(kLargestBlock, x->last_size * 2);
+      x->blocks.emplace_back(new TrnHashDataRec[x->last_size]);
+      x->used_in_last = 0;
+    }
+    e = &x->blocks.back()[x->used_in_last++];
+  }
+  *e = TrnHashDataRec{};
+  return e;
+}
+
+}  // namespace
 
 TrnHashTable TrnNewHashTable() {
   auto* t = static_cast<TrnHashTable>(utl_calloc(1, sizeof(TrnHashTableRec)));
@@ -68,7 +100,7 @@ int TrnHashInsert(TrnHashTable tbl, int key, int* node_set) {
   TrnHashData& set_head = tbl->index->by_set[k];
   for (TrnHashData e = set_head; e != nullptr; e = e->set_next)
     if (e->key == key) return tbl->cur_num;
-  auto* e = static_cast<TrnHashData>(utl_calloc(1, sizeof(TrnHashDataRec)));
+  TrnHashData e = new_entry(tbl->index);
   e->key = key;
   for (int i = 0; i < 5; ++i) e->key_array[i] = k[i];
   e->next = tbl->table[b];
@@ -131,17 +163,12 @@ void TrnHashDelete(TrnHashTable tbl, int key, int index) {
   if (e->prev) e->prev->next = e->next;
   else tbl->table[index] = e->next;
   if (e->next) e->next->prev = e->prev;
-  utl_free(e);
+  e->next = tbl->index->spare;
+  tbl->index->spare = e;
 }
 
 void TrnHashFree(TrnHashTable tbl) {
   if (tbl == nullptr) return;
-  for (TrnHashData& head : tbl->table)
-    for (TrnHashData e = head; e != nullptr;) {
-      TrnHashData next = e->next;
-      utl_free(e);
-      e = next;
-    }
   delete tbl->index;
   utl_free(tbl);
 }

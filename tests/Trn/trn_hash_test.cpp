@@ -110,4 +110,32 @@ TEST(TrnHash, ManyFacesPairUpAndDeleteCleanly) {
   for (TrnHashData head : h.t->table) EXPECT_EQ(head, nullptr);
 }
 
+TEST(TrnHash, EntriesFreedByDeletionServeLaterInsertions) {
+  // Deleted entries are reused: what is inserted after a deletion must keep
+  // its own set and key, and the survivors theirs.
+  Table h;
+  for (int i = 0; i < 200; ++i) {
+    int s[5] = {3, i, i + 1, i + 2, 0};
+    TrnHashInsert(h.t, i, s);
+  }
+  for (int i = 0; i < 200; i += 2) {
+    int s[5] = {3, i + 2, i, i + 1, 0}, bucket = 0;
+    ASSERT_EQ(TrnHashDuplicate(h.t, -1, s, &bucket), i);
+    TrnHashDelete(h.t, i, bucket);
+  }
+  for (int i = 0; i < 100; ++i) {
+    int s[5] = {2, 5000 + i, 7000 + i, 0, 0};
+    TrnHashInsert(h.t, 1000 + i, s);
+  }
+  for (int i = 0; i < 200; ++i) {
+    int s[5] = {3, i + 1, i + 2, i, 0}, bucket = 0;
+    EXPECT_EQ(TrnHashDuplicate(h.t, -1, s, &bucket), i % 2 ? i : -1) << i;
+  }
+  for (int i = 0; i < 100; ++i) {
+    int s[5] = {2, 7000 + i, 5000 + i, 0, 0}, bucket = 0;
+    EXPECT_EQ(TrnHashDuplicate(h.t, -1, s, &bucket), 1000 + i) << i;
+  }
+  EXPECT_EQ(h.t->cur_num, 300);
+}
+
 }  // namespace
