@@ -60,6 +60,10 @@ struct Traction {
 }  // namespace
 
 int gbl_fem_apply_residual(const ResidStressData* data, int* count, CrackResid* out) {
+  // The face's vertices are those of the mesh model; the caller's model is
+  // current again afterwards.
+  redPushModel();
+  red_setmodel(MSH_MODEL);
   // The first residual entry of each mesh vertex.
   std::unordered_map<int, int> entry_of;
   if (data != nullptr)
@@ -88,6 +92,7 @@ int gbl_fem_apply_residual(const ResidStressData* data, int* count, CrackResid* 
       std::memcpy(r.norm, data->norm + 3 * it->second, sizeof r.norm);
     }
   }
+  redPopModel();
   *count = n;
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "Gbl/gbl_material.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
+#include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_update.h"
@@ -148,6 +149,8 @@ int gbl_fem_ConvertFE(int kind, const char* deck, int num_facets, _FacetInfo* fa
   float centre[3];
   float half = 0;
   red_chk_modelsize(centre, &half);
+  for (int k = 0; k < 3; ++k) view_data.center[k] = centre[k];
+  view_data.half_space = half;
   if (gbl_chk_closemodel()) {
     gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
     gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
@@ -162,8 +165,7 @@ int gbl_fem_ConvertFE(int kind, const char* deck, int num_facets, _FacetInfo* fa
   }
   gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
   if (batch_run) return result;
-  // The window's view and label follow the display objects (the main
-  // window's hooks are not reachable from here).
+  gbl_reset_view_and_name(centre, half, deck_name.c_str());
   for (int obj = 0; obj <= 5; ++obj) gsw_UpdateDisplayableObject(obj);
   return result;
 }

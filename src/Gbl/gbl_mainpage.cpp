@@ -31,14 +31,6 @@ void clear_messages() { message(UIK_MSG_CLEAR, ""); }
 
 int state(int msg, intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
 
-void reset_view_and_name(const float center[3], float half) {
-  for (int k = 0; k < 3; ++k) view_data.center[k] = center[k];
-  view_data.half_space = half;
-  view_data.pers_angle = 30.0f;
-  if (gbl_reset_mod_view) gbl_reset_mod_view(&view_data);
-  if (gbl_reset_mod_name) gbl_reset_mod_name(gbl_get_cur_file_name());
-}
-
 // The topology decision after a read, the database marked loaded and the
 // displayable objects brought up to date.
 void loaded() {
@@ -69,6 +61,14 @@ std::string take(char* chosen) {
 std::string fname;  // the last name gbl_get_file chose
 
 }  // namespace
+
+void gbl_reset_view_and_name(const float center[3], float half, const char* name) {
+  for (int k = 0; k < 3; ++k) view_data.center[k] = center[k];
+  view_data.half_space = half;
+  view_data.pers_angle = 30.0f;
+  if (gbl_reset_mod_view) gbl_reset_mod_view(&view_data);
+  if (gbl_reset_mod_name) gbl_reset_mod_name(name);
+}
 
 const char* gbl_get_file(GblFileRequest* req) {
   const char* ext = req->ascii ? "afys" : "fys";
@@ -169,7 +169,7 @@ int gbl_input_kalvern_file(int ascii) {
   }
   float center[3] = {0, 0, 0}, half = 0;
   red_chk_modelbndbox(center, &half);
-  reset_view_and_name(center, half);
+  gbl_reset_view_and_name(center, half, gbl_get_cur_file_name());
   loaded();
   return 1;
 }
@@ -218,7 +218,7 @@ int gbl_read_geom() {
   gbl_set_cur_file_name(name.substr(0, dot).c_str());
   float center[3] = {0, 0, 0}, half = 0;
   red_chk_modelsize(center, &half);
-  reset_view_and_name(center, half);
+  gbl_reset_view_and_name(center, half, gbl_get_cur_file_name());
   loaded();
   gbl_close_userfile(fp);
   return r;

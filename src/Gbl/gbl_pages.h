@@ -64,6 +64,9 @@ extern ViewData view_data;
 // program (null: nothing to reset).
 extern int (*gbl_reset_mod_view)(ViewData* view);
 extern int (*gbl_reset_mod_name)(const char* name);
+// The model's centre and half size become the view (perspective 30
+// degrees), given to the modelling window with the label `name`.
+void gbl_reset_view_and_name(const float center[3], float half, const char* name);
 // How the end command ends the program (std::exit unless a test replaces
 // it).
 extern void (*gbl_end_exit)(int status);

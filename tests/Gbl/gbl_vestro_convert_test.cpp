@@ -2,6 +2,7 @@
 // them, the menu command's dialogs, and the facet file reader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "Gbl/gbl_fem_convert.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
+#include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_testing.h"
+#include "Red/red_box.h"
 #include "Trn/trn.h"
 #include "Ugn/ugn_filebox.h"
 #include "support/ansys_decks.h"
@@ -132,6 +135,53 @@ TEST_F(FemConvert, TwoBrickDeckBecomesAClosedModel) {
   const std::string geom = kt::read_file(dir.file("row_kvx.dat"));
   EXPECT_EQ(geom.rfind("0.001000  Version_3\n", 0), 0u);
   EXPECT_EQ(trn_layer.calls.size(), 3u);
+}
+
+// After a conversion the model's box is the view; an interactive run hands
+// it to the modelling window with the deck's name, a batch run does not.
+struct WindowCalls {
+  static inline std::vector<std::string> calls;
+  static int view(ViewData* v) {
+    char s[96];
+    std::snprintf(s, sizeof s, "view %g %g %g %g %g", v->center[0], v->center[1], v->center[2],
+                  v->half_space, v->pers_angle);
+    calls.emplace_back(s);
+    return 1;
+  }
+  static int name(const char* n) {
+    calls.push_back(std::string("name ") + n);
+    return 1;
+  }
+};
+
+TEST_F(FemConvert, TheModelsBoxBecomesTheViewAndAnInteractiveRunShowsIt) {
+  trn_layer.read_answer = -1;
+  trn_layer.shell_answer = -1;
+  kt::BrickRow row;
+  row.bricks = 2;
+  dir.write("row.cdb", kt::brick_row_deck(row));
+  WindowCalls::calls.clear();
+  gbl_reset_mod_view = WindowCalls::view;
+  gbl_reset_mod_name = WindowCalls::name;
+  view_data = ViewData{{9, 9, 9}, 9, 45};
+  ASSERT_EQ(convert("row.cdb", "row", 1), 1) << out;
+  float centre[3], half = 0;
+  red_chk_modelsize(centre, &half);
+  EXPECT_GT(half, 0.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(view_data.center[k], centre[k]);
+  EXPECT_FLOAT_EQ(view_data.half_space, half);
+  EXPECT_TRUE(WindowCalls::calls.empty());  // batch: the window is left alone
+
+  batch_run = 0;
+  ASSERT_EQ(convert("row.cdb", "row", 1), 1) << out;
+  batch_run = 1;
+  gbl_reset_mod_view = nullptr;
+  gbl_reset_mod_name = nullptr;
+  EXPECT_FLOAT_EQ(view_data.pers_angle, 30.0f);
+  char expect[96];
+  std::snprintf(expect, sizeof expect, "view %g %g %g %g %g", centre[0], centre[1], centre[2],
+                half, 30.0);
+  EXPECT_EQ(WindowCalls::calls, (std::vector<std::string>{expect, "name row.cdb"}));
 }
 
 TEST_F(FemConvert, MenuCommandCancelledLeavesAResetProgram) {

@@ -322,7 +322,16 @@ TEST_F(VestroResidual, CrackFacesGetTheirVerticesStresses) {
   ResidStressData data{5, ids.data(), resid.data(), norm.data()};
   std::vector<CrackResid> out(num_faces);
   int n = -1;
+  // The caller's model is current again afterwards.
+  red_setmodel(GEO_MODEL);
+  Model* before = nullptr;
+  red_getcurrmodel(&before);
+  const int depth = red_model_stack.stack_ptr;
   ASSERT_EQ(gbl_fem_apply_residual(&data, &n, out.data()), 1);
+  Model* after = nullptr;
+  red_getcurrmodel(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(red_model_stack.stack_ptr, depth);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(out[0].elem_id, e);
   EXPECT_EQ(out[0].face, 3);
