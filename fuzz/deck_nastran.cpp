@@ -6,8 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_input.h"
-#include "qem/Trn/qemtrn.h"
+#include "deck_convert.h"
 #include "scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,16 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const size_t mark = all.find("%%str\n");
   write_file("fuzz.bdf", all.substr(0, mark));
   if (mark != std::string::npos) write_file("fuzz.bdf.str", all.substr(mark + 6));
-  FILE* in = std::fopen("fuzz.bdf", "r");
-  FILE* conn = std::tmpfile();
-  if (!in || !conn) std::abort();
-  if (Trn_NastranToConn(in, conn, "fuzz.bdf")) {
-    std::rewind(conn);
-    FILE* out = kf::open_sink();
-    Trn_ConnToShell(conn, out, "fuzz.bdf.conn");
-    std::fclose(out);
-  }
-  std::fclose(in);
-  std::fclose(conn);
+  kf::deck_then_conn(std::fopen("fuzz.bdf", "r"), Trn_NastranToConn, "fuzz.bdf");
   return 0;
 }

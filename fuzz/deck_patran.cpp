@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz_input.h"
-#include "qem/Trn/qemtrn.h"
+#include "deck_convert.h"
 #include "scratch_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -14,16 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kf::ScratchCwd here;
-  FILE* in = kf::open_bytes(data, size);
-  FILE* conn = std::tmpfile();
-  if (!conn) std::abort();
-  if (Trn_PatranToConn(in, conn, "fuzz.pat")) {
-    std::rewind(conn);
-    FILE* out = kf::open_sink();
-    Trn_ConnToShell(conn, out, "fuzz.pat.conn");
-    std::fclose(out);
-  }
-  std::fclose(in);
-  std::fclose(conn);
+  kf::deck_then_conn(kf::open_bytes(data, size), Trn_PatranToConn, "fuzz.pat");
   return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "Trn/trn_ansys_parts.h"
 #include "qem/Trn/qemtrn.h"
+#include "qem/Trn/trn_conn_write.h"
 #include "qem/Trn/trn_ansys_loads.h"
 #include "qem/Trn/trn_fields.h"
 #include "qem/Trn/trn_lines.h"
@@ -227,27 +228,6 @@ bool check_mesh(Deck& d, const std::vector<std::pair<int, int>>& sorted) {
   return true;
 }
 
-std::string conn_text(const Deck& d) {
-  std::string t;
-  trn_add(&t, "%d %d %d\n", static_cast<int>(d.elems.size()), static_cast<int>(d.nodes.size()), d.max_node);
-  for (const ElemInfo& e : d.elems) {
-    const int* n = e.n;
-    switch (e.type) {
-      case 6: trn_add(&t, "%d %d %d %d %d %d %d %d\n", e.num, 6, n[0], n[2], n[1], n[3], n[5], n[4]); break;
-      case 8:
-        trn_add(&t, "%d %d %d %d %d %d %d %d %d %d\n", e.num, 8, n[0], n[3], n[2], n[1], n[4], n[7], n[6], n[5]);
-        break;
-      case 10:
-        trn_add(&t, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
-                n[7], n[8], n[9]);
-        break;
-      case 5: trn_add(&t, "%d %d %d %d %d %d %d\n", e.num, 5, n[0], n[3], n[2], n[1], n[4]); break;
-      default: trn_add(&t, "%d %d %d %d %d %d\n", e.num, 4, n[0], n[1], n[2], n[3]); break;
-    }
-  }
-  for (const NodeInfo& n : d.nodes) trn_add(&t, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
-  return t;
-}
 
 bool read_deck(Deck& d) {
   TrnLines& in = *d.in;
@@ -389,7 +369,7 @@ int Trn_NastranToConn(FILE* fdi, FILE* fdo, const char* fname) {
   TrnLines lines(fdi, fname, "NASTRAN deck", kLine);
   Deck d(&lines);
   if (!read_deck(d)) return 0;
-  if (!trn_write_all(fdo, conn_text(d), "the neutral mesh")) return 0;
+  if (!trn_write_all(fdo, trn_conn_text(d.elems, d.nodes, d.max_node), "the neutral mesh")) return 0;
   // The stress listing is optional: the mesh stands without it.
   if (fname && *fname)
     Trn_NastranStress(fname, static_cast<int>(d.elems.size()), static_cast<int>(d.nodes.size()), d.elems.data(),

@@ -13,6 +13,7 @@
 
 #include "Trn/trn_ansys_parts.h"
 #include "qem/Trn/qemtrn.h"
+#include "qem/Trn/trn_conn_write.h"
 #include "qem/Trn/trn_fields.h"
 #include "qem/Trn/trn_lines.h"
 
@@ -187,26 +188,6 @@ bool check_elements(Patran& p) {
   return true;
 }
 
-std::string conn_text(const Patran& p) {
-  std::string t;
-  trn_add(&t, "%d %d %d\n", static_cast<int>(p.elem_info.size()), static_cast<int>(p.node_info.size()), p.max_node);
-  for (const ElemInfo& e : p.elem_info) {
-    const int* n = e.n;
-    switch (e.type) {
-      case 6: trn_add(&t, "%d %d %d %d %d %d %d %d\n", e.num, 6, n[0], n[2], n[1], n[3], n[5], n[4]); break;
-      case 4: trn_add(&t, "%d %d %d %d %d %d\n", e.num, 4, n[0], n[1], n[2], n[3]); break;
-      case 8:
-        trn_add(&t, "%d %d %d %d %d %d %d %d %d %d\n", e.num, 8, n[0], n[3], n[2], n[1], n[4], n[7], n[6], n[5]);
-        break;
-      default:
-        trn_add(&t, "%d %d %d %d %d %d %d %d %d %d %d %d\n", e.num, 10, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
-                n[7], n[8], n[9]);
-        break;
-    }
-  }
-  for (const NodeInfo& n : p.node_info) trn_add(&t, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
-  return t;
-}
 
 }  // namespace
 
@@ -214,5 +195,5 @@ int Trn_PatranToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnLines lines(fdi, name, "PATRAN neutral file", kLine);
   Patran p(&lines);
   if (!read_packets(p) || !check_elements(p)) return 0;
-  return trn_write_all(fdo, conn_text(p), "the neutral mesh") ? 1 : 0;
+  return trn_write_all(fdo, trn_conn_text(p.elem_info, p.node_info, p.max_node), "the neutral mesh") ? 1 : 0;
 }

@@ -122,9 +122,11 @@ TEST(Nastran, CoordinateSystemsPlaceTheGrids) {
     const char* what;
     std::vector<std::string> cord;   // CORD2 first line fields
     std::vector<std::string> cont;   // its continuation
-    std::vector<std::string> local;  // X1 X2 X3 of grid 20
+    std::vector<std::string> local;  // X1 X2 X3 of grid 20 (in system 3)
     double want[3];
   } cases[] = {
+      {"an undefined system below the largest", {"CORD2R", "5", "", "1.", "2.", "3.", "1.", "2.", "4."},
+       {"+", "2.", "2.", "3."}, {"1.", "2.", "3."}, {1, 2, 3}},
       {"the basic system", {"CORD2R", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}, {"+", "1.", "0.", "0."},
        {"1.", "2.", "3."}, {1, 2, 3}},
       {"a moved system", {"CORD2R", "3", "", "1.", "2.", "3.", "1.", "2.", "4."}, {"+", "2.", "2.", "3."},
