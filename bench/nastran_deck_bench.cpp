@@ -4,7 +4,8 @@
 // bricks. Each deck is written once into a temporary folder, which is the
 // current folder while the conversion runs. Counters: bricks, the time per
 // brick (10 times the bricks should take at most 12 times the time), the
-// process's peak resident size in MiB. Every run checks the model: the
+// process's peak resident size in MiB, and the wall seconds of the
+// translation and of the conversion. Every run checks the model: the
 // block's boundary faces, and V - E + F = 2.
 //
 // Beside it, gmsh reads each deck and writes it as a .msh file
@@ -52,18 +53,25 @@ bool write_deck(const std::string& file, int nx, int ny, int nz) {
   return std::fclose(f) == 0;
 }
 
-bool translate(const std::string& deck, const std::string& conn, const std::string& model) {
+// The deck translated and its neutral mesh converted; the wall seconds of
+// each step added to times.
+bool translate(const std::string& deck, const std::string& conn, const std::string& model, double* times) {
+  using clock = std::chrono::steady_clock;
+  const auto t0 = clock::now();
   FILE* in = std::fopen(deck.c_str(), "r");
   FILE* out = std::fopen(conn.c_str(), "w");
   bool ok = in && out && Trn_NastranToConn(in, out, deck.c_str());
   if (in) std::fclose(in);
   if (out && std::fclose(out) != 0) ok = false;
+  const auto t1 = clock::now();
+  times[0] += std::chrono::duration<double>(t1 - t0).count();
   if (!ok) return false;
   in = std::fopen(conn.c_str(), "r");
   out = std::fopen(model.c_str(), "w");
   ok = in && out && Trn_ConnToShell(in, out, "deck.bdf.conn");
   if (in) std::fclose(in);
   if (out && std::fclose(out) != 0) ok = false;
+  times[1] += std::chrono::duration<double>(clock::now() - t1).count();
   return ok;
 }
 
@@ -83,11 +91,9 @@ void bm_nastran_deck(benchmark::State& state) {
   }
   Quiet quiet;
   long bricks = 0;
-  double wall = 0;
+  double times[2] = {0, 0};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = translate(deck, dir.file("deck.bdf.conn"), dir.file("deck.qem"));
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const bool ok = translate(deck, dir.file("deck.bdf.conn"), dir.file("deck.qem"), times);
     int c[5];
     const int faces = 2 * (nx * ny + ny * nz + nx * nz);
     if (!ok || !bench_model_counts(dir.file("deck.qem"), c) || c[4] != faces || c[2] - c[3] + c[4] != 2) {
@@ -98,7 +104,10 @@ void bm_nastran_deck(benchmark::State& state) {
   }
   quiet.end();
   if (chdir(here) != 0) state.SkipWithError("could not return to the folder");
-  ours_wall[level] = wall / static_cast<double>(state.iterations() ? state.iterations() : 1);
+  const double runs = static_cast<double>(state.iterations() ? state.iterations() : 1);
+  ours_wall[level] = (times[0] + times[1]) / runs;
+  state.counters["translate_s"] = times[0] / runs;
+  state.counters["convert_s"] = times[1] / runs;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["bricks"] = static_cast<double>(nx) * ny * nz;

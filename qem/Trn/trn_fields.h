@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in the fixed-width fields of NASTRAN and PATRAN cards: a blank
 // field is 0, a field holds one number and blanks around it.
+#include <algorithm>
 #include <string>
 
 // The integer of the first num characters of buff (at most 29; a NUL ends
@@ -19,11 +20,19 @@ inline std::string trn_field(const std::string& line, int col, int width) {
   const size_t at = static_cast<size_t>(col - 1);
   return at >= line.size() ? std::string() : line.substr(at, static_cast<size_t>(width));
 }
+// The field's start and width within a line (width 0 past its end).
+inline const char* trn_field_at(const std::string& line, int col, int width, int* avail) {
+  const size_t at = static_cast<size_t>(col - 1);
+  *avail = at >= line.size() ? 0 : static_cast<int>(std::min(line.size() - at, static_cast<size_t>(width)));
+  return at >= line.size() ? "" : line.c_str() + at;
+}
 inline bool trn_int_field(const std::string& line, int col, int width, int* v) {
-  const std::string f = trn_field(line, col, width);
-  return NasInt(f.c_str(), static_cast<int>(f.size()), v) != 0;
+  int n = 0;
+  const char* f = trn_field_at(line, col, width, &n);
+  return NasInt(f, n, v) != 0;
 }
 inline bool trn_real_field(const std::string& line, int col, int width, double* v) {
-  const std::string f = trn_field(line, col, width);
-  return NasFloat(f.c_str(), static_cast<int>(f.size()), v) != 0;
+  int n = 0;
+  const char* f = trn_field_at(line, col, width, &n);
+  return NasFloat(f, n, v) != 0;
 }

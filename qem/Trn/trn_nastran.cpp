@@ -35,10 +35,10 @@ std::string say(const char* fmt, int a, int b = 0) {
 }
 
 // The entry's name field turned to upper case, as every test sees it.
-std::string upper_name(const std::string& line) {
-  std::string s = line;
+void upper_name(const std::string& line, std::string* out) {
+  std::string& s = *out;
+  s = line;
   for (size_t i = 0; i < s.size() && i < 8; ++i) s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-  return s;
 }
 
 bool starts(const std::string& s, const char* p) { return s.compare(0, std::strlen(p), p) == 0; }
@@ -148,7 +148,7 @@ bool element(Deck& d, const std::string& s, int kind) {
   const int line = d.in->line();
   ElemInfo e{};
   int g[10] = {0};
-  if (!element_head(d, s.substr(0, std::min<size_t>(s.size(), 72)), &e.num, g)) return false;
+  if (!element_head(d, s, &e.num, g)) return false;  // columns 9 to 72
   if (kind == 8) {
     // CHEXA: the next line continues it with G7 and G8.
     if (!d.in->need("a CHEXA entry (its continuation)")) return false;
@@ -232,9 +232,10 @@ bool check_mesh(Deck& d, const std::vector<std::pair<int, int>>& sorted) {
 bool read_deck(Deck& d) {
   TrnLines& in = *d.in;
   // The coordinate systems first: a system applies to the grids before it.
+  std::string s;
   for (int r; (r = in.next()) != 0;) {
     if (r < 0) return false;
-    const std::string s = upper_name(in.text());
+    upper_name(in.text(), &s);
     if (starts(s, "CORD2") && s.size() > 6 && s[6] == '*')
       return in.refuse(in.line(), "large-field coordinate systems are not read");
     if (starts(s, "CORD2") && !cord2(d, s)) return false;
@@ -242,7 +243,7 @@ bool read_deck(Deck& d) {
   if (!in.rewind()) return false;
   for (int r; (r = in.next()) != 0;) {
     if (r < 0) return false;
-    const std::string s = upper_name(in.text());
+    upper_name(in.text(), &s);
     bool ok = true;
     if (starts(s, "GRID ")) ok = grid(d, s, false);
     else if (starts(s, "GRID*")) ok = grid(d, s, true);
