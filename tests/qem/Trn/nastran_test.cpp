@@ -1,5 +1,7 @@
 // The NASTRAN bulk data translator on hand-made decks: fixed fields,
 // coordinate systems, element forms, the stress listing and refusals.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -345,6 +347,32 @@ TEST_F(NastranStress, CornerValuesGiveTheMidSideMeans) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->num_nodes, 18);
   mrpFreeRep(m);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NastranStress, MissingListingOrUnwritableResponse) {
+  qt::DeckRun r;
+  ASSERT_EQ(r.translate(Trn_NastranToConn, "part.bdf", tet_and_brick()), 1) << r.out;
+  NodeInfo nodes[1] = {{1, -1, 0, 0, 0}};
+  ElemInfo none[1] = {};
+  // No listing: nothing written.
+  std::string out = kt::echoed([&] { EXPECT_EQ(Trn_NastranStress(r.name.c_str(), 0, 1, none, nodes, 1), 0); });
+  EXPECT_EQ(out, "Opening " + r.name + ".str for stress results\n");
+  // A folder where the response file would go: the listing is read, the
+  // file is not written, and the mesh still stands.
+  r.dir.write("part.bdf.str", " NODE SX SY SZ SXY SYZ SXZ\n 1 1 1 1 1 1 1\n");
+  ASSERT_EQ(::mkdir(r.dir.file("part.bdf_res_str.mrp").c_str(), 0700), 0);
+  qt::DeckRun again;
+  again.dir.write("part.bdf.str", " NODE SX SY SZ SXY SYZ SXZ\n 1 1 1 1 1 1 1\n");
+  ASSERT_EQ(::mkdir(again.dir.file("part.bdf_res_str.mrp").c_str(), 0700), 0);
+  ASSERT_EQ(again.translate(Trn_NastranToConn, "part.bdf", tet_and_brick()), 1) << again.out;
+  EXPECT_TRUE(again.said("Saving stress to mrp file: ")) << again.out;
+  EXPECT_EQ(qt::count_lines(again.conn), 1 + 2 + 18);
+  out = kt::echoed([&] { EXPECT_EQ(Trn_NastranStress(r.name.c_str(), 0, 1, none, nodes, 1), 0); });
+  EXPECT_NE(out.find("Saving stress to mrp file: "), std::string::npos) << out;
 }
 
 }  // namespace
