@@ -5,6 +5,7 @@
 
 std::string trn_conn_text(const std::vector<ElemInfo>& elems, const std::vector<NodeInfo>& nodes, int max_node) {
   std::string t;
+  t.reserve(48 * elems.size() + 40 * nodes.size() + 32);
   trn_add(&t, "%d %d %d\n", static_cast<int>(elems.size()), static_cast<int>(nodes.size()), max_node);
   for (const ElemInfo& e : elems) {
     const int* n = e.n;

@@ -231,16 +231,24 @@ bool check_mesh(Deck& d, const std::vector<std::pair<int, int>>& sorted) {
 
 bool read_deck(Deck& d) {
   TrnLines& in = *d.in;
-  // The coordinate systems first: a system applies to the grids before it.
+  // The coordinate systems first (a system applies to the grids before
+  // it), with the grids and elements counted.
   std::string s;
+  size_t grids = 0, elements = 0;
   for (int r; (r = in.next()) != 0;) {
     if (r < 0) return false;
     upper_name(in.text(), &s);
+    if (starts(s, "GRID")) ++grids;
+    if (starts(s, "CPENTA") || starts(s, "CHEXA") || starts(s, "CTETRA")) ++elements;
     if (starts(s, "CORD2") && s.size() > 6 && s[6] == '*')
       return in.refuse(in.line(), "large-field coordinate systems are not read");
     if (starts(s, "CORD2") && !cord2(d, s)) return false;
   }
   if (!in.rewind()) return false;
+  d.nodes.reserve(grids);
+  d.node_lines.reserve(grids);
+  d.elems.reserve(elements);
+  d.elem_lines.reserve(elements);
   for (int r; (r = in.next()) != 0;) {
     if (r < 0) return false;
     upper_name(in.text(), &s);
