@@ -182,6 +182,8 @@ bool element(Deck& d, const std::string& s, int kind) {
       static const int ring[10] = {0, 4, 1, 5, 2, 6, 7, 8, 9, 3};
       e.type = 10;
       for (int k = 0; k < 10; ++k) e.n[k] = g[ring[k]];
+    } else if (g[4] != 0 || g[5] != 0) {
+      return d.in->refuse(line, say("element %d: a CTETRA with mid-side grids needs its continuation", e.num));
     } else {
       e.type = 4;
       std::copy(g, g + 4, e.n);

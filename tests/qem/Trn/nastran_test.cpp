@@ -268,6 +268,8 @@ TEST(Nastran, HostileDecksAreRefusedWithTheirLine) {
        "a grid of the element is not an integer"},
       {"a brick without its continuation", cube_lines + card({"CHEXA", "8", "1", "1", "2", "3", "4", "5", "6"}), 12,
        "the deck ends inside a CHEXA entry"},
+      {"mid-side grids without their continuation", cube_lines + card({"CTETRA", "8", "1", "1", "2", "3", "4", "5", "6"}), 11,
+       "element 8: a CTETRA with mid-side grids needs its continuation"},
       {"a line too long", cube_lines + "$" + std::string(300, 'x') + "\n", 11, "line longer than 254 characters"},
       {"a large-field element", cube_lines + "CHEXA*  1\n", 11, "large-field element entries are not read"},
       {"no element", card({"GRID", "1", "", "0.", "0.", "0."}), 1, "no element to translate"},
