@@ -64,9 +64,7 @@ void bm_conn_to_shell(benchmark::State& state) {
     const int ok = in && out && Trn_ConnToShell(in, out, "block.conn");
     if (in) std::fclose(in);
     if (out) std::fclose(out);
-    int c[5];
-    const int faces = 2 * (nx * ny + ny * nz + nx * nz);
-    if (!ok || !bench_model_counts(model, c) || c[4] != faces || c[2] - c[3] + c[4] != 2) {
+    if (!ok || !bench_block_model_ok(model, nx, ny, nz)) {
       state.SkipWithError("the model's counts are wrong");
       break;
     }

@@ -94,9 +94,7 @@ void bm_nastran_deck(benchmark::State& state) {
   double times[2] = {0, 0};
   for (auto _ : state) {
     const bool ok = translate(deck, dir.file("deck.bdf.conn"), dir.file("deck.qem"), times);
-    int c[5];
-    const int faces = 2 * (nx * ny + ny * nz + nx * nz);
-    if (!ok || !bench_model_counts(dir.file("deck.qem"), c) || c[4] != faces || c[2] - c[3] + c[4] != 2) {
+    if (!ok || !bench_block_model_ok(dir.file("deck.qem"), nx, ny, nz)) {
       state.SkipWithError("the model's counts are wrong");
       break;
     }

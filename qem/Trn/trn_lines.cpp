@@ -59,3 +59,9 @@ bool trn_write_all(FILE* out, const std::string& text, const char* what) {
   std::printf("%s could not be written\n", what);
   return false;
 }
+
+std::string trn_say(const char* fmt, int a, int b) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}

@@ -42,6 +42,9 @@ class TrnLines {
   std::string text_;
 };
 
+// A refusal's text with one or two numbers.
+std::string trn_say(const char* fmt, int a, int b = 0);
+
 // Writes the whole text; false (after a message naming what) when it does
 // not all reach the file.
 bool trn_write_all(FILE* out, const std::string& text, const char* what);

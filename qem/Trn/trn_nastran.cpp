@@ -28,12 +28,6 @@ namespace {
 // The longest deck line (without its end) taken.
 const size_t kLine = 254;
 
-std::string say(const char* fmt, int a, int b = 0) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, a, b);
-  return buf;
-}
-
 // The entry's name field turned to upper case, as every test sees it.
 void upper_name(const std::string& line, std::string* out) {
   std::string& s = *out;
@@ -79,7 +73,7 @@ bool cord2(Deck& d, const std::string& s) {
   const int line = d.in->line();
   int cid = 0;
   if (!d.int_at(s, 7, 10, "the system number", &cid)) return false;
-  if (cid < 0) return d.in->refuse(line, say("negative coordinate system number %d", cid));
+  if (cid < 0) return d.in->refuse(line, trn_say("negative coordinate system number %d", cid));
   const int type = s.size() > 5 && s[5] == 'C' ? 1 : 0;
   double a[3], b[3], c[3];
   for (int k = 0; k < 3; ++k)
@@ -92,7 +86,7 @@ bool cord2(Deck& d, const std::string& s) {
     if (!d.real_at(cont, 9 + 8 * k, 8, "a point C coordinate", &c[k])) return false;
   CoordInfo sys{};
   if (!trn_nastran_system(type, a, b, c, &sys))
-    return d.in->refuse(line, say("coordinate system %d: its points A, B and C are collinear", cid));
+    return d.in->refuse(line, trn_say("coordinate system %d: its points A, B and C are collinear", cid));
   d.systems[cid] = sys;
   d.largest_cid = std::max(d.largest_cid, cid);
   return true;
@@ -115,10 +109,10 @@ bool grid(Deck& d, const std::string& s, bool large) {
   } else if (!d.real_at(s, 41, 8, "a grid coordinate", &x[2])) {
     return false;
   }
-  if (id < 1) return d.in->refuse(line, say("grid number %d below 1", id));
-  if (cp < 0) return d.in->refuse(line, say("negative coordinate system number %d", cp));
+  if (id < 1) return d.in->refuse(line, trn_say("grid number %d below 1", id));
+  if (cp < 0) return d.in->refuse(line, trn_say("negative coordinate system number %d", cp));
   if (cp > d.largest_cid)
-    return d.in->refuse(line, say("grid %d names coordinate system %d, which the deck does not define", id, cp));
+    return d.in->refuse(line, trn_say("grid %d names coordinate system %d, which the deck does not define", id, cp));
   NodeInfo n{id, -1, x[0], x[1], x[2]};
   auto sys = d.systems.find(cp);
   if (sys != d.systems.end()) {
@@ -183,7 +177,7 @@ bool element(Deck& d, const std::string& s, int kind) {
       e.type = 10;
       for (int k = 0; k < 10; ++k) e.n[k] = g[ring[k]];
     } else if (g[4] != 0 || g[5] != 0) {
-      return d.in->refuse(line, say("element %d: a CTETRA with mid-side grids needs its continuation", e.num));
+      return d.in->refuse(line, trn_say("element %d: a CTETRA with mid-side grids needs its continuation", e.num));
     } else {
       e.type = 4;
       std::copy(g, g + 4, e.n);
@@ -218,14 +212,14 @@ bool check_mesh(Deck& d, const std::vector<std::pair<int, int>>& sorted) {
       const int later = std::max(sorted[i].second, sorted[i - 1].second);
       const int first = std::min(sorted[i].second, sorted[i - 1].second);
       return d.in->refuse(d.node_lines[static_cast<size_t>(later)],
-                          say("grid %d defined again (first at line %d)", sorted[i].first,
+                          trn_say("grid %d defined again (first at line %d)", sorted[i].first,
                               d.node_lines[static_cast<size_t>(first)]));
     }
   for (size_t i = 0; i < d.elems.size(); ++i) {
     const ElemInfo& e = d.elems[i];
     for (int k = 0; k < e.ncnt; ++k)
       if (position_of(sorted, e.n[k]) < 0)
-        return d.in->refuse(d.elem_lines[i], say("element %d names grid %d, which the deck does not define", e.num, e.n[k]));
+        return d.in->refuse(d.elem_lines[i], trn_say("element %d names grid %d, which the deck does not define", e.num, e.n[k]));
   }
   return true;
 }

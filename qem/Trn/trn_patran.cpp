@@ -21,12 +21,6 @@ namespace {
 
 const size_t kLine = 254;
 
-std::string say(const char* fmt, int a, int b = 0) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, a, b);
-  return buf;
-}
-
 struct Patran {
   explicit Patran(TrnLines* l) : in(l) {}
   TrnLines* in;
@@ -88,7 +82,7 @@ int read_node_data(Patran& p, const std::string& buff) {
     }
   if (!p.in->need("a node packet")) return -2;
   if (h[1] < 1) {
-    p.in->refuse(line, say("node number %d below 1", h[1]));
+    p.in->refuse(line, trn_say("node number %d below 1", h[1]));
     return -2;
   }
   p.max_node = std::max(p.max_node, h[1]);
@@ -178,11 +172,11 @@ bool check_elements(Patran& p) {
     const ElemInfo& e = p.elem_info[i];
     if (e.type == 0) {
       std::printf("ERROR: element with type (%d)\n", e.type);
-      return p.in->refuse(p.elem_lines[i], say("element %d has no shape the neutral mesh holds", e.num));
+      return p.in->refuse(p.elem_lines[i], trn_say("element %d has no shape the neutral mesh holds", e.num));
     }
     for (int k = 0; k < e.ncnt; ++k)
       if (!std::binary_search(ids.begin(), ids.end(), e.n[k]))
-        return p.in->refuse(p.elem_lines[i], say("element %d names node %d, which has no node packet", e.num, e.n[k]));
+        return p.in->refuse(p.elem_lines[i], trn_say("element %d names node %d, which has no node packet", e.num, e.n[k]));
   }
   if (p.elem_info.empty()) return p.in->refuse(p.in->line(), "no element to translate");
   return true;
