@@ -53,6 +53,14 @@ struct DeckRun {
   }
 };
 
+// A deck refused: answer 0, no neutral mesh, and the line naming the
+// deck, its line and the problem.
+inline void expect_refused(const DeckRun& r, int line, const std::string& says) {
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.conn, "");
+  EXPECT_TRUE(r.said(r.name + " line " + std::to_string(line) + ": " + says)) << r.out;
+}
+
 // What the model of a mesh holds.
 struct Shape {
   int faces, edges, points;

@@ -278,9 +278,7 @@ TEST(Nastran, HostileDecksAreRefusedWithTheirLine) {
     SCOPED_TRACE(c.what);
     qt::DeckRun r;
     nastran(&r, c.deck);
-    EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.conn, "");
-    EXPECT_TRUE(r.said(r.name + " line " + std::to_string(c.line) + ": " + c.says)) << r.out;
+    qt::expect_refused(r, c.line, c.says);
   }
 }
 
