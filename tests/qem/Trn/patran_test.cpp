@@ -90,6 +90,8 @@ TEST(Patran, ShapesKeptAndDropped) {
       {"a 20-node hexahedron: its corners", element(7, 8, twenty), {"1 8 101 104 103 102 105 108 107 106"}, nullptr},
       {"a 15-node wedge: its corners", element(7, 7, fifteen), {"1 6 101 103 102 104 106 105"}, nullptr},
       {"a 10-node tetrahedron in ring order", element(7, 5, ten), {"1 10 101 105 102 106 103 107 108 109 110 104"}, nullptr},
+      {"the shape follows the node count: IV 8 with six nodes", element(7, 8, {101, 102, 103, 104, 105, 106}),
+       {"1 6 101 103 102 104 106 105"}, nullptr},
       {"a 4-node tetrahedron", element(7, 5, {101, 102, 103, 104}), {"1 4 101 102 103 104"}, nullptr},
       {"quadrilaterals dropped silently, numbering without gaps",
        element(3, 4, {101, 102, 103, 104}) + element(8, 8, {101, 102, 103, 104, 105, 106, 107, 108}) +
