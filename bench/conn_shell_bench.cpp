@@ -16,6 +16,7 @@
 #include <string>
 
 #include "qem/Trn/qemtrn.h"
+#include "bench_model_counts.h"
 #include "bench_quiet.h"
 #include "support/tmpdir.h"
 
@@ -44,18 +45,6 @@ std::string block_mesh(int nx, int ny, int nz) {
   return s;
 }
 
-// The counts at the head of a binary model: version, groups, points,
-// curves, patches (big-endian).
-bool counts(const std::string& file, int* c) {
-  FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
-  unsigned char b[20];
-  const bool ok = std::fread(b, 1, 20, f) == 20;
-  std::fclose(f);
-  for (int i = 0; i < 5; ++i) c[i] = (b[4 * i] << 24) | (b[4 * i + 1] << 16) | (b[4 * i + 2] << 8) | b[4 * i + 3];
-  return ok;
-}
-
 void bm_conn_to_shell(benchmark::State& state) {
   const int nx = static_cast<int>(state.range(0)), ny = static_cast<int>(state.range(1)),
             nz = static_cast<int>(state.range(2));
@@ -75,9 +64,7 @@ void bm_conn_to_shell(benchmark::State& state) {
     const int ok = in && out && Trn_ConnToShell(in, out, "block.conn");
     if (in) std::fclose(in);
     if (out) std::fclose(out);
-    int c[5];
-    const int faces = 2 * (nx * ny + ny * nz + nx * nz);
-    if (!ok || !counts(model, c) || c[4] != faces || c[2] - c[3] + c[4] != 2) {
+    if (!ok || !bench_block_model_ok(model, nx, ny, nz)) {
       state.SkipWithError("the model's counts are wrong");
       break;
     }

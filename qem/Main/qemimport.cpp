@@ -45,7 +45,7 @@ int translate(int kind, FILE* in, FILE* out, const char* name) {
     case 1: return Trn_UnivToConn(in, out);
     case 2: return Trn_AnsysToConn(in, out, name);
     case 5: return Trn_NastranToConn(in, out, name);
-    case 6: return Trn_PatranToConn(in, out);
+    case 6: return Trn_PatranToConn(in, out, name);
     case 7: return Trn_AbaqusToConn(in, out);
     case 8: return Trn_MarcToConn(in, out);
     case 9: return Trn_DianaToConn(in, out);

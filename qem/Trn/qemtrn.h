@@ -10,7 +10,7 @@ int Trn_StiToConn(FILE* in, FILE* out);
 int Trn_UnivToConn(FILE* in, FILE* out);
 int Trn_AnsysToConn(FILE* in, FILE* out, const char* name);
 int Trn_NastranToConn(FILE* in, FILE* out, const char* name);
-int Trn_PatranToConn(FILE* in, FILE* out);
+int Trn_PatranToConn(FILE* in, FILE* out, const char* name = nullptr);
 int Trn_AbaqusToConn(FILE* in, FILE* out);
 int Trn_MarcToConn(FILE* in, FILE* out);
 int Trn_DianaToConn(FILE* in, FILE* out);

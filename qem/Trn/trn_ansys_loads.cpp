@@ -251,10 +251,8 @@ bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int
   return true;
 }
 
-namespace {
-
-// The header, counts line and mesh block of a response file.
-std::string mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes) {
+std::string trn_response_mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes,
+                                    const char* node_format) {
   std::string text = title;
   trn_add(&text, "%d %d %d %d %d %d\n", static_cast<int>(mesh.elems->size()), mesh.distinct_nodes, node_codes, 0, 0, 0);
   int seq = 0;
@@ -268,8 +266,14 @@ std::string mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_cod
     text += '\n';
   }
   for (const NodeInfo& n : *mesh.nodes)
-    if (n.node != -1) trn_add(&text, "%d %16.9g %16.9g %16.9g\n", n.node, n.x, n.y, n.z);
+    if (n.node != -1) trn_add(&text, node_format, n.node, n.x, n.y, n.z);
   return text;
+}
+
+namespace {
+
+std::string mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes) {
+  return trn_response_mesh_block(mesh, title, node_codes, "%d %16.9g %16.9g %16.9g\n");
 }
 
 bool save(const std::string& name, const std::string& text, const char* what) {

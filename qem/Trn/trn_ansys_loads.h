@@ -57,6 +57,11 @@ bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int
 // Writes "<base>_temp.mrp", "_disp.mrp", "_force.mrp" and "_sfe.mrp" as the
 // loads call for; 0 after a message when a file cannot be written.
 int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, const std::string& base);
+// The header line, counts line and mesh block of a response file: the
+// elements numbered from 1 with their response codes and node orders (of
+// their flavour), the node lines in node_format (number, x, y, z).
+std::string trn_response_mesh_block(const TrnAnsysMesh& mesh, const char* title, int node_codes,
+                                    const char* node_format);
 // Converts the stress (".str") and displacement (".dsp") listings beside
 // the deck into "<base>_res_str.mrp" and "<base>_res_dsp.mrp"; a missing
 // listing is passed over. Answers the files written.
