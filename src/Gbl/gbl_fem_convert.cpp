@@ -92,18 +92,24 @@ int gbl_fem_ReadFacets(const char* path, std::vector<_FacetInfo>* facets, int* c
 int gbl_fem_ConvertFE(int kind, const char* deck, int num_facets, _FacetInfo* facets,
                       int num_cm, char** cm_names, int num_lc, LoadCaseData* lc,
                       const char* base, int read_geom) {
-  gbl_kalvreset();
   std::string deck_name;
   std::vector<std::string> components;
   if (deck == nullptr) {
-    if (kind != 2) return 0;
+    // Asked before the program is reset, so that a cancelled choice
+    // leaves the model the user has.
+    if (kind != 2) {
+      gbl_kalvreset();
+      return 0;
+    }
     char* chosen = BlockingFileBox("cdb");
     std::string cm;
     if (DgbBlockingName("Component Name:", "", &cm)) components.push_back(cm);
     if (chosen == nullptr) return 0;
     deck_name = chosen;
     utl_free(chosen);
+    gbl_kalvreset();
   } else {
+    gbl_kalvreset();
     deck_name = deck;
     for (int i = 0; i < num_cm && cm_names; ++i) components.emplace_back(cm_names[i] ? cm_names[i] : "");
   }

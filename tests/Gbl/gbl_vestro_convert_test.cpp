@@ -184,8 +184,9 @@ TEST_F(FemConvert, TheModelsBoxBecomesTheViewAndAnInteractiveRunShowsIt) {
   EXPECT_EQ(WindowCalls::calls, (std::vector<std::string>{expect, "name row.cdb"}));
 }
 
-TEST_F(FemConvert, MenuCommandCancelledLeavesAResetProgram) {
+TEST_F(FemConvert, MenuCommandCancelledKeepsTheModel) {
   load_cube();
+  const kt::RedCounts before = kt::red_counts(0);
   const int names = DgbNameCount();
   UgnSetFileBoxName(nullptr);
   DgbSetNameAnswer(1, "SKIN");
@@ -193,7 +194,10 @@ TEST_F(FemConvert, MenuCommandCancelledLeavesAResetProgram) {
   // The component name is asked for even so.
   EXPECT_EQ(DgbNameCount(), names + 1);
   EXPECT_TRUE(trn_layer.calls.empty());
-  EXPECT_EQ(empty_database(), 1);
+  EXPECT_EQ(empty_database(), 0);
+  const kt::RedCounts after = kt::red_counts(0);
+  EXPECT_EQ(after.faces, before.faces);
+  EXPECT_EQ(after.regions, before.regions);
 }
 
 TEST_F(FemConvert, MenuCommandTakesTheChosenDeckAndComponent) {
