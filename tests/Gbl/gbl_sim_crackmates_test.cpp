@@ -17,24 +17,9 @@
 
 namespace {
 
-using Point = std::array<float, 3>;
-
-Point xyz(Vertex* v) {
-  Point p{};
-  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(p.data()));
-  return p;
-}
-
-std::vector<Edge*> edges_of(Face* f) {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> e(static_cast<size_t>(std::max(n, 0)));
-  if (n > 0) red_g_eflist(f, e.data(), n);
-  redPopModel();
-  return e;
-}
+using Point = kt::SimPoint;
+Point xyz(Vertex* v) { return kt::sim_xyz(v); }
+std::vector<Edge*> edges_of(Face* f) { return kt::sim_face_edges(f); }
 
 // The edge of the list whose two ends have coordinate axis equal to value.
 Edge* edge_with(const std::vector<Edge*>& edges, int axis, float value) {
