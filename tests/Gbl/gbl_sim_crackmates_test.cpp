@@ -69,13 +69,7 @@ TEST_F(SimCrackMates, RivetEdgeWhoseMateBoundsTheFaceIsAccepted) {
   ASSERT_NE(mate, bottom);
   ASSERT_EQ(std::find(own.begin(), own.end(), mate), own.end());
 
-  Map_pnt pt{};
-  pt.face = a;
-  EdgPnt parallel{};
-  parallel.edge = mate;
-  EdgPnt perpendicular{};
-  perpendicular.edge = front;
-  ASSERT_EQ(gbl_sim_GPOrientRivet(&pt, &parallel, &perpendicular), 1);
+  ASSERT_EQ(kt::sim_orient_rivet(a, mate, front), 1);
   const int num = int(sas_geo_face(GET_RIVET_ORTNUM, sas_w(a->a_ptr)));
   gasRivet_ort ort{};
   ASSERT_TRUE(gas_GetRivet_orts(num, &ort));
@@ -93,8 +87,7 @@ TEST_F(SimCrackMates, RivetEdgeWhoseMateBoundsTheFaceIsAccepted) {
       for (Edge* x : edges_of(g))
         if (!sas_EdgeIsPartOfCrk(x) && std::find(own.begin(), own.end(), x) == own.end()) off = x;
   ASSERT_NE(off, nullptr);
-  parallel.edge = off;
-  EXPECT_EQ(gbl_sim_GPOrientRivet(&pt, &parallel, &perpendicular), 0);
+  EXPECT_EQ(kt::sim_orient_rivet(a, off, front), 0);
   EXPECT_STREQ(DgbMessageLastText(), "Selected edges are not on the face!");
 }
 

@@ -32,15 +32,7 @@ Vertex* other(Edge* e, Vertex* v) {
   return v0 == v ? v1 : v0;
 }
 
-int orient(Face* f, Edge* a, Edge* b) {
-  Map_pnt pt{};
-  pt.face = f;
-  EdgPnt pa{};
-  pa.edge = a;
-  EdgPnt pb{};
-  pb.edge = b;
-  return gbl_sim_GPOrientRivet(&pt, &pa, &pb);
-}
+int orient(Face* f, Edge* a, Edge* b) { return kt::sim_orient_rivet(f, a, b); }
 
 TEST_F(SimGP, RivetOrientationRunsFromTheParallelEdgeOverTheCorner) {
   read_cube();

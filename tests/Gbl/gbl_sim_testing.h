@@ -100,6 +100,18 @@ inline std::vector<Edge*> sim_face_edges(Face* f) {
   return e;
 }
 
+// A rivet orientation on face f from the parallel edge a and the
+// perpendicular edge b, as the picks hand them over.
+inline int sim_orient_rivet(Face* f, Edge* a, Edge* b) {
+  Map_pnt pt{};
+  pt.face = f;
+  EdgPnt pa{};
+  pa.edge = a;
+  EdgPnt pb{};
+  pb.edge = b;
+  return gbl_sim_GPOrientRivet(&pt, &pa, &pb);
+}
+
 // The reference materials' names in table order.
 inline std::vector<std::string> material_names() {
   std::vector<std::string> names;
