@@ -310,6 +310,7 @@ int gbl_sdv_ve(GblSbdvCol* col) {
     if (!r->edge) continue;
     red_setmodel(SRG_MODEL);
     float ratio = r->ratio_seg[1] != 0 ? float(r->ratio_seg[0]) / float(r->ratio_seg[1]) : 1.0f;
+    float one = 1.0f;
     int ok = 0;
     if (r->sdv_opt == 0 && r->bias == 0) {
       if (r->n_seg < 1) r->n_seg = 1;
@@ -320,11 +321,12 @@ int gbl_sdv_ve(GblSbdvCol* col) {
         ok = red_sdv_ve(r->edge, r->n_seg < 1 ? 1 : r->n_seg, &ratio, 0);
       } else {
         ok = biased(r, ratio);
-        // An edge of other geometry: subdivided without the bias.
-        if (ok < 0) ok = red_sdv_ve(r->edge, r->n_seg, &ratio, 0);
+        // An edge of other geometry has no bias rule: its n_seg segments
+        // are made equal (the ratio belongs to the rule, not to grading
+        // from one end).
+        if (ok < 0) ok = red_sdv_ve(r->edge, r->n_seg, &one, 0);
       }
     } else {
-      float one = 1.0f;
       ok = red_sdv_ve(r->edge, count_for_length(r->edge, r->len_seg), &one, 0);
     }
     if (ok == 1) any = 1;

@@ -92,23 +92,10 @@ EdgPnt edge_point(Edge* e, GeoPoint p, float ratio = 0.5f) {
   return ep;
 }
 
-// A face of the cube whose vertices all have this coordinate value.
-Face* cube_face(int axis, float value) {
+// The cube's face at x = 0, GEO selected.
+Face* cube_face_x0() {
   red_setmodel(GEO_MODEL);
-  for (Face* f : red_ring_list(curr_model->mf_ptr, &Face::f_next)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex*> vs(size_t(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool all = n > 0;
-    for (Vertex* v : vs) {
-      const GeoPoint p = at(v);
-      const float c = axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
-      all = all && std::fabs(c - value) < 1e-5f;
-    }
-    if (all) return f;
-  }
-  return nullptr;
+  return kt::gbl_level_face_at_zero(0, 0);
 }
 
 class GeoPages : public kt::GblTest {
@@ -258,7 +245,7 @@ TEST_F(GeoPages, LeavingWithADanglingEdgeReportsAndLeavesSubdomainsUntested) {
   red_setmodel(GEO_MODEL);
   Vertex* v = nullptr;
   Loop* l = nullptr;
-  ASSERT_EQ(red_m_vl(cube_face(0, 0.0f), &v, &l), 1);
+  ASSERT_EQ(red_m_vl(cube_face_x0(), &v, &l), 1);
   EXPECT_EQ(gbl_trdwn_geopage(), 0);
   EXPECT_EQ(reports_with("NOT_HOMOGFACES"), 1);
   EXPECT_EQ(state(TST_GEO_DNGEDGES), 1);
@@ -344,7 +331,7 @@ TEST_F(GeoPages, AVertexWhereOneExistsIsReturned) {
 TEST_F(GeoPages, DeletingVerticesStopsAtTheFirstFailure) {
   read_cube();
   // Two lone vertices on the face x = 0 and a cube corner between them.
-  Face* f = cube_face(0, 0.0f);
+  Face* f = cube_face_x0();
   ASSERT_NE(f, nullptr);
   std::vector<Vertex*> made;
   for (float y : {0.3f, 0.6f}) {
@@ -540,7 +527,7 @@ CmdFrame* command_frame(ClsterFrame* page, unsigned opt) {
 
 TEST_F(GeoPages, DeleteVerticesThroughTheMenu) {
   read_cube();
-  Face* f = cube_face(0, 0.0f);
+  Face* f = cube_face_x0();
   Map_pnt p{};
   p.face = f;
   p.y = 0.4f;

@@ -23,59 +23,12 @@ namespace {
 
 int state(int msg) { return gbl_kalvcurr(msg, 0, 0); }
 
-std::vector<std::string>& shown() {
-  static std::vector<std::string> s;
-  return s;
-}
+std::vector<std::string>& shown() { return kt::gbl_shown(); }
 
-GeoPoint at(Vertex* v) {
-  GeoPoint p{0, 0, 0};
-  red_vertex_xyz(v, &p);
-  return p;
-}
-
-int sdm_vertices() {
-  red_setmodel(SDM_MODEL);
-  return int(red_ring_list(curr_model->mv_ptr, &Vertex::v_next).size());
-}
-
-Vertex* sdm_vertex_at(GeoPoint p) {
-  for (Vertex* v : kt::red_level_vertices(1)) {
-    const GeoPoint q = at(v);
-    if (GeoDist(&p, &q) < 1e-6f) return v;
-  }
-  return nullptr;
-}
-
-Edge* sdm_edge(GeoPoint p, GeoPoint q) {
-  for (Edge* e : kt::red_level_edges(1)) {
-    Vertex *a = nullptr, *b = nullptr;
-    red_g_ve(e, &a, &b);
-    const GeoPoint pa = at(a), pb = at(b);
-    if ((GeoDist(&pa, &p) < 1e-6f && GeoDist(&pb, &q) < 1e-6f) ||
-        (GeoDist(&pb, &p) < 1e-6f && GeoDist(&pa, &q) < 1e-6f))
-      return e;
-  }
-  return nullptr;
-}
-
-// The subdomain face whose vertices all have coordinate axis = 0.
-Face* sdm_face_at_zero(int axis) {
-  for (Face* f : kt::red_level_faces(1)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex*> vs(size_t(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool flat = n > 0;
-    for (Vertex* v : vs) {
-      const GeoPoint p = at(v);
-      const float c[3] = {p.x, p.y, p.z};
-      flat = flat && c[axis] == 0.0f;
-    }
-    if (flat) return f;
-  }
-  return nullptr;
-}
+int sdm_vertices() { return int(kt::red_level_vertices(1).size()); }
+Vertex* sdm_vertex_at(GeoPoint p) { return kt::gbl_level_vertex_at(1, p); }
+Edge* sdm_edge(GeoPoint p, GeoPoint q) { return kt::gbl_level_edge(1, p, q); }
+Face* sdm_face_at_zero(int axis) { return kt::gbl_level_face_at_zero(1, axis); }
 
 Map_pnt on_face(Face* f, float x, float y, float z, float c_tol = 0) {
   Map_pnt p{};
@@ -88,31 +41,14 @@ Map_pnt on_face(Face* f, float x, float y, float z, float c_tol = 0) {
   return p;
 }
 
-class SdmPages : public kt::GblTest {
+class SdmPages : public kt::GblPageTest {
  protected:
-  void SetUp() override {
-    kt::GblTest::SetUp();
-    shown().clear();
-    uikglobal.gbl_message = [](int, const char* t) { shown().emplace_back(t); };
-  }
-  void TearDown() override {
-    uikglobal.gbl_message = UikNoMessage;
-    UgnSetFileBoxName(nullptr);
-    kt::GblTest::TearDown();
-  }
-  void read_box(float x, float y, float z) {
-    UgnSetFileBoxName(dir.write("box.dat", kt::box_geometry(x, y, z)).c_str());
-    ASSERT_EQ(gbl_read_geom(), 1);
-    kt::gbl_reports().clear();
-    shown().clear();
-  }
   // A subdomain vertex in the middle of the bottom face of a unit box.
   Vertex* add_middle_vertex(float x = 0.5f, float y = 0.5f) {
     Map_pnt p = on_face(sdm_face_at_zero(2), x, y, 0);
     EXPECT_EQ(gbl_add_dv(&p), 1);
     return sdm_vertex_at({x, y, 0});
   }
-  kt::TempDir dir;
 };
 
 const UikCommand* command_of(UikObject b) {

@@ -3,6 +3,7 @@
 // unit cube.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -210,4 +211,61 @@ TEST_F(Sdv, LengthModeOnAShortEdge) {
   EXPECT_EQ(gbl_sdv_all(), 1);
   EXPECT_EQ(nseg(edges[1]), 1);
   EXPECT_EQ(minsubdv(edges[1]), 0);
+}
+
+namespace {
+
+// The fractions along e of the subdivision vertices made on it, ascending.
+std::vector<double> sdv_fractions(Edge* e) {
+  Vertex *a = nullptr, *b = nullptr;
+  red_g_ve(e, &a, &b);
+  const GeoPoint pa = kt::red_xyz(a), pb = kt::red_xyz(b);
+  const double len = GeoDist(&pa, &pb);
+  std::vector<double> out;
+  for (Vertex* v : kt::red_level_vertices(3)) {
+    if (kt::red_lv(VERTEX, SDV_MODEL, GET_V_UPPTR, v->a_ptr) != EDGE ||
+        kt::red_lv(VERTEX, SDV_MODEL, GET_V_S_PTR, v->a_ptr) != sas_w(e))
+      continue;
+    const GeoPoint p = kt::red_xyz(v);
+    out.push_back(GeoDist(&pa, &p) / len);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// An edge whose geometry is neither a line nor a B-spline curve has no bias
+// rule: a biased request still subdivides it, into equal segments.
+TEST_F(Sdv, BiasedRequestOnOtherGeometryGivesEqualSegments) {
+  struct Case {
+    int bias, n_asked, n_made;
+    int ratio[2];
+  } cases[] = {
+      {1, 5, 6, {3, 1}},  // centre: the count made even
+      {2, 3, 3, {4, 1}},  // ANSYS
+      {2, 4, 4, {1, 5}},
+  };
+  size_t k = 0;
+  for (const Case& c : cases) {
+    Edge* e = edges[k++];
+    auto* d = sas_p<Egeomdesc_attr>(sas_edge(GET_E_GEOMDESC, sas_w(e->a_ptr)));
+    ASSERT_NE(d, nullptr);
+    const int saved = d->geo_type;
+    d->geo_type = PLAN_FACE;  // a kind the rules do not know
+    int ok = -1;
+    rule(c.bias, e, c.n_asked, double(c.ratio[0]) / c.ratio[1], &ok);
+    EXPECT_EQ(ok, 0) << "no rule for it";
+    SbdvData req{e, 0, c.bias, 0.0f, c.n_asked, {c.ratio[0], c.ratio[1]}};
+    GblSbdvCol col{1, &req};
+    const int result = gbl_sdv_ve(&col);
+    d->geo_type = saved;
+    EXPECT_EQ(result, 1) << c.bias << " " << c.n_asked;
+    EXPECT_EQ(nseg(e), c.n_made) << c.bias << " " << c.n_asked;
+    EXPECT_EQ(*reinterpret_cast<float*>(kt::red_lv(EDGE, SRG_MODEL, GET_RATIO_SE, e->a_ptr)), 1.0f);
+    const std::vector<double> at = sdv_fractions(e);
+    ASSERT_EQ(at.size(), size_t(c.n_made - 1)) << c.bias << " " << c.n_asked;
+    for (size_t i = 0; i < at.size(); ++i)
+      EXPECT_NEAR(at[i], double(i + 1) / c.n_made, 1e-5) << c.bias << " " << c.n_asked << " " << i;
+  }
 }

@@ -13,24 +13,9 @@
 namespace {
 
 using SimGP = kt::SimTest;
-using Point = std::array<float, 3>;
-
-Point xyz(Vertex* v) {
-  Point p{};
-  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(p.data()));
-  return p;
-}
-
-std::vector<Edge*> edges_of(Face* f) {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> e(static_cast<size_t>(n));
-  red_g_eflist(f, e.data(), n);
-  redPopModel();
-  return e;
-}
+using Point = kt::SimPoint;
+Point xyz(Vertex* v) { return kt::sim_xyz(v); }
+std::vector<Edge*> edges_of(Face* f) { return kt::sim_face_edges(f); }
 
 Vertex* shared(Edge* a, Edge* b) {
   Vertex *a0, *a1, *b0, *b1;
@@ -47,15 +32,7 @@ Vertex* other(Edge* e, Vertex* v) {
   return v0 == v ? v1 : v0;
 }
 
-int orient(Face* f, Edge* a, Edge* b) {
-  Map_pnt pt{};
-  pt.face = f;
-  EdgPnt pa{};
-  pa.edge = a;
-  EdgPnt pb{};
-  pb.edge = b;
-  return gbl_sim_GPOrientRivet(&pt, &pa, &pb);
-}
+int orient(Face* f, Edge* a, Edge* b) { return kt::sim_orient_rivet(f, a, b); }
 
 TEST_F(SimGP, RivetOrientationRunsFromTheParallelEdgeOverTheCorner) {
   read_cube();

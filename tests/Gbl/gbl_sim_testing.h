@@ -4,6 +4,8 @@
 // answered in advance, and the texts of the message hook gathered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_testing.h"
 #include "Men/uik_frames.h"
+#include "Red/red_ops.h"
+#include "Sas/sas.h"
 #include "Uik/uikglobal.h"
 #include "Ugn/ugn_filebox.h"
 #include "Ugn/ugn_results.h"
@@ -75,6 +79,38 @@ class SimTest : public GblTest {
  private:
   UikMessageHook saved_hook_ = nullptr;
 };
+
+// A geometry vertex's position.
+using SimPoint = std::array<float, 3>;
+inline SimPoint sim_xyz(Vertex* v) {
+  SimPoint p{};
+  sas_vertex(GET_XYZ, sas_w(v->a_ptr), sas_w(p.data()));
+  return p;
+}
+
+// The edges of a geometry face; the current model is left as it was.
+inline std::vector<Edge*> sim_face_edges(Face* f) {
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  int n = 0;
+  red_g_nef(f, &n);
+  std::vector<Edge*> e(static_cast<size_t>(std::max(n, 0)));
+  if (n > 0) red_g_eflist(f, e.data(), n);
+  redPopModel();
+  return e;
+}
+
+// A rivet orientation on face f from the parallel edge a and the
+// perpendicular edge b, as the picks hand them over.
+inline int sim_orient_rivet(Face* f, Edge* a, Edge* b) {
+  Map_pnt pt{};
+  pt.face = f;
+  EdgPnt pa{};
+  pa.edge = a;
+  EdgPnt pb{};
+  pb.edge = b;
+  return gbl_sim_GPOrientRivet(&pt, &pa, &pb);
+}
 
 // The reference materials' names in table order.
 inline std::vector<std::string> material_names() {

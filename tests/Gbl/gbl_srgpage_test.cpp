@@ -22,69 +22,13 @@ namespace {
 
 int state(int msg) { return gbl_kalvcurr(msg, 0, 0); }
 
-std::vector<std::string>& shown() {
-  static std::vector<std::string> s;
-  return s;
-}
+std::vector<std::string>& shown() { return kt::gbl_shown(); }
 
-GeoPoint at(Vertex* v) {
-  GeoPoint p{0, 0, 0};
-  red_vertex_xyz(v, &p);
-  return p;
-}
+int srg_vertices() { return int(kt::red_level_vertices(2).size()); }
 
-int srg_vertices() {
-  red_setmodel(SRG_MODEL);
-  return int(red_ring_list(curr_model->mv_ptr, &Vertex::v_next).size());
-}
-
-Edge* srg_edge_from_origin_along_x(float size) {
-  for (Edge* e : kt::red_level_edges(2)) {
-    Vertex *a = nullptr, *b = nullptr;
-    red_g_ve(e, &a, &b);
-    const GeoPoint pa = at(a), pb = at(b);
-    const GeoPoint o{0, 0, 0}, x{size, 0, 0};
-    if ((GeoDist(&pa, &o) < 1e-7f && GeoDist(&pb, &x) < 1e-7f) ||
-        (GeoDist(&pb, &o) < 1e-7f && GeoDist(&pa, &x) < 1e-7f))
-      return e;
-  }
-  return nullptr;
-}
-
-// The face of the level whose vertices all have z = 0.
-Face* bottom_face(int level) {
-  for (Face* f : kt::red_level_faces(level)) {
-    int n = 0;
-    red_g_nvf(f, &n);
-    std::vector<Vertex*> vs(size_t(n), nullptr);
-    red_g_vflist(f, vs.data(), n);
-    bool flat = n > 0;
-    for (Vertex* v : vs) flat = flat && at(v).z == 0.0f;
-    if (flat) return f;
-  }
-  return nullptr;
-}
-
-std::string box(float s) { return kt::box_geometry(s, s, s); }
-
-class SrgPages : public kt::GblTest {
+class SrgPages : public kt::GblPageTest {
  protected:
-  void SetUp() override {
-    kt::GblTest::SetUp();
-    shown().clear();
-    uikglobal.gbl_message = [](int, const char* t) { shown().emplace_back(t); };
-  }
-  void TearDown() override {
-    uikglobal.gbl_message = UikNoMessage;
-    UgnSetFileBoxName(nullptr);
-    kt::GblTest::TearDown();
-  }
-  void read_box(float size) {
-    UgnSetFileBoxName(dir.write("box.dat", box(size)).c_str());
-    ASSERT_EQ(gbl_read_geom(), 1);
-    kt::gbl_reports().clear();
-  }
-  kt::TempDir dir;
+  void read_box(float size) { GblPageTest::read_box(size, size, size); }
 };
 
 }  // namespace
@@ -105,7 +49,7 @@ TEST_F(SrgPages, AnEmptyDatabaseLeavesEverythingOff) {
 TEST_F(SrgPages, TheVertexToleranceIsAHundredthOfTheShortestChord) {
   read_box(0.005f);
   EXPECT_EQ(gbl_avail_srgpage(), 1);
-  Face* f = bottom_face(2);
+  Face* f = kt::gbl_level_face_at_zero(2, 2);
   ASSERT_NE(f, nullptr);
   EXPECT_FLOAT_EQ(gbl_face_shortest_chord(f), 0.005f);
   // Within 0.00005 of the corner: the corner; beyond: a new vertex.
@@ -128,7 +72,7 @@ TEST_F(SrgPages, TheVertexToleranceIsAHundredthOfTheShortestChord) {
 
 TEST_F(SrgPages, SplittingNearAnEndIsRefusedWhereTheRemeshSplitGoesOn) {
   read_box(1.0f);
-  Edge* e = srg_edge_from_origin_along_x(1.0f);
+  Edge* e = kt::gbl_level_edge(2, {0, 0, 0}, {1, 0, 0});
   ASSERT_NE(e, nullptr);
   EdgPnt ep{};
   ep.edge = e;
@@ -149,5 +93,41 @@ TEST_F(SrgPages, LeavingAClosedModelClearsTheFlag) {
   state(SET_SRG_DNGEDGES);
   EXPECT_EQ(gbl_trdwn_srgpage(), 1);
   EXPECT_EQ(state(TST_SRG_DNGEDGES), 0);
+  EXPECT_TRUE(kt::gbl_reports().empty());
+}
+
+TEST_F(SrgPages, LeavingWithADanglingEdgeFailsUntilTheEdgeIsDeleted) {
+  read_box(1.0f);
+  Face* f = kt::gbl_level_face_at_zero(2, 2);
+  ASSERT_NE(f, nullptr);
+  Map_pnt middle = kt::red_plane_point_at(f, {0.5f, 0.5f, 0});
+  middle.f_type = SRG;
+  ASSERT_EQ(gbl_add_sv(&middle), 1);
+  ASSERT_NE(kt::gbl_level_vertex_at(2, {0.5f, 0.5f, 0}), nullptr);
+  EXPECT_EQ(state(TST_SRG_DNGEDGES), 0) << "a lone vertex leaves the outlines closed";
+
+  // An edge from a corner to the middle vertex ends inside the face.
+  MapLine line{kt::red_plane_point_at(f, {0, 0, 0}), kt::red_plane_point_at(f, {0.5f, 0.5f, 0})};
+  ASSERT_EQ(gbl_add_se(&line), 1);
+  Edge* dangling = kt::gbl_level_edge(2, {0, 0, 0}, {0.5f, 0.5f, 0});
+  ASSERT_NE(dangling, nullptr);
+  EXPECT_EQ(state(TST_SRG_DNGEDGES), 1) << "the edit sets the flag";
+  EXPECT_EQ(reports_with("NOT_HOMOGFACES"), 0) << "only the tear-down raises it";
+
+  // Leaving checks the outlines again, whatever the flag says.
+  state(CLR_SRG_DNGEDGES);
+  EXPECT_EQ(gbl_trdwn_srgpage(), 0);
+  EXPECT_EQ(reports_with("NOT_HOMOGFACES"), 1);
+  EXPECT_EQ(state(TST_SRG_DNGEDGES), 1);
+  EXPECT_EQ(gbl_avail_srgpage(), 1) << "the page's own level may dangle while it is edited";
+
+  // Deleting the edge closes the outlines; leaving is allowed again.
+  std::vector<EdgeData> picks = {{dangling, SRG}};
+  gblEdgeCollection edges{1, picks.data()};
+  EXPECT_EQ(gbl_del_se(&edges), 1);
+  EXPECT_EQ(kt::gbl_level_edge(2, {0, 0, 0}, {0.5f, 0.5f, 0}), nullptr);
+  EXPECT_EQ(state(TST_SRG_DNGEDGES), 0);
+  kt::gbl_reports().clear();
+  EXPECT_EQ(gbl_trdwn_srgpage(), 1);
   EXPECT_TRUE(kt::gbl_reports().empty());
 }

@@ -9,9 +9,14 @@
 
 #include "Err/err.h"
 #include "Gas/gas.h"
+#include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
+#include "Red/red_ops.h"
+#include "Ugn/ugn_filebox.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
@@ -112,5 +117,78 @@ class GblModelTest : public GblTest {
     GblTest::TearDown();
   }
 };
+
+// The messages shown to the user (uikglobal's message hook), in order.
+inline std::vector<std::string>& gbl_shown() {
+  static std::vector<std::string> s;
+  return s;
+}
+
+// A model page's test: the messages shown gathered in gbl_shown(), and a
+// box read as a person reads a geometry file.
+class GblPageTest : public GblTest {
+ protected:
+  void SetUp() override {
+    GblTest::SetUp();
+    gbl_shown().clear();
+    uikglobal.gbl_message = [](int, const char* t) { gbl_shown().emplace_back(t); };
+  }
+  void TearDown() override {
+    uikglobal.gbl_message = UikNoMessage;
+    UgnSetFileBoxName(nullptr);
+    gbl_shown().clear();
+    GblTest::TearDown();
+  }
+  // The box from the origin to (x, y, z) read through the file box; the
+  // reports and messages of the reading forgotten.
+  void read_box(float x, float y, float z) {
+    UgnSetFileBoxName(dir.write("box.dat", box_geometry(x, y, z)).c_str());
+    ASSERT_EQ(gbl_read_geom(), 1);
+    gbl_reports().clear();
+    gbl_shown().clear();
+  }
+  TempDir dir;
+};
+
+// The vertex of a level model (0 GEO .. 4 MSH) at p, or null.
+inline Vertex* gbl_level_vertex_at(int level, GeoPoint p) {
+  for (Vertex* v : red_level_vertices(level)) {
+    const GeoPoint q = red_xyz(v);
+    if (GeoDist(&p, &q) < 1e-6f) return v;
+  }
+  return nullptr;
+}
+
+// The edge of a level model between p and q (either way), or null.
+inline Edge* gbl_level_edge(int level, GeoPoint p, GeoPoint q) {
+  for (Edge* e : red_level_edges(level)) {
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(e, &a, &b);
+    const GeoPoint pa = red_xyz(a), pb = red_xyz(b);
+    if ((GeoDist(&pa, &p) < 1e-6f && GeoDist(&pb, &q) < 1e-6f) ||
+        (GeoDist(&pb, &p) < 1e-6f && GeoDist(&pa, &q) < 1e-6f))
+      return e;
+  }
+  return nullptr;
+}
+
+// The face of a level model whose vertices all have coordinate axis
+// (0 x, 1 y, 2 z) equal to 0, or null.
+inline Face* gbl_level_face_at_zero(int level, int axis) {
+  for (Face* f : red_level_faces(level)) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex*> vs(size_t(n), nullptr);
+    red_g_vflist(f, vs.data(), n);
+    bool flat = n > 0;
+    for (Vertex* v : vs) {
+      const GeoPoint p = red_xyz(v);
+      const float c[3] = {p.x, p.y, p.z};
+      flat = flat && c[axis] == 0.0f;
+    }
+    if (flat) return f;
+  }
+  return nullptr;
+}
 
 }  // namespace kt

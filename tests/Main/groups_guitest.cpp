@@ -1,13 +1,16 @@
 // Making a group, as a person does it: the model pages of "Develop Model"
 // are greyed until the cube is read through the file box; "Create Groups"
 // opens its page and the "Current Group" list at (950, 100); "New Group"
-// asks for a name, "g1" is typed over the proposed one and accepted. Real
-// clicks and keys through XTest; the screen is read back with XGetImage.
+// asks for a name, "g1" is typed over the proposed one and accepted;
+// "Write KALVERN ASCII File" then writes the model, which holds the group
+// under its typed name. Real clicks and keys through XTest; the screen is
+// read back with XGetImage.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +72,14 @@ void key(Display* d, KeySym sym) {
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   XFlush(d);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// A name as the ASCII model file writes it: its length, then each
+// character's code, one a line.
+std::string character_codes(const std::string& name) {
+  std::string out = "\n" + std::to_string(name.size()) + "\n";
+  for (char c : name) out += std::to_string(int(c)) + "\n";
+  return out;
 }
 
 int greyed_rows(Display* d, const std::vector<Box>& rows) {
@@ -142,8 +153,62 @@ TEST(KalvernGroups, CreateGroupsOpensItsListAndNewGroupTakesATypedName) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   press(d, parts.buttons[0]);  // "Accept"
   ASSERT_TRUE(kt::child_gone(d, mgr.win, dialog.win)) << err();
-
   EXPECT_TRUE(kalvern.process().running()) << err();
+
+  // Back to the root menu through both pages' "return".
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, group_rows.back());
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, groups.win)) << err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, rows.back());
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, develop.win)) << err();
+
+  // "Write KALVERN ASCII File": its box proposes the model's name, Accept
+  // writes cube.afys.
+  before = kt::child_windows(d, mgr.win);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, buttons[5]);
+  Box files;
+  ASSERT_TRUE(new_window(before, &files)) << err();
+  Box accept;
+  ASSERT_TRUE(wait_until([&] {
+    std::vector<Box> scroll = viewable_children(d, files.win);
+    if (scroll.size() != 1) return false;
+    accept = Box{};
+    for (const Box& b : viewable_children(d, scroll[0].win))
+      if (!accept.win || b.y > accept.y || (b.y == accept.y && b.x < accept.x)) accept = b;
+    return accept.win != 0;
+  })) << err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, accept);
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, files.win)) << err();
+
+  // The written model is unchanged since: "end" ends at once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, buttons[9]);
+  const int status = kalvern.process().wait_status(60);
+  ASSERT_NE(status, -1) << "still running";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err();
+
+  // The ASCII form keeps a name as its length and character codes, one a
+  // line: the typed name is there, the proposed one is not.
+  const std::string ascii = kt::read_file(dir.file("cube.afys"));
+  ASSERT_FALSE(ascii.empty());
+  EXPECT_NE(ascii.find(character_codes("g1")), std::string::npos);
+  EXPECT_EQ(ascii.find(character_codes("group_1")), std::string::npos);
+
+  // Read back and written in the binary form ("-in ... -out"): the group
+  // table holds g1 in its 32-byte name field.
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  const kt::RunResult back =
+      kt::run_program({KALVERN_EXE, "-in", "cube.afys", "-out", "back.fys"}, opt);
+  ASSERT_EQ(back.exit_code, 0) << back.out << back.err;
+  const std::string binary = kt::read_file(dir.file("back.fys"));
+  EXPECT_NE(binary.find(std::string("g1") + std::string(30, '\0')), std::string::npos);
+  EXPECT_EQ(binary.find("group_1"), std::string::npos);
 }
 
 }  // namespace
