@@ -3,8 +3,6 @@
 // and files that are not results files.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -14,13 +12,9 @@
 #include "support/abaqus_fil.h"
 #include "support/echo_state.h"
 #include "support/tmpdir.h"
+#include "trn_files.h"
 
 namespace {
-
-bool exists(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
-}
 
 struct FilRun {
   int result = -1;
@@ -42,15 +36,8 @@ FilRun convert(const char* text, int nodes) {
   testing::internal::CaptureStderr();
   r.out = kt::echoed([&] { r.result = abaqus_convert_fil(fp, fil.c_str(), ffr.c_str(), nodes); });
   r.err = testing::internal::GetCapturedStderr();
-  if (exists(ffr)) r.ffr = kt::read_file(ffr);
+  if (kt::file_exists(ffr)) r.ffr = kt::read_file(ffr);
   return r;
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
 }
 
 // The values of a written line, its node first.
@@ -73,7 +60,7 @@ TEST(AbaqusFil, DisplacementsOfThreeNodesOfFour) {
   EXPECT_EQ(r.result, 1) << r.out;
   EXPECT_EQ(r.out, "Scanning .fil file...\n");
   EXPECT_EQ(r.err, "Scanning .fil file...\n");
-  const std::vector<std::string> l = lines(r.ffr);
+  const std::vector<std::string> l = kt::text_lines(r.ffr);
   ASSERT_EQ(l.size(), 4u) << r.ffr;
   EXPECT_EQ(l[0],
             "D 0 5.000000e-01 -1.250000e+00 2.000000e-03 1.000000e+00 2.000000e+00 3.000000e+00"
@@ -94,7 +81,7 @@ TEST(AbaqusFil, ExponentLettersAndRecordsBrokenInsideWords) {
                                   kt::fil_lines(e, 33)}) {
     const FilRun r = convert(text.c_str(), 2);
     EXPECT_EQ(r.result, 1) << text << r.out;
-    const std::vector<std::string> l = lines(r.ffr);
+    const std::vector<std::string> l = kt::text_lines(r.ffr);
     ASSERT_EQ(l.size(), 2u) << text;
     const std::vector<double> got = numbers(l[1]);
     ASSERT_EQ(got.size(), 13u);
@@ -103,7 +90,7 @@ TEST(AbaqusFil, ExponentLettersAndRecordsBrokenInsideWords) {
   // A record over three lines of very different lengths.
   const std::string text = d.substr(0, 5) + "\n" + d.substr(5, 40) + "\n" + d.substr(45) + "\n";
   const FilRun r = convert(text.c_str(), 2);
-  EXPECT_EQ(lines(r.ffr).at(1).substr(0, 17), "D 1 1.500000e-07 ");
+  EXPECT_EQ(kt::text_lines(r.ffr).at(1).substr(0, 17), "D 1 1.500000e-07 ");
 }
 
 TEST(AbaqusFil, ForceRecordsAddAbsoluteValuesAfterTheDisplacements) {
@@ -115,7 +102,7 @@ TEST(AbaqusFil, ForceRecordsAddAbsoluteValuesAfterTheDisplacements) {
   recs += kt::fil_node_record(15, 2, {-8, 9});
   const FilRun r = convert(kt::fil_lines(recs).c_str(), 2);
   EXPECT_EQ(r.result, 1);
-  const std::vector<std::string> l = lines(r.ffr);
+  const std::vector<std::string> l = kt::text_lines(r.ffr);
   ASSERT_EQ(l.size(), 2u);
   const std::vector<double> a = numbers(l[0]);
   EXPECT_EQ(a, (std::vector<double>{0, 1, 2, 3, 0, 0, 0, 5, 6, 7, 0, 0, 0}));
@@ -166,7 +153,7 @@ TEST(AbaqusFil, MalformedRecords) {
     } else {
       ASSERT_FALSE(r.ffr.empty()) << c.text;
       EXPECT_EQ(r.ffr.substr(0, c.first_line.size()), c.first_line) << c.text;
-      EXPECT_EQ(lines(r.ffr).size(), 2u);
+      EXPECT_EQ(kt::text_lines(r.ffr).size(), 2u);
     }
   }
 }
@@ -178,7 +165,7 @@ TEST(AbaqusFil, CutAndGarbledFilesEndCleanly) {
   for (size_t cut = 0; cut < text.size(); cut += 7) {
     const FilRun r = convert(text.substr(0, cut).c_str(), 5);
     EXPECT_EQ(r.result, 1) << cut;
-    EXPECT_EQ(lines(r.ffr).size(), 5u) << cut;
+    EXPECT_EQ(kt::text_lines(r.ffr).size(), 5u) << cut;
   }
   std::string garbled = text;
   for (size_t at = 3; at < garbled.size(); at += 11) garbled[at] = "*ID A9\n"[at % 7];

@@ -4,8 +4,6 @@
 // files that do not read.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -14,20 +12,9 @@
 #include "Trn/trn_ansys_convert.h"
 #include "support/echo_state.h"
 #include "support/tmpdir.h"
+#include "trn_files.h"
 
 namespace {
-
-bool exists(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 // A section marker line as the neutral-file writer makes it.
 std::string marker(const std::string& tag) {
@@ -102,8 +89,8 @@ Deck translate(const std::string& fem, const std::string& fem2 = "", int out_mat
     d.result = ans_convert_fem_cdb(1, a.c_str(), fem2.empty() ? 0 : 1, b.c_str(), 1, cdb.c_str(),
                                    out_mat, out_cs);
   });
-  if (exists(cdb)) d.deck = kt::read_file(cdb);
-  d.lines = lines(d.deck);
+  if (kt::file_exists(cdb)) d.deck = kt::read_file(cdb);
+  d.lines = kt::text_lines(d.deck);
   return d;
 }
 
@@ -338,7 +325,7 @@ TEST(AnsysDeck, MissingFilesAndDecks) {
   });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(out, "error reading file " + none + "\n");
-  EXPECT_FALSE(exists(dir.file("s.cdb")));
+  EXPECT_FALSE(kt::file_exists(dir.file("s.cdb")));
   const std::string bad = dir.file("missing/s.cdb");
   out = kt::echoed([&] { r = ans_convert_fem_cdb(1, fem.c_str(), 0, nullptr, 1, bad.c_str(), -1, -1); });
   EXPECT_EQ(r, 0);

@@ -3,8 +3,6 @@
 // listings without data.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -13,20 +11,9 @@
 #include "Trn/trn_ansys_convert.h"
 #include "support/echo_state.h"
 #include "support/tmpdir.h"
+#include "trn_files.h"
 
 namespace {
-
-bool exists(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 std::string disp_listing(int first, int last, int skip = -1) {
   std::string s = " PRINT U    NODAL SOLUTION PER NODE\n\n    NODE       UX           UY           UZ     \n";
@@ -56,14 +43,14 @@ Conv convert(const std::string& dsp, const std::string& tmp, const std::string& 
                                    str_flag >= 0 ? str_flag : (str.empty() ? 0 : 1), s.c_str(), 1,
                                    f.c_str());
   });
-  if (exists(f)) c.ffr = kt::read_file(f);
+  if (kt::file_exists(f)) c.ffr = kt::read_file(f);
   return c;
 }
 
 TEST(AnsysResults, DisplacementsNumberedFromZero) {
   const Conv c = convert(disp_listing(1, 100), "", "");
   EXPECT_EQ(c.result, 1) << c.out;
-  const std::vector<std::string> l = lines(c.ffr);
+  const std::vector<std::string> l = kt::text_lines(c.ffr);
   ASSERT_EQ(l.size(), 100u);
   char want[160];
   std::snprintf(want, sizeof want, "D  %d %22.12g %22.12g %22.12g", 0, 0.001, -0.5, 2.0);
@@ -72,7 +59,7 @@ TEST(AnsysResults, DisplacementsNumberedFromZero) {
   EXPECT_EQ(l[99], want);
   // Node 50 left out: 99 lines, node 49 of the file missing.
   const Conv gap = convert(disp_listing(1, 100, 50), "", "");
-  const std::vector<std::string> g = lines(gap.ffr);
+  const std::vector<std::string> g = kt::text_lines(gap.ffr);
   ASSERT_EQ(g.size(), 99u);
   EXPECT_EQ(g[48].substr(0, 6), "D  48 ");
   EXPECT_EQ(g[49].substr(0, 6), "D  50 ");
@@ -85,7 +72,7 @@ TEST(AnsysResults, TemperatureHeadersAndTheOrderOfTheLines) {
   for (const char* header : {"TEMP", "BFETEMP", "TEMPERATURE", "BF"}) {
     const std::string tmp = std::string("    NODE   ") + header + "\n       1   300.5\n       2   301\n";
     const Conv c = convert(disp_listing(1, 2), tmp, stress);
-    const std::vector<std::string> l = lines(c.ffr);
+    const std::vector<std::string> l = kt::text_lines(c.ffr);
     ASSERT_EQ(l.size(), 5u) << header << "\n" << c.ffr;
     EXPECT_EQ(l[0].substr(0, 4), "D  0");
     EXPECT_EQ(l[1].substr(0, 4), "D  1");
@@ -105,14 +92,14 @@ TEST(AnsysResults, StressesSwapTheirLastTwoAndFollowTheFlag) {
       "       1  1.0  2.0  3.0  4.0  5.0  6.0\n"
       "       2 -1.0 -2.0 -3.0 -4.0 -5.0 -6.0\n";
   const Conv with = convert(disp_listing(1, 2), "", stress);
-  const std::vector<std::string> l = lines(with.ffr);
+  const std::vector<std::string> l = kt::text_lines(with.ffr);
   ASSERT_EQ(l.size(), 4u) << with.ffr;
   char want[300];
   std::snprintf(want, sizeof want, "S  %d %22.12g %22.12g %22.12g %22.12g %22.12g %22.12g", 0, 1.0,
                 2.0, 3.0, 4.0, 6.0, 5.0);
   EXPECT_EQ(l[2], want);
   const Conv without = convert(disp_listing(1, 2), "", stress, 0);
-  EXPECT_EQ(lines(without.ffr).size(), 2u);
+  EXPECT_EQ(kt::text_lines(without.ffr).size(), 2u);
   EXPECT_EQ(without.ffr.find("S "), std::string::npos);
 }
 
@@ -127,7 +114,7 @@ TEST(AnsysResults, BlocksEndAtLinesThatDoNotConvertAndValuesMayRunTogether) {
       "       4  4.0  4.0  4.0\n"
       "       5  5.0  5.0  5.0\n";
   const Conv c = convert(dsp, "", "");
-  const std::vector<std::string> l = lines(c.ffr);
+  const std::vector<std::string> l = kt::text_lines(c.ffr);
   ASSERT_EQ(l.size(), 4u) << c.ffr;
   char want[200];
   std::snprintf(want, sizeof want, "D  %d %22.12g %22.12g %22.12g", 1, 1.5, -2.5, -3.5);
@@ -143,7 +130,7 @@ TEST(AnsysResults, RepeatedAndHugeNodeNumbersAreBoundedByWhatTheListingHolds) {
       "       1  1.0  1.0  1.0\n       2  2.0  2.0  2.0\n"
       "       1  3.0  3.0  3.0\n       2  4.0  4.0  4.0\n";
   const Conv c = convert(dsp, "", "");
-  const std::vector<std::string> l = lines(c.ffr);
+  const std::vector<std::string> l = kt::text_lines(c.ffr);
   ASSERT_EQ(l.size(), 2u) << c.ffr;
   EXPECT_EQ(l[0].substr(0, 4), "D  0");
   EXPECT_EQ(l[1].substr(0, 4), "D  1");
@@ -161,7 +148,7 @@ TEST(AnsysResults, RepeatedAndHugeNodeNumbersAreBoundedByWhatTheListingHolds) {
   EXPECT_EQ(listing.nodes, (std::vector<int>{0, 2147483646}));
   std::string text;
   write_fem_results(&text, listing, AnsListing(), AnsListing());
-  EXPECT_EQ(lines(text).size(), 2u);
+  EXPECT_EQ(kt::text_lines(text).size(), 2u);
 }
 
 TEST(AnsysResults, NoDisplacementsNoResultFile) {
