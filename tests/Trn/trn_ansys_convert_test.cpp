@@ -157,6 +157,19 @@ TEST(AnsysDeck, ElementTypesAndNodeOrders) {
   }
 }
 
+TEST(AnsysDeck, UnknownTypeNamesKeepThePreviousType) {
+  const std::vector<int> nodes{0, 1, 2, 3, 4, 5, 6, 7};
+  const Deck d = translate(counts(8, 3, 0, 0) + node_section(8) + marker("EL") +
+                           element(0, "Hex27", 0, nodes) + element(1, "Tet1I", 0, {0, 1, 2, 3}) +
+                           element(2, "Hex27", 0, nodes) + marker("END"));
+  ASSERT_EQ(d.result, 1) << d.out;
+  // The first has no type before it and is not written; the third is a
+  // tetrahedron like the second.
+  EXPECT_EQ(d.after("(19i7)").substr(56, 21), "      8      0      2");
+  EXPECT_EQ(d.after("(19i7)", 2).substr(56, 21), "      8      0      3");
+  EXPECT_EQ(d.after("(19i7)", 3), "-1");
+}
+
 TEST(AnsysDeck, MaterialsAndTheirOffsets) {
   const std::string mats = marker("MP") + "0  LEI  3  steel\n EX 200000\n NUXY 0.3\n Ref_temp 20\n" +
                            "1  LEI  2  ansys_mat_7\n DENS 7.8e-09\n KIC1 60\n";
