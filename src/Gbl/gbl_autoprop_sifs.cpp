@@ -50,8 +50,12 @@ bool read_fem_results(const std::string& base, const std::string& ext) {
     return false;
   }
   if (ext == "fil") {
-    abaqus_convert_fil(in, given.c_str(), ffr.c_str(), nodes);
-    std::fclose(in);
+    // The translation closes the results file; an old result file must not
+    // pass for this one.
+    if (!abaqus_convert_fil(in, given.c_str(), ffr.c_str(), nodes)) {
+      std::printf("%s could not be translated\n", given.c_str());
+      return false;
+    }
   } else if (ext == "dsp") {
     std::fclose(in);
     std::printf("ANSYS not done yet\n");

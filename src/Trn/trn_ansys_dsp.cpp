@@ -52,9 +52,9 @@ bool header(const std::string& line, const char* second, bool exact) {
          std::string(b).compare(0, std::strlen(second), second) == 0;
 }
 
-// A data line: the node and nv values (single precision); false unless all
-// were read.
-bool data_line(const std::string& line, int nv, int* node, float* v) {
+// A data line: the node and nv values; false unless all were read.
+template <typename Real>
+bool data_line(const std::string& line, int nv, int* node, Real* v) {
   const char* p = line.c_str();
   char* end = nullptr;
   const long n = std::strtol(p, &end, 10);
@@ -62,8 +62,9 @@ bool data_line(const std::string& line, int nv, int* node, float* v) {
   *node = static_cast<int>(n);
   p = end;
   for (int k = 0; k < nv; ++k) {
-    v[k] = std::strtof(p, &end);
+    const double x = std::strtod(p, &end);
     if (end == p) return false;
+    v[k] = static_cast<Real>(x);
     p = end;
   }
   return true;
@@ -81,6 +82,29 @@ std::string repaired(const std::string& line) {
 }
 
 }  // namespace
+
+int trn_scan_listing(FILE* fp, const char* const* keys, int nv, bool repair,
+                     const std::function<void(int, const double*)>& each) {
+  LineIn in(fp);
+  double v[6];
+  int node = 0;
+  bool in_block = false;
+  while (in.next()) {
+    if (!in_block) {
+      for (const char* const* k = keys; *k != nullptr && !in_block; ++k)
+        in_block = header(in.text, *k, false);
+      continue;
+    }
+    if (data_line(in.text, nv, &node, v)) {
+      each(node, v);
+      continue;
+    }
+    // The block ends here; the line is not looked at as a header.
+    in_block = false;
+    if (repair && data_line(repaired(in.text), nv, &node, v)) each(node, v);
+  }
+  return std::ferror(fp) ? 0 : 1;
+}
 
 int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_slots,
                      const std::function<int(int)>& slot_of, std::vector<std::vector<float>>* values) {

@@ -105,6 +105,14 @@ struct TrnListing {
 // read, 0 when refused.
 int trn_read_listing(FILE* fp, const TrnListing& l, int largest_node, int num_slots,
                      const std::function<int(int)>& slot_of, std::vector<std::vector<float>>* values);
+// One pass over a listing's blocks: a header is a line whose first two
+// words begin with "NODE" and one of keys (null-terminated); the data
+// lines after it (a node and nv numbers) go to each, in listing order,
+// until a line that does not convert ends the block. With repair that
+// line is read again with a blank before every "-" that follows a digit.
+// 0 on a read error.
+int trn_scan_listing(FILE* fp, const char* const* keys, int nv, bool repair,
+                     const std::function<void(int, const double*)>& each);
 // Gives the mid-side nodes of quadratic elements (slots with a node and no
 // values) the mean of their edge's corners; a corner without values counts
 // 0 with missing_as_zero, else the node keeps none.

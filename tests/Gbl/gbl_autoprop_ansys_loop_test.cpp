@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -48,25 +49,39 @@ kt::RunResult kalvern(const kt::TempDir& dir, const std::vector<std::string>& ar
   return kt::kalvern_in(dir, args, 600);
 }
 
-TEST(AnsysProgram, PennyRunStopsAtTheDeckTranslation) {
+TEST(AnsysProgram, PennyRunWritesTheDeckAndStopsWithoutAnsys) {
   kt::TempDir dir;
   penny_inputs(dir);
   const kt::RunResult r =
       kalvern(dir, {"-FEM", "-dat", "block.dat", "-flaw", "penny.flaw", "-mat", "steel.mat",
                     "-crack", "growth.txt", "-ansys", "fem.txt"});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("ans_convert_fem_cdb: the translation of block_STEP_1.fem into the "
-                       "ANSYS deck block_STEP_1.cdb is not built\n"),
+  // The step's neutral file became its deck; there is no ANSYS to run it.
+  EXPECT_NE(r.out.find("ansys81 -b -p prf -m 512 -db 256 -i block_STEP_1.acf -o block_STEP_1.out"),
             std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Failed trying to execute ANSYS from KALVERN !\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Error completing automated crack growth!\n"), std::string::npos)
       << r.out;
-  // Step 1's model is kept, and so are the files of the failed step; ANSYS
-  // was never given a command file.
   EXPECT_TRUE(exists(dir.file("block_STEP_1.fys")));
-  EXPECT_TRUE(exists(dir.file("block_STEP_1.fem")));
-  EXPECT_FALSE(exists(dir.file("block_STEP_1.acf")));
-  EXPECT_EQ(r.out.find("ansys81 -b"), std::string::npos) << r.out;
+  EXPECT_TRUE(exists(dir.file("block_STEP_1.acf")));
+  ASSERT_TRUE(exists(dir.file("block_STEP_1.fem")));
+  ASSERT_TRUE(exists(dir.file("block_STEP_1.cdb")));
+  const std::string fem = kt::read_file(dir.file("block_STEP_1.fem"));
+  const std::string cdb = kt::read_file(dir.file("block_STEP_1.cdb"));
+  int nodes = 0, elems = 0;
+  const std::size_t cnt = fem.find("#CNT");
+  ASSERT_NE(cnt, std::string::npos);
+  ASSERT_EQ(std::sscanf(fem.c_str() + fem.find('\n', cnt) + 1, "%d %d", &nodes, &elems), 2);
+  ASSERT_GT(nodes, 0);
+  EXPECT_NE(cdb.find("NUMOFF,NODE," + std::to_string(nodes) + "\n"), std::string::npos);
+  EXPECT_NE(cdb.find("NUMOFF,ELEM," + std::to_string(elems) + "\n"), std::string::npos);
+  EXPECT_NE(cdb.find("NBLOCK,6,SOLID\n"), std::string::npos);
+  EXPECT_NE(cdb.find("EBLOCK,19,SOLID\n"), std::string::npos);
+  // The material and coordinate systems are written (settings 0).
+  EXPECT_NE(cdb.find("\nMP, EX, "), std::string::npos) << cdb.substr(0, 2000);
+  EXPECT_NE(cdb.find("\nCSYS,0\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

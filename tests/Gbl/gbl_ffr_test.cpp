@@ -27,6 +27,7 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_filebox.h"
+#include "support/abaqus_fil.h"
 #include "support/fem_models.h"
 #include "support/tmpdir.h"
 
@@ -339,6 +340,26 @@ TEST_F(FfrModel, AbaqusSolidCommandsOnTheCube) {
   const std::string o = testing::internal::GetCapturedStdout();
   EXPECT_NE(o.find("could not be translated"), std::string::npos) << o;
   EXPECT_EQ(fem_dsp_mrp, nullptr);
+  // A results file of every node is translated and read: FE node k is
+  // the file's node k + 1.
+  std::string recs;
+  for (int n = 1; n <= 81; ++n) recs += kt::fil_node_record(101, n, {0.001 * n, -0.5, 0});
+  dir.write("cube.fil", kt::fil_lines(recs));
+  UgnSetFileBoxName(dir.file("cube.fil").c_str());
+  testing::internal::CaptureStdout();
+  const int solid = read_abaqusSOLIDfil();
+  const std::string read = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(solid, 1) << read;
+  ASSERT_NE(fem_dsp_mrp, nullptr) << read;
+  EXPECT_FLOAT_EQ(fem_dsp_mrp->node_resp[4].resp_value[0], 0.005f);
+  EXPECT_FLOAT_EQ(fem_dsp_mrp->node_resp[80].resp_value[1], -0.5f);
+  // One naming a node past the model's is refused.
+  dir.write("cube.fil", kt::fil_lines(kt::fil_node_record(101, 82, {1, 1, 1})));
+  UgnSetFileBoxName(dir.file("cube.fil").c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(read_abaqusSOLIDfil(), 0);
+  const std::string past = testing::internal::GetCapturedStdout();
+  EXPECT_NE(past.find("names nodes past the model's 81"), std::string::npos) << past;
 }
 
 TEST_F(FfrModel, AnalysisNodeWithoutAnFENodeIsReported) {
