@@ -141,7 +141,7 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
   };
   Box develop, sim, mp;
   std::vector<Box> develop_rows, sim_rows, mp_rows;
-  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &develop_rows)) << err();
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();
   ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();  // the attributes page
   ASSERT_TRUE(open_page(sim_rows[1], 7, &mp, &mp_rows)) << err();  // "Material Properties"
   Box active_box;
