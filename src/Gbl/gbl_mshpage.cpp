@@ -131,7 +131,7 @@ void clear_face(Face* f_srg) {
 int confirm(const char* question) {
   const char* text[] = {question, nullptr};
   const char* buttons[] = {"Ok", "Cancel", nullptr};
-  return DgbBlockingMessage(text, buttons) != 1;
+  return DgbBlockingMessage(text, buttons) == 0;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int sweep_with(int (*mesher)(float*, int, Face**, int, Face**, int, Edge**, Regi
 int confirm(const char* question) {
   const char* text[] = {question, nullptr};
   const char* buttons[] = {"Ok", "Cancel", nullptr};
-  return DgbBlockingMessage(text, buttons) != 1;
+  return DgbBlockingMessage(text, buttons) == 0;
 }
 
 int is_triangle_code(int code) { return code == 2 || code == 4 || code == 6; }
