@@ -540,12 +540,44 @@ int gbl_msh_pt_all_face(Face* f_srg, int nf, Face** ft, Map_pnt* map_pt) {
 
 namespace {
 
-// The generated points of a correction, mapped onto the face.
+// The generated points of a correction, mapped onto the face. Duplicates
+// are found through a grid of cells of the tolerance's size.
 struct PointCollection {
   Face* face;
   float c_tol;
   std::vector<Map_pnt> pts;
+  std::unordered_map<long long, std::vector<size_t>> cells;
 
+  long long cell_key(long long i, long long j, long long k) const {
+    return (i * 73856093LL) ^ (j * 19349663LL) ^ (k * 83492791LL);
+  }
+  void cell_of(const GeoPoint& p, long long c[3]) const {
+    const double size = c_tol > 0.0f ? double(c_tol) : 1.0;
+    c[0] = (long long)std::floor(p.x / size);
+    c[1] = (long long)std::floor(p.y / size);
+    c[2] = (long long)std::floor(p.z / size);
+  }
+  bool duplicate(const GeoPoint& at) const {
+    long long c[3];
+    cell_of(at, c);
+    for (long long i = c[0] - 1; i <= c[0] + 1; ++i)
+      for (long long j = c[1] - 1; j <= c[1] + 1; ++j)
+        for (long long k = c[2] - 1; k <= c[2] + 1; ++k) {
+          const auto it = cells.find(cell_key(i, j, k));
+          if (it == cells.end()) continue;
+          for (size_t n : it->second) {
+            const GeoPoint q{pts[n].x, pts[n].y, pts[n].z};
+            if (GeoDist(&at, &q) <= c_tol) return true;
+          }
+        }
+    return false;
+  }
+  void append(const Map_pnt& p) {
+    long long c[3];
+    cell_of(GeoPoint{p.x, p.y, p.z}, c);
+    cells[cell_key(c[0], c[1], c[2])].push_back(pts.size());
+    pts.push_back(p);
+  }
   // Maps xyz onto the face with the tolerance doubled up to ten times; a
   // mapped point within c_tol of one already collected is a duplicate.
   void add(const GeoPoint& xyz) {
@@ -556,23 +588,18 @@ struct PointCollection {
       Map_pnt out{};
       float t = tol;
       if (gbl_i_clstpt_face(SRG, &t, face, &p, &out, 0) != 1) continue;
-      const GeoPoint at{out.x, out.y, out.z};
-      for (const Map_pnt& q : pts) {
-        const GeoPoint qa{q.x, q.y, q.z};
-        if (GeoDist(&at, &qa) <= c_tol) return;
-      }
-      pts.push_back(out);
+      if (!duplicate(GeoPoint{out.x, out.y, out.z})) append(out);
       return;
     }
   }
   void add(const Map_pnt& p) { add(GeoPoint{p.x, p.y, p.z}); }
-  // Maps xyz with c_tol alone; 1 when it mapped (appended).
+  // Maps xyz with c_tol alone; true when it mapped (appended).
   bool add_exact(const GeoPoint& xyz) {
     GeoPoint p = xyz;
     Map_pnt out{};
     float t = c_tol;
     if (gbl_i_clstpt_face(SRG, &t, face, &p, &out, 0) != 1) return false;
-    pts.push_back(out);
+    append(out);
     return true;
   }
 };
@@ -600,7 +627,7 @@ void gbl_msh_correct_one(Face* face) {
   red_setmodel(MSH_MODEL);
   for (int i = 0; i < n_int; ++i) kept.push_back(xyz_of(interior[i]));
 
-  PointCollection col{face, c_tol, {}};
+  PointCollection col{face, c_tol, {}, {}};
   col.pts.reserve(100);
   for (const GeoPoint& p : kept)
     if (col.add_exact(p)) break;
@@ -645,7 +672,7 @@ void gbl_msh_correct_one(Face* face) {
     mesh_changed();
     const float q1 = ok ? gbl_msh_quality_one_face(face) : 2.0f * q0;
     if (q1 > q0) {
-      PointCollection old{face, c_tol, {}};
+      PointCollection old{face, c_tol, {}, {}};
       for (const GeoPoint& p : kept) old.add_exact(p);
       if (!old.pts.empty()) {
         gblPtCollection oc{int(old.pts.size()), old.pts.data()};
