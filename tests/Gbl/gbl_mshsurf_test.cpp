@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "Dgb/dgb.h"
 #include "Dgb/dgb_arbmesh.h"
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Gbl/gbl_menurec.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
+#include "Men/uik_frames.h"
+#include "Red/red_delmanif.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
 #include "Ugn/ugn_filebox.h"
@@ -408,6 +412,92 @@ TEST_F(MeshQuality, AutomaticCorrectionAsksNothingAndTheQuestionCanCancel) {
   EXPECT_EQ(gbl_msh_auto_correct(), 0);
   EXPECT_STREQ(DgbMessageLastText(), " Automatically Adjust Mesh Quality ?");
   batch_run = 1;
+}
+
+// ---------------------------------------------------------------------------
+// The commands run from a menu page
+
+UikCommand AutoCmd = gbl_menu_cmd("Automatic Meshing Command", UikApplFunc(gbl_menu_call<gbl_msh_auto>));
+UikCommand ParamsCmd =
+    gbl_menu_cmd("Set Meshing Parameters Command", UikApplFunc(gbl_menu_call<gbl_msh_DgbSetParams>));
+UikCommand HiliteCmd =
+    gbl_menu_cmd("Hilight Mesh Quality Command", UikApplFunc(gbl_menu_call<gbl_msh_hilite_quality>));
+UikCommand CorrectCmd =
+    gbl_menu_cmd("Auto Correct Mesh Command", UikApplFunc(gbl_menu_call<gbl_msh_auto_correct>));
+UikOption auto_opt = gbl_menu_opt(UikObj(&AutoCmd), "mesh all unretained");
+UikOption params_opt = gbl_menu_opt(UikObj(&ParamsCmd), "set meshing paramaters");
+UikOption hilite_opt = gbl_menu_opt(UikObj(&HiliteCmd), "low quality mesh");
+UikOption correct_opt = gbl_menu_opt(UikObj(&CorrectCmd), "auto correct all");
+UikOption* const mesh_opts[] = {&auto_opt, &params_opt, &hilite_opt, &correct_opt};
+UikCluster MeshTestMenu = {Cluster,     4,       nullptr, nullptr, MenuRealize, MenuDestroy,
+                           nullptr,     nullptr, "Mesh Test Menu", nullptr, mesh_opts};
+
+struct MeshMenu : FreshParams {
+  ClsterFrame* page = nullptr;
+  void SetUp() override {
+    FreshParams::SetUp();
+    UikInterpClster(&MeshTestMenu, nullptr, nullptr);
+    page = root_list[num_root - 1];
+  }
+  void TearDown() override {
+    batch_run = 1;
+    UikInterpRmv(page);
+    OffHilighting();
+    FreshParams::TearDown();
+  }
+  std::string run(int option) {
+    kt::EchoState keep;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    UikClsterAction(option, page, 0);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(MeshMenu, AutomaticMeshingThenTheLowQualityHighlightInAndOutOfBatchRuns) {
+  read_box();
+  for (int batch : {1, 0}) {
+    SCOPED_TRACE(batch);
+    batch_run = batch;
+    red_setmodel(SRG_MODEL);
+    for (Face* f = curr_model->mf_ptr; f != nullptr;) {  // start unmeshed
+      red_d_srgmesh(f);
+      red_setmodel(SRG_MODEL);
+      f = f->f_next == curr_model->mf_ptr ? nullptr : f->f_next;
+    }
+    const int asked = DgbMessageCount();
+    if (!batch) DgbSetMessageAnswer(0);  // "Ok"
+    run(0);
+    EXPECT_EQ(DgbMessageCount(), asked + (batch ? 0 : 1));
+    EXPECT_GT(msh_face_count(), 0);
+    // The cutoff dialog answers at once in a batch run (cancel): no output.
+    if (!batch) DgbSetFloatValueAnswer(1, 80.0f);
+    const std::string out = run(2);
+    if (batch) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_EQ(out.rfind("\nSurface Mesh Statistics:\n\nminimum mesh edge length = ", 0), 0u)
+          << out;
+      EXPECT_NE(out.find("avgerage triangle face aspect ratio = "), std::string::npos);
+      EXPECT_FLOAT_EQ(gbl_msh_rsd_cutoff(), 80.0f);
+    }
+  }
+}
+
+TEST_F(MeshMenu, ParameterCommandAndCorrectionQuestionFromTheMenu) {
+  batch_run = 0;
+  DgbArbMesh want = *gbl_arb_mesh();
+  want.ref_factor = 1.5f;
+  DgbSetArbMeshAnswer(1, &want);
+  run(1);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, 1.5f);
+  const int asked = DgbMessageCount();
+  DgbSetMessageAnswer(1);
+  run(3);
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  EXPECT_STREQ(DgbMessageLastText(), " Automatically Adjust Mesh Quality ?");
 }
 
 }  // namespace
