@@ -8,3 +8,4 @@ ColObjRec TdHit8VtsOnReg =
     ColWaiting("Region Corner Collector", "Pick a region, then its eight corner vertices.");
 ColObjRec SweptMesh = ColWaiting("Swept Mesh Collector",
                                  "Pick the source faces, the target faces and the sweep edges.");
+ColObjRec HitFace = ColWaiting("Face Collector", "Pick a face.");

@@ -10,11 +10,11 @@
 #include "Col/col_picks_msh.h"
 #include "Dgb/dgb_message.h"
 #include "Gbl/gbl_crkncl.h"
-#include "Gbl/gbl_meshcmd.h"
 #include "Gbl/gbl_menurec.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_mshcons.h"
 #include "Gbl/gbl_mshlevel.h"
+#include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_hilite.h"
 #include "Gsw/gsw_update.h"
@@ -36,40 +36,10 @@ void enter_page() { gbl_msh_enter_page(SRG, SRG, MshSurfPage); }
 
 void* list_handle = nullptr;
 int box_setup = 0;
-std::vector<std::string> lines;
-
-const char* const diag_names[] = {"   Right", "   Left", "   Union Jack", "   Optimum"};
-
-void build_lines() {
-  const int type = state(GET_ELEM_TYPE);
-  const int diag = state(GET_DIAG_OPT);
-  lines = {"Element type for surface meshing:"};
-  if (type == 2) {
-    lines.push_back("   3-noded triangles");
-    lines.push_back("Diagonal option for bi-linear ");
-    lines.push_back("mapping with triangular elements:");
-    lines.push_back(diag >= 1 && diag <= 4 ? diag_names[diag - 1] : "   ");
-  } else {
-    lines.push_back("   4-noded quads    ");
-    lines.push_back("   ");
-    lines.push_back("   ");
-    lines.push_back("   ");
-  }
-}
-
-std::vector<const char*> line_ptrs() {
-  std::vector<const char*> p;
-  for (const std::string& l : lines) p.push_back(l.c_str());
-  p.push_back(nullptr);
-  return p;
-}
 
 // ---- highlight
 
-GblShow hilite;
 std::vector<Face*> unmeshed;
-
-void off_hilite(void*) { gbl_show_off(&hilite); }
 
 // ---- mapped meshing
 
@@ -144,10 +114,10 @@ int gbl_bldup_mshsurfpage() {
     gsw_UpdateDisplayableObject(MSH);
     enter_page();
   }
-  build_lines();
   if (box_setup == 0) {
     box_setup = 1;
-    SetupList(-300, 620, "ACTIVE SURFACE MESHING DATA", line_ptrs().data(), &list_handle);
+    SetupList(-300, 620, gbl_msh_status_title, gbl_msh_status_lines(), &list_handle);
+    gbl_msh_status_box(list_handle);
   }
   return 1;
 }
@@ -155,10 +125,11 @@ int gbl_bldup_mshsurfpage() {
 int gbl_trdwn_mshsurfpage() {
   if (box_setup == 1) {
     box_setup = 0;
+    gbl_msh_status_box(nullptr);
     CancelList(&list_handle);
     list_handle = nullptr;
   }
-  gbl_msh_off_hilighting();
+  OffHilighting();
   return 1;
 }
 
@@ -180,15 +151,7 @@ int gbl_bldup_mshcmd() {
 
 int gbl_avail_mshsurfpage(const char*) { return gbl_msh_avail_common(); }
 
-int gbl_msh_status_shown() { return box_setup; }
-
-void gbl_msh_status_refresh() {
-  build_lines();
-  if (box_setup == 1 && !batch_run) ModifyList(line_ptrs().data(), &list_handle);
-}
-
-GblShow* gbl_msh_page_hilite() { return &hilite; }
-void gbl_msh_off_hilighting() { gbl_show_off(&hilite); }
+int gbl_msh_page_list_up() { return box_setup; }
 
 // ---------------------------------------------------------------------------
 // Mapped meshing
@@ -240,7 +203,8 @@ int gbl_msh_delete_allFaces() {
 }
 
 int gbl_msh_hilite_unFaces() {
-  gbl_show_open(&hilite);
+  GblShow* hilite = gbl_msh_hilite();
+  gbl_show_open(hilite);
   unmeshed.clear();
   unmeshed.reserve(10);
   for (Face* f : gbl_msh_level<Face>(MSH_MODEL, FACE)) {
@@ -260,11 +224,11 @@ int gbl_msh_hilite_unFaces() {
   red_setmodel(SRG_MODEL);
   for (Face* f : unmeshed) gsw_hilite_face(f);
   redPopModel();
-  gbl_show_finish(&hilite, off_hilite, nullptr);
+  gbl_show_finish(hilite, OffHilighting, nullptr);
   if (unmeshed.empty()) {
     const char* text[] = {"All faces are meshed!", nullptr};
     DgbBlockingMessage(text, nullptr);
-    gbl_show_off(&hilite);
+    OffHilighting();
   }
   return 1;
 }
@@ -353,13 +317,42 @@ namespace {
 
 // ---- the page
 
-void elem_type(void* choice) {
-  gbl_set_elemtype(static_cast<int>(reinterpret_cast<std::intptr_t>(choice)));
+int choice_of(void* choice) { return static_cast<int>(reinterpret_cast<std::intptr_t>(choice)); }
+void elem_type(void* choice) { gbl_set_elemtype(choice_of(choice)); }
+void diag_opt(void* choice) { gbl_set_diagopt(choice_of(choice)); }
+int correct_one(Face* f) {
+  gbl_msh_correct_one(f);
+  return 1;
 }
+
+const ColRec surfaces_prm[] = {{&TdMapNFacePoints, "Select multiple surfaces. "}};
+const ColRec surface_points_prm[] = {{&MapNPts, "Select a surface and points on the surface. "}};
+const ColRec mesh_vertex_prm[] = {{&Hit1MshVertex, nullptr}};
+const ColRec face_prm[] = {{&HitFace, nullptr}};
 
 UikCommand TitleCmd = gbl_menu_cmd("Surface Mesh Driver Command", nullptr);
 UikCommand ElemTypeCmd = gbl_menu_cmd("Element Type Command", UikApplFunc(elem_type), 1,
                                       choice_prm);
+UikCommand DiagCmd = gbl_menu_cmd("Diagonal Type Command", UikApplFunc(diag_opt), 1, choice_prm);
+
+UikCommand ParamsCmd = gbl_menu_cmd("Set Meshing Parameters Command",
+                                    UikApplFunc(gbl_menu_call<gbl_msh_DgbSetParams>));
+UikCommand ArbAutoCmd =
+    gbl_menu_cmd("Mesh Arbitrary Auto Points Command",
+                 UikApplFunc(gbl_menu_on<gblPtCollection, gbl_msh_auto_ArbReg>), 1, surfaces_prm);
+UikCommand ArbUserPlusCmd = gbl_menu_cmd(
+    "Mesh Arbitrary Auto+User Points Command",
+    UikApplFunc(gbl_menu_on<gblPtCollection, gbl_msh_userplus_ArbReg>), 1, surface_points_prm);
+UikCommand ArbUserOnlyCmd = gbl_menu_cmd(
+    "Mesh Arbitrary User Points Only Command",
+    UikApplFunc(gbl_menu_on<gblPtCollection, gbl_msh_useronly_ArbReg>), 1, surface_points_prm);
+UikCommand ArbCurPlusCmd = gbl_menu_cmd(
+    "Mesh Arbitrary Current+User Points Command",
+    UikApplFunc(gbl_menu_on<gblPtCollection, gbl_msh_curplus_ArbReg>), 1, surface_points_prm);
+UikCommand ArbNoPointsCmd = gbl_menu_cmd(
+    "Mesh Arbitrary No Internal Points Command",
+    UikApplFunc(gbl_menu_on<gblPtCollection, gbl_msh_nopoints_ArbReg>), 1, surfaces_prm);
+
 UikCommand AutoCmd = gbl_menu_cmd("Automatic Meshing Command",
                                   UikApplFunc(gbl_menu_call<gbl_msh_auto>));
 UikCommand AutoRetainCmd = gbl_menu_cmd("Automatic Meshing Retained Command",
@@ -372,8 +365,31 @@ UikCommand DelAllCmd = gbl_menu_cmd("Delete All Subregion Face Meshes Command",
                                     UikApplFunc(gbl_menu_call<gbl_msh_delete_allFaces>));
 UikCommand UnFacesCmd = gbl_menu_cmd("Hilight UnMeshed Surface Command",
                                      UikApplFunc(gbl_menu_call<gbl_msh_hilite_unFaces>));
+UikCommand QualityCmd = gbl_menu_cmd("Hilight Mesh Quality Command",
+                                     UikApplFunc(gbl_menu_call<gbl_msh_hilite_quality>));
+UikCommand QualityVtCmd =
+    gbl_menu_cmd("Mesh Quality At Vertex Command",
+                 UikApplFunc(gbl_menu_on<VtxPnt, gbl_msh_quality_at_vt>), 1, mesh_vertex_prm);
+UikCommand AutoCorrectCmd = gbl_menu_cmd("Auto Correct Mesh Command",
+                                         UikApplFunc(gbl_menu_call<gbl_msh_auto_correct>));
+UikCommand CorrectOneCmd = gbl_menu_cmd("Correct One Face Mesh Command",
+                                        UikApplFunc(gbl_menu_on<Face, correct_one>), 1, face_prm);
 
 const char* const elem_labels[] = {"  Triangle   ", "Quadrilateral", "   Cancel    ", nullptr};
+const char* const diag_labels[] = {"Right", "Left", "Union Jack", "Optimum", "Cancel", nullptr};
+const char* const arb_labels[] = {"set meshing paramaters",
+                                  "automatically generate internal points",
+                                  "auto + user-specified internal points",
+                                  "only user-specified internal points",
+                                  "current + extra user-specified points",
+                                  "no internal points",
+                                  "Cancel",
+                                  nullptr};
+UikObject const arb_bind[] = {UikObj(&ParamsCmd),      UikObj(&ArbAutoCmd),
+                              UikObj(&ArbUserPlusCmd), UikObj(&ArbUserOnlyCmd),
+                              UikObj(&ArbCurPlusCmd),  UikObj(&ArbNoPointsCmd),
+                              UikObj(&CancelCmd)};
+UikBindList arb_list = {BindList, arb_bind};
 const char* const auto_labels[] = {"mesh all unretained", "mesh all +retained", "Cancel",
                                    nullptr};
 UikObject const auto_bind[] = {UikObj(&AutoCmd), UikObj(&AutoRetainCmd), UikObj(&CancelCmd)};
@@ -381,27 +397,36 @@ UikBindList auto_list = {BindList, auto_bind};
 const char* const clear_labels[] = {"Clear Some Faces", "Clear All Faces", "Cancel", nullptr};
 UikObject const clear_bind[] = {UikObj(&DelFacesCmd), UikObj(&DelAllCmd), UikObj(&CancelCmd)};
 UikBindList clear_list = {BindList, clear_bind};
-const char* const hilite_labels[] = {"unmeshed surfaces", "cancel", nullptr};
-UikObject const hilite_bind[] = {UikObj(&UnFacesCmd), UikObj(&LowerCancelCmd)};
+const char* const hilite_labels[] = {"unmeshed surfaces", "low quality mesh", "quality at vertex",
+                                     "cancel", nullptr};
+UikObject const hilite_bind[] = {UikObj(&UnFacesCmd), UikObj(&QualityCmd),
+                                 UikObj(&QualityVtCmd), UikObj(&LowerCancelCmd)};
 UikBindList hilite_list = {BindList, hilite_bind};
+const char* const correct_labels[] = {"auto correct all", "correct one face", "cancel", nullptr};
+UikObject const correct_bind[] = {UikObj(&AutoCorrectCmd), UikObj(&CorrectOneCmd),
+                                  UikObj(&LowerCancelCmd)};
+UikBindList correct_list = {BindList, correct_bind};
 
 UikOption opts[] = {
     gbl_menu_opt(UikObj(&TitleCmd), " MESH SURFACES "),
     gbl_menu_opt(UikObj(&ElemTypeCmd), "Element Type", gbl_avail_mshsurfpage, elem_labels),
+    gbl_menu_opt(UikObj(&DiagCmd), "Diagonal Option", gbl_avail_mshsurfpage, diag_labels),
     gbl_menu_opt(UikObj(&MappedMshSurfMenu), "Mapped Mesh", gbl_avail_mshsurfpage),
+    gbl_menu_opt(UikObj(&arb_list), "Arbitrary Region", gbl_avail_mshsurfpage, arb_labels),
     gbl_menu_opt(UikObj(&auto_list), "Automatic", gbl_avail_mshsurfpage, auto_labels),
     gbl_menu_opt(UikObj(&CstrMshSurfMenu), "Construction", gbl_avail_mshsurfpage),
     gbl_menu_opt(UikObj(&clear_list), "Clear Mesh", gbl_avail_mshsurfpage, clear_labels),
     gbl_menu_opt(UikObj(&hilite_list), "Hilight...", gbl_avail_mshsurfpage, hilite_labels),
+    gbl_menu_opt(UikObj(&correct_list), "Correct...", gbl_avail_mshsurfpage, correct_labels),
     gbl_menu_opt(UikObj(&Return), "return"),
 };
-UikOption* const opt_list[] = {&opts[0], &opts[1], &opts[2], &opts[3],
-                               &opts[4], &opts[5], &opts[6], &opts[7]};
+UikOption* const opt_list[] = {&opts[0], &opts[1], &opts[2], &opts[3], &opts[4], &opts[5],
+                               &opts[6], &opts[7], &opts[8], &opts[9], &opts[10]};
 
 }  // namespace
 
 UikCluster MshSurfMenu = {Cluster,
-                          8,
+                          11,
                           gbl_menu_hook<gbl_bldup_mshsurfpage>,
                           gbl_menu_hook<gbl_trdwn_mshsurfpage>,
                           MenuRealize,

@@ -8,7 +8,6 @@
 // gbl_mshcons.h.
 #include "Gbl/gbl_collect.h"  // gblPtCollection, gblFaceCollection
 #include "Gbl/gbl_map.h"      // VtxPnt
-#include "Gbl/gbl_show.h"
 #include "Men/uik.h"
 
 extern UikCluster MshSurfMenu;        // "Surface Mesh Level Menu"
@@ -23,16 +22,9 @@ int gbl_trdwn_mappedmshsurfpage();
 int gbl_bldup_mshcmd();
 int gbl_avail_mshsurfpage(const char* print_name = nullptr);
 
-// The status list: 1 while it is shown; its lines replaced by the current
-// ones while it is shown and no batch run is active.
-int gbl_msh_status_shown();
-void gbl_msh_status_refresh();
-
-// The page's highlight, shared by its highlight commands: a command opens
-// it (the earlier one goes), draws, and finishes it with a FINISH button;
-// gbl_msh_off_hilighting takes it away.
-GblShow* gbl_msh_page_hilite();
-void gbl_msh_off_hilighting();
+// 1 from the page's build-up to its tear-down: the status list was set up
+// (on a display) and is not set up again.
+int gbl_msh_page_list_up();
 
 // Mapped meshing of picked surface-region faces. The collection variants
 // mesh the face of every point and redraw the mesh level; bimapcoll (in

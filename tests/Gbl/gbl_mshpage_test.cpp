@@ -17,6 +17,7 @@
 #include "Gbl/gbl_mshcons.h"
 #include "Gbl/gbl_mshlevel.h"
 #include "Gbl/gbl_mshpage.h"
+#include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_mshvol.h"
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_modchk.h"
@@ -155,10 +156,17 @@ TEST(MshPageRecords, MainMenuOpensThePagesAndTheirOptionsAreInOrder) {
     EXPECT_EQ(labels(*p.page), p.options);
   }
   EXPECT_STREQ(MshSurfMenu.print_name, "Surface Mesh Level Menu");
-  const std::vector<std::string> surf = labels(MshSurfMenu);
-  for (const char* o : {" MESH SURFACES ", "Mapped Mesh", "Automatic", "Construction",
-                        "Clear Mesh", "Hilight...", "return"})
-    EXPECT_NE(std::find(surf.begin(), surf.end(), o), surf.end()) << o;
+  EXPECT_EQ(labels(MshSurfMenu),
+            (std::vector<std::string>{" MESH SURFACES ", "Element Type", "Diagonal Option",
+                                      "Mapped Mesh", "Arbitrary Region", "Automatic",
+                                      "Construction", "Clear Mesh", "Hilight...", "Correct...",
+                                      "return"}));
+  EXPECT_EQ(page_of(MshSurfMenu.options[3]), &MappedMshSurfMenu);
+  EXPECT_EQ(page_of(MshSurfMenu.options[6]), &CstrMshSurfMenu);
+  const char* const* hilite = MshSurfMenu.options[8]->sub_options;
+  ASSERT_NE(hilite, nullptr);
+  EXPECT_STREQ(hilite[0], "unmeshed surfaces");
+  EXPECT_STREQ(hilite[1], "low quality mesh");
 
   // The move command asks for the vertex, then its new place.
   const UikCommand* move = command_of(CstrMshSurfMenu.options[4]->binding);
@@ -202,16 +210,16 @@ TEST_F(MshPages, BuildUpSetsLevelsOnlyWithAModelAndTheStatusListOnce) {
   }
   // The status list: up from build-up to tear-down; entering again while it
   // is up makes no second one, and the mapped sub-page leaves it alone.
-  EXPECT_EQ(gbl_msh_status_shown(), 0);
+  EXPECT_EQ(gbl_msh_page_list_up(), 0);
   gbl_bldup_mshsurfpage();
-  EXPECT_EQ(gbl_msh_status_shown(), 1);
+  EXPECT_EQ(gbl_msh_page_list_up(), 1);
   gbl_bldup_mappedmshsurfpage();
   gbl_trdwn_mappedmshsurfpage();
-  EXPECT_EQ(gbl_msh_status_shown(), 1);
+  EXPECT_EQ(gbl_msh_page_list_up(), 1);
   gbl_trdwn_mshsurfpage();
-  EXPECT_EQ(gbl_msh_status_shown(), 0);
+  EXPECT_EQ(gbl_msh_page_list_up(), 0);
   gbl_bldup_mshsurfpage();
-  EXPECT_EQ(gbl_msh_status_shown(), 1);
+  EXPECT_EQ(gbl_msh_page_list_up(), 1);
 
   // A command of another page's making brings the settings back.
   struct Cmd {
@@ -260,7 +268,7 @@ TEST_F(MshPages, UnmeshedSurfacesAreListedOnceAndAMeshedModelSaysSo) {
   std::vector<Face*> want = srg;
   std::sort(want.begin(), want.end());
   EXPECT_EQ(listed, want);
-  EXPECT_EQ(gbl_msh_page_hilite()->up, 1);
+  EXPECT_EQ(gbl_msh_hilite()->up, 1);
 
   mesh_all_faces();
   for (Face* f : srg) EXPECT_GT(mesh_faces_under(f), 0);
@@ -269,7 +277,7 @@ TEST_F(MshPages, UnmeshedSurfacesAreListedOnceAndAMeshedModelSaysSo) {
   EXPECT_TRUE(gbl_msh_unmeshed_faces().empty());
   EXPECT_EQ(DgbMessageCount(), boxes + 1);
   EXPECT_STREQ(DgbMessageLastText(), "All faces are meshed!");
-  EXPECT_EQ(gbl_msh_page_hilite()->up, 0) << "no highlight left";
+  EXPECT_EQ(gbl_msh_hilite()->up, 0) << "no highlight left";
 }
 
 TEST_F(MshPages, MappedMeshersTakeTheSettingsAsTheirTableSays) {

@@ -27,7 +27,7 @@ using kt::viewable_children;
 using kt::wait_until;
 
 // Options of the surface page, by row from the top.
-enum SurfRow { kAutomatic = 3, kHilight = 6, kSurfRows = 8 };
+enum SurfRow { kAutomatic = 5, kHilight = 8, kSurfRows = 11 };
 
 // The viewable windows without viewable children under w, their positions
 // relative to w.
