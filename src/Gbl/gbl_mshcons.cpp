@@ -30,6 +30,10 @@ int edited(int ok) {
   return 1;
 }
 
+// A picked point names the face it lies on; one that does not is refused
+// before the operator sees it.
+bool on_face(const Map_pnt* pt) { return pt != nullptr && pt->face != nullptr; }
+
 }  // namespace
 
 int gbl_bldup_cstrmshsurfpage() {
@@ -50,11 +54,13 @@ int gbl_bldup_cstrmshcmd() {
 
 int gbl_avail_cstrmshsurfpage(const char*) { return gbl_msh_avail_common(); }
 
-int gbl_add_me(MapLine* line) { return line ? edited(red_a_me(line)) : 0; }
+int gbl_add_me(MapLine* line) {
+  return line && on_face(&line->pt0) && on_face(&line->pt1) ? edited(red_a_me(line)) : 0;
+}
 int gbl_del_me(EdgPnt* edge) { return edge && edge->edge ? edited(red_d_me(edge->edge)) : 0; }
-int gbl_del_mv(Map_pnt* pt) { return pt ? edited(red_d_mv(*pt)) : 0; }
+int gbl_del_mv(Map_pnt* pt) { return on_face(pt) ? edited(red_d_mv(*pt)) : 0; }
 int gbl_move_mv(Map_pnt* from, Map_pnt* to) {
-  return from && to ? edited(red_move_mv(*from, *to)) : 0;
+  return on_face(from) && on_face(to) ? edited(red_move_mv(*from, *to)) : 0;
 }
 
 void gbl_dsp_bemelmtype(Map_pnt* pt) {

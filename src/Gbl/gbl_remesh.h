@@ -107,7 +107,8 @@ int gbl_msh_nopoints_ArbReg(_gblFaceCollection* faces);
 // unstructured mesh (Gbl/gbl_mshsurf.h). 1.
 int gbl_msh_correct_one(_gblFaceCollection* faces);
 int gbl_msh_correct(int flag);
-// Volume meshing of every unmeshed region; 1 when all were meshed.
+// Volume meshing of every unmeshed region (1 when all were meshed):
+// gbl_mshvol.h.
 int gbl_msh3d_automatic();
 
 // Rebuilds one front's crack-front region (Gbl/gbl_crkncl.h).

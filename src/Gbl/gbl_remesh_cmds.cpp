@@ -103,10 +103,3 @@ int gbl_msh_correct_one(_gblFaceCollection* faces) {
   return 1;
 }
 
-int gbl_msh3d_automatic() {
-  LevelGuard level(SDM_MODEL);
-  float tol = 0.0f;
-  GeoGetTolerance(&tol);
-  return msh3d_automatic(&tol) == 0 ? 1 : 0;
-}
-

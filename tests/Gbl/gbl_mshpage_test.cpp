@@ -22,6 +22,7 @@
 #include "Gbl/gbl_map.h"
 #include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_pages.h"
+#include "Gbl/gbl_sdvpage.h"
 #include "Gbl/gbl_testing.h"
 #include "Gsw/gsw_hilite_ids.h"
 #include "Red/red_chk.h"
@@ -100,11 +101,25 @@ class MshPages : public kt::GblTest {
     uikglobal.gbl_message = saved_hook_;
     kt::GblTest::TearDown();
   }
+  // The cube with two segments on every edge: an unmeshed face is an
+  // eight-sided mesh face.
   void read_cube() {
     UgnSetFileBoxName(KALV_DATA_DIR "/cube.dat");
     ASSERT_EQ(gbl_read_geom(), 1);
-    srg = gbl_msh_level<Face>(SRG_MODEL, FACE);
+    for (Edge* e : gbl_msh_level<Edge>(GEO_MODEL, EDGE)) ASSERT_EQ(gbl_sdv_se(e, 2), 1);
+    for (Face* g : gbl_msh_level<Face>(GEO_MODEL, FACE)) {
+      srg.push_back(gbl_crkncl_face_at(g, SRG));
+      sdv.push_back(gbl_crkncl_face_at(g, SDV));
+      ASSERT_NE(srg.back(), nullptr);
+      ASSERT_NE(sdv.back(), nullptr);
+    }
     ASSERT_EQ(srg.size(), 6u);
+  }
+  // Whether the subregion face's mesh is made.
+  bool meshed(Face* f_srg) const {
+    for (size_t i = 0; i < srg.size(); ++i)
+      if (srg[i] == f_srg) return sas_sdv_face(TST_MESH_FLAG, sas_w(sdv[i]->a_ptr)) != 0;
+    return false;
   }
   // One map point per SRG face.
   gblPtCollection points(std::vector<Map_pnt>* store, const std::vector<Face*>& faces) {
@@ -117,7 +132,7 @@ class MshPages : public kt::GblTest {
     gblPtCollection col = points(&pts, srg);
     ASSERT_EQ(gbl_msh_bimap(&col), 1);
   }
-  std::vector<Face*> srg;
+  std::vector<Face*> srg, sdv;
   UikMessageHook saved_hook_ = nullptr;
 };
 
@@ -271,7 +286,7 @@ TEST_F(MshPages, UnmeshedSurfacesAreListedOnceAndAMeshedModelSaysSo) {
   EXPECT_EQ(gbl_msh_hilite()->up, 1);
 
   mesh_all_faces();
-  for (Face* f : srg) EXPECT_GT(mesh_faces_under(f), 0);
+  for (Face* f : srg) EXPECT_TRUE(meshed(f));
   const int boxes = DgbMessageCount();
   EXPECT_EQ(gbl_msh_hilite_unFaces(), 1);
   EXPECT_TRUE(gbl_msh_unmeshed_faces().empty());
@@ -282,6 +297,35 @@ TEST_F(MshPages, UnmeshedSurfacesAreListedOnceAndAMeshedModelSaysSo) {
 
 TEST_F(MshPages, MappedMeshersTakeTheSettingsAsTheirTableSays) {
   read_cube();
+  // Transition mapping makes five-node transitions whatever the settings:
+  // with one edge in four segments against two on the opposite side, the
+  // two faces beside it are meshed, the same under any element type and
+  // diagonal, and the others are refused.
+  ASSERT_EQ(gbl_sdv_se(gbl_msh_level<Edge>(GEO_MODEL, EDGE)[0], 4), 1);
+  struct Setting {
+    int type, diag;
+  } settings[] = {{2, 1}, {3, 4}, {2, 3}};
+  std::vector<std::vector<int>> made;
+  for (const Setting& s : settings) {
+    state(SET_ELEM_TYPE, s.type);
+    state(SET_DIAG_OPT, s.diag);
+    std::vector<Map_pnt> all;
+    gblPtCollection col = points(&all, srg);
+    EXPECT_EQ(gbl_msh_transmap(&col), 0) << "not every face takes a transition";
+    std::vector<int> faces;
+    for (size_t i = 0; i < srg.size(); ++i)
+      if (meshed(srg[i])) faces.push_back(mesh_faces_under(srg[i]));
+      else faces.push_back(0);
+    made.push_back(faces);
+    std::vector<_FaceData> fd;
+    for (Face* f : srg) fd.push_back(_FaceData{f, SRG});
+    _gblFaceCollection clear{static_cast<int>(fd.size()), fd.data()};
+    gbl_msh_deleteFaces(&clear);
+  }
+  EXPECT_EQ(std::count_if(made[0].begin(), made[0].end(), [](int n) { return n > 0; }), 2);
+  EXPECT_EQ(made[1], made[0]);
+  EXPECT_EQ(made[2], made[0]);
+
   // Triangles with the "Left" diagonal: the bi-linear map makes triangles.
   state(SET_ELEM_TYPE, 2);
   state(SET_DIAG_OPT, 2);
@@ -291,36 +335,20 @@ TEST_F(MshPages, MappedMeshersTakeTheSettingsAsTheirTableSays) {
   for (Face* m : gbl_msh_level<Face>(MSH_MODEL, FACE)) {
     Mesh_f_type t = 0;
     red_chk_bemface(m, &t);
-    if (mesh_faces_under(srg[0]) > 0) EXPECT_NE(t, RED_Q4);
+    sasTopEntity parent{};
+    sas_GetMshFaceParentEntity(m, SRG, &parent);
+    if (parent.top.f == srg[0]) {
+      EXPECT_EQ(t, RED_T3);
+    }
   }
-  EXPECT_GT(mesh_faces_under(srg[0]), 0);
-
-  // Transition mapping ignores both settings: the same mesh under any.
-  struct Setting {
-    int type, diag;
-  } settings[] = {{2, 1}, {3, 4}};
-  std::vector<int> counts;
-  for (const Setting& s : settings) {
-    state(SET_ELEM_TYPE, s.type);
-    state(SET_DIAG_OPT, s.diag);
-    _gblFaceCollection clear{};
-    _FaceData fd{srg[1], SRG};
-    clear.num_faces = 1;
-    clear.face_data = &fd;
-    gbl_msh_deleteFaces(&clear);
-    ASSERT_EQ(mesh_faces_under(srg[1]), 0);
-    gblPtCollection col = points(&pts, {srg[1]});
-    gbl_msh_transmap(&col);
-    counts.push_back(mesh_faces_under(srg[1]));
-  }
-  EXPECT_EQ(counts[0], counts[1]);
+  EXPECT_TRUE(meshed(srg[0]));
 
   // The collapsed map answers 1 only when every face was meshed: a square
   // face has no three corners to collapse onto.
   state(SET_ELEM_TYPE, 3);
   gblPtCollection rest = points(&pts, {srg[2], srg[3]});
   const int all = gbl_msh_bimapcoll_col(&rest);
-  EXPECT_EQ(all, mesh_faces_under(srg[2]) > 0 && mesh_faces_under(srg[3]) > 0 ? 1 : 0);
+  EXPECT_EQ(all, meshed(srg[2]) && meshed(srg[3]) ? 1 : 0);
   // An empty pick meshes nothing and fails nothing.
   gblPtCollection none{0, nullptr};
   EXPECT_EQ(gbl_msh_bimap(&none), 1);
@@ -329,7 +357,7 @@ TEST_F(MshPages, MappedMeshersTakeTheSettingsAsTheirTableSays) {
   Map_pnt face4{};
   gbl_mappt_face(SRG, srg[4], &face4);
   EXPECT_EQ(gbl_msh_bimapcorn(&face4, corners), 0);
-  EXPECT_EQ(mesh_faces_under(srg[4]), 0);
+  EXPECT_FALSE(meshed(srg[4]));
 }
 
 TEST_F(MshPages, ClearingAsksForAllFacesAndTakesVolumesOnBothSides) {
@@ -344,8 +372,8 @@ TEST_F(MshPages, ClearingAsksForAllFacesAndTakesVolumesOnBothSides) {
   _FaceData fd{srg[0], SRG};
   _gblFaceCollection one{1, &fd};
   EXPECT_EQ(gbl_msh_deleteFaces(&one), 1);
-  EXPECT_EQ(mesh_faces_under(srg[0]), 0);
-  EXPECT_GT(mesh_faces_under(srg[1]), 0);
+  EXPECT_FALSE(meshed(srg[0]));
+  EXPECT_TRUE(meshed(srg[1]));
   EXPECT_EQ(sas_sdv_region(TST_MESH_FLAG, sas_w(sdm[1]->a_ptr)), 0);
 
   // All faces: "Cancel" keeps them, a closed box too; "Ok" clears them.
@@ -354,11 +382,11 @@ TEST_F(MshPages, ClearingAsksForAllFacesAndTakesVolumesOnBothSides) {
     if (*answer) DgbAnswerButton(answer);
     EXPECT_EQ(gbl_msh_delete_allFaces(), 0) << answer;
     EXPECT_STREQ(DgbMessageLastText(), " Clear All Mesh Faces ?");
-    EXPECT_GT(mesh_faces_under(srg[1]), 0) << answer;
+    EXPECT_TRUE(meshed(srg[1])) << answer;
   }
   DgbAnswerButton("Ok");
   EXPECT_EQ(gbl_msh_delete_allFaces(), 1);
-  for (Face* f : srg) EXPECT_EQ(mesh_faces_under(f), 0);
+  for (Face* f : srg) EXPECT_FALSE(meshed(f));
 }
 
 TEST_F(MshPages, VolumeCommandsHighlightsAndTolerance) {
