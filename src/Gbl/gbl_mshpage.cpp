@@ -224,8 +224,10 @@ int gbl_msh_hilite_unFaces() {
   red_setmodel(SRG_MODEL);
   for (Face* f : unmeshed) gsw_hilite_face(f);
   redPopModel();
-  gbl_show_finish(hilite, OffHilighting, nullptr);
-  if (unmeshed.empty()) {
+  if (!unmeshed.empty()) {
+    gbl_show_finish(hilite, OffHilighting, nullptr);
+  } else {
+    gbl_show_close(hilite);
     const char* text[] = {"All faces are meshed!", nullptr};
     DgbBlockingMessage(text, nullptr);
     OffHilighting();

@@ -192,8 +192,10 @@ int gbl_msh_hilite_unRegions() {
   redPushModel();
   for (Region* r : unmeshed) gsw_hilite_region(SDV, r);
   redPopModel();
-  gbl_show_finish(&unregions, off_unregions, nullptr);
-  if (listed == 0) {
+  if (listed > 0) {
+    gbl_show_finish(&unregions, off_unregions, nullptr);
+  } else {
+    gbl_show_close(&unregions);
     const char* text[] = {"All regions are meshed!", nullptr};
     DgbBlockingMessage(text, nullptr);
     gbl_show_off(&unregions);
@@ -214,8 +216,12 @@ int gbl_msh3d_nontri_faces() {
     ++count;
   }
   redPopModel();
-  gbl_show_finish(&nontri, off_nontri, nullptr);
-  if (count == 0) gbl_show_off(&nontri);
+  if (count > 0) {
+    gbl_show_finish(&nontri, off_nontri, nullptr);
+  } else {
+    gbl_show_close(&nontri);
+    gbl_show_off(&nontri);
+  }
   return count;
 }
 

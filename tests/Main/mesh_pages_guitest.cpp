@@ -240,7 +240,7 @@ TEST(KalvernMeshing, AutomaticSurfaceMeshLeavesNoUnmeshedFaceAndTheListComesOnce
   ASSERT_TRUE(wait_until([&] {
     for (const Box& b : viewable_children(d, k.mgr.win))
       if (std::find(before.begin(), before.end(), b.win) == before.end() &&
-          (ack = bottom_buttons(d, b)).size() == 1 && !viewable_children(d, b.win).empty()) {
+          (ack = bottom_buttons(d, b)).size() == 1 && ack[0].y > 0) {
         box = b;
         return true;
       }
@@ -332,4 +332,5 @@ TEST(KalvernMeshing, LowQualityHighlightOnADistortedFacePrintsTheStatistics) {
 }
 
 }  // namespace
+
 
