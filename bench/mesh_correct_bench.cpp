@@ -26,16 +26,31 @@ const int kSides[] = {21, 66, 208};
 // The solid defaults: the shell-topology question answered "no".
 int solid_model(int, intptr_t, intptr_t) { return 0; }
 
+// A quiet batch program with an empty model for the run of one size.
+struct QuietModel {
+  Red_state_dispatcher saved = red_kalvcurr;
+  QuietModel() {
+    print_echo = 0;
+    batch_run = 1;
+    err_kalv();
+    err_report_control(0, 0, 0x32);
+    kt::geo_init();
+    red_kalvcurr = solid_model;
+    gbl_mesh_params_reset();
+  }
+  ~QuietModel() {
+    red_kalvcurr = saved;
+    gbl_mesh_params_reset();
+    kt::geo_clear();
+    err_reset();
+  }
+  QuietModel(const QuietModel&) = delete;
+  QuietModel& operator=(const QuietModel&) = delete;
+};
+
 void bm_correct_all(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  print_echo = 0;
-  batch_run = 1;
-  err_kalv();
-  err_report_control(0, 0, 0x32);
-  kt::geo_init();
-  Red_state_dispatcher saved = red_kalvcurr;
-  red_kalvcurr = solid_model;
-  gbl_mesh_params_reset();
+  QuietModel model;
   kt::MshFace f = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {n, n, n, n});
   if (!f.ok) {
     state.SkipWithError("the square was not built");
@@ -60,17 +75,9 @@ void bm_correct_all(benchmark::State& state) {
   state.counters["mesh_faces_per_s"] =
       benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsRate);
   state.counters["quality"] = gbl_msh_quality_one_face(f.srg);
-  red_kalvcurr = saved;
-  gbl_mesh_params_reset();
-  kt::geo_clear();
-  err_reset();
-}
-
-void sides(benchmark::internal::Benchmark* b) {
-  for (int n : kSides) b->Arg(n);
-  b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 }  // namespace
 
-BENCHMARK(bm_correct_all)->Apply(sides);
+BENCHMARK(bm_correct_all)->Arg(kSides[0])->Arg(kSides[1])->Arg(kSides[2])
+    ->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -82,8 +82,10 @@ int gbl_msh_stats(const float* list, int num, float* avg, float* stdev, float* r
 // circumradius / inradius ratio of the triangle of the first three edges
 // (2 for an equilateral one). 1.
 int gbl_msh_tri_area(Vertex** vts, int nv, float* length, float* area, float* aspect);
-// Quality test at a mesh vertex over the faces around it (*faces, program
-// heap, the caller frees it; null when there are none): *nf their number
+// Lists handed out below are on the program heap and never null (the
+// caller frees them).
+//
+// Quality test at a mesh vertex over the faces around it (*faces): *nf their number
 // when the vertex is poor, else 0. With srg_face the mesh edges inside that
 // face take part in a fold test; returns 1 when the fold test failed.
 int gbl_msh_quality_about_vt(float rsd_cut, Vertex* vt, int* nf, Face*** faces, Face* srg_face);

@@ -132,11 +132,13 @@ bool fold_at(Vertex* vt, Face* srg_face) {
   return false;
 }
 
+// A list on the program heap for the caller to free; never null (an empty
+// list gets room for one entry), so freeing it is always allowed.
 template <typename T>
 T* heap_copy(const std::vector<T>& v) {
-  if (v.empty()) return nullptr;
-  T* out = static_cast<T*>(utl_malloc(unsigned(v.size() * sizeof(T))));
-  std::memcpy(static_cast<void*>(out), v.data(), v.size() * sizeof(T));
+  T* out = static_cast<T*>(utl_malloc(unsigned(std::max<size_t>(v.size(), 1) * sizeof(T))));
+  std::memset(static_cast<void*>(out), 0, sizeof(T));
+  if (!v.empty()) std::memcpy(static_cast<void*>(out), v.data(), v.size() * sizeof(T));
   return out;
 }
 

@@ -39,14 +39,16 @@ std::vector<std::string> lines_now() {
   return out;
 }
 
+// The sub-region faces whose subdivision face is meshed.
 int msh_face_count() {
   redPushModel();
-  red_setmodel(MSH_MODEL);
+  red_setmodel(SRG_MODEL);
   int n = 0;
   if (curr_model != nullptr && curr_model->mf_ptr != nullptr) {
     Face* f = curr_model->mf_ptr;
     do {
-      ++n;
+      auto* sdv = reinterpret_cast<Face*>(sas_srg_face(GET_S_V_PTR, sas_w(f->a_ptr)));
+      if (sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(sdv->a_ptr)) != 0) ++n;
       f = f->f_next;
     } while (f != nullptr && f != curr_model->mf_ptr);
   }
@@ -180,11 +182,12 @@ TEST_F(FreshParams, ParameterDialogStoresOnAcceptAndKeepsTheRecordOnCancel) {
 
 TEST_F(FreshParams, AutomaticMeshingAsksOutsideBatchRunsUntilTheFlagIsSet) {
   read_box();
+  const int unmeshed = msh_face_count();  // the box's own faces
   const int asked = DgbMessageCount();
   gbl_msh_auto();  // batch run: no question
   EXPECT_EQ(DgbMessageCount(), asked);
   const int meshed = msh_face_count();
-  EXPECT_GT(meshed, 0);
+  EXPECT_GT(meshed, unmeshed);
 
   // Interactive: Cancel meshes nothing; Ok meshes (already meshed here).
   batch_run = 0;
@@ -203,13 +206,14 @@ TEST_F(FreshParams, AutomaticMeshingAsksOutsideBatchRunsUntilTheFlagIsSet) {
 
 TEST_F(FreshParams, CancelledQuestionLeavesTheModelUnmeshed) {
   read_box();
+  const int unmeshed = msh_face_count();
   batch_run = 0;
   DgbSetMessageAnswer(1);
   gbl_msh_auto();
-  EXPECT_EQ(msh_face_count(), 0);
+  EXPECT_EQ(msh_face_count(), unmeshed);
   DgbSetMessageAnswer(0);
   gbl_msh_auto();
-  EXPECT_GT(msh_face_count(), 0);
+  EXPECT_GT(msh_face_count(), unmeshed);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,6 +343,7 @@ TEST_F(MeshQuality, FoldInsideAFaceIsPoorOnlyWithTheFoldTest) {
   EXPECT_EQ(gbl_msh_quality_about_vt(80.0f, centre, &nf, &faces, nullptr), 0);
   EXPECT_EQ(nf, 0);
   ASSERT_NE(faces, nullptr);  // the faces around are handed out either way
+  EXPECT_NE(faces[5], nullptr);
   utl_free(faces);
 
   quality_output(1);
@@ -458,6 +463,7 @@ struct MeshMenu : FreshParams {
 
 TEST_F(MeshMenu, AutomaticMeshingThenTheLowQualityHighlightInAndOutOfBatchRuns) {
   read_box();
+  const int unmeshed = msh_face_count();
   for (int batch : {1, 0}) {
     SCOPED_TRACE(batch);
     batch_run = batch;
@@ -471,7 +477,7 @@ TEST_F(MeshMenu, AutomaticMeshingThenTheLowQualityHighlightInAndOutOfBatchRuns) 
     if (!batch) DgbSetMessageAnswer(0);  // "Ok"
     run(0);
     EXPECT_EQ(DgbMessageCount(), asked + (batch ? 0 : 1));
-    EXPECT_GT(msh_face_count(), 0);
+    EXPECT_GT(msh_face_count(), unmeshed);
     // The cutoff dialog answers at once in a batch run (cancel): no output.
     if (!batch) DgbSetFloatValueAnswer(1, 80.0f);
     const std::string out = run(2);
@@ -480,7 +486,8 @@ TEST_F(MeshMenu, AutomaticMeshingThenTheLowQualityHighlightInAndOutOfBatchRuns) 
     } else {
       EXPECT_EQ(out.rfind("\nSurface Mesh Statistics:\n\nminimum mesh edge length = ", 0), 0u)
           << out;
-      EXPECT_NE(out.find("avgerage triangle face aspect ratio = "), std::string::npos);
+      // The box's faces are mapped with quadrilaterals (the reset's type).
+      EXPECT_NE(out.find("avgerage quad face aspect ratio = "), std::string::npos);
       EXPECT_FLOAT_EQ(gbl_msh_rsd_cutoff(), 80.0f);
     }
   }
