@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Dgb/dgb_message.h"
 #include "Gbl/gbl_state.h"
 
 std::vector<void*> gbl_msh_level_all(int model, Desc_type kind) {
@@ -30,4 +31,10 @@ void gbl_msh_enter_page(int level, int surftype, int page) {
   gbl_kalvcurr(SET_HCHY_LEVEL, level, 0);
   gbl_kalvcurr(SET_SURFTYPE, surftype, 0);
   gbl_kalvcurr(SET_ACTIVE_PAGE, page, 0);
+}
+
+int gbl_msh_confirm(const char* question) {
+  const char* text[] = {question, nullptr};
+  const char* buttons[] = {"Ok", "Cancel", nullptr};
+  return DgbBlockingMessage(text, buttons) == 0 ? 1 : 0;
 }

@@ -25,3 +25,7 @@ int gbl_msh_avail_common();
 // The hierarchy level, surface pick level and active page set at once
 // through the state dispatcher.
 void gbl_msh_enter_page(int level, int surftype, int page);
+
+// Asks the question with "Ok" and "Cancel": 1 only for "Ok" (a box closed
+// without a button changes nothing either).
+int gbl_msh_confirm(const char* question);

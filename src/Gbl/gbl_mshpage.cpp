@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Col/col_picks_msh.h"
@@ -15,6 +14,7 @@
 #include "Gbl/gbl_mshcons.h"
 #include "Gbl/gbl_mshlevel.h"
 #include "Gbl/gbl_mshsurf.h"
+#include "Gbl/gbl_sim_local.h"  // the list services without the X headers
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_hilite.h"
 #include "Gsw/gsw_update.h"
@@ -23,13 +23,12 @@
 #include "Red/red_delmanif.h"
 #include "Sas/sas.h"
 #include "Sas/sas_hierarchy.h"
-#include "Gbl/gbl_sim_local.h"  // the list services without the X headers
-#include "Utl/utl_echo.h"
 
 namespace {
 
 int state(int msg, std::intptr_t a1 = 0) { return gbl_kalvcurr(msg, a1, 0); }
 
+// The surface-region level for the hierarchy and for picking.
 void enter_page() { gbl_msh_enter_page(SRG, SRG, MshSurfPage); }
 
 // ---- status list
@@ -96,12 +95,6 @@ int map_corners(Map_pnt* pt, const VtxPnt* picked, int n, int nodes, int diag,
 void clear_face(Face* f_srg) {
   msh_clear_volume(f_srg);
   red_d_srgmesh(f_srg);
-}
-
-int confirm(const char* question) {
-  const char* text[] = {question, nullptr};
-  const char* buttons[] = {"Ok", "Cancel", nullptr};
-  return DgbBlockingMessage(text, buttons) == 0;
 }
 
 }  // namespace
@@ -196,7 +189,7 @@ int gbl_msh_deleteFaces(_gblFaceCollection* faces) {
 }
 
 int gbl_msh_delete_allFaces() {
-  if (!confirm(" Clear All Mesh Faces ?")) return 0;
+  if (!gbl_msh_confirm(" Clear All Mesh Faces ?")) return 0;
   for (Face* f : gbl_msh_level<Face>(SRG_MODEL, FACE)) clear_face(f);
   gsw_BuildDisplayableObject(MSH);
   return 1;

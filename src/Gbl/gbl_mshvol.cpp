@@ -68,12 +68,6 @@ int sweep_with(int (*mesher)(float*, int, Face**, int, Face**, int, Edge**, Regi
   return 1;
 }
 
-int confirm(const char* question) {
-  const char* text[] = {question, nullptr};
-  const char* buttons[] = {"Ok", "Cancel", nullptr};
-  return DgbBlockingMessage(text, buttons) == 0;
-}
-
 int is_triangle_code(int code) { return code == 2 || code == 4 || code == 6; }
 
 }  // namespace
@@ -162,7 +156,7 @@ int gbl_msh3d_delete(RegData* reg) {
 }
 
 void gbl_msh3d_autodelete() {
-  if (!confirm(" Clear All Meshed Volumes ?")) return;
+  if (!gbl_msh_confirm(" Clear All Meshed Volumes ?")) return;
   in_sdm([] {
     msh3d_autodelete();
     return 1;

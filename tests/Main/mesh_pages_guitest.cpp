@@ -144,6 +144,22 @@ class Kalvern {
     kt::click(d, list.win, list.w / 2, (bands[size_t(k)].first + bands[size_t(k)].second) / 2);
     return kt::child_gone(d, mgr.win, list.win);
   }
+  // "low quality mesh" of the option's list, its cutoff dialog accepted as
+  // it stands; true once the statistics block is on standard output.
+  bool low_quality(const Box& hilight) {
+    Display* d = screen.d;
+    std::vector<Window> before = kt::child_windows(d, mgr.win);
+    if (!choose(hilight, kLowQuality)) return false;
+    Box dialog;
+    if (!appeared(before, &dialog)) return false;
+    std::vector<Box> row;
+    if (!wait_until([&] { return (row = bottom_buttons(d, dialog)).size() >= 2; })) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    press(d, row[0]);
+    if (!kt::child_gone(d, mgr.win, dialog.win)) return false;
+    return wait_until(
+        [&] { return out().find("Surface Mesh Statistics:") != std::string::npos; });
+  }
 };
 
 // The cube with four segments on every edge written as a model file; with
@@ -267,6 +283,9 @@ TEST(KalvernMeshing, AutomaticSurfaceMeshLeavesNoUnmeshedFaceAndTheListComesOnce
   for (const Box& b : viewable_children(d, k.mgr.win))
     if (b.x == list_x && b.y == list_y) ++lists;
   EXPECT_EQ(lists, 1);
+
+  // The statistics of the mesh just made.
+  ASSERT_TRUE(k.low_quality(surf_rows[kHilight])) << k.out() << k.err();
   EXPECT_TRUE(k.screen.process().running()) << k.err();
 }
 
@@ -293,22 +312,9 @@ TEST(KalvernMeshing, LowQualityHighlightOnADistortedFacePrintsTheStatistics) {
   XImage* before_image = grab(d, area);
   ASSERT_NE(before_image, nullptr);
 
-  // "Hilight...", "low quality mesh": the cutoff dialog (80) is accepted.
-  std::vector<Window> before = kt::child_windows(d, k.mgr.win);
-  ASSERT_TRUE(k.choose(surf_rows[kHilight], kLowQuality)) << k.err();
-  Box dialog;
-  ASSERT_TRUE(k.appeared(before, &dialog)) << k.err();
-  std::vector<Box> row;
-  ASSERT_TRUE(wait_until([&] { return (row = bottom_buttons(d, dialog)).size() >= 2; }))
-      << k.err();
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  press(d, row[0]);
-  ASSERT_TRUE(kt::child_gone(d, k.mgr.win, dialog.win)) << k.err();
-
-  // The statistics block on standard output.
-  EXPECT_TRUE(wait_until([&] {
-    return k.out().find("Surface Mesh Statistics:") != std::string::npos;
-  })) << k.out();
+  // "Hilight...", "low quality mesh": the cutoff dialog (80) is accepted;
+  // the statistics block on standard output.
+  ASSERT_TRUE(k.low_quality(surf_rows[kHilight])) << k.err();
   EXPECT_NE(k.out().find("avgerage"), std::string::npos) << k.out();
 
   // The highlight: drawn inside the cube's picture, not over all of it.
