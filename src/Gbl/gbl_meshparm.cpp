@@ -8,6 +8,7 @@
 #include "Geo/geo.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
+#include "Red/red_chk.h"
 #include "Red/red_ops.h"
 
 namespace {
@@ -49,11 +50,34 @@ DgbArbMesh* gbl_arb_mesh() {
   return &g_params;
 }
 
+namespace {
+
+// 1 when a geometry model exists and forms closed regions.
+bool geometry_closed() {
+  if (red_model_head.model == nullptr) return false;
+  bool found = false;
+  Model* m = red_model_head.model;
+  do {
+    if (red_model_level(m) == GEO_MODEL && m->mr_ptr != nullptr && m->mf_ptr != nullptr)
+      found = true;
+    m = m->m_next;
+  } while (!found && m != nullptr && m != red_model_head.model);
+  if (!found) return false;
+  redPushModel();
+  const int closed = red_chk_closeregion();
+  redPopModel();
+  return closed == 1;
+}
+
+}  // namespace
+
 void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayParams* display,
                       mshGenType* gen_type, mshBoolean* cart_angle, mshIntFunc* pt_func,
                       int* templates, int* layers) {
+  if (geometry_closed()) red_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
   take_defaults();
-  const DgbArbMesh& p = g_params;
+  DgbArbMesh& p = g_params;
+  p.template_layers = std::clamp(p.template_layers, 1, 3);
   qtree->ref_fac = p.ref_factor;
   qtree->bdry_fac = p.bdry_factor;
   qtree->pts_at_corners = p.at_corners;
@@ -63,8 +87,8 @@ void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayPa
   *gen_type = p.all_tris ? ALL_TRIS : ALL_QUADS;
   *cart_angle = p.angle_in_cart ? mshTrue : mshFalse;
   *pt_func = p.angle_in_cart ? mshSurfPt : nullptr;
-  *templates = p.tip_templates;
-  *layers = std::clamp(p.template_layers, 1, 3);
+  *templates = p.tip_templates ? 1 : 0;
+  *layers = p.template_layers;
 }
 
 int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int angle_in_cart,
@@ -80,6 +104,8 @@ int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int an
 }
 
 int gblGetMeshSpace() { return g_set ? g_params.planar_space : 0; }
+
+int gbl_auto_mesh_flag() { return g_params.auto_mesh; }
 
 void gbl_mesh_params_reset() {
   g_set = false;

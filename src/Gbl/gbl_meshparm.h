@@ -10,27 +10,17 @@
 #include "Msh/msh2d.h"
 #include "Red/red_geom.h"
 
-typedef struct _dgbArbMesh {
-  int all_tris;          // 1 all triangles, 0 all quadrilaterals
-  float ref_factor;      // quadtree refinement factor
-  float bdry_factor;     // boundary distance factor of interior points
-  int at_corners;        // interior points at cell corners (1) or centres
-  float quad_cutoff;     // shape cut-off of quadrilaterals made on the fly
-  float polygon_cutoff;  // shape cut-off of merged polygons
-  int angle_in_cart;     // shape measures in space through the face (1)
-  int tip_templates;     // crack-front templates around crack tips (1)
-  int template_layers;   // rings of the quadrilateral templates, 1 .. 3
-  int planar_space;      // 0 parameter space, 1 planar projection
-  int auto_mesh;         // set by the automatic meshing's retries
-} DgbArbMesh;
+#include "Dgb/dgb_arbmesh.h"  // DgbArbMesh
 
 // The record (defaults taken on first use).
 DgbArbMesh* gbl_arb_mesh();
 // The parameters as the unstructured mesher takes them: quadtree and
 // merging records, display record (all off), generation type (ALL_TRIS
 // when all_tris is set), the Cartesian-angle flag with mshSurfPt as point
-// function (null when the flag is off), the template flag and the layer
-// count clamped to 1 .. 3.
+// function (null when the flag is off), the template flag (0 or 1) and the
+// layer count clamped to 1 .. 3 (stored back). A geometry model that forms
+// closed regions clears the shell-topology flag first, so a record not yet
+// set takes the solid defaults.
 void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayParams* display,
                       mshGenType* gen_type, mshBoolean* cart_angle, mshIntFunc* pt_func,
                       int* templates, int* layers);
@@ -40,6 +30,8 @@ int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int an
                      int auto_mesh);
 // 0 parameter space, 1 planar projection; 0 while the record was never used.
 int gblGetMeshSpace();
+// The automatic-mesh flag of the last gblSetMeshParams (0 before any).
+int gbl_auto_mesh_flag();
 
 // Forgets the record: the next use takes the defaults again (a new model).
 void gbl_mesh_params_reset();

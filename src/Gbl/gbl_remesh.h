@@ -103,11 +103,12 @@ int gblGetMeshSurfSize();
 // points. 1 when meshed.
 int gbl_msh_auto_ArbReg(_gblFaceCollection* faces);
 int gbl_msh_nopoints_ArbReg(_gblFaceCollection* faces);
-// Quality correction of one face's / of every mesh: the mesh is kept as
-// it is (1).
+// Quality correction of the faces of the collection / of every
+// unstructured mesh (Gbl/gbl_mshsurf.h). 1.
 int gbl_msh_correct_one(_gblFaceCollection* faces);
 int gbl_msh_correct(int flag);
-// Volume meshing of every unmeshed region; 1 when all were meshed.
+// Volume meshing of every unmeshed region (1 when all were meshed):
+// gbl_mshvol.h.
 int gbl_msh3d_automatic();
 
 // Rebuilds one front's crack-front region (Gbl/gbl_crkncl.h).

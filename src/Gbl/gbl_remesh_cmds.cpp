@@ -1,10 +1,11 @@
 // The small editing and meshing commands the remeshing calls: splitting a
 // subregion edge and merging the split back, adding a subregion edge
-// across a face, one-face meshing, the meshing settings, the quality
-// correction stand-in and the volume meshing of every region.
+// across a face, one-face meshing, the quality correction of a face
+// collection and the volume meshing of every region.
 #include <vector>
 
 #include "Gbl/gbl_meshparm.h"
+#include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_remesh.h"
 #include "Gbl/gbl_remesh_local.h"
 #include "Geo/geo.h"
@@ -20,8 +21,6 @@
 using namespace gbl_remesh;
 
 namespace {
-
-int surf_size_kind = 0;
 
 Face* only_face(_gblFaceCollection* faces) {
   return faces != nullptr && faces->num_faces > 0 && faces->face_data != nullptr
@@ -77,10 +76,6 @@ int GblAddSe(Map_pnt* p0, Map_pnt* p1, Edge** new_edge) {
   return r == 1 ? 1 : 0;
 }
 
-void gblSetMeshSpace(int planar) { gbl_arb_mesh()->planar_space = planar != 0 ? 1 : 0; }
-void gblSetMeshSurfSize(int kind) { surf_size_kind = kind; }
-int gblGetMeshSurfSize() { return surf_size_kind; }
-
 int gbl_msh_auto_ArbReg(_gblFaceCollection* faces) {
   Face* f = only_face(faces);
   if (f == nullptr) return 0;
@@ -103,13 +98,8 @@ int gbl_msh_nopoints_ArbReg(_gblFaceCollection* faces) {
   return msh_srg_ArbitraryRegion(&rec, 0, 0, 1, 0, 1, 0, nullptr) == 1 ? 1 : 0;
 }
 
-int gbl_msh_correct_one(_gblFaceCollection*) { return 1; }
-int gbl_msh_correct(int) { return 1; }
-
-int gbl_msh3d_automatic() {
-  LevelGuard level(SDM_MODEL);
-  float tol = 0.0f;
-  GeoGetTolerance(&tol);
-  return msh3d_automatic(&tol) == 0 ? 1 : 0;
+int gbl_msh_correct_one(_gblFaceCollection* faces) {
+  for (Face* f : gbl_faces_of(faces)) gbl_msh_correct_one(f);
+  return 1;
 }
 

@@ -22,10 +22,14 @@ void gbl_show_open(GblShow* show) {
   show->up = 1;
 }
 
-void gbl_show_finish(GblShow* show, void (*off)(void*), void* client) {
+void gbl_show_close(GblShow* show) {
   if (show->seg) {
     TdgCloseSegment(ctx);
     TdgOnSegment(ctx, show->seg);
   }
+}
+
+void gbl_show_finish(GblShow* show, void (*off)(void*), void* client) {
+  gbl_show_close(show);
   SetupFinish(off, client, &show->finish);
 }

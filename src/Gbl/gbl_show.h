@@ -14,6 +14,8 @@ typedef struct GblShow {
 // Clears the record's earlier highlight and opens a new segment into which
 // the caller draws.
 void gbl_show_open(GblShow* show);
+// Closes and shows the segment.
+void gbl_show_close(GblShow* show);
 // Closes and shows the segment and sets up a FINISH button whose action is
 // off (called with client).
 void gbl_show_finish(GblShow* show, void (*off)(void*), void* client);

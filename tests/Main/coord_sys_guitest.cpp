@@ -98,7 +98,7 @@ TEST(KalvernCoordSys, DisplayDrawsTheTriadAtTheOriginAndFinishRemovesIt) {
   };
   Box develop, sim, cs;
   std::vector<Box> develop_rows, sim_rows, cs_rows;
-  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &develop_rows)) << err();
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();
   ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();
   ASSERT_TRUE(open_page(sim_rows[5], 9, &cs, &cs_rows)) << err();  // "Coordinate Systems"
 

@@ -111,21 +111,21 @@ TEST(KalvernGroups, CreateGroupsOpensItsListAndNewGroupTakesATypedName) {
   // Before the model is read every model page is greyed.
   Box develop;
   std::vector<Box> rows;
-  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &rows)) << err();
-  ASSERT_TRUE(wait_until([&] { return greyed_rows(d, rows) == 6; })) << greyed_rows(d, rows);
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &rows)) << err();
+  ASSERT_TRUE(wait_until([&] { return greyed_rows(d, rows) == 8; })) << greyed_rows(d, rows);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   press(d, rows.back());  // "return"
   ASSERT_TRUE(kt::child_gone(d, mgr.win, develop.win)) << err();
 
   ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
-  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &rows)) << err();
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &rows)) << err();
   ASSERT_TRUE(wait_until([&] { return greyed_rows(d, rows) == 0; })) << greyed_rows(d, rows);
 
   // "Create Groups": its page, and the list of the current group.
   std::vector<Window> before = kt::child_windows(d, mgr.win);
   Box groups;
   std::vector<Box> group_rows;
-  ASSERT_TRUE(open_page(rows[6], 8, &groups, &group_rows)) << err();
+  ASSERT_TRUE(open_page(rows[8], 8, &groups, &group_rows)) << err();
   Box list;
   ASSERT_TRUE(wait_until([&] {
     for (const Box& b : viewable_children(d, mgr.win))

@@ -76,38 +76,6 @@ Drawing look(Display* d, Window w, int width, int height, kt::Rgb8 colour) {
   return out;
 }
 
-// The bands of rows of a list window that hold writing: rows with a pixel
-// other than the window's face colour (its commonest one) away from its
-// bevelled border, as (first, last) pairs from the top.
-std::vector<std::pair<int, int>> text_bands(Display* d, const Box& list) {
-  std::vector<std::pair<int, int>> bands;
-  const int margin = 3;
-  if (list.w <= 2 * margin || list.h <= 2 * margin) return bands;
-  const int width = list.w - 2 * margin, height = list.h - 2 * margin;
-  XImage* im = XGetImage(d, list.win, margin, margin, unsigned(width), unsigned(height), AllPlanes,
-                         ZPixmap);
-  if (!im) return bands;
-  std::map<unsigned long, int> seen;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) ++seen[XGetPixel(im, x, y)];
-  unsigned long face = 0;
-  int most = 0;
-  for (const auto& [p, n] : seen)
-    if (n > most) most = n, face = p;
-  int start = -1;
-  for (int y = 0; y <= height; ++y) {
-    bool ink = false;
-    for (int x = 0; y < height && x < width && !ink; ++x) ink = XGetPixel(im, x, y) != face;
-    if (ink && start < 0) start = y;
-    if (!ink && start >= 0) {
-      bands.emplace_back(start + margin, y - 1 + margin);
-      start = -1;
-    }
-  }
-  XDestroyImage(im);
-  return bands;
-}
-
 TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) {
   kt::KalvernScreen kalvern(KALVERN_EXE);
   ASSERT_TRUE(kalvern.started());
@@ -141,7 +109,7 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
   };
   Box develop, sim, mp;
   std::vector<Box> develop_rows, sim_rows, mp_rows;
-  ASSERT_TRUE(open_page(buttons[6], 8, &develop, &develop_rows)) << err();
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();
   ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();  // the attributes page
   ASSERT_TRUE(open_page(sim_rows[1], 7, &mp, &mp_rows)) << err();  // "Material Properties"
   Box active_box;
@@ -164,7 +132,7 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
           viewable_children(d, b.win).empty())
         list = b;
     if (!list.win) return false;
-    bands = text_bands(d, list);
+    bands = kt::text_bands(d, list);
     return bands.size() == 2;
   })) << "list " << list.w << "x" << list.h << " bands " << bands.size() << "\n" << err();
   EXPECT_EQ(kt::count_colour(d, area.win, 0, 0, area.w, area.h, region_hilite), 0);

@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -209,6 +210,38 @@ bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, 
     }
     return false;
   });
+}
+
+// The bands of rows of a list window that hold writing: rows with a pixel
+// other than the window's face colour (its commonest one) away from its
+// bevelled border, as (first, last) pairs from the top.
+std::vector<std::pair<int, int>> text_bands(Display* d, const Box& list) {
+  std::vector<std::pair<int, int>> bands;
+  const int margin = 3;
+  if (list.w <= 2 * margin || list.h <= 2 * margin) return bands;
+  const int width = list.w - 2 * margin, height = list.h - 2 * margin;
+  XImage* im = XGetImage(d, list.win, margin, margin, unsigned(width), unsigned(height), AllPlanes,
+                         ZPixmap);
+  if (!im) return bands;
+  std::map<unsigned long, int> seen;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) ++seen[XGetPixel(im, x, y)];
+  unsigned long face = 0;
+  int most = 0;
+  for (const auto& [p, n] : seen)
+    if (n > most) most = n, face = p;
+  int start = -1;
+  for (int y = 0; y <= height; ++y) {
+    bool ink = false;
+    for (int x = 0; y < height && x < width && !ink; ++x) ink = XGetPixel(im, x, y) != face;
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) {
+      bands.emplace_back(start + margin, y - 1 + margin);
+      start = -1;
+    }
+  }
+  XDestroyImage(im);
+  return bands;
 }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }

@@ -82,6 +82,11 @@ bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area);
 bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, Box* page,
                        std::vector<Box>* rows);
 
+// The bands of rows of a list window that hold writing: rows with a pixel
+// other than the window's face colour (its commonest one) away from its
+// bevelled border, as (first, last) pairs from the top.
+std::vector<std::pair<int, int>> text_bands(Display* d, const Box& list);
+
 // An X error handler that ignores errors: windows of the program come and
 // go while they are looked at.
 int IgnoreError(Display*, XErrorEvent*);

@@ -1,0 +1,510 @@
+// Surface meshing settings, the parameter record and its dialog,
+// automatic meshing with and without its question, the quality measures,
+// statistics and highlights of the surface mesh, and the correction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Dgb/dgb.h"
+#include "Dgb/dgb_arbmesh.h"
+#include "Dgb/dgb_hook.h"
+#include "Dgb/dgb_message.h"
+#include "Gbl/gbl_menurec.h"
+#include "Gbl/gbl_messages.h"
+#include "Gbl/gbl_mshsurf.h"
+#include "Gbl/gbl_pages.h"
+#include "Gbl/gbl_state.h"
+#include "Gbl/gbl_testing.h"
+#include "Men/uik_frames.h"
+#include "Red/red_delmanif.h"
+#include "Red/red_ops.h"
+#include "Sas/sas.h"
+#include "Ugn/ugn_filebox.h"
+#include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+#include "support/echo_state.h"
+#include "support/red_meshbuild.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+int state(int msg) { return gbl_kalvcurr(msg, 0, 0); }
+
+std::vector<std::string> lines_now() {
+  std::vector<std::string> out;
+  for (const char* const* l = gbl_msh_status_lines(); *l != nullptr; ++l) out.emplace_back(*l);
+  return out;
+}
+
+// The sub-region faces whose subdivision face is meshed.
+int msh_face_count() {
+  redPushModel();
+  red_setmodel(SRG_MODEL);
+  int n = 0;
+  if (curr_model != nullptr && curr_model->mf_ptr != nullptr) {
+    Face* f = curr_model->mf_ptr;
+    do {
+      auto* sdv = reinterpret_cast<Face*>(sas_srg_face(GET_S_V_PTR, sas_w(f->a_ptr)));
+      if (sdv != nullptr && sas_sdv_face(TST_MESH_FLAG, sas_w(sdv->a_ptr)) != 0) ++n;
+      f = f->f_next;
+    } while (f != nullptr && f != curr_model->mf_ptr);
+  }
+  redPopModel();
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Settings and the parameter record on a fresh program
+
+using MeshSettings = kt::GblTest;
+
+TEST_F(MeshSettings, ElementTypeAndDiagonalChoicesAndTheirStatusLines) {
+  EXPECT_EQ(state(GET_ELEM_TYPE), 3);  // the reset's quadrilaterals
+  EXPECT_EQ(lines_now(), (std::vector<std::string>{"Element type for surface meshing:",
+                                                   "   4-noded quads    ", "   ", "   ", "   "}));
+  gbl_set_elemtype(0);
+  EXPECT_EQ(state(GET_ELEM_TYPE), 2);
+  const struct {
+    int choice;
+    int stored;
+    const char* line;
+  } diag[] = {{0, 1, "   Right"}, {1, 2, "   Left"}, {2, 3, "   Union Jack"}, {3, 4, "   Optimum"}};
+  for (const auto& c : diag) {
+    SCOPED_TRACE(c.choice);
+    gbl_set_diagopt(c.choice);
+    EXPECT_EQ(state(GET_DIAG_OPT), c.stored);
+    EXPECT_EQ(lines_now(),
+              (std::vector<std::string>{"Element type for surface meshing:",
+                                        "   3-noded triangles", "Diagonal option for bi-linear ",
+                                        "mapping with triangular elements:", c.line}));
+  }
+  // Out-of-range choices (the sub-lists' Cancel) change nothing.
+  gbl_set_diagopt(2);
+  gbl_set_elemtype(2);
+  gbl_set_diagopt(4);
+  gbl_set_diagopt(-1);
+  EXPECT_EQ(state(GET_ELEM_TYPE), 2);
+  EXPECT_EQ(state(GET_DIAG_OPT), 3);
+  EXPECT_EQ(gbl_get_elemtype(), 0);
+  gbl_set_elemtype(1);
+  EXPECT_EQ(gbl_get_elemtype(), 1);
+  EXPECT_EQ(lines_now()[1], "   4-noded quads    ");
+}
+
+struct FreshParams : kt::GblTest {
+  void SetUp() override {
+    kt::GblTest::SetUp();
+    gbl_mesh_params_reset();
+  }
+  void TearDown() override {
+    gbl_mesh_params_reset();
+    DgbAnswerClear();
+    kt::GblTest::TearDown();
+  }
+  void read_box() {
+    UgnSetFileBoxName(dir.write("box.dat", kt::box_geometry(1, 1, 1)).c_str());
+    ASSERT_EQ(gbl_read_geom(), 1);
+  }
+  static int get_layers() {
+    mshQtreeParams qt{};
+    mshMergeParams mg{};
+    mshDisplayParams dp{};
+    mshGenType gen = ALL_TRIS;
+    mshBoolean cart = mshFalse;
+    mshIntFunc fn = nullptr;
+    int templates = -1, layers = -1;
+    gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers);
+    return layers;
+  }
+  kt::TempDir dir;
+};
+
+TEST_F(FreshParams, ClosedSolidTakesTheSolidDefaultsOnFirstRead) {
+  read_box();
+  gbl_kalvcurr(SET_SHELL_TOPOLOGY, 0, 0);  // as an open model would have left it
+  EXPECT_EQ(gblGetMeshSpace(), 0);
+  get_layers();
+  EXPECT_EQ(state(TST_SHELL_TOPOLOGY), 0);
+  EXPECT_EQ(gblGetMeshSpace(), 1);
+  const DgbArbMesh* p = gbl_arb_mesh();
+  EXPECT_EQ(p->all_tris, 1);
+  EXPECT_FLOAT_EQ(p->ref_factor, 1.25f);
+  EXPECT_EQ(p->tip_templates, 0);
+  for (auto [set, handed] : {std::pair{0, 1}, {5, 3}}) {
+    gbl_arb_mesh()->template_layers = set;
+    EXPECT_EQ(get_layers(), handed);
+    EXPECT_EQ(gbl_arb_mesh()->template_layers, handed);  // stored back
+  }
+}
+
+TEST_F(FreshParams, SettersApplyOnAFreshRecordAndTheSpaceIsStored) {
+  gblSetMeshParams(1, 1.3, 0.8, 0, 1);
+  get_layers();
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, 1.3f);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->bdry_factor, 0.8f);
+  EXPECT_EQ(gbl_auto_mesh_flag(), 1);
+  gblSetMeshSpace(0);
+  EXPECT_EQ(gblGetMeshSpace(), 0);
+  gblSetMeshSpace(7);
+  EXPECT_EQ(gblGetMeshSpace(), 1);
+  gblSetMeshSurfSize(12);
+  EXPECT_EQ(gblGetMeshSurfSize(), 12);
+}
+
+TEST_F(FreshParams, ParameterDialogStoresOnAcceptAndKeepsTheRecordOnCancel) {
+  batch_run = 0;
+  DgbArbMesh want{0, 2.5f, 0.5f, 0, 1.25f, 1.75f, 0, 1, 2, 0, 0};
+  DgbSetArbMeshAnswer(1, &want);
+  EXPECT_EQ(gbl_msh_DgbSetParams(), 1);
+  const DgbArbMesh* p = gbl_arb_mesh();
+  EXPECT_EQ(p->all_tris, 0);
+  EXPECT_FLOAT_EQ(p->ref_factor, 2.5f);
+  EXPECT_FLOAT_EQ(p->bdry_factor, 0.5f);
+  EXPECT_EQ(p->at_corners, 0);
+  EXPECT_FLOAT_EQ(p->quad_cutoff, 1.25f);
+  EXPECT_FLOAT_EQ(p->polygon_cutoff, 1.75f);
+  EXPECT_EQ(p->angle_in_cart, 0);
+  EXPECT_EQ(p->tip_templates, 1);
+  EXPECT_EQ(p->template_layers, 2);
+  EXPECT_EQ(p->planar_space, 0);
+  DgbArbMesh other{1, 9.0f, 9.0f, 1, 9.0f, 9.0f, 1, 0, 3, 1, 0};
+  DgbSetArbMeshAnswer(0, &other);
+  EXPECT_EQ(gbl_msh_DgbSetParams(), 0);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, 2.5f);
+  EXPECT_EQ(gbl_arb_mesh()->template_layers, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Automatic meshing
+
+TEST_F(FreshParams, AutomaticMeshingAsksOutsideBatchRunsUntilTheFlagIsSet) {
+  read_box();
+  const int unmeshed = msh_face_count();  // the box's own faces
+  const int asked = DgbMessageCount();
+  gbl_msh_auto();  // batch run: no question
+  EXPECT_EQ(DgbMessageCount(), asked);
+  const int meshed = msh_face_count();
+  EXPECT_GT(meshed, unmeshed);
+
+  // Interactive: Cancel meshes nothing; Ok meshes (already meshed here).
+  batch_run = 0;
+  DgbSetMessageAnswer(1);
+  gbl_msh_automatic(0);
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  EXPECT_STREQ(DgbMessageLastText(), " Automatically Mesh All UnMeshed Faces ?");
+  EXPECT_EQ(msh_face_count(), meshed);
+
+  // After a setter with the flag no question is asked any more.
+  gblSetMeshParams(1, 1.25, 0.75, 1, 1);
+  gbl_msh_auto_retain();
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  EXPECT_EQ(msh_face_count(), meshed);
+}
+
+TEST_F(FreshParams, CancelledQuestionLeavesTheModelUnmeshed) {
+  read_box();
+  const int unmeshed = msh_face_count();
+  batch_run = 0;
+  DgbSetMessageAnswer(1);
+  gbl_msh_auto();
+  EXPECT_EQ(msh_face_count(), unmeshed);
+  DgbSetMessageAnswer(0);
+  gbl_msh_auto();
+  EXPECT_GT(msh_face_count(), unmeshed);
+}
+
+// ---------------------------------------------------------------------------
+// Measures on hand-built meshes
+
+// A regular hexagon of unit side on every level, its mesh six equilateral
+// triangles around the centre (mesh point 6).
+kt::MbModel hexagon_mesh() {
+  kt::MbPiecePlan hex;
+  for (int k = 0; k < 6; ++k)
+    hex.pts.push_back({float(std::cos(M_PI / 3 * k)), float(std::sin(M_PI / 3 * k)), 0});
+  hex.faces = {{0, 1, 2, 3, 4, 5}};
+  kt::MbPiecePlan mesh = hex;
+  mesh.pts.push_back({0, 0, 0});
+  mesh.faces.clear();
+  for (int k = 0; k < 6; ++k) mesh.faces.push_back({6, k, (k + 1) % 6});
+  return kt::mb_build({{{hex}, {hex}, {hex}, {hex}, {mesh}}});
+}
+
+void move(Vertex* v, float x, float y, float z) {
+  float xyz[3] = {x, y, z};
+  red_sas_vertex(SET_XYZ, v->a_ptr, xyz);
+}
+
+struct MeshQuality : kt::GblModelTest {
+  void TearDown() override {
+    OffHilighting();
+    kt::GblModelTest::TearDown();
+  }
+  static std::string quality_output(int display_flag) {
+    kt::EchoState keep;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    gbl_msh_quality(display_flag, 80.0f);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(MeshQuality, StatisticsUseTheSampleDeviationAndRefuseFewerThanTwoValues) {
+  float avg = -1, sd = -1, rsd = -1, mn = -1, mx = -1;
+  const float one[] = {3.0f};
+  EXPECT_EQ(gbl_msh_stats(one, 1, &avg, &sd, &rsd, &mn, &mx), 0);
+  EXPECT_EQ(avg, -1.0f);
+  EXPECT_EQ(mx, -1.0f);
+  const float four[] = {1.0f, 2.0f, 3.0f, 6.0f};
+  ASSERT_EQ(gbl_msh_stats(four, 4, &avg, &sd, &rsd, &mn, &mx), 1);
+  EXPECT_FLOAT_EQ(avg, 3.0f);
+  EXPECT_FLOAT_EQ(sd, std::sqrt(14.0f / 3.0f));  // n - 1
+  EXPECT_FLOAT_EQ(rsd, std::sqrt(14.0f / 3.0f) / 3.0f * 100.0f);
+  EXPECT_FLOAT_EQ(mn, 1.0f);
+  EXPECT_FLOAT_EQ(mx, 6.0f);
+}
+
+TEST_F(MeshQuality, TriangleMeasuresOfEquilateralRightAndQuadrilateralFaces) {
+  ASSERT_TRUE(kt::mb_quads2x2().ok);
+  red_setmodel(MSH_MODEL);
+  Face* quad = curr_model->mf_ptr;
+  int n = 0;
+  red_g_nvf(quad, &n);
+  ASSERT_EQ(n, 4);
+  std::vector<Vertex*> vs(4);
+  red_g_vflist(quad, vs.data(), 4);
+  const struct {
+    int nv;
+    float aspect;
+  } cases[] = {{3, float(1.0 + std::sqrt(2.0))}, {4, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nv);
+    float len[4] = {}, area = 0, aspect = 0;
+    EXPECT_EQ(gbl_msh_tri_area(vs.data(), c.nv, len, &area, &aspect), 1);
+    EXPECT_FLOAT_EQ(area, 1.0f);  // twice the half square
+    EXPECT_NEAR(aspect, c.aspect, 1e-5);
+    EXPECT_FLOAT_EQ(len[0], 1.0f);
+    EXPECT_FLOAT_EQ(len[c.nv - 1], c.nv == 3 ? float(std::sqrt(2.0)) : 1.0f);
+  }
+}
+
+TEST_F(MeshQuality, EquilateralMeshPrintsItsStatisticsAndHighlightsNothing) {
+  ASSERT_TRUE(hexagon_mesh().ok);
+  Vertex* any = curr_model->mv_ptr;
+  float len[3], area = 0, aspect = 0;
+  Face* f = nullptr;
+  red_g_fv(any, FIRST, &f);
+  std::vector<Vertex*> vs(3);
+  red_g_vflist(f, vs.data(), 3);
+  gbl_msh_tri_area(vs.data(), 3, len, &area, &aspect);
+  EXPECT_NEAR(aspect, 2.0f, 1e-5);
+
+  char a[32];
+  std::snprintf(a, sizeof a, "%f", area);
+  const std::string want = std::string("\nSurface Mesh Statistics:\n\n") +
+                            "minimum mesh edge length = 1.000000 \n"
+                            "maximum mesh edge length = 1.000000 \n"
+                            "avgerage mesh edge length = 1.000000 \n"
+                            "standard deviation = 0.000000 \n"
+                            "relative standard deviation = 0.000000 \n\n" +
+                            "minimum triangle face area = " + a + " \n" +
+                            "maximum triangle face area = " + a + " \n" +
+                            "avgerage triangle face area = " + a + " \n" +
+                            "standard deviation = 0.000000 \n"
+                            "relative standard deviation = 0.000000 \n\n"
+                            "minimum triangle face aspect ratio = 2.000000 \n"
+                            "maximum triangle face aspect ratio = 2.000000 \n"
+                            "avgerage triangle face aspect ratio = 2.000000 \n"
+                            "standard deviation = 0.000000 \n"
+                            "relative standard deviation = 0.000000 \n\n";
+  EXPECT_EQ(quality_output(1), want);
+  EXPECT_TRUE(gbl_msh_poor_vertices().empty());
+  EXPECT_EQ(quality_output(0), "");  // statistics only when displayed
+}
+
+TEST_F(MeshQuality, FoldInsideAFaceIsPoorOnlyWithTheFoldTest) {
+  kt::MbModel m = hexagon_mesh();
+  ASSERT_TRUE(m.ok);
+  Vertex* centre = m.lv[4].pieces[0].v[6];
+  Face* srg = m.lv[2].pieces[0].f[0];
+  red_setmodel(MSH_MODEL);
+  move(centre, 0, 0, 0.35f);  // neighbouring triangles fold by about 21 degrees
+
+  int nf = -1;
+  Face** faces = nullptr;
+  EXPECT_EQ(gbl_msh_quality_about_vt(80.0f, centre, &nf, &faces, srg), 1);
+  EXPECT_EQ(nf, 6);
+  utl_free(faces);
+  EXPECT_EQ(gbl_msh_quality_about_vt(80.0f, centre, &nf, &faces, nullptr), 0);
+  EXPECT_EQ(nf, 0);
+  ASSERT_NE(faces, nullptr);  // the faces around are handed out either way
+  EXPECT_NE(faces[5], nullptr);
+  utl_free(faces);
+
+  quality_output(1);
+  EXPECT_TRUE(gbl_msh_poor_vertices().empty());  // no fold test in the whole-model run
+  VtxPnt pick{centre, MSH, 0, 0, 0.35f};
+  EXPECT_EQ(gbl_msh_quality_at_vt(&pick), 1);
+  EXPECT_EQ(gbl_msh_poor_vertices(), std::vector<Vertex*>{centre});
+}
+
+TEST_F(MeshQuality, UnevenFacesMakeAVertexPoorAndGiveCorrectionPoints) {
+  kt::MbModel m = hexagon_mesh();
+  ASSERT_TRUE(m.ok);
+  Vertex* centre = m.lv[4].pieces[0].v[6];
+  Face* srg = m.lv[2].pieces[0].f[0];
+  red_setmodel(MSH_MODEL);
+  move(centre, 0.8f, 0.1f, 0);  // some triangles shrink to slivers
+
+  int nf = 0;
+  Face** faces = nullptr;
+  EXPECT_EQ(gbl_msh_quality_about_vt(20.0f, centre, &nf, &faces, srg), 0);
+  ASSERT_EQ(nf, 6);
+  int np = 0;
+  Map_pnt* pts = nullptr;
+  gbl_msh_pt_on_face(srg, nf, faces, &np, &pts);
+  EXPECT_GE(np, 1);
+  for (int i = 0; i < np; ++i) EXPECT_EQ(pts[i].face, nullptr);
+  utl_free(pts);
+  gbl_msh_pts_on_faces(srg, nf, faces, &np, &pts);
+  EXPECT_EQ(np, 24);
+  EXPECT_EQ(pts[0].face, faces[0]);
+  utl_free(pts);
+  std::vector<Map_pnt> all(static_cast<size_t>(nf));
+  EXPECT_EQ(gbl_msh_pt_all_face(srg, nf, faces, all.data()), 1);
+  for (const Map_pnt& p : all) EXPECT_NE(p.face, nullptr);
+  // Faces of another sub-region face give nothing.
+  gbl_msh_pt_on_face(nullptr, nf, faces, &np, &pts);
+  EXPECT_EQ(np, 0);
+  utl_free(pts);
+  utl_free(faces);
+
+  quality_output(0);
+  EXPECT_FALSE(gbl_msh_poor_vertices().empty());
+}
+
+TEST_F(MeshQuality, VertexListsOfAFace) {
+  kt::MbModel m = hexagon_mesh();
+  ASSERT_TRUE(m.ok);
+  Face* srg = m.lv[2].pieces[0].f[0];
+  int n = 0;
+  Vertex** vts = nullptr;
+  gbl_msh_interior_vts_on_face(srg, &n, &vts);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(vts[0], m.lv[4].pieces[0].v[6]);
+  utl_free(vts);
+  gbl_msh_bdry_vts_on_face(srg, &n, &vts);
+  EXPECT_EQ(n, 6);
+  utl_free(vts);
+  EXPECT_FLOAT_EQ(gbl_msh_quality_one_face(srg), 0.0f);
+  gbl_msh_interior_vts_on_face(nullptr, &n, &vts);
+  EXPECT_EQ(n, 0);
+  utl_free(vts);
+}
+
+TEST_F(MeshQuality, AutomaticCorrectionAsksNothingAndTheQuestionCanCancel) {
+  ASSERT_TRUE(hexagon_mesh().ok);
+  const int asked = DgbMessageCount();
+  EXPECT_EQ(gbl_msh_correct(1), 1);
+  EXPECT_EQ(DgbMessageCount(), asked);
+  batch_run = 0;
+  DgbSetMessageAnswer(1);
+  EXPECT_EQ(gbl_msh_auto_correct(), 0);
+  EXPECT_STREQ(DgbMessageLastText(), " Automatically Adjust Mesh Quality ?");
+  batch_run = 1;
+}
+
+// ---------------------------------------------------------------------------
+// The commands run from a menu page
+
+UikCommand AutoCmd = gbl_menu_cmd("Automatic Meshing Command", UikApplFunc(gbl_menu_call<gbl_msh_auto>));
+UikCommand ParamsCmd =
+    gbl_menu_cmd("Set Meshing Parameters Command", UikApplFunc(gbl_menu_call<gbl_msh_DgbSetParams>));
+UikCommand HiliteCmd =
+    gbl_menu_cmd("Hilight Mesh Quality Command", UikApplFunc(gbl_menu_call<gbl_msh_hilite_quality>));
+UikCommand CorrectCmd =
+    gbl_menu_cmd("Auto Correct Mesh Command", UikApplFunc(gbl_menu_call<gbl_msh_auto_correct>));
+UikOption auto_opt = gbl_menu_opt(UikObj(&AutoCmd), "mesh all unretained");
+UikOption params_opt = gbl_menu_opt(UikObj(&ParamsCmd), "set meshing paramaters");
+UikOption hilite_opt = gbl_menu_opt(UikObj(&HiliteCmd), "low quality mesh");
+UikOption correct_opt = gbl_menu_opt(UikObj(&CorrectCmd), "auto correct all");
+UikOption* const mesh_opts[] = {&auto_opt, &params_opt, &hilite_opt, &correct_opt};
+UikCluster MeshTestMenu = {Cluster,     4,       nullptr, nullptr, MenuRealize, MenuDestroy,
+                           nullptr,     nullptr, "Mesh Test Menu", nullptr, mesh_opts};
+
+struct MeshMenu : FreshParams {
+  ClsterFrame* page = nullptr;
+  void SetUp() override {
+    FreshParams::SetUp();
+    UikInterpClster(&MeshTestMenu, nullptr, nullptr);
+    page = root_list[num_root - 1];
+  }
+  void TearDown() override {
+    batch_run = 1;
+    UikInterpRmv(page);
+    OffHilighting();
+    FreshParams::TearDown();
+  }
+  std::string run(int option) {
+    kt::EchoState keep;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    UikClsterAction(option, page, 0);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(MeshMenu, AutomaticMeshingThenTheLowQualityHighlightInAndOutOfBatchRuns) {
+  read_box();
+  const int unmeshed = msh_face_count();
+  for (int batch : {1, 0}) {
+    SCOPED_TRACE(batch);
+    batch_run = batch;
+    red_setmodel(SRG_MODEL);
+    for (Face* f = curr_model->mf_ptr; f != nullptr;) {  // start unmeshed
+      red_d_srgmesh(f);
+      red_setmodel(SRG_MODEL);
+      f = f->f_next == curr_model->mf_ptr ? nullptr : f->f_next;
+    }
+    const int asked = DgbMessageCount();
+    if (!batch) DgbSetMessageAnswer(0);  // "Ok"
+    run(0);
+    EXPECT_EQ(DgbMessageCount(), asked + (batch ? 0 : 1));
+    EXPECT_GT(msh_face_count(), unmeshed);
+    // The cutoff dialog answers at once in a batch run (cancel): no output.
+    if (!batch) DgbSetFloatValueAnswer(1, 80.0f);
+    const std::string out = run(2);
+    if (batch) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_EQ(out.rfind("\nSurface Mesh Statistics:\n\nminimum mesh edge length = ", 0), 0u)
+          << out;
+      // The box's faces are mapped with quadrilaterals (the reset's type).
+      EXPECT_NE(out.find("avgerage quad face aspect ratio = "), std::string::npos);
+      EXPECT_FLOAT_EQ(gbl_msh_rsd_cutoff(), 80.0f);
+    }
+  }
+}
+
+TEST_F(MeshMenu, ParameterCommandAndCorrectionQuestionFromTheMenu) {
+  batch_run = 0;
+  DgbArbMesh want = *gbl_arb_mesh();
+  want.ref_factor = 1.5f;
+  DgbSetArbMeshAnswer(1, &want);
+  run(1);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, 1.5f);
+  const int asked = DgbMessageCount();
+  DgbSetMessageAnswer(1);
+  run(3);
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  EXPECT_STREQ(DgbMessageLastText(), " Automatically Adjust Mesh Quality ?");
+}
+
+}  // namespace
