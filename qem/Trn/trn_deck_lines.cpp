@@ -1,0 +1,66 @@
+// The deck translators' line reader.
+#include "qem/Trn/trn_deck_lines.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+TrnDeckLines::TrnDeckLines(FILE* in, const char* name, const char* fallback, size_t limit)
+    : in_(in), name_(name && *name ? name : fallback), limit_(limit) {}
+
+TrnDeckLines::~TrnDeckLines() { std::free(buf_); }
+
+int TrnDeckLines::next() {
+  if (refused_) return -1;
+  const ssize_t n = ::getline(&buf_, &cap_, in_);
+  if (n < 0) {
+    if (std::ferror(in_)) return refuse_at(line_ + 1, "the deck could not be read");
+    return 0;
+  }
+  ++line_;
+  size_t len = static_cast<size_t>(n);
+  while (len > 0 && (buf_[len - 1] == '\n' || buf_[len - 1] == '\r')) --len;
+  if (std::memchr(buf_, '\0', len) != nullptr) return refuse_at(line_, "the line is not text");
+  if (len > limit_) {
+    char what[80];
+    std::snprintf(what, sizeof what, "line longer than %zu characters", limit_);
+    return refuse_at(line_, what);
+  }
+  text_.assign(buf_, len);
+  return 1;
+}
+
+bool TrnDeckLines::need(const char* what) {
+  const int r = next();
+  if (r == 0) {
+    const std::string s = std::string("the deck ends inside ") + what;
+    refuse_at(line_ + 1, s.c_str());
+  }
+  return r == 1;
+}
+
+bool TrnDeckLines::rewind() {
+  if (std::fseek(in_, 0, SEEK_SET) != 0) return refuse_at(line_, "the deck cannot be read again") >= 0;
+  line_ = 0;
+  text_.clear();
+  return true;
+}
+
+int TrnDeckLines::refuse_at(int line, const char* what) {
+  if (!refused_) std::printf("%s line %d: %s\n", name_.c_str(), line, what);
+  refused_ = true;
+  return -1;
+}
+
+int TrnDeckLines::refuse(const char* fmt, ...) {
+  char what[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(what, sizeof what, fmt, ap);
+  va_end(ap);
+  return refuse_at(line_, what);
+}
+
+bool trn_write_text(FILE* out, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
