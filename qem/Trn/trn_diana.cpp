@@ -101,7 +101,8 @@ struct Diana {
       }
       pending = false;
       const std::string s = upper10(d.text());
-      if (s.compare(0, 8, "'COORDI'") == 0) {
+      // 'COORDI' and its full form 'COORDINATES'.
+      if (s.compare(0, 7, "'COORDI") == 0) {
         if (!coordinates()) return false;
       } else if (s.compare(0, 6, "CONNEC") == 0) {
         if (!connectivity()) return false;
