@@ -20,8 +20,6 @@
 namespace {
 
 const size_t kLine = 254;
-// The largest node number a deck may use.
-const int kMaxNode = 20000000;
 
 // Shape codes by the element type's leading characters, in the order they
 // are compared, with the values an element's data gives (its number and
@@ -125,22 +123,15 @@ struct Element {
 
 struct Abaqus {
   TrnDeckLines& d;
-  std::vector<NodeInfo> nodes;  // in reading order
-  std::vector<char> known;      // by node number: a node record was read
+  TrnDeckNodes nodes;
   std::vector<Element> elems;
-  int largest = 0;
   int last_block = 0;  // shape code of the last element block
 
   bool node(const std::string& s) {
     int num = 0;
     double xyz[3];
     if (!node_fields(s, &num, xyz)) return d.refuse("a node line needs its number and two or three coordinates") >= 0;
-    if (num < 0 || num > kMaxNode) return d.refuse("node number %d outside 0 to %d", num, kMaxNode) >= 0;
-    nodes.push_back(NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]});
-    if (static_cast<size_t>(num) >= known.size()) known.resize(std::max<size_t>(static_cast<size_t>(num) + 1, known.size() * 2), 0);
-    known[static_cast<size_t>(num)] = 1;
-    largest = std::max(largest, num);
-    return true;
+    return nodes.add(d, num, xyz);
   }
 
   // An element's data from its line and, while it lacks values, the lines
@@ -216,42 +207,36 @@ struct Abaqus {
     }
   }
 
-  bool has(int node) const { return static_cast<size_t>(node) < known.size() && known[static_cast<size_t>(node)]; }
-
   bool write(FILE* out) {
     if (elems.empty()) return d.refuse_at(d.line(), "no element to translate") >= 0;
     std::string text;
     if (last_block == 1 || last_block == 2)
-      trn_add(&text, "%d %d %d %d\n", static_cast<int>(elems.size()), static_cast<int>(nodes.size()), largest, 2);
+      trn_add(&text, "%d %d %d %d\n", static_cast<int>(elems.size()), nodes.count(), nodes.largest, 2);
     else
-      trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), static_cast<int>(nodes.size()), largest);
+      trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), nodes.count(), nodes.largest);
     for (const Element& e : elems) {
       const int count = e.code == 1 ? 3 : e.code == 2 ? 4 : e.code;
       for (int k = 0; k < count; ++k)
-        if (!has(e.n[k])) {
+        if (!nodes.has(e.n[k])) {
           char what[96];
           std::snprintf(what, sizeof what, "element %d names node %d, which has no node line", e.num, e.n[k]);
           return d.refuse_at(e.line, what) >= 0;
         }
-      if (e.code == 1 || e.code == 2 || e.code == 10) {
-        // Shells as read; a quadratic tetrahedron as a linear one of its
-        // first four nodes, its ten written.
-        trn_add(&text, "%d %d", e.num, e.code == 1 ? 3 : 4);
-        for (int k = 0; k < count; ++k) trn_add(&text, " %d", e.n[k]);
+      if (e.code == 1 || e.code == 2) {
+        trn_add_element(&text, e.num, count, e.n);
+      } else if (e.code == 10) {
+        // A linear tetrahedron of its first four nodes, its ten written.
+        trn_add(&text, "%d %d", e.num, 4);
+        for (int k = 0; k < 10; ++k) trn_add(&text, " %d", e.n[k]);
+        text += '\n';
       } else {
         int written = 0;
         const int* order = trn_linear_order(e.code, 1, &written);
-        trn_add(&text, "%d %d", e.num, written);
-        for (int k = 0; k < written; ++k) trn_add(&text, " %d", e.n[order[k]]);
+        trn_add_element(&text, e.num, written, e.n, order);
       }
-      text += '\n';
     }
-    for (const NodeInfo& n : nodes) trn_add(&text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
-    if (!trn_write_text(out, text)) {
-      std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
-      return false;
-    }
-    return true;
+    nodes.write(&text);
+    return trn_write_conn(d, out, text);
   }
 };
 
@@ -259,7 +244,7 @@ struct Abaqus {
 
 int Trn_AbaqusToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnDeckLines d(fdi, name, "ABAQUS deck", kLine);
-  Abaqus a{d, {}, {}, {}, 0, 0};
+  Abaqus a{d, {}, {}, 0};
   if (!a.read()) return 0;
   return a.write(fdo) ? 1 : 0;
 }

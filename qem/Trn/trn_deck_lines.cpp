@@ -1,9 +1,12 @@
 // The deck translators' line reader.
 #include "qem/Trn/trn_deck_lines.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+
+#include "Trn/trn_ansys_parts.h"
 
 TrnDeckLines::TrnDeckLines(FILE* in, const char* name, const char* fallback, size_t limit)
     : in_(in), name_(name && *name ? name : fallback), limit_(limit) {}
@@ -63,4 +66,34 @@ int TrnDeckLines::refuse(const char* fmt, ...) {
 
 bool trn_write_text(FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+bool trn_write_conn(const TrnDeckLines& d, FILE* out, const std::string& text) {
+  if (trn_write_text(out, text)) return true;
+  std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
+  return false;
+}
+
+bool TrnDeckNodes::add(TrnDeckLines& d, int num, const double* xyz) {
+  if (num < 0 || num > TRN_DECK_MAX_NODE) return d.refuse("node number %d outside 0 to %d", num, TRN_DECK_MAX_NODE) >= 0;
+  list.push_back(NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]});
+  const size_t at = static_cast<size_t>(num);
+  if (at >= known.size()) known.resize(std::max(at + 1, known.size() * 2), 0);
+  known[at] = 1;
+  largest = std::max(largest, num);
+  return true;
+}
+
+bool TrnDeckNodes::has(int num) const {
+  return num >= 0 && static_cast<size_t>(num) < known.size() && known[static_cast<size_t>(num)];
+}
+
+void TrnDeckNodes::write(std::string* text) const {
+  for (const NodeInfo& n : list) trn_add(text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
+}
+
+void trn_add_element(std::string* text, int num, int count, const int* nodes, const int* order) {
+  trn_add(text, "%d %d", num, count);
+  for (int k = 0; k < count; ++k) trn_add(text, " %d", nodes[order ? order[k] : k]);
+  *text += '\n';
 }

@@ -4,6 +4,9 @@
 // naming the deck and the line, and the neutral mesh text written whole.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "Trn/trn.h"
 
 class TrnDeckLines {
  public:
@@ -46,3 +49,27 @@ class TrnDeckLines {
 // Writes the whole text to the open file; false when it did not all reach
 // it.
 bool trn_write_text(FILE* out, const std::string& text);
+// The same for a translator's neutral mesh: false after a line naming the
+// deck.
+bool trn_write_conn(const TrnDeckLines& d, FILE* out, const std::string& text);
+
+// The largest node number a deck may use.
+#define TRN_DECK_MAX_NODE 20000000
+
+// A deck's nodes in reading order, with the numbers met.
+struct TrnDeckNodes {
+  std::vector<NodeInfo> list;
+  std::vector<char> known;  // by node number
+  int largest = 0;
+
+  // False after a refusal of a number outside 0 to TRN_DECK_MAX_NODE.
+  bool add(TrnDeckLines& d, int num, const double* xyz);
+  bool has(int num) const;
+  int count() const { return static_cast<int>(list.size()); }
+  // "%d %g %g %g\n" a node.
+  void write(std::string* text) const;
+};
+
+// An element line: number, count and the nodes taken in the order given
+// (positions; null: as they are).
+void trn_add_element(std::string* text, int num, int count, const int* nodes, const int* order = nullptr);

@@ -38,10 +38,8 @@ struct Element {
 
 struct Diana {
   TrnDeckLines& d;
-  std::vector<NodeInfo> nodes;  // in reading order
-  std::vector<char> known;
+  TrnDeckNodes nodes;
   std::vector<Element> elems;
-  int largest = 0;
   bool pending = false;  // the current line ended a block: examine it again
 
   // The coordinates' lines while they give a node number and three
@@ -54,11 +52,7 @@ struct Diana {
       int num = 0;
       double xyz[3];
       if (!s.int_(&num) || !s.real(&xyz[0]) || !s.real(&xyz[1]) || !s.real(&xyz[2])) return true;
-      if (num < 0 || num > 20000000) return d.refuse("node number %d outside 0 to %d", num, 20000000) >= 0;
-      nodes.push_back(NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]});
-      if (static_cast<size_t>(num) >= known.size()) known.resize(std::max<size_t>(static_cast<size_t>(num) + 1, known.size() * 2), 0);
-      known[static_cast<size_t>(num)] = 1;
-      largest = std::max(largest, num);
+      if (!nodes.add(d, num, xyz)) return false;
     }
   }
 
@@ -118,24 +112,18 @@ struct Diana {
         return d.refuse_at(e.line, "element of a type not translated") >= 0;
       }
       for (int k = 0; k < 8; ++k)
-        if (static_cast<size_t>(e.n[k]) >= known.size() || !known[static_cast<size_t>(e.n[k])])
+        if (!nodes.has(e.n[k]))
           return d.refuse_at(e.line, "an element names a node without a coordinates line") >= 0;
     }
-    const int num_nodes = static_cast<int>(nodes.size());
     // The bound is the node count unless the numbers run past it.
     std::string text;
-    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), num_nodes, std::max(num_nodes, largest));
+    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), nodes.count(), std::max(nodes.count(), nodes.largest));
     for (const Element& e : elems) {
       std::printf("Verify element node order\n");
-      trn_add(&text, "%d %d %d %d %d %d %d %d %d %d\n", e.num, 8, e.n[0], e.n[1], e.n[2], e.n[3], e.n[4],
-              e.n[5], e.n[6], e.n[7]);
+      trn_add_element(&text, e.num, 8, e.n);
     }
-    for (const NodeInfo& n : nodes) trn_add(&text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
-    if (!trn_write_text(out, text)) {
-      std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
-      return false;
-    }
-    return true;
+    nodes.write(&text);
+    return trn_write_conn(d, out, text);
   }
 };
 
@@ -143,7 +131,7 @@ struct Diana {
 
 int Trn_DianaToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnDeckLines d(fdi, name, "DIANA deck", kLine);
-  Diana a{d, {}, {}, {}, 0, false};
+  Diana a{d, {}, {}, false};
   if (!a.read()) return 0;
   return a.write(fdo) ? 1 : 0;
 }

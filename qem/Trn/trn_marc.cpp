@@ -20,7 +20,6 @@
 namespace {
 
 const size_t kLine = 254;
-const int kMaxNode = 20000000;
 
 // The line with commas as blanks and its first `upper` characters in
 // upper case.
@@ -41,10 +40,8 @@ struct Element {
 struct Marc {
   TrnDeckLines& d;
   int size_elems = -1, size_nodes = -1;  // from SIZING; -1 none
-  std::vector<NodeInfo> nodes;
-  std::vector<char> known;
+  TrnDeckNodes nodes;
   std::vector<Element> elems;
-  int largest = 0;
 
   bool sizing() {
     for (int r; (r = d.next()) != 0;) {
@@ -88,18 +85,14 @@ struct Marc {
         return d.refuse("a node line needs its number and three coordinates") >= 0;
       int num = 0;
       char extra = 0;
-      if (std::sscanf(w[0], "%d%c", &num, &extra) != 1 || num < 0 || num > kMaxNode)
-        return d.refuse("node number %s not a number from 0 to %d", w[0], kMaxNode) >= 0;
+      if (std::sscanf(w[0], "%d%c", &num, &extra) != 1) return d.refuse("node number %s not a number", w[0]) >= 0;
       double xyz[3];
       for (int k = 0; k < 3; ++k) {
         const int len = static_cast<int>(std::strlen(w[k + 1]));
         if (len > 19 || !MarcFloat(w[k + 1], len, &xyz[k]))
           return d.refuse("coordinate \"%s\" is no real of at most 19 characters", w[k + 1]) >= 0;
       }
-      nodes.push_back(NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]});
-      if (static_cast<size_t>(num) >= known.size()) known.resize(std::max<size_t>(static_cast<size_t>(num) + 1, known.size() * 2), 0);
-      known[static_cast<size_t>(num)] = 1;
-      largest = std::max(largest, num);
+      if (!nodes.add(d, num, xyz)) return false;
     }
     return true;
   }
@@ -153,23 +146,18 @@ struct Marc {
         return d.refuse_at(e.line, "element of a type not translated") >= 0;
       }
       for (int k = 0; k < 8; ++k)
-        if (e.n[k] < 0 || static_cast<size_t>(e.n[k]) >= known.size() || !known[static_cast<size_t>(e.n[k])])
+        if (!nodes.has(e.n[k]))
           return d.refuse_at(e.line, "an element names a node without a coordinates line") >= 0;
     }
-    const int num_nodes = static_cast<int>(nodes.size());
+    // The bound is the node count unless the numbers run past it.
     std::string text;
-    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), num_nodes, std::max(num_nodes, largest));
+    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), nodes.count(), std::max(nodes.count(), nodes.largest));
     for (const Element& e : elems) {
       std::printf("Verify node order\n");
-      trn_add(&text, "%d %d %d %d %d %d %d %d %d %d\n", e.num, 8, e.n[0], e.n[1], e.n[2], e.n[3], e.n[4], e.n[5],
-              e.n[6], e.n[7]);
+      trn_add_element(&text, e.num, 8, e.n);
     }
-    for (const NodeInfo& n : nodes) trn_add(&text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
-    if (!trn_write_text(out, text)) {
-      std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
-      return false;
-    }
-    return true;
+    nodes.write(&text);
+    return trn_write_conn(d, out, text);
   }
 };
 
@@ -177,7 +165,7 @@ struct Marc {
 
 int Trn_MarcToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnDeckLines d(fdi, name, "MARC deck", kLine);
-  Marc m{d, -1, -1, {}, {}, {}, 0};
+  Marc m{d, -1, -1, {}, {}};
   if (!m.read()) return 0;
   return m.write(fdo) ? 1 : 0;
 }

@@ -128,9 +128,7 @@ struct Sti {
       e.flavor = e.ncnt == 8 ? Find8NodeFlavor(idx, elems.data(), nodes.data()) : Find6NodeFlavor(idx, elems.data(), nodes.data());
       int count = 0;
       const int* order = trn_linear_order(e.ncnt, e.flavor, &count);
-      trn_add(&body, "%d %d", idx, count);
-      for (int k = 0; k < count; ++k) trn_add(&body, " %d", e.n[order[k]]);
-      body += '\n';
+      trn_add_element(&body, idx, count, e.n, order);
       ++written;
     }
     std::string text;
@@ -140,11 +138,7 @@ struct Sti {
       const NodeInfo& n = nodes[static_cast<size_t>(i)];
       trn_add(&text, "%d %f %f %f\n", i, n.x, n.y, n.z);
     }
-    if (!trn_write_text(out, text)) {
-      std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
-      return false;
-    }
-    return true;
+    return trn_write_conn(d, out, text);
   }
 };
 

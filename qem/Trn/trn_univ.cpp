@@ -170,20 +170,14 @@ struct Univ {
     for (const auto& [label, e] : elems) {
       int count = 0;
       const int* order = trn_linear_order(e.code, 1, &count);
-      trn_add(&text, "%d %d", label, count);
-      for (int k = 0; k < count; ++k) trn_add(&text, " %d", e.c[order[k]]);
-      text += '\n';
+      trn_add_element(&text, label, count, e.c, order);
     }
     for (int i = 1; i <= largest; ++i) {
       const Coord& p = coords[static_cast<size_t>(i)];
       trn_add(&text, "%d %e %e %e\n", i, p.x, p.y, p.z);
     }
     text += "-1\n";
-    if (!trn_write_text(out, text)) {
-      std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
-      return false;
-    }
-    return true;
+    return trn_write_conn(d, out, text);
   }
 };
 
