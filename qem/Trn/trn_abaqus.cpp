@@ -159,12 +159,11 @@ struct Abaqus {
     return true;
   }
 
-  // Reads a block's data lines; *pending when the line that ended the
-  // block is to be examined as a keyword line.
-  bool block(bool nodes_block, bool* pending) {
+  // Reads a block's data lines; the line that ended the block is held to
+  // be examined as a keyword line.
+  bool block(bool nodes_block) {
     int code = nodes_block ? 0 : shape_of(d.text());
     if (!nodes_block) last_block = code;
-    *pending = false;
     for (;;) {
       const int r = d.next();
       if (r <= 0) return r == 0;
@@ -175,7 +174,7 @@ struct Abaqus {
         continue;
       }
       if (!s.empty() && s[0] == '*') {
-        *pending = true;
+        d.hold();
         return true;
       }
       if (s.find_first_not_of(" \t") == std::string::npos) continue;
@@ -190,19 +189,14 @@ struct Abaqus {
   }
 
   bool read() {
-    bool pending = false;
     for (;;) {
-      if (!pending) {
-        const int r = d.next();
-        if (r < 0) return false;
-        if (r == 0) return true;
-      }
-      pending = false;
+      const int r = d.next();
+      if (r <= 0) return r == 0;
       const std::string s = d.text();
       if (node_keyword(s)) {
-        if (!block(true, &pending)) return false;
+        if (!block(true)) return false;
       } else if (element_keyword(s)) {
-        if (!block(false, &pending)) return false;
+        if (!block(false)) return false;
       }
     }
   }

@@ -15,6 +15,10 @@ TrnDeckLines::~TrnDeckLines() { std::free(buf_); }
 
 int TrnDeckLines::next() {
   if (refused_) return -1;
+  if (held_) {
+    held_ = false;
+    return 1;
+  }
   const ssize_t n = ::getline(&buf_, &cap_, in_);
   if (n < 0) {
     if (std::ferror(in_)) return refuse_at(line_ + 1, "the deck could not be read");
@@ -45,6 +49,7 @@ bool TrnDeckLines::need(const char* what) {
 bool TrnDeckLines::rewind() {
   if (std::fseek(in_, 0, SEEK_SET) != 0) return refuse_at(line_, "the deck cannot be read again") >= 0;
   line_ = 0;
+  held_ = false;
   text_.clear();
   return true;
 }
@@ -96,4 +101,25 @@ void trn_add_element(std::string* text, int num, int count, const int* nodes, co
   trn_add(text, "%d %d", num, count);
   for (int k = 0; k < count; ++k) trn_add(text, " %d", nodes[order ? order[k] : k]);
   *text += '\n';
+}
+
+bool trn_write_bricks(TrnDeckLines& d, FILE* out, const std::vector<TrnDeckBrick>& bricks,
+                      const TrnDeckNodes& nodes, const char* verify) {
+  if (bricks.empty()) return d.refuse_at(d.line(), "no element to translate") >= 0;
+  for (const TrnDeckBrick& e : bricks) {
+    if (e.code != 8) {
+      std::printf("ERROR: element with type (%d)\n", e.code);
+      return d.refuse_at(e.line, "element of a type not translated") >= 0;
+    }
+    for (int k = 0; k < 8; ++k)
+      if (!nodes.has(e.n[k])) return d.refuse_at(e.line, "an element names a node without a coordinates line") >= 0;
+  }
+  std::string text;
+  trn_add(&text, "%d %d %d\n", static_cast<int>(bricks.size()), nodes.count(), std::max(nodes.count(), nodes.largest));
+  for (const TrnDeckBrick& e : bricks) {
+    std::printf("%s", verify);
+    trn_add_element(&text, e.num, 8, e.n);
+  }
+  nodes.write(&text);
+  return trn_write_conn(d, out, text);
 }

@@ -20,6 +20,9 @@ class TrnDeckLines {
   // 1 a line, 0 the end of the deck, -1 refused (too long, not text,
   // unreadable).
   int next();
+  // The current line is given again by the next call of next() (a line
+  // that ended a block, to be examined as a keyword line).
+  void hold() { held_ = true; }
   // The next line, which must be there: false after a refusal naming what
   // the deck ended inside.
   bool need(const char* what);
@@ -43,6 +46,7 @@ class TrnDeckLines {
   size_t cap_ = 0;
   int line_ = 0;
   bool refused_ = false;
+  bool held_ = false;
   std::string text_;
 };
 
@@ -69,6 +73,21 @@ struct TrnDeckNodes {
   // "%d %g %g %g\n" a node.
   void write(std::string* text) const;
 };
+
+// An eight-node brick written with its nodes as read; code 8, or 0 for an
+// element of a type not translated.
+struct TrnDeckBrick {
+  int code;
+  int num;
+  int n[8];
+  int line;  // where the deck gives it
+};
+// The neutral mesh of bricks: element count, node count and bound (the node
+// count unless the numbers run past it), each brick after the verify line on
+// the console, the nodes. False after a refusal: a type not translated ("ERROR:
+// element with type (0)"), a corner without a node line, no element.
+bool trn_write_bricks(TrnDeckLines& d, FILE* out, const std::vector<TrnDeckBrick>& bricks,
+                      const TrnDeckNodes& nodes, const char* verify);
 
 // An element line: number, count and the nodes taken in the order given
 // (positions; null: as they are).

@@ -29,18 +29,11 @@ std::string upper10(const std::string& s) {
   return t;
 }
 
-struct Element {
-  int code;  // 20 a CHX60 brick, 0 a type not translated
-  int num;
-  int n[8];  // corners
-  int line;
-};
 
 struct Diana {
   TrnDeckLines& d;
   TrnDeckNodes nodes;
-  std::vector<Element> elems;
-  bool pending = false;  // the current line ended a block: examine it again
+  std::vector<TrnDeckBrick> elems;
 
   // The coordinates' lines while they give a node number and three
   // coordinates.
@@ -66,7 +59,7 @@ struct Diana {
       std::string type;
       int n[20];
       if (!s.int_(&num) || !s.word(&type) || s.ints(n, 10) != 10) {
-        pending = true;
+        d.hold();
         return true;
       }
       const int first_line = d.line();
@@ -75,9 +68,9 @@ struct Diana {
       if (s2.ints(n + 10, 10) != 10) return d.refuse("element %d needs ten nodes on its second line", num) >= 0;
       for (int k = 0; k < 20; ++k)
         if (n[k] < 0) return d.refuse_at(first_line, "an element names a negative node number") >= 0;
-      Element e{0, num, {}, first_line};
+      TrnDeckBrick e{0, num, {}, first_line};
       if (type.size() <= kTypeName && type.compare(0, 5, "CHX60") == 0) {
-        e.code = 20;
+        e.code = 8;
         for (int k = 0; k < 8; ++k) e.n[k] = n[kCorners[k]];
       } else {
         std::printf("Unknown element type (%d).\n", num);
@@ -88,12 +81,8 @@ struct Diana {
 
   bool read() {
     for (;;) {
-      if (!pending) {
-        const int r = d.next();
-        if (r < 0) return false;
-        if (r == 0) return true;
-      }
-      pending = false;
+      const int r = d.next();
+      if (r <= 0) return r == 0;
       const std::string s = upper10(d.text());
       // 'COORDI' and its full form 'COORDINATES'.
       if (s.compare(0, 7, "'COORDI") == 0) {
@@ -104,34 +93,13 @@ struct Diana {
     }
   }
 
-  bool write(FILE* out) {
-    if (elems.empty()) return d.refuse_at(d.line(), "no element to translate") >= 0;
-    for (const Element& e : elems) {
-      if (e.code != 20) {
-        std::printf("ERROR: element with type (%d)\n", e.code);
-        return d.refuse_at(e.line, "element of a type not translated") >= 0;
-      }
-      for (int k = 0; k < 8; ++k)
-        if (!nodes.has(e.n[k]))
-          return d.refuse_at(e.line, "an element names a node without a coordinates line") >= 0;
-    }
-    // The bound is the node count unless the numbers run past it.
-    std::string text;
-    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), nodes.count(), std::max(nodes.count(), nodes.largest));
-    for (const Element& e : elems) {
-      std::printf("Verify element node order\n");
-      trn_add_element(&text, e.num, 8, e.n);
-    }
-    nodes.write(&text);
-    return trn_write_conn(d, out, text);
-  }
 };
 
 }  // namespace
 
 int Trn_DianaToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnDeckLines d(fdi, name, "DIANA deck", kLine);
-  Diana a{d, {}, {}, false};
+  Diana a{d, {}, {}};
   if (!a.read()) return 0;
-  return a.write(fdo) ? 1 : 0;
+  return trn_write_bricks(d, fdo, a.elems, a.nodes, "Verify element node order\n") ? 1 : 0;
 }

@@ -30,18 +30,12 @@ std::string plain(const std::string& s, size_t upper) {
   return t;
 }
 
-struct Element {
-  int type;  // the MARC element type
-  int num;
-  int n[8];
-  int line;
-};
 
 struct Marc {
   TrnDeckLines& d;
   int size_elems = -1, size_nodes = -1;  // from SIZING; -1 none
   TrnDeckNodes nodes;
-  std::vector<Element> elems;
+  std::vector<TrnDeckBrick> elems;
 
   bool sizing() {
     for (int r; (r = d.next()) != 0;) {
@@ -103,18 +97,19 @@ struct Marc {
     for (int i = 0; i < count; ++i) {
       if (!d.need("the connectivity")) return false;
       const std::string s = plain(d.text(), 0);
-      Element e{0, 0, {}, d.line()};
-      if (std::sscanf(s.c_str(), "%d %d", &e.num, &e.type) != 2)
+      TrnDeckBrick e{0, 0, {}, d.line()};
+      int type = 0;
+      if (std::sscanf(s.c_str(), "%d %d", &e.num, &type) != 2)
         return d.refuse("an element line needs its number and type") >= 0;
-      if (e.type == 7) {
+      if (type == 7) {
         int v[10];
         if (std::sscanf(s.c_str(), "%d %d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
                         &v[6], &v[7], &v[8], &v[9]) != 10)
           return d.refuse("element %d of type 7 needs eight nodes", e.num) >= 0;
         std::copy(v + 2, v + 10, e.n);
+        e.code = 8;
       } else {
-        std::printf("Unknown element type (%d).\n", e.type);
-        e.type = 0;
+        std::printf("Unknown element type (%d).\n", type);
       }
       elems.push_back(e);
     }
@@ -138,27 +133,6 @@ struct Marc {
     return true;
   }
 
-  bool write(FILE* out) {
-    if (elems.empty()) return d.refuse_at(d.line(), "no element to translate") >= 0;
-    for (const Element& e : elems) {
-      if (e.type != 7) {
-        std::printf("ERROR: element with type (%d)\n", e.type);
-        return d.refuse_at(e.line, "element of a type not translated") >= 0;
-      }
-      for (int k = 0; k < 8; ++k)
-        if (!nodes.has(e.n[k]))
-          return d.refuse_at(e.line, "an element names a node without a coordinates line") >= 0;
-    }
-    // The bound is the node count unless the numbers run past it.
-    std::string text;
-    trn_add(&text, "%d %d %d\n", static_cast<int>(elems.size()), nodes.count(), std::max(nodes.count(), nodes.largest));
-    for (const Element& e : elems) {
-      std::printf("Verify node order\n");
-      trn_add_element(&text, e.num, 8, e.n);
-    }
-    nodes.write(&text);
-    return trn_write_conn(d, out, text);
-  }
 };
 
 }  // namespace
@@ -167,5 +141,5 @@ int Trn_MarcToConn(FILE* fdi, FILE* fdo, const char* name) {
   TrnDeckLines d(fdi, name, "MARC deck", kLine);
   Marc m{d, -1, -1, {}, {}};
   if (!m.read()) return 0;
-  return m.write(fdo) ? 1 : 0;
+  return trn_write_bricks(d, fdo, m.elems, m.nodes, "Verify node order\n") ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "deck_testing.h"
+#include "ansys_testing.h"
 
 namespace {
 

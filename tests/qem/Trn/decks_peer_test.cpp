@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "deck_testing.h"
+#include "ansys_testing.h"
 #include "support/run_program.h"
 
 namespace {
