@@ -34,9 +34,16 @@ const AbaqusType kTypes[] = {
     {"C3D10", 10, 11}, {"S3", 1, 4},     {"S4", 2, 5},
 };
 
+// A keyword in one of its three spellings, alone or followed by its
+// parameters (after a comma): "*NODE PRINT" and "*NODE OUTPUT" are other
+// keywords.
 bool keyword(const std::string& s, const char* const (&forms)[3]) {
-  for (const char* f : forms)
-    if (s.compare(0, std::strlen(f), f) == 0) return true;
+  for (const char* f : forms) {
+    const size_t n = std::strlen(f);
+    if (s.compare(0, n, f) != 0) continue;
+    const size_t next = s.find_first_not_of(" \t", n);
+    return next == std::string::npos || s[next] == ',';
+  }
   return false;
 }
 bool node_keyword(const std::string& s) {
@@ -173,6 +180,8 @@ struct Abaqus {
         code = last_block = shape_of(s);
         continue;
       }
+      // Comment lines are passed over, inside blocks too.
+      if (s.compare(0, 2, "**") == 0) continue;
       if (!s.empty() && s[0] == '*') {
         d.hold();
         return true;

@@ -29,6 +29,7 @@ struct Sti {
   std::vector<int> chosen;      // empty: every material
   std::vector<ElemInfo> elems;  // by element number; ncnt 0 an empty slot
   std::vector<NodeInfo> nodes;  // by node number
+  bool ended_early = false;     // a "#n" line ended the elements: it heads the nodes
 
   bool skip(int n, const char* what) {
     for (int i = 0; i < n; ++i)
@@ -79,7 +80,10 @@ struct Sti {
     elems.assign(static_cast<size_t>(num_elems) + 1, ElemInfo{});
     for (int i = 0; i < num_elems; ++i) {
       if (!d.need("the elements")) return false;
-      if (d.text().compare(0, 2, "#n") == 0) break;
+      if (d.text().compare(0, 2, "#n") == 0) {
+        ended_early = true;
+        break;
+      }
       TrnScan s{d.text().c_str()};
       int v[13];
       const int n = s.ints(v, 13);
@@ -102,7 +106,7 @@ struct Sti {
   }
 
   bool node_lines() {
-    if (!skip(1, "the nodes")) return false;
+    if (!ended_early && !skip(1, "the nodes")) return false;
     std::printf("Reading Nodes : \n");
     nodes.assign(static_cast<size_t>(num_nodes) + 1, NodeInfo{-1, -1, 0, 0, 0});
     for (int i = 0; i < num_nodes; ++i) {
@@ -149,7 +153,7 @@ bool trn_sti_cancelled() { return cancelled; }
 int Trn_StiToConn(FILE* fdi, FILE* fdo, const char* name) {
   cancelled = false;
   TrnDeckLines d(fdi, name, "STI file", kLine);
-  Sti s{d, 0, 0, 0, {}, {}, {}};
+  Sti s{d, 0, 0, 0, {}, {}, {}, false};
   if (!s.counts()) return 0;
   if (!s.choose()) {
     cancelled = true;

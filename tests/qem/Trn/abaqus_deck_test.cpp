@@ -32,6 +32,10 @@ TEST(AbaqusDeck, WritesEachTypeInItsOrder) {
       {"the last block of shells",
        std::string(kCubeNodes) + "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n*ELEMENT, TYPE=S3\n2, 1, 2, 3\n*ELEMENT, TYPE=S4R\n3, 1, 2, 3, 4\n",
        "3 8 8 2\n1 8 1 4 3 2 5 8 7 6\n2 3 1 2 3\n3 4 1 2 3 4\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n"},
+      {"comments inside blocks, output requests passed over",
+       "*NODE, NSET=ALL\n1, 0, 0, 0\n** the second node\n2, 1, 0, 0\n3, 0, 1, 0\n4, 0, 0, 1\n"
+       "*ELEMENT, TYPE=C3D4\n** one element\n1, 1, 2, 3, 4\n*STEP\n*NODE PRINT, NSET=ALL\nU\n*ELEMENT OUTPUT\nS\n*END STEP\n",
+       "1 4 4\n1 4 1 2 3 4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"},
       {"a node block after an element block and node 0 written",
        "*ELEMENT, TYPE=C3D4\n1, 0, 2, 3, 4\n*NODE\n0, 0, 0, 0\n2, 1, 0, 0\n3, 0, 1, 0\n4, 0, 0, 1\n",
        "1 4 4\n1 4 0 2 3 4\n0 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"},

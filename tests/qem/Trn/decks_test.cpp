@@ -244,6 +244,15 @@ TEST(StiFile, KeepsTheChosenMaterialsInTheirOrientation) {
   }
 }
 
+TEST(StiFile, NodesHeadingLineEndsTheElementsEarly) {
+  const qt::Translation t = qt::translate_with(
+      Trn_StiToConn, "GEOM3D\nx\n1 3 6\nMATERIALS\n1 0\nend\nELEMENTS\n1 1 0 0 6 1 2 3 4 5 6\n#nodes\n"
+                     "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n5 1 0 1\n6 0 1 1\n", "part.sti");
+  ASSERT_EQ(t.result, 1) << t.out;
+  EXPECT_EQ(qt::lines_of(t.conn)[1], "1 6 1 3 2 4 6 5");
+  EXPECT_EQ(qt::lines_of(t.conn).size(), 8u);
+}
+
 TEST(StiFile, CancelWritesNothing) {
   StiList list(0, {});
   const qt::Translation t = qt::translate_with(Trn_StiToConn, kSti, "part.sti");
