@@ -40,6 +40,13 @@ inline Translation translate(const std::string& deck) {
   return translate_with(Trn_AnsysToConn, deck, "part.cdb");
 }
 
+// How often text occurs in s.
+inline int occurrences(const std::string& s, const std::string& text) {
+  int n = 0;
+  for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size())) ++n;
+  return n;
+}
+
 inline std::vector<std::string> lines_of(const std::string& s) {
   std::vector<std::string> v;
   std::string cur;

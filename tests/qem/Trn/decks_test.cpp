@@ -171,6 +171,19 @@ TEST(UnivFile, WritesItsWedgesAndEveryNodeLabel) {
   EXPECT_NEAR(m.volume(), 0.5, 1e-9);
 }
 
+TEST(UnivFile, PassesOverBeamsTrianglesAndTetrahedra) {
+  // gmsh's one tetrahedron (data/one_tet.geo) with -save_all: its edges as
+  // beams (descriptor 21, with their orientation records), its faces (91)
+  // and itself (111), none of them translated.
+  const qt::Translation t = qt::translate_with(Trn_UnivToConn, qt::fixture("univ/one_tet_all.unv"), "tet.unv");
+  EXPECT_EQ(t.result, 0);
+  EXPECT_EQ(qt::occurrences(t.out, "Found element type 21\n"), 6) << t.out;
+  EXPECT_EQ(qt::occurrences(t.out, "Found element type 91\n"), 4);
+  EXPECT_EQ(qt::occurrences(t.out, "Found element type 111\n"), 1);
+  EXPECT_NE(t.out.find("Number of nodes is : 4\ntet.unv line 42: no element to translate\n"), std::string::npos) << t.out;
+  EXPECT_EQ(t.conn, "");
+}
+
 TEST(UnivFile, RefusesBadFiles) {
   const Refusal cases[] = {
       {"the end inside a skipped dataset", "    -1\n   164\nSI units\n", "part.unv line 4: the file ends inside dataset 164"},
