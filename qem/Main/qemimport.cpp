@@ -9,6 +9,7 @@
 #include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
+#include "qem/Dgb/qemdgb.h"
 #include "qem/Iges/igestoqem.h"
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemfemtoqem.h"
@@ -41,14 +42,14 @@ bool close_written(FILE* fp) {
 
 int translate(int kind, FILE* in, FILE* out, const char* name) {
   switch (kind) {
-    case 0: return Trn_StiToConn(in, out);
-    case 1: return Trn_UnivToConn(in, out);
+    case 0: return Trn_StiToConn(in, out, name);
+    case 1: return Trn_UnivToConn(in, out, name);
     case 2: return Trn_AnsysToConn(in, out, name);
     case 5: return Trn_NastranToConn(in, out, name);
     case 6: return Trn_PatranToConn(in, out, name);
-    case 7: return Trn_AbaqusToConn(in, out);
-    case 8: return Trn_MarcToConn(in, out);
-    case 9: return Trn_DianaToConn(in, out);
+    case 7: return Trn_AbaqusToConn(in, out, name);
+    case 8: return Trn_MarcToConn(in, out, name);
+    case 9: return Trn_DianaToConn(in, out, name);
     default: return 0;
   }
 }
@@ -71,9 +72,15 @@ void TranslateToQEM(int kind) {
     caution("Could not open the .conn file");
     return;
   }
+  if (!trn_sti_material_list) trn_sti_material_list = DgbBlockingSTIMatList;
   const int translated = translate(kind, in, conn, deck.c_str());
   std::fclose(in);
   const bool written = close_written(conn);
+  // The STI material list cancelled: nothing to read, nothing to say.
+  if (kind == 0 && !translated && trn_sti_cancelled()) {
+    std::remove(conn_name.c_str());
+    return;
+  }
   if (!translated || !written) {
     std::remove(conn_name.c_str());
     caution("Could not translate the selected file");

@@ -19,6 +19,7 @@
 #include "qem/Trn/qemtrn.h"
 #include "qem/Trn/trn_ansys.h"
 #include "qem/Trn/trn_ansys_loads.h"
+#include "qem/Trn/trn_deck_lines.h"
 
 namespace {
 
@@ -43,52 +44,37 @@ const int* corner_order(int code, int flavor, int* count) {
 
 class Deck {
  public:
-  Deck(FILE* in, const char* name) : in_(in), name_(name && *name ? name : "ANSYS deck") {}
-  ~Deck() { std::free(buf_); }
-  Deck(const Deck&) = delete;
-  Deck& operator=(const Deck&) = delete;
+  Deck(FILE* in, const char* name) : lines_(in, name, "ANSYS deck", TRN_ANSYS_LINE) {}
 
   // 1 a line (raw, and with commas as blanks), 0 the end, -1 refused.
   int next() {
-    const ssize_t n = ::getline(&buf_, &cap_, in_);
-    if (n < 0) {
-      if (std::ferror(in_)) return refuse_at(line_, "the deck could not be read");
-      return 0;
+    const int r = lines_.next();
+    if (r == 1) {
+      text_ = lines_.text();
+      std::replace(text_.begin(), text_.end(), ',', ' ');
     }
-    ++line_;
-    size_t len = static_cast<size_t>(n);
-    while (len > 0 && (buf_[len - 1] == '\n' || buf_[len - 1] == '\r')) --len;
-    if (len > TRN_ANSYS_LINE || std::memchr(buf_, '\0', len) != nullptr)
-      return refuse_at(line_, "line longer than 254 characters or not text");
-    raw_.assign(buf_, len);
-    text_ = raw_;
-    std::replace(text_.begin(), text_.end(), ',', ' ');
-    return 1;
+    return r;
   }
   // The next line, which must be there.
   bool need(const char* what) {
     const int r = next();
     if (r == 0) {
-      std::string s = std::string("the deck ends inside ") + what;
-      refuse_at(line_ + 1, s.c_str());
+      const std::string s = std::string("the deck ends inside ") + what;
+      refuse_at(line() + 1, s.c_str());
     }
     return r == 1;
   }
-  int refuse_at(int line, const char* what) {
-    if (!refused_) std::printf("%s line %d: %s\n", name_.c_str(), line, what);
-    refused_ = true;
-    return -1;
-  }
+  int refuse_at(int line, const char* what) { return lines_.refuse_at(line, what); }
   // A message of the translator's own, then the line naming the place.
   int refuse_text(const char* text, int line, const char* what) {
-    if (!refused_) std::printf("%s", text);
+    if (!lines_.refused()) std::printf("%s", text);
     return refuse_at(line, what);
   }
-  bool refused() const { return refused_; }
-  const std::string& raw() const { return raw_; }
+  bool refused() const { return lines_.refused(); }
+  const std::string& raw() const { return lines_.text(); }
   const std::string& text() const { return text_; }
   bool starts(const char* s) const { return text_.compare(0, std::strlen(s), s) == 0; }
-  int line() const { return line_; }
+  int line() const { return lines_.line(); }
 
   // Tables keyed by number grow with the deck.
   bool store_node(int node, const double* xyz) {
@@ -96,7 +82,7 @@ class Deck {
     if (node > TRN_ANSYS_MAX_NODE) {
       char what[80];
       std::snprintf(what, sizeof what, "node number %d too large", node);
-      refuse_at(line_, what);
+      refuse_at(line(), what);
       return false;
     }
     if (static_cast<size_t>(node) >= nodes.size()) {
@@ -118,7 +104,7 @@ class Deck {
   // Stores an element read at the given line (0: the current one).
   void store_elem(const ElemInfo& e, std::vector<ElemInfo>* list, int line = 0) {
     list->push_back(e);
-    (list == &elems ? elem_lines : surf_lines).push_back(line > 0 ? line : line_);
+    (list == &elems ? elem_lines : surf_lines).push_back(line > 0 ? line : this->line());
   }
 
   std::vector<NodeInfo> nodes;  // by node number; node -1 for an empty slot
@@ -127,13 +113,8 @@ class Deck {
   int distinct_nodes = 0, largest_node = 0;
 
  private:
-  FILE* in_;
-  std::string name_;
-  char* buf_ = nullptr;
-  size_t cap_ = 0;
-  int line_ = 0;
-  bool refused_ = false;
-  std::string raw_, text_;
+  TrnDeckLines lines_;
+  std::string text_;
 };
 
 // A node record's coordinates after `skip` ignored integers: the missing
@@ -204,9 +185,6 @@ bool solid_lines(Deck& d, std::string* body, int* counts) {
   return true;
 }
 
-bool write_all(FILE* out, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-}
 
 // ---- the command-stream reader
 
@@ -386,7 +364,7 @@ int command_stream(Deck& d, FILE* out) {
   trn_add(&text, "%d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node);
   text += body;
   node_lines(d, &text);
-  if (!write_all(out, text)) {
+  if (!trn_write_text(out, text)) {
     std::printf("%s: the neutral mesh could not be written\n", "ANSYS deck");
     return 0;
   }
@@ -623,7 +601,7 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
   int bad_line = 0;
   if (!trn_ansys_resolve_loads(mesh, &loads, &bad_line)) return d.refuse_at(bad_line, loads.error.c_str()) * 0;
   node_lines(d, &text);
-  if (!write_all(out, text)) {
+  if (!trn_write_text(out, text)) {
     std::printf("the neutral mesh could not be written\n");
     return 0;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers in the fixed-width fields of NASTRAN and PATRAN cards: a blank
-// field is 0, a field holds one number and blanks around it.
+// Numbers in the fixed-width fields of NASTRAN, PATRAN and MARC cards: a
+// field holds one number and blanks around it.
 #include <algorithm>
 #include <string>
 
@@ -13,6 +13,12 @@ int NasInt(const char* buff, int num, int* value);
 // ("1.5-3", "-1.25+2"); 0.0 for a blank field. 0 answered when the field
 // holds anything else than one finite real.
 int NasFloat(const char* buff, int num, double* value);
+// MARC's reals: reads the real of the first num characters of buff (at
+// most 19): leading blanks skipped, a leading sign taken, then the first
+// '+' or (when there is none) the first '-' past the first character starts
+// the exponent (1.5-3, 1.5+3, 1.5E-3, 1.5D-3). 1 with value set; 0 when the
+// field is blank (value 0) or holds no such real (value untouched).
+int MarcFloat(const char* buff, int num, double* value);
 
 // The field of width characters from column col (counted from 1) of a
 // line, shorter or empty where the line ends.
