@@ -171,6 +171,8 @@ void gbl_msh_status_box(void* list_data) {
 
 int gbl_msh_status_shown() { return box_setup; }
 
+void** gbl_msh_status_slot() { return &msh_msg_box; }
+
 // ---------------------------------------------------------------------------
 // Parameter record
 

@@ -27,8 +27,10 @@ void gbl_set_diagopt(int choice);
 extern const char* const gbl_msh_status_title;  // "ACTIVE SURFACE MESHING DATA"
 const char* const* gbl_msh_status_lines();
 // The page tells when its status list exists (list handle) and when it is
-// gone (null); while it exists the setters refresh it.
+// gone (null); while it exists the setters refresh it (ModifyList on the
+// slot below, which the page may also hand to SetupList and CancelList).
 void gbl_msh_status_box(void* list_data);
+void** gbl_msh_status_slot();
 // 1 while the status list exists.
 int gbl_msh_status_shown();
 

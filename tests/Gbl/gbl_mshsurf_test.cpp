@@ -19,6 +19,8 @@
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
 #include "Men/uik_frames.h"
+#include "Msh/msh_face.h"
+#include "Msh/msh_surf.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"
@@ -26,6 +28,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "support/echo_state.h"
+#include "support/msh_models.h"
 #include "support/red_meshbuild.h"
 #include "support/tmpdir.h"
 
@@ -417,6 +420,46 @@ TEST_F(MeshQuality, AutomaticCorrectionAsksNothingAndTheQuestionCanCancel) {
   EXPECT_EQ(gbl_msh_auto_correct(), 0);
   EXPECT_STREQ(DgbMessageLastText(), " Automatically Adjust Mesh Quality ?");
   batch_run = 1;
+}
+
+// An unstructured mesh of the unit square with one interior vertex pulled
+// almost onto another: the correction remeshes the face, keeping it meshed as
+// an unstructured face, either with the new points or through the old
+// interior vertices less the first (the face point).
+TEST_F(MeshQuality, CorrectionRemeshesAPoorUnstructuredFace) {
+  kt::MshFace sq = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {6, 6, 6, 6});
+  ASSERT_TRUE(sq.ok);
+  red_setmodel(SRG_MODEL);
+  msh_set_face_context(sq.srg);
+  ASSERT_EQ(msh_auto_arbitrary(sq.srg, c_tol), 1);
+  ASSERT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(sq.srg->a_ptr)), 5);
+  int n0 = 0;
+  Vertex** vts = nullptr;
+  gbl_msh_interior_vts_on_face(sq.srg, &n0, &vts);
+  ASSERT_GE(n0, 2);
+  GeoPoint a{}, b{};
+  red_setmodel(MSH_MODEL);
+  red_vertex_xyz(vts[0], &a);
+  red_vertex_xyz(vts[1], &b);
+  move(vts[0], a.x + 0.97f * (b.x - a.x), a.y + 0.97f * (b.y - a.y), 0);
+  int nf = 0;
+  Face** around = nullptr;
+  gbl_msh_quality_about_vt(gbl_msh_rsd_cutoff(), vts[0], &nf, &around, sq.srg);
+  utl_free(around);
+  ASSERT_GT(nf, 0);  // the pulled vertex is poor
+  utl_free(vts);
+
+  const float before_ref = gbl_arb_mesh()->ref_factor;
+  gbl_msh_correct_one(sq.srg);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, before_ref);  // put back
+  EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(sq.srg->a_ptr)), 5);
+  int n1 = 0;
+  gbl_msh_interior_vts_on_face(sq.srg, &n1, &vts);
+  utl_free(vts);
+  EXPECT_GT(n1, 0);
+  EXPECT_NE(n1, n0);  // new points, or the old ones less the face point
+  gbl_msh_correct(1);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, before_ref);
 }
 
 // ---------------------------------------------------------------------------
