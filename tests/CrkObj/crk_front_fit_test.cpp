@@ -25,6 +25,15 @@ float off_block_face(const GeoPoint& p) {
   return d;
 }
 
+// The automatic fit of new points pts with the given type and order.
+int auto_fit(OdcObject crack, Edge* edge, std::vector<float>& pts, int type, int order) {
+  DgbAutoProp ap{};
+  ap.poly_type = type;
+  ap.poly_order = order;
+  return int(OdcSendMsg(crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
+                        OdcPtrArg(&ap)));
+}
+
 class CrkFrontFit : public CrkGrowBlock {};
 
 // A closed front: the Hermite fit of new points on a circle of radius
@@ -156,12 +165,7 @@ class CornerFit : public CrkGrowBlock {
 // An open front: the automatic single fit puts both ends on the block's
 // faces and keeps the interior on the grown front.
 TEST_F(CornerFit, AutomaticSingleFit) {
-  DgbAutoProp ap{};
-  ap.poly_type = 0;
-  ap.poly_order = 4;
-  ASSERT_EQ(OdcSendMsg(corner.crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
-                       OdcPtrArg(&ap)),
-            1);
+  ASSERT_EQ(auto_fit(corner.crack, edge, pts, 0, 4), 1);
   expect_fit_on_faces();
   // Consecutive fitted points never share a face.
   const int n = count_of(r);
@@ -303,12 +307,7 @@ TEST_F(CrkFrontFit, TwoPointFrontEndsOnTheFacesItCrosses) {
     const bool forward = r->pt_list[0].z > r->pt_list[1].z;
     const GeoPoint first = forward ? c.a : c.b, last = forward ? c.b : c.a;
     std::vector<float> pts{first.x, first.y, first.z, last.x, last.y, last.z};
-    DgbAutoProp ap{};
-    ap.poly_type = 0;
-    ap.poly_order = 1;
-    ASSERT_EQ(OdcSendMsg(through.crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
-                         OdcPtrArg(&ap)),
-              1);
+    ASSERT_EQ(auto_fit(through.crack, edge, pts, 0, 1), 1);
     for (int i = 0; i < 2; ++i) {
       const Reg_pnt& p = r->fit_pts[i];
       const GeoPoint want = i == 0 ? first : last;
