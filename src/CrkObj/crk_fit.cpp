@@ -168,7 +168,11 @@ int FitFrntPts_Open(OdcObject crack, int front, int order, Reg_pnt* fit, int num
     int fe = g + 1;
     while (fe < last && fit[fe].reg == fit[g].reg) ++fe;
     Region* run = fit[g].reg;
-    if (run == outside || fe - g <= 1) {
+    // A run closed by a change of region holds g .. fe - 1; one that
+    // reaches the last point holds it too, so a front of two points in one
+    // region is a run of two whose ends are searched.
+    const int run_pts = fit[fe].reg == run ? fe - g + 1 : fe - g;
+    if (run == outside || run_pts < 2) {
       g = fe;
       continue;
     }

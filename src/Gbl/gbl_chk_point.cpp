@@ -237,8 +237,10 @@ int gbl_chk_PtsInSameReg(int level, int n_pts, GeoPoint* pts, float* tol, Reg_pn
           break;
         }
     } else {
+      // A second point on the body's surface lies in the exterior too; it
+      // settles the pair only through a region of the body.
       for (Region* c : cand)
-        if (contains(c, 1)) {
+        if (c != fr && contains(c, 1)) {
           both = c;
           break;
         }

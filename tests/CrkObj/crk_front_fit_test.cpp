@@ -25,6 +25,15 @@ float off_block_face(const GeoPoint& p) {
   return d;
 }
 
+// The automatic fit of new points pts with the given type and order.
+int auto_fit(OdcObject crack, Edge* edge, std::vector<float>& pts, int type, int order) {
+  DgbAutoProp ap{};
+  ap.poly_type = type;
+  ap.poly_order = order;
+  return int(OdcSendMsg(crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
+                        OdcPtrArg(&ap)));
+}
+
 class CrkFrontFit : public CrkGrowBlock {};
 
 // A closed front: the Hermite fit of new points on a circle of radius
@@ -156,12 +165,7 @@ class CornerFit : public CrkGrowBlock {
 // An open front: the automatic single fit puts both ends on the block's
 // faces and keeps the interior on the grown front.
 TEST_F(CornerFit, AutomaticSingleFit) {
-  DgbAutoProp ap{};
-  ap.poly_type = 0;
-  ap.poly_order = 4;
-  ASSERT_EQ(OdcSendMsg(corner.crack, "showNewFrontAuto", OdcPtrArg(edge), OdcPtrArg(pts.data()),
-                       OdcPtrArg(&ap)),
-            1);
+  ASSERT_EQ(auto_fit(corner.crack, edge, pts, 0, 4), 1);
   expect_fit_on_faces();
   // Consecutive fitted points never share a face.
   const int n = count_of(r);
@@ -264,6 +268,58 @@ TEST_F(CornerFit, PiecewiseFit) {
   for (int i = 1; i < n - 1; ++i)
     if (r->fit_pts[i].pt.face == reinterpret_cast<Face*>(std::intptr_t(1))) ++junctions;
   EXPECT_EQ(junctions, n_edges - 1);
+}
+
+// A front of one edge with two points (the through crack's front across
+// the block, x = 0.5, y = 0.5): the straight fit meets the faces z = 1 and
+// z = 0 at its two ends, and both ends are surface points, so the growth
+// has the two break points its new front edge needs.
+TEST_F(CrkFrontFit, TwoPointFrontEndsOnTheFacesItCrosses) {
+  kt::CrkBlockCrack through = kt::crk_through_block();
+  ASSERT_TRUE(through.ok);
+  // One interval: the front's two vertices are its points.
+  ThreeDCrkRec* rec = crk_3d(through.crack);
+  lstHandle vlst = rec->fronts[0].vlst;
+  ASSERT_EQ(lstSIZE(vlst), 2);
+  AllocSifResp(through.crack, 0, 1);
+  SifResp* r = &rec->sif_resp[0];
+  ASSERT_EQ(count_of(r), 2);
+  for (int k = 0; k < 2; ++k) {
+    lstPtr e = nullptr;
+    lstRETRIEVE(vlst, lstNUM(vlst, k + 1), &e);
+    red_vertex_xyz(*static_cast<Vertex**>(e), &r->pt_list[k]);
+  }
+  if (crk_3d(through.crack)->tolerance <= 0.0f) OdcSendMsg(through.crack, "setCrackTolerance");
+  const float tol = crk_3d(through.crack)->tolerance;
+  struct Case {
+    const char* name;
+    GeoPoint a, b;  // the new points; the front runs from z = 1 to z = 0
+  };
+  const Case cases[] = {
+      {"ahead in the crack's plane, on the interior face", {0.5f, 0.51f, 1.0f}, {0.5f, 0.51f, 0.0f}},
+      {"kinked into one half, short of both faces", {0.6f, 0.6f, 0.9f}, {0.6f, 0.6f, 0.1f}},
+      {"kinked into the other half, past the middle", {0.4f, 0.6f, 0.6f}, {0.4f, 0.6f, 0.4f}},
+  };
+  Edge* edge = front_edge(through.crack);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The new points in front order.
+    const bool forward = r->pt_list[0].z > r->pt_list[1].z;
+    const GeoPoint first = forward ? c.a : c.b, last = forward ? c.b : c.a;
+    std::vector<float> pts{first.x, first.y, first.z, last.x, last.y, last.z};
+    ASSERT_EQ(auto_fit(through.crack, edge, pts, 0, 1), 1);
+    for (int i = 0; i < 2; ++i) {
+      const Reg_pnt& p = r->fit_pts[i];
+      const GeoPoint want = i == 0 ? first : last;
+      EXPECT_NE(p.pt.face, nullptr) << i;
+      EXPECT_NE(p.pt.face, reinterpret_cast<Face*>(std::intptr_t(1))) << i;
+      EXPECT_NEAR(p.pt.z, want.z > 0.5f ? 1.0f : 0.0f, tol) << i;
+      EXPECT_NEAR(p.pt.x, want.x, 1e-4) << i;
+      EXPECT_NEAR(p.pt.y, want.y, 1e-4) << i;
+    }
+    EXPECT_NE(r->fit_pts[0].pt.face, r->fit_pts[1].pt.face);
+    EXPECT_EQ(r->fit_pts[0].reg, r->fit_pts[1].reg);
+  }
 }
 
 TEST_F(CornerFit, VertexMatching) {

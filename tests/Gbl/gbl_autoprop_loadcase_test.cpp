@@ -349,10 +349,14 @@ TEST_F(MintFront, FactorsAtNodesGrowAwayFromTheCrackFace) {
   }
 }
 
-// Known fault: the growth now runs forward, but this front has one mesh
-// edge and so two points, both on the block's faces; the fit of the new
-// front marks fewer than two break points and no new front edge is made
-// ("Error adding new front edges"), so the step fails.
+// Known fault: the growth runs forward and the fitted front of two points
+// now ends on the faces z = 1 and z = 0, so the new front edge and the
+// face between the fronts are made; but the crack grows in the plane of
+// the block's interior face x = 0.5, and the new face, built through a
+// half of the block on top of that interior face, is refused when the
+// crack is torn ("a region exists on both sides of a face"), so the step
+// fails. Growth along an existing interior face would have to split that
+// face at the new front instead.
 TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
   kt::CrkBlockCrack c;
   make(&c);

@@ -207,12 +207,16 @@ TEST_F(PennyGrowth, EveryFrontPointMovesByTheStepsExtension) {
 }
 
 // On a finer copy of the penny the factors agree along the front, so every
-// front vertex moves out alike, by about the step's maximum extension (the
-// new front is fitted through the grown vertices and the grown points
-// between them, which lie on the old chords, so it runs a little inside the
-// grown vertices), and the tip is the vertex grown out of the old one. The
-// faces between the two fronts are found among many edges.
-TEST_F(PennyGrowth, FinerPennyGrowsEveryPointByTheMaximumExtension) {
+// front vertex moves out alike, and the tip is the vertex grown out of the
+// old one. The faces between the two fronts are found among many edges.
+// The old front is a polygon of 24 chords, three point intervals each: the
+// grown vertices lie at 0.209957 from the centre, the grown points between
+// them, pushed off the chords, at 0.208471. The closed fit (a C1 cubic
+// through each edge's four points, by least squares) cannot turn the
+// polygon's corners and rounds them: its nodes, the new vertices, land at
+// 0.209268, worked out from the grown points apart from this program. A
+// fit through points on a circle keeps them on it (CrkFrontFit).
+TEST_F(PennyGrowth, FinerPennyVerticesGrowAlikeToWhereTheClosedFitPutsThem) {
   const kt::CrkBlockCrack c = kt::crk_penny_fan_block(24, 0.2f, 8);
   ASSERT_TRUE(c.ok);
   results(c, kt::CrkPennyLoad{});
@@ -222,11 +226,7 @@ TEST_F(PennyGrowth, FinerPennyGrowsEveryPointByTheMaximumExtension) {
   ASSERT_EQ(gbl_auto_PropagateAllCrks(dir.file("penny_STEP_1").c_str(), 0), 1);
   const std::vector<double> radii = front_radii(c);
   ASSERT_GE(radii.size(), 24u);
-  for (double r : radii) {
-    EXPECT_GT(r, 0.2 + 0.85 * 0.01);
-    EXPECT_LT(r, 0.2 + 0.01 + 5e-4);
-    EXPECT_NEAR(r, radii[0], 1e-4);
-  }
+  for (double r : radii) EXPECT_NEAR(r, 0.209268, 3e-5);
   Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(c.crack, "getTipVertex", 0));
   ASSERT_NE(tip, nullptr);
   Edge* joining = nullptr;

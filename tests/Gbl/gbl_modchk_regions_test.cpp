@@ -83,6 +83,33 @@ TEST_F(GblRegions, TwoPointsFromThePartition) {
   EXPECT_EQ(r[2], h.high);
 }
 
+// Two points on the partition face, each on an edge where the face meets
+// the block's surface: the line runs through the body, so both take one
+// of the halves, never the outside.
+TEST_F(GblRegions, TwoPointsAlongThePartitionStayInTheBody) {
+  const kt::CrkHalves h = kt::crk_halves();
+  ASSERT_TRUE(h.ok);
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> pts;
+  };
+  const Case cases[] = {
+      {"across the block", {{0.5f, 0.8f, 1.0f}, {0.5f, 0.8f, 0.0f}}},
+      {"the other way", {{0.5f, 0.8f, 0.0f}, {0.5f, 0.8f, 1.0f}}},
+      {"on the face of the crack's half", {{0.5f, 0.3f, 0.0f}, {0.5f, 0.3f, 1.0f}}},
+      {"from the surface into the face", {{0.5f, 0.8f, 1.0f}, {0.5f, 0.8f, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ok = 0, n_reg = 0;
+    const auto r = regions(c.pts, &ok, &n_reg);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(n_reg, 1);
+    EXPECT_TRUE(r[0] == h.low || r[0] == h.high);
+    EXPECT_EQ(r[1], r[0]);
+  }
+}
+
 TEST_F(GblRegions, NoPoints) {
   ASSERT_TRUE(kt::crk_halves().ok);
   float tol = 1e-3f;
