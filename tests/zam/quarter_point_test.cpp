@@ -317,3 +317,47 @@ TEST_F(ZamQuarterPoint, QuadraticFieldsOffTheElementMatchAFineReference) {
           << "x = " << x[0] << " " << x[1] << " " << x[2] << " sum " << k;
   }
 }
+
+namespace {
+
+// A flat rectangle [x0, x1] x [y0, y1] in z = 0 as a Q8 (affine).
+void define_rectangle(double x0, double y0, double x1, double y1) {
+  const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1);
+  const double nodes[24] = {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0,
+                            xm, y0, 0, x1, ym, 0, xm, y1, 0, x0, ym, 0};
+  ce_define_staggered_element(FAMILY_Q8, nodes, 8);
+}
+
+}  // namespace
+
+// The integrals over the unit square for a point on it equal the sum over
+// rectangles covering the square, the point at the centre of its own: the
+// finite-part integral is additive, and at a rectangle's centre the point
+// lies far from every edge.
+TEST_F(ZamQuarterPoint, QuadraticFieldsOnTheElementAddUpOverItsPieces) {
+  const double points[][2] = {{0.5, 0.5}, {0.3, 0.4}, {0.1127, 0.5}, {0.1127, 0.1127}, {0.05, 0.3}};
+  for (const auto& p : points) {
+    const double x[3] = {p[0], p[1], 0.0};
+    double whole[18];
+    int position = -1;
+    define_rectangle(0, 0, 1, 1);
+    stress_sums_of(kQuadraticU, kQuadraticT, x, whole, position);
+    EXPECT_EQ(position, 0);
+    // the piece centred on x, and the rest of the square around it
+    const double h = std::min({p[0], p[1], 1 - p[0], 1 - p[1]});
+    const double a0 = p[0] - h, a1 = p[0] + h, b0 = p[1] - h, b1 = p[1] + h;
+    const double pieces[][4] = {{a0, b0, a1, b1}, {0, 0, a0, 1}, {a1, 0, 1, 1},
+                                {a0, 0, a1, b0},  {a0, b1, a1, 1}};
+    double sum[18] = {};
+    for (const auto& r : pieces) {
+      if (r[2] - r[0] < 1e-12 || r[3] - r[1] < 1e-12) continue;
+      double part[18];
+      define_rectangle(r[0], r[1], r[2], r[3]);
+      stress_sums_of(kQuadraticU, kQuadraticT, x, part, position);
+      for (int k = 0; k < 18; ++k) sum[k] += part[k];
+    }
+    const double scale = std::max(largest_abs(whole, 9), largest_abs(whole + 9, 9));
+    for (int k = 0; k < 18; ++k)
+      EXPECT_NEAR(whole[k], sum[k], 3e-3 * scale) << "x = " << p[0] << " " << p[1] << " sum " << k;
+  }
+}
