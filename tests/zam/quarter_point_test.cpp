@@ -82,10 +82,10 @@ void linear_plane_field(const double M[3][3], const double* c, PlaneField& f) {
 // of the Dkij kernel against the traction field, then 9 of Skij against
 // the displacement field, both interpolated from the nodes.
 void stress_sums_of(const PlaneField& uf, const PlaneField& tf, const double* x, double* sums,
-                    int& position) {
+                    int& position, double side = 1.0) {
   double D[27 * CE_MAX_NODES], S[27 * CE_MAX_NODES];
-  const double up[3] = {0, 0, 1};
-  ce_sijks(x, up, D, S, position);
+  const double direction[3] = {0, 0, side};
+  ce_sijks(x, direction, D, S, position);
   std::fill(sums, sums + 18, 0.0);
   for (int a = 0; a < ce_int.ce_nodes; ++a)
     for (int k = 0; k < 3; ++k) {
@@ -106,6 +106,26 @@ void stress_sums(const double* x, double* sums, int& position) {
   linear_plane_field(A, cu, uf);
   linear_plane_field(B, ct, tf);
   stress_sums_of(uf, tf, x, sums, position);
+}
+
+// The displacement-equation sums of the fields: 3 of Uik against the
+// tractions, then 3 of Pik (with its tent and free term, approached from
+// the side `side` of z = 0) against the displacements.
+void displacement_sums_of(const PlaneField& uf, const PlaneField& tf, const double* x,
+                          double* sums, int& position, double side = 1.0) {
+  double U[9 * CE_MAX_NODES], P[9 * CE_MAX_NODES];
+  const double direction[3] = {0, 0, side};
+  ce_piks_with_tent(x, direction, U, P, position, 1, 1, 0, 1);
+  std::fill(sums, sums + 6, 0.0);
+  for (int a = 0; a < ce_int.ce_nodes; ++a)
+    for (int k = 0; k < 3; ++k) {
+      const double t = plane_value(tf, k, ce_float.ce_xyz[a]);
+      const double u = plane_value(uf, k, ce_float.ce_xyz[a]);
+      for (int i = 0; i < 3; ++i) {
+        sums[i] += U[9 * a + i + 3 * k] * t;
+        sums[3 + i] += P[9 * a + i + 3 * k] * u;
+      }
+    }
 }
 
 // The displacement-equation sums: 3 of Uik against the tractions, then 3 of
@@ -336,28 +356,36 @@ void define_rectangle(double x0, double y0, double x1, double y1) {
 // lies far from every edge.
 TEST_F(ZamQuarterPoint, QuadraticFieldsOnTheElementAddUpOverItsPieces) {
   const double points[][2] = {{0.5, 0.5}, {0.3, 0.4}, {0.1127, 0.5}, {0.1127, 0.1127}, {0.05, 0.3}};
+  for (double side : {1.0, -1.0})
   for (const auto& p : points) {
     const double x[3] = {p[0], p[1], 0.0};
-    double whole[18];
+    double whole[24];
     int position = -1;
     define_rectangle(0, 0, 1, 1);
-    stress_sums_of(kQuadraticU, kQuadraticT, x, whole, position);
+    stress_sums_of(kQuadraticU, kQuadraticT, x, whole, position, side);
     EXPECT_EQ(position, 0);
+    displacement_sums_of(kQuadraticU, kQuadraticT, x, whole + 18, position, side);
     // the piece centred on x, and the rest of the square around it
     const double h = std::min({p[0], p[1], 1 - p[0], 1 - p[1]});
     const double a0 = p[0] - h, a1 = p[0] + h, b0 = p[1] - h, b1 = p[1] + h;
     const double pieces[][4] = {{a0, b0, a1, b1}, {0, 0, a0, 1}, {a1, 0, 1, 1},
                                 {a0, 0, a1, b0},  {a0, b1, a1, 1}};
-    double sum[18] = {};
+    double sum[24] = {};
     for (const auto& r : pieces) {
       if (r[2] - r[0] < 1e-12 || r[3] - r[1] < 1e-12) continue;
-      double part[18];
+      double part[24];
       define_rectangle(r[0], r[1], r[2], r[3]);
-      stress_sums_of(kQuadraticU, kQuadraticT, x, part, position);
-      for (int k = 0; k < 18; ++k) sum[k] += part[k];
+      stress_sums_of(kQuadraticU, kQuadraticT, x, part, position, side);
+      displacement_sums_of(kQuadraticU, kQuadraticT, x, part + 18, position, side);
+      for (int k = 0; k < 24; ++k) sum[k] += part[k];
     }
     const double scale = std::max(largest_abs(whole, 9), largest_abs(whole + 9, 9));
     for (int k = 0; k < 18; ++k)
-      EXPECT_NEAR(whole[k], sum[k], 3e-3 * scale) << "x = " << p[0] << " " << p[1] << " sum " << k;
+      EXPECT_NEAR(whole[k], sum[k], 3e-3 * scale)
+          << "side " << side << " x = " << p[0] << " " << p[1] << " sum " << k;
+    const double uscale = std::max(largest_abs(whole + 18, 3), largest_abs(whole + 21, 3));
+    for (int k = 18; k < 24; ++k)
+      EXPECT_NEAR(whole[k], sum[k], 3e-3 * uscale)
+          << "side " << side << " x = " << p[0] << " " << p[1] << " u sum " << k - 18;
   }
 }
