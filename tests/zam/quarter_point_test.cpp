@@ -350,25 +350,32 @@ void define_rectangle(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-// The integrals over the unit square for a point on it equal the sum over
-// rectangles covering the square, the point at the centre of its own: the
+// The integrals over a rectangle for a point on it equal the sum over
+// rectangles covering it, the point at the centre of its own: the
 // finite-part integral is additive, and at a rectangle's centre the point
 // lies far from every edge.
 TEST_F(ZamQuarterPoint, QuadraticFieldsOnTheElementAddUpOverItsPieces) {
-  const double points[][2] = {{0.5, 0.5}, {0.3, 0.4}, {0.1127, 0.5}, {0.1127, 0.1127}, {0.05, 0.3}};
+  // a point on an element three times as wide as deep is integrated less
+  // closely (the triangles from it to the far edges are flat)
+  struct Case {
+    double width, x, y, tol;
+  } cases[] = {{1, 0.5, 0.5, 3e-3},    {1, 0.3, 0.4, 3e-3},    {1, 0.1127, 0.5, 3e-3},
+               {1, 0.1127, 0.1127, 3e-3}, {1, 0.05, 0.3, 3e-3}, {3, 1.5, 0.1127, 1e-2},
+               {3, 1.5, 0.5, 1e-2},    {3, 0.3, 0.8873, 1e-2}};
   for (double side : {1.0, -1.0})
-  for (const auto& p : points) {
+  for (const Case& c : cases) {
+    const double p[2] = {c.x, c.y}, w = c.width;
     const double x[3] = {p[0], p[1], 0.0};
     double whole[24];
     int position = -1;
-    define_rectangle(0, 0, 1, 1);
+    define_rectangle(0, 0, w, 1);
     stress_sums_of(kQuadraticU, kQuadraticT, x, whole, position, side);
     EXPECT_EQ(position, 0);
     displacement_sums_of(kQuadraticU, kQuadraticT, x, whole + 18, position, side);
-    // the piece centred on x, and the rest of the square around it
-    const double h = std::min({p[0], p[1], 1 - p[0], 1 - p[1]});
+    // the piece centred on x, and the rest of the rectangle around it
+    const double h = std::min({p[0], p[1], w - p[0], 1 - p[1]});
     const double a0 = p[0] - h, a1 = p[0] + h, b0 = p[1] - h, b1 = p[1] + h;
-    const double pieces[][4] = {{a0, b0, a1, b1}, {0, 0, a0, 1}, {a1, 0, 1, 1},
+    const double pieces[][4] = {{a0, b0, a1, b1}, {0, 0, a0, 1}, {a1, 0, w, 1},
                                 {a0, 0, a1, b0},  {a0, b1, a1, 1}};
     double sum[24] = {};
     for (const auto& r : pieces) {
@@ -381,11 +388,12 @@ TEST_F(ZamQuarterPoint, QuadraticFieldsOnTheElementAddUpOverItsPieces) {
     }
     const double scale = std::max(largest_abs(whole, 9), largest_abs(whole + 9, 9));
     for (int k = 0; k < 18; ++k)
-      EXPECT_NEAR(whole[k], sum[k], 3e-3 * scale)
-          << "side " << side << " x = " << p[0] << " " << p[1] << " sum " << k;
+      EXPECT_NEAR(whole[k], sum[k], c.tol * scale)
+          << "side " << side << " width " << w << " x = " << p[0] << " " << p[1] << " sum " << k;
     const double uscale = std::max(largest_abs(whole + 18, 3), largest_abs(whole + 21, 3));
     for (int k = 18; k < 24; ++k)
-      EXPECT_NEAR(whole[k], sum[k], 3e-3 * uscale)
-          << "side " << side << " x = " << p[0] << " " << p[1] << " u sum " << k - 18;
+      EXPECT_NEAR(whole[k], sum[k], c.tol * uscale)
+          << "side " << side << " width " << w << " x = " << p[0] << " " << p[1] << " u sum "
+          << k - 18;
   }
 }

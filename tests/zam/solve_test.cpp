@@ -840,14 +840,13 @@ TEST(ZamSolve, EitherWindingOfTheElementsSolvesAlike) {
 
 namespace {
 
-// A penny crack of radius 1 in z = 0 at the centre of the cube [-10, 10]^3,
-// its faces under the pressure kSigma, the cube's faces free and held only
-// against rigid motion at three corners (3-2-1). The crack faces are rings
-// of quadratic elements about the centre (six-node triangles at the centre,
-// eight-node quadrilaterals outside) over `sectors` equal sectors, with the
-// mid-side nodes next to the front at the quarter points; the front nodes
-// are shared by the two faces, every other crack node exists once on each.
-// The cube's faces are 2 x 2 eight-node quadrilaterals.
+// A penny crack of radius 1 in z = 0 in an unbounded body, its faces under
+// the pressure kSigma: the crack's two faces are the whole boundary. They
+// are rings of quadratic elements about the centre (six-node triangles at
+// the centre, eight-node quadrilaterals outside) over `sectors` equal
+// sectors, with the mid-side nodes next to the front at the quarter points;
+// the front nodes are shared by the two faces, every other crack node exists
+// once on each.
 struct PennyModel {
   std::string text;
   std::map<int, double> face_radius;  // crack-face node: its distance from the axis
@@ -856,55 +855,20 @@ struct PennyModel {
 
 PennyModel penny_model(int sectors) {
   const double radii[] = {0.0, 0.45, 0.75, 1.0};
-  const int rings = 3, divisions = 2;
-  const double half = 10.0;
+  const int rings = 3;
   PennyModel m;
   std::ostringstream out;
   out << "cd_clear_domain\n 0\ncd_region_properties\n 1 " << kE << " " << kNu << "\n";
   int nodes = 0, elements = 0;
-  auto element = [&](const std::vector<int>& list, const std::function<SlotBc(int)>& bc) {
+  auto element = [&](const std::vector<int>& list, const SlotBc& b) {
     out << "cd_define_element\n " << ++elements << " " << list.size();
     for (int n : list) out << " " << n;
     out << "\ncd_element_regions\n " << elements << " 1 0\n";
-    for (size_t slot = 1; slot <= list.size(); ++slot) {
-      const SlotBc b = bc(list[slot - 1]);
+    for (size_t slot = 1; slot <= list.size(); ++slot)
       for (int axis = 1; axis <= 3; ++axis)
         out << "cd_simple_bc\n " << elements << " " << slot << " " << axis << " "
             << b.kinds[axis - 1] << " " << b.values[axis - 1] << "\n";
-    }
   };
-  // the cube, on a grid of half steps
-  GridNodes grid;
-  std::map<int, std::tuple<int, int, int>> grid_of;
-  const int top = 2 * divisions;
-  for (const BoxFace& f : kBoxFaces)
-    for (int i = 0; i < divisions; ++i)
-      for (int j = 0; j < divisions; ++j) {
-        const int at[8][2] = {{2 * i, 2 * j},     {2 * i + 2, 2 * j},     {2 * i + 2, 2 * j + 2},
-                              {2 * i, 2 * j + 2}, {2 * i + 1, 2 * j},     {2 * i + 2, 2 * j + 1},
-                              {2 * i + 1, 2 * j + 2}, {2 * i, 2 * j + 1}};
-        std::vector<int> list;
-        for (const auto& a : at) {
-          int g[3];
-          g[f.fixed] = f.high ? top : 0;
-          g[f.a] = a[0];
-          g[f.b] = a[1];
-          Vec x;
-          for (int c = 0; c < 3; ++c) x.v[c] = -half + 2 * half * g[c] / top;
-          const int id = grid_node(grid, g, x, out);
-          grid_of[id] = std::make_tuple(g[0], g[1], g[2]);
-          list.push_back(id);
-        }
-        element(list, [&](int node) {
-          const auto [gx, gy, gz] = grid_of.at(node);
-          if (gz != 0 || (gx != 0 && gx != top) || (gy != 0 && gy != top)) return kFree;
-          if (gx == 0 && gy == 0) return SlotBc{{3, 3, 3}, {0, 0, 0}};
-          if (gy == 0) return SlotBc{{4, 3, 3}, {0, 0, 0}};
-          if (gx == 0) return SlotBc{{4, 4, 3}, {0, 0, 0}};
-          return kFree;
-        });
-      }
-  nodes = static_cast<int>(grid.size());
   // the crack: nodes by face, doubled ring and doubled sector index
   std::map<std::tuple<int, int, int>, int> crack;
   auto node = [&](int side, int r2, int s2) {
@@ -927,8 +891,7 @@ PennyModel penny_model(int sectors) {
   };
   for (int side = 1; side <= 2; ++side) {
     // the upper face's outward normal is -z, the lower face's +z
-    const SlotBc pressure{{4, 4, 4}, {0, 0, side == 1 ? kSigma : -kSigma}};
-    auto loaded = [&](int) { return pressure; };
+    const SlotBc loaded{{4, 4, 4}, {0, 0, side == 1 ? kSigma : -kSigma}};
     for (int r = 0; r < rings; ++r)
       for (int s = 0; s < sectors; ++s) {
         if (r == 0) {
@@ -980,9 +943,8 @@ std::pair<double, double> opening_ratios(const PennyModel& m, const std::string&
 }  // namespace
 
 // The crack faces of the penny open as in an unbounded body: with linear
-// elements (the same file solved -linear) the corner nodes lie within 5 %
-// of the closed form (the twelve-sided crack is a little smaller than the
-// circle).
+// elements (the same file solved -linear) the corner nodes lie within 3 %
+// of the closed form.
 TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithLinearElements) {
   const PennyModel m = penny_model(12);
   kt::TempDir dir;
@@ -990,15 +952,16 @@ TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithLinearElements) {
   kt::RunResult r = run_zam(CGE_ZAM, dir, {"-linear", "-nostress", "-file", "penny"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   const auto [lo, hi] = opening_ratios(m, kt::read_file(dir.path() + "/penny.l.zamout"));
-  EXPECT_GT(lo, 0.95);
-  EXPECT_LT(hi, 1.05);
+  EXPECT_GT(lo, 0.97);
+  EXPECT_LT(hi, 1.03);
 }
 
 // The same file with its quadratic elements should be closer still. It is
-// not: the face nodes open to 0.80 to 0.90 of the closed form, and the
-// mid-side nodes between the front's elements and the next ring to a
-// quarter of it (on faces of six-node triangles with straight sides too, so
-// it is neither the curved sides nor the quarter points).
+// not: the face nodes open to 0.84 to 0.91 of the closed form (1.03 next
+// to the front), and the mid-side nodes between the front's elements and
+// the next ring to a quarter of it. Six-node triangles with straight sides
+// and no quarter points show the same, so it is neither the curved sides
+// nor the quarter points; with fewer, wider sectors it grows.
 TEST(ZamSolve, DISABLED_PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
   const PennyModel m = penny_model(12);
   kt::TempDir dir;
