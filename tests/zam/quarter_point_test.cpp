@@ -308,6 +308,9 @@ namespace {
 const PlaneField kQuadraticU = {{1e-3, 2e-4, -3e-4, 4e-3, -1e-3, 2e-3},
                                 {5e-4, -2e-3, 1e-4, -3e-3, 2e-3, 1e-3},
                                 {-4e-4, 3e-4, 7e-4, 5e-3, 1.5e-3, -2.5e-3}};
+const PlaneField kLinearU = {{1e-3, 2e-4, -3e-4, 0, 0, 0},
+                             {5e-4, -2e-3, 1e-4, 0, 0, 0},
+                             {-4e-4, 3e-4, 7e-4, 0, 0, 0}};
 const PlaneField kQuadraticT = {{-0.2, 3.0, -1.0, 2.0, 1.0, -0.5},
                                 {0.4, 0.5, 1.5, -1.0, 0.7, 2.0},
                                 {1.0, 1.0, 2.0, 0.3, -2.0, 1.2}};
@@ -395,5 +398,55 @@ TEST_F(ZamQuarterPoint, QuadraticFieldsOnTheElementAddUpOverItsPieces) {
       EXPECT_NEAR(whole[k], sum[k], c.tol * uscale)
           << "side " << side << " width " << w << " x = " << p[0] << " " << p[1] << " u sum "
           << k - 18;
+  }
+}
+
+// The two faces of a crack are the same surface with opposite normals, and
+// the kernel Skij is linear in the normal: for a point on both, approached
+// from one side, the displacement sums of the two faces cancel, for a field
+// of any order.
+TEST_F(ZamQuarterPoint, CoincidentFacesOfOppositeNormalsCancel) {
+  const double points[][2] = {{0.5, 0.5}, {0.3, 0.4}, {0.1127, 0.5}, {0.8873, 0.1127}};
+  // the unit square's Q8 with its nodes in the other order (normal -z)
+  const double turned[24] = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0,
+                             0, 0.5, 0, 0.5, 1, 0, 1, 0.5, 0, 0.5, 0, 0};
+  for (const PlaneField* field : {&kQuadraticU, &kLinearU})
+  for (double side : {1.0, -1.0})
+    for (const auto& p : points) {
+      const double x[3] = {p[0], p[1], 0.0};
+      double up[18], down[18];
+      int position = -1;
+      ce_define_staggered_element(FAMILY_Q8, q8_regular, 8);
+      stress_sums_of(*field, kQuadraticT, x, up, position, side);
+      ce_define_staggered_element(FAMILY_Q8, turned, 8);
+      stress_sums_of(*field, kQuadraticT, x, down, position, side);
+      const double scale = largest_abs(up + 9, 9);
+      for (int k = 9; k < 18; ++k)
+        EXPECT_NEAR(up[k] + down[k], 0.0, 1e-3 * scale)
+            << (field == &kLinearU ? "linear" : "quadratic") << " side " << side << " x = " << p[0]
+            << " " << p[1] << " sum " << k;
+    }
+}
+
+// On a flat element whose mapping is not affine (here quarter points), a
+// linear field is interpolated exactly, so the integrals for a point on the
+// element are those of the plain element of the same surface to the
+// quadrature's accuracy: the tent adds back the field's linear form in the
+// tangent plane, and the rules must integrate the rest about the same form.
+// Taken in natural coordinates it differed by second-order terms, 1e-4 to
+// 3e-4 of the largest sum here.
+TEST_F(ZamQuarterPoint, NonAffineFlatElementsIntegrateLinearFieldsExactly) {
+  const double points[][3] = {{0.0127, 0.1127, 0}, {0.02, 0.3, 0}, {0.5, 0.5, 0}, {0.3, 0.8, 0}};
+  for (const auto& x : points) {
+    double s[2][18];
+    for (int e = 0; e < 2; ++e) {
+      int position = -1;
+      ce_define_staggered_element(FAMILY_Q8, e ? q8_quarter : q8_regular, 8);
+      stress_sums(x, s[e], position);
+      EXPECT_EQ(position, 0);
+    }
+    const double scale = largest_abs(s[0], 18);
+    for (int k = 0; k < 18; ++k)
+      EXPECT_NEAR(s[1][k], s[0][k], 2e-5 * scale) << "x = " << x[0] << " " << x[1] << " sum " << k;
   }
 }
