@@ -957,11 +957,14 @@ TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithLinearElements) {
 }
 
 // The same file with its quadratic elements should be closer still. It is
-// not: the face nodes open to 0.84 to 0.91 of the closed form (1.03 next
-// to the front), and the mid-side nodes between the front's elements and
+// not: the face nodes open to 0.80 to 0.87 of the closed form (0.89 at the
+// quarter points), and the mid-side nodes between the front's elements and
 // the next ring to a quarter of it. Six-node triangles with straight sides
 // and no quarter points show the same, so it is neither the curved sides
-// nor the quarter points; with fewer, wider sectors it grows.
+// nor the quarter points; with fewer, wider sectors it grows, and the
+// openings move by 10 to 20 % when the collocation points are drawn further
+// into their elements, while each element's integrals agree with their
+// references (ZamQuarterPoint.*).
 TEST(ZamSolve, DISABLED_PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
   const PennyModel m = penny_model(12);
   kt::TempDir dir;
