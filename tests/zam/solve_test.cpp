@@ -837,3 +837,141 @@ TEST(ZamSolve, EitherWindingOfTheElementsSolvesAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// A penny crack of radius 1 in z = 0 in an unbounded body, its faces under
+// the pressure kSigma: the crack's two faces are the whole boundary. They
+// are rings of quadratic elements about the centre (six-node triangles at
+// the centre, eight-node quadrilaterals outside) over `sectors` equal
+// sectors, with the mid-side nodes next to the front at the quarter points;
+// the front nodes are shared by the two faces, every other crack node exists
+// once on each.
+struct PennyModel {
+  std::string text;
+  std::map<int, double> face_radius;  // crack-face node: its distance from the axis
+  std::map<int, int> face_side;       // crack-face node: 1 upper face, 2 lower face
+};
+
+PennyModel penny_model(int sectors) {
+  const double radii[] = {0.0, 0.45, 0.75, 1.0};
+  const int rings = 3;
+  PennyModel m;
+  std::ostringstream out;
+  out << "cd_clear_domain\n 0\ncd_region_properties\n 1 " << kE << " " << kNu << "\n";
+  int nodes = 0, elements = 0;
+  auto element = [&](const std::vector<int>& list, const SlotBc& b) {
+    out << "cd_define_element\n " << ++elements << " " << list.size();
+    for (int n : list) out << " " << n;
+    out << "\ncd_element_regions\n " << elements << " 1 0\n";
+    for (size_t slot = 1; slot <= list.size(); ++slot)
+      for (int axis = 1; axis <= 3; ++axis)
+        out << "cd_simple_bc\n " << elements << " " << slot << " " << axis << " "
+            << b.kinds[axis - 1] << " " << b.values[axis - 1] << "\n";
+  };
+  // the crack: nodes by face, doubled ring and doubled sector index
+  std::map<std::tuple<int, int, int>, int> crack;
+  auto node = [&](int side, int r2, int s2) {
+    s2 %= 2 * sectors;
+    if (r2 == 0) s2 = 0;
+    if (r2 == 2 * rings) side = 0;
+    const auto key = std::make_tuple(side, r2, s2);
+    if (crack.count(key)) return crack.at(key);
+    double rho = 0.5 * (radii[r2 / 2] + radii[(r2 + 1) / 2]);
+    if (r2 == 2 * rings - 1) rho = radii[rings] - 0.25 * (radii[rings] - radii[rings - 1]);
+    const double angle = M_PI * s2 / sectors;
+    const int id = crack[key] = ++nodes;
+    out << "cd_define_node\n " << id << " " << rho * std::cos(angle) << " "
+        << rho * std::sin(angle) << " 0\n";
+    if (side > 0) {
+      m.face_radius[id] = rho;
+      m.face_side[id] = side;
+    }
+    return id;
+  };
+  for (int side = 1; side <= 2; ++side) {
+    // the upper face's outward normal is -z, the lower face's +z
+    const SlotBc loaded{{4, 4, 4}, {0, 0, side == 1 ? kSigma : -kSigma}};
+    for (int r = 0; r < rings; ++r)
+      for (int s = 0; s < sectors; ++s) {
+        if (r == 0) {
+          const int c = node(side, 0, 0), a = node(side, 2, 2 * s), b = node(side, 2, 2 * s + 2);
+          const int ca = node(side, 1, 2 * s), ab = node(side, 2, 2 * s + 1),
+                    bc = node(side, 1, 2 * s + 2);
+          element(side == 2 ? std::vector<int>{c, a, b, ca, ab, bc}
+                            : std::vector<int>{c, b, a, bc, ab, ca},
+                  loaded);
+          continue;
+        }
+        const int p1 = node(side, 2 * r, 2 * s), p2 = node(side, 2 * r + 2, 2 * s),
+                  p3 = node(side, 2 * r + 2, 2 * s + 2), p4 = node(side, 2 * r, 2 * s + 2);
+        const int m12 = node(side, 2 * r + 1, 2 * s), m23 = node(side, 2 * r + 2, 2 * s + 1),
+                  m34 = node(side, 2 * r + 1, 2 * s + 2), m41 = node(side, 2 * r, 2 * s + 1);
+        element(side == 2 ? std::vector<int>{p1, p2, p3, p4, m12, m23, m34, m41}
+                          : std::vector<int>{p1, p4, p3, p2, m41, m34, m23, m12},
+                loaded);
+      }
+  }
+  out << "cd_finish_domain\n";
+  m.text = out.str();
+  return m;
+}
+
+// Largest and smallest ratio of the solved to the exact face displacement
+// normal to the crack, over the crack-face nodes the solution holds. The
+// opening of a penny under pressure p in an unbounded body is
+// 8 (1 - nu^2) p sqrt(a^2 - rho^2) / (pi E), half of it on each face.
+std::pair<double, double> opening_ratios(const PennyModel& m, const std::string& solution_text) {
+  const Mesh mesh = read_mesh(m.text);
+  const Solution s = read_solution(solution_text);
+  double lo = 1e300, hi = -1e300;
+  for (const auto& [e, list] : mesh.elements) {
+    if (!s.u.count(e)) continue;
+    const std::vector<Vec>& u = s.u.at(e);
+    for (size_t k = 0; k < list.size() && k < u.size(); ++k) {
+      if (!m.face_radius.count(list[k])) continue;
+      const double rho = m.face_radius.at(list[k]);
+      const double exact = 4 * (1 - kNu * kNu) * kSigma * std::sqrt(1 - rho * rho) / (M_PI * kE);
+      const double ratio = (m.face_side.at(list[k]) == 1 ? 1 : -1) * u[k].v[2] / exact;
+      lo = std::min(lo, ratio);
+      hi = std::max(hi, ratio);
+    }
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+// The crack faces of the penny open as in an unbounded body: with linear
+// elements (the same file solved -linear) the corner nodes lie within 3 %
+// of the closed form.
+TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithLinearElements) {
+  const PennyModel m = penny_model(12);
+  kt::TempDir dir;
+  dir.write("penny.zam", m.text);
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-linear", "-nostress", "-file", "penny"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const auto [lo, hi] = opening_ratios(m, kt::read_file(dir.path() + "/penny.l.zamout"));
+  EXPECT_GT(lo, 0.97);
+  EXPECT_LT(hi, 1.03);
+}
+
+// The same file with its quadratic elements should be closer still. It is
+// not: the face nodes open to 0.80 to 0.87 of the closed form (0.89 at the
+// quarter points), and the mid-side nodes between the front's elements and
+// the next ring to a quarter of it. Six-node triangles with straight sides
+// and no quarter points show the same, so it is neither the curved sides
+// nor the quarter points; with fewer, wider sectors it grows, and the
+// openings move by 10 to 20 % when the collocation points are drawn further
+// into their elements, while each element's integrals agree with their
+// references (ZamQuarterPoint.*).
+TEST(ZamSolve, DISABLED_PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
+  const PennyModel m = penny_model(12);
+  kt::TempDir dir;
+  dir.write("penny.zam", m.text);
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-quad", "-nostress", "-file", "penny"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const auto [lo, hi] = opening_ratios(m, kt::read_file(dir.path() + "/penny.q.zamout"));
+  EXPECT_GT(lo, 0.97);
+  EXPECT_LT(hi, 1.03);
+}

@@ -323,21 +323,32 @@ void ce_far_vik_dijk(const double* x, double* first, double* second) {
 
 void regularize_shapes(const double* uvx, int regop, int nnodes, int stride, int npts,
                        int uv_stride, const double* uv, const double* N, double* ushape,
-                       double* pshape) {
+                       double* pshape, const double* xyz) {
   if (regop < 0 || regop > 2) {
     mark_error_i(" regularize_shapes: Illegal regop ", regop);
     return;
   }
   // value and first derivatives of every shape at the field point
   double table[3 * CE_MAX_NODES] = {};
+  double origin[3] = {}, q[9] = {};
+  const bool local = regop == 2 && xyz != nullptr;
   if (regop == 1) {
     ce_uv_to_ni(uvx, table);
+  } else if (local) {
+    ce_uv_to_xyz_taylor(uvx, origin, q, CE_MAX_NODES, table);
   } else if (regop == 2) {
-    double xyz[3], q[9];
-    ce_uv_to_param_taylor(uvx, xyz, q, CE_MAX_NODES, table);
+    ce_uv_to_param_taylor(uvx, origin, q, CE_MAX_NODES, table);
   }
   for (int p = 0; p < npts; ++p) {
     double du = uv[uv_stride * p] - uvx[0], dv = uv[uv_stride * p + 1] - uvx[1];
+    if (local) {
+      // coordinates along the frame's two tangents
+      double rel[3], l[3];
+      v3_sub(xyz + 3 * p, origin, rel);
+      m3_atx(q, rel, l);
+      du = l[0];
+      dv = l[1];
+    }
     for (int a = 0; a < nnodes; ++a) {
       int at = a + stride * p;
       double nx = table[a];

@@ -88,9 +88,15 @@ void ce_far_vik_dijk(const double* x, double* first, double* second);  // -, Vik
 // the u-shapes, 2 subtracts the value from the p-shapes and the linear Taylor
 // form about the field point from the u-shapes. uv holds (u, v) of point p at
 // uv_stride p. Any other regop is counted as an error.
+// Given the points' positions xyz (3 per point), regop 2 takes the linear
+// form in the tangent plane at the field point, by the points' coordinates
+// along the frame's tangents: the form the tent integrals add back. In
+// natural coordinates it differs from that by second-order terms wherever
+// the element's mapping is not affine (quarter-point, trapezoidal and curved
+// elements), which the hypersingular kernel does not forgive.
 void regularize_shapes(const double* uvx, int regop, int nnodes, int stride, int npts,
                        int uv_stride, const double* uv, const double* N, double* ushape,
-                       double* pshape);
+                       double* pshape, const double* xyz = nullptr);
 
 // Linear elasticity with the installed region's constants. Gradients and
 // stresses are 3 x 3 by columns: grad[k + 3l] = du_k/dx_l.

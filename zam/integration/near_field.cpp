@@ -346,7 +346,7 @@ void accumulate_in_triangles(NearFieldContext& c, EdgeSetup setup,
     if (on_edge) continue;
     setup(c, q, e, c.triangles, c.rule);
     regularize_shapes(c.uvx, c.regop, c.nnodes, q.shape_stride, q.count, q.uv_stride, &q.uv[0][0],
-                      &q.shape[0][0], &q.ushape[0][0], &q.pshape[0][0]);
+                      &q.shape[0][0], &q.ushape[0][0], &q.pshape[0][0], &q.xyz[0][0]);
     for (int p = 0; p < q.count; p += near_batch_size) {
       int n = q.count - p < near_batch_size ? q.count - p : near_batch_size;
       accumulator(c.x, n, c.nnodes, q.shape_stride, q.xyz[p], q.normal[p], &q.weight[p],
