@@ -21,18 +21,21 @@ struct Conn3d {
 };
 
 Conn3d corners_of(const ElemInfo& e) {
+  static const int brick20[] = {0, 2, 4, 6, 12, 14, 16, 18}, wedge15[] = {0, 2, 4, 9, 11, 13},
+                   pyramid13[] = {0, 2, 4, 6, 12}, tet10[] = {0, 2, 4, 9};
   Conn3d c{};
-  std::vector<int> pos;
+  auto take = [&](const int* pos, int count) {
+    for (int k = 0; k < count; ++k) c.nodes[c.num_nodes++] = e.n[pos[k]];
+  };
   switch (e.type) {
     case 1: case 2: break;
-    case 20: pos = {0, 2, 4, 6, 12, 14, 16, 18}; break;
-    case 15: pos = {0, 2, 4, 9, 11, 13}; break;
-    case 13: pos = {0, 2, 4, 6, 12}; break;
-    case 10: pos = {0, 2, 4, 9}; break;
+    case 20: take(brick20, 8); break;
+    case 15: take(wedge15, 6); break;
+    case 13: take(pyramid13, 5); break;
+    case 10: take(tet10, 4); break;
     default:
-      for (int k = 0; k < std::clamp(e.ncnt, 0, 20); ++k) pos.push_back(k);
+      for (int k = 0; k < std::clamp(e.ncnt, 0, 20); ++k) c.nodes[c.num_nodes++] = e.n[k];
   }
-  for (int p : pos) c.nodes[c.num_nodes++] = e.n[p];
   return c;
 }
 
