@@ -1,11 +1,11 @@
-// Boundary faces, edges and nodes of a volume mesh through the node-set
-// hash.
+// Boundary faces, edges and nodes of a volume mesh, matched by node set
+// as the node-set hash of trn_hash.h would match them.
 #include "Trn/trn_faces.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Trn/trn_hash.h"
+#include <cstdint>
 
 namespace {
 
@@ -33,46 +33,155 @@ const FaceRow* faces_of(int count, int* rows) {
   }
 }
 
-// The hash's scratch copy of a face: count, then the nodes.
-void set_of(const Conn2d& f, int* set) {
-  set[0] = f.num_nodes;
-  for (int k = 0; k < 4; ++k) set[k + 1] = k < f.num_nodes ? f.nodes[k] : 0;
+// A node set as the hash keys it: the count (0 to 4), then the nodes
+// ascending, unused places 0.
+using SetKey = std::array<int, 5>;
+
+SetKey key_of(int count, const int* nodes) {
+  SetKey k{};
+  k[0] = std::clamp(count, 0, 4);
+  for (int i = 1; i <= k[0]; ++i) {
+    const int v = nodes[i - 1];
+    int j = i;
+    for (; j > 1 && k[static_cast<size_t>(j - 1)] > v; --j) k[static_cast<size_t>(j)] = k[static_cast<size_t>(j - 1)];
+    k[static_cast<size_t>(j)] = v;
+  }
+  return k;
 }
+
+// Entries of equal node sets gathered: group g holds the positions
+// order[start[g]] .. order[start[g + 1] - 1], ascending; group[i] is the
+// group of position i. The entries stand for a node-set hash filled in
+// position order, so the newest entry of a set is the largest position.
+// Sets are spread by their smallest node (counting sort) when the nodes
+// lie in a compact range, so a mesh of millions of faces is grouped in
+// linear time; other numbering falls back to a full sort.
+struct SetGroups {
+  std::vector<int> order, start, group;
+};
+
+SetGroups group_sets(const std::vector<SetKey>& keys) {
+  const size_t n = keys.size();
+  SetGroups g;
+  g.order.resize(n);
+  auto by_set = [&](int a, int b) {
+    return keys[static_cast<size_t>(a)] != keys[static_cast<size_t>(b)] ? keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]
+                                                                        : a < b;
+  };
+  int64_t lo = 0, hi = -1;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t m = keys[i][0] > 0 ? keys[i][1] : 0;
+    if (i == 0 || m < lo) lo = m;
+    if (i == 0 || m > hi) hi = m;
+  }
+  if (n > 0 && hi - lo <= static_cast<int64_t>(4 * n + 1024)) {
+    const size_t range = static_cast<size_t>(hi - lo) + 1;
+    std::vector<int> first(range + 1, 0);
+    auto slot = [&](size_t i) { return static_cast<size_t>((keys[i][0] > 0 ? keys[i][1] : 0) - lo); };
+    for (size_t i = 0; i < n; ++i) ++first[slot(i) + 1];
+    for (size_t r = 0; r < range; ++r) first[r + 1] += first[r];
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < n; ++i) g.order[static_cast<size_t>(fill[slot(i)]++)] = static_cast<int>(i);
+    // Positions were placed ascending; a stable sort of each run by its
+    // whole set keeps them so (runs are short: the faces at a node).
+    auto set_less = [&](int a, int c) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(c)]; };
+    for (size_t r = 0; r < range; ++r) {
+      int* b = g.order.data() + first[r];
+      int* e = g.order.data() + first[r + 1];
+      if (e - b > 32) {
+        std::stable_sort(b, e, set_less);
+        continue;
+      }
+      for (int* p = b + 1; p < e; ++p) {
+        const int v = *p;
+        int* q = p;
+        for (; q > b && set_less(v, q[-1]); --q) *q = q[-1];
+        *q = v;
+      }
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) g.order[i] = static_cast<int>(i);
+    std::sort(g.order.begin(), g.order.end(), by_set);
+  }
+  g.group.resize(n);
+  for (size_t p = 0; p < n; ++p) {
+    if (p == 0 || keys[static_cast<size_t>(g.order[p])] != keys[static_cast<size_t>(g.order[p - 1])])
+      g.start.push_back(static_cast<int>(p));
+    g.group[static_cast<size_t>(g.order[p])] = static_cast<int>(g.start.size()) - 1;
+  }
+  g.start.push_back(static_cast<int>(n));
+  return g;
+}
+
+// The hash's entries still present, by group: the newest entry of a set
+// other than a given one, and removal.
+struct SetTable {
+  const SetGroups& g;
+  std::vector<char> present;
+  std::vector<int> top;  // per group: no present entry above this place of order
+
+  explicit SetTable(const SetGroups& groups)
+      : g(groups), present(groups.order.size(), 1), top(groups.start.begin() + 1, groups.start.end()) {
+    for (int& t : top) --t;
+  }
+  // The largest present position of i's set other than i, or -1.
+  int newest_other(int i) {
+    const size_t grp = static_cast<size_t>(g.group[static_cast<size_t>(i)]);
+    const int low = g.start[grp];
+    int p = top[grp];
+    while (p >= low && !present[static_cast<size_t>(g.order[static_cast<size_t>(p)])]) --p;
+    top[grp] = p;
+    for (; p >= low; --p) {
+      const int j = g.order[static_cast<size_t>(p)];
+      if (j != i && present[static_cast<size_t>(j)]) return j;
+    }
+    return -1;
+  }
+  void remove(int i) { present[static_cast<size_t>(i)] = 0; }
+};
 
 // Removes the quadrilaterals that boundary triangles cover along one
 // diagonal; each quadrilateral offers its four halves, positions 4q and
-// 4q+1 split along N1-N3, 4q+2 and 4q+3 along N2-N4.
+// 4q+1 split along N1-N3, 4q+2 and 4q+3 along N2-N4. A triangle takes the
+// newest half of its set.
 void cover_quads(std::vector<Conn2d>* out) {
   struct Half {
     int nodes[3];
     int quad;
   };
-  TrnHashTable splits = TrnNewHashTable();
   std::vector<Half> halves;
+  std::vector<SetKey> keys;
   for (size_t q = 0; q < out->size(); ++q) {
     const Conn2d& f = (*out)[q];
     if (f.num_nodes != 4) continue;
     const int a = f.nodes[0], b = f.nodes[1], c = f.nodes[2], d = f.nodes[3];
     const int tri[4][3] = {{a, b, c}, {a, c, d}, {a, b, d}, {b, c, d}};
     for (const auto& t : tri) {
-      int set[5] = {3, t[0], t[1], t[2], 0};
-      TrnHashInsert(splits, static_cast<int>(halves.size()), set);
       halves.push_back({{t[0], t[1], t[2]}, static_cast<int>(q)});
+      keys.push_back(key_of(3, t));
     }
   }
-  std::vector<char> gone(out->size(), 0), used(halves.size(), 0);
+  // The triangles' sets follow the halves' in one grouping.
+  const size_t num_halves = halves.size();
+  std::vector<size_t> tri_of;
   for (size_t t = 0; t < out->size(); ++t) {
     const Conn2d& f = (*out)[t];
     if (f.num_nodes != 3 || f.nodes[0] == -1) continue;
-    int set[5], bucket = 0;
-    set_of(f, set);
-    const int s = TrnHashDuplicate(splits, -1, set, &bucket);
+    tri_of.push_back(t);
+    keys.push_back(key_of(f.num_nodes, f.nodes));
+  }
+  const SetGroups groups = group_sets(keys);
+  std::vector<char> gone(out->size(), 0), used(num_halves, 0);
+  for (size_t k = 0; k < tri_of.size(); ++k) {
+    const size_t grp = static_cast<size_t>(groups.group[num_halves + k]);
+    int s = -1;
+    for (int p = groups.start[grp + 1] - 1; p >= groups.start[grp] && s < 0; --p)
+      if (static_cast<size_t>(groups.order[static_cast<size_t>(p)]) < num_halves) s = groups.order[static_cast<size_t>(p)];
     if (s < 0) continue;
-    gone[t] = 1;
+    gone[tri_of[k]] = 1;
     gone[static_cast<size_t>(halves[static_cast<size_t>(s)].quad)] = 1;
     used[static_cast<size_t>(s)] = 1;
   }
-  TrnHashFree(splits);
   std::vector<Conn2d> kept;
   kept.reserve(out->size());
   for (size_t i = 0; i < out->size(); ++i)
@@ -108,33 +217,32 @@ int trn_element_faces(int count, const int* nodes, std::vector<Conn2d>* faces) {
 
 std::vector<Conn2d> trn_boundary_faces(std::vector<Conn2d>* faces) {
   const int n = static_cast<int>(faces->size());
-  TrnHashTable table = TrnNewHashTable();
+  std::vector<SetKey> keys(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    int set[5];
-    set_of((*faces)[static_cast<size_t>(i)], set);
-    TrnHashInsert(table, i, set);
+    const Conn2d& f = (*faces)[static_cast<size_t>(i)];
+    keys[static_cast<size_t>(i)] = key_of(f.num_nodes, f.nodes);
   }
+  const SetGroups groups = group_sets(keys);
+  keys = {};
+  SetTable table(groups);
   std::vector<Conn2d> out;
   bool tris = false, quads = false;
   for (int i = 0; i < n; ++i) {
     Conn2d& f = (*faces)[static_cast<size_t>(i)];
     (f.num_nodes == 3 ? tris : quads) = true;
     if (f.nodes[0] == -1) continue;
-    int set[5], bucket = 0;
-    set_of(f, set);
-    const int j = TrnHashDuplicate(table, i, set, &bucket);
-    if (j < 0 || j >= n) {
+    const int j = table.newest_other(i);
+    if (j < 0) {
       Conn2d g = f;
       g.retain = 1;
       out.push_back(g);
       continue;
     }
-    TrnHashDelete(table, i, bucket);
-    TrnHashDelete(table, j, bucket);
+    table.remove(i);
+    table.remove(j);
     (*faces)[static_cast<size_t>(j)].nodes[0] = -1;
     f.nodes[0] = -1;
   }
-  TrnHashFree(table);
   if (tris && quads) cover_quads(&out);
   return out;
 }
@@ -151,24 +259,22 @@ std::vector<Conn1d> trn_face_edges(const std::vector<Conn2d>& faces) {
 }
 
 std::vector<Conn1d> trn_unique_edges(const std::vector<Conn1d>& edges, bool every_match) {
-  TrnHashTable table = TrnNewHashTable();
-  for (size_t i = 0; i < edges.size(); ++i) {
-    int set[5] = {2, edges[i].nodes[0], edges[i].nodes[1], 0, 0};
-    TrnHashInsert(table, static_cast<int>(i), set);
-  }
+  std::vector<SetKey> keys(edges.size());
+  for (size_t i = 0; i < edges.size(); ++i) keys[i] = key_of(2, edges[i].nodes);
+  const SetGroups groups = group_sets(keys);
+  keys = {};
+  SetTable table(groups);
   std::vector<char> away(edges.size(), 0);
   std::vector<Conn1d> unique;
   for (size_t i = 0; i < edges.size(); ++i) {
     if (away[i]) continue;
     unique.push_back(edges[i]);
-    int set[5] = {2, edges[i].nodes[0], edges[i].nodes[1], 0, 0}, bucket = 0;
-    for (int j; (j = TrnHashDuplicate(table, static_cast<int>(i), set, &bucket)) >= 0;) {
-      TrnHashDelete(table, j, bucket);
+    for (int j; (j = table.newest_other(static_cast<int>(i))) >= 0;) {
+      table.remove(j);
       away[static_cast<size_t>(j)] = 1;
       if (!every_match) break;
     }
   }
-  TrnHashFree(table);
   return unique;
 }
 

@@ -5,7 +5,7 @@
 // elements cover), their distinct edges and the distinct nodes of those.
 //
 // Node numbers are whatever the caller uses (deck slots or mesh numbers);
-// the matching goes through the node-set hash of trn_hash.h.
+// the matching follows the rules of the node-set hash of trn_hash.h.
 #include <vector>
 
 // One face (3 or 4 nodes) or one shell element.

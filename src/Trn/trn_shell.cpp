@@ -21,18 +21,21 @@ struct Conn3d {
 };
 
 Conn3d corners_of(const ElemInfo& e) {
+  static const int brick20[] = {0, 2, 4, 6, 12, 14, 16, 18}, wedge15[] = {0, 2, 4, 9, 11, 13},
+                   pyramid13[] = {0, 2, 4, 6, 12}, tet10[] = {0, 2, 4, 9};
   Conn3d c{};
-  std::vector<int> pos;
+  auto take = [&](const int* pos, int count) {
+    for (int k = 0; k < count; ++k) c.nodes[c.num_nodes++] = e.n[pos[k]];
+  };
   switch (e.type) {
     case 1: case 2: break;
-    case 20: pos = {0, 2, 4, 6, 12, 14, 16, 18}; break;
-    case 15: pos = {0, 2, 4, 9, 11, 13}; break;
-    case 13: pos = {0, 2, 4, 6, 12}; break;
-    case 10: pos = {0, 2, 4, 9}; break;
+    case 20: take(brick20, 8); break;
+    case 15: take(wedge15, 6); break;
+    case 13: take(pyramid13, 5); break;
+    case 10: take(tet10, 4); break;
     default:
-      for (int k = 0; k < std::clamp(e.ncnt, 0, 20); ++k) pos.push_back(k);
+      for (int k = 0; k < std::clamp(e.ncnt, 0, 20); ++k) c.nodes[c.num_nodes++] = e.n[k];
   }
-  for (int p : pos) c.nodes[c.num_nodes++] = e.n[p];
   return c;
 }
 
@@ -139,6 +142,8 @@ void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords*
 int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
                           FEMData* data, const char* file) {
   std::string text;
+  // Some 150 bytes a face: one growth of the text instead of many copies.
+  text.reserve(static_cast<size_t>(std::max(num_faces, 0)) * 150 + 64);
   trn_add(&text, "%f  Version_3\n", 0.001);
   auto point = [&](int slot) {
     const double* c = coords[slot].coord;
@@ -153,18 +158,18 @@ int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coo
       continue;
     }
     const bool quad = f.num_nodes == 4;
-    std::string name;
-    trn_add(&name, "face_%d", f.nodes[0]);
+    trn_add(&text, "face_%d", f.nodes[0]);
     const int rest[] = {3, 2, 1};
     for (int k : rest)
-      if (k < f.num_nodes) trn_add(&name, "_%d", f.nodes[k]);
+      if (k < f.num_nodes) trn_add(&text, "_%d", f.nodes[k]);
     if (dim == 3 && quad) {
-      trn_add(&text, "%s\t%d\t%d\n%d %d %d\n", name.c_str(), 2, f.retain, 1, 1, 0);
+      trn_add(&text, "\t%d\t%d\n%d %d %d\n", 2, f.retain, 1, 1, 0);
       for (int k : {0, 1, 3, 2}) point(f.nodes[k]);
     } else {
-      trn_add(&text, "%s\t%d\t%d\n%d\n", name.c_str(), 1, f.retain, f.num_nodes);
-      const std::vector<int> order = quad ? std::vector<int>{0, 3, 2, 1} : std::vector<int>{0, 2, 1};
-      for (int k : order) point(f.nodes[k]);
+      trn_add(&text, "\t%d\t%d\n%d\n", 1, f.retain, f.num_nodes);
+      static const int quad_order[] = {0, 3, 2, 1}, tri_order[] = {0, 2, 1};
+      const int* order = quad ? quad_order : tri_order;
+      for (int k = 0; k < f.num_nodes; ++k) point(f.nodes[order[k]]);
     }
   }
   for (int l = 0; l < data->num_facet && data->facet; ++l) {
