@@ -24,6 +24,19 @@ DgbArbMesh* gbl_arb_mesh();
 void gblGetMeshParams(mshQtreeParams* qtree, mshMergeParams* merge, mshDisplayParams* display,
                       mshGenType* gen_type, mshBoolean* cart_angle, mshIntFunc* pt_func,
                       int* templates, int* layers);
+// The parameters read once, as the mesher takes them.
+struct GblMeshParamSet {
+  mshQtreeParams qt{};
+  mshMergeParams mg{};
+  mshDisplayParams dp{};
+  mshGenType gen = ALL_TRIS;
+  mshBoolean cart = mshFalse;
+  mshIntFunc fn = nullptr;
+  int templates = 0, layers = 1;
+  GblMeshParamSet() { gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers); }
+  void init_mesher() const { msh_Init(gen, &qt, &mg, &dp, cart, fn); }
+  int quad_flag() const { return gen == ALL_TRIS ? 0 : 1; }
+};
 // Stores all_tris, the two factors, the Cartesian-angle flag and the
 // automatic-mesh flag. Returns 1.
 int gblSetMeshParams(int all_tris, double ref_factor, double bdry_factor, int angle_in_cart,

@@ -64,31 +64,11 @@ void refresh_status() {
 
 void rebuild_mesh_display() { gsw_BuildDisplayableObject(kMeshLevelObject); }
 
-// The mesher's views of the parameter record.
-struct MeshViews {
-  mshQtreeParams qtree{};
-  mshMergeParams merge{};
-  mshDisplayParams display{};
-  mshGenType shape = ALL_TRIS;
-  mshBoolean use_cartfunc = mshFalse;
-  mshIntFunc cartfunc = nullptr;
-  int tip_templates = 0;
-  int temp_layers = 1;
-  MeshViews() {
-    gblGetMeshParams(&qtree, &merge, &display, &shape, &use_cartfunc, &cartfunc, &tip_templates,
-                     &temp_layers);
-  }
-  void init() const {
-    msh_Init(shape, &qtree, &merge, &display, use_cartfunc, cartfunc);
-  }
-  int quad_flag() const { return shape == ALL_TRIS ? 0 : 1; }
-};
-
 // Meshes the face of face_pt in its parameter space with the extra interior
 // points (only those with justUseThese 1).
 int gbl_msh_IsoparArbReg(int justUseThese, Map_pnt* face_pt, int n_add_pts,
                          const Map_pnt* map_pts) {
-  const MeshViews views;
+  const GblMeshParamSet views;
   std::vector<mshPt> pts;
   for (int i = 0; i < n_add_pts; ++i) {
     mshPt p{};
@@ -96,10 +76,10 @@ int gbl_msh_IsoparArbReg(int justUseThese, Map_pnt* face_pt, int n_add_pts,
     p.v = map_pts[i].v;
     pts.push_back(p);
   }
-  views.init();
+  views.init_mesher();
   redPushModel();
-  const int r = msh_srg_ArbitraryRegion(face_pt, views.tip_templates, views.quad_flag(),
-                                        views.temp_layers, 1, justUseThese, n_add_pts,
+  const int r = msh_srg_ArbitraryRegion(face_pt, views.templates, views.quad_flag(),
+                                        views.layers, 1, justUseThese, n_add_pts,
                                         pts.empty() ? nullptr : pts.data());
   redPopModel();
   return r == 1 ? 1 : 0;
@@ -186,14 +166,14 @@ int gblGetMeshSurfSize() { return surf_size; }
 // Unstructured meshing of picked faces
 
 int gbl_msh_PlanarArbReg(Map_pnt* map_pt, gblPtCollection* points, int just_userpts) {
-  const MeshViews views;
-  views.init();
+  const GblMeshParamSet views;
+  views.init_mesher();
   MshUserPts user{points != nullptr ? points->num_pts : 0,
                   points != nullptr ? points->pt_data : nullptr};
   const int n_given = user.count;
   redPushModel();
-  int r = msh_surf_PlanarUV(map_pt, &user, just_userpts, views.tip_templates, views.quad_flag(),
-                            views.temp_layers);
+  int r = msh_surf_PlanarUV(map_pt, &user, just_userpts, views.templates, views.quad_flag(),
+                            views.layers);
   redPopModel();
   if (r == 1) return 1;
   static const char kFailed[] = "Meshing failed in planar space; now using parametric space";

@@ -100,18 +100,7 @@ int try_mapped(Face* f, int elem_type, int itri_opt) {
 
 namespace {
 
-// The global mesh parameters as the mesher takes them.
-struct Params {
-  mshQtreeParams qt{};
-  mshMergeParams mg{};
-  mshDisplayParams dp{};
-  mshGenType gen = ALL_TRIS;
-  mshBoolean cart = mshFalse;
-  mshIntFunc fn = nullptr;
-  int templates = 0, layers = 1;
-  Params() { gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers); }
-  void init_mesher() const { msh_Init(gen, &qt, &mg, &dp, cart, fn); }
-};
+using Params = GblMeshParamSet;
 
 }  // namespace
 

@@ -111,17 +111,7 @@ struct FreshParams : kt::GblTest {
     UgnSetFileBoxName(dir.write("box.dat", kt::box_geometry(1, 1, 1)).c_str());
     ASSERT_EQ(gbl_read_geom(), 1);
   }
-  static int get_layers() {
-    mshQtreeParams qt{};
-    mshMergeParams mg{};
-    mshDisplayParams dp{};
-    mshGenType gen = ALL_TRIS;
-    mshBoolean cart = mshFalse;
-    mshIntFunc fn = nullptr;
-    int templates = -1, layers = -1;
-    gblGetMeshParams(&qt, &mg, &dp, &gen, &cart, &fn, &templates, &layers);
-    return layers;
-  }
+  static int get_layers() { return GblMeshParamSet().layers; }
   kt::TempDir dir;
 };
 
