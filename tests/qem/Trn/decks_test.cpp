@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 #include "qem/Trn/trn_fields.h"
 
 namespace {
