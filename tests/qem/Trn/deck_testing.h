@@ -26,17 +26,21 @@ struct Translation {
 
 using DeckTranslator = std::function<int(FILE*, FILE*, const char*)>;
 
-// A deck's text through a translator under the given name.
-inline Translation translate_with(const DeckTranslator& fn, const std::string& deck, const char* name) {
+// A deck's text through a translator under the given name; the neutral
+// mesh read back, or, with out_path, written there and not read.
+inline Translation translate_with(const DeckTranslator& fn, const std::string& deck, const char* name,
+                                  const char* out_path = nullptr) {
   Translation t;
   FILE* in = std::tmpfile();
-  FILE* out = std::tmpfile();
+  FILE* out = out_path ? std::fopen(out_path, "w") : std::tmpfile();
+  EXPECT_TRUE(in && out);
+  if (!in || !out) return t;
   std::fwrite(deck.data(), 1, deck.size(), in);
   std::rewind(in);
   t.out = kt::echoed([&] { t.result = fn(in, out, name); });
   std::rewind(out);
   char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) t.conn.append(buf, n);
+  for (size_t n; !out_path && (n = std::fread(buf, 1, sizeof buf, out)) > 0;) t.conn.append(buf, n);
   std::fclose(in);
   std::fclose(out);
   return t;
