@@ -58,6 +58,8 @@ class Deck {
     take();
     return true;
   }
+  // Reads the deck again from its first line; false after a refusal.
+  bool rewind() { return lines_.rewind(); }
   // The neutral mesh written whole; false after a line naming the deck.
   bool write_conn(FILE* out, const std::string& text) const { return trn_write_conn(lines_, out, text); }
   int refuse_at(int line, const char* what) { return lines_.refuse_at(line, what); }
@@ -618,7 +620,6 @@ int Trn_AnsysToConn(FILE* fdi, FILE* fdo, const char* fcdb) {
   if (r < 0) return 0;
   if (r > 0 && trn_ansys_release_54(d.raw().c_str())) return release_54(d, fdo, trn_ansys_base(fcdb ? fcdb : ""));
   // An older deck: its first line is read again as a record.
-  if (std::fseek(fdi, 0, SEEK_SET) != 0) return d.refuse_at(1, "the deck cannot be read again") * 0;
-  Deck again(fdi, fcdb);
-  return command_stream(again, fdo);
+  if (!d.rewind()) return 0;
+  return command_stream(d, fdo);
 }
