@@ -1,29 +1,12 @@
 // qem's ANSYS deck translator and, when it translated, the conversion of
 // the neutral mesh it wrote.
-#include <cstdio>
-#include <cstdlib>
-
-#include "fuzz_input.h"
-#include "qem/Trn/qemtrn.h"
-#include "scratch_dir.h"
+#include "deck_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  kf::quiet_console();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kf::ScratchCwd here;
-  FILE* in = kf::open_bytes(data, size);
-  FILE* conn = std::tmpfile();
-  if (!conn) std::abort();
-  if (Trn_AnsysToConn(in, conn, "fuzz.cdb")) {
-    std::rewind(conn);
-    FILE* out = kf::open_sink();
-    Trn_ConnToShell(conn, out, "fuzz.cdb.conn");
-    std::fclose(out);
-  }
-  std::fclose(in);
-  std::fclose(conn);
-  return 0;
+  return kf::deck_then_conn(data, size, Trn_AnsysToConn, "fuzz.cdb");
 }

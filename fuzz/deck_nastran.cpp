@@ -3,14 +3,12 @@
 // the deck, then, after a line "%%str", the listing beside it.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "deck_convert.h"
-#include "scratch_dir.h"
+#include "deck_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  kf::quiet_console();
   return 0;
 }
 

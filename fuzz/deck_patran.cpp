@@ -1,18 +1,12 @@
 // qem's PATRAN neutral file translator and, when it translated, the
 // conversion of the neutral mesh it wrote.
-#include <cstdio>
-#include <cstdlib>
-
-#include "deck_convert.h"
-#include "scratch_dir.h"
+#include "deck_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  kf::quiet_console();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kf::ScratchCwd here;
-  kf::deck_then_conn(kf::open_bytes(data, size), Trn_PatranToConn, "fuzz.pat");
-  return 0;
+  return kf::deck_then_conn(data, size, Trn_PatranToConn, "fuzz.pat");
 }

@@ -238,7 +238,7 @@ struct Abaqus {
         trn_add_element(&text, e.num, written, e.n, order);
       }
     }
-    nodes.write(&text);
+    trn_add_nodes(&text, nodes.list);
     return trn_write_conn(d, out, text);
   }
 };

@@ -49,21 +49,19 @@ class Deck {
   // 1 a line (raw, and with commas as blanks), 0 the end, -1 refused.
   int next() {
     const int r = lines_.next();
-    if (r == 1) {
-      text_ = lines_.text();
-      std::replace(text_.begin(), text_.end(), ',', ' ');
-    }
+    if (r == 1) take();
     return r;
   }
   // The next line, which must be there.
   bool need(const char* what) {
-    const int r = next();
-    if (r == 0) {
-      const std::string s = std::string("the deck ends inside ") + what;
-      refuse_at(line() + 1, s.c_str());
-    }
-    return r == 1;
+    if (!lines_.need(what)) return false;
+    take();
+    return true;
   }
+  // Reads the deck again from its first line; false after a refusal.
+  bool rewind() { return lines_.rewind(); }
+  // The neutral mesh written whole; false after a line naming the deck.
+  bool write_conn(FILE* out, const std::string& text) const { return trn_write_conn(lines_, out, text); }
   int refuse_at(int line, const char* what) { return lines_.refuse_at(line, what); }
   // A message of the translator's own, then the line naming the place.
   int refuse_text(const char* text, int line, const char* what) {
@@ -113,6 +111,11 @@ class Deck {
   int distinct_nodes = 0, largest_node = 0;
 
  private:
+  // The line just read, with commas as blanks.
+  void take() {
+    text_ = lines_.text();
+    std::replace(text_.begin(), text_.end(), ',', ' ');
+  }
   TrnDeckLines lines_;
   std::string text_;
 };
@@ -364,11 +367,7 @@ int command_stream(Deck& d, FILE* out) {
   trn_add(&text, "%d %d %d\n", static_cast<int>(d.elems.size()), d.distinct_nodes, d.largest_node);
   text += body;
   node_lines(d, &text);
-  if (!trn_write_text(out, text)) {
-    std::printf("%s: the neutral mesh could not be written\n", "ANSYS deck");
-    return 0;
-  }
-  return 1;
+  return d.write_conn(out, text) ? 1 : 0;
 }
 
 }  // namespace
@@ -601,10 +600,7 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
   int bad_line = 0;
   if (!trn_ansys_resolve_loads(mesh, &loads, &bad_line)) return d.refuse_at(bad_line, loads.error.c_str()) * 0;
   node_lines(d, &text);
-  if (!trn_write_text(out, text)) {
-    std::printf("the neutral mesh could not be written\n");
-    return 0;
-  }
+  if (!d.write_conn(out, text)) return 0;
   trn_ansys_write_materials(&loads, base);
   if (!trn_ansys_write_loads(mesh, loads, base)) return 0;
   trn_ansys_listings(mesh, base);
@@ -624,7 +620,6 @@ int Trn_AnsysToConn(FILE* fdi, FILE* fdo, const char* fcdb) {
   if (r < 0) return 0;
   if (r > 0 && trn_ansys_release_54(d.raw().c_str())) return release_54(d, fdo, trn_ansys_base(fcdb ? fcdb : ""));
   // An older deck: its first line is read again as a record.
-  if (std::fseek(fdi, 0, SEEK_SET) != 0) return d.refuse_at(1, "the deck cannot be read again") * 0;
-  Deck again(fdi, fcdb);
-  return command_stream(again, fdo);
+  if (!d.rewind()) return 0;
+  return command_stream(d, fdo);
 }

@@ -47,7 +47,8 @@ bool TrnDeckLines::need(const char* what) {
 }
 
 bool TrnDeckLines::rewind() {
-  if (std::fseek(in_, 0, SEEK_SET) != 0) return refuse_at(line_, "the deck cannot be read again") >= 0;
+  if (std::fseek(in_, 0, SEEK_SET) != 0) return refuse_at(1, "the deck cannot be read again") >= 0;
+  std::clearerr(in_);
   line_ = 0;
   held_ = false;
   text_.clear();
@@ -69,12 +70,14 @@ int TrnDeckLines::refuse(const char* fmt, ...) {
   return refuse_at(line_, what);
 }
 
-bool trn_write_text(FILE* out, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+std::string trn_say(const char* fmt, int a, int b) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
 }
 
 bool trn_write_conn(const TrnDeckLines& d, FILE* out, const std::string& text) {
-  if (trn_write_text(out, text)) return true;
+  if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0) return true;
   std::printf("%s: the neutral mesh could not be written\n", d.name().c_str());
   return false;
 }
@@ -93,8 +96,8 @@ bool TrnDeckNodes::has(int num) const {
   return num >= 0 && static_cast<size_t>(num) < known.size() && known[static_cast<size_t>(num)];
 }
 
-void TrnDeckNodes::write(std::string* text) const {
-  for (const NodeInfo& n : list) trn_add(text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
+void trn_add_nodes(std::string* text, const std::vector<NodeInfo>& nodes) {
+  for (const NodeInfo& n : nodes) trn_add(text, "%d %g %g %g\n", n.node, n.x, n.y, n.z);
 }
 
 void trn_add_element(std::string* text, int num, int count, const int* nodes, const int* order) {
@@ -120,6 +123,23 @@ bool trn_write_bricks(TrnDeckLines& d, FILE* out, const std::vector<TrnDeckBrick
     std::printf("%s", verify);
     trn_add_element(&text, e.num, 8, e.n);
   }
-  nodes.write(&text);
+  trn_add_nodes(&text, nodes.list);
   return trn_write_conn(d, out, text);
+}
+
+std::string trn_conn_text(const std::vector<ElemInfo>& elems, const std::vector<NodeInfo>& nodes, int max_node) {
+  std::string t;
+  t.reserve(48 * elems.size() + 40 * nodes.size() + 32);
+  trn_add(&t, "%d %d %d\n", static_cast<int>(elems.size()), static_cast<int>(nodes.size()), max_node);
+  for (const ElemInfo& e : elems) {
+    if (e.type == 5 || e.type == 6 || e.type == 8) {
+      int count = 0;
+      const int* order = trn_linear_order(e.type, 1, &count);
+      trn_add_element(&t, e.num, count, e.n, order);
+    } else {
+      trn_add_element(&t, e.num, e.type == 10 ? 10 : 4, e.n);
+    }
+  }
+  trn_add_nodes(&t, nodes);
+  return t;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a finite-element deck read one at a time, for the deck
 // translators: each line checked for its length and for text, refusals
-// naming the deck and the line, and the neutral mesh text written whole.
+// naming the deck and the line, and the neutral mesh text made and written
+// whole.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,10 +27,11 @@ class TrnDeckLines {
   // The next line, which must be there: false after a refusal naming what
   // the deck ended inside.
   bool need(const char* what);
-  // Reads the deck again from its first line.
+  // Reads the deck again from its first line; false after a refusal.
   bool rewind();
   // Prints "<deck> line <n>: <what>" (only the first refusal) and answers -1.
   int refuse_at(int line, const char* what);
+  int refuse_at(int line, const std::string& what) { return refuse_at(line, what.c_str()); }
   // The same at the current line, what given printf-style.
   int refuse(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   bool refused() const { return refused_; }
@@ -50,11 +52,11 @@ class TrnDeckLines {
   std::string text_;
 };
 
-// Writes the whole text to the open file; false when it did not all reach
-// it.
-bool trn_write_text(FILE* out, const std::string& text);
-// The same for a translator's neutral mesh: false after a line naming the
-// deck.
+// A refusal's text with one or two numbers.
+std::string trn_say(const char* fmt, int a, int b = 0);
+
+// Writes a translator's neutral mesh whole to the open file; false after a
+// line naming the deck when it did not all reach it.
 bool trn_write_conn(const TrnDeckLines& d, FILE* out, const std::string& text);
 
 // The largest node number a deck may use.
@@ -70,9 +72,10 @@ struct TrnDeckNodes {
   bool add(TrnDeckLines& d, int num, const double* xyz);
   bool has(int num) const;
   int count() const { return static_cast<int>(list.size()); }
-  // "%d %g %g %g\n" a node.
-  void write(std::string* text) const;
 };
+
+// "%d %g %g %g\n" each node, in the order given.
+void trn_add_nodes(std::string* text, const std::vector<NodeInfo>& nodes);
 
 // An eight-node brick written with its nodes as read; code 8, or 0 for an
 // element of a type not translated.
@@ -92,3 +95,8 @@ bool trn_write_bricks(TrnDeckLines& d, FILE* out, const std::vector<TrnDeckBrick
 // An element line: number, count and the nodes taken in the order given
 // (positions; null: as they are).
 void trn_add_element(std::string* text, int num, int count, const int* nodes, const int* order = nullptr);
+
+// The neutral mesh of elements by shape code: the header of element count,
+// node count and largest node number; 4 and 10 (ring order) as stored, 5, 6
+// and 8 with their bases reversed, each numbered by its num; the nodes.
+std::string trn_conn_text(const std::vector<ElemInfo>& elems, const std::vector<NodeInfo>& nodes, int max_node);

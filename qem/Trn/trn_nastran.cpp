@@ -18,10 +18,9 @@
 
 #include "Trn/trn_ansys_parts.h"
 #include "qem/Trn/qemtrn.h"
-#include "qem/Trn/trn_conn_write.h"
 #include "qem/Trn/trn_ansys_loads.h"
 #include "qem/Trn/trn_fields.h"
-#include "qem/Trn/trn_lines.h"
+#include "qem/Trn/trn_deck_lines.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ bool continues(const std::string& s) {
 }
 
 struct Deck {
-  explicit Deck(TrnLines* l) : in(l) {}
-  TrnLines* in;
+  explicit Deck(TrnDeckLines* l) : in(l) {}
+  TrnDeckLines* in;
   std::map<int, CoordInfo> systems;  // by CID; undefined ones below the largest are basic
   int largest_cid = 0;
   std::vector<NodeInfo> nodes;       // reading order
@@ -59,11 +58,11 @@ struct Deck {
 
   bool int_at(const std::string& s, int col, int width, const char* what, int* v) {
     if (trn_int_field(s, col, width, v)) return true;
-    return in->refuse(in->line(), std::string(what) + " is not an integer");
+    return in->refuse_at(in->line(), std::string(what) + " is not an integer") >= 0;
   }
   bool real_at(const std::string& s, int col, int width, const char* what, double* v) {
     if (trn_real_field(s, col, width, v)) return true;
-    return in->refuse(in->line(), std::string(what) + " is not a number");
+    return in->refuse_at(in->line(), std::string(what) + " is not a number") >= 0;
   }
 };
 
@@ -73,7 +72,7 @@ bool cord2(Deck& d, const std::string& s) {
   const int line = d.in->line();
   int cid = 0;
   if (!d.int_at(s, 7, 10, "the system number", &cid)) return false;
-  if (cid < 0) return d.in->refuse(line, trn_say("negative coordinate system number %d", cid));
+  if (cid < 0) return d.in->refuse_at(line, trn_say("negative coordinate system number %d", cid)) >= 0;
   const int type = s.size() > 5 && s[5] == 'C' ? 1 : 0;
   double a[3], b[3], c[3];
   for (int k = 0; k < 3; ++k)
@@ -86,7 +85,7 @@ bool cord2(Deck& d, const std::string& s) {
     if (!d.real_at(cont, 9 + 8 * k, 8, "a point C coordinate", &c[k])) return false;
   CoordInfo sys{};
   if (!trn_nastran_system(type, a, b, c, &sys))
-    return d.in->refuse(line, trn_say("coordinate system %d: its points A, B and C are collinear", cid));
+    return d.in->refuse_at(line, trn_say("coordinate system %d: its points A, B and C are collinear", cid)) >= 0;
   d.systems[cid] = sys;
   d.largest_cid = std::max(d.largest_cid, cid);
   return true;
@@ -109,10 +108,10 @@ bool grid(Deck& d, const std::string& s, bool large) {
   } else if (!d.real_at(s, 41, 8, "a grid coordinate", &x[2])) {
     return false;
   }
-  if (id < 1) return d.in->refuse(line, trn_say("grid number %d below 1", id));
-  if (cp < 0) return d.in->refuse(line, trn_say("negative coordinate system number %d", cp));
+  if (id < 1) return d.in->refuse_at(line, trn_say("grid number %d below 1", id)) >= 0;
+  if (cp < 0) return d.in->refuse_at(line, trn_say("negative coordinate system number %d", cp)) >= 0;
   if (cp > d.largest_cid)
-    return d.in->refuse(line, trn_say("grid %d names coordinate system %d, which the deck does not define", id, cp));
+    return d.in->refuse_at(line, trn_say("grid %d names coordinate system %d, which the deck does not define", id, cp)) >= 0;
   NodeInfo n{id, -1, x[0], x[1], x[2]};
   auto sys = d.systems.find(cp);
   if (sys != d.systems.end()) {
@@ -177,7 +176,7 @@ bool element(Deck& d, const std::string& s, int kind) {
       e.type = 10;
       for (int k = 0; k < 10; ++k) e.n[k] = g[ring[k]];
     } else if (g[4] != 0 || g[5] != 0) {
-      return d.in->refuse(line, trn_say("element %d: a CTETRA with mid-side grids needs its continuation", e.num));
+      return d.in->refuse_at(line, trn_say("element %d: a CTETRA with mid-side grids needs its continuation", e.num)) >= 0;
     } else {
       e.type = 4;
       std::copy(g, g + 4, e.n);
@@ -211,22 +210,22 @@ bool check_mesh(Deck& d, const std::vector<std::pair<int, int>>& sorted) {
     if (sorted[i].first == sorted[i - 1].first) {
       const int later = std::max(sorted[i].second, sorted[i - 1].second);
       const int first = std::min(sorted[i].second, sorted[i - 1].second);
-      return d.in->refuse(d.node_lines[static_cast<size_t>(later)],
+      return d.in->refuse_at(d.node_lines[static_cast<size_t>(later)],
                           trn_say("grid %d defined again (first at line %d)", sorted[i].first,
-                              d.node_lines[static_cast<size_t>(first)]));
+                              d.node_lines[static_cast<size_t>(first)])) >= 0;
     }
   for (size_t i = 0; i < d.elems.size(); ++i) {
     const ElemInfo& e = d.elems[i];
     for (int k = 0; k < e.ncnt; ++k)
       if (position_of(sorted, e.n[k]) < 0)
-        return d.in->refuse(d.elem_lines[i], trn_say("element %d names grid %d, which the deck does not define", e.num, e.n[k]));
+        return d.in->refuse_at(d.elem_lines[i], trn_say("element %d names grid %d, which the deck does not define", e.num, e.n[k])) >= 0;
   }
   return true;
 }
 
 
 bool read_deck(Deck& d) {
-  TrnLines& in = *d.in;
+  TrnDeckLines& in = *d.in;
   // The coordinate systems first (a system applies to the grids before
   // it), with the grids and elements counted.
   std::string s;
@@ -237,7 +236,7 @@ bool read_deck(Deck& d) {
     if (starts(s, "GRID")) ++grids;
     if (starts(s, "CPENTA") || starts(s, "CHEXA") || starts(s, "CTETRA")) ++elements;
     if (starts(s, "CORD2") && s.size() > 6 && s[6] == '*')
-      return in.refuse(in.line(), "large-field coordinate systems are not read");
+      return in.refuse_at(in.line(), "large-field coordinate systems are not read") >= 0;
     if (starts(s, "CORD2") && !cord2(d, s)) return false;
   }
   if (!in.rewind()) return false;
@@ -252,13 +251,13 @@ bool read_deck(Deck& d) {
     if (starts(s, "GRID ")) ok = grid(d, s, false);
     else if (starts(s, "GRID*")) ok = grid(d, s, true);
     else if ((starts(s, "CPENTA") || starts(s, "CHEXA") || starts(s, "CTETRA")) && s.find('*') < 8)
-      return in.refuse(in.line(), "large-field element entries are not read");
+      return in.refuse_at(in.line(), "large-field element entries are not read") >= 0;
     else if (starts(s, "CPENTA")) ok = element(d, s, 6);
     else if (starts(s, "CHEXA")) ok = element(d, s, 8);
     else if (starts(s, "CTETRA")) ok = element(d, s, 10);
     if (!ok) return false;
   }
-  if (d.elems.empty()) return in.refuse(in.line(), "no element to translate");
+  if (d.elems.empty()) return in.refuse_at(in.line(), "no element to translate") >= 0;
   return check_mesh(d, sorted_grids(d.nodes.data(), static_cast<int>(d.nodes.size())));
 }
 
@@ -371,10 +370,10 @@ int Trn_NastranStress(const char* fbase, int cure, int curn, const ElemInfo* ele
 }
 
 int Trn_NastranToConn(FILE* fdi, FILE* fdo, const char* fname) {
-  TrnLines lines(fdi, fname, "NASTRAN deck", kLine);
+  TrnDeckLines lines(fdi, fname, "NASTRAN deck", kLine);
   Deck d(&lines);
   if (!read_deck(d)) return 0;
-  if (!trn_write_all(fdo, trn_conn_text(d.elems, d.nodes, d.max_node), "the neutral mesh")) return 0;
+  if (!trn_write_conn(lines, fdo, trn_conn_text(d.elems, d.nodes, d.max_node))) return 0;
   // The stress listing is optional: the mesh stands without it.
   if (fname && *fname)
     Trn_NastranStress(fname, static_cast<int>(d.elems.size()), static_cast<int>(d.nodes.size()), d.elems.data(),

@@ -13,17 +13,16 @@
 
 #include "Trn/trn_ansys_parts.h"
 #include "qem/Trn/qemtrn.h"
-#include "qem/Trn/trn_conn_write.h"
 #include "qem/Trn/trn_fields.h"
-#include "qem/Trn/trn_lines.h"
+#include "qem/Trn/trn_deck_lines.h"
 
 namespace {
 
 const size_t kLine = 254;
 
 struct Patran {
-  explicit Patran(TrnLines* l) : in(l) {}
-  TrnLines* in;
+  explicit Patran(TrnDeckLines* l) : in(l) {}
+  TrnDeckLines* in;
   std::vector<NodeInfo> node_info;  // reading order
   std::vector<ElemInfo> elem_info;  // the elements kept, in reading order
   std::vector<int> elem_lines;      // the header line of each
@@ -35,7 +34,7 @@ struct Patran {
     int col = 1;
     for (int k = 0; k < count; ++k) {
       const int w = k == 0 && first > 0 ? first : 8;
-      if (!trn_int_field(s, col, w, &v[k])) return in->refuse(in->line(), "a field is not an integer");
+      if (!trn_int_field(s, col, w, &v[k])) return in->refuse_at(in->line(), "a field is not an integer") >= 0;
       col += w;
     }
     return true;
@@ -77,12 +76,12 @@ int read_node_data(Patran& p, const std::string& buff) {
   double x[3];
   for (int k = 0; k < 3; ++k)
     if (!trn_real_field(p.in->text(), 1 + 16 * k, 16, &x[k])) {
-      p.in->refuse(p.in->line(), "a node coordinate is not a number");
+      p.in->refuse_at(p.in->line(), "a node coordinate is not a number");
       return -2;
     }
   if (!p.in->need("a node packet")) return -2;
   if (h[1] < 1) {
-    p.in->refuse(line, trn_say("node number %d below 1", h[1]));
+    p.in->refuse_at(line, trn_say("node number %d below 1", h[1]));
     return -2;
   }
   p.max_node = std::max(p.max_node, h[1]);
@@ -172,13 +171,13 @@ bool check_elements(Patran& p) {
     const ElemInfo& e = p.elem_info[i];
     if (e.type == 0) {
       std::printf("ERROR: element with type (%d)\n", e.type);
-      return p.in->refuse(p.elem_lines[i], trn_say("element %d has no shape the neutral mesh holds", e.num));
+      return p.in->refuse_at(p.elem_lines[i], trn_say("element %d has no shape the neutral mesh holds", e.num)) >= 0;
     }
     for (int k = 0; k < e.ncnt; ++k)
       if (!std::binary_search(ids.begin(), ids.end(), e.n[k]))
-        return p.in->refuse(p.elem_lines[i], trn_say("element %d names node %d, which has no node packet", e.num, e.n[k]));
+        return p.in->refuse_at(p.elem_lines[i], trn_say("element %d names node %d, which has no node packet", e.num, e.n[k])) >= 0;
   }
-  if (p.elem_info.empty()) return p.in->refuse(p.in->line(), "no element to translate");
+  if (p.elem_info.empty()) return p.in->refuse_at(p.in->line(), "no element to translate") >= 0;
   return true;
 }
 
@@ -186,8 +185,8 @@ bool check_elements(Patran& p) {
 }  // namespace
 
 int Trn_PatranToConn(FILE* fdi, FILE* fdo, const char* name) {
-  TrnLines lines(fdi, name, "PATRAN neutral file", kLine);
+  TrnDeckLines lines(fdi, name, "PATRAN neutral file", kLine);
   Patran p(&lines);
   if (!read_packets(p) || !check_elements(p)) return 0;
-  return trn_write_all(fdo, trn_conn_text(p.elem_info, p.node_info, p.max_node), "the neutral mesh") ? 1 : 0;
+  return trn_write_conn(lines, fdo, trn_conn_text(p.elem_info, p.node_info, p.max_node)) ? 1 : 0;
 }

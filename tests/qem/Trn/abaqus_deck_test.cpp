@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 #include "support/run_program.h"
 
 namespace {
@@ -33,11 +33,7 @@ std::vector<Face> faces_of(const qt::Model& m) {
   return faces;
 }
 
-// What the model of a mesh holds.
-struct Shape {
-  int faces, edges, points;
-  double volume;
-};
+using qt::Shape;
 const Shape box = {10, 20, 12, 2.0};
 const Shape tet = {4, 6, 4, 1.0 / 6};
 const Shape wedge = {5, 9, 6, 0.5};
@@ -52,15 +48,7 @@ struct DeckModel {
 void model_of(const std::string& text, const Shape& want, DeckModel* b) {
   b->deck = qt::translate(text);
   ASSERT_EQ(b->deck.result, 1) << b->deck.out;
-  ASSERT_EQ(b->run.run(b->deck.conn), 1) << b->run.out;
-  EXPECT_TRUE(b->run.said(std::to_string(want.faces) + " Unique Faces : \n")) << b->run.out;
-  EXPECT_TRUE(b->run.said(std::to_string(want.edges) + " Unique Edges : \n")) << b->run.out;
-  EXPECT_TRUE(b->run.said(std::to_string(want.points) + " Unique Nodes : \n")) << b->run.out;
-  ASSERT_TRUE(b->model.read(b->run.model));
-  EXPECT_EQ(b->model.d->num_patches, want.faces);
-  EXPECT_EQ(b->model.d->num_curves, want.edges);
-  EXPECT_EQ(b->model.d->num_points, want.points);
-  EXPECT_NEAR(b->model.volume(), want.volume, 1e-6);
+  ASSERT_NO_FATAL_FAILURE(qt::check_model(b->deck.conn, want, &b->run, &b->model, 1e-6));
 }
 
 TEST(AnsysPeer, CgxBoxGivesTheModelOfTheHandMadeDeck) {
@@ -122,16 +110,6 @@ TEST(AnsysPeer, CgxSingleElementsGiveTheirFaces) {
   }
 }
 
-// Runs a peer program in dir; false when it is not installed.
-bool run_peer(const std::vector<std::string>& argv, const std::string& dir, kt::RunResult* r) {
-  kt::RunOptions opt;
-  opt.cwd = dir;
-  opt.env_unset = {"DISPLAY"};
-  opt.timeout_s = 120;
-  *r = kt::run_program(argv, opt);
-  return r->err.rfind("spawn failed: ", 0) != 0;
-}
-
 TEST(AnsysPeer, GmshAndCgxMakeTheCheckedInFilesAgain) {
   const struct {
     const char* geo;
@@ -153,9 +131,9 @@ TEST(AnsysPeer, GmshAndCgxMakeTheCheckedInFilesAgain) {
     gmsh.insert(gmsh.end(), c.options.begin(), c.options.end());
     gmsh.insert(gmsh.end(), {"-format", "inp", "-o", "mesh.inp", c.geo});
     kt::RunResult r;
-    if (!run_peer(gmsh, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
+    if (!qt::run_peer(gmsh, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    if (!run_peer({"cgx", "-bg", "cgx_send_ans.fbd"}, dir.path(), &r))
+    if (!qt::run_peer({"cgx", "-bg", "cgx_send_ans.fbd"}, dir.path(), &r))
       GTEST_SKIP() << "CalculiX cgx is not installed (scripts/install-deps.sh --peers)";
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

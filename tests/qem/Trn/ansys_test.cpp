@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 #include "qem/Trn/trn_ansys.h"
 
 namespace {

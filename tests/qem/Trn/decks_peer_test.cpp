@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 #include "support/run_program.h"
 
 namespace {
@@ -95,12 +95,8 @@ TEST(DecksPeer, GmshMakesTheCheckedInDecksAgain) {
     std::vector<std::string> argv = {"gmsh", "-3"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     argv.insert(argv.end(), {"-o", "made", c.geo});
-    kt::RunOptions opt;
-    opt.cwd = dir.path();
-    opt.env_unset = {"DISPLAY"};
-    opt.timeout_s = 120;
-    const kt::RunResult r = kt::run_program(argv, opt);
-    if (r.err.rfind("spawn failed: ", 0) == 0) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
+    kt::RunResult r;
+    if (!qt::run_peer(argv, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     ASSERT_NO_FATAL_FAILURE(check_deck(c, kt::read_file(dir.file("made"))));
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
+#include "deck_testing.h"
 #include "qem/Trn/trn_fields.h"
 
 namespace {
@@ -289,6 +289,30 @@ TEST(StiFile, RefusesBadFiles) {
       {"a material's lines missing", "GEOM3D\nx\n1 1 2\nMATERIALS\n1 5\nend\n", "the deck ends inside a material's lines"},
   };
   for (const Refusal& c : cases) expect_refused(Trn_StiToConn, "part.sti", c);
+}
+
+// ---- every translator
+
+// A neutral mesh that does not reach the disk is a failure naming the deck,
+// whichever translator wrote it.
+TEST(DeckTranslators, AFullDiskFailsNamingTheDeck) {
+  const struct {
+    qt::DeckTranslator fn;
+    const char* fixture;
+    const char* name;
+  } cases[] = {
+      {Trn_AbaqusToConn, "abaqus/hex8.inp", "box.inp"},
+      {Trn_NastranToConn, "nastran/hex8.bdf", "box.bdf"},
+      {Trn_UnivToConn, "univ/hex20.unv", "box.unv"},
+      {Trn_AnsysToConn, "two_bricks_54.cdb", "box.cdb"},
+      {Trn_AnsysToConn, "two_bricks_cmd.cdb", "box.cdb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const qt::Translation t = qt::translate_with(c.fn, qt::fixture(c.fixture), c.name, "/dev/full");
+    EXPECT_EQ(t.result, 0);
+    EXPECT_NE(t.out.find(std::string(c.name) + ": the neutral mesh could not be written"), std::string::npos) << t.out;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
 #include "deck_testing.h"
 #include "support/run_program.h"
 
@@ -75,15 +74,6 @@ TEST(NastranPeer, GridStarDeckMatchesTheSmallFieldOne) {
   EXPECT_EQ(a[1].substr(a[1].find(' ')), b[1].substr(b[1].find(' ')));
 }
 
-bool run_peer(const std::vector<std::string>& argv, const std::string& dir, kt::RunResult* r) {
-  kt::RunOptions opt;
-  opt.cwd = dir;
-  opt.env_unset = {"DISPLAY"};
-  opt.timeout_s = 120;
-  *r = kt::run_program(argv, opt);
-  return r->err.rfind("spawn failed: ", 0) != 0;
-}
-
 TEST(NastranPeer, GmshAndCgxMakeTheDecksAgain) {
   const struct {
     const char* geo;
@@ -103,16 +93,16 @@ TEST(NastranPeer, GmshAndCgxMakeTheDecksAgain) {
     gmsh.insert(gmsh.end(), c.options.begin(), c.options.end());
     gmsh.insert(gmsh.end(), {"-format", "bdf", "-o", "mesh.bdf", c.geo});
     kt::RunResult r;
-    if (!run_peer(gmsh, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
+    if (!qt::run_peer(gmsh, dir.path(), &r)) GTEST_SKIP() << "gmsh is not installed (scripts/install-deps.sh --peers)";
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     ASSERT_NO_FATAL_FAILURE(check_deck(kt::read_file(dir.file("mesh.bdf")), c.triangles));
   }
   kt::TempDir dir;
   for (const char* name : {"box_hex.geo", "cgx_send_nas.fbd"}) dir.write(name, qt::fixture(std::string("nastran/") + name));
   kt::RunResult r;
-  ASSERT_TRUE(run_peer({"gmsh", "-3", "-format", "inp", "-o", "mesh.inp", "box_hex.geo"}, dir.path(), &r));
+  ASSERT_TRUE(qt::run_peer({"gmsh", "-3", "-format", "inp", "-o", "mesh.inp", "box_hex.geo"}, dir.path(), &r));
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  if (!run_peer({"cgx", "-bg", "cgx_send_nas.fbd"}, dir.path(), &r))
+  if (!qt::run_peer({"cgx", "-bg", "cgx_send_nas.fbd"}, dir.path(), &r))
     GTEST_SKIP() << "CalculiX cgx is not installed (scripts/install-deps.sh --peers)";
   ASSERT_FALSE(r.timed_out);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

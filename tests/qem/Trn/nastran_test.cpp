@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Elc/elc.h"
-#include "ansys_testing.h"
 #include "deck_testing.h"
 #include "qem/Trn/trn_fields.h"
 #include "qem/Trn/trn_nastran.h"
@@ -271,6 +270,7 @@ TEST(Nastran, HostileDecksAreRefusedWithTheirLine) {
       {"mid-side grids without their continuation", cube_lines + card({"CTETRA", "8", "1", "1", "2", "3", "4", "5", "6"}), 11,
        "element 8: a CTETRA with mid-side grids needs its continuation"},
       {"a line too long", cube_lines + "$" + std::string(300, 'x') + "\n", 11, "line longer than 254 characters"},
+      {"a nul byte", cube_lines + std::string("$ \0\n", 4), 11, "the line is not text"},
       {"a large-field element", cube_lines + "CHEXA*  1\n", 11, "large-field element entries are not read"},
       {"no element", card({"GRID", "1", "", "0.", "0.", "0."}), 1, "no element to translate"},
   };

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ansys_testing.h"
 #include "deck_testing.h"
 
 namespace {
@@ -153,6 +152,7 @@ TEST(Patran, HostileFilesAreRefusedWithTheirLine) {
       {"a node number below 1", head + node(0, 0, 0, 0), 27, "node number 0 below 1"},
       {"a header field not an integer", head + " 1      x9       0       2\n", 27, "a field is not an integer"},
       {"a line too long", head + std::string(300, '1') + "\n", 27, "line longer than 254 characters"},
+      {"a nul byte", head + std::string("1\0\n", 3), 27, "the line is not text"},
       {"no element", head + end_packet(), 27, "no element to translate"},
       {"huge counts", head + header(2, 1, 8, 99999999, 99999999) + i8(99999999) + "\n", 28, "no element to translate"},
   };
