@@ -44,6 +44,34 @@ void bm_deck_to_geometry(benchmark::State& state) {
                                                           benchmark::Counter::kInvert);
 }
 
+// The deck reader alone: the mesh and its side files, no geometry file.
+void bm_deck_read(benchmark::State& state) {
+  print_echo = 0;
+  kt::TempDir dir;
+  kt::BrickRow row;
+  row.bricks = static_cast<int>(state.range(0));
+  const std::string deck = dir.write("row.cdb", kt::brick_row_deck(row));
+  const std::string prefix = dir.file("row");
+  long bricks = 0;
+  for (auto _ : state) {
+    FILE* fp = std::fopen(deck.c_str(), "r");
+    FEMData d;
+    const int read = Trn_ReadAnsysCdb(fp, deck.c_str(), &d, 0, nullptr, 0, nullptr, prefix.c_str());
+    std::fclose(fp);
+    if (!read) {
+      state.SkipWithError("the deck was not read");
+      break;
+    }
+    trn_layer.calls.clear();
+    bricks += d.num_elem;
+  }
+  state.counters["bricks"] = static_cast<double>(row.bricks);
+  state.counters["per_brick"] =
+      benchmark::Counter(static_cast<double>(bricks), benchmark::Counter::kIsRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+BENCHMARK(bm_deck_read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(bm_deck_to_geometry)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
