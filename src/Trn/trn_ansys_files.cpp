@@ -1,6 +1,7 @@
 // Side files of an ANSYS deck: the neutral mesh files, nodal and surface
 // pressure response files, and one material file per material.
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -84,6 +85,14 @@ TrnOut& TrnOut::operator+=(char c) {
   buf += c;
   out_keep(this);
   return *this;
+}
+
+void trn_put_int(TrnOut* out, int v, const char* after) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v);
+  out->buf.append(digits, r.ptr);
+  out->buf += after;
+  out_keep(out);
 }
 
 void trn_add(TrnOut* out, const char* fmt, ...) {
@@ -170,8 +179,9 @@ int conn_file(int dim, int num_elem, const ElemInfo* elems, int num_node, const 
     const ElemInfo& e = elems[i];
     const int* order = conn_order(dim, e, &count, &bad);
     if (order == nullptr) continue;
-    trn_add(&out, "%d %d ", e.num, count);
-    for (int k = 0; k < count; ++k) trn_add(&out, dim == 2 && k + 1 == count ? "%d" : "%d ", e.n[order[k]]);
+    trn_put_int(&out, e.num, " ");
+    trn_put_int(&out, count, " ");
+    for (int k = 0; k < count; ++k) trn_put_int(&out, e.n[order[k]], dim == 2 && k + 1 == count ? "" : " ");
     out += '\n';
   }
   for (int i = 0; i < num_node; ++i)
@@ -247,8 +257,8 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
     const ElemInfo& e = elems[i];
     const int* order = order_of(e, &code, &count);
     if (order == nullptr) continue;
-    trn_add(&out, "%d %d %d %d ", i + 1, e.mat, code, count);
-    for (int k = 0; k < count; ++k) trn_add(&out, k + 1 < count ? "%d " : "%d\n", e.n[order[k]]);
+    for (int v : {i + 1, e.mat, code, count}) trn_put_int(&out, v, " ");
+    for (int k = 0; k < count; ++k) trn_put_int(&out, e.n[order[k]], k + 1 < count ? " " : "\n");
   }
   for (int i = 0; i < num_node; ++i)
     if (nodes[i].node != -1) trn_add(&out, "%d  %g  %g  %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
@@ -257,7 +267,8 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
   for (int i = 0; i < num_node; ++i) {
     if (nodes[i].node == -1) continue;
     const bool has = values[i].node != -1;
-    trn_add(&out, "%d  %d\n", has ? values[i].node : i, has ? 1 : 0);
+    trn_put_int(&out, has ? values[i].node : i, "  ");
+    trn_put_int(&out, has ? 1 : 0, "\n");
     for (int k = 0; k < nfv; ++k) trn_add(&out, "%lg  ", values[i].data[k]);
     out += '\n';
   }
