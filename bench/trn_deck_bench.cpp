@@ -4,7 +4,8 @@
 // written once per size into a temporary folder; each iteration reads it
 // and writes every file again. Counters: bricks and the time per brick,
 // which may grow by at most half from the smaller to the larger size
-// (near-linear: 10 times the bricks in at most 15 times the time).
+// (near-linear: 10 times the bricks in at most 15 times the time). The
+// reader is also timed alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,7 +18,9 @@
 
 namespace {
 
-void bm_deck_to_geometry(benchmark::State& state) {
+// Reads the deck of state.range(0) bricks each iteration, writing the
+// geometry file too when asked.
+void run(benchmark::State& state, bool geometry) {
   print_echo = 0;
   kt::TempDir dir;
   kt::BrickRow row;
@@ -31,7 +34,7 @@ void bm_deck_to_geometry(benchmark::State& state) {
     FEMData d;
     const int read = Trn_ReadAnsysCdb(fp, deck.c_str(), &d, 0, nullptr, 0, nullptr, prefix.c_str());
     std::fclose(fp);
-    if (!read || !Trn_ConnToShell(&d, geom.c_str())) {
+    if (!read || (geometry && !Trn_ConnToShell(&d, geom.c_str()))) {
       state.SkipWithError("the deck was not translated");
       break;
     }
@@ -44,8 +47,14 @@ void bm_deck_to_geometry(benchmark::State& state) {
                                                           benchmark::Counter::kInvert);
 }
 
+void bm_deck_to_geometry(benchmark::State& state) { run(state, true); }
+
+// The deck reader alone: the mesh and its side files, no geometry file.
+void bm_deck_read(benchmark::State& state) { run(state, false); }
+
 BENCHMARK(bm_deck_to_geometry)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(bm_deck_read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -33,7 +33,8 @@ int read_listing(FILE* fp, const char* const* keys, int nv, bool repair, const i
   return ok;
 }
 
-void write_lines(std::string* out, const AnsListing& l, const char* tag) {
+template <class Sink>
+void write_lines(Sink* out, const AnsListing& l, const char* tag) {
   const size_t last = std::min(l.nodes.size(), static_cast<size_t>(l.n));
   for (size_t k = 0; k < last; ++k) {
     if (l.nodes[k] == -1) continue;
@@ -42,6 +43,14 @@ void write_lines(std::string* out, const AnsListing& l, const char* tag) {
     for (int c = 0; c < l.nv; ++c) trn_add(out, " %22.12g", v[c]);
     out->push_back('\n');
   }
+}
+
+// The result lines: displacements, then temperatures, then stresses.
+template <class Sink>
+void write_all(Sink* out, const AnsListing& disp, const AnsListing& temp, const AnsListing& stress) {
+  write_lines(out, disp, "D");
+  write_lines(out, temp, "T");
+  write_lines(out, stress, "S");
 }
 
 // Reads the listing named when its flag is 1 and it opens; empty otherwise.
@@ -75,9 +84,7 @@ int read_ansys_stress(FILE* fp, AnsListing* out) {
 
 void write_fem_results(std::string* out, const AnsListing& disp, const AnsListing& temp,
                        const AnsListing& stress) {
-  write_lines(out, disp, "D");
-  write_lines(out, temp, "T");
-  write_lines(out, stress, "S");
+  write_all(out, disp, temp, stress);
 }
 
 int ans_convert_results(int use_dsp, const char* dsp, int use_tmp, const char* tmp, int use_str,
@@ -91,8 +98,8 @@ int ans_convert_results(int use_dsp, const char* dsp, int use_tmp, const char* t
     utl_echo("No displacement results; return FALSE status\n");
     return 0;
   }
-  std::string text;
-  text.reserve(d.nodes.size() * 80);
-  write_fem_results(&text, d, t, s);
-  return trn_write_file(ffr ? ffr : "", text, true);
+  TrnOut out;
+  if (!trn_out_open(&out, ffr ? ffr : "", true)) return 0;
+  write_all(&out, d, t, s);
+  return trn_out_close(&out);
 }

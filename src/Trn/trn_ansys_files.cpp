@@ -1,6 +1,7 @@
 // Side files of an ANSYS deck: the neutral mesh files, nodal and surface
 // pressure response files, and one material file per material.
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -25,63 +26,167 @@ int trn_write_file(const std::string& name, const std::string& text, bool say) {
   return 1;
 }
 
-void trn_add(std::string* s, const char* fmt, ...) {
+namespace {
+
+void add_v(std::string* s, const char* fmt, va_list ap) {
   char buf[256];
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof buf) {
+    s->append(buf, static_cast<size_t>(n));
+  } else if (n >= 0) {
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), fmt, again);
+    s->append(big.data(), static_cast<size_t>(n));
+  }
+  va_end(again);
+}
+
+// The buffer goes to the file once it holds this much.
+constexpr size_t out_chunk = size_t{1} << 20;
+
+void out_flush(TrnOut* o) {
+  if (o->fp != nullptr && !o->buf.empty() && o->ok)
+    o->ok = std::fwrite(o->buf.data(), 1, o->buf.size(), o->fp) == o->buf.size();
+  o->buf.clear();
+}
+
+void out_keep(TrnOut* o) {
+  if (o->buf.size() >= out_chunk) out_flush(o);
+}
+
+}  // namespace
+
+void trn_add(std::string* s, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  add_v(s, fmt, ap);
   va_end(ap);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buf) {
-    s->append(buf, static_cast<size_t>(n));
-    return;
-  }
-  std::vector<char> big(static_cast<size_t>(n) + 1);
+}
+
+TrnOut::~TrnOut() {
+  if (fp != nullptr) std::fclose(fp);
+}
+
+TrnOut& TrnOut::operator+=(const std::string& s) {
+  buf += s;
+  out_keep(this);
+  return *this;
+}
+
+TrnOut& TrnOut::operator+=(const char* s) {
+  buf += s;
+  out_keep(this);
+  return *this;
+}
+
+TrnOut& TrnOut::operator+=(char c) {
+  buf += c;
+  out_keep(this);
+  return *this;
+}
+
+void trn_put_int(TrnOut* out, int v, const char* after) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v);
+  out->buf.append(digits, r.ptr);
+  out->buf += after;
+  out_keep(out);
+}
+
+void trn_add(TrnOut* out, const char* fmt, ...) {
+  va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  add_v(&out->buf, fmt, ap);
   va_end(ap);
-  s->append(big.data(), static_cast<size_t>(n));
+  out_keep(out);
+}
+
+int trn_out_open(TrnOut* out, const std::string& name, bool say) {
+  out->name = name;
+  out->say = say;
+  out->ok = true;
+  out->buf.clear();
+  out->buf.reserve(out_chunk + 4096);
+  out->fp = std::fopen(name.c_str(), "w");
+  if (out->fp == nullptr) {
+    if (say) utl_echo("Error opening file %s\n", name.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int trn_out_close(TrnOut* out) {
+  if (out->fp == nullptr) return 0;
+  out_flush(out);
+  const bool closed = std::fclose(out->fp) == 0;
+  out->fp = nullptr;
+  if (!(out->ok && closed)) {
+    if (out->say) utl_echo("Error writing file %s\n", out->name.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 namespace {
 
+// The node order of an element in the neutral mesh file of one dimension:
+// null (count 0) for an element of the other dimension or none, null with
+// *bad set for a kind without an order.
+const int* conn_order(int dim, const ElemInfo& e, int* count, bool* bad) {
+  *count = 0;
+  *bad = false;
+  if (e.mat == -1) return nullptr;
+  const bool shell = e.type == 1 || e.type == 2;
+  const int* order = shell ? nullptr : trn_linear_order(e.type, e.flavor, count);
+  if (!shell && order == nullptr) {
+    *bad = true;
+    return nullptr;
+  }
+  if (shell != (dim == 2)) {
+    *count = 0;
+    return nullptr;
+  }
+  static const int tri[] = {0, 2, 1}, quad[] = {0, 3, 2, 1};
+  if (shell) {
+    *count = e.type == 1 ? 3 : 4;
+    return e.type == 1 ? tri : quad;
+  }
+  return order;
+}
+
 // The neutral mesh file of one dimension: header, element lines, node
-// lines. 0 at an element of a kind without an order.
-int conn_text(int dim, int num_elem, const ElemInfo* elems, int num_node, const NodeInfo* nodes,
-              std::string* out) {
-  std::string body;
-  int lines = 0;
+// lines. 0 at an element of a kind without an order, before the file is
+// made.
+int conn_file(int dim, int num_elem, const ElemInfo* elems, int num_node, const NodeInfo* nodes,
+              const std::string& name) {
+  int lines = 0, count = 0;
+  bool bad = false;
   for (int i = 0; i < num_elem; ++i) {
-    const ElemInfo& e = elems[i];
-    if (e.mat == -1) continue;
-    const bool shell = e.type == 1 || e.type == 2;
-    int count = 0;
-    const int* order = shell ? nullptr : trn_linear_order(e.type, e.flavor, &count);
-    if (!shell && order == nullptr) {
-      utl_echo("ERROR: element %d of type (%d)\n", e.num, e.type);
+    if (conn_order(dim, elems[i], &count, &bad) != nullptr) ++lines;
+    if (bad) {
+      utl_echo("ERROR: element %d of type (%d)\n", elems[i].num, elems[i].type);
       return 0;
     }
-    if (shell != (dim == 2)) continue;
-    static const int tri[] = {0, 2, 1}, quad[] = {0, 3, 2, 1};
-    if (shell) {
-      count = e.type == 1 ? 3 : 4;
-      order = e.type == 1 ? tri : quad;
-    }
-    trn_add(&body, "%d %d ", e.num, count);
-    for (int k = 0; k < count; ++k) trn_add(&body, dim == 2 && k + 1 == count ? "%d" : "%d ", e.n[order[k]]);
-    body += '\n';
-    ++lines;
   }
   int node_lines = 0;
+  for (int i = 0; i < num_node; ++i) node_lines += nodes[i].node != -1;
+  TrnOut out;
+  if (!trn_out_open(&out, name, true)) return 0;
+  trn_add(&out, "%d %d %d %d\n", lines, node_lines, node_lines, dim);
+  for (int i = 0; i < num_elem; ++i) {
+    const ElemInfo& e = elems[i];
+    const int* order = conn_order(dim, e, &count, &bad);
+    if (order == nullptr) continue;
+    trn_put_int(&out, e.num, " ");
+    trn_put_int(&out, count, " ");
+    for (int k = 0; k < count; ++k) trn_put_int(&out, e.n[order[k]], dim == 2 && k + 1 == count ? "" : " ");
+    out += '\n';
+  }
   for (int i = 0; i < num_node; ++i)
-    if (nodes[i].node != -1) {
-      trn_add(&body, "%d %g %g %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
-      ++node_lines;
-    }
-  out->clear();
-  trn_add(out, "%d %d %d %d\n", lines, node_lines, node_lines, dim);
-  *out += body;
-  return 1;
+    if (nodes[i].node != -1) trn_add(&out, "%d %g %g %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
+  return trn_out_close(&out);
 }
 
 // Response-file node orders of the shapes, by kind and flavour.
@@ -126,48 +231,48 @@ int trn_kind_code(int kind) {
 
 int save_elements_linear(int num_elem, const ElemInfo* elems, int num_node, const NodeInfo* nodes,
                          const char* base) {
-  std::string solid, shell;
-  if (!conn_text(3, num_elem, elems, num_node, nodes, &solid)) return 0;
-  if (!trn_write_file(std::string(base) + "_3d.conn", solid, true)) return 0;
-  if (!conn_text(2, num_elem, elems, num_node, nodes, &shell)) return 0;
-  return trn_write_file(std::string(base) + "_2d.conn", shell, true);
+  if (!conn_file(3, num_elem, elems, num_node, nodes, std::string(base) + "_3d.conn")) return 0;
+  return conn_file(2, num_elem, elems, num_node, nodes, std::string(base) + "_2d.conn");
 }
 
 int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeInfo* nodes,
              int num_node, int nfv, const FEMDataInfo* values, const int* codes, int extrapolate) {
-  std::string body;
-  int lines = 0, node_lines = 0;
+  auto order_of = [&](const ElemInfo& e, int* code, int* count) -> const int* {
+    if (e.mat == -1) return nullptr;
+    return trn_mrp_order(e.type, e.type == 4 ? e.flavor != 0 : e.flavor == 1, code, count);
+  };
+  int lines = 0, node_lines = 0, code = 0, count = 0;
   for (int i = 0; i < num_elem; ++i) {
     const ElemInfo& e = elems[i];
-    if (e.mat == -1) continue;
-    int code = 0, count = 0;
-    const int* order = trn_mrp_order(e.type, e.type == 4 ? e.flavor != 0 : e.flavor == 1, &code, &count);
-    if (order == nullptr) {
-      // Shells and unknown shapes have no element class here: left out.
-      utl_echo("ERROR: element with type (%d)\n", e.type);
-      continue;
-    }
-    trn_add(&body, "%d %d %d %d ", i + 1, e.mat, code, count);
-    for (int k = 0; k < count; ++k) trn_add(&body, k + 1 < count ? "%d " : "%d\n", e.n[order[k]]);
-    ++lines;
+    if (order_of(e, &code, &count) != nullptr) ++lines;
+    // Shells and unknown shapes have no element class here: left out.
+    else if (e.mat != -1) utl_echo("ERROR: element with type (%d)\n", e.type);
+  }
+  for (int i = 0; i < num_node; ++i) node_lines += nodes[i].node != -1;
+  TrnOut out;
+  if (!trn_out_open(&out, file, true)) return 0;
+  out += "%+ ansys nodal values\n";
+  trn_add(&out, "%d %d %d %d %d %d\n", lines, node_lines, nfv, 0, 0, extrapolate);
+  for (int i = 0; i < num_elem; ++i) {
+    const ElemInfo& e = elems[i];
+    const int* order = order_of(e, &code, &count);
+    if (order == nullptr) continue;
+    for (int v : {i + 1, e.mat, code, count}) trn_put_int(&out, v, " ");
+    for (int k = 0; k < count; ++k) trn_put_int(&out, e.n[order[k]], k + 1 < count ? " " : "\n");
   }
   for (int i = 0; i < num_node; ++i)
-    if (nodes[i].node != -1) {
-      trn_add(&body, "%d  %g  %g  %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
-      ++node_lines;
-    }
-  for (int k = 0; k < nfv; ++k) trn_add(&body, "%d  ", codes[k]);
-  body += '\n';
+    if (nodes[i].node != -1) trn_add(&out, "%d  %g  %g  %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
+  for (int k = 0; k < nfv; ++k) trn_add(&out, "%d  ", codes[k]);
+  out += '\n';
   for (int i = 0; i < num_node; ++i) {
     if (nodes[i].node == -1) continue;
     const bool has = values[i].node != -1;
-    trn_add(&body, "%d  %d\n", has ? values[i].node : i, has ? 1 : 0);
-    for (int k = 0; k < nfv; ++k) trn_add(&body, "%lg  ", values[i].data[k]);
-    body += '\n';
+    trn_put_int(&out, has ? values[i].node : i, "  ");
+    trn_put_int(&out, has ? 1 : 0, "\n");
+    for (int k = 0; k < nfv; ++k) trn_add(&out, "%lg  ", values[i].data[k]);
+    out += '\n';
   }
-  std::string text = "%+ ansys nodal values\n";
-  trn_add(&text, "%d %d %d %d %d %d\n", lines, node_lines, nfv, 0, 0, extrapolate);
-  return trn_write_file(file, text + body, true);
+  return trn_out_close(&out);
 }
 
 int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const SfeInfo* sfe,

@@ -2,6 +2,7 @@
 // The steps of the ANSYS deck reader, for its own files and their tests:
 // element kinds and node orders, the side files, the result listings and
 // the boundary faces.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,31 @@
 int trn_write_file(const std::string& name, const std::string& text, bool say);
 // Appends printf-style text.
 void trn_add(std::string* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// A file written as its text is made, through a bounded buffer, so that a
+// large file never sits whole in memory. trn_out_open and trn_out_close
+// answer and say as trn_write_file does; a file left open is closed by the
+// destructor without a message.
+struct TrnOut {
+  FILE* fp = nullptr;
+  std::string name;
+  std::string buf;
+  bool ok = true;
+  bool say = false;
+  TrnOut() = default;
+  TrnOut(const TrnOut&) = delete;
+  TrnOut& operator=(const TrnOut&) = delete;
+  ~TrnOut();
+  TrnOut& operator+=(const std::string& s);
+  TrnOut& operator+=(const char* s);
+  TrnOut& operator+=(char c);
+  void push_back(char c) { *this += c; }
+};
+int trn_out_open(TrnOut* out, const std::string& name, bool say);
+int trn_out_close(TrnOut* out);
+void trn_add(TrnOut* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Appends v as "%d" writes it, then the text after.
+void trn_put_int(TrnOut* out, int v, const char* after);
 
 // ---- element kinds and flavours (trn_ansys_kinds.cpp)
 // 1 when the ANSYS type is translated (the element's kind is set), else 0

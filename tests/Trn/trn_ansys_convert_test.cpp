@@ -59,6 +59,7 @@ std::string brick(const std::string& more = "", const char* type = "Brick1I") {
 struct Deck {
   int result = -1;
   std::string out, deck;
+  bool written = false;  // the deck file exists
   std::vector<std::string> lines;
   bool has(const std::string& line) const {
     for (const std::string& l : lines)
@@ -89,7 +90,8 @@ Deck translate(const std::string& fem, const std::string& fem2 = "", int out_mat
     d.result = ans_convert_fem_cdb(1, a.c_str(), fem2.empty() ? 0 : 1, b.c_str(), 1, cdb.c_str(),
                                    out_mat, out_cs);
   });
-  if (kt::file_exists(cdb)) d.deck = kt::read_file(cdb);
+  d.written = kt::file_exists(cdb);
+  if (d.written) d.deck = kt::read_file(cdb);
   d.lines = kt::text_lines(d.deck);
   return d;
 }
@@ -325,6 +327,7 @@ TEST(AnsysDeck, NeutralFilesThatDoNotRead) {
     EXPECT_EQ(d.result, 0) << c.message;
     EXPECT_NE(d.out.find(c.message), std::string::npos) << c.message << "\n" << d.out;
     EXPECT_EQ(d.deck, "") << c.message;
+    EXPECT_FALSE(d.written) << c.message;
   }
 }
 

@@ -181,4 +181,31 @@ TEST(AnsysResults, UnwritableResultFileFails) {
   EXPECT_EQ(out, "Error opening file " + ffr + "\n");
 }
 
+// A result file larger than the writer's buffer goes out whole and in
+// order; one that fails while being written (a full device) is a failure
+// named after the file, small or large.
+TEST(AnsysResults, LargeResultFileWholeAndWriteFailuresReported) {
+  const int nodes = 30000;  // some 2.5 MB of result lines
+  const Conv c = convert(disp_listing(1, nodes), "", "");
+  EXPECT_EQ(c.result, 1) << c.out;
+  const std::vector<std::string> l = kt::text_lines(c.ffr);
+  ASSERT_EQ(l.size(), static_cast<size_t>(nodes));
+  char want[160];
+  for (int n : {0, 12345, nodes - 1}) {
+    std::snprintf(want, sizeof want, "D  %d %22.12g %22.12g %22.12g", n, 0.001 * (n + 1),
+                  -0.5 * (n + 1), 2.0);
+    EXPECT_EQ(l[static_cast<size_t>(n)], want);
+  }
+  if (!kt::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (int last : {3, nodes}) {
+    kt::TempDir dir;
+    const std::string dsp = dir.write("s.dsp", disp_listing(1, last));
+    int r = -1;
+    const std::string out = kt::echoed(
+        [&] { r = ans_convert_results(1, dsp.c_str(), 0, nullptr, 0, nullptr, 1, "/dev/full"); });
+    EXPECT_EQ(r, 0) << last;
+    EXPECT_EQ(out, "Error writing file /dev/full\n") << last;
+  }
+}
+
 }  // namespace
