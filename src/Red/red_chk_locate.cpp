@@ -188,29 +188,6 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
     float u, v;
     Vertex* vertex;
   };
-  // The parameters of each loop's vertex-uses, read once per call: the
-  // points of one call share them (nothing changes the model meanwhile),
-  // so a loop met by several points is walked once.
-  struct LoopUse {
-    float u, v;
-    Vertexuse* vu;
-  };
-  std::unordered_map<Loop*, std::vector<LoopUse>> loop_uses;
-  auto uses_of = [&](Loop* l) -> const std::vector<LoopUse>& {
-    auto [it, fresh] = loop_uses.try_emplace(l);
-    if (!fresh) return it->second;
-    std::vector<LoopUse>& uses = it->second;
-    Vertexuse* vu = nullptr;
-    red_g_vul(l, FIRST, &vu);
-    for (Vertexuse* vfirst = vu; vu != nullptr;) {
-      float uv[2];
-      red_vu_uv(vu, &uv[0], &uv[1]);
-      uses.push_back({uv[0], uv[1], vu});
-      red_g_vul(l, NEXT, &vu);
-      if (vu == vfirst) break;
-    }
-    return uses;
-  };
   std::vector<Candidate> cands;
   cands.reserve(10);
   // Each point takes the first face in ring order with a vertex near it.
@@ -225,9 +202,16 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
         cands.clear();
-        for (const LoopUse& w : uses_of(l))
-          if (std::fabs(w.u - c.u) <= c.mu_tol && std::fabs(w.v - c.v) <= c.mv_tol)
-            cands.push_back({w.u, w.v, crack_resolved(w.vu->vuv_ptr)});
+        Vertexuse* vu = nullptr;
+        red_g_vul(l, FIRST, &vu);
+        for (Vertexuse* vfirst = vu; vu != nullptr;) {
+          float uv[2];
+          red_vu_uv(vu, &uv[0], &uv[1]);
+          if (std::fabs(uv[0] - c.u) <= c.mu_tol && std::fabs(uv[1] - c.v) <= c.mv_tol)
+            cands.push_back({uv[0], uv[1], crack_resolved(vu->vuv_ptr)});
+          red_g_vul(l, NEXT, &vu);
+          if (vu == vfirst) break;
+        }
         if (!cands.empty()) {
           double best = 9.9e31;
           const Candidate* pick = nullptr;
