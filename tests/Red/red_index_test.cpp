@@ -118,6 +118,71 @@ class EditRun {
       red_sas_face(SET_FACE_BOX, it->first->a_ptr, it->second.data());
   }
 
+  // Points at the vertex-uses of the loops of some faces on each level
+  // (some nudged, some repeated, some far off): one call for all of them
+  // answers what a call per point does, on the indexes and walking.
+  void look_up_points_together() {
+    for (int level = GEO_MODEL; level <= MSH_MODEL; ++level) {
+      red_setmodel(static_cast<M_sub_type>(level));
+      if (curr_model == nullptr || red_model_level(curr_model) != level) continue;
+      std::vector<Face*> fs = ring(curr_model->mf_ptr, &Face::f_next);
+      if (fs.empty()) continue;
+      std::vector<Map_pnt> pts;
+      static const float tols[] = {0.0f, 1e-5f, 1e-3f, 0.3f, 2.0f};
+      for (int k = 0; k < 8; ++k) {
+        Face* on = fs[pick(static_cast<int>(fs.size()))];
+        Map_pnt c{};
+        c.face = on;
+        c.c_tol = 1e-4f;
+        c.mu_tol = tols[pick(5)];
+        c.mv_tol = tols[pick(5)];
+        std::vector<Vertexuse*> uses;
+        Loop* l = nullptr;
+        red_g_lf(on, FIRST, &l);
+        for (Loop* first = l; l != nullptr;) {
+          Vertexuse* vu = nullptr;
+          red_g_vul(l, FIRST, &vu);
+          for (Vertexuse* vfirst = vu; vu != nullptr;) {
+            uses.push_back(vu);
+            red_g_vul(l, NEXT, &vu);
+            if (vu == vfirst) break;
+          }
+          red_g_lf(on, NEXT, &l);
+          if (l == first) break;
+        }
+        if (!uses.empty() && pick(4) != 0) {
+          red_vu_uv(uses[pick(static_cast<int>(uses.size()))], &c.u, &c.v);
+          if (pick(2)) c.u += 0.5f * c.mu_tol;
+        } else {
+          c.u = coord();
+          c.v = coord();
+        }
+        pts.push_back(c);
+        if (pick(3) == 0) pts.push_back(c);
+      }
+      const int n = static_cast<int>(pts.size());
+      auto text = [&](bool together) {
+        std::vector<Map_pnt> c = pts;
+        std::vector<Vertex*> v(n);
+        std::vector<int> found(n);
+        if (together) {
+          red_chk_mapverts(n, c.data(), v.data(), found.data());
+        } else {
+          for (int i = 0; i < n; ++i) red_chk_mapverts(1, &c[i], &v[i], &found[i]);
+        }
+        std::string s;
+        for (int i = 0; i < n; ++i)
+          s += std::to_string(found[i]) + ":" + std::to_string(v[i] ? v[i]->cnt : 0) + "@" +
+               std::to_string(c[i].u) + "," + std::to_string(c[i].v) + "," +
+               point_text({c[i].x, c[i].y, c[i].z}) + " ";
+        return s;
+      };
+      std::string alone = text(false);
+      ASSERT_EQ(text(true), alone) << "level " << level;
+      expect_same([&] { return text(true); }, "mapped points together");
+    }
+  }
+
  private:
   std::mt19937 rng_;
   Face* sdv_ = nullptr;
@@ -265,6 +330,23 @@ TEST_F(IndexedLookups, AnswerAsTheWalkThroughRandomEdits) {
     run.make_mesh_face();
     for (int n = 0; n < 150; ++n) {
       run.step(n);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Meshes built element by element, edited (faces added, deleted, split by
+// elements) and looked up with many mapped points at once.
+TEST_F(IndexedLookups, MappedPointsTogetherAnswerAsOneByOne) {
+  for (unsigned seed : {4u, 5u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    kt::geo_clear();
+    kt::geo_init();
+    EditRun run(seed);
+    run.make_mesh_face();
+    for (int n = 0; n < 80; ++n) {
+      run.step(n);
+      run.look_up_points_together();
       if (HasFatalFailure()) return;
     }
   }
