@@ -12,7 +12,9 @@
 #include "Dgb/dgb_arbmesh.h"
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_menurec.h"
+#include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_pages.h"
@@ -23,12 +25,16 @@
 #include "Msh/msh_surf.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_ops.h"
+#include "Red/red_subdiv.h"
 #include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
 #include "support/msh_models.h"
+#include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
 #include "support/tmpdir.h"
 
@@ -460,6 +466,175 @@ TEST_F(MeshQuality, CorrectionRemeshesAPoorUnstructuredFace) {
   EXPECT_NE(n1, n0);  // new points, or the old ones less the face point
   gbl_msh_correct(1);
   EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, before_ref);
+}
+
+// ---------------------------------------------------------------------------
+// The correction's outcomes
+
+// The number of interior mesh vertices of a sub-region face.
+int interior_count(Face* f_srg) {
+  int n = 0;
+  Vertex** vts = nullptr;
+  gbl_msh_interior_vts_on_face(f_srg, &n, &vts);
+  utl_free(vts);
+  return n;
+}
+
+// Stores a relative standard deviation cutoff through its dialog (the
+// statistics it prints are dropped, its highlight removed).
+void set_cutoff(float value) {
+  const int keep = batch_run;
+  batch_run = 0;
+  DgbSetFloatValueAnswer(1, value);
+  {
+    kt::EchoState echo;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    gbl_msh_hilite_quality();
+    testing::internal::GetCapturedStdout();
+  }
+  OffHilighting();
+  batch_run = keep;
+}
+
+// A cutoff below every deviation: every vertex with a face around it is poor.
+constexpr float kEveryVertexPoor = -1.0f;
+
+struct MeshCorrection : MeshQuality {
+  void SetUp() override {
+    MeshQuality::SetUp();
+    gbl_mesh_params_reset();
+  }
+  void TearDown() override {
+    set_cutoff(80.0f);
+    gbl_mesh_params_reset();
+    DgbAnswerClear();
+    MeshQuality::TearDown();
+  }
+};
+
+// The unit square cut into 4 x 4 equal squares, the grid's nine inner
+// points its only interior points: every triangle alike. With every vertex
+// poor the boundary faces gain their centroids, which leaves a mesh of
+// uneven triangles, worse than the grid; the correction then meshes the
+// face again through the old interior vertices, the first of them serving
+// only to pick the face.
+TEST_F(MeshCorrection, WorseningRemeshEndsWithTheOldInteriorVerticesLessTheFirst) {
+  kt::MshFace sq = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 4, 4, 4});
+  ASSERT_TRUE(sq.ok);
+  gblSetMeshParams(1, 1.25, 0.75, 1, 1);
+  gblSetMeshSpace(0);
+  std::vector<Map_pnt> pts(1);
+  ASSERT_EQ(gbl_mappt_face(SRG, sq.srg, &pts[0]), 1);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      GeoPoint at{0.25f * float(i), 0.25f * float(j), 0.0f};
+      float tol = 1e-3f;
+      Map_pnt m{};
+      ASSERT_EQ(gbl_i_clstpt_face(SRG, &tol, sq.srg, &at, &m, 0), 1);
+      pts.push_back(m);
+    }
+  gblPtCollection grid{int(pts.size()), pts.data()};
+  ASSERT_EQ(gbl_msh_useronly_ArbReg(&grid), 1);
+  ASSERT_EQ(interior_count(sq.srg), 9);
+  const float q0 = gbl_msh_quality_one_face(sq.srg);
+  EXPECT_LT(q0, 1.0f) << "the grid's triangles are alike";
+
+  set_cutoff(kEveryVertexPoor);
+  const float ref = gbl_arb_mesh()->ref_factor, bdry = gbl_arb_mesh()->bdry_factor;
+  gbl_msh_correct_one(sq.srg);
+  EXPECT_EQ(interior_count(sq.srg), 8);
+  EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(sq.srg->a_ptr)), 5);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, ref);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->bdry_factor, bdry);
+}
+
+// A penny crack in a block, every face meshed without a mapping: the
+// automatic correction leaves every crack face alone; asked from the menu
+// it also corrects the crack faces of the first side.
+class CrackCorrection : public testing::Test {
+ protected:
+  void SetUp() override {
+    kt::crk_program_init();
+    gbl_mesh_params_reset();
+  }
+  void TearDown() override {
+    set_cutoff(80.0f);
+    batch_run = 1;
+    gbl_mesh_params_reset();
+    DgbAnswerClear();
+    kt::crk_program_clear();
+  }
+  struct FaceState {
+    Face* f;
+    bool crack;
+    bool first_side;
+    int interior;
+  };
+  static std::vector<FaceState> faces_now() {
+    std::vector<FaceState> out;
+    for (Face* f : kt::red_level_faces(SRG)) {
+      if (sas_srg_face(GET_MESH_CLASS, sas_w(f->a_ptr)) != 5) continue;
+      out.push_back({f, sas_GetDCface(f) != fNot, sas_GetDSface(f) == sMain, interior_count(f)});
+    }
+    return out;
+  }
+};
+
+TEST_F(CrackCorrection, AutomaticFlagAsksNothingAndSkipsCrackFaces) {
+  ASSERT_TRUE(kt::crk_penny_block(0.2f).ok);
+  float one = 1.0f;
+  for (Edge* e : kt::red_level_edges(SRG)) {
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_sdv_ve(e, 4, &one, 0), 1);
+  }
+  std::vector<Map_pnt> pts;
+  for (Face* f : kt::red_level_faces(SRG)) {
+    pts.emplace_back();
+    ASSERT_EQ(gbl_mappt_face(SRG, f, &pts.back()), 1);
+  }
+  gblPtCollection all{int(pts.size()), pts.data()};
+  gbl_msh_auto_ArbReg(&all);
+
+  const std::vector<FaceState> before = faces_now();
+  int crack_sides[2] = {0, 0}, plain = 0;
+  for (const FaceState& s : before)
+    if (s.interior > 0) (s.crack ? crack_sides[s.first_side ? 0 : 1] : plain)++;
+  ASSERT_GT(crack_sides[0], 0) << "a crack face of the first side to correct";
+  ASSERT_GT(crack_sides[1], 0) << "a crack face of the other side to correct";
+  ASSERT_GT(plain, 0) << "a face off the crack to correct";
+
+  set_cutoff(kEveryVertexPoor);
+  const int asked = DgbMessageCount();
+  EXPECT_EQ(gbl_msh_correct(1), 1);
+  EXPECT_EQ(DgbMessageCount(), asked);
+  const std::vector<FaceState> after = faces_now();
+  ASSERT_EQ(after.size(), before.size());
+  std::vector<FaceState> left = after;
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(after[i].f, before[i].f);
+    if (before[i].interior == 0) continue;
+    if (before[i].crack) EXPECT_EQ(after[i].interior, before[i].interior);
+    else EXPECT_NE(after[i].interior, before[i].interior);
+  }
+
+  // Asked and answered Ok: the crack faces of the first side are corrected
+  // too, those of the other side never.
+  batch_run = 0;
+  DgbSetMessageAnswer(0);
+  EXPECT_EQ(gbl_msh_correct(0), 1);
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  const std::vector<FaceState> asked_run = faces_now();
+  ASSERT_EQ(asked_run.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (!left[i].crack || left[i].interior == 0) continue;
+    if (left[i].first_side) EXPECT_NE(asked_run[i].interior, left[i].interior);
+    else EXPECT_EQ(asked_run[i].interior, left[i].interior);
+  }
 }
 
 // ---------------------------------------------------------------------------
