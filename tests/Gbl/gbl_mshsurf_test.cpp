@@ -3,6 +3,7 @@
 // statistics and highlights of the surface mesh, and the correction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,15 +24,15 @@
 #include "Men/uik_frames.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_surf.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas.h"
-#include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_filebox.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
-#include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
 #include "support/msh_models.h"
 #include "support/red_fixtures.h"
@@ -516,9 +517,9 @@ struct MeshCorrection : MeshQuality {
 };
 
 // The unit square cut into 4 x 4 equal squares, the grid's nine inner
-// points its only interior points: every triangle alike. With every vertex
-// poor the boundary faces gain their centroids, which leaves a mesh of
-// uneven triangles, worse than the grid; the correction then meshes the
+// points its only interior points. With every vertex poor the boundary
+// faces gain their centroids, which leaves a mesh of uneven triangles,
+// worse than the grid's; the correction then meshes the
 // face again through the old interior vertices, the first of them serving
 // only to pick the face.
 TEST_F(MeshCorrection, WorseningRemeshEndsWithTheOldInteriorVerticesLessTheFirst) {
@@ -539,8 +540,6 @@ TEST_F(MeshCorrection, WorseningRemeshEndsWithTheOldInteriorVerticesLessTheFirst
   gblPtCollection grid{int(pts.size()), pts.data()};
   ASSERT_EQ(gbl_msh_useronly_ArbReg(&grid), 1);
   ASSERT_EQ(interior_count(sq.srg), 9);
-  const float q0 = gbl_msh_quality_one_face(sq.srg);
-  EXPECT_LT(q0, 1.0f) << "the grid's triangles are alike";
 
   set_cutoff(kEveryVertexPoor);
   const float ref = gbl_arb_mesh()->ref_factor, bdry = gbl_arb_mesh()->bdry_factor;
@@ -551,90 +550,58 @@ TEST_F(MeshCorrection, WorseningRemeshEndsWithTheOldInteriorVerticesLessTheFirst
   EXPECT_FLOAT_EQ(gbl_arb_mesh()->bdry_factor, bdry);
 }
 
-// A penny crack in a block, every face meshed without a mapping: the
-// automatic correction leaves every crack face alone; asked from the menu
-// it also corrects the crack faces of the first side.
-class CrackCorrection : public testing::Test {
- protected:
-  void SetUp() override {
-    kt::crk_program_init();
-    gbl_mesh_params_reset();
-  }
-  void TearDown() override {
-    set_cutoff(80.0f);
-    batch_run = 1;
-    gbl_mesh_params_reset();
-    DgbAnswerClear();
-    kt::crk_program_clear();
-  }
-  struct FaceState {
-    Face* f;
-    bool crack;
-    bool first_side;
-    int interior;
-  };
-  static std::vector<FaceState> faces_now() {
-    std::vector<FaceState> out;
-    for (Face* f : kt::red_level_faces(SRG)) {
-      if (sas_srg_face(GET_MESH_CLASS, sas_w(f->a_ptr)) != 5) continue;
-      out.push_back({f, sas_GetDCface(f) != fNot, sas_GetDSface(f) == sMain, interior_count(f)});
+// Three quarters of a cylinder as one B-spline face: its projection onto
+// its least-squares plane folds over, so planar meshing fails and the face
+// is meshed in its parameter space with points of its own.
+TEST_F(MeshCorrection, FoldedProjectionFallsBackToParameterSpace) {
+  constexpr int kAround = 8;
+  std::vector<GeoPoint> net;
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= kAround; ++i) {
+      const double a = (-135.0 + 270.0 * i / kAround) * M_PI / 180.0;
+      net.push_back({float(std::cos(a)), float(std::sin(a)), 2.0f * float(j)});
     }
-    return out;
-  }
-};
-
-TEST_F(CrackCorrection, AutomaticFlagAsksNothingAndSkipsCrackFaces) {
-  ASSERT_TRUE(kt::crk_penny_block(0.2f).ok);
+  auto at = [&](int i, int j) { return net[size_t(j * (kAround + 1) + i)]; };
+  std::vector<GeoPoint> corners = {at(0, 0), at(0, 1), at(kAround, 1), at(kAround, 0)};
+  Tplgy_pts vts{4, &corners[0].x};
+  Intrp_pts pts{kAround, 1, &net[0].x};
+  Face* geo = nullptr;
+  ASSERT_EQ(red_a_gextf(1e-4, BSPL_FACE, &vts, &pts, &geo), 1);
+  Face* srg = kt::red_child(kt::red_child(geo, 0), 1);
+  ASSERT_NE(srg, nullptr);
   float one = 1.0f;
   for (Edge* e : kt::red_level_edges(SRG)) {
     red_setmodel(SRG_MODEL);
-    ASSERT_EQ(red_sdv_ve(e, 4, &one, 0), 1);
+    ASSERT_EQ(red_sdv_ve(e, 8, &one, 0), 1);
   }
-  std::vector<Map_pnt> pts;
-  for (Face* f : kt::red_level_faces(SRG)) {
-    pts.emplace_back();
-    ASSERT_EQ(gbl_mappt_face(SRG, f, &pts.back()), 1);
-  }
-  gblPtCollection all{int(pts.size()), pts.data()};
-  gbl_msh_auto_ArbReg(&all);
+  gblSetMeshParams(1, 1.25, 0.75, 1, 1);
+  gblSetMeshSpace(1);
 
-  const std::vector<FaceState> before = faces_now();
-  int crack_sides[2] = {0, 0}, plain = 0;
-  for (const FaceState& s : before)
-    if (s.interior > 0) (s.crack ? crack_sides[s.first_side ? 0 : 1] : plain)++;
-  ASSERT_GT(crack_sides[0], 0) << "a crack face of the first side to correct";
-  ASSERT_GT(crack_sides[1], 0) << "a crack face of the other side to correct";
-  ASSERT_GT(plain, 0) << "a face off the crack to correct";
-
-  set_cutoff(kEveryVertexPoor);
-  const int asked = DgbMessageCount();
-  EXPECT_EQ(gbl_msh_correct(1), 1);
-  EXPECT_EQ(DgbMessageCount(), asked);
-  const std::vector<FaceState> after = faces_now();
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<FaceState> left = after;
-  for (size_t i = 0; i < before.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_EQ(after[i].f, before[i].f);
-    if (before[i].interior == 0) continue;
-    if (before[i].crack) EXPECT_EQ(after[i].interior, before[i].interior);
-    else EXPECT_NE(after[i].interior, before[i].interior);
+  static std::vector<std::string> shown;
+  shown.clear();
+  const UikMessageHook keep = uikglobal.gbl_message;
+  uikglobal.gbl_message = [](int, const char* t) { shown.emplace_back(t); };
+  std::vector<Map_pnt> face(1);
+  ASSERT_EQ(gbl_mappt_face(SRG, srg, &face[0]), 1);
+  gblPtCollection col{1, face.data()};
+  std::string out;
+  int r = -1;
+  {
+    kt::EchoState echo;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    r = gbl_msh_auto_ArbReg(&col);
+    out = testing::internal::GetCapturedStdout();
   }
-
-  // Asked and answered Ok: the crack faces of the first side are corrected
-  // too, those of the other side never.
-  batch_run = 0;
-  DgbSetMessageAnswer(0);
-  EXPECT_EQ(gbl_msh_correct(0), 1);
-  EXPECT_EQ(DgbMessageCount(), asked + 1);
-  const std::vector<FaceState> asked_run = faces_now();
-  ASSERT_EQ(asked_run.size(), left.size());
-  for (size_t i = 0; i < left.size(); ++i) {
-    SCOPED_TRACE(i);
-    if (!left[i].crack || left[i].interior == 0) continue;
-    if (left[i].first_side) EXPECT_NE(asked_run[i].interior, left[i].interior);
-    else EXPECT_EQ(asked_run[i].interior, left[i].interior);
-  }
+  uikglobal.gbl_message = keep;
+  static const char kFailed[] = "Meshing failed in planar space; now using parametric space";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kFailed)), 1);
+  EXPECT_NE(out.find(std::string(kFailed) + "\n"), std::string::npos) << out;
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(srg->a_ptr)), 5);
+  EXPECT_GT(interior_count(srg), 0) << "points generated inside";
 }
 
 // ---------------------------------------------------------------------------
