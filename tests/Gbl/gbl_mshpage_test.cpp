@@ -25,6 +25,7 @@
 #include "Gbl/gbl_sdvpage.h"
 #include "Gbl/gbl_testing.h"
 #include "Gsw/gsw_hilite_ids.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_chk.h"
 #include "Red/red_deledge.h"
 #include "Sas/sas.h"
@@ -101,12 +102,12 @@ class MshPages : public kt::GblTest {
     uikglobal.gbl_message = saved_hook_;
     kt::GblTest::TearDown();
   }
-  // The cube with two segments on every edge: an unmeshed face is an
-  // eight-sided mesh face.
-  void read_cube() {
+  // The cube with segs segments on every edge: an unmeshed face is a mesh
+  // face of 4 segs sides.
+  void read_cube(int segs = 2) {
     UgnSetFileBoxName(KALV_DATA_DIR "/cube.dat");
     ASSERT_EQ(gbl_read_geom(), 1);
-    for (Edge* e : gbl_msh_level<Edge>(GEO_MODEL, EDGE)) ASSERT_EQ(gbl_sdv_se(e, 2), 1);
+    for (Edge* e : gbl_msh_level<Edge>(GEO_MODEL, EDGE)) ASSERT_EQ(gbl_sdv_se(e, segs), 1);
     for (Face* g : gbl_msh_level<Face>(GEO_MODEL, FACE)) {
       srg.push_back(gbl_crkncl_face_at(g, SRG));
       sdv.push_back(gbl_crkncl_face_at(g, SDV));
@@ -293,6 +294,32 @@ TEST_F(MshPages, UnmeshedSurfacesAreListedOnceAndAMeshedModelSaysSo) {
   EXPECT_EQ(DgbMessageCount(), boxes + 1);
   EXPECT_STREQ(DgbMessageLastText(), "All faces are meshed!");
   EXPECT_EQ(gbl_msh_hilite()->up, 0) << "no highlight left";
+}
+
+TEST_F(MshPages, SeveralNonElementFacesOfOneSurfaceAreListedOnce) {
+  read_cube(3);
+  // A mesh edge across the first surface's twelve-sided face leaves two
+  // seven-sided faces under it, neither an element.
+  Face* m = nullptr;
+  for (Face* f : gbl_msh_level<Face>(MSH_MODEL, FACE)) {
+    sasTopEntity parent{};
+    sas_GetMshFaceParentEntity(f, SRG, &parent);
+    if (parent.type == FACE && parent.top.f == srg[0]) m = f;
+  }
+  ASSERT_NE(m, nullptr);
+  const std::vector<Vertex*> loop = kt::red_loop_vertices(m);
+  ASSERT_EQ(loop.size(), 12u);
+  MapLine cut{kt::red_msh_point(m, loop[0]), kt::red_msh_point(m, loop[6])};
+  ASSERT_EQ(red_a_me(&cut), 1);
+  ASSERT_EQ(mesh_faces_under(srg[0]), 2);
+
+  EXPECT_EQ(gbl_msh_hilite_unFaces(), 1);
+  std::vector<Face*> listed = gbl_msh_unmeshed_faces();
+  std::sort(listed.begin(), listed.end());
+  std::vector<Face*> want = srg;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(listed, want) << "every surface once";
+  EXPECT_EQ(gbl_msh_hilite()->up, 1);
 }
 
 TEST_F(MshPages, MappedMeshersTakeTheSettingsAsTheirTableSays) {

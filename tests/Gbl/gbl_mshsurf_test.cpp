@@ -3,6 +3,7 @@
 // statistics and highlights of the surface mesh, and the correction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,9 @@
 #include "Dgb/dgb_arbmesh.h"
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_menurec.h"
+#include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_mshsurf.h"
 #include "Gbl/gbl_pages.h"
@@ -21,14 +24,18 @@
 #include "Men/uik_frames.h"
 #include "Msh/msh_face.h"
 #include "Msh/msh_surf.h"
+#include "Red/red_addmanif.h"
 #include "Red/red_delmanif.h"
 #include "Red/red_ops.h"
+#include "Red/red_subdiv.h"
 #include "Sas/sas.h"
 #include "Ugn/ugn_filebox.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "support/echo_state.h"
 #include "support/msh_models.h"
+#include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
 #include "support/tmpdir.h"
 
@@ -450,6 +457,141 @@ TEST_F(MeshQuality, CorrectionRemeshesAPoorUnstructuredFace) {
   EXPECT_NE(n1, n0);  // new points, or the old ones less the face point
   gbl_msh_correct(1);
   EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, before_ref);
+}
+
+// ---------------------------------------------------------------------------
+// The correction's outcomes
+
+// The number of interior mesh vertices of a sub-region face.
+int interior_count(Face* f_srg) {
+  int n = 0;
+  Vertex** vts = nullptr;
+  gbl_msh_interior_vts_on_face(f_srg, &n, &vts);
+  utl_free(vts);
+  return n;
+}
+
+// Stores a relative standard deviation cutoff through its dialog (the
+// statistics it prints are dropped, its highlight removed).
+void set_cutoff(float value) {
+  const int keep = batch_run;
+  batch_run = 0;
+  DgbSetFloatValueAnswer(1, value);
+  {
+    kt::EchoState echo;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    gbl_msh_hilite_quality();
+    testing::internal::GetCapturedStdout();
+  }
+  OffHilighting();
+  batch_run = keep;
+}
+
+// A cutoff below every deviation: every vertex with a face around it is poor.
+constexpr float kEveryVertexPoor = -1.0f;
+
+struct MeshCorrection : MeshQuality {
+  void SetUp() override {
+    MeshQuality::SetUp();
+    gbl_mesh_params_reset();
+  }
+  void TearDown() override {
+    set_cutoff(80.0f);
+    gbl_mesh_params_reset();
+    DgbAnswerClear();
+    MeshQuality::TearDown();
+  }
+};
+
+// The unit square cut into 4 x 4 equal squares, the grid's nine inner
+// points its only interior points. With every vertex poor the boundary
+// faces gain their centroids, which leaves a mesh of uneven triangles,
+// worse than the grid's; the correction then meshes the
+// face again through the old interior vertices, the first of them serving
+// only to pick the face.
+TEST_F(MeshCorrection, WorseningRemeshEndsWithTheOldInteriorVerticesLessTheFirst) {
+  kt::MshFace sq = kt::msh_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 4, 4, 4});
+  ASSERT_TRUE(sq.ok);
+  gblSetMeshParams(1, 1.25, 0.75, 1, 1);
+  gblSetMeshSpace(0);
+  std::vector<Map_pnt> pts(1);
+  ASSERT_EQ(gbl_mappt_face(SRG, sq.srg, &pts[0]), 1);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      GeoPoint at{0.25f * float(i), 0.25f * float(j), 0.0f};
+      float tol = 1e-3f;
+      Map_pnt m{};
+      ASSERT_EQ(gbl_i_clstpt_face(SRG, &tol, sq.srg, &at, &m, 0), 1);
+      pts.push_back(m);
+    }
+  gblPtCollection grid{int(pts.size()), pts.data()};
+  ASSERT_EQ(gbl_msh_useronly_ArbReg(&grid), 1);
+  ASSERT_EQ(interior_count(sq.srg), 9);
+
+  set_cutoff(kEveryVertexPoor);
+  const float ref = gbl_arb_mesh()->ref_factor, bdry = gbl_arb_mesh()->bdry_factor;
+  gbl_msh_correct_one(sq.srg);
+  EXPECT_EQ(interior_count(sq.srg), 8);
+  EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(sq.srg->a_ptr)), 5);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->ref_factor, ref);
+  EXPECT_FLOAT_EQ(gbl_arb_mesh()->bdry_factor, bdry);
+}
+
+// Three quarters of a cylinder as one B-spline face: its projection onto
+// its least-squares plane folds over, so planar meshing fails and the face
+// is meshed in its parameter space with points of its own.
+TEST_F(MeshCorrection, FoldedProjectionFallsBackToParameterSpace) {
+  constexpr int kAround = 8;
+  std::vector<GeoPoint> net;
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= kAround; ++i) {
+      const double a = (-135.0 + 270.0 * i / kAround) * M_PI / 180.0;
+      net.push_back({float(std::cos(a)), float(std::sin(a)), 2.0f * float(j)});
+    }
+  auto at = [&](int i, int j) { return net[size_t(j * (kAround + 1) + i)]; };
+  std::vector<GeoPoint> corners = {at(0, 0), at(0, 1), at(kAround, 1), at(kAround, 0)};
+  Tplgy_pts vts{4, &corners[0].x};
+  Intrp_pts pts{kAround, 1, &net[0].x};
+  Face* geo = nullptr;
+  ASSERT_EQ(red_a_gextf(1e-4, BSPL_FACE, &vts, &pts, &geo), 1);
+  Face* srg = kt::red_child(kt::red_child(geo, 0), 1);
+  ASSERT_NE(srg, nullptr);
+  float one = 1.0f;
+  for (Edge* e : kt::red_level_edges(SRG)) {
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_sdv_ve(e, 8, &one, 0), 1);
+  }
+  gblSetMeshParams(1, 1.25, 0.75, 1, 1);
+  gblSetMeshSpace(1);
+
+  static std::vector<std::string> shown;
+  shown.clear();
+  const UikMessageHook keep = uikglobal.gbl_message;
+  uikglobal.gbl_message = [](int, const char* t) { shown.emplace_back(t); };
+  std::vector<Map_pnt> face(1);
+  ASSERT_EQ(gbl_mappt_face(SRG, srg, &face[0]), 1);
+  gblPtCollection col{1, face.data()};
+  std::string out;
+  int r = -1;
+  {
+    kt::EchoState echo;
+    print_echo = 0;
+    utl_free(utl_malloc(8));
+    print_echo = 1;
+    testing::internal::CaptureStdout();
+    r = gbl_msh_auto_ArbReg(&col);
+    out = testing::internal::GetCapturedStdout();
+  }
+  uikglobal.gbl_message = keep;
+  static const char kFailed[] = "Meshing failed in planar space; now using parametric space";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kFailed)), 1);
+  EXPECT_NE(out.find(std::string(kFailed) + "\n"), std::string::npos) << out;
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(srg->a_ptr)), 5);
+  EXPECT_GT(interior_count(srg), 0) << "points generated inside";
 }
 
 // ---------------------------------------------------------------------------
