@@ -956,22 +956,16 @@ TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithLinearElements) {
   EXPECT_LT(hi, 1.03);
 }
 
-// The same file with its quadratic elements should be closer still. It is
-// not: the face nodes open to 0.80 to 0.87 of the closed form (0.89 at the
-// quarter points), and the mid-side nodes between the front's elements and
-// the next ring to a quarter of it. Six-node triangles with straight sides
-// and no quarter points show the same, so it is neither the curved sides
-// nor the quarter points; with fewer, wider sectors it grows, and the
-// openings move by 10 to 20 % when the collocation points are drawn further
-// into their elements, while each element's integrals agree with their
-// references (ZamQuarterPoint.*).
-TEST(ZamSolve, DISABLED_PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
+// The same file with its quadratic elements: the sector edges are arcs, so
+// the elements are curved in their plane, and the singular integrals close
+// each element along its curved edges.
+TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
   const PennyModel m = penny_model(12);
   kt::TempDir dir;
   dir.write("penny.zam", m.text);
   kt::RunResult r = run_zam(CGE_ZAM, dir, {"-quad", "-nostress", "-file", "penny"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   const auto [lo, hi] = opening_ratios(m, kt::read_file(dir.path() + "/penny.q.zamout"));
-  EXPECT_GT(lo, 0.97);
-  EXPECT_LT(hi, 1.03);
+  EXPECT_GT(lo, 0.99);
+  EXPECT_LT(hi, 1.01);
 }

@@ -53,13 +53,6 @@ void edges_through(const double* uvx, int edges, int* on_line) {
   for (int e = 1; e <= edges; ++e) ce_uv_on_edge(uvx, e, on_line[e - 1]);
 }
 
-// The corners of edge e (1-based) of a saved element: its first and second.
-void edge_corners(const SavedElement& s, int e, const double*& first, const double*& second) {
-  const int* cycle = et_indexing.corner_cycle[s.family - 1];
-  first = s.xyz + 3 * (cycle[e - 1] - 1);
-  second = s.xyz + 3 * (cycle[e] - 1);
-}
-
 // Makes the tent face (apex, second corner, first corner) current.
 void make_face(const double* apex, const double* first, const double* second) {
   double face[9];
@@ -67,6 +60,49 @@ void make_face(const double* apex, const double* first, const double* second) {
   v3_copy(second, face + 3);
   v3_copy(first, face + 6);
   ce_define_staggered_element(FAMILY_T3, face, 3);
+}
+
+// Pieces of a curved edge: the tent faces follow the edge through its
+// points, so that tent and element close up to a sliver between the edge
+// and its chords; a straight edge (quarter points included) keeps one face.
+constexpr int curved_edge_pieces = 8;
+constexpr int max_edge_points = curved_edge_pieces + 1;
+
+// The points of each edge of the current element, from its first corner to
+// its second, as the element maps them: count[e] points at 3 * (e * max_edge_points).
+struct EdgePoints {
+  int count[CE_MAX_NODES] = {};
+  double xyz[CE_MAX_NODES * max_edge_points * 3] = {};
+  const double* point(int e, int k) const { return xyz + 3 * ((e - 1) * max_edge_points + k); }
+  double* point(int e, int k) { return xyz + 3 * ((e - 1) * max_edge_points + k); }
+};
+
+void edge_points(int edges, EdgePoints& out) {
+  const int family = ce_int.ce_type;
+  const int* cycle = et_indexing.corner_cycle[family - 1];
+  for (int e = 1; e <= edges; ++e) {
+    const double* a = et_indexing_double.node_uv[family - 1][cycle[e - 1] - 1];
+    const double* b = et_indexing_double.node_uv[family - 1][cycle[e] - 1];
+    auto at = [&](double t, double* x) {
+      const double uv[2] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+      ce_uv_to_xyz(uv, x);
+    };
+    double p0[3], p1[3], pm[3], chord[3], rel[3], cross[3], len2 = 0.0, off = 0.0;
+    at(0.0, p0);
+    at(1.0, p1);
+    at(0.5, pm);
+    v3_sub(p1, p0, chord);
+    v3_sub(pm, p0, rel);
+    v3_cross_len(chord, rel, cross, off);
+    v3_dot(chord, chord, len2);
+    // off: the distance of the edge's middle from the chord's line times the chord
+    const bool straight = off * off <= 1e-20 * len2 * len2;
+    const int n = straight ? 1 : curved_edge_pieces;
+    out.count[e - 1] = n + 1;
+    v3_copy(p0, out.point(e, 0));
+    for (int k = 1; k < n; ++k) at(static_cast<double>(k) / n, out.point(e, k));
+    v3_copy(p1, out.point(e, n));
+  }
 }
 
 using FaceIntegral = void (*)(const double* x, const double* approach, double* first,
@@ -92,18 +128,20 @@ void tent_sum(const double* uvx, const double* x, const double* approach, const 
   double P[3], apex[3];
   ce_uv_to_xyz(uvx, P);
   v3_sub(P, tent, apex);
+  EdgePoints points;
+  edge_points(edges, points);
   SavedElement saved = save_element();
   m3_zero(T);
   for (int e = 1; e <= edges; ++e) {
     if (on_line[e - 1] && skip) continue;
-    const double *first = nullptr, *second = nullptr;
-    edge_corners(saved, e, first, second);
-    make_face(apex, first, second);
-    double fu[27] = {}, fp[27] = {};
-    integral(x, approach, fu, fp);
-    double face_sum[9];
-    m3_sum_n(fp, 3, face_sum);
-    m3_accumulate_sa(1.0, face_sum, T);
+    for (int k = 0; k + 1 < points.count[e - 1]; ++k) {
+      make_face(apex, points.point(e, k), points.point(e, k + 1));
+      double fu[27] = {}, fp[27] = {};
+      integral(x, approach, fu, fp);
+      double face_sum[9];
+      m3_sum_n(fp, 3, face_sum);
+      m3_accumulate_sa(1.0, face_sum, T);
+    }
   }
   restore_element(saved);
 }
@@ -300,24 +338,23 @@ void ce_tent_integrals(const double* uvx, double* TD, double* TS, double* LD, do
       ce_dump();
       mark_error_i(" tent integration on edge ", e);
     }
+  EdgePoints points;
+  edge_points(edges, points);
+  for (int e = 1; e <= edges; ++e)
+    for (int k = 0; k < points.count[e - 1]; ++k) {
+      double r[3];
+      v3_sub(points.point(e, k), P, r);
+      m3_atx(Q, r, points.point(e, k));
+    }
   SavedElement saved = save_element();
-  double local[CE_MAX_NODES * 3];
-  for (int k = 0; k < saved.nodes; ++k) {
-    double r[3];
-    v3_sub(saved.xyz + 3 * k, P, r);
-    m3_atx(Q, r, local + 3 * k);
-  }
-  SavedElement in_frame = saved;
-  for (int k = 0; k < 3 * saved.nodes; ++k) in_frame.xyz[k] = local[k];
   const double apex[3] = {0.0, 0.0, -h / 2.0}, origin[3] = {0.0, 0.0, 0.0},
                up[3] = {0.0, 0.0, 1.0};
   for (int k = 0; k < 27 * nnodes; ++k) TD[k] = TS[k] = 0.0;
   double S0[27] = {};
   for (int e = 1; e <= edges; ++e) {
     if (on_line[e - 1]) continue;
-    const double *first = nullptr, *second = nullptr;
-    edge_corners(in_frame, e, first, second);
-    make_face(apex, first, second);
+    for (int piece = 0; piece + 1 < points.count[e - 1]; ++piece) {
+    make_face(apex, points.point(e, piece), points.point(e, piece + 1));
     double Df[81] = {}, Sf[81] = {}, vertices[9];
     int position = 0;
     ce_sijks(origin, up, Df, Sf, position);
@@ -342,6 +379,7 @@ void ce_tent_integrals(const double* uvx, double* TD, double* TS, double* LD, do
       TD[k] += pD[k] - pS[k];
     }
     for (int k = 0; k < 27; ++k) S0[k] += Ssum[k];
+    }
   }
   to_global(nnodes, Q, TS);
   to_global(nnodes, Q, TD);
