@@ -119,9 +119,11 @@ Vec uniaxial_u(const Vec& x) {
 }
 
 // A model run in `dir` with the command file copied or written there.
-kt::RunResult run_zam(const char* program, const kt::TempDir& dir, std::vector<std::string> args) {
+kt::RunResult run_zam(const char* program, const kt::TempDir& dir, std::vector<std::string> args,
+                      double timeout_s = 60) {
   kt::RunOptions opt;
   opt.cwd = dir.path();
+  opt.timeout_s = timeout_s;
   args.insert(args.begin(), program);
   return kt::run_program(args, opt);
 }
@@ -963,7 +965,8 @@ TEST(ZamSolve, PennyCrackOpensAsTheClosedFormWithQuadraticElements) {
   const PennyModel m = penny_model(12);
   kt::TempDir dir;
   dir.write("penny.zam", m.text);
-  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-quad", "-nostress", "-file", "penny"});
+  // the sanitized build takes minutes over the curved elements' tents
+  kt::RunResult r = run_zam(CGE_ZAM, dir, {"-quad", "-nostress", "-file", "penny"}, 900);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   const auto [lo, hi] = opening_ratios(m, kt::read_file(dir.path() + "/penny.q.zamout"));
   EXPECT_GT(lo, 0.99);
