@@ -2,6 +2,9 @@
 // sample's inputs today (only the dates of the file's header may differ).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "Gbl/gbl_testing.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
+#include "support/zam_files.h"
 
 namespace {
 
@@ -37,6 +41,61 @@ TEST(PennySample, RebuiltModelFileMatchesTheBundledOne) {
     if (i != 4 && i != 5) {
       ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
     }
+  }
+}
+
+// The sample solved with its quadratic elements: the crack faces open as a
+// penny in an unbounded body under the far stress, within 2.5 % wherever the
+// faces lie inside 0.95 of the radius, and the stress intensity factors by
+// displacement correlation one element row behind the front come out at
+// sqrt(1 - r / 2a) of the exact value of that opening (r = 0.25 a with the
+// sample's 24 front elements): 0.92 to 0.97 of 2 sigma sqrt(a / pi).
+TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
+  kt::TempDir dir;
+  for (const char* f : {"block.afys", "block.dat", "steel.mat", "penny.flaw"})
+    dir.write(f, kt::read_file(std::string(KALV_DATA_DIR "/penny/") + f));
+  kt::RunOptions opt;
+  opt.env_unset = {"DISPLAY"};
+  opt.cwd = dir.path();
+  opt.timeout_s = 900;  // the sanitized solver takes minutes
+  kt::RunResult r = kt::run_program({PENNY_SAMPLE_EXE, "--quad-zam", dir.path()}, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  r = kt::run_program({CGE_ZAM_EXE, "-quad", "-nostress", "-file", "block"}, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+
+  const double E = 200000, nu = 0.3, sigma = 100, a = 1;
+  const kt::Mesh mesh = kt::read_mesh(kt::read_file(dir.file("block.zam")));
+  const kt::Solution s = kt::read_solution(kt::read_file(dir.file("block.q.zamout")));
+  // the normal displacements of each crack-face position, both faces
+  std::map<std::pair<long, long>, std::vector<double>> at;
+  for (const auto& [e, list] : mesh.elements) {
+    if (!s.u.count(e)) continue;
+    for (size_t k = 0; k < list.size() && k < s.u.at(e).size(); ++k) {
+      const kt::Vec& x = mesh.nodes.at(list[k]);
+      if (std::fabs(x.v[2]) > 1e-6 || std::hypot(x.v[0], x.v[1]) > 0.95 * a) continue;
+      at[{std::lround(x.v[0] * 1e5), std::lround(x.v[1] * 1e5)}].push_back(s.u.at(e)[k].v[2]);
+    }
+  }
+  ASSERT_GT(at.size(), 50u);
+  for (const auto& [key, w] : at) {
+    ASSERT_GE(w.size(), 2u);
+    const double rho = std::hypot(key.first * 1e-5, key.second * 1e-5);
+    const double exact = 8 * (1 - nu * nu) * sigma * std::sqrt(a * a - rho * rho) / (M_PI * E);
+    const double opening = *std::max_element(w.begin(), w.end()) - *std::min_element(w.begin(), w.end());
+    EXPECT_NEAR(opening / exact, 1.0, 0.025) << "at radius " << rho;
+  }
+
+  r = kt::run_program({KALVERN_EXE, "-sifs", "block.afys", "-zam", "block.q.zamout"}, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::vector<std::string> sifs = lines(kt::read_file(dir.file("block.SIFs")));
+  ASSERT_GT(sifs.size(), 24u);
+  const double k_exact = 2 * sigma * std::sqrt(a / M_PI);
+  for (size_t i = 1; i < sifs.size(); ++i) {
+    std::istringstream in(sifs[i]);
+    double position, k1;
+    ASSERT_TRUE(in >> position >> k1) << sifs[i];
+    EXPECT_GT(k1 / k_exact, 0.92) << sifs[i];
+    EXPECT_LT(k1 / k_exact, 0.97) << sifs[i];
   }
 }
 

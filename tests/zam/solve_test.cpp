@@ -13,6 +13,7 @@
 
 #include "support/run_program.h"
 #include "support/tmpdir.h"
+#include "support/zam_files.h"
 #include "zam_testing.h"
 
 namespace {
@@ -32,63 +33,11 @@ long file_size(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-struct Vec {
-  double v[3];
-};
-
-// Nodes and element node lists of a command file.
-struct Mesh {
-  std::map<int, Vec> nodes;
-  std::map<int, std::vector<int>> elements;
-};
-
-Mesh read_mesh(const std::string& text) {
-  Mesh mesh;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("cd_define_node", 0) == 0 && std::getline(in, line)) {
-      std::istringstream a(line);
-      int n;
-      Vec x;
-      a >> n >> x.v[0] >> x.v[1] >> x.v[2];
-      mesh.nodes[n] = x;
-    } else if (line.rfind("cd_define_element", 0) == 0 && std::getline(in, line)) {
-      std::istringstream a(line);
-      int e, count;
-      a >> e >> count;
-      std::vector<int> list(count);
-      for (int& n : list) a >> n;
-      mesh.elements[e] = list;
-    }
-  }
-  return mesh;
-}
-
-// Displacements and tractions per element and slot of a solution file.
-struct Solution {
-  std::map<int, std::vector<Vec>> u, p;
-};
-
-Solution read_solution(const std::string& text) {
-  Solution s;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream h(line);
-    std::string key;
-    int e, count;
-    if (!(h >> key >> e >> count)) break;
-    std::vector<Vec>& into = key == "UES" ? s.u[e] : s.p[e];
-    for (int k = 0; k < count && std::getline(in, line); ++k) {
-      Vec v;
-      std::istringstream a(line);
-      a >> v.v[0] >> v.v[1] >> v.v[2];
-      into.push_back(v);
-    }
-  }
-  return s;
-}
+using kt::Vec;
+using kt::Mesh;
+using kt::Solution;
+using kt::read_mesh;
+using kt::read_solution;
 
 // Per element, its node coordinates and six stress components per node.
 struct StressNode {
