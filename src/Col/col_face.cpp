@@ -158,7 +158,8 @@ struct EdgeTraits {
 
 template <class T>
 struct ColNData {
-  ColObj self;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   unsigned n_col = 0;
   unsigned alloc_size = 20;
   int unpick_flag = 0;
@@ -171,14 +172,9 @@ struct ColNData {
   void* visib_button = nullptr;
   void* unpick_button = nullptr;
   void* count_list = nullptr;
+  ColObj self = nullptr;
   typename T::Result* result = nullptr;  // what FINISH built
-  TdgSegment echo = nullptr;
 };
-
-template <class T>
-ColNData<T>* State(ColObj col) {
-  return static_cast<ColNData<T>*>(col->arg_data);
-}
 
 template <class T>
 void Grow(ColNData<T>* s) {
@@ -189,16 +185,12 @@ void Grow(ColNData<T>* s) {
 }
 
 template <class T>
-std::vector<typename T::Key> Collected(const ColNData<T>* s) {
+void DrawCollected(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
   std::vector<typename T::Key> keys;
   keys.reserve(s->pt_list.size());
   for (const auto& e : s->pt_list) keys.push_back(T::KeyOf(e));
-  return keys;
-}
-
-template <class T>
-void DrawCollected(void* data) {
-  T::Hilite(Collected(static_cast<ColNData<T>*>(data)));
+  T::Hilite(keys);
 }
 
 template <class T>
@@ -240,10 +232,10 @@ void IntContin(TdgPickVector* pick, void* data) {
       Append(s, e);
     } else if (s->unpick_flag && have) {
       std::vector<typename T::Entry> kept;
+      kept.reserve(s->alloc_size);
       for (const auto& x : s->pt_list)
         if (T::KeyOf(x) != k) kept.push_back(x);
       s->pt_list.swap(kept);
-      s->pt_list.reserve(s->alloc_size);
       s->members.erase(k);
       s->n_col = static_cast<unsigned>(s->pt_list.size());
       s->unpick_flag = 0;
@@ -270,10 +262,10 @@ void UnSelectContin(void* data) {
   ColDisarmPick();
   ColSegRemove(&s->segment);
   if (s->n_col > 0) {
+    // Entries are unique, so the set loses exactly this one.
     s->members.erase(T::KeyOf(s->pt_list.back()));
     s->pt_list.pop_back();
     s->n_col--;
-    // A face picked twice is kept once, so the set still matches the list.
     ColMessage(T::kRemoved);
     Show(s);
   }
@@ -289,10 +281,8 @@ void SelectContin(void* data) {
   s->pt_list.clear();
   s->members.clear();
   s->n_col = 0;
-  for (typename T::Key k : T::All(level)) {
-    if (s->members.count(k)) continue;
-    Append(s, T::FromKey(k, level));
-  }
+  for (typename T::Key k : T::All(level))
+    if (!s->members.count(k)) Append(s, T::FromKey(k, level));
   Show(s);
   ColMessage(T::kAll);
   Arm(s);
@@ -314,8 +304,7 @@ void SelectVisibCallback(void* data) {
     T::Bound(level, &box, &list, &count);
     for (int i = 0; i < count; i++) {
       typename T::Key k = T::KeyOf(list[i]);
-      if (s->members.count(k)) continue;
-      Append(s, T::FromKey(k, level));
+      if (!s->members.count(k)) Append(s, T::FromKey(k, level));
     }
     utl_free(list);
   }
@@ -334,34 +323,30 @@ void RemoveButtons(ColNData<T>* s) {
 }
 
 template <class T>
-void DrawResult(void* data) {
-  auto* s = static_cast<ColNData<T>*>(data);
-  T::Hilite(T::Keys(s->result));
-}
-
-template <class T>
-void ContinFunc(ColObj col) {
-  auto* s = State<T>(col);
+void ContinFunc(void* arg_data) {
+  auto* s = static_cast<ColNData<T>*>(arg_data);
   ColDisarmPick();
   ColSegRemove(&s->segment);
   s->result = T::Build(s->pt_list);
   ColCancelCountList(&s->count_list);
   RemoveButtons(s);
-  ColSegRebuild(&s->echo, DrawResult<T>, s);  // the echo
-  ColDeliver(col, s->result);
+  s->client_contin->func(s->result, s->client_contin->data, s->self);
 }
 
 template <class T>
 void FinishButton(void* data) {
-  ContinFunc<T>(static_cast<ColNData<T>*>(data)->self);
+  auto* s = static_cast<ColNData<T>*>(data);
+  s->contin_func(s);
 }
 
 template <class T>
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
   auto* s = new ColNData<T>();
-  s->self = col;
+  s->contin_func = col_contin;
+  s->client_contin = closure;
+  s->self = instance;
   s->pt_list.reserve(s->alloc_size);
-  col->arg_data = s;
+  *arg_data = s;
   ColSetupFinish(FinishButton<T>, s, &s->finish_data);
   ColSetupSelectAll(SelectContin<T>, s, &s->select_data);
   ColSetupUnSelect(UnSelectContin<T>, s, &s->unselect_data);
@@ -374,32 +359,39 @@ void SetupFunc(ColObj col) {
 }
 
 template <class T>
-int Disarm(ColObj col) {
-  auto* s = State<T>(col);
+void DrawResult(void* argument) {
+  T::Hilite(T::Keys(static_cast<typename T::Result*>(argument)));
+}
+
+template <class T>
+void Echo(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawResult<T>, argument);
+}
+
+void OffEcho(void*, void** echo_data) { ColEchoOff(echo_data); }
+
+// Frees the state and what the collector made itself (a value handed over
+// from outside is not its own).
+template <class T>
+int Release(ColNData<T>* s) {
   if (!s) return 0;
   if (ColPickArmedFor(s)) ColDisarmPick();
   ColCancelCountList(&s->count_list);
   const int had = ColSegRemove(&s->segment);
   RemoveButtons(s);
-  ColSegRemove(&s->echo);
   if (s->result) T::Free(s->result);
   delete s;
-  col->arg_data = nullptr;
   return had;
 }
 
 template <class T>
-void Destroy(ColObj col) {
-  auto* s = State<T>(col);
-  if (!s) return;
-  if (ColPickArmedFor(s)) ColDisarmPick();
-  ColCancelCountList(&s->count_list);
-  ColSegRemove(&s->segment);
-  RemoveButtons(s);
-  ColSegRemove(&s->echo);
-  if (s->result) T::Free(s->result);  // a value handed over from outside is not ours
-  delete s;
-  col->arg_data = nullptr;
+int Disarm(void*, void* arg_data) {
+  return Release(static_cast<ColNData<T>*>(arg_data));
+}
+
+template <class T>
+void Destroy(void*, void* arg_data) {
+  Release(static_cast<ColNData<T>*>(arg_data));
 }
 
 template <class T>
@@ -409,6 +401,8 @@ constexpr ColObjRec Template(const char* prompt, const char* name, const char* h
   c.prompt_string = prompt;
   c.print_name = name;
   c.help_text = help;
+  c.echo = Echo<T>;
+  c.off_echo = OffEcho;
   c.setup_func = SetupFunc<T>;
   c.col_contin = ContinFunc<T>;
   c.disarm = Disarm<T>;
@@ -420,12 +414,11 @@ constexpr ColObjRec Template(const char* prompt, const char* name, const char* h
 // One face: delivered at the first face picked.
 
 struct ColFaceData {
-  ColObj self;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   Map_pnt pt;
-  TdgSegment segment;  // the echo
+  ColObj self;
 };
-
-void FaceDraw(void* data) { gsw_hilite_face(static_cast<ColFaceData*>(data)->pt.face); }
 
 void FaceIntContin(TdgPickVector* pick, void* data) {
   auto* s = static_cast<ColFaceData*>(data);
@@ -438,33 +431,36 @@ void FaceIntContin(TdgPickVector* pick, void* data) {
     return;
   }
   s->pt = hit;
-  ColFinish(s->self);
+  s->contin_func(s);
 }
 
-void FaceSetup(ColObj col) {
-  auto* s = new ColFaceData{col, Map_pnt{}, nullptr};
-  col->arg_data = s;
+void FaceSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColFaceData{col_contin, closure, Map_pnt{}, instance};
+  *arg_data = s;
   ColArmPick(FaceIntContin, s);
 }
 
-void FaceContin(ColObj col) {
-  auto* s = static_cast<ColFaceData*>(col->arg_data);
+void FaceContin(void* arg_data) {
+  auto* s = static_cast<ColFaceData*>(arg_data);
   ColDisarmPick();
-  ColSegRebuild(&s->segment, FaceDraw, s);
-  ColDeliver(col, s->pt.face);
+  s->client_contin->func(s->pt.face, s->client_contin->data, s->self);
 }
 
-void FaceRelease(ColObj col) {
-  auto* s = static_cast<ColFaceData*>(col->arg_data);
+void FaceDraw(void* argument) { gsw_hilite_face(static_cast<Face*>(argument)); }
+
+void FaceEcho(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, FaceDraw, argument);
+}
+
+void FaceDestroy(void*, void* arg_data) {
+  auto* s = static_cast<ColFaceData*>(arg_data);
   if (!s) return;
   if (ColPickArmedFor(s)) ColDisarmPick();
-  ColSegRemove(&s->segment);
   delete s;
-  col->arg_data = nullptr;
 }
 
-int FaceDisarm(ColObj col) {
-  FaceRelease(col);
+int FaceDisarm(void* argument, void* arg_data) {
+  FaceDestroy(argument, arg_data);
   return 0;
 }
 
@@ -493,9 +489,11 @@ ColObjRec HitFace = [] {
       "The Face Collector allows you to select a Face. \nFor each Face adjust (rotate, "
       "translate, and use clipping planes) \nthe object view on the screen so that the target "
       "Face is visible. ";
+  c.echo = FaceEcho;
+  c.off_echo = OffEcho;
   c.setup_func = FaceSetup;
   c.col_contin = FaceContin;
   c.disarm = FaceDisarm;
-  c.destroy = FaceRelease;
+  c.destroy = FaceDestroy;
   return c;
 }();

@@ -54,21 +54,17 @@ int HitMeshVertex(TdgPickVector* pick, VtxPnt* out) {
   return gbl_hit_vertex(MSH, &ray, out);
 }
 
+void OffEcho(void*, void** echo_data) { ColEchoOff(echo_data); }
+
 // ---------------------------------------------------------------------------
-// One mesh vertex.
+// One mesh vertex. The state only remembers the closure and the vertex
+// record it made.
 
 struct ColHit1MshData {
+  ColClosure* client_contin;
   ColObj self;
   VtxPnt* result;
-  TdgSegment segment;  // the echo
 };
-
-ColHit1MshData* State1(ColObj col) { return static_cast<ColHit1MshData*>(col->arg_data); }
-
-void DrawVertex1(void* data) {
-  auto* s = static_cast<ColHit1MshData*>(data);
-  gsw_hilite_vts(1, &s->result->vertex);
-}
 
 void ContinFunc1(TdgPickVector* pick, void* data) {
   auto* s = static_cast<ColHit1MshData*>(data);
@@ -80,28 +76,31 @@ void ContinFunc1(TdgPickVector* pick, void* data) {
   }
   s->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
   *s->result = hit;
-  ColSegRebuild(&s->segment, DrawVertex1, s);
-  ColDeliver(s->self, s->result);
+  s->client_contin->func(s->result, s->client_contin->data, s->self);
 }
 
-void Setup1(ColObj col) {
-  auto* s = new ColHit1MshData{col, nullptr, nullptr};
-  col->arg_data = s;
+void Setup1(ColContinFunc, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColHit1MshData{closure, instance, nullptr};
+  *arg_data = s;
   ColArmPick(ContinFunc1, s);
 }
 
-void Release1(ColObj col) {
-  auto* s = State1(col);
-  if (!s) return;
-  if (ColPickArmedFor(s)) ColDisarmPick();
-  ColSegRemove(&s->segment);
-  utl_free(s->result);
-  delete s;
-  col->arg_data = nullptr;
+void DrawVertex(void* argument) { gsw_hilite_vts(1, &static_cast<VtxPnt*>(argument)->vertex); }
+
+void Echo1(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawVertex, argument);
 }
 
-int Disarm1(ColObj col) {
-  Release1(col);
+void Destroy1(void*, void* arg_data) {
+  auto* s = static_cast<ColHit1MshData*>(arg_data);
+  if (!s) return;
+  if (ColPickArmedFor(s)) ColDisarmPick();
+  utl_free(s->result);
+  delete s;
+}
+
+int Disarm1(void* argument, void* arg_data) {
+  Destroy1(argument, arg_data);
   return 0;
 }
 
@@ -109,25 +108,18 @@ int Disarm1(ColObj col) {
 // Two mesh vertices, in pick order (the same one may come twice).
 
 struct ColHit2VtxData {
-  ColObj self;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   int n_colpts;
   VtxPnt pts[1];
   TdgSegment segment;
+  ColObj self;
   VtxPnt* result;
-  TdgSegment echo;
 };
-
-ColHit2VtxData* State2(ColObj col) { return static_cast<ColHit2VtxData*>(col->arg_data); }
 
 void DrawFirst(void* data) {
   auto* s = static_cast<ColHit2VtxData*>(data);
   gsw_hilite_vts(1, &s->pts[0].vertex);
-}
-
-void DrawBoth(void* data) {
-  auto* s = static_cast<ColHit2VtxData*>(data);
-  gsw_hilite_vts(1, &s->result[0].vertex);
-  gsw_hilite_vts(1, &s->result[1].vertex);
 }
 
 void ContinFunc2(TdgPickVector* pick, void* data);
@@ -156,53 +148,51 @@ void ContinFunc2(TdgPickVector* pick, void* data) {
   s->result = static_cast<VtxPnt*>(utl_malloc(2 * sizeof(VtxPnt)));
   s->result[0] = s->pts[0];
   s->result[1] = second;
-  ColSegRebuild(&s->echo, DrawBoth, s);
-  ColDeliver(s->self, s->result);
+  s->client_contin->func(s->result, s->client_contin->data, s->self);
 }
 
-void Setup2(ColObj col) {
-  auto* s = new ColHit2VtxData{col, 0, {VtxPnt{}}, nullptr, nullptr, nullptr};
-  col->arg_data = s;
+void Setup2(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColHit2VtxData{col_contin, closure, 0, {VtxPnt{}}, nullptr, instance, nullptr};
+  *arg_data = s;
   ColArmPick(IntContin2, s);
 }
 
-int Release2(ColObj col) {
-  auto* s = State2(col);
+void DrawTwo(void* argument) {
+  auto* v = static_cast<VtxPnt*>(argument);
+  gsw_hilite_vts(1, &v[0].vertex);
+  gsw_hilite_vts(1, &v[1].vertex);
+}
+
+void Echo2(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawTwo, argument);
+}
+
+int Disarm2(void*, void* arg_data) {
+  auto* s = static_cast<ColHit2VtxData*>(arg_data);
   if (!s) return 0;
   if (ColPickArmedFor(s)) ColDisarmPick();
   const int had = ColSegRemove(&s->segment);
-  ColSegRemove(&s->echo);
   utl_free(s->result);
   delete s;
-  col->arg_data = nullptr;
   return had;
 }
 
-void Destroy2(ColObj col) { Release2(col); }
+void Destroy2(void* argument, void* arg_data) { Disarm2(argument, arg_data); }
 
 // ---------------------------------------------------------------------------
 // A mesh face, then a mesh vertex on it (or a mate of it on it).
 
 struct ColMshFaceVertexData {
-  ColObj self;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   Map_pnt pt0;
   TdgSegment segment;
+  ColObj self;
   gblmshfacevertex* result;
-  TdgSegment echo;
 };
-
-ColMshFaceVertexData* State3(ColObj col) {
-  return static_cast<ColMshFaceVertexData*>(col->arg_data);
-}
 
 void DrawFace(void* data) {
   gsw_hilite_face(static_cast<ColMshFaceVertexData*>(data)->pt0.face);
-}
-
-void DrawFaceVertex(void* data) {
-  auto* s = static_cast<ColMshFaceVertexData*>(data);
-  gsw_hilite_face(s->result->mshface);
-  gsw_hilite_vts(1, &s->result->mshvertex.vertex);
 }
 
 void ContinFunc3(TdgPickVector* pick, void* data);
@@ -235,8 +225,7 @@ void ContinFunc3(TdgPickVector* pick, void* data) {
     s->result->mshface = s->pt0.face;
     s->result->mshvertex = vt;
     s->result->mshvertex.vertex = on_face;
-    ColSegRebuild(&s->echo, DrawFaceVertex, s);
-    ColDeliver(s->self, s->result);
+    s->client_contin->func(s->result, s->client_contin->data, s->self);
     return;
   }
   ColSegRebuild(&s->segment, DrawFace, s);
@@ -244,29 +233,39 @@ void ContinFunc3(TdgPickVector* pick, void* data) {
   ColArmPick(ContinFunc3, s);
 }
 
-void Setup3(ColObj col) {
-  auto* s = new ColMshFaceVertexData{col, Map_pnt{}, nullptr, nullptr, nullptr};
-  col->arg_data = s;
+void Setup3(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColMshFaceVertexData{col_contin, closure, Map_pnt{}, nullptr, instance, nullptr};
+  *arg_data = s;
   ColArmPick(IntContin3, s);
 }
 
-int Release3(ColObj col) {
-  auto* s = State3(col);
+void DrawFaceVertex(void* argument) {
+  auto* fv = static_cast<gblmshfacevertex*>(argument);
+  gsw_hilite_face(fv->mshface);
+  gsw_hilite_vts(1, &fv->mshvertex.vertex);
+}
+
+void Echo3(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawFaceVertex, argument);
+}
+
+int Disarm3(void*, void* arg_data) {
+  auto* s = static_cast<ColMshFaceVertexData*>(arg_data);
   if (!s) return 0;
   if (ColPickArmedFor(s)) ColDisarmPick();
   const int had = ColSegRemove(&s->segment);
-  ColSegRemove(&s->echo);
   utl_free(s->result);
   delete s;
-  col->arg_data = nullptr;
   return had;
 }
 
-void Destroy3(ColObj col) { Release3(col); }
+void Destroy3(void* argument, void* arg_data) { Disarm3(argument, arg_data); }
 
-ColObjRec Make(const char* prompt, const char* name, const char* help, ColSetupFunc setup,
-               ColDisarmFunc disarm, ColDestroyFunc destroy) {
+ColObjRec Make(const char* prompt, const char* name, const char* help, ColEcho echo,
+               ColSetupFunc setup, ColDisarm disarm, ColDestroy destroy) {
   ColObjRec c{};
+  c.echo = echo;
+  c.off_echo = OffEcho;
   c.type = Collectable;
   c.prompt_string = prompt;
   c.print_name = name;
@@ -285,7 +284,7 @@ ColObjRec Hit1MshVertex = Make(
     "a vertex of the mesh model.  Adjust (rotate, translate, \nand use clipping planes) the "
     "object view on the screen so that the target \nvertex is visible.  Then, just hit that "
     "point on the screen.\n",
-    Setup1, Disarm1, Release1);
+    Echo1, Setup1, Disarm1, Destroy1);
 
 ColObjRec Hit2MshVertex = Make(
     "Specify 2 vertices on the screen", "2 Vertex (MSH) Collector",
@@ -293,7 +292,7 @@ ColObjRec Hit2MshVertex = Make(
     "mesh model.  Adjust (rotate, translate, and use \nclipping planes) the object view on "
     "the screen so that the target vertices\nare visible.  Then, hit the points on the "
     "screen.\n",
-    Setup2, Release2, Destroy2);
+    Echo2, Setup2, Disarm2, Destroy2);
 
 ColObjRec HitMshFaceVertex = Make(
     "Specify a face of mesh model. Then select a vertex on the face.",
@@ -301,4 +300,4 @@ ColObjRec HitMshFaceVertex = Make(
     "The Mesh Face & Vertex Collector allows you to select a mesh face \nand a mesh vertex on "
     "that face.  Adjust (rotate, translate, and use \nclipping planes) the object view on the "
     "screen so that the target \nface is visible. ",
-    Setup3, Release3, Destroy3);
+    Echo3, Setup3, Disarm3, Destroy3);

@@ -21,7 +21,8 @@ namespace {
 // Edges to subdivide.
 
 struct ColEdgSdvData {
-  ColObj self;
+  ColContinFunc contin_func = nullptr;
+  ColClosure* client_contin = nullptr;
   unsigned n_coledgs = 0;
   unsigned alloc_size = 1000;
   GblSbdvCol* sbdv = nullptr;  // the entries so far, room for alloc_size
@@ -29,11 +30,9 @@ struct ColEdgSdvData {
   void* finish_data = nullptr;
   void* unselect_data = nullptr;
   std::unordered_map<Edge*, unsigned> index;  // entry of each collected edge
+  ColObj self = nullptr;
   GblSbdvCol* result = nullptr;
-  TdgSegment echo = nullptr;
 };
-
-ColEdgSdvData* SdvState(ColObj col) { return static_cast<ColEdgSdvData*>(col->arg_data); }
 
 void FreeSbdv(GblSbdvCol* col) {
   if (!col) return;
@@ -57,7 +56,7 @@ void DrawEntries(const GblSbdvCol* col) {
   for (int i = 0; i < col->num_edges; i++) gsw_hilite_esdv(&col->sbdv_data[i]);
 }
 void DrawSdv(void* data) { DrawEntries(static_cast<ColEdgSdvData*>(data)->sbdv); }
-void DrawSdvResult(void* data) { DrawEntries(static_cast<ColEdgSdvData*>(data)->result); }
+void DrawSdvResult(void* argument) { DrawEntries(static_cast<GblSbdvCol*>(argument)); }
 
 void SdvIntContin(TdgPickVector* pick, void* data) {
   auto* s = static_cast<ColEdgSdvData*>(data);
@@ -101,8 +100,8 @@ void SdvUnSelectContin(void* data) {
   ColArmPick(SdvIntContin, s);
 }
 
-void SdvContinFunc(ColObj col) {
-  auto* s = SdvState(col);
+void SdvContinFunc(void* arg_data) {
+  auto* s = static_cast<ColEdgSdvData*>(arg_data);
   ColDisarmPick();
   s->result = static_cast<GblSbdvCol*>(utl_calloc(1, sizeof(GblSbdvCol)));
   s->result->num_edges = static_cast<int>(s->n_coledgs);
@@ -113,45 +112,54 @@ void SdvContinFunc(ColObj col) {
   }
   ColCancelButton(&s->unselect_data);
   ColCancelButton(&s->finish_data);
-  ColSegRebuild(&s->echo, DrawSdvResult, s);
-  ColDeliver(col, s->result);
+  s->client_contin->func(s->result, s->client_contin->data, s->self);
 }
 
-void SdvFinishButton(void* data) { SdvContinFunc(static_cast<ColEdgSdvData*>(data)->self); }
+void SdvFinishButton(void* data) {
+  auto* s = static_cast<ColEdgSdvData*>(data);
+  s->contin_func(s);
+}
 
-void SdvSetup(ColObj col) {
+void SdvSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
   auto* s = new ColEdgSdvData();
-  s->self = col;
+  s->contin_func = col_contin;
+  s->client_contin = closure;
+  s->self = instance;
   s->sbdv = static_cast<GblSbdvCol*>(utl_calloc(1, sizeof(GblSbdvCol)));
   s->sbdv->sbdv_data = static_cast<SbdvData*>(utl_malloc(s->alloc_size * sizeof(SbdvData)));
-  col->arg_data = s;
+  *arg_data = s;
   ColSetupFinish(SdvFinishButton, s, &s->finish_data);
   ColSetupUnSelect(SdvUnSelectContin, s, &s->unselect_data);
   ColArmPick(SdvIntContin, s);
 }
 
-int SdvRelease(ColObj col) {
-  auto* s = SdvState(col);
+void SdvEcho(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawSdvResult, argument);
+}
+
+int SdvDisarm(void*, void* arg_data) {
+  auto* s = static_cast<ColEdgSdvData*>(arg_data);
   if (!s) return 0;
   if (ColPickArmedFor(s)) ColDisarmPick();
   const int had = ColSegRemove(&s->segment);
   ColCancelButton(&s->finish_data);
   ColCancelButton(&s->unselect_data);
-  ColSegRemove(&s->echo);
   FreeSbdv(s->sbdv);
   FreeSbdv(s->result);
   delete s;
-  col->arg_data = nullptr;
   return had;
 }
 
-void SdvDestroy(ColObj col) { SdvRelease(col); }
+void SdvDestroy(void* argument, void* arg_data) { SdvDisarm(argument, arg_data); }
+
+void OffEcho(void*, void** echo_data) { ColEchoOff(echo_data); }
 
 // ---------------------------------------------------------------------------
 // Swept mesh: source faces, target faces, then sweep-line edges.
 
 struct ColSweptMeshData {
-  ColObj self;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   int num_src;
   Face** src;
   int num_tgt;
@@ -159,12 +167,9 @@ struct ColSweptMeshData {
   int num_swp;
   Edge** swp;
   TdgSegment segment;
-  ColObj parent_col;
+  ColObj parent_col;  // this instance, the parent of its stages
   SweptMeshDsc* result;
-  TdgSegment echo;
 };
-
-ColSweptMeshData* SweptState(ColObj col) { return static_cast<ColSweptMeshData*>(col->arg_data); }
 
 template <class T>
 T** CopyList(int n, T** from) {
@@ -185,17 +190,17 @@ void DrawSourceTarget(void* data) {
   gsw_hilite_faces(s->num_tgt, s->tgt);
 }
 
-void DrawSwept(void* data) {
-  SweptMeshDsc* r = static_cast<ColSweptMeshData*>(data)->result;
+void DrawSwept(void* argument) {
+  auto* r = static_cast<SweptMeshDsc*>(argument);
   gsw_hilite_faces(r->num_src, r->src_face);
   gsw_hilite_faces(r->num_tgt, r->tgt_face);
   gsw_hilite_edges(r->num_swp, r->swp_edge);
 }
 
-void IntContin1(void* value, void* data);
-void SweptContinFunc(void* value, void* data);
+void IntContin1(void* value, void* data, ColObj stage);
+void SweptContinFunc(void* value, void* data, ColObj stage);
 
-void IntContin0(void* value, void* data) {
+void IntContin0(void* value, void* data, ColObj) {
   auto* s = static_cast<ColSweptMeshData*>(data);
   auto* faces = static_cast<_gblFaceCollection*>(value);
   if (!faces || faces->num_faces <= 0) {
@@ -210,7 +215,7 @@ void IntContin0(void* value, void* data) {
   ColInterp(&HitNFaces, s->parent_col, IntContin1, s, "Specify sweep mesh target face(s)");
 }
 
-void IntContin1(void* value, void* data) {
+void IntContin1(void* value, void* data, ColObj) {
   auto* s = static_cast<ColSweptMeshData*>(data);
   auto* faces = static_cast<_gblFaceCollection*>(value);
   ColSegRemove(&s->segment);
@@ -226,7 +231,7 @@ void IntContin1(void* value, void* data) {
   ColInterp(&HitNEdges, s->parent_col, SweptContinFunc, s, "Specify sweep line edge(s)");
 }
 
-void SweptContinFunc(void* value, void* data) {
+void SweptContinFunc(void* value, void* data, ColObj) {
   auto* s = static_cast<ColSweptMeshData*>(data);
   auto* edges = static_cast<gblEdgeCollection*>(value);
   ColSegRemove(&s->segment);
@@ -249,22 +254,25 @@ void SweptContinFunc(void* value, void* data) {
   r->reg = nullptr;
   r->flag = 0;
   s->result = r;
-  ColSegRebuild(&s->echo, DrawSwept, s);
-  ColDeliver(s->self, r);
+  s->client_contin->func(r, s->client_contin->data, s->parent_col);
 }
 
-void SweptSetup(ColObj col) {
-  auto* s = new ColSweptMeshData{col,     0,       nullptr, 0,       nullptr, 0,
-                                 nullptr, nullptr, col,     nullptr, nullptr};
-  col->arg_data = s;
-  ColInterp(&HitNFaces, col, IntContin0, s, "Specify sweep mesh source face(s)");
+void SweptSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data,
+                ColObj instance) {
+  auto* s = new ColSweptMeshData{col_contin, closure, 0,       nullptr,  0,      nullptr,
+                                 0,          nullptr, nullptr, instance, nullptr};
+  *arg_data = s;
+  ColInterp(&HitNFaces, instance, IntContin0, s, "Specify sweep mesh source face(s)");
 }
 
-int SweptRelease(ColObj col) {
-  auto* s = SweptState(col);
+void SweptEcho(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawSwept, argument);
+}
+
+int SweptDisarm(void*, void* arg_data) {
+  auto* s = static_cast<ColSweptMeshData*>(arg_data);
   if (!s) return 0;
   const int had = ColSegRemove(&s->segment);
-  ColSegRemove(&s->echo);
   if (s->result) {
     utl_free(s->result->src_face);
     utl_free(s->result->tgt_face);
@@ -275,11 +283,10 @@ int SweptRelease(ColObj col) {
   utl_free(s->tgt);
   utl_free(s->swp);
   delete s;
-  col->arg_data = nullptr;
   return had;
 }
 
-void SweptDestroy(ColObj col) { SweptRelease(col); }
+void SweptDestroy(void* argument, void* arg_data) { SweptDisarm(argument, arg_data); }
 
 }  // namespace
 
@@ -293,9 +300,11 @@ ColObjRec SubdvEdges = [] {
       "subdivided.  For each edge adjust (rotate, translate, and use clipping \nplanes) the "
       "object view on the screen so that the target edge is visible. \nAnd hit one edge at "
       "time.  To finish just hit the FINISH button.";
+  c.echo = SdvEcho;
+  c.off_echo = OffEcho;
   c.setup_func = SdvSetup;
   c.col_contin = SdvContinFunc;
-  c.disarm = SdvRelease;
+  c.disarm = SdvDisarm;
   c.destroy = SdvDestroy;
   return c;
 }();
@@ -308,8 +317,10 @@ ColObjRec SweptMesh = [] {
   c.help_text =
       "The Swept Mesh collector allows you to select source and\ntarget faces and edges to "
       "define the sweep direction.";
+  c.echo = SweptEcho;
+  c.off_echo = OffEcho;
   c.setup_func = SweptSetup;
-  c.disarm = SweptRelease;
+  c.disarm = SweptDisarm;
   c.destroy = SweptDestroy;
   return c;
 }();

@@ -15,34 +15,35 @@
 namespace {
 
 struct ColRgData {
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   ColObj col_region;  // this instance
   RegData reg_data;
-  TdgSegment segment;  // the echo
+  void* segment;  // not used: the echo shows the region
   void* regid_button;
   void* regpt_button;
-  RegData* result;  // what ContinFunc built
+  ColObj parent_col;  // this instance, the parent of its point collectors
+  RegData* result;    // what ContinFunc built
 };
-
-ColRgData* State(ColObj col) { return static_cast<ColRgData*>(col->arg_data); }
 
 void RemoveButtons(ColRgData* s) {
   ColCancelButton(&s->regid_button);
   ColCancelButton(&s->regpt_button);
 }
 
-void ColContin(void* value, void* data);
+void ColContin(void* value, void* data, ColObj point_collector);
 
 void StartPoint(ColRgData* s, const char* prompt) {
-  ColInterp(&TdPoint, s->col_region, ColContin, s, prompt);
+  ColInterp(&TdPoint, s->parent_col, ColContin, s, prompt);
 }
 
-void ColContin(void* value, void* data) {
+void ColContin(void* value, void* data, ColObj) {
   auto* s = static_cast<ColRgData*>(data);
   const int level = ColCurrentLevel();
   Region* region = nullptr;
   if (value && gbl_chk_region(level, static_cast<GeoPoint*>(value), &region) && region) {
     s->reg_data = RegData{region, level};
-    ColFinish(s->col_region);
+    s->contin_func(s);
     return;
   }
   ColMessage("The external, free region cannot be selected.");
@@ -71,7 +72,7 @@ void RegionIDCallback(void* data) {
   }
   if (n == 1) {
     s->reg_data.region = only;
-    ColFinish(s->col_region);
+    s->contin_func(s);
     return;
   }
   ColMessage("Multiple regions exist. Choose desired region.");
@@ -80,16 +81,17 @@ void RegionIDCallback(void* data) {
   DgbRegID rec{n, list.data(), 1};
   if (DgbRegShow(&rec) && rec.reg_id >= 1 && rec.reg_id <= n) {
     s->reg_data.region = list[static_cast<size_t>(rec.reg_id - 1)];
-    ColFinish(s->col_region);
+    s->contin_func(s);
     return;
   }
   s->reg_data.region = nullptr;
   StartPoint(s, nullptr);
 }
 
-void SetupFunc(ColObj col) {
-  auto* s = new ColRgData{col, RegData{nullptr, 0}, nullptr, nullptr, nullptr, nullptr};
-  col->arg_data = s;
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColRgData{col_contin, closure, instance, RegData{nullptr, 0}, nullptr,
+                          nullptr,    nullptr, instance, nullptr};
+  *arg_data = s;
   int n = 0;
   Region* only = nullptr;
   gbl_chk_NumReg(&n, &only);
@@ -107,32 +109,35 @@ void SetupFunc(ColObj col) {
   ColSetupButton(-450, -125, "Pick Region Point", RegionPointCallback, s, &s->regpt_button);
 }
 
-void DrawRegion(void* data) {
-  auto* s = static_cast<ColRgData*>(data);
-  gsw_hilite_region(s->reg_data.r_type, s->reg_data.region);
-}
-
-void ContinFunc(ColObj col) {
-  auto* s = State(col);
+void ContinFunc(void* arg_data) {
+  auto* s = static_cast<ColRgData*>(arg_data);
   RemoveButtons(s);
   s->result = static_cast<RegData*>(utl_malloc(sizeof(RegData)));
   *s->result = s->reg_data;
-  ColSegRebuild(&s->segment, DrawRegion, s);
-  ColDeliver(col, s->result);
+  s->client_contin->func(s->result, s->client_contin->data, s->col_region);
 }
 
-void Release(ColObj col) {
-  auto* s = State(col);
+void DrawRegion(void* argument) {
+  auto* r = static_cast<RegData*>(argument);
+  gsw_hilite_region(r->r_type, r->region);
+}
+
+void Echo(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawRegion, argument);
+}
+
+void OffEcho(void*, void** echo_data) { ColEchoOff(echo_data); }
+
+void Destroy(void*, void* arg_data) {
+  auto* s = static_cast<ColRgData*>(arg_data);
   if (!s) return;
   RemoveButtons(s);
-  ColSegRemove(&s->segment);
   utl_free(s->result);
   delete s;
-  col->arg_data = nullptr;
 }
 
-int Disarm(ColObj col) {
-  Release(col);
+int Disarm(void* argument, void* arg_data) {
+  Destroy(argument, arg_data);
   return 0;
 }
 
@@ -147,9 +152,11 @@ ColObjRec TdRegion = [] {
       "The Region collector allows you to choose a region of the current model. \nThis "
       "collector currently utilizes the Arbitrary Point collector and then \nuses this point "
       "to find the region in which it lies.";
+  c.echo = Echo;
+  c.off_echo = OffEcho;
   c.setup_func = SetupFunc;
   c.col_contin = ContinFunc;
   c.disarm = Disarm;
-  c.destroy = Release;
+  c.destroy = Destroy;
   return c;
 }();

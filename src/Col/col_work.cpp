@@ -104,6 +104,18 @@ int ColSegRemove(TdgSegment* segment) {
   return 1;
 }
 
+void ColEchoShow(void** echo_data, void (*draw)(void*), void* argument) {
+  TdgSegment segment = static_cast<TdgSegment>(*echo_data);
+  ColSegRebuild(&segment, draw, argument);
+  *echo_data = segment;
+}
+
+void ColEchoOff(void** echo_data) {
+  TdgSegment segment = static_cast<TdgSegment>(*echo_data);
+  ColSegRemove(&segment);
+  *echo_data = nullptr;
+}
+
 void ColSetupFinish(ColButtonFunc func, void* data, void** handle) {
   AddButton(kFinish, COL_FINISH_LABEL, func, data, handle);
   auto* rec = static_cast<ButtonRec*>(*handle);

@@ -32,6 +32,11 @@ void ColSegRebuild(TdgSegment* segment, void (*draw)(void*), void* data);
 // Hides and frees the segment; 1 when there was one, with *segment cleared.
 int ColSegRemove(TdgSegment* segment);
 
+// The echo of a delivered value: draw(argument) into a new segment kept
+// in *echo_data; ColEchoOff hides and frees it.
+void ColEchoShow(void** echo_data, void (*draw)(void*), void* argument);
+void ColEchoOff(void** echo_data);
+
 // Buttons kept in the caller's word until the matching cancel, which clears
 // the word. FINISH, SELECT ALL and UNSELECT are the interpreter's three;
 // the others stand at (x, y) with their label.

@@ -78,7 +78,7 @@ TEST_F(ColMeshing, TheSweptMeshAsksAgainForAnEmptyStage) {
   EXPECT_EQ(Shown("Specify sweep mesh source face(s)"), 1);
   Press(COL_FINISH_LABEL);  // no source face
   EXPECT_EQ(Shown("No source faces selected. Select again."), 1);
-  EXPECT_EQ(col_->num_children, 2);
+  EXPECT_EQ(Children(col_).size(), 2u);
   Pick(kt::Down(0.5f, 0.5f));
   Press(COL_FINISH_LABEL);
   EXPECT_EQ(Shown("Specify sweep mesh target face(s)"), 1);
@@ -102,7 +102,7 @@ TEST_F(ColMeshing, TheSweptMeshAsksAgainForAnEmptyStage) {
   EXPECT_EQ(d->swp_edge[0], cube.e(0, 4));
   EXPECT_EQ(d->reg, nullptr);
   EXPECT_EQ(d->flag, 0);
-  EXPECT_EQ(col_->num_children, 6);  // the finished stages stay until the end
+  EXPECT_EQ(Children(col_).size(), 6u);  // the finished stages stay until the end
 }
 
 }  // namespace

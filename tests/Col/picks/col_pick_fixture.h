@@ -23,7 +23,7 @@ struct Delivered {
   int times = 0;
   void* value = nullptr;
 };
-inline void KeepDelivered(void* value, void* data) {
+inline void KeepDelivered(void* value, void* data, ColObj) {
   auto* d = static_cast<Delivered*>(data);
   d->times++;
   d->value = value;
@@ -48,7 +48,7 @@ class ColPickTest : public GblModelTest {
   }
   void TearDown() override {
     if (col_) {
-      if (col_->active)
+      if (ColActive(col_))
         ColInterpDisarm(col_);
       else
         ColInterpDestroy(col_, nullptr);
@@ -75,6 +75,11 @@ class ColPickTest : public GblModelTest {
     int n = 0;
     for (const std::string& s : gbl_shown()) n += s == text;
     return n;
+  }
+  // The sub-collectors the collector started, in start order.
+  static std::vector<ColObj> Children(ColObj col) {
+    ColDynEntry* e = ColEntry(col);
+    return std::vector<ColObj>(e->children, e->children + e->num_children);
   }
   template <class T>
   T* Value() const {

@@ -19,7 +19,8 @@ class ColRegion : public kt::ColPickTest {
   }
   // The point collector the region collector runs now.
   ColObj PointChild() const {
-    return col_->num_children ? col_->children[col_->num_children - 1] : nullptr;
+    std::vector<ColObj> c = Children(col_);
+    return c.empty() ? nullptr : c.back();
   }
 };
 
@@ -92,7 +93,7 @@ TEST_F(ColTwoRegions, APointInTheFreeRegionIsRefusedAndAnotherAskedFor) {
   Start(TdRegion);
   Press("Pick Region Point");
   EXPECT_FALSE(ColButtonShown(" Pick Region ID "));
-  ASSERT_EQ(col_->num_children, 1);
+  ASSERT_EQ(Children(col_).size(), 1u);
   GeoPoint outside{1.5f, 0.5f, 0.5f};
   kt::gbl_shown().clear();
   ColDeliver(PointChild(), &outside);
@@ -101,8 +102,8 @@ TEST_F(ColTwoRegions, APointInTheFreeRegionIsRefusedAndAnotherAskedFor) {
   EXPECT_EQ(Shown("Please specify another region or Quit "), 1);
   EXPECT_EQ(Shown("Select region other than external free region"), 1);
   // The finished point collector stays; a new one asks again.
-  ASSERT_EQ(col_->num_children, 2);
-  EXPECT_FALSE(col_->children[0]->active);
+  ASSERT_EQ(Children(col_).size(), 2u);
+  EXPECT_FALSE(ColActive(Children(col_)[0]));
   GeoPoint in_a{0.5f, 0.5f, 0.5f};
   ColDeliver(PointChild(), &in_a);
   ASSERT_EQ(got_.times, 1);
