@@ -104,6 +104,24 @@ int Disarm1(void* argument, void* arg_data) {
   return 0;
 }
 
+// Disarm and destroy of a collector with a working segment: the pick, the
+// segment (1 when it was shown), the result it made and the state go.
+template <class S>
+int Release(void*, void* arg_data) {
+  auto* s = static_cast<S*>(arg_data);
+  if (!s) return 0;
+  if (ColPickArmedFor(s)) ColDisarmPick();
+  const int had = ColSegRemove(&s->segment);
+  utl_free(s->result);
+  delete s;
+  return had;
+}
+
+template <class S>
+void Destroy(void* argument, void* arg_data) {
+  Release<S>(argument, arg_data);
+}
+
 // ---------------------------------------------------------------------------
 // Two mesh vertices, in pick order (the same one may come twice).
 
@@ -167,17 +185,6 @@ void Echo2(void* argument, void** echo_data) {
   if (argument) ColEchoShow(echo_data, DrawTwo, argument);
 }
 
-int Disarm2(void*, void* arg_data) {
-  auto* s = static_cast<ColHit2VtxData*>(arg_data);
-  if (!s) return 0;
-  if (ColPickArmedFor(s)) ColDisarmPick();
-  const int had = ColSegRemove(&s->segment);
-  utl_free(s->result);
-  delete s;
-  return had;
-}
-
-void Destroy2(void* argument, void* arg_data) { Disarm2(argument, arg_data); }
 
 // ---------------------------------------------------------------------------
 // A mesh face, then a mesh vertex on it (or a mate of it on it).
@@ -249,17 +256,6 @@ void Echo3(void* argument, void** echo_data) {
   if (argument) ColEchoShow(echo_data, DrawFaceVertex, argument);
 }
 
-int Disarm3(void*, void* arg_data) {
-  auto* s = static_cast<ColMshFaceVertexData*>(arg_data);
-  if (!s) return 0;
-  if (ColPickArmedFor(s)) ColDisarmPick();
-  const int had = ColSegRemove(&s->segment);
-  utl_free(s->result);
-  delete s;
-  return had;
-}
-
-void Destroy3(void* argument, void* arg_data) { Disarm3(argument, arg_data); }
 
 ColObjRec Make(const char* prompt, const char* name, const char* help, ColEcho echo,
                ColSetupFunc setup, ColDisarm disarm, ColDestroy destroy) {
@@ -292,7 +288,7 @@ ColObjRec Hit2MshVertex = Make(
     "mesh model.  Adjust (rotate, translate, and use \nclipping planes) the object view on "
     "the screen so that the target vertices\nare visible.  Then, hit the points on the "
     "screen.\n",
-    Echo2, Setup2, Disarm2, Destroy2);
+    Echo2, Setup2, Release<ColHit2VtxData>, Destroy<ColHit2VtxData>);
 
 ColObjRec HitMshFaceVertex = Make(
     "Specify a face of mesh model. Then select a vertex on the face.",
@@ -300,4 +296,4 @@ ColObjRec HitMshFaceVertex = Make(
     "The Mesh Face & Vertex Collector allows you to select a mesh face \nand a mesh vertex on "
     "that face.  Adjust (rotate, translate, and use \nclipping planes) the object view on the "
     "screen so that the target \nface is visible. ",
-    Echo3, Setup3, Disarm3, Destroy3);
+    Echo3, Setup3, Release<ColMshFaceVertexData>, Destroy<ColMshFaceVertexData>);

@@ -10,12 +10,19 @@
 #include "Gsw/gsw_seg.h"
 #include "Tdg/tdg.h"
 #include "Ugn/ugn_collect.h"
+#include "Xtk/TdGraphics.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 
 namespace {
 
 bool OnWindow() { return ctx != nullptr && !batch_run; }
+
+// Picks come from the modelling window's graphics widget only; a context
+// drawn on another kind of widget shows picks but cannot deliver them.
+bool PickWindow() {
+  return OnWindow() && ctx->widget && XtIsSubclass(ctx->widget, tdGraphicsWidgetClass);
+}
 
 struct ArmedPick {
   ColPickFunc func = nullptr;
@@ -62,7 +69,7 @@ void ColArmPick(ColPickFunc func, void* data) {
   ColDisarmPick();
   armed.func = func;
   armed.data = data;
-  if (OnWindow()) {
+  if (PickWindow()) {
     armed.on_window = true;
     TdgGetAsyncPick(ctx, WindowPick, nullptr);
   }

@@ -15,14 +15,8 @@
 
 namespace {
 
-class ColFaces : public kt::ColPickTest {
+class ColFaces : public kt::ColCubeTest {
  protected:
-  void SetUp() override {
-    ColPickTest::SetUp();
-    cube = kt::geo_cube({0, 0, 0}, {1, 1, 1});
-    ASSERT_TRUE(cube.ok);
-    SetLevel(GEO);
-  }
   Face* top() const { return cube.f[5]; }
   Face* bottom() const { return cube.f[4]; }
   // Sets the view box: looking down z over x in [x0, x1], y in [y0, y1].
@@ -34,7 +28,6 @@ class ColFaces : public kt::ColPickTest {
   std::vector<Face*> Faces() const {
     return gbl_faces_of(Value<_gblFaceCollection>());
   }
-  kt::GeoSolid cube;
 };
 
 TEST_F(ColFaces, PicksRepeatsUnpicksAndUnselectKeepTheListInOrder) {

@@ -12,14 +12,8 @@
 
 namespace {
 
-class ColMeshing : public kt::ColPickTest {
+class ColMeshing : public kt::ColCubeTest {
  protected:
-  void SetUp() override {
-    ColPickTest::SetUp();
-    cube = kt::geo_cube({0, 0, 0}, {1, 1, 1});
-    ASSERT_TRUE(cube.ok);
-    SetLevel(GEO);
-  }
   static void Settings(int opt, int n_seg, float len, int r0, int r1) {
     gbl_kalvcurr(SET_SDV_OPT, opt, 0);
     gbl_kalvcurr(SET_NUM_SEGS, n_seg, 0);
@@ -27,7 +21,6 @@ class ColMeshing : public kt::ColPickTest {
     int r[2] = {r0, r1};
     gbl_kalvcurr(SET_SEG_SIZES, reinterpret_cast<std::intptr_t>(r), 0);
   }
-  kt::GeoSolid cube;
 };
 
 TEST_F(ColMeshing, AnEdgePickedTwiceKeepsOneEntryWithTheLaterSettings) {

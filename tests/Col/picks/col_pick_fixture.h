@@ -15,6 +15,7 @@
 #include "Gbl/gbl_testing.h"
 #include "Sas/sas.h"  // Hchy_level
 #include "Uik/uikglobal.h"
+#include "support/geo_models.h"
 
 namespace kt {
 
@@ -87,6 +88,19 @@ class ColPickTest : public GblModelTest {
   }
   ColObj col_ = nullptr;
   Delivered got_;
+};
+
+// The same with the unit cube [0, 1]^3 built at the geometry level, picks
+// made at that level.
+class ColCubeTest : public ColPickTest {
+ protected:
+  void SetUp() override {
+    ColPickTest::SetUp();
+    cube = geo_cube({0, 0, 0}, {1, 1, 1});
+    ASSERT_TRUE(cube.ok);
+    SetLevel(GEO);
+  }
+  GeoSolid cube;
 };
 
 }  // namespace kt
