@@ -176,12 +176,12 @@ struct ColNData {
   typename T::Result* result = nullptr;  // what FINISH built
 };
 
+// The room of the pick list grows by 20 entries when it is full; the
+// vector itself grows geometrically, so that collecting n faces stays
+// linear.
 template <class T>
 void Grow(ColNData<T>* s) {
-  if (s->n_col >= s->alloc_size) {
-    s->alloc_size += 20;
-    s->pt_list.reserve(s->alloc_size);
-  }
+  if (s->n_col >= s->alloc_size) s->alloc_size += 20;
 }
 
 template <class T>
@@ -232,7 +232,7 @@ void IntContin(TdgPickVector* pick, void* data) {
       Append(s, e);
     } else if (s->unpick_flag && have) {
       std::vector<typename T::Entry> kept;
-      kept.reserve(s->alloc_size);
+      kept.reserve(s->pt_list.size());
       for (const auto& x : s->pt_list)
         if (T::KeyOf(x) != k) kept.push_back(x);
       s->pt_list.swap(kept);
