@@ -14,20 +14,14 @@ void ColNotBuilt(ColObj col) {
 }
 
 ColObjRec HitNVertex = ColWaiting("Vertex Collector", "Pick vertices, then finish.");
-ColObjRec HitNFaces = ColWaiting("Face Collector", "Pick faces, then finish.");
 ColObjRec Keypad = ColWaiting("Keypad", "Type a value.");
 ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
 ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
-ColObjRec Hit1MshVertex = ColWaiting("Mesh Vertex Collector", "Pick a mesh vertex.");
-ColObjRec Hit2MshVertex = ColWaiting("Second Mesh Vertex Collector", "Pick a mesh vertex.");
-ColObjRec HitMshFaceVertex =
-    ColWaiting("Mesh Face Vertex Collector", "Pick a mesh face, then one of its vertices.");
 ColObjRec HitCrkEdgeVt =
     ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
 ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
                                  "Pick a crack front edge, then the start and end of a path.");
 ColObjRec HitVertex = ColWaiting("Vertex Collector", "Pick a vertex.");
-ColObjRec HitNEdges = ColWaiting("Edge Collector", "Pick edges, then finish.");
 ColObjRec NclShellCrk =
     ColWaiting("Shell Crack Collector", "Pick the edges of the crack, then its ends.");
 ColObjRec NclPartThruCrk =
@@ -37,15 +31,14 @@ ColObjRec NclPnySurfCrk =
 ColObjRec NclSurfLoopCrk =
     ColWaiting("Surface-Loop Crack Collector", "Pick the crack-edge line and the front.");
 ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
-ColObjRec TdRegion = ColWaiting("Region Collector", "Pick a region.");
 ColObjRec TdMapLine = ColWaiting("Surface Line Collector", "Pick two points on one face.");
 ColObjRec MapNPts = ColWaiting("Surface Points Collector", "Pick a face, then points on it.");
+ColObjRec TdPoint = ColWaiting("Point Collector", "Pick a point in space.");
 ColObjRec TdNPoint = ColWaiting("Space Point Collector", "Pick points in space.");
 ColObjRec CreateEdge = ColWaiting("Edge Path Collector", "Pick the points of the new edge.");
 ColObjRec CreateFace = ColWaiting("Edge Loop Collector", "Pick the edges of the new face.");
 ColObjRec IntrFcFromBdy =
     ColWaiting("Face Boundary Collector", "Pick the vertices that bound the new face.");
-ColObjRec SubdvEdges = ColWaiting("Subdivision Edge Collector", "Pick the edges to subdivide.");
 ColObjRec DynamicValueCol = [] {
   ColObjRec c{};
   c.type = DynamicValue;

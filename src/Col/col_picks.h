@@ -41,6 +41,7 @@ extern ColObjRec HitEdge;           // one picked edge and the point on it (an E
 extern ColObjRec TdRegion;          // a picked region (a RegData)
 extern ColObjRec TdMapLine;         // two points on one face (a MapLine)
 extern ColObjRec MapNPts;           // a face pick, then points on it (a gblPtCollection)
+extern ColObjRec TdPoint;          // one point in space (a TdgVertex)
 extern ColObjRec TdNPoint;          // points in space (a gblTdPtCollection)
 extern ColObjRec CreateEdge;        // points through a region (a CreateEdgeDsc)
 extern ColObjRec CreateFace;        // a chain of edges (a CreateFaceDsc)

@@ -6,6 +6,3 @@ ColObjRec Hit4Vertex = ColWaiting("Four Vertex Collector", "Pick the four corner
 ColObjRec Hit3Vertex = ColWaiting("Three Vertex Collector", "Pick the three corner vertices.");
 ColObjRec TdHit8VtsOnReg =
     ColWaiting("Region Corner Collector", "Pick a region, then its eight corner vertices.");
-ColObjRec SweptMesh = ColWaiting("Swept Mesh Collector",
-                                 "Pick the source faces, the target faces and the sweep edges.");
-ColObjRec HitFace = ColWaiting("Face Collector", "Pick a face.");

@@ -75,7 +75,7 @@ std::vector<void*> picked(_gblFaceCollection* faces) {
 }
 std::vector<void*> picked(gblEdgeCollection* edges) {
   std::vector<void*> l;
-  for (int i = 0; edges && i < edges->num_edges; ++i) l.push_back(edges->edges[i]);
+  for (int i = 0; edges && i < edges->num_edges; ++i) l.push_back(edges->edge_data[i].edge);
   return l;
 }
 std::vector<void*> picked(gblVtCollection* verts) {

@@ -334,7 +334,7 @@ int gbl_sim_ReverseEdgeTangent(gblEdgeCollection* edges) {
     return false;
   };
   for (int i = 0; i < edges->num_edges; ++i) {
-    Edge* e = edges->edges[i];
+    Edge* e = edges->edge_data[i].edge;
     // Each picked edge once, even when picked twice.
     if (!e || seen(e)) continue;
     done.push_back(e);

@@ -7,16 +7,12 @@
 #include "Dgb/dgb_loads.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_collect.h"  // gblEdgeCollection
 #include "Gbl/gbl_facecol.h"
 #include "Men/uik.h"
 #include "Red/red.h"
 #include "Red/red_geom.h"
 
-// The picked edges of a command, in pick order.
-typedef struct _gblEdgeCollection {
-  int num_edges;
-  Edge** edges;
-} gblEdgeCollection;
 
 // The active entries (-1: none).
 int gbl_sim_CurrModelBC();

@@ -143,7 +143,7 @@ TEST_F(SimCS, EdgeReversalFlipsCrackMatesAndBranchRingsOnce) {
   sas_SetMateEdge(e[1], e[0]);
   Edge* ring[] = {e[2], e[3], e[4]};
   sas_EdgeSetBranchMates(3, ring);
-  Edge* picked[] = {e[0], e[2], e[5], e[2]};
+  EdgeData picked[] = {{e[0], GEO}, {e[2], GEO}, {e[5], GEO}, {e[2], GEO}};
   gblEdgeCollection picks{4, picked};
   ASSERT_EQ(gbl_sim_ReverseEdgeTangent(&picks), 1);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(opposite(e[size_t(i)]), 1) << i;

@@ -1,0 +1,109 @@
+// The face collector (HitNFaces) on the slab of k x k unit squares (k^2 + 5
+// faces), k = 32, 100 and 316: about 10^3, 10^4 and 10^5 faces.
+//
+// BM_SelectAll/<k>: SELECT ALL collects every face of the level.
+// BM_SelectVisible/<k>: "Select All Visible" with the whole slab in view
+// (each face's membership is looked up by hash before it is added).
+// BM_Finish/<k>: FINISH after SELECT ALL builds the face collection.
+// The time per face ("per_face") should stay within 2x from the smallest
+// slab to the largest (near-linear).
+#include <benchmark/benchmark.h>
+
+#include "Col/col_picks.h"
+#include "Col/col_work.h"
+#include "Err/err.h"
+#include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_state.h"
+#include "Gsw/gsw_seg.h"
+#include "Utl/utl_echo.h"
+#include "support/geo_models.h"
+
+namespace {
+
+int model_k = 0;
+int model_faces = 0;
+
+// The slab of size k, made once for a run of benchmarks of that size.
+bool Slab(int k) {
+  if (model_k == k) return true;
+  if (model_k == 0) {
+    batch_run = 1;
+    print_echo = 0;
+    err_kalv();
+    gbl_kalvinit();
+  }
+  kt::geo_clear();
+  kt::geo_init();
+  kt::GeoSolid slab = kt::geo_grid_slab(k, false);
+  model_k = slab.ok ? k : 0;
+  model_faces = static_cast<int>(slab.f.size());
+  gbl_kalvcurr(SET_HCHY_LEVEL, 0, 0);
+  return slab.ok;
+}
+
+void Ignore(void*, void*, ColObj) {}
+
+ColObj Start() { return ColInterp(&HitNFaces, nullptr, Ignore, nullptr, nullptr); }
+
+void PerFace(benchmark::State& state) {
+  state.counters["faces"] = model_faces;
+  state.counters["per_face"] = benchmark::Counter(
+      static_cast<double>(model_faces), benchmark::Counter::kIsIterationInvariantRate |
+                                            benchmark::Counter::kInvert);
+}
+
+void BM_SelectAll(benchmark::State& state) {
+  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ColObj col = Start();
+    state.ResumeTiming();
+    ColPressButton(COL_SELECTALL_LABEL);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(ColCountListLine());
+    ColInterpDisarm(col);
+    state.ResumeTiming();
+  }
+  PerFace(state);
+}
+
+void BM_SelectVisible(benchmark::State& state) {
+  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+  const float k = static_cast<float>(model_k);
+  auto down = [](float x, float y) { return TdgPickVector{{x, y, 5}, {x, y, -5}, 0.01f, 0.01f}; };
+  TdgPickVector view[4] = {down(-1, -1), down(k + 1, -1), down(k + 1, k + 1), down(-1, k + 1)};
+  ColSetViewCorners(view);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ColObj col = Start();
+    state.ResumeTiming();
+    ColPressButton("Select All Visible");
+    state.PauseTiming();
+    benchmark::DoNotOptimize(ColCountListLine());
+    ColInterpDisarm(col);
+    state.ResumeTiming();
+  }
+  ColSetViewCorners(nullptr);
+  PerFace(state);
+}
+
+void BM_Finish(benchmark::State& state) {
+  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ColObj col = Start();
+    ColPressButton(COL_SELECTALL_LABEL);
+    state.ResumeTiming();
+    ColPressButton(COL_FINISH_LABEL);
+    state.PauseTiming();
+    ColInterpDestroy(col, nullptr);
+    state.ResumeTiming();
+  }
+  PerFace(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SelectAll)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectVisible)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Finish)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,499 @@
+// The collectors of model faces and edges: any number of faces
+// (HitNFaces) or edges (HitNEdges) until FINISH, and one face (HitFace).
+#include "Col/col_face.h"
+
+#include <cstdio>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "Col/col_picks_msh.h"
+#include "Col/col_work.h"
+#include "Dgb/dgb_show.h"
+#include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_modchk.h"
+#include "Gbl/gbl_mshlevel.h"
+#include "Gsw/gsw_hilite.h"
+#include "Utl/utl_mem.h"
+
+Pick_pnt ColPickRay(const TdgPickVector* pick) {
+  return Pick_pnt{pick->p0, pick->p1, pick->t0, pick->t1};
+}
+
+int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out) {
+  Pick_pnt ray = ColPickRay(pick);
+  Map_pnt* list = nullptr;
+  int count = 0;
+  gbl_hit_face(level, &ray, &list, &count);
+  int chosen = -1;
+  if (count > 1) {
+    ColMessage("Multiple faces found; choose desired face.");
+    std::vector<Face*> faces;
+    for (int i = 0; i < count; i++) faces.push_back(list[i].face);
+    DgbFaceID rec{count, faces.data(), 1};
+    if (DgbFaceShow(&rec) && rec.face_id >= 1 && rec.face_id <= count) chosen = rec.face_id - 1;
+  } else if (count == 1) {
+    chosen = 0;
+  }
+  if (chosen >= 0) *out = list[chosen];
+  utl_free(list);
+  return chosen >= 0;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Any number of faces or edges until FINISH. The two collectors differ in
+// their entries, their hit tests and their texts (the traits below).
+
+struct FaceTraits {
+  typedef Map_pnt Entry;
+  typedef Face* Key;
+  typedef _gblFaceCollection Result;
+  static Key KeyOf(const Entry& e) { return e.face; }
+  static Entry FromKey(Key k, int level) {
+    Entry e{};
+    e.face = k;
+    e.f_type = level;
+    return e;
+  }
+  static int Pick(int level, const TdgPickVector* pick, Entry* out) {
+    return ColFacePick(level, pick, out);
+  }
+  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
+    return gbl_bound_face(level, box, list, count);
+  }
+  static std::vector<Key> All(int level) {
+    red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
+    return gbl_msh_level<Face>(gblGetModelType(level), FACE);
+  }
+  static void Hilite(const std::vector<Key>& keys) {
+    gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
+  }
+  static constexpr const char* kCount = "%d faces";
+  static constexpr const char* kMiss = "A face was not found at this location.  Try again or Quit";
+  static constexpr const char* kMiss2 = "Hit FINISH when all faces are collected.";
+  static constexpr const char* kRemoved = "Previously added face removed from list.";
+  static constexpr const char* kAll = "All faces collected. Hit FINISH if done.";
+  static constexpr const char* kVisible = "Visible faces collected. Hit FINISH if done.";
+  static Result* Build(const std::vector<Entry>& list) {
+    auto* r = static_cast<Result*>(utl_calloc(1, sizeof(Result)));
+    r->num_faces = static_cast<int>(list.size());
+    if (!list.empty()) {
+      r->face_data = static_cast<_FaceData*>(utl_malloc(list.size() * sizeof(_FaceData)));
+      for (size_t i = 0; i < list.size(); i++) r->face_data[i] = {list[i].face, list[i].f_type};
+    }
+    return r;
+  }
+  static std::vector<Key> Keys(const Result* r) {
+    std::vector<Key> keys;
+    for (int i = 0; i < r->num_faces; i++) keys.push_back(r->face_data[i].face);
+    return keys;
+  }
+  static void Free(Result* r) {
+    if (r->num_faces > 0) utl_free(r->face_data);
+    utl_free(r);
+  }
+};
+
+struct EdgeTraits {
+  typedef EdgPnt Entry;
+  typedef Edge* Key;
+  typedef gblEdgeCollection Result;
+  static Key KeyOf(const Entry& e) { return e.edge; }
+  static Entry FromKey(Key k, int level) {
+    Entry e{};
+    e.edge = k;
+    e.e_type = static_cast<M_sub_type>(level);
+    return e;
+  }
+  static int Pick(int level, const TdgPickVector* pick, Entry* out) {
+    Pick_pnt ray = ColPickRay(pick);
+    return gbl_hit_edge(level, &ray, out);
+  }
+  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
+    return gbl_bound_edge(level, box, list, count);
+  }
+  // The edges of the current topology model, the level's model not
+  // selected first.
+  static std::vector<Key> All(int) {
+    std::vector<Key> all;
+    Edge* first = red_i_emptydb() ? nullptr : static_cast<Edge*>(red_g_b(FIRST, EDGE));
+    for (Edge* e = first; e != nullptr;) {
+      all.push_back(e);
+      e = static_cast<Edge*>(red_g_b(NEXT, EDGE));
+      if (e == first) break;
+    }
+    return all;
+  }
+  static void Hilite(const std::vector<Key>& keys) {
+    gsw_hilite_edges(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
+  }
+  static constexpr const char* kCount = "%d edges";
+  static constexpr const char* kMiss = "An edge was not found at this location.  Try again or Quit";
+  static constexpr const char* kMiss2 = "Hit FINISH when all edges are collected.";
+  static constexpr const char* kRemoved = "Previously added edge removed from list.";
+  static constexpr const char* kAll = "All edges collected. Hit FINISH when done.";
+  static constexpr const char* kVisible = "Visible edges collected. Hit FINISH if done.";
+  static Result* Build(const std::vector<Entry>& list) {
+    auto* r = static_cast<Result*>(utl_calloc(1, sizeof(Result)));
+    r->num_edges = static_cast<int>(list.size());
+    if (!list.empty()) {
+      r->edge_data = static_cast<EdgeData*>(utl_malloc(list.size() * sizeof(EdgeData)));
+      for (size_t i = 0; i < list.size(); i++)
+        r->edge_data[i] = {list[i].edge, static_cast<int>(list[i].e_type)};
+    }
+    return r;
+  }
+  static std::vector<Key> Keys(const Result* r) {
+    std::vector<Key> keys;
+    for (int i = 0; i < r->num_edges; i++) keys.push_back(r->edge_data[i].edge);
+    return keys;
+  }
+  static void Free(Result* r) {
+    if (r->num_edges > 0) utl_free(r->edge_data);
+    utl_free(r);
+  }
+};
+
+template <class T>
+struct ColNData {
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
+  unsigned n_col = 0;
+  unsigned alloc_size = 20;
+  int unpick_flag = 0;
+  std::vector<typename T::Entry> pt_list;
+  std::unordered_set<typename T::Key> members;
+  TdgSegment segment = nullptr;
+  void* finish_data = nullptr;
+  void* select_data = nullptr;
+  void* unselect_data = nullptr;
+  void* visib_button = nullptr;
+  void* unpick_button = nullptr;
+  void* count_list = nullptr;
+  ColObj self = nullptr;
+  typename T::Result* result = nullptr;  // what FINISH built
+};
+
+// The room of the pick list grows by 20 entries when it is full; the
+// vector itself grows geometrically, so that collecting n faces stays
+// linear.
+template <class T>
+void Grow(ColNData<T>* s) {
+  if (s->n_col >= s->alloc_size) s->alloc_size += 20;
+}
+
+template <class T>
+void DrawCollected(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  std::vector<typename T::Key> keys;
+  keys.reserve(s->pt_list.size());
+  for (const auto& e : s->pt_list) keys.push_back(T::KeyOf(e));
+  T::Hilite(keys);
+}
+
+template <class T>
+void Show(ColNData<T>* s) {
+  char line[64];
+  std::snprintf(line, sizeof line, T::kCount, static_cast<int>(s->n_col));
+  ColModifyCountList(line, &s->count_list);
+  if (s->n_col > 0)
+    ColSegRebuild(&s->segment, DrawCollected<T>, s);
+  else
+    ColSegRemove(&s->segment);
+}
+
+template <class T>
+void Append(ColNData<T>* s, const typename T::Entry& e) {
+  Grow(s);
+  s->pt_list.push_back(e);
+  s->members.insert(T::KeyOf(e));
+  s->n_col++;
+}
+
+template <class T>
+void IntContin(TdgPickVector* pick, void* data);
+
+template <class T>
+void Arm(ColNData<T>* s) {
+  ColArmPick(IntContin<T>, s);
+}
+
+template <class T>
+void IntContin(TdgPickVector* pick, void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  Grow(s);
+  typename T::Entry e{};
+  if (T::Pick(ColCurrentLevel(), pick, &e)) {
+    typename T::Key k = T::KeyOf(e);
+    const bool have = s->members.count(k) != 0;
+    if (!s->unpick_flag && !have) {
+      Append(s, e);
+    } else if (s->unpick_flag && have) {
+      std::vector<typename T::Entry> kept;
+      kept.reserve(s->pt_list.size());
+      for (const auto& x : s->pt_list)
+        if (T::KeyOf(x) != k) kept.push_back(x);
+      s->pt_list.swap(kept);
+      s->members.erase(k);
+      s->n_col = static_cast<unsigned>(s->pt_list.size());
+      s->unpick_flag = 0;
+    }
+    Show(s);
+  } else {
+    ColMessage(T::kMiss);
+    ColMessage(T::kMiss2);
+  }
+  Arm(s);
+}
+
+template <class T>
+void UnPickCallback(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  ColDisarmPick();
+  s->unpick_flag = 1;
+  Arm(s);
+}
+
+template <class T>
+void UnSelectContin(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  ColDisarmPick();
+  ColSegRemove(&s->segment);
+  if (s->n_col > 0) {
+    // Entries are unique, so the set loses exactly this one.
+    s->members.erase(T::KeyOf(s->pt_list.back()));
+    s->pt_list.pop_back();
+    s->n_col--;
+    ColMessage(T::kRemoved);
+    Show(s);
+  }
+  Arm(s);
+}
+
+template <class T>
+void SelectContin(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  ColDisarmPick();
+  ColSegRemove(&s->segment);
+  const int level = ColCurrentLevel();
+  s->pt_list.clear();
+  s->members.clear();
+  s->n_col = 0;
+  for (typename T::Key k : T::All(level))
+    if (!s->members.count(k)) Append(s, T::FromKey(k, level));
+  Show(s);
+  ColMessage(T::kAll);
+  Arm(s);
+}
+
+template <class T>
+void SelectVisibCallback(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  ColDisarmPick();
+  ColSegRemove(&s->segment);
+  const int level = ColCurrentLevel();
+  red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
+  Grow(s);
+  TdgPickVector c[4];
+  if (ColWindowCorners(c)) {
+    Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+    typename T::Entry* list = nullptr;
+    int count = 0;
+    T::Bound(level, &box, &list, &count);
+    for (int i = 0; i < count; i++) {
+      typename T::Key k = T::KeyOf(list[i]);
+      if (!s->members.count(k)) Append(s, T::FromKey(k, level));
+    }
+    utl_free(list);
+  }
+  Show(s);
+  ColMessage(T::kVisible);
+  Arm(s);
+}
+
+template <class T>
+void RemoveButtons(ColNData<T>* s) {
+  ColCancelButton(&s->finish_data);
+  ColCancelButton(&s->select_data);
+  ColCancelButton(&s->unselect_data);
+  ColCancelButton(&s->visib_button);
+  ColCancelButton(&s->unpick_button);
+}
+
+template <class T>
+void ContinFunc(void* arg_data) {
+  auto* s = static_cast<ColNData<T>*>(arg_data);
+  ColDisarmPick();
+  ColSegRemove(&s->segment);
+  s->result = T::Build(s->pt_list);
+  ColCancelCountList(&s->count_list);
+  RemoveButtons(s);
+  s->client_contin->func(s->result, s->client_contin->data, s->self);
+}
+
+template <class T>
+void FinishButton(void* data) {
+  auto* s = static_cast<ColNData<T>*>(data);
+  s->contin_func(s);
+}
+
+template <class T>
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColNData<T>();
+  s->contin_func = col_contin;
+  s->client_contin = closure;
+  s->self = instance;
+  s->pt_list.reserve(s->alloc_size);
+  *arg_data = s;
+  ColSetupFinish(FinishButton<T>, s, &s->finish_data);
+  ColSetupSelectAll(SelectContin<T>, s, &s->select_data);
+  ColSetupUnSelect(UnSelectContin<T>, s, &s->unselect_data);
+  ColSetupButton(-550, -120, "Select All Visible", SelectVisibCallback<T>, s, &s->visib_button);
+  ColSetupButton(-550, -90, "Pick To UnSelect", UnPickCallback<T>, s, &s->unpick_button);
+  char line[64];
+  std::snprintf(line, sizeof line, T::kCount, 0);
+  ColSetupCountList(line, &s->count_list);
+  Arm(s);
+}
+
+template <class T>
+void DrawResult(void* argument) {
+  T::Hilite(T::Keys(static_cast<typename T::Result*>(argument)));
+}
+
+template <class T>
+void Echo(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, DrawResult<T>, argument);
+}
+
+void OffEcho(void*, void** echo_data) { ColEchoOff(echo_data); }
+
+// Frees the state and what the collector made itself (a value handed over
+// from outside is not its own).
+template <class T>
+int Release(ColNData<T>* s) {
+  if (!s) return 0;
+  if (ColPickArmedFor(s)) ColDisarmPick();
+  ColCancelCountList(&s->count_list);
+  const int had = ColSegRemove(&s->segment);
+  RemoveButtons(s);
+  if (s->result) T::Free(s->result);
+  delete s;
+  return had;
+}
+
+template <class T>
+int Disarm(void*, void* arg_data) {
+  return Release(static_cast<ColNData<T>*>(arg_data));
+}
+
+template <class T>
+void Destroy(void*, void* arg_data) {
+  Release(static_cast<ColNData<T>*>(arg_data));
+}
+
+template <class T>
+constexpr ColObjRec Template(const char* prompt, const char* name, const char* help) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.prompt_string = prompt;
+  c.print_name = name;
+  c.help_text = help;
+  c.echo = Echo<T>;
+  c.off_echo = OffEcho;
+  c.setup_func = SetupFunc<T>;
+  c.col_contin = ContinFunc<T>;
+  c.disarm = Disarm<T>;
+  c.destroy = Destroy<T>;
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// One face: delivered at the first face picked.
+
+struct ColFaceData {
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
+  Map_pnt pt;
+  ColObj self;
+};
+
+void FaceIntContin(TdgPickVector* pick, void* data) {
+  auto* s = static_cast<ColFaceData*>(data);
+  const int level = ColCurrentLevel();
+  s->pt.f_type = level;
+  Map_pnt hit{};
+  if (!ColFacePick(level, pick, &hit)) {
+    ColMessage("A face was not found at this location.  Try again or Quit");
+    ColArmPick(FaceIntContin, s);
+    return;
+  }
+  s->pt = hit;
+  s->contin_func(s);
+}
+
+void FaceSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
+  auto* s = new ColFaceData{col_contin, closure, Map_pnt{}, instance};
+  *arg_data = s;
+  ColArmPick(FaceIntContin, s);
+}
+
+void FaceContin(void* arg_data) {
+  auto* s = static_cast<ColFaceData*>(arg_data);
+  ColDisarmPick();
+  s->client_contin->func(s->pt.face, s->client_contin->data, s->self);
+}
+
+void FaceDraw(void* argument) { gsw_hilite_face(static_cast<Face*>(argument)); }
+
+void FaceEcho(void* argument, void** echo_data) {
+  if (argument) ColEchoShow(echo_data, FaceDraw, argument);
+}
+
+void FaceDestroy(void*, void* arg_data) {
+  auto* s = static_cast<ColFaceData*>(arg_data);
+  if (!s) return;
+  if (ColPickArmedFor(s)) ColDisarmPick();
+  delete s;
+}
+
+int FaceDisarm(void* argument, void* arg_data) {
+  FaceDestroy(argument, arg_data);
+  return 0;
+}
+
+}  // namespace
+
+ColObjRec HitNFaces = Template<FaceTraits>(
+    "Specify faces to be collected.  Hit FINISH when done.", "A Number of Faces Collector",
+    "The A Number of Faces Collector allows you to select a number of Faces. \nFor each Face "
+    "adjust (rotate, translate, and use clipping planes) the \nobject view on the screen so "
+    "that the target Face is visible. \nAnd hit one Face at time.  To finish just hit the "
+    "FINISH button.");
+
+ColObjRec HitNEdges = Template<EdgeTraits>(
+    "Specify edges to be collected.  Hit FINISH when done.", "A Number of Edges Collector",
+    "The A Number of Edges Collector allows you to select a number of edges. \nFor each edge "
+    "adjust (rotate, translate, and use clipping planes) the \nobject view on the screen so "
+    "that the target edge is visible. \nAnd hit one edge at time.  To finish just hit the "
+    "FINISH button.");
+
+ColObjRec HitFace = [] {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.prompt_string = "Specify face to be collected. ";
+  c.print_name = "Face Collector";
+  c.help_text =
+      "The Face Collector allows you to select a Face. \nFor each Face adjust (rotate, "
+      "translate, and use clipping planes) \nthe object view on the screen so that the target "
+      "Face is visible. ";
+  c.echo = FaceEcho;
+  c.off_echo = OffEcho;
+  c.setup_func = FaceSetup;
+  c.col_contin = FaceContin;
+  c.disarm = FaceDisarm;
+  c.destroy = FaceDestroy;
+  return c;
+}();

@@ -1,0 +1,12 @@
+#pragma once
+// The face pick shared by the face collectors: the faces of a level the
+// pick ray meets at the nearest depth; several coincident ones are offered
+// in the "FACE ID" dialog.
+#include "Gbl/gbl_map.h"
+#include "Tdg/tdg_pick.h"
+
+// The pick ray of a pick vector as the hit tests take it.
+Pick_pnt ColPickRay(const TdgPickVector* pick);
+// 1 with the chosen face's entry in *out; 0 for a miss (nothing hit, or
+// the choice among coincident faces cancelled).
+int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out);

@@ -1,0 +1,75 @@
+#pragma once
+// What the pick collectors share around their picks: the one pick armed on
+// the modelling window, the working display segment, the collector buttons
+// and the "Collected:" count list. Declared without the X headers, so that
+// the collectors, which walk the topology, can use them.
+//
+// Without a modelling window (no graphics context, or a batch run) nothing
+// is drawn and no widget is made, but the armed pick and the buttons are
+// still recorded here: ColPickDeliver and ColPressButton hand them a pick or
+// a press as the window or the button would.
+#include "Gsw/gsw_tdgfwd.h"
+#include "Tdg/tdg_pick.h"
+
+typedef void (*ColPickFunc)(TdgPickVector* pick, void* data);
+typedef void (*ColButtonFunc)(void* data);
+
+// Arms the one pick: the next pick on the modelling window goes to
+// func(pick, data) once. A pick armed before is disarmed first.
+void ColArmPick(ColPickFunc func, void* data);
+// Disarms the pick (nothing when none is armed).
+void ColDisarmPick();
+// 1 while a pick is armed for data.
+int ColPickArmedFor(void* data);
+// Hands pick to the armed callback as the window would; 0 when no pick was
+// armed.
+int ColPickDeliver(const TdgPickVector* pick);
+
+// The working segment of a collector: draw(data) runs with the segment
+// (created when *segment is null) open and emptied; it is then closed and
+// shown. Nothing happens without a modelling window.
+void ColSegRebuild(TdgSegment* segment, void (*draw)(void*), void* data);
+// Hides and frees the segment; 1 when there was one, with *segment cleared.
+int ColSegRemove(TdgSegment* segment);
+
+// The echo of a delivered value: draw(argument) into a new segment kept
+// in *echo_data; ColEchoOff hides and frees it.
+void ColEchoShow(void** echo_data, void (*draw)(void*), void* argument);
+void ColEchoOff(void** echo_data);
+
+// Buttons kept in the caller's word until the matching cancel, which clears
+// the word. FINISH, SELECT ALL and UNSELECT are the interpreter's three;
+// the others stand at (x, y) with their label.
+void ColSetupFinish(ColButtonFunc func, void* data, void** handle);
+void ColSetupSelectAll(ColButtonFunc func, void* data, void** handle);
+void ColSetupUnSelect(ColButtonFunc func, void* data, void** handle);
+void ColSetupButton(int x, int y, const char* label, ColButtonFunc func, void* data,
+                    void** handle);
+void ColCancelButton(void** handle);  // any of the four kinds
+// Labels under which ColPressButton finds the three standard buttons.
+extern const char* const COL_FINISH_LABEL;
+extern const char* const COL_SELECTALL_LABEL;
+extern const char* const COL_UNSELECT_LABEL;
+// Presses the most recent button with this label; 0 when there is none.
+int ColPressButton(const char* label);
+// 1 when a button with this label is set up.
+int ColButtonShown(const char* label);
+
+// The "Collected:" list at (-150, -150) with its one line.
+void ColSetupCountList(const char* line, void** handle);
+void ColModifyCountList(const char* line, void** handle);
+void ColCancelCountList(void** handle);
+// The line of the count list shown last ("" when none is shown).
+const char* ColCountListLine();
+
+// The pick vectors of the corners of the whole modelling window
+// (lower-left, lower-right, upper-right, upper-left); 0 when there is no
+// window and no view box was set.
+int ColWindowCorners(TdgPickVector corners[4]);
+// The corners used when there is no modelling window (tests; null clears).
+void ColSetViewCorners(const TdgPickVector corners[4]);
+
+// The hierarchy level picks are made at (the program state's current one).
+int ColCurrentLevel();
+// A message through the message hook (level 0 information).
+void ColMessage(const char* text);
