@@ -171,7 +171,7 @@ void Destroy(ColObj col) {
   col_disarm_pick_of(st);
   col_segment_off(&st->segment);
   RemoveKeyIn(st);
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   utl_free(st);
   col->arg_data = nullptr;
 }
@@ -267,7 +267,7 @@ void KeyInCoordsCallback(void* data) {
   DgbCoordinates* pts = nullptr;
   const int accepted = DgbBlockingAddPoints(&count, &pts);
   if (!accepted || count <= 0) {
-    utl_free(pts);
+    if (pts) utl_free(pts);
     st->keycoords_flag = 0;
     Say("No points added from dialog box.");
     Say("Rubout and try again or Quit.");
@@ -341,7 +341,7 @@ void Destroy(ColObj col) {
   ColNPtData* st = static_cast<ColNPtData*>(col->arg_data);
   if (!st) return;
   if (st->result) {
-    utl_free(st->result->pt_data);
+    if (st->result->pt_data) utl_free(st->result->pt_data);
     utl_free(st->result);
   }
   FreeState(col, st);

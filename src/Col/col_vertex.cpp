@@ -294,7 +294,7 @@ int Disarm(ColObj col) {
 void Destroy(ColObj col) {
   HitVtData* st = static_cast<HitVtData*>(col->arg_data);
   if (!st) return;
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   FreeState(col, st);
 }
 
@@ -368,7 +368,7 @@ void Destroy(ColObj col) {
   if (!st) return;
   col_disarm_pick_of(st);
   col_segment_off(&st->segment);
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   utl_free(st);
   col->arg_data = nullptr;
 }
@@ -509,7 +509,7 @@ void Destroy(ColObj col) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(col->arg_data);
   if (!st) return;
   col_segment_off(&st->segment);
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   FreeState(col, st);
 }
 
