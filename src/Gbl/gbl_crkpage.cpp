@@ -138,23 +138,20 @@ int gbl_crk_edge_init(edge_desc* edge, OdcObject* crk) {
 // pick; otherwise the picking takes over.
 namespace {
 
-void hit_crk_edge_setup(ColObj col) {
+void hit_crk_edge_setup(ColContinFunc, ColClosure* closure, void** arg_data, ColObj col) {
   int fronts = 0;
   gbl_num_crack_fronts(&fronts);
   auto* r = new CrkObjEdgeDsc{0, nullptr, nullptr};
   if (fronts == 1 && gbl_crk_crkobj(&r->crk_obj, &r->frt_edge, &r->frt_tip)) {
-    col->arg_data = r;
-    ColDeliver(col, r);
+    *arg_data = r;
+    closure->func(r, closure->data, col);
     return;
   }
   delete r;
   ColNotBuilt(col);
 }
 
-void hit_crk_edge_destroy(ColObj col) {
-  delete static_cast<CrkObjEdgeDsc*>(col->arg_data);
-  col->arg_data = nullptr;
-}
+void hit_crk_edge_destroy(void*, void* arg_data) { delete static_cast<CrkObjEdgeDsc*>(arg_data); }
 
 }  // namespace
 

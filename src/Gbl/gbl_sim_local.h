@@ -59,16 +59,16 @@ void info(const char* text);
 
 // A list collector: the position chosen in the list, or the command ends.
 template <int (*List)()>
-void list_setup(ColObj col) {
+void list_setup(ColContinFunc, ColClosure* closure, void**, ColObj col) {
   const int pos = List();
   if (pos < 1) {
     collector_status = -1;
     return;
   }
-  ColDeliver(col, reinterpret_cast<void*>(static_cast<intptr_t>(pos)));
+  closure->func(reinterpret_cast<void*>(static_cast<intptr_t>(pos)), closure->data, col);
 }
 
-constexpr ColObjRec list_collector(const char* print_name, void (*setup)(ColObj)) {
+constexpr ColObjRec list_collector(const char* print_name, ColSetupFunc setup) {
   ColObjRec c{};
   c.type = CollectOnce;
   c.print_name = print_name;

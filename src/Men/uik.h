@@ -115,7 +115,7 @@ void UikAvailCheck();
 
 // Command interpreter.
 void UikInterpCmd(UikCommand* command, void* parent, void** childptr_hook, int sub_option);
-void UikCmdContinuation(void* arg, void* data);
+void UikCmdContinuation(void* arg, void* data, ColObj collector = nullptr);
 void UikCmdConfirmed(void* data);
 void UikCmdRubout(void* data);
 void UikCmdQuit(void* data);

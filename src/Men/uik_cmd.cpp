@@ -115,10 +115,10 @@ void UikInterpCmd(UikCommand* command, void* parent, void** childptr_hook, int s
   frame->confirm = 0;
   frame->sub_option = sub_option;
   if (parent && childptr_hook) *childptr_hook = frame;
-  UikCmdContinuation(nullptr, frame);
+  UikCmdContinuation(nullptr, frame, nullptr);
 }
 
-void UikCmdContinuation(void* arg, void* data) {
+void UikCmdContinuation(void* arg, void* data, ColObj) {
   auto* frame = static_cast<CmdFrame*>(data);
   for (;;) {
     if (frame->param_cnt == 0 || frame->param_cur >= frame->param_cnt) {

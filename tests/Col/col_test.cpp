@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,40 +22,62 @@ void RecordMessage(int level, const char* text) {
   Log("msg " + std::to_string(level) + " '" + text + "'");
 }
 
+// A test collector's working state: its name and what its set-up does.
+enum class How { Wait, Ready, Abandon, Log };
+struct State {
+  std::string name;
+  How how;
+  ColClosure* closure;
+};
+std::vector<std::unique_ptr<State>> states;
+
 // Restores the message hook and clears the log.
 struct ColTest : ::testing::Test {
   UikGlobalStuff saved = uikglobal;
   void SetUp() override {
     events.clear();
+    states.clear();
     uikglobal.gbl_message = RecordMessage;
   }
   void TearDown() override { uikglobal = saved; }
 };
 
-void SetupLogs(ColObj col) { Log("setup " + Name(col) + " status " + std::to_string(collector_status)); }
-void SetupReady(ColObj col) { ColDeliver(col, reinterpret_cast<void*>(42)); }
-void SetupAbandon(ColObj) { collector_status = -1; }
-void FinishHook(ColObj col) {
-  Log("finish " + Name(col));
-  ColDeliver(col, reinterpret_cast<void*>(7));
-}
-int DisarmNothing(ColObj col) { Log("disarm " + Name(col)); return 0; }
-int DisarmSome(ColObj col) { Log("disarm " + Name(col)); return 1; }
-int DisarmOdd(ColObj col) { Log("disarm " + Name(col)); return 5; }
-void DestroyHook(ColObj col) { Log("destroy " + Name(col)); }
 
-void Contin(void* value, void* data) {
+void Setup(ColContinFunc, ColClosure* closure, void** arg_data, ColObj col) {
+  auto how = static_cast<How>(reinterpret_cast<std::intptr_t>(col->prompt_data));
+  states.push_back(std::make_unique<State>(State{Name(col), how, closure}));
+  *arg_data = states.back().get();
+  switch (how) {
+    case How::Log: Log("setup " + Name(col) + " status " + std::to_string(collector_status)); break;
+    case How::Ready: closure->func(reinterpret_cast<void*>(42), closure->data, col); break;
+    case How::Abandon: collector_status = -1; break;
+    case How::Wait: break;
+  }
+}
+std::string Of(void* arg_data) { return static_cast<State*>(arg_data)->name; }
+void FinishHook(void* arg_data) {
+  auto* st = static_cast<State*>(arg_data);
+  Log("finish " + st->name);
+  st->closure->func(reinterpret_cast<void*>(7), st->closure->data, nullptr);
+}
+int DisarmNothing(void*, void* d) { Log("disarm " + Of(d)); return 0; }
+int DisarmSome(void*, void* d) { Log("disarm " + Of(d)); return 1; }
+int DisarmOdd(void*, void* d) { Log("disarm " + Of(d)); return 5; }
+void DestroyHook(void*, void* d) { Log("destroy " + Of(d)); }
+
+void Contin(void* value, void* data, ColObj) {
   Log("contin " + std::to_string(reinterpret_cast<long>(value)) + " " +
       static_cast<const char*>(data));
 }
 
-ColObjRec Proto(const char* name, ColSetupFunc setup = nullptr) {
+ColObjRec Proto(const char* name, How how = How::Wait) {
   ColObjRec p{};
   p.type = Collectable;
   p.print_name = name;
   p.help_text = "help of a collector\n";
   p.prompt_string = "Hit something.";
-  p.setup_func = setup;
+  p.prompt_data = reinterpret_cast<void*>(static_cast<std::intptr_t>(how));
+  p.setup_func = Setup;
   p.destroy = DestroyHook;
   return p;
 }
@@ -70,23 +94,21 @@ TEST_F(ColTest, TypeAndFixedValue) {
     void* want;
   } cases[] = {{Collectable, nullptr}, {FixedValue, &v}, {DynamicValue, nullptr}, {CollectOnce, nullptr}};
   for (const auto& c : cases) {
-    ColObjRec p{};
-    p.type = c.type;
-    p.fixed_value = &v;
-    EXPECT_EQ(ColGetType(&p), c.type);
-    EXPECT_EQ(ColFixedValue(&p), c.want);
+    ColFixedRec p{c.type, &v};
+    EXPECT_EQ(ColGetType(ColOf(&p)), c.type);
+    EXPECT_EQ(ColFixedValue(ColOf(&p)), c.want);
   }
 }
 
 TEST_F(ColTest, InterpCopiesPromptsAndRunsSetup) {
-  ColObjRec p = Proto("Vertex Collector", SetupLogs);
+  ColObjRec p = Proto("Vertex Collector", How::Log);
   collector_status = 7;
   ColObj col = ColInterp(&p, nullptr, Contin, const_cast<char*>("cmd"), "Pick the first vertex.");
   ASSERT_NE(col, &p);
   EXPECT_EQ(col->print_name, p.print_name);
   EXPECT_EQ(col->setup_func, p.setup_func);
-  EXPECT_EQ(p.active, 0);  // the prototype stays as it was
-  EXPECT_EQ(col->active, 1);
+  EXPECT_EQ(p.interp_private, nullptr);  // the prototype stays as it was
+  EXPECT_EQ(ColActive(col), 1);
   EXPECT_EQ(collector_status, 1);
   std::vector<std::string> want = {"msg 3 ''", "msg 0 'Pick the first vertex.'",
                                    "msg 0 'Hit something.'", "setup Vertex Collector status 1"};
@@ -103,12 +125,12 @@ TEST_F(ColTest, DeliversOnceToTheContinuation) {
   ColFinish(col);
   EXPECT_EQ(events, std::vector<std::string>{"contin 9 cmd"});
   EXPECT_EQ(col->argument, reinterpret_cast<void*>(9));
-  EXPECT_EQ(col->active, 0);
+  EXPECT_EQ(ColActive(col), 0);
   ColInterpDestroy(col, nullptr);
 }
 
 TEST_F(ColTest, SetupThatHasTheValueWaitsForFinish) {
-  ColObjRec p = Proto("A", SetupReady);
+  ColObjRec p = Proto("A", How::Ready);
   ColObj col = ColInterp(&p, nullptr, Contin, const_cast<char*>("cmd"), nullptr);
   EXPECT_EQ(collector_status, 0);
   EXPECT_EQ(events.back(), "msg 0 'Hit something.'");  // nothing delivered yet
@@ -128,7 +150,7 @@ TEST_F(ColTest, FinishRunsTheFinishingHook) {
 }
 
 TEST_F(ColTest, SetupMayAbandon) {
-  ColObjRec p = Proto("A", SetupAbandon);
+  ColObjRec p = Proto("A", How::Abandon);
   ColObj col = ColInterp(&p, nullptr, Contin, const_cast<char*>("cmd"), nullptr);
   EXPECT_EQ(collector_status, -1);
   ColInterpDestroy(col, nullptr);
@@ -148,7 +170,7 @@ TEST_F(ColTest, QuitReachesTheCommandOfTheOutermostCollector) {
 
 TEST_F(ColTest, DisarmAnswersWhetherSomethingWasCollected) {
   struct Case {
-    ColDisarmFunc disarm;
+    ColDisarm disarm;
     int want;
   } cases[] = {{nullptr, 0}, {DisarmNothing, 0}, {DisarmSome, 1}, {DisarmOdd, 1}};
   for (const auto& c : cases) {
@@ -183,8 +205,8 @@ TEST_F(ColTest, DestroyTakesSubCollectorsFirst) {
   ColObj a = ColInterp(&q, outer, Contin, const_cast<char*>("state"), nullptr);
   ColInterp(&q, a, Contin, const_cast<char*>("state"), nullptr);
   for (int i = 0; i < 6; i++) ColInterp(&q, outer, Contin, const_cast<char*>("state"), nullptr);
-  EXPECT_EQ(outer->num_children, 7);
-  EXPECT_EQ(outer->num_alloc, 10);
+  EXPECT_EQ(ColEntry(outer)->num_children, 7);
+  EXPECT_EQ(ColEntry(outer)->num_alloc, 10);
   events.clear();
   ColInterpDestroy(outer, nullptr);
   ASSERT_EQ(events.size(), 9u);

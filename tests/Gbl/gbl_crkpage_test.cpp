@@ -246,7 +246,7 @@ class CrkPageCrack : public ::testing::Test {
   kt::TempDir dir;
 };
 
-void take_record(void* value, void* data) {
+void take_record(void* value, void* data, ColObj) {
   *static_cast<CrkObjEdgeDsc*>(data) = *static_cast<CrkObjEdgeDsc*>(value);
 }
 

@@ -66,19 +66,22 @@ void CancelIntrpts(void** intrpt_data) { Log("intrpts down " + CmdName(*intrpt_d
 
 std::string ColName(ColObj col) { return col->print_name; }
 
-void ColSetup(ColObj col) {
+// The hooks keep the collector's name as their working state.
+void ColSetup(ColContinFunc, ColClosure* closure, void** arg_data, ColObj col) {
+  *arg_data = const_cast<char*>(col->print_name);
   Log("setup " + ColName(col));
-  auto how = reinterpret_cast<std::intptr_t>(col->proto_data);
+  auto how = reinterpret_cast<std::intptr_t>(col->prompt_data);
   if (how == -1)
     collector_status = -1;
   else if (how != 0)
-    ColDeliver(col, col->proto_data);
+    closure->func(col->prompt_data, closure->data, col);
 }
-int ColDisarm(ColObj col) {
-  Log("disarm " + ColName(col));
+std::string NameOf(void* arg_data) { return static_cast<const char*>(arg_data); }
+int ColDisarm(void*, void* arg_data) {
+  Log("disarm " + NameOf(arg_data));
   return disarm_answer;
 }
-void ColDestroy(ColObj col) { Log("destroy " + ColName(col)); }
+void ColDestroy(void*, void* arg_data) { Log("destroy " + NameOf(arg_data)); }
 
 void Ignore(int, const char*) {}
 void RecordError(const char* text) { Log(std::string("error ") + text); }
@@ -182,17 +185,14 @@ ColObj MenuTest::NewCol(const char* name, ColType type, std::intptr_t setup) {
   c.setup_func = ColSetup;
   c.disarm = ColDisarm;
   c.destroy = ColDestroy;
-  c.proto_data = W(setup);
+  c.prompt_data = W(setup);  // what the set-up does
   cols_.push_back(c);
   return &cols_.back();
 }
 
 ColObj MenuTest::NewFixed(std::intptr_t value) {
-  ColObjRec c{};
-  c.type = FixedValue;
-  c.fixed_value = W(value);
-  cols_.push_back(c);
-  return &cols_.back();
+  fixed_.push_back(ColFixedRec{FixedValue, W(value)});
+  return ColOf(&fixed_.back());
 }
 
 ColObj MenuTest::NewDynamic() {

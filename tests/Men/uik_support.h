@@ -108,6 +108,7 @@ private:
   std::vector<std::unique_ptr<Page>> pages_;
   std::vector<std::unique_ptr<Cmd>> cmds_;
   std::deque<ColObjRec> cols_;
+  std::deque<ColFixedRec> fixed_;
 };
 
 }  // namespace ut
