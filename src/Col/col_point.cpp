@@ -57,7 +57,7 @@ void EchoPoints(int count, const GeoPoint* pts, void** echo_data) {
   *echo_data = seg;
 }
 
-void OffEchoPoints(void** echo_data) {
+void OffEchoPoints(void*, void** echo_data) {
   TdgSegment seg = static_cast<TdgSegment>(*echo_data);
   col_segment_off(&seg);
   *echo_data = nullptr;
@@ -67,7 +67,8 @@ void OffEchoPoints(void** echo_data) {
 // TdPoint
 
 struct ColPtData {
-  ColObj col;  // the instance: the value goes to its continuation
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   TdgPickVector vec1;
   unsigned keycoords_flag;
   unsigned keycoords_set;
@@ -104,7 +105,7 @@ void ColContin(ColPtData* st, TdgPickVector* pick) {
   col_segment_off(&st->segment);
   st->result = static_cast<TdgVertex*>(utl_malloc(sizeof(TdgVertex)));
   *st->result = found;
-  ColDeliver(st->col, st->result);
+  col_deliver(st->client_contin, st->result);
 }
 
 void PickContin(TdgPickVector* pick, void* data) { ColContin(static_cast<ColPtData*>(data), pick); }
@@ -137,10 +138,11 @@ void KeyInCoordsCallback(void* data) {
   col_arm_pick(IntContin, st);
 }
 
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
   ColPtData* st = static_cast<ColPtData*>(utl_calloc(1, sizeof(ColPtData)));
-  st->col = col;
-  col->arg_data = st;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
+  *arg_data = st;
   col_button(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
   st->keycoords_set = 1;
   Say("First specify a point in the model.");
@@ -149,31 +151,33 @@ void SetupFunc(ColObj col) {
 
 // Finishing from outside: the keyed-in point, or the second pick's test
 // again (nothing before the view line exists).
-void Finish(ColObj col) {
-  ColPtData* st = static_cast<ColPtData*>(col->arg_data);
+void Finish(void* arg_data) {
+  ColPtData* st = static_cast<ColPtData*>(arg_data);
   if (st && (st->picked || st->keycoords_flag)) ColContin(st, nullptr);
 }
 
-int Disarm(ColObj col) {
-  ColPtData* st = static_cast<ColPtData*>(col->arg_data);
+int Disarm(void*, void* arg_data) {
+  ColPtData* st = static_cast<ColPtData*>(arg_data);
   if (!st) return 0;
   col_disarm_pick_of(st);
   const int had = col_segment_off(&st->segment) || st->picked;
   RemoveKeyIn(st);
   utl_free(st);
-  col->arg_data = nullptr;
   return had;
 }
 
-void Destroy(ColObj col) {
-  ColPtData* st = static_cast<ColPtData*>(col->arg_data);
+void Destroy(void*, void* arg_data) {
+  ColPtData* st = static_cast<ColPtData*>(arg_data);
   if (!st) return;
   col_disarm_pick_of(st);
   col_segment_off(&st->segment);
   RemoveKeyIn(st);
   if (st->result) utl_free(st->result);
   utl_free(st);
-  col->arg_data = nullptr;
+}
+
+void Echo(void* argument, void** echo_data) {
+  if (argument && col_ctx()) EchoPoints(1, static_cast<TdgVertex*>(argument), echo_data);
 }
 
 }  // namespace pt
@@ -182,7 +186,8 @@ void Destroy(ColObj col) {
 // TdNPoint
 
 struct ColNPtData {
-  ColObj col;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   TdgPickVector vec1;
   unsigned file_flag;
   std::vector<float>* in_file;  // the file's points, three floats each
@@ -218,7 +223,7 @@ void Deliver(ColNPtData* st, int count, const float* xyz, const GeoPoint* pts) {
       r->pt_data[i] = pts ? pts[i] : GeoPoint{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]};
   }
   st->result = r;
-  ColDeliver(st->col, r);
+  col_deliver(st->client_contin, r);
 }
 
 void ColContin(ColNPtData* st, TdgPickVector* pick) {
@@ -307,10 +312,11 @@ void FileCallback(void* data) {
   ColContin(st, nullptr);
 }
 
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
   ColNPtData* st = static_cast<ColNPtData*>(utl_calloc(1, sizeof(ColNPtData)));
-  st->col = col;
-  col->arg_data = st;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
+  *arg_data = st;
   st->num_alloc = 20;
   st->point = static_cast<GeoPoint*>(utl_malloc(20 * sizeof(GeoPoint)));
   col_button(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
@@ -319,32 +325,44 @@ void SetupFunc(ColObj col) {
   col_arm_pick(IntContin, st);
 }
 
-void FreeState(ColObj col, ColNPtData* st) {
+void FreeState(ColNPtData* st) {
   col_disarm_pick_of(st);
   col_segment_off(&st->segment);
   RemoveButtons(st);
   delete st->in_file;
   utl_free(st->point);
   utl_free(st);
-  col->arg_data = nullptr;
 }
 
-int Disarm(ColObj col) {
-  ColNPtData* st = static_cast<ColNPtData*>(col->arg_data);
+// Finishing from outside: what the key-in or the file gave, or the second
+// pick's test again (nothing before the view line exists).
+void Finish(void* arg_data) {
+  ColNPtData* st = static_cast<ColNPtData*>(arg_data);
+  if (st && (st->picked || st->keycoords_flag || st->file_flag)) ColContin(st, nullptr);
+}
+
+int Disarm(void*, void* arg_data) {
+  ColNPtData* st = static_cast<ColNPtData*>(arg_data);
   if (!st) return 0;
   const int had = st->segment != nullptr || st->picked;
-  FreeState(col, st);
+  FreeState(st);
   return had;
 }
 
-void Destroy(ColObj col) {
-  ColNPtData* st = static_cast<ColNPtData*>(col->arg_data);
+void Destroy(void*, void* arg_data) {
+  ColNPtData* st = static_cast<ColNPtData*>(arg_data);
   if (!st) return;
   if (st->result) {
     if (st->result->pt_data) utl_free(st->result->pt_data);
     utl_free(st->result);
   }
-  FreeState(col, st);
+  FreeState(st);
+}
+
+void Echo(void* argument, void** echo_data) {
+  if (!col_ctx()) return;
+  const gblTdPtCollection* c = static_cast<const gblTdPtCollection*>(argument);
+  if (c && c->num_pts > 0 && c->pt_data) EchoPoints(c->num_pts, c->pt_data, echo_data);
 }
 
 }  // namespace npt
@@ -364,6 +382,8 @@ ColObjRec MakeTdPoint() {
   c.col_contin = pt::Finish;
   c.disarm = pt::Disarm;
   c.destroy = pt::Destroy;
+  c.echo = pt::Echo;
+  c.off_echo = OffEchoPoints;
   return c;
 }
 
@@ -379,8 +399,11 @@ ColObjRec MakeTdNPoint() {
       "You can then point to some point along this trace vector to finish\n"
       "specifying the point.\n";
   c.setup_func = npt::SetupFunc;
+  c.col_contin = npt::Finish;
   c.disarm = npt::Disarm;
   c.destroy = npt::Destroy;
+  c.echo = npt::Echo;
+  c.off_echo = OffEchoPoints;
   return c;
 }
 

@@ -8,8 +8,15 @@
 // so that a collector waits in the same way with or without a display: with
 // no modelling window nothing is armed or shown, and ColPickDeliver and
 // ColButtonPress (used by tests and scripted input) stand in for the click.
+#include "Col/col.h"
 #include "Gsw/gsw_tdgfwd.h"
 #include "Tdg/tdg_pick.h"
+
+// Hands a collector's value to its closure (the interpreter's, as set-up
+// got it).
+inline void col_deliver(ColClosure* closure, void* value) {
+  if (closure && closure->func) closure->func(value, closure->data, nullptr);
+}
 
 typedef void (*ColPickFunc)(TdgPickVector* pick, void* data);
 typedef void (*ColButtonFunc)(void* data);

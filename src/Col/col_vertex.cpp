@@ -62,13 +62,29 @@ void Redraw(TdgSegment* seg, unsigned n, const VtxPnt* pts, const RegData* reg =
   col_segment_show(*seg);
 }
 
+// The echo: a new segment with a marker at each vertex.
+void EchoVts(unsigned n, const VtxPnt* pts, void** echo_data) {
+  TdgSegment seg = nullptr;
+  if (n == 0 || !col_segment_open(&seg)) return;
+  HiliteVts(n, pts);
+  col_segment_show(seg);
+  *echo_data = seg;
+}
+
+void OffEcho(void*, void** echo_data) {
+  TdgSegment seg = static_cast<TdgSegment>(*echo_data);
+  col_segment_off(&seg);
+  *echo_data = nullptr;
+}
+
 const char* const kMiss = "Hit a vertex on the screen.  Try again or quit";
 
 // ---------------------------------------------------------------------------
 // HitNVertex
 
 struct ColHitNVtxData {
-  ColObj col;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   unsigned n_colpts;
   unsigned alloc_size;
   VtxPnt* pts;
@@ -164,15 +180,16 @@ void Finish(ColHitNVtxData* st) {
   }
   RemoveScreen(st);
   st->result = r;
-  ColDeliver(st->col, r);
+  col_deliver(st->client_contin, r);
 }
 
 void FinishButton(void* data) { Finish(static_cast<ColHitNVtxData*>(data)); }
 
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
   ColHitNVtxData* st = static_cast<ColHitNVtxData*>(utl_calloc(1, sizeof(ColHitNVtxData)));
-  st->col = col;
-  col->arg_data = st;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
+  *arg_data = st;
   st->alloc_size = 20;
   st->pts = static_cast<VtxPnt*>(utl_malloc(20 * sizeof(VtxPnt)));
   col_finish_button(FinishButton, st, &st->finish_data);
@@ -182,23 +199,33 @@ void SetupFunc(ColObj col) {
   col_arm_pick(IntContin, st);
 }
 
-void ContinFunc(ColObj col) {
-  if (col->arg_data) Finish(static_cast<ColHitNVtxData*>(col->arg_data));
+void ContinFunc(void* arg_data) {
+  if (arg_data) Finish(static_cast<ColHitNVtxData*>(arg_data));
 }
 
-int Disarm(ColObj col) {
-  ColHitNVtxData* st = static_cast<ColHitNVtxData*>(col->arg_data);
+int Disarm(void*, void* arg_data) {
+  ColHitNVtxData* st = static_cast<ColHitNVtxData*>(arg_data);
   if (!st) return 0;
   RemoveScreen(st);
   const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
   utl_free(st->pts);
   utl_free(st);
-  col->arg_data = nullptr;
   return had;
 }
 
-void Destroy(ColObj col) {
-  ColHitNVtxData* st = static_cast<ColHitNVtxData*>(col->arg_data);
+void Echo(void* argument, void** echo_data) {
+  const gblVtCollection* c = static_cast<const gblVtCollection*>(argument);
+  TdgSegment seg = nullptr;
+  if (!c || !col_ctx() || c->num_vts <= 0 || !c->vt_data || !col_segment_open(&seg)) return;
+  std::vector<Vertex*> vts;
+  for (int i = 0; i < c->num_vts; ++i) vts.push_back(c->vt_data[i].vt);
+  gsw_hilite_vts(int(vts.size()), vts.data());
+  col_segment_show(seg);
+  *echo_data = seg;
+}
+
+void Destroy(void*, void* arg_data) {
+  ColHitNVtxData* st = static_cast<ColHitNVtxData*>(arg_data);
   if (!st) return;
   RemoveScreen(st);
   col_segment_off(&st->segment);
@@ -208,7 +235,6 @@ void Destroy(ColObj col) {
   }
   utl_free(st->pts);
   utl_free(st);
-  col->arg_data = nullptr;
 }
 
 }  // namespace nvtx
@@ -217,7 +243,8 @@ void Destroy(ColObj col) {
 // HitVertex
 
 struct HitVtData {
-  ColObj col;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   unsigned keycoords_flag;
   void* keycoord_button;
   VtxPnt* result;  // made here, freed by Destroy
@@ -231,7 +258,7 @@ void Deliver(HitVtData* st, const VtxPnt& v) {
   col_cancel_button(&st->keycoord_button);
   st->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
   *st->result = v;
-  ColDeliver(st->col, st->result);
+  col_deliver(st->client_contin, st->result);
 }
 
 // A pick, or (in key-in mode, pick null) the keyed-in point.
@@ -271,31 +298,35 @@ void KeyInCoordsCallback(void* data) {
   ContinFunc(st, nullptr);
 }
 
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
   HitVtData* st = static_cast<HitVtData*>(utl_calloc(1, sizeof(HitVtData)));
-  st->col = col;
-  col->arg_data = st;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
+  *arg_data = st;
   col_button(-550, -150, "Key In Coordinates", KeyInCoordsCallback, st, &st->keycoord_button);
   col_arm_pick(PickContin, st);
 }
 
-void FreeState(ColObj col, HitVtData* st) {
+void FreeState(HitVtData* st) {
   col_disarm_pick_of(st);
   col_cancel_button(&st->keycoord_button);
   utl_free(st);
-  col->arg_data = nullptr;
 }
 
-int Disarm(ColObj col) {
-  if (HitVtData* st = static_cast<HitVtData*>(col->arg_data)) FreeState(col, st);
+int Disarm(void*, void* arg_data) {
+  if (HitVtData* st = static_cast<HitVtData*>(arg_data)) FreeState(st);
   return 0;
 }
 
-void Destroy(ColObj col) {
-  HitVtData* st = static_cast<HitVtData*>(col->arg_data);
+void Destroy(void*, void* arg_data) {
+  HitVtData* st = static_cast<HitVtData*>(arg_data);
   if (!st) return;
   if (st->result) utl_free(st->result);
-  FreeState(col, st);
+  FreeState(st);
+}
+
+void Echo(void* argument, void** echo_data) {
+  EchoVts(argument ? 1 : 0, static_cast<const VtxPnt*>(argument), echo_data);
 }
 
 }  // namespace vtx
@@ -304,7 +335,8 @@ void Destroy(ColObj col) {
 // Hit3Vertex and Hit4Vertex
 
 struct ColHitNxVtxData {
-  ColObj col;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   unsigned count;  // 3 or 4
   unsigned n_colpts;
   VtxPnt pts[3];  // all but the last vertex
@@ -328,7 +360,7 @@ void ContinPick(TdgPickVector* pick, void* data) {
   st->result = static_cast<VtxPnt*>(utl_malloc(st->count * sizeof(VtxPnt)));
   for (unsigned i = 0; i < st->n_colpts; ++i) st->result[i] = st->pts[i];
   st->result[st->count - 1] = last;
-  ColDeliver(st->col, st->result);
+  col_deliver(st->client_contin, st->result);
 }
 
 void IntContin(TdgPickVector* pick, void* data) {
@@ -343,34 +375,44 @@ void IntContin(TdgPickVector* pick, void* data) {
   col_arm_pick(IntContin, st);
 }
 
-void Setup(ColObj col, unsigned count) {
+void Setup(ColClosure* closure, ColContinFunc col_contin, void** arg_data, unsigned count) {
   ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(utl_calloc(1, sizeof(ColHitNxVtxData)));
-  st->col = col;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
   st->count = count;
-  col->arg_data = st;
+  *arg_data = st;
   col_arm_pick(IntContin, st);
 }
-void Setup3(ColObj col) { Setup(col, 3); }
-void Setup4(ColObj col) { Setup(col, 4); }
+void Setup3(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
+  Setup(closure, col_contin, arg_data, 3);
+}
+void Setup4(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
+  Setup(closure, col_contin, arg_data, 4);
+}
 
-int Disarm(ColObj col) {
-  ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(col->arg_data);
+int Disarm(void*, void* arg_data) {
+  ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(arg_data);
   if (!st) return 0;
   col_disarm_pick_of(st);
   const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
   utl_free(st);
-  col->arg_data = nullptr;
   return had;
 }
 
-void Destroy(ColObj col) {
-  ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(col->arg_data);
+void Destroy(void*, void* arg_data) {
+  ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(arg_data);
   if (!st) return;
   col_disarm_pick_of(st);
   col_segment_off(&st->segment);
   if (st->result) utl_free(st->result);
   utl_free(st);
-  col->arg_data = nullptr;
+}
+
+void Echo3(void* argument, void** echo_data) {
+  EchoVts(argument ? 3 : 0, static_cast<const VtxPnt*>(argument), echo_data);
+}
+void Echo4(void* argument, void** echo_data) {
+  EchoVts(argument ? 4 : 0, static_cast<const VtxPnt*>(argument), echo_data);
 }
 
 }  // namespace fixed
@@ -379,7 +421,8 @@ void Destroy(ColObj col) {
 // TdHit8VtsOnReg
 
 struct ColxVertsOnRegData {
-  ColObj col;
+  ColContinFunc contin_func;
+  ColClosure* client_contin;
   unsigned reg_flag;
   void* colreg_button;
   RegData reg;
@@ -397,7 +440,7 @@ void ContinPick(TdgPickVector* pick, void* data);
 
 void DrawBoxes(ColxVertsOnRegData* st) { Redraw(&st->segment, st->n_colpts, st->pts, &st->reg); }
 
-void IntContinRegionData(void* value, void* data) {
+void IntContinRegionData(void* value, void* data, ColObj) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(data);
   if (value) st->reg = *static_cast<RegData*>(value);
   st->reg_flag = 1;
@@ -475,48 +518,52 @@ void ContinPick(TdgPickVector* pick, void* data) {
   st->result = static_cast<VtsReg*>(utl_malloc(sizeof(VtsReg)));
   st->result->reg = st->reg;
   for (int i = 0; i < 8; ++i) st->result->vert[i] = st->pts[i];
-  ColDeliver(st->col, st->result);
+  col_deliver(st->client_contin, st->result);
 }
 
-void SetupFunc(ColObj col) {
+void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj col) {
   ColxVertsOnRegData* st =
       static_cast<ColxVertsOnRegData*>(utl_calloc(1, sizeof(ColxVertsOnRegData)));
-  st->col = col;
+  st->contin_func = col_contin;
+  st->client_contin = closure;
   st->parent_col = col;
-  col->arg_data = st;
+  *arg_data = st;
   col_button(-550, -150, "       Specify Region       ", SpecifyRegionCallback, st,
              &st->colreg_button);
   Say("Specify Region and then collect 8 corner vertices. ");
   col_arm_pick(IntContin, st);
 }
 
-void FreeState(ColObj col, ColxVertsOnRegData* st) {
+void FreeState(ColxVertsOnRegData* st) {
   col_disarm_pick_of(st);
   col_cancel_button(&st->colreg_button);
   utl_free(st);
-  col->arg_data = nullptr;
 }
 
-int Disarm(ColObj col) {
-  ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(col->arg_data);
+int Disarm(void*, void* arg_data) {
+  ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(arg_data);
   if (!st) return 0;
   const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
-  FreeState(col, st);
+  FreeState(st);
   return had;
 }
 
-void Destroy(ColObj col) {
-  ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(col->arg_data);
+void Destroy(void*, void* arg_data) {
+  ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(arg_data);
   if (!st) return;
   col_segment_off(&st->segment);
   if (st->result) utl_free(st->result);
-  FreeState(col, st);
+  FreeState(st);
+}
+
+void Echo(void* argument, void** echo_data) {
+  EchoVts(argument ? 8 : 0, argument ? static_cast<VtsReg*>(argument)->vert : nullptr, echo_data);
 }
 
 }  // namespace reg8
 
 ColObjRec Template(const char* prompt, const char* print_name, const char* help,
-                   ColSetupFunc setup, ColDisarmFunc disarm, ColDestroyFunc destroy) {
+                   ColSetupFunc setup, ColDisarm disarm, ColDestroy destroy, ColEcho echo) {
   ColObjRec c{};
   c.type = Collectable;
   c.prompt_string = prompt;
@@ -525,6 +572,8 @@ ColObjRec Template(const char* prompt, const char* print_name, const char* help,
   c.setup_func = setup;
   c.disarm = disarm;
   c.destroy = destroy;
+  c.echo = echo;
+  c.off_echo = OffEcho;
   return c;
 }
 
@@ -547,7 +596,7 @@ ColObjRec HitVertex = Template(
     "corresponds to a vertex of the current model.  Adjust (rotate, translate, \n"
     "and use clipping planes) the object view on the screen so that the target \n"
     "vertex is visible.  Then, just hit that point on the screen.\n",
-    vtx::SetupFunc, vtx::Disarm, vtx::Destroy);
+    vtx::SetupFunc, vtx::Disarm, vtx::Destroy, vtx::Echo);
 
 ColObjRec HitNVertex = [] {
   ColObjRec c = Template(
@@ -557,15 +606,15 @@ ColObjRec HitNVertex = [] {
       "Adjust (rotate, translate, and use clipping planes) the object view on \n"
       "the screen so that the target vertices are visible.  Then, hit the points.\n"
       "To finish just hit the finish button.",
-      nvtx::SetupFunc, nvtx::Disarm, nvtx::Destroy);
+      nvtx::SetupFunc, nvtx::Disarm, nvtx::Destroy, nvtx::Echo);
   c.col_contin = nvtx::ContinFunc;
   return c;
 }();
 
 ColObjRec Hit3Vertex = Template("Specify 3 vertices on the screen", "3 Vertex Collector", kHelp3,
-                                fixed::Setup3, fixed::Disarm, fixed::Destroy);
+                                fixed::Setup3, fixed::Disarm, fixed::Destroy, fixed::Echo3);
 ColObjRec Hit4Vertex = Template("Specify 4 vertices on the screen", "4 Vertex Collector", kHelp4,
-                                fixed::Setup4, fixed::Disarm, fixed::Destroy);
+                                fixed::Setup4, fixed::Disarm, fixed::Destroy, fixed::Echo4);
 
 ColObjRec TdHit8VtsOnReg = Template(
     "Specify a region, then 8 vertices on it", "8 Vertices on Region Collector",
@@ -575,4 +624,4 @@ ColObjRec TdHit8VtsOnReg = Template(
     "the remaining vertex collection process. \n"
     "Next, the 8 vertices must be chosen.  Only vertices which lie on the \n"
     "chosen region (and have not already been selected) may be selected.  \n",
-    reg8::SetupFunc, reg8::Disarm, reg8::Destroy);
+    reg8::SetupFunc, reg8::Disarm, reg8::Destroy, reg8::Echo);

@@ -32,7 +32,7 @@ struct Got {
   int calls = 0;
   void* value = nullptr;
 };
-void contin(void* value, void* data) {
+void contin(void* value, void* data, ColObj) {
   Got* g = static_cast<Got*>(data);
   ++g->calls;
   g->value = value;

@@ -1,6 +1,6 @@
 // The vertex collector on a real modelling window: a click on a vertex of a
 // small box picks it, its highlight is drawn at the vertex and is gone once
-// the collection ends.
+// the command is done with it.
 #include <gtest/gtest.h>
 
 #include "Col/col_picks.h"
@@ -17,7 +17,7 @@ struct Got {
   int calls = 0;
   void* value = nullptr;
 };
-void contin(void* value, void* data) {
+void contin(void* value, void* data, ColObj) {
   Got* g = static_cast<Got*>(data);
   ++g->calls;
   g->value = value;
@@ -38,7 +38,7 @@ class ColVertexWindow : public kt::GblModelTest {
   UikMessageHook saved = nullptr;
 };
 
-TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectionEnds) {
+TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectorIsDestroyed) {
   const GeoPoint lo{0.1f, -0.3f, -0.1f}, hi{0.35f, -0.05f, 0.15f};
   kt::GeoSolid box = kt::geo_cube(lo, hi);
   ASSERT_TRUE(box.ok);
@@ -58,6 +58,8 @@ TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectionEnds) {
   EXPECT_GT(w.RedNear(a, 4), 0);
   ColFinish(col);
   ASSERT_EQ(got.calls, 1);
+  // The echo keeps both marked while the command runs.
+  EXPECT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0 && w.RedNear(b, 4) > 0; }));
   auto* c = static_cast<gblVtCollection*>(got.value);
   ASSERT_EQ(c->num_vts, 2);
   EXPECT_EQ(c->vt_data[0].vt, box.v[4]);

@@ -35,7 +35,7 @@ struct Got {
   int calls = 0;
   void* value = nullptr;
 };
-void contin(void* value, void* data) {
+void contin(void* value, void* data, ColObj) {
   Got* g = static_cast<Got*>(data);
   ++g->calls;
   g->value = value;
@@ -343,10 +343,10 @@ TEST_F(ColVertex, EightVerticesRefuseAVertexOfAnotherRegion) {
   start(&TdHit8VtsOnReg);
   ASSERT_EQ(ColButtonPress("       Specify Region       "), 1);
   // Two regions: the region collector runs below this one; it hands over b's.
-  ASSERT_EQ(col->num_children, 1);
+  ASSERT_EQ(ColEntry(col)->num_children, 1);
   EXPECT_EQ(ColPickArmed(), 0);
   RegData chosen{b.inside, GEO};
-  ColDeliver(col->children[0], &chosen);
+  ColDeliver(ColEntry(col)->children[0], &chosen);
   EXPECT_EQ(said("Select 8 corner vertices now"), 1);
   ASSERT_TRUE(pick(P(0, 0, 0)));
   EXPECT_EQ(said("Vertex must lie on chosen region."), 1);
