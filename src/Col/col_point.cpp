@@ -367,47 +367,20 @@ void Echo(void* argument, void** echo_data) {
 
 }  // namespace npt
 
-ColObjRec MakeTdPoint() {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = "Specify a point in 3D space on the screen";
-  c.print_name = "Point Collector";
-  c.help_text =
-      "The Point collector allows you to enter an arbitrary point in 3D space.\n"
-      "First pick a point on the screen.  Then rotate the view so that you can\n"
-      "see the trace of the pick vector along what was the axis of the screen.\n"
-      "You can then point to some point along this trace vector to finish\n"
-      "specifying the point.\n";
-  c.setup_func = pt::SetupFunc;
-  c.col_contin = pt::Finish;
-  c.disarm = pt::Disarm;
-  c.destroy = pt::Destroy;
-  c.echo = pt::Echo;
-  c.off_echo = OffEchoPoints;
-  return c;
-}
-
-ColObjRec MakeTdNPoint() {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = "Specify N points in 3D space on the screen";
-  c.print_name = "N Points Collector";
-  c.help_text =
-      "The NPoints collector allows you to enter an arbitrary point in 3D space.\n"
-      "First pick a point on the screen.  Then rotate the view so that you can\n"
-      "see the trace of the pick vector along what was the axis of the screen.\n"
-      "You can then point to some point along this trace vector to finish\n"
-      "specifying the point.\n";
-  c.setup_func = npt::SetupFunc;
-  c.col_contin = npt::Finish;
-  c.disarm = npt::Disarm;
-  c.destroy = npt::Destroy;
-  c.echo = npt::Echo;
-  c.off_echo = OffEchoPoints;
-  return c;
-}
+// How a point is given by two picks (the help texts share it).
+#define COL_VIEW_LINE_HELP                                                    \
+  "First pick a point on the screen.  Then rotate the view so that you can\n" \
+  "see the trace of the pick vector along what was the axis of the screen.\n" \
+  "You can then point to some point along this trace vector to finish\n"      \
+  "specifying the point.\n"
 
 }  // namespace
 
-ColObjRec TdPoint = MakeTdPoint();
-ColObjRec TdNPoint = MakeTdNPoint();
+ColObjRec TdPoint = col_template(
+    "Specify a point in 3D space on the screen", "Point Collector",
+    "The Point collector allows you to enter an arbitrary point in 3D space.\n" COL_VIEW_LINE_HELP,
+    pt::SetupFunc, pt::Finish, pt::Disarm, pt::Destroy, pt::Echo, OffEchoPoints);
+ColObjRec TdNPoint = col_template(
+    "Specify N points in 3D space on the screen", "N Points Collector",
+    "The NPoints collector allows you to enter an arbitrary point in 3D space.\n" COL_VIEW_LINE_HELP,
+    npt::SetupFunc, npt::Finish, npt::Disarm, npt::Destroy, npt::Echo, OffEchoPoints);

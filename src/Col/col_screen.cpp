@@ -62,6 +62,23 @@ void AddButton(Kind kind, const char* label, int x, int y, ColButtonFunc func, v
 
 }  // namespace
 
+ColObjRec col_template(const char* prompt_string, const char* print_name, const char* help_text,
+                       ColSetupFunc setup, ColContinFunc contin, ColDisarm disarm,
+                       ColDestroy destroy, ColEcho echo, ColOffEcho off_echo) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.prompt_string = prompt_string;
+  c.print_name = print_name;
+  c.help_text = help_text;
+  c.setup_func = setup;
+  c.col_contin = contin;
+  c.disarm = disarm;
+  c.destroy = destroy;
+  c.echo = echo;
+  c.off_echo = off_echo;
+  return c;
+}
+
 void col_arm_pick(ColPickFunc func, void* data) {
   col_disarm_pick();
   pick.func = func;

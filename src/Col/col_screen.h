@@ -18,6 +18,12 @@ inline void col_deliver(ColClosure* closure, void* value) {
   if (closure && closure->func) closure->func(value, closure->data, nullptr);
 }
 
+// A Collectable template with its texts and hooks (the prompt hook left to
+// the interpreter, which shows the prompts at level 0).
+ColObjRec col_template(const char* prompt_string, const char* print_name, const char* help_text,
+                       ColSetupFunc setup, ColContinFunc contin, ColDisarm disarm,
+                       ColDestroy destroy, ColEcho echo, ColOffEcho off_echo);
+
 typedef void (*ColPickFunc)(TdgPickVector* pick, void* data);
 typedef void (*ColButtonFunc)(void* data);
 

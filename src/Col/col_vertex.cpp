@@ -562,21 +562,6 @@ void Echo(void* argument, void** echo_data) {
 
 }  // namespace reg8
 
-ColObjRec Template(const char* prompt, const char* print_name, const char* help,
-                   ColSetupFunc setup, ColDisarm disarm, ColDestroy destroy, ColEcho echo) {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = prompt;
-  c.print_name = print_name;
-  c.help_text = help;
-  c.setup_func = setup;
-  c.disarm = disarm;
-  c.destroy = destroy;
-  c.echo = echo;
-  c.off_echo = OffEcho;
-  return c;
-}
-
 const char* const kHelp3 =
     "The 3 Vertex collector allows you to enter 3 points which correspond\n"
     "to vertices on the current model.  Adjust (rotate, translate, and use \n"
@@ -590,33 +575,29 @@ const char* const kHelp4 =
 
 }  // namespace
 
-ColObjRec HitVertex = Template(
+ColObjRec HitVertex = col_template(
     "Specify a vertex", "Vertex Collector",
     "The Vertex collector allows you to enter an arbitrary point which \n"
     "corresponds to a vertex of the current model.  Adjust (rotate, translate, \n"
     "and use clipping planes) the object view on the screen so that the target \n"
     "vertex is visible.  Then, just hit that point on the screen.\n",
-    vtx::SetupFunc, vtx::Disarm, vtx::Destroy, vtx::Echo);
+    vtx::SetupFunc, nullptr, vtx::Disarm, vtx::Destroy, vtx::Echo, OffEcho);
 
-ColObjRec HitNVertex = [] {
-  ColObjRec c = Template(
+ColObjRec HitNVertex = col_template(
       "Specify a number of vertices on the screen", "A Number of Vertices Collector",
       "The A Number of Vertices collector allows you to enter a number of \n"
       "points which correspond to vertices of the current model on the screen.\n"
       "Adjust (rotate, translate, and use clipping planes) the object view on \n"
       "the screen so that the target vertices are visible.  Then, hit the points.\n"
       "To finish just hit the finish button.",
-      nvtx::SetupFunc, nvtx::Disarm, nvtx::Destroy, nvtx::Echo);
-  c.col_contin = nvtx::ContinFunc;
-  return c;
-}();
+      nvtx::SetupFunc, nvtx::ContinFunc, nvtx::Disarm, nvtx::Destroy, nvtx::Echo, OffEcho);
 
-ColObjRec Hit3Vertex = Template("Specify 3 vertices on the screen", "3 Vertex Collector", kHelp3,
-                                fixed::Setup3, fixed::Disarm, fixed::Destroy, fixed::Echo3);
-ColObjRec Hit4Vertex = Template("Specify 4 vertices on the screen", "4 Vertex Collector", kHelp4,
-                                fixed::Setup4, fixed::Disarm, fixed::Destroy, fixed::Echo4);
+ColObjRec Hit3Vertex = col_template("Specify 3 vertices on the screen", "3 Vertex Collector", kHelp3,
+                                fixed::Setup3, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo3, OffEcho);
+ColObjRec Hit4Vertex = col_template("Specify 4 vertices on the screen", "4 Vertex Collector", kHelp4,
+                                fixed::Setup4, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo4, OffEcho);
 
-ColObjRec TdHit8VtsOnReg = Template(
+ColObjRec TdHit8VtsOnReg = col_template(
     "Specify a region, then 8 vertices on it", "8 Vertices on Region Collector",
     "The Hit-8-Vertices-on-Region collector allows you to choose a region of \n"
     "the current model and then choose 8 different vertices on that region.\n"
@@ -624,4 +605,4 @@ ColObjRec TdHit8VtsOnReg = Template(
     "the remaining vertex collection process. \n"
     "Next, the 8 vertices must be chosen.  Only vertices which lie on the \n"
     "chosen region (and have not already been selected) may be selected.  \n",
-    reg8::SetupFunc, reg8::Disarm, reg8::Destroy, reg8::Echo);
+    reg8::SetupFunc, nullptr, reg8::Disarm, reg8::Destroy, reg8::Echo, OffEcho);

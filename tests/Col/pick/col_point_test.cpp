@@ -14,29 +14,14 @@
 #include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
+#include "col_pick_testing.h"
 #include "support/tmpdir.h"
 
 namespace {
 
-std::vector<std::pair<int, std::string>> messages;
-void keep_message(int level, const char* text) {
-  if (level != UIK_MSG_CLEAR) messages.emplace_back(level, text);
-}
-int said(const std::string& text, int level = UIK_MSG_INFO) {
-  int n = 0;
-  for (const auto& m : messages) n += m.first == level && m.second == text;
-  return n;
-}
-
-struct Got {
-  int calls = 0;
-  void* value = nullptr;
-};
-void contin(void* value, void* data, ColObj) {
-  Got* g = static_cast<Got*>(data);
-  ++g->calls;
-  g->value = value;
-}
+using ct::contin;
+using ct::Got;
+using ct::said;
 
 TdgPickVector vec(GeoPoint p0, GeoPoint p1, float t0, float t1) { return TdgPickVector{p0, p1, t0, t1}; }
 
@@ -75,9 +60,9 @@ class ColPoint : public ::testing::Test {
   void SetUp() override {
     saved_batch = batch_run;
     batch_run = 1;
-    messages.clear();
+    ct::messages().clear();
     saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = keep_message;
+    uikglobal.gbl_message = ct::keep_message;
     DgbAnswerClear();
   }
   void TearDown() override {
@@ -101,7 +86,7 @@ class ColPoint : public ::testing::Test {
 
 TEST_F(ColPoint, TwoPicksGiveThePointOnTheViewLine) {
   for (ColObjRec* proto : {&TdPoint, &TdNPoint}) {
-    messages.clear();
+    ct::messages().clear();
     got = Got{};
     start(proto);
     EXPECT_EQ(said("First specify a point in the model."), 1);
@@ -171,7 +156,7 @@ TEST_F(ColPoint, NPointsFromAFileStopAtTheFirstBadLine) {
       {"empty", "", {}, false},
   };
   for (const Case& c : cases) {
-    messages.clear();
+    ct::messages().clear();
     got = Got{};
     const std::string path = dir.write("pts.txt", c.text);
     start(&TdNPoint);

@@ -8,20 +8,15 @@
 #include "Gbl/gbl_anlpage.h"
 #include "Gbl/gbl_testing.h"
 #include "Uik/uikglobal.h"
+#include "col_pick_testing.h"
 #include "col_window.h"
 #include "support/geo_models.h"
 
 namespace {
 
-struct Got {
-  int calls = 0;
-  void* value = nullptr;
-};
-void contin(void* value, void* data, ColObj) {
-  Got* g = static_cast<Got*>(data);
-  ++g->calls;
-  g->value = value;
-}
+using ct::contin;
+using ct::Got;
+
 void quiet(int, const char*) {}
 
 class ColVertexWindow : public kt::GblModelTest {

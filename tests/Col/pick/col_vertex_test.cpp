@@ -17,29 +17,14 @@
 #include "Red/red_geom.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
+#include "col_pick_testing.h"
 #include "support/geo_models.h"
 
 namespace {
 
-std::vector<std::string> messages;
-void keep_message(int level, const char* text) {
-  if (level != UIK_MSG_CLEAR) messages.emplace_back(text);
-}
-int said(const std::string& text) {
-  int n = 0;
-  for (const std::string& m : messages) n += m == text;
-  return n;
-}
-
-struct Got {
-  int calls = 0;
-  void* value = nullptr;
-};
-void contin(void* value, void* data, ColObj) {
-  Got* g = static_cast<Got*>(data);
-  ++g->calls;
-  g->value = value;
-}
+using ct::contin;
+using ct::Got;
+using ct::said;
 
 GeoPoint P(float x, float y, float z) { return GeoPoint{x, y, z}; }
 
@@ -75,9 +60,9 @@ class ColVertex : public kt::GblModelTest {
  protected:
   void SetUp() override {
     kt::GblModelTest::SetUp();
-    messages.clear();
+    ct::messages().clear();
     saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = keep_message;
+    uikglobal.gbl_message = ct::keep_message;
     DgbAnswerClear();
   }
   void TearDown() override {
@@ -253,7 +238,7 @@ TEST_F(ColVertex, VertexKeyInFindsAVertexWithinItsTolerance) {
       {"1", false, false},      // cancelled: back to picking
   };
   for (const Case& c : cases) {
-    messages.clear();
+    ct::messages().clear();
     got = Got{};
     start(&HitVertex);
     DgbAnswerItem(2, c.x);
@@ -285,7 +270,7 @@ TEST_F(ColVertex, FixedCountsTakeRepeatsAndKeepTheirVerticesAfterALastMiss) {
   kt::GeoSolid cube = unit_cube();
   for (ColObjRec* proto : {&Hit3Vertex, &Hit4Vertex}) {
     const int n = proto == &Hit3Vertex ? 3 : 4;
-    messages.clear();
+    ct::messages().clear();
     got = Got{};
     start(proto);
     ASSERT_TRUE(pick_miss());
