@@ -12,12 +12,14 @@
 #include "Col/col_screen.h"
 #include "Dgb/dgb_hook.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_mshvol.h"
 #include "Gbl/gbl_testing.h"
 #include "Red/red_geom.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
 #include "col_pick_testing.h"
+#include "support/crack_blocks.h"
 #include "support/geo_models.h"
 
 namespace {
@@ -342,6 +344,55 @@ TEST_F(ColVertex, EightVerticesRefuseAVertexOfAnotherRegion) {
   auto* r = static_cast<VtsReg*>(got.value);
   EXPECT_EQ(r->reg.region, b.inside);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(r->vert[i].vertex, b.v[size_t(i)]) << i;
+}
+
+// The through-cracked block: the crack face x = 0.5, y <= 0.5 torn, so
+// that its corner (0.5, 0, 0) has a copy on each side, one in each half.
+// Either half takes the pick of that corner, as the copy on its own side.
+TEST_F(ColVertex, EightVerticesTakeTheCrackMateOnTheChosenRegion) {
+  kt::crk_blocks_init();
+  const kt::CrkBlockCrack crack = kt::crk_through_block();
+  ASSERT_TRUE(crack.ok);
+  int n_reg = 0;
+  Region* only = nullptr;
+  gbl_chk_NumReg(&n_reg, &only);
+  ASSERT_EQ(n_reg, 2);
+  const GeoPoint torn{0.5f, 0, 0};
+  std::vector<Vertex*> taken;
+  std::vector<Region*> regions;
+  for (float x0 : {0.0f, 0.5f}) {
+    const GeoPoint centre{x0 + 0.25f, 0.5f, 0.5f};
+    // The region of the half: the one holding its centre.
+    Region* half = nullptr;
+    GeoPoint c = centre;
+    ASSERT_EQ(gbl_chk_region(GEO, &c, &half), 1);
+    regions.push_back(half);
+    ct::messages().clear();
+    got = Got{};
+    start(&TdHit8VtsOnReg);
+    ASSERT_EQ(ColButtonPress("       Specify Region       "), 1);
+    ASSERT_EQ(ColEntry(col)->num_children, 1);
+    RegData chosen{half, GEO};
+    ColDeliver(ColEntry(col)->children[0], &chosen);
+    for (const GeoPoint& p : kt::geo_box_corners(P(x0, 0, 0), P(x0 + 0.5f, 1, 1)))
+      ASSERT_TRUE(pick(p, centre));
+    EXPECT_EQ(said("Vertex must lie on chosen region."), 0) << x0;
+    ASSERT_EQ(got.calls, 1) << x0;
+    auto* r = static_cast<VtsReg*>(got.value);
+    // The corner (0.5, 0, 0) is corner 0 of the high half, corner 1 of the low one.
+    const VtxPnt& v = r->vert[x0 == 0 ? 1 : 0];
+    GeoPoint at{};
+    red_vertex_xyz(v.vertex, &at);
+    EXPECT_NEAR(at.x, torn.x, 1e-6f);
+    EXPECT_NEAR(at.y, torn.y, 1e-6f);
+    EXPECT_NEAR(at.z, torn.z, 1e-6f);
+    taken.push_back(v.vertex);
+    ColInterpDestroy(col, nullptr);
+    col = nullptr;
+  }
+  EXPECT_NE(regions[0], regions[1]);
+  EXPECT_NE(taken[0], taken[1]);
+  kt::crk_blocks_clear();
 }
 
 }  // namespace
