@@ -24,8 +24,8 @@ void PixelOf(const GeoPoint& p, int* px, int* py) {
   TdgContext* c = ctx;
   TdgHVertex h;
   TdgTransformPoint(c->ctm, &p, &h);
-  const float aspect = static_cast<float>(c->width) / c->height;
-  *px = static_cast<int>(std::lround((h.x / h.w + aspect) * c->width / (2 * aspect)));
+  const float ratio = static_cast<float>(c->width) / c->height;
+  *px = static_cast<int>(std::lround((h.x / h.w + ratio) * c->width / (2 * ratio)));
   *py = static_cast<int>(std::lround((1 - h.y / h.w) * c->height / 2));
 }
 }  // namespace
