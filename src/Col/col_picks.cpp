@@ -13,7 +13,6 @@ void ColNotBuilt(ColObj col) {
   collector_status = -1;
 }
 
-ColObjRec HitNVertex = ColWaiting("Vertex Collector", "Pick vertices, then finish.");
 ColObjRec Keypad = ColWaiting("Keypad", "Type a value.");
 ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
 ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
@@ -21,7 +20,6 @@ ColObjRec HitCrkEdgeVt =
     ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
 ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
                                  "Pick a crack front edge, then the start and end of a path.");
-ColObjRec HitVertex = ColWaiting("Vertex Collector", "Pick a vertex.");
 ColObjRec NclShellCrk =
     ColWaiting("Shell Crack Collector", "Pick the edges of the crack, then its ends.");
 ColObjRec NclPartThruCrk =
@@ -33,8 +31,6 @@ ColObjRec NclSurfLoopCrk =
 ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
 ColObjRec TdMapLine = ColWaiting("Surface Line Collector", "Pick two points on one face.");
 ColObjRec MapNPts = ColWaiting("Surface Points Collector", "Pick a face, then points on it.");
-ColObjRec TdPoint = ColWaiting("Point Collector", "Pick a point in space.");
-ColObjRec TdNPoint = ColWaiting("Space Point Collector", "Pick points in space.");
 ColObjRec CreateEdge = ColWaiting("Edge Path Collector", "Pick the points of the new edge.");
 ColObjRec CreateFace = ColWaiting("Edge Loop Collector", "Pick the edges of the new face.");
 ColObjRec IntrFcFromBdy =
