@@ -150,7 +150,7 @@ int ColButtonPress(const char* label) {
   return 0;
 }
 
-int ColButtonShown(const char* label) {
+int col_screen_button_shown(const char* label) {
   for (const Button& b : buttons)
     if (b.label == label) return 1;
   return 0;
