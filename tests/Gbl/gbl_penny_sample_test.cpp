@@ -46,7 +46,8 @@ TEST(PennySample, RebuiltModelFileMatchesTheBundledOne) {
 
 // The sample solved with its quadratic elements: the crack faces open as a
 // penny in an unbounded body under the far stress, within 2.5 % wherever the
-// faces lie inside 0.95 of the radius, and the stress intensity factors by
+// faces lie inside 0.9 of the radius (the front is a polygon of 24 chords),
+// and the stress intensity factors by
 // displacement correlation one element row behind the front come out at
 // sqrt(1 - r / 2a) of the exact value of that opening (r = 0.25 a with the
 // sample's 24 front elements): 0.92 to 0.97 of 2 sigma sqrt(a / pi).
@@ -72,7 +73,7 @@ TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
     if (!s.u.count(e)) continue;
     for (size_t k = 0; k < list.size() && k < s.u.at(e).size(); ++k) {
       const kt::Vec& x = mesh.nodes.at(list[k]);
-      if (std::fabs(x.v[2]) > 1e-6 || std::hypot(x.v[0], x.v[1]) > 0.95 * a) continue;
+      if (std::fabs(x.v[2]) > 1e-6 || std::hypot(x.v[0], x.v[1]) > 0.9 * a) continue;
       at[{std::lround(x.v[0] * 1e5), std::lround(x.v[1] * 1e5)}].push_back(s.u.at(e)[k].v[2]);
     }
   }
