@@ -36,6 +36,7 @@
 #include "Utl/utl_mem.h"
 #include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
+#include "support/mesh_check.h"
 #include "support/msh_models.h"
 #include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
@@ -688,6 +689,43 @@ TEST_F(CrackCorrection, AskedCorrectionTakesTheFirstSideCrackFace) {
   EXPECT_EQ(gbl_msh_correct(0), 1);
   EXPECT_EQ(DgbMessageCount(), asked + 1);
   EXPECT_NE(interior_xyz(crack), crack_before);
+}
+
+
+// Each crack face of the first side meshed alone, its edges split in two:
+// the mesh is drawn on both sheets, every element of each running the way
+// its face's loop runs (the penny has a face whose mate's first face-use
+// is the other one, which the mirrored walk has to follow).
+TEST_F(CrackCorrection, EveryFirstSideCrackFaceMeshesOnBothSheets) {
+  ASSERT_TRUE(kt::crk_penny_block(0.2f).ok);
+  float one = 1.0f;
+  for (Edge* e : kt::red_level_edges(SRG)) {
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_sdv_ve(e, 2, &one, 0), 1);
+  }
+  auto sdv_of = [](Face* f) {
+    red_setmodel(SRG_MODEL);
+    return reinterpret_cast<Face*>(sas_srg_face(GET_S_V_PTR, sas_w(f->a_ptr)));
+  };
+  int meshed = 0;
+  for (Face* f : kt::red_level_faces(SRG)) {
+    red_setmodel(SRG_MODEL);
+    if (sas_GetDCface(f) == fNot || sas_GetDSface(f) != sMain) continue;
+    SCOPED_TRACE(meshed);
+    Face* mate = sas_GetMateFace(f);
+    ASSERT_NE(mate, nullptr);
+    Map_pnt p{};
+    ASSERT_EQ(gbl_mappt_face(SRG, f, &p), 1);
+    gblPtCollection col{1, &p};
+    ASSERT_EQ(gbl_msh_auto_ArbReg(&col), 1);
+    const size_t n = kt::face_mesh(sdv_of(f)).elems.size();
+    EXPECT_GT(n, 0u);
+    EXPECT_EQ(kt::face_mesh(sdv_of(mate)).elems.size(), n);
+    EXPECT_EQ(kt::mesh_check_face(sdv_of(f)), "");
+    EXPECT_EQ(kt::mesh_check_face(sdv_of(mate)), "");
+    ++meshed;
+  }
+  EXPECT_EQ(meshed, 8);
 }
 
 // ---------------------------------------------------------------------------
