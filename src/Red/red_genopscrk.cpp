@@ -194,8 +194,8 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
     Vertex* nvm = nullptr;
     ok = red_mm_ev(verts[first], wing[first], dir[first], cf, orient, newe, &nv);
     if (ok) {
-      ok = red_mm_ev(vm[first], wing_m[first], reversed(dir[first]), cfm, orient_m, &newe_m,
-                     &nvm);
+      ok = red_mm_ev(vm[first], wing_m[first], mate_dir(dir[first], orient, orient_m), cfm,
+                     orient_m, &newe_m, &nvm);
       if (!ok) {
         Loop* l = nullptr;
         Shell* s = nullptr;
@@ -210,7 +210,8 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
     ok = red_mm_e(verts[0], wing[0], dir[0], verts[1], wing[1], dir[1], cf, orient, newe, newf,
                   &newl);
     if (ok) {
-      ok = red_mm_e(vm[0], wing_m[0], reversed(dir[0]), vm[1], wing_m[1], reversed(dir[1]), cfm,
+      ok = red_mm_e(vm[0], wing_m[0], mate_dir(dir[0], orient, orient_m), vm[1], wing_m[1],
+                    mate_dir(dir[1], orient, orient_m), cfm,
                     orient_m, &newe_m, &newf_m, &newl_m);
       if (!ok || (*newf == nullptr) != (newf_m == nullptr)) {
         if (ok) {

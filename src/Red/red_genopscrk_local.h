@@ -52,6 +52,11 @@ Edge* wing_mate(Edge* w, Face* fm, bool* ok);
 
 inline Direction reversed(Direction d) { return d == CCW ? CW : d == CW ? CCW : d; }
 inline Orient first_orient(Face* f) { return f->ffu_ptr->orientation; }
+// The direction on the mate sheet's face-use of orientation o_m of a walk
+// in direction d on the face-use of orientation o: the two sheets' loops
+// run opposite ways in face-uses of the same orientation, alike in
+// face-uses of opposite ones (a mate whose first face-use is the other).
+inline Direction mate_dir(Direction d, Orient o, Orient o_m) { return o == o_m ? reversed(d) : d; }
 inline Vertex* start_of(Edge* e) { return e->eeu_ptr->euvu_ptr->vuv_ptr; }
 
 void set_xyz(Vertex* v, float x, float y, float z);

@@ -264,7 +264,7 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
       }
       made.push_back({e, nullptr, cf, cfm, i});
       made_verts.push_back(nv);
-      if (!red_mm_ev(vm[i], wing_m, reversed(dir), cfm, orient_m, &e_m, &nvm)) {
+      if (!red_mm_ev(vm[i], wing_m, mate_dir(dir, orient, orient_m), cfm, orient_m, &e_m, &nvm)) {
         undo(cf, cfm);
         return 0;
       }
@@ -304,7 +304,8 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
         return 0;
       }
       made.push_back({e, nullptr, in, in_m, i});
-      if (!red_mm_e(vm[i], wing_m, reversed(dir), vm[j], w2m, reversed(d2), cfm, orient_m, &e_m,
+      if (!red_mm_e(vm[i], wing_m, mate_dir(dir, orient, orient_m), vm[j], w2m,
+                    mate_dir(d2, orient, orient_m), cfm, orient_m, &e_m,
                     &nfm, &nlm)) {
         undo(cf, cfm);
         return 0;

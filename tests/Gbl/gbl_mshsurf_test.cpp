@@ -29,11 +29,14 @@
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "support/crack_blocks_ait.h"
 #include "support/echo_state.h"
+#include "support/mesh_check.h"
 #include "support/msh_models.h"
 #include "support/red_fixtures.h"
 #include "support/red_meshbuild.h"
@@ -592,6 +595,137 @@ TEST_F(MeshCorrection, FoldedProjectionFallsBackToParameterSpace) {
   EXPECT_EQ(r, 1);
   EXPECT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(srg->a_ptr)), 5);
   EXPECT_GT(interior_count(srg), 0) << "points generated inside";
+}
+
+// A penny crack in a block, every sub-region edge split in four (the
+// edges of the crack's second side through their first-side mates, so
+// both sides alike), then meshed without a mapping: the first crack face
+// of the first side and every face off the crack.
+class CrackCorrection : public testing::Test {
+ protected:
+  void SetUp() override {
+    kt::crk_program_init();
+    gbl_mesh_params_reset();
+  }
+  void TearDown() override {
+    set_cutoff(80.0f);
+    batch_run = 1;
+    gbl_mesh_params_reset();
+    DgbAnswerClear();
+    kt::crk_program_clear();
+  }
+  // The coordinates of a face's interior mesh vertices, in mesh order.
+  static std::vector<float> interior_xyz(Face* f_srg) {
+    int n = 0;
+    Vertex** vts = nullptr;
+    gbl_msh_interior_vts_on_face(f_srg, &n, &vts);
+    std::vector<float> out;
+    redPushModel();
+    red_setmodel(MSH_MODEL);
+    for (int i = 0; i < n; ++i) {
+      GeoPoint p{};
+      red_vertex_xyz(vts[i], &p);
+      out.insert(out.end(), {p.x, p.y, p.z});
+    }
+    redPopModel();
+    utl_free(vts);
+    return out;
+  }
+  Face* crack = nullptr;
+  std::vector<Face*> plain;
+  void build() {
+    ASSERT_TRUE(kt::crk_penny_block(0.2f).ok);
+    float one = 1.0f;
+    for (Edge* e : kt::red_level_edges(SRG)) {
+      red_setmodel(SRG_MODEL);
+      ASSERT_EQ(red_sdv_ve(e, 4, &one, 0), 1);
+    }
+    std::vector<Map_pnt> pts;
+    for (Face* f : kt::red_level_faces(SRG)) {
+      red_setmodel(SRG_MODEL);
+      if (sas_GetDCface(f) == fNot) plain.push_back(f);
+      else if (crack == nullptr && sas_GetDSface(f) == sMain) crack = f;
+      else continue;
+      pts.emplace_back();
+      ASSERT_EQ(gbl_mappt_face(SRG, f, &pts.back()), 1);
+    }
+    ASSERT_NE(crack, nullptr);
+    ASSERT_FALSE(plain.empty());
+    gblPtCollection all{int(pts.size()), pts.data()};
+    gbl_msh_auto_ArbReg(&all);
+    for (Face* f : plain) ASSERT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(f->a_ptr)), 5);
+    ASSERT_EQ(sas_srg_face(GET_MESH_CLASS, sas_w(crack->a_ptr)), 5);
+    ASSERT_GT(interior_count(crack), 0) << "the crack face's mesh has points to move";
+  }
+};
+
+TEST_F(CrackCorrection, AutomaticFlagAsksNothingAndLeavesCrackFacesAlone) {
+  build();
+  const std::vector<float> crack_before = interior_xyz(crack);
+  std::vector<std::vector<float>> plain_before;
+  for (Face* f : plain) plain_before.push_back(interior_xyz(f));
+
+  set_cutoff(kEveryVertexPoor);
+  batch_run = 0;  // a question would be asked outside batch runs
+  const int asked = DgbMessageCount();
+  EXPECT_EQ(gbl_msh_correct(1), 1);
+  EXPECT_EQ(DgbMessageCount(), asked);
+  EXPECT_EQ(interior_xyz(crack), crack_before);
+  int changed = 0;
+  for (size_t i = 0; i < plain.size(); ++i)
+    if (interior_xyz(plain[i]) != plain_before[i]) ++changed;
+  EXPECT_EQ(changed, int(plain.size())) << "every face off the crack is corrected";
+}
+
+// Asked and answered Ok, the same crack face is corrected: it was left
+// alone for the flag, not for its mesh.
+TEST_F(CrackCorrection, AskedCorrectionTakesTheFirstSideCrackFace) {
+  build();
+  const std::vector<float> crack_before = interior_xyz(crack);
+  set_cutoff(kEveryVertexPoor);
+  batch_run = 0;
+  DgbSetMessageAnswer(0);
+  const int asked = DgbMessageCount();
+  EXPECT_EQ(gbl_msh_correct(0), 1);
+  EXPECT_EQ(DgbMessageCount(), asked + 1);
+  EXPECT_NE(interior_xyz(crack), crack_before);
+}
+
+
+// Each crack face of the first side meshed alone, its edges split in two:
+// the mesh is drawn on both sheets, every element of each running the way
+// its face's loop runs (the penny has a face whose mate's first face-use
+// is the other one, which the mirrored walk has to follow).
+TEST_F(CrackCorrection, EveryFirstSideCrackFaceMeshesOnBothSheets) {
+  ASSERT_TRUE(kt::crk_penny_block(0.2f).ok);
+  float one = 1.0f;
+  for (Edge* e : kt::red_level_edges(SRG)) {
+    red_setmodel(SRG_MODEL);
+    ASSERT_EQ(red_sdv_ve(e, 2, &one, 0), 1);
+  }
+  auto sdv_of = [](Face* f) {
+    red_setmodel(SRG_MODEL);
+    return reinterpret_cast<Face*>(sas_srg_face(GET_S_V_PTR, sas_w(f->a_ptr)));
+  };
+  int meshed = 0;
+  for (Face* f : kt::red_level_faces(SRG)) {
+    red_setmodel(SRG_MODEL);
+    if (sas_GetDCface(f) == fNot || sas_GetDSface(f) != sMain) continue;
+    SCOPED_TRACE(meshed);
+    Face* mate = sas_GetMateFace(f);
+    ASSERT_NE(mate, nullptr);
+    Map_pnt p{};
+    ASSERT_EQ(gbl_mappt_face(SRG, f, &p), 1);
+    gblPtCollection col{1, &p};
+    ASSERT_EQ(gbl_msh_auto_ArbReg(&col), 1);
+    const size_t n = kt::face_mesh(sdv_of(f)).elems.size();
+    EXPECT_GT(n, 0u);
+    EXPECT_EQ(kt::face_mesh(sdv_of(mate)).elems.size(), n);
+    EXPECT_EQ(kt::mesh_check_face(sdv_of(f)), "");
+    EXPECT_EQ(kt::mesh_check_face(sdv_of(mate)), "");
+    ++meshed;
+  }
+  EXPECT_EQ(meshed, 8);
 }
 
 // ---------------------------------------------------------------------------
