@@ -1,0 +1,173 @@
+// Adding a material, as a person does it: the cube is read through the
+// file box, "Develop Model", its attributes option and "Material
+// Properties" open their pages; "Add New Material" brings up the add
+// dialog, a double click in its name field selects the proposed name, a
+// longer name is typed over it, "Elast Iso" opens the elastic isotropic
+// dialog and "Accept" ends it. The active-material box at (925, 300) then
+// shows the new, longer name. Real clicks and keys through XTest; the
+// screen is read back with XGetImage.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/peer_windows.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+
+namespace {
+
+using kt::Box;
+using kt::viewable_children;
+using kt::wait_until;
+
+// The viewable windows under w without children of their own, placed in
+// w's coordinates.
+void leaves(Display* d, Window w, int dx, int dy, std::vector<Box>* out) {
+  for (Box b : viewable_children(d, w)) {
+    b.x += dx;
+    b.y += dy;
+    if (viewable_children(d, b.win).empty()) out->push_back(b);
+    else leaves(d, b.win, b.x, b.y, out);
+  }
+}
+
+// The buttons of a dialog frame: the leaves of its lowest row, by x.
+std::vector<Box> button_row(Display* d, const Box& frame) {
+  std::vector<Box> all;
+  leaves(d, frame.win, 0, 0, &all);
+  int lowest = -1;
+  for (const Box& b : all) lowest = std::max(lowest, b.y);
+  std::vector<Box> row;
+  for (const Box& b : all)
+    if (b.y == lowest) row.push_back(b);
+  return kt::by_x(row);
+}
+
+// The width of the writing in a box: columns with a pixel other than its
+// face colour (its commonest one), away from its border.
+int ink_width(Display* d, const Box& box) {
+  const int m = 3;
+  if (box.w <= 2 * m || box.h <= 2 * m) return -1;
+  const int w = box.w - 2 * m, h = box.h - 2 * m;
+  XImage* im = XGetImage(d, box.win, m, m, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+  if (!im) return -1;
+  std::map<unsigned long, int> seen;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ++seen[XGetPixel(im, x, y)];
+  unsigned long face = 0;
+  int most = 0;
+  for (const auto& [p, n] : seen)
+    if (n > most) most = n, face = p;
+  int x0 = w, x1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (XGetPixel(im, x, y) != face) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+  XDestroyImage(im);
+  return x1 < 0 ? 0 : x1 - x0 + 1;
+}
+
+void key(Display* d, KeySym sym) {
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+}
+
+TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
+  kt::KalvernScreen kalvern(KALVERN_EXE);
+  ASSERT_TRUE(kalvern.started());
+  Display* d = kalvern.d;
+  const kt::TempDir& dir = kalvern.dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  auto err = [&] { return kt::read_file(dir.file("err.txt")); };
+
+  Box mgr;
+  std::vector<Box> buttons;
+  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
+  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
+
+  auto open_page = [&](const Box& option, size_t n, Box* page, std::vector<Box>* rows) {
+    return kt::open_kalvern_page(d, mgr, option, n, page, rows);
+  };
+  Box develop, sim, mp;
+  std::vector<Box> develop_rows, sim_rows, mp_rows;
+  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();
+  ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();
+  ASSERT_TRUE(open_page(sim_rows[1], 7, &mp, &mp_rows)) << err();  // "Material Properties"
+  Box active_box;
+  int before_width = 0;
+  ASSERT_TRUE(wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr.win))
+      if (b.x == 925 && b.y == 300) active_box = b;
+    if (!active_box.win) return false;
+    before_width = ink_width(d, active_box);
+    return before_width > 0;
+  })) << err();
+
+  // "Add New Material": the add dialog at (50, 50) with five buttons.
+  std::vector<Window> before = kt::child_windows(d, mgr.win);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kt::press(d, mp_rows[1]);
+  Box add;
+  std::vector<Box> add_buttons;
+  ASSERT_TRUE(wait_until([&] {
+    if (!kt::new_child(d, mgr.win, before, &add)) return false;
+    add_buttons = button_row(d, add);
+    return add_buttons.size() == 5;
+  })) << add_buttons.size() << "\n" << err();
+  EXPECT_EQ(add.x, 50);
+  EXPECT_EQ(add.y, 50);
+
+  // The name field: the rightmost leaf above the buttons and below the title.
+  std::vector<Box> all;
+  leaves(d, add.win, 0, 0, &all);
+  Box field;
+  for (const Box& b : all)
+    if (b.y < add_buttons[0].y && b.y > 0 && (!field.win || b.x > field.x)) field = b;
+  ASSERT_NE(field.win, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kt::click(d, add.win, field.x + field.w / 2, field.y + field.h / 2);
+  kt::click(d, add.win, field.x + field.w / 2, field.y + field.h / 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 14; ++i) key(d, XK_w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // "Elast Iso", then "Accept" of the property dialog (its middle button).
+  before = kt::child_windows(d, mgr.win);
+  kt::press(d, add_buttons[0]);
+  Box prop;
+  std::vector<Box> prop_buttons;
+  ASSERT_TRUE(wait_until([&] {
+    for (const Box& b : viewable_children(d, mgr.win))
+      if (b.win != add.win && std::find(before.begin(), before.end(), b.win) == before.end())
+        prop = b;
+    if (!prop.win) return false;
+    prop_buttons = button_row(d, prop);
+    return prop_buttons.size() == 3;
+  })) << err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kt::press(d, prop_buttons[1]);
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, prop.win)) << err();
+
+  // The box shows the new name: fourteen "w" are wider than "steel".
+  int after_width = 0;
+  EXPECT_TRUE(wait_until([&] {
+    after_width = ink_width(d, active_box);
+    return after_width > before_width + 20;
+  })) << before_width << " " << after_width << "\n" << err();
+  EXPECT_TRUE(kalvern.process().running()) << err();
+}
+
+}  // namespace
