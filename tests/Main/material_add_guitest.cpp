@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,29 +52,32 @@ std::vector<Box> button_row(Display* d, const Box& frame) {
   return kt::by_x(row);
 }
 
-// The width of the writing in a box: columns with a pixel other than its
-// face colour (its commonest one), away from its border.
-int ink_width(Display* d, const Box& box) {
+// The width of the second line of writing in a box (the box shows its
+// heading above the entry): the span of the dark pixels of the second band
+// of rows that hold any.
+int entry_width(Display* d, const Box& box) {
   const int m = 3;
   if (box.w <= 2 * m || box.h <= 2 * m) return -1;
-  const int w = box.w - 2 * m, h = box.h - 2 * m;
-  XImage* im = XGetImage(d, box.win, m, m, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-  if (!im) return -1;
-  std::map<unsigned long, int> seen;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) ++seen[XGetPixel(im, x, y)];
-  unsigned long face = 0;
-  int most = 0;
-  for (const auto& [p, n] : seen)
-    if (n > most) most = n, face = p;
-  int x0 = w, x1 = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (XGetPixel(im, x, y) != face) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-      }
-  XDestroyImage(im);
+  int x0 = box.w, x1 = -1, band = 0;
+  bool in_band = false;
+  for (int y = m; y < box.h - m; ++y) {
+    int first = -1, last = -1;
+    for (int x = m; x < box.w - m; ++x) {
+      const kt::Rgb8 p = kt::pixel(d, box.win, x, y);
+      if (p.r < 0 || p.r + p.g + p.b >= 200) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) {
+      in_band = false;
+      continue;
+    }
+    if (!in_band) ++band;
+    in_band = true;
+    if (band != 2) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+  }
   return x1 < 0 ? 0 : x1 - x0 + 1;
 }
 
@@ -107,13 +110,13 @@ TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
   ASSERT_TRUE(open_page(develop_rows[2], 8, &sim, &sim_rows)) << err();
   ASSERT_TRUE(open_page(sim_rows[1], 7, &mp, &mp_rows)) << err();  // "Material Properties"
   Box active_box;
-  int before_width = 0;
+  int before_ink = 0;
   ASSERT_TRUE(wait_until([&] {
     for (const Box& b : viewable_children(d, mgr.win))
       if (b.x == 925 && b.y == 300) active_box = b;
     if (!active_box.win) return false;
-    before_width = ink_width(d, active_box);
-    return before_width > 0;
+    before_ink = entry_width(d, active_box);
+    return before_ink > 0;
   })) << err();
 
   // "Add New Material": the add dialog at (50, 50) with five buttons.
@@ -161,12 +164,13 @@ TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
   kt::press(d, prop_buttons[1]);
   ASSERT_TRUE(kt::child_gone(d, mgr.win, prop.win)) << err();
 
-  // The box shows the new name: fourteen "w" are wider than "steel".
-  int after_width = 0;
+  // The box shows the new name: fourteen "w" are more than twice as wide
+  // as "steel".
+  int after_ink = 0;
   EXPECT_TRUE(wait_until([&] {
-    after_width = ink_width(d, active_box);
-    return after_width > before_width + 20;
-  })) << before_width << " " << after_width << "\n" << err();
+    after_ink = entry_width(d, active_box);
+    return after_ink > 2 * before_ink;
+  })) << before_ink << " " << after_ink << "\n" << err();
   EXPECT_TRUE(kalvern.process().running()) << err();
 }
 
