@@ -10,7 +10,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -27,18 +26,9 @@ namespace {
 
 using kt::Box;
 using kt::viewable_children;
+using kt::key;
+using kt::leaves;
 using kt::wait_until;
-
-// The viewable windows under w without children of their own, placed in
-// w's coordinates.
-void leaves(Display* d, Window w, int dx, int dy, std::vector<Box>* out) {
-  for (Box b : viewable_children(d, w)) {
-    b.x += dx;
-    b.y += dy;
-    if (viewable_children(d, b.win).empty()) out->push_back(b);
-    else leaves(d, b.win, b.x, b.y, out);
-  }
-}
 
 // The buttons of a dialog frame: the leaves of its lowest row, by x.
 std::vector<Box> button_row(Display* d, const Box& frame) {
@@ -79,13 +69,6 @@ int entry_width(Display* d, const Box& box) {
     x1 = std::max(x1, last);
   }
   return x1 < 0 ? 0 : x1 - x0 + 1;
-}
-
-void key(Display* d, KeySym sym) {
-  const KeyCode code = XKeysymToKeycode(d, sym);
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XFlush(d);
 }
 
 TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
