@@ -9,6 +9,7 @@
 
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_sim.h"
+#include "Gbl/gbl_sim_loads.h"
 #include "Gbl/gbl_sim_local.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_hilite_ids.h"
@@ -155,6 +156,29 @@ void free_dropped(const std::vector<mpHandle*>& old) {
 }
 
 std::string cut31(const char* name) { return std::string(name, strnlen(name, 31)); }
+
+// The coordinate-system list and names as the orthotropic material
+// dialogs use them.
+int choose_cs(std::string* name) {
+  const int cs = gbl_sim_CSSelectEntry();
+  if (cs < 0) return -1;
+  char text[32] = {};
+  if (!gas_GetCSName_num(cs, text)) return -1;
+  *name = cut31(text);
+  return cs;
+}
+
+bool cs_name(int cs_num, std::string* name) {
+  char text[32] = {};
+  if (!gas_GetCSName_num(cs_num, text)) return false;
+  *name = cut31(text);
+  return true;
+}
+
+int edit_material(dgbMP* dialog) {
+  DgbSetMaterialCSProcs(choose_cs, cs_name);
+  return DgbBlockingEditMP(dialog);
+}
 
 }  // namespace
 
@@ -357,7 +381,8 @@ int gbl_sim_MPAddEntry() {
   int n = 0;
   gas_GetNumMPs(&n);
   std::string proposed = "mat_" + std::to_string(n + 1);
-  dgbNewMP rec{proposed.data(), 0};
+  DgbMP rec{};
+  rec.name = proposed.data();
   if (!DgbBlockingAddMP(&rec)) {
     mpFree(entry.mp_handle);
     return 0;
@@ -374,7 +399,7 @@ int gbl_sim_MPAddEntry() {
   MapGasToDgbMP(&entry, 0, nullptr, &dialog);
   dialog.id = n + 1;
   bool added = false;
-  if (DgbBlockingEditMP(&dialog)) {
+  if (edit_material(&dialog)) {
     gasMatProps rows[DGB_MAX_TEMP_ROWS] = {};
     int nt = 0;
     if (MapDgbToGasMP(&dialog, &nt, rows, &entry)) {
@@ -403,7 +428,7 @@ int gbl_sim_MPAlterActive() {
   for (int i = 0; i < nt; ++i) old.push_back(temp[i].mp_handle);
   utl_free(temp);
   int stored = 0;
-  if (DgbBlockingEditMP(&dialog)) {
+  if (edit_material(&dialog)) {
     gasMatProps rows[DGB_MAX_TEMP_ROWS] = {};
     int n = 0;
     if (MapDgbToGasMP(&dialog, &n, rows, &entry)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Dgb/dgb_material_file.h"
 #include "Pos/resp_codes.h"
 #include "Trn/trn_ansys_parts.h"
 #include "Utl/utl_echo.h"
@@ -393,17 +394,20 @@ int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* 
     }
     const std::string name = std::string(deck) + "_mat_" + std::to_string(k + 1);
     utl_echo("Saving material %d to file: %s\n", k + 1, name.c_str());
-    std::string text;
-    trn_add(&text, "Material:  %d  %s_%d  %s\n", id, mat_word, id, ortho ? "ORTHOLE" : "ISOLE");
-    trn_add(&text, "TEMP %d \n", first ? first->tcnt : 0);
+    const std::string mat_name = std::string(mat_word) + "_" + std::to_string(id);
+    std::string text =
+        DgbMaterialFileHeader(id, mat_name.c_str(), DgbMaterialKindWord(ortho ? 2 : 0));
+    if (ortho) text += "CS_NUM 0\n";
     if (first)
-      for (double v : first->temp) trn_add(&text, value_format, v);
-    text += '\n';
+      text += DgbMaterialFileBlock("TEMP", first->temp.data(), int(first->temp.size()),
+                                   value_format);
+    else
+      text += DgbMaterialFileBlock("TEMP", nullptr, 0, value_format);
     for (int t = 0; t < num_tables; ++t) {
       if (tables[t].id != id || !known_label(tables[t].label, labels)) continue;
-      trn_add(&text, "%s %d \n", tables[t].label.c_str(), tables[t].tcnt);
-      for (double v : tables[t].data) trn_add(&text, value_format, v);
-      text += '\n';
+      text += DgbMaterialFileBlock(tables[t].label.c_str(), tables[t].data.data(),
+                                   int(tables[t].data.size()),
+                                   value_format);
     }
     if (!trn_write_file(name, text, true)) return 0;
   }

@@ -15,61 +15,15 @@
 #include "Xtk/FacDialog.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
+#include "dgb_gui_waiters.h"
 
 namespace {
 
-Widget child(Widget w, int i) {
-  CompositeWidget c = (CompositeWidget)w;
-  return i < (int)c->composite.num_children ? c->composite.children[i] : nullptr;
-}
-
-bool viewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes at;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &at) && at.map_state == IsViewable;
-}
-
-// The viewable dialogs named "DB" on toplevel (each in a frame of its own).
-std::vector<Widget> shown_dialogs() {
-  std::vector<Widget> out;
-  CompositeWidget top = (CompositeWidget)toplevel;
-  for (Cardinal i = 0; i < top->composite.num_children; ++i) {
-    Widget frame = top->composite.children[i];
-    if (!XtIsComposite(frame)) continue;
-    Widget db = XtNameToWidget(frame, "DB");
-    if (db && viewable(db)) out.push_back(db);
-  }
-  return out;
-}
-
-// Runs the action once the condition holds, polling inside whatever loop
-// is running.
-struct Waiter {
-  std::function<bool()> cond;
-  std::function<void()> action;
-};
-void poll(XtPointer client, XtIntervalId*) {
-  auto* w = (Waiter*)client;
-  if (!w->cond()) {
-    XtAppAddTimeOut(kt::xt_app().app, 20, poll, w);
-    return;
-  }
-  w->action();
-  delete w;
-}
-void when(std::function<bool()> cond, std::function<void()> action) {
-  XtAppAddTimeOut(kt::xt_app().app, 20, poll, new Waiter{std::move(cond), std::move(action)});
-}
 
 Widget prop_dialog = nullptr;
 Widget value_dialog = nullptr;
 Widget main_dialog = nullptr;
 
-bool gone(Widget dialog) {
-  for (Widget w : shown_dialogs())
-    if (w == dialog) return false;
-  return true;
-}
 
 TEST(DgbAutoPropGui, ToggleOpensTheValueDialogAndItsValueIsAccepted) {
   kt::RemScope rem;

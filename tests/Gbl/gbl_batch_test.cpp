@@ -232,10 +232,11 @@ gasMatProps current_material() {
 
 TEST_F(MaterialFile, KeysOfOtherKindsAreReadAndDropped) {
   kt::TempDir dir;
-  // As the material dialog exports it: K1C comes before DENS.
+  // K1C comes before DENS, and a translated deck's label sits among them.
   const std::string path = dir.write(
-      "steel.mat", "Material:  3  steel  ISOLE\nTEMP 1\n20 \nEX 2\n2.1e+11 2e+11 \nNUXY 1\n0.3 \n"
-                   "K1C 2\n5e+07 4e+07 \nDENS 1\n7850 \nALPX 1\n1.2e-05 \nKXX 1\n50 \nC 1\n460 \n");
+      "steel.mat", "Material:  3  steel  ISOLE\nTEMP 2\n20 300 \nEX 2\n2.1e+11 2e+11 \n"
+                   "NUXY 2\n0.3 0.31 \nK1C 2\n5e+07 4e+07 \nPRXY 3 \n1 2 3 \nDENS 2\n7850 7800 \n"
+                   "ALPX 2\n1.2e-05 1.2e-05 \nKXX 2\n50 50 \nC 2\n460 460 \n");
   EXPECT_EQ(gbl_read_material(path.c_str()), 1);
   gasMatProps m = current_material();
   ASSERT_NE(m.mp_handle, nullptr);
@@ -250,13 +251,20 @@ TEST_F(MaterialFile, KeysOfOtherKindsAreReadAndDropped) {
 TEST_F(MaterialFile, RefusedFilesStoreNothing) {
   kt::TempDir dir;
   const std::string ortho = dir.write("o.mat", "Material:  1  ply  ORTLE\nEX 1\n1e9 \n");
+  const std::string uneven =
+      dir.write("u.mat", "Material:  1  s  ISOLE\nTEMP 1\n20 \nEX 2\n1e9 2e9 \n");
+  const std::string cut = dir.write("c.mat", "Material:  1  s  ISOLE\nTEMP 1\n20 \nEX 1\n");
   const std::string before = current_material().name;
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_read_material(ortho.c_str()), 0);
   EXPECT_EQ(gbl_read_material(dir.file("none.mat").c_str()), 0);
+  EXPECT_EQ(gbl_read_material(uneven.c_str()), 0);
+  EXPECT_EQ(gbl_read_material(cut.c_str()), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "Only ISOLE material supported now\nError opening material file: " +
-                     dir.file("none.mat") + "\n");
+                     dir.file("none.mat") + "\nMaterial file " + uneven +
+                     ": key EX: count 2 differs from TEMP's 1\nMaterial file " + cut +
+                     ": key EX: the file ends inside the block\n");
   EXPECT_EQ(current_material().name, before);
 }
 

@@ -70,7 +70,7 @@ TEST_F(SimAux, DataTableFileThroughThePage) {
   // A file that cannot be opened leaves the dialog on the active table with
   // no values; the typed name is added.
   UgnSetFileBoxName(dir.file("missing.txt").c_str());
-  answer({{1, "typed"}});
+  answer({{2, "typed"}});
   const std::string out = kt::echoed([&] { EXPECT_EQ(gbl_sim_FileAddEntry(), 1); });
   EXPECT_EQ(out, " Could not open the file " + dir.file("missing.txt") + " \n");
   ASSERT_TRUE(gas_GetSpdSheets(sheet_key("typed"), &t));
@@ -181,9 +181,16 @@ TEST_F(SimAux, SpringDialogNamesTablesAndFallsBackToTheFirst) {
   // The edit dialog shows the tables' names; an unknown name takes the
   // first table, a known one that table.
   UgnSetScrollListAnswer(0);
-  answer({{7, "3"}, {8, "soft"}, {23, "no such table"}, {5, "2.5"}});
+  // "generalized spring" opens its dialog: behaviour and table of the first
+  // and last degrees of freedom; then "rigid link" and its scale factor.
+  DgbAnswerItem(3, "1");
+  answer({{3, "3"}, {2, "soft"}, {17, "no such table"}});
+  DgbAnswerItem(3, "0");
+  answer({{2, "2.5"}});
+  DgbAnswerButton("Accept");
   ASSERT_EQ(gbl_sim_SpringEditEntry(), 1);
   EXPECT_TRUE(journal_has("  [8] data_1")) << DgbJournal();
+  EXPECT_EQ(DgbAnswersLeft(), 0);
   gasSpring s{};
   gas_GetSprings(gbl_sim_CurrSpring(), &s);
   EXPECT_EQ(s.spring_type[0], 3);
@@ -192,7 +199,9 @@ TEST_F(SimAux, SpringDialogNamesTablesAndFallsBackToTheFirst) {
   EXPECT_FLOAT_EQ(s.rg_scale, 2.5f);
   // A cancelled dialog stores nothing.
   UgnSetScrollListAnswer(0);
-  answer({{5, "9"}}, "Cancel");
+  DgbAnswerItem(3, "0");
+  answer({{2, "9"}});
+  answer({}, "Cancel");
   EXPECT_EQ(gbl_sim_SpringEditEntry(), 0);
   gas_GetSprings(gbl_sim_CurrSpring(), &s);
   EXPECT_FLOAT_EQ(s.rg_scale, 2.5f);

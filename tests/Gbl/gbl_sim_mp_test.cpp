@@ -53,12 +53,12 @@ TEST_F(SimMP, IsotropicEditStoresNoCoordinateSystem) {
   read_cube();
   ClsterFrame* page = open(&SimMPMenu);
   active()->cs_num = 4;
-  answer({{DgbEditMPField(0), "2.5e7"}, {DgbEditMPField(1), "0.25"}});
+  answer({{2, "2.5e7"}, {4, "0.25"}});
   edit_from_list(page, 1);
   EXPECT_EQ(active()->cs_num, 0);
   EXPECT_FLOAT_EQ(active()->E11, 2.5e7f);
   EXPECT_FLOAT_EQ(active()->v12, 0.25f);
-  EXPECT_TRUE(journal_has("  [5] 1")) << DgbJournal();  // the shown number
+  EXPECT_TRUE(journal_has("dialog Elastic Isotropic Material")) << DgbJournal();
 }
 
 TEST_F(SimMP, OrthotropicEditKeepsTheFieldsTheDialogDoesNotStore) {
@@ -72,12 +72,23 @@ TEST_F(SimMP, OrthotropicEditKeepsTheFieldsTheDialogDoesNotStore) {
   m->therm_cond22 = 22.0f;
   m->therm_cond33 = 33.0f;
   m->enthalpy = 7.0f;
-  // E22 is the second field, alpha22 the fourteenth.
-  answer({{DgbEditMPField(1), "123"}, {DgbEditMPField(13), "99"}, {5, "6"}});
+  // A system of the table, picked from the list the button opens.
+  gasCoordSys cs{};
+  gas_DefaultCS(&cs);
+  gas_CopyName(cs.name, "ply axes");
+  int cs_num = -1;
+  gas_AddCS(&cs, &cs_num);
+  int n_cs = 0;
+  gas_GetNumCS(&n_cs);
+  UgnSetScrollListAnswer(n_cs - 1);
+  // E22 is item 4; the button item 34 opens the list.
+  answer({{4, "123"}, {DGB_LE_ORTHO_CS_BUTTON, ""}});
   edit_from_list(page, 1);
   m = active();
   EXPECT_FLOAT_EQ(m->E22, 123.0f);
-  EXPECT_EQ(m->cs_num, 6);
+  EXPECT_EQ(m->cs_num, cs_num);
+  // The label showed the record's system, then the picked one.
+  EXPECT_TRUE(journal_has("  [34] default global sys\n  [34] ply axes")) << DgbJournal();
   EXPECT_FLOAT_EQ(m->alpha22, 2.0f);
   EXPECT_FLOAT_EQ(m->alpha33, 3.0f);
   EXPECT_FLOAT_EQ(m->therm_cond22, 22.0f);
@@ -85,27 +96,31 @@ TEST_F(SimMP, OrthotropicEditKeepsTheFieldsTheDialogDoesNotStore) {
   EXPECT_FLOAT_EQ(m->enthalpy, 7.0f);
 }
 
-TEST_F(SimMP, TemperatureRowsFollowTheDialog) {
+TEST_F(SimMP, TemperatureRowsComeThroughTheDialogUnchanged) {
   read_cube();
   give_rows(3);
   ASSERT_EQ(rows_of("steel"), 3);
-  answer({{3, "2"}});
+  answer({{2, "1e9"}});
   ASSERT_EQ(gbl_sim_MPAlterActive(), 1);
-  EXPECT_EQ(rows_of("steel"), 2);
+  EXPECT_FLOAT_EQ(active()->E11, 1e9f);
+  EXPECT_EQ(rows_of("steel"), 3);
   int total = 0;
   gas_GetNumMPsTotal(&total);
-  EXPECT_EQ(total, 3);
+  EXPECT_EQ(total, 4);
   // The rows keep their values through the dialog (in table order).
   gasMatProps probe{};
   gas_CopyName(probe.name, "steel");
   int n = 0;
   gasMatProps* rows = nullptr;
   gas_GetMPs_Temp(probe, &n, &rows);
-  ASSERT_EQ(n, 2);
-  const float t0 = rows[0].mp_handle->ref_temp, t1 = rows[1].mp_handle->ref_temp;
-  EXPECT_FLOAT_EQ(t0 + t1, 300.0f);
-  EXPECT_FLOAT_EQ(t0 * t1, 20000.0f);
-  EXPECT_EQ(rows[1].mp_handle->ref_mat, 1);
+  ASSERT_EQ(n, 3);
+  float sum = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += rows[i].mp_handle->ref_temp;
+    EXPECT_EQ(rows[i].mp_handle->ref_mat, 1);
+    EXPECT_NE(rows[i].mp_handle->E11, 1e9f);
+  }
+  EXPECT_FLOAT_EQ(sum, 600.0f);
   utl_free(rows);
 }
 
@@ -115,7 +130,7 @@ TEST_F(SimMP, CancelledAddChangesNothing) {
     if (cancelled_dialog == 0) {
       answer({}, "Cancel");
     } else {
-      answer({{1, "new one"}});
+      answer({{2, "new one"}}, "Elast Iso");
       answer({}, "Cancel");
     }
     EXPECT_EQ(gbl_sim_MPAddEntry(), 0);
@@ -123,8 +138,8 @@ TEST_F(SimMP, CancelledAddChangesNothing) {
     EXPECT_EQ(gbl_sim_CurrMP(), 0);
   }
   // Accepted, the new material becomes active with its kind.
-  answer({{1, "alloy"}, {3, "1"}});
-  answer({{DgbEditMPField(2), "500"}});
+  answer({{2, "alloy"}}, "Plast Iso");
+  answer({{6, "500"}});
   ASSERT_EQ(gbl_sim_MPAddEntry(), 1);
   EXPECT_EQ(std::string(gbl_sim_MPBoxLine()), "alloy");
   EXPECT_EQ(active()->mat_type, 1);
@@ -134,7 +149,7 @@ TEST_F(SimMP, CancelledAddChangesNothing) {
 
 TEST_F(SimMP, DeletingTheActiveMaterialRepointsRegionsAndLayers) {
   read_cube();
-  answer({{1, "mat_2"}});
+  answer({}, "Elast Iso");
   answer({});
   ASSERT_EQ(gbl_sim_MPAddEntry(), 1);
   const int mat2 = gbl_sim_CurrMP();
@@ -182,7 +197,7 @@ TEST_F(SimMP, ShowingRegionsNeverHighlightsTheExterior) {
 
 TEST_F(SimMP, AttachingFromTheListMakesTheMaterialActive) {
   read_cube();
-  answer({{1, "mat_2"}});
+  answer({}, "Elast Iso");
   answer({});
   ASSERT_EQ(gbl_sim_MPAddEntry(), 1);
   const int mat2 = gbl_sim_CurrMP();

@@ -151,8 +151,8 @@ TEST_F(SimPages, LeavingThePageRemovesItsHighlights) {
 TEST_F(SimPages, NewEntriesAreProposedUnderTheFirstFreeNumber) {
   read_cube();
   // Materials and shell property sets count their entries.
-  answer({});  // the add dialog as proposed
-  answer({});  // the material dialog
+  answer({}, "Elast Iso");  // the add dialog as proposed
+  answer({});              // the material dialog
   ASSERT_EQ(gbl_sim_MPAddEntry(), 1);
   EXPECT_EQ(kt::material_names(), (std::vector<std::string>{"steel", "mat_2"}));
   answer({});  // the new set as proposed
@@ -193,7 +193,7 @@ TEST_F(SimPages, TakenNamesAreRefused) {
   };
   for (const Case& c : cases) {
     const int before = DgbMessageCount();
-    answer({{1, c.typed}});
+    answer({{2, c.typed}}, "Plast Ortho");
     EXPECT_EQ(gbl_sim_MPAddEntry(), 0);
     EXPECT_EQ(DgbMessageCount(), before + 1);
     EXPECT_EQ(std::string(DgbMessageLastText()), c.refusal);
@@ -205,10 +205,10 @@ TEST_F(SimPages, TakenNamesAreRefused) {
   EXPECT_EQ(gbl_sim_GPAddEntry(), 0);
   EXPECT_EQ(std::string(DgbMessageLastText()),
             "<geom_set_1> exists; geometric property not created ");
-  answer({{1, "spring_1"}});
+  answer({{2, "spring_1"}});
   EXPECT_EQ(gbl_sim_SpringAddEntry(), 0);
   EXPECT_EQ(std::string(DgbMessageLastText()), "<spring_1> exists; spring property not created ");
-  answer({{1, "data_1"}});
+  answer({{2, "data_1"}});
   EXPECT_EQ(gbl_sim_SpdSheetAddEntry(), 0);
   EXPECT_EQ(std::string(DgbMessageLastText()), "<data_1> exists; data table not created ");
   int n = 0;

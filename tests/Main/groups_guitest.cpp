@@ -28,21 +28,14 @@ using kt::Box;
 using kt::by_y;
 using kt::press;
 using kt::viewable_children;
+using kt::key;
+using kt::leaves;
 using kt::wait_until;
 
 // The colour of an option's label while it cannot be chosen (kalvern's
 // resources make it Firebrick).
 const kt::Rgb8 greyed{178, 34, 34};
 
-// The viewable windows without viewable children under w, their positions
-// relative to w.
-void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out) {
-  for (const Box& b : viewable_children(d, w)) {
-    const size_t before = out->size();
-    leaves(d, b.win, ox + b.x, oy + b.y, out);
-    if (out->size() == before) out->push_back({b.win, ox + b.x, oy + b.y, b.w, b.h});
-  }
-}
 
 // A dialog's lowest row of buttons, left to right, and the leaf right
 // above it (the entry field).
@@ -66,13 +59,6 @@ bool dialog_parts(Display* d, const Box& dialog, DialogParts* parts) {
   return parts->buttons.size() == 2 && parts->field.win != 0;
 }
 
-void key(Display* d, KeySym sym) {
-  const KeyCode code = XKeysymToKeycode(d, sym);
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XFlush(d);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
 
 // A name as the ASCII model file writes it: its length, then each
 // character's code, one a line.

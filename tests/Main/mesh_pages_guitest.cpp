@@ -40,6 +40,7 @@ namespace {
 using kt::Box;
 using kt::press;
 using kt::viewable_children;
+using kt::leaves;
 using kt::wait_until;
 
 // Options of the surface page, by row from the top.
@@ -47,15 +48,6 @@ enum SurfRow { kAutomatic = 5, kHilight = 8, kSurfRows = 11 };
 // Entries of the "Hilight..." list.
 enum HilightEntry { kUnmeshed = 0, kLowQuality = 1 };
 
-// The viewable windows without viewable children under w, their positions
-// relative to w.
-void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out) {
-  for (const Box& b : viewable_children(d, w)) {
-    const size_t before = out->size();
-    leaves(d, b.win, ox + b.x, oy + b.y, out);
-    if (out->size() == before) out->push_back({b.win, ox + b.x, oy + b.y, b.w, b.h});
-  }
-}
 
 // A dialog's lowest row of buttons, left to right.
 std::vector<Box> bottom_buttons(Display* d, const Box& dialog) {

@@ -197,9 +197,10 @@ TEST_F(Deck, MaterialTablesShareOneTemperatureList) {
   const std::string mat = kt::read_file(deck + "_mat_1");
   EXPECT_EQ(mat,
             "Material:  1  ansys_mat_1  ORTHOLE\n"
-            "TEMP 3 \n0 50 100 \n"
-            "EX 3 \n200 150 100 \n"
-            "EY 3 \n7 7 7 \n");
+            "CS_NUM 0\n"
+            "TEMP 3\n0 50 100 \n"
+            "EX 3\n200 150 100 \n"
+            "EY 3\n7 7 7 \n");
   EXPECT_TRUE(said("Saving material 1 to file: " + deck + "_mat_1\n"));
 }
 

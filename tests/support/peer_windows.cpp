@@ -161,6 +161,22 @@ void click(Display* d, Window w, int x, int y, int button) {
 
 void press(Display* d, const Box& b) { click(d, b.win, b.w / 2, b.h / 2); }
 
+void key(Display* d, unsigned long keysym) {
+  const KeyCode code = XKeysymToKeycode(d, KeySym(keysym));
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out) {
+  for (const Box& b : viewable_children(d, w)) {
+    const size_t before = out->size();
+    leaves(d, b.win, ox + b.x, oy + b.y, out);
+    if (out->size() == before) out->push_back({b.win, ox + b.x, oy + b.y, b.w, b.h});
+  }
+}
+
 bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry) {
   std::vector<Window> before = child_windows(d, mgr.win);
   press(d, read_geometry);

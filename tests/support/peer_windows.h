@@ -66,6 +66,11 @@ std::string colour_mask(Display* d, Window w, int x, int y, int width, int heigh
 void click(Display* d, Window w, int x, int y, int button = 1);
 // A click in the middle of a window.
 void press(Display* d, const Box& b);
+// A press and release of the key with the symbol, then a short pause.
+void key(Display* d, unsigned long keysym);
+// The viewable windows without viewable children under w, their positions
+// relative to w (ox, oy added).
+void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out);
 
 // Reads the one geometry file of kalvern's folder as a person does: a click
 // on the root menu's "Read Geometry File" button, then a double click on the

@@ -284,17 +284,17 @@ TEST_F(AnsysLoads, MaterialsOnOneTemperatureList) {
   EXPECT_NE(r.out.find("Saving material 1 to file: "), std::string::npos) << r.out;
   const std::string one = r.text("_mat_1");
   EXPECT_EQ(one,
-            "Material:  7  mat_7  ISOLE\nTEMP 3 \n"
+            "Material:  7  mat_7  ISOLE\nTEMP 3\n"
             "               0              100              200 \n"
-            "EX 3 \n           2e+11          1.9e+11          1.8e+11 \n"
-            "NUXY 3 \n             0.3              0.3              0.3 \n")
+            "EX 3\n           2e+11          1.9e+11          1.8e+11 \n"
+            "NUXY 3\n             0.3              0.3              0.3 \n")
       << one;
   const std::string two = r.text("_mat_2");
-  EXPECT_EQ(two.rfind("Material:  3  mat_3  ORTHOLE\nTEMP 4 \n", 0), 0u) << two;
+  EXPECT_EQ(two.rfind("Material:  3  mat_3  ORTHOLE\nCS_NUM 0\nTEMP 4\n", 0), 0u) << two;
   // EX at 0 and 200 read at 50 and 100 between them; DENS and EY held.
-  EXPECT_NE(two.find("EX 4 \n             100              150              200              300 \n"),
+  EXPECT_NE(two.find("EX 4\n             100              150              200              300 \n"),
             std::string::npos) << two;
-  EXPECT_NE(two.find("DENS 4 \n               5                5                5                5 \n"),
+  EXPECT_NE(two.find("DENS 4\n               5                5                5                5 \n"),
             std::string::npos) << two;
   EXPECT_EQ(two.find("PRXY"), std::string::npos);
   EXPECT_FALSE(r.has("_mat_3"));
