@@ -182,12 +182,12 @@ void gp_buttons_for_layer() {
 void gp_accept(Widget, XtPointer, int) { dgb_form_end(&gp_form, GP_ACCEPT); }
 void gp_cancel(Widget, XtPointer, int) { dgb_form_end(&gp_form, GP_CANCEL); }
 
-// The record's shown-only values as they were loaded: what the user cannot
-// edit is never taken from the dialog.
-void gp_keep_shown(dgbGP* into, const dgbGP& from) {
-  into->name = from.name;
-  into->num_layers = from.num_layers;
-  into->layer_num = from.layer_num;
+// Puts the shown-only values back as they were loaded before the dialog
+// is read: what the user cannot edit is never taken from the dialog.
+void gp_reset_shown(const dgbGP& loaded) {
+  if (loaded.name) dgb_form_set_text(&gp_form, DGB_GP_NAME, loaded.name);
+  dgb_form_set_text(&gp_form, DGB_GP_NUM_LAYERS, std::to_string(loaded.num_layers).c_str());
+  dgb_form_set_text(&gp_form, DGB_GP_LAYER_NUM, std::to_string(loaded.layer_num).c_str());
 }
 
 void gp_page(int to) {
@@ -196,9 +196,8 @@ void gp_page(int to) {
     return;
   }
   if (to < 0 || to >= gp_run.layers) return;
-  const dgbGP shown = gp_run.scratch;
+  gp_reset_shown(gp_run.scratch);
   dgb_form_store(&gp_form, &gp_run.scratch);
-  gp_keep_shown(&gp_run.scratch, shown);
   gp_run.layer = to;
   gp_buttons_for_layer();
   if (gp_run.pager) gp_run.pager(&gp_run.scratch, to);
@@ -331,10 +330,8 @@ int DgbBlockingGP(dgbGP* rec, int first, int layers, DgbGPPager pager) {
   gp_buttons_for_layer();
   const int code = dgb_form_loop(&gp_form, GP_CANCEL);
   if (code == GP_ACCEPT) {
-    dgbGP shown = gp_run.scratch;
-    dgb_form_store(&gp_form, &shown);
-    gp_keep_shown(&shown, gp_run.scratch);
-    *rec = shown;
+    gp_reset_shown(gp_run.scratch);
+    dgb_form_store(&gp_form, rec);
   }
   dgb_form_hide(&gp_form);
   gp_run.pager = nullptr;

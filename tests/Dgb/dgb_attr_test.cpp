@@ -120,7 +120,7 @@ TEST(DgbGP, ShownOnlyFieldsAreNotTaken) {
   DgbAnswerItem(DGB_GP_CONN, "2");
   DgbAnswerButton("Accept");
   ASSERT_EQ(DgbBlockingGP(&rec, 0, 3, pager), 1);
-  EXPECT_EQ(rec.name, set_name);
+  EXPECT_STREQ(rec.name, "plate");
   EXPECT_EQ(rec.num_layers, 3);
   EXPECT_EQ(rec.layer_num, 1);
   EXPECT_EQ(rec.conn_low_layer, 2);
