@@ -45,6 +45,20 @@ void pager(dgbGP* rec, int new_layer) {
   load_layer(rec, new_layer);
 }
 
+// A run of the layer dialog over a set of layers, shown from the first.
+struct LayerRun {
+  dgb_test::Fresh fresh;
+  Layers l;
+  dgbGP rec{};
+  explicit LayerRun(int layers = 3, int first = 0) {
+    l.thick.resize(size_t(layers), 1.0f);
+    l.material.resize(size_t(layers), "m");
+    layers_now = &l;
+    load_layer(&rec, first);
+  }
+  ~LayerRun() { layers_now = nullptr; }
+};
+
 TEST(DgbGP, LayerButtonsFollowTheShownLayer) {
   struct Case {
     int layers, first;
@@ -62,29 +76,22 @@ TEST(DgbGP, LayerButtonsFollowTheShownLayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers * 10 + c.first);
-    dgb_test::Fresh fresh;
-    Layers l;
-    l.thick.resize(size_t(c.layers), 1.0f);
-    l.material.resize(size_t(c.layers), "m");
-    layers_now = &l;
-    dgbGP rec{};
-    load_layer(&rec, c.first);
+    LayerRun run(c.layers, c.first);
     for (const char* p : c.presses) DgbAnswerButton(p);
     DgbAnswerButton("Accept");
-    ASSERT_EQ(DgbBlockingGP(&rec, c.first, c.layers, pager), 1);
+    ASSERT_EQ(DgbBlockingGP(&run.rec, c.first, c.layers, pager), 1);
     EXPECT_EQ(DgbGPButtonSensitive(1), c.prev ? 1 : 0) << DgbJournal();
     EXPECT_EQ(DgbGPButtonSensitive(2), c.next ? 1 : 0);
-    EXPECT_EQ(rec.layer_num, c.shown);
+    EXPECT_EQ(run.rec.layer_num, c.shown);
   }
-  layers_now = nullptr;
 }
 
 TEST(DgbGP, PagingHandsTheTypedValuesOverFirstAndCancelKeepsThem) {
-  dgb_test::Fresh fresh;
-  Layers l;
-  layers_now = &l;
-  dgbGP rec{};
-  load_layer(&rec, 0);
+  LayerRun run;
+  run.l = Layers{};  // thicknesses 1, 2, 3 and materials a, b, c
+  load_layer(&run.rec, 0);
+  const Layers& l = run.l;
+  dgbGP& rec = run.rec;
   DgbAnswerItem(DGB_GP_THICK, "0.5");
   DgbAnswerItem(DGB_GP_MP_NAME, "steel");
   DgbAnswerButton("Next Layer");
@@ -105,15 +112,11 @@ TEST(DgbGP, PagingHandsTheTypedValuesOverFirstAndCancelKeepsThem) {
   EXPECT_EQ(rec.layer_num, 2);
   EXPECT_FLOAT_EQ(rec.thick, 2.0f);
   EXPECT_STREQ(rec.mp_name, "b");
-  layers_now = nullptr;
 }
 
 TEST(DgbGP, ShownOnlyFieldsAreNotTaken) {
-  dgb_test::Fresh fresh;
-  Layers l;
-  layers_now = &l;
-  dgbGP rec{};
-  load_layer(&rec, 0);
+  LayerRun run;
+  dgbGP& rec = run.rec;
   DgbAnswerItem(DGB_GP_NAME, "renamed");
   DgbAnswerItem(DGB_GP_NUM_LAYERS, "9");
   DgbAnswerItem(DGB_GP_LAYER_NUM, "3");
@@ -124,7 +127,6 @@ TEST(DgbGP, ShownOnlyFieldsAreNotTaken) {
   EXPECT_EQ(rec.num_layers, 3);
   EXPECT_EQ(rec.layer_num, 1);
   EXPECT_EQ(rec.conn_low_layer, 2);
-  layers_now = nullptr;
 }
 
 TEST(DgbCoordSys, RotationsChoiceKeepsAxesAndRotations) {
