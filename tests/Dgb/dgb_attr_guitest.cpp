@@ -11,6 +11,7 @@
 
 #include "Dgb/dgb_attr.h"
 #include "Dgb/dgb_hook.h"
+#include "Dgb/dgb_loads.h"
 #include "Dgb/dgb_runstags.h"
 #include "Xtk/FacButton.h"
 #include "Xtk/FacDialog.h"
@@ -98,6 +99,28 @@ TEST(DgbRunSTAGSGui, GeomLinearOpensTheSolutionOptionsNonCorotational) {
   EXPECT_EQ(run.solution, 1);
   EXPECT_EQ(run.corotation, 1);
   EXPECT_STREQ(name, "plate");
+}
+
+TEST(DgbCoordSysGui, UseRotationsClickedStoresVecRotAndKeepsBoth) {
+  kt::RemScope rem;
+  static Widget dialog;
+  char name[] = "frame";
+  DgbCoordSys cs{name, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0}, {30, 0, 0}, 0};
+  kt::when_shown("*DB.Accept", [](Widget accept) {
+    dialog = XtParent(accept);
+    run_steps({
+        [] { kt::fake_click(child(FacDialogGetItemWidget(dialog, 11), 1), 4, 4); },
+        [] { kt::fake_click(XtNameToWidget(dialog, "Accept"), 5, 5); },
+    });
+  });
+  ASSERT_EQ(DgbBlockingCoordSys(&cs), 1);
+  EXPECT_EQ(cs.vec_rot, 1);
+  EXPECT_FLOAT_EQ(cs.local[0], 1.0f);
+  EXPECT_FLOAT_EQ(cs.local[4], 1.0f);
+  EXPECT_FLOAT_EQ(cs.rot[0], 30.0f);
+  EXPECT_STREQ(cs.name, "frame");
+  // Built anew on every call: the frame is gone once the dialog returns.
+  EXPECT_EQ(XtNameToWidget(toplevel, "*DB"), nullptr);
 }
 
 }  // namespace
