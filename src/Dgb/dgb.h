@@ -49,9 +49,9 @@ int DgbBlockingIntValue(DgbIntValue* value);
 typedef struct _dgbArbTetMesh {
   float ref_factor;
 } dgbArbTetMesh;
-// The one-value dialog under "Tetrahedral refinement factor" (answered
-// like DgbBlockingFloatValue): accept stores the edited factor and answers
-// 1, Cancel answers 0 and leaves the record.
+// "ARBITRARY REGION TET MESH GENERATION": item 2 the transition refinement
+// factor. Accept stores the edited factor and answers 1, Cancel answers 0
+// and leaves the record.
 int DgbBlockingArbTetMesh(dgbArbTetMesh* rec);
 
 // A name under a caption.

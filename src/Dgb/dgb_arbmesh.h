@@ -15,8 +15,23 @@ typedef struct _dgbArbMesh {
   int auto_mesh;         // automatic meshing asks no question (not shown)
 } DgbArbMesh;
 
-// Shows the ten mesher parameters of the record under "MESHING PARAMETERS";
-// Accept stores the edited values (1), Cancel leaves the record (0).
+// Item numbers of the dialog (the flags and the two choices take the
+// number of their toggle).
+enum {
+  DGB_ARB_ALL_TRIS = 1,
+  DGB_ARB_REF_FACTOR = 4,
+  DGB_ARB_BDRY_FACTOR = 6,
+  DGB_ARB_AT_CORNERS = 7,
+  DGB_ARB_QUAD_CUTOFF = 10,
+  DGB_ARB_POLYGON_CUTOFF = 12,
+  DGB_ARB_ANGLE_IN_CART = 13,
+  DGB_ARB_TIP_TEMPLATES = 14,
+  DGB_ARB_TEMPLATE_LAYERS = 16,
+  DGB_ARB_PLANAR_SPACE = 17
+};
+
+// Shows the ten mesher parameters of the record under "ARBITRARY REGION
+// MESH GENERATION"; Accept stores the edited values (1), Cancel leaves the record (0).
 // Answered like every dialog (dgb_hook.h).
 int DgbBlockingArbMesh(DgbArbMesh* rec);
 // Queues the answer of the next parameter dialog: accept with the ten

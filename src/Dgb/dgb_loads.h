@@ -109,8 +109,12 @@ typedef struct _DgbBCSet {
 } DgbBCSet;
 int DgbBlockingBCSet(DgbBCSet* rec);
 
-// A coordinate system. Items: 1 name, 3 type, 5..9 origin, 11..21 the
-// two local axes, 23..27 the rotations, 29 vec_rot.
+// A coordinate system (type 0 cartesian, 1 cylindrical, 2 spherical; the
+// local x or r axis, then the local y or theta axis; rotations thxy, thyz,
+// thzx; vec_rot 0 use the axes, 1 use the rotations). Items: 1 type,
+// 3 name, 6, 8, 10 origin, 11 vec_rot, 14 .. 18 and 21 .. 25 (every
+// second) the two local axes, 28, 30, 32 the rotations. Built anew on
+// every call (dgb_attr.cpp).
 typedef struct _DgbCoordSys {
   char* name;
   int type;
@@ -121,7 +125,7 @@ typedef struct _DgbCoordSys {
 } DgbCoordSys;
 int DgbBlockingCoordSys(DgbCoordSys* rec);
 
-// "ROTATE COORDINATE SYSTEM": item 1 "rotation" (degrees).
+// "ROTATE COORDINATE SYSTEM": item 2 "rotation" (degrees).
 int DgbBlockingRotation(float* rot_ang);
 
 // A response set as the dialog holds it.

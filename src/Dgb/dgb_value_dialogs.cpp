@@ -164,13 +164,6 @@ void DgbSetFloatValueAnswer(int accept, float value) { queue_answer(accept, {{1,
 int DgbFloatValueCount() { return float_form.shown; }
 const char* DgbFloatValueLastLabel() { return float_label.c_str(); }
 
-int DgbBlockingArbTetMesh(dgbArbTetMesh* rec) {
-  DgbFloatValue v{rec->ref_factor, "Tetrahedral refinement factor"};
-  if (!DgbBlockingFloatValue(&v)) return 0;
-  rec->ref_factor = v.float_value;
-  return 1;
-}
-
 int DgbBlockingIntValue(DgbIntValue* value) { return dgb_form_run(&int_form, value, 0); }
 
 int DgbBlockingCoordinates(DgbCoordinates* coords) {

@@ -21,7 +21,7 @@ TEST_F(SimCohSurf, NewSurfacesTakeTheCountAndTheDefaultMaterial) {
   ClsterFrame* page = open(&SimCohSurfMenu);
   answer({});
   UikClsterAction(1, page, 0);  // "New Cohesive Surface"
-  for (const char* shown : {"  [1] CohesiveSurface_0", "  [3] 19", "  [5] 0", "  [7] 10.415",
+  for (const char* shown : {"  [2] CohesiveSurface_0", "  [5] 19", "  [3] 0", "  [7] 10.415",
                             "  [9] 288.036", "  [11] 9.99999975e-06", "  [13] 9.99999975e-06",
                             "  [15] 9.99999975e-06", "  [17] 1"})
     EXPECT_TRUE(journal_has(shown)) << shown << "\n" << DgbJournal();
@@ -34,12 +34,12 @@ TEST_F(SimCohSurf, NewSurfacesTakeTheCountAndTheDefaultMaterial) {
   EXPECT_STREQ(gbl_sim_CohSurfBoxLine(0), "CohesiveSurface_0");
   EXPECT_STREQ(gbl_sim_CohSurfBoxLine(1), "# of Faces: 0");
   DgbJournalClear();
-  answer({{5, "1"}});
+  answer({{3, "1"}});
   UikClsterAction(1, page, 0);
-  EXPECT_TRUE(journal_has("  [1] CohesiveSurface_1")) << DgbJournal();
+  EXPECT_TRUE(journal_has("  [2] CohesiveSurface_1")) << DgbJournal();
   EXPECT_EQ(surface(active_cohsurf_num).cohsurf_handle->mat.mat_type, 1);
   // A taken name creates nothing.
-  answer({{1, "CohesiveSurface_0"}});
+  answer({{2, "CohesiveSurface_0"}});
   EXPECT_EQ(gbl_sim_add_CohesiveSurface(), 0);
   int n = 0;
   gas_GetNumCohSurf(&n);
@@ -106,7 +106,7 @@ TEST_F(SimCohSurf, EditRenamesAndStoresTheMaterial) {
   read_cube();
   answer({});
   ASSERT_EQ(gbl_sim_add_CohesiveSurface(), 1);
-  answer({{1, "glue"}, {7, "12.5"}});
+  answer({{2, "glue"}, {7, "12.5"}});
   ASSERT_EQ(gbl_sim_edit_CohesiveSurface(), 1);
   const gasCohSurf c = surface(active_cohsurf_num);
   EXPECT_STREQ(c.name, "glue");

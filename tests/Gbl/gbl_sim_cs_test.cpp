@@ -57,7 +57,7 @@ TEST_F(SimCS, TriadOfASystem) {
 
 TEST_F(SimCS, AddEditAndDeleteThroughThePage) {
   ClsterFrame* page = open(&SimCSMenu);
-  answer({{1, "frame a"}, {23, "30"}, {29, "1"}});
+  answer({{3, "frame a"}, {28, "30"}, {11, "1"}});
   UikClsterAction(4, page, 0);  // "Add Coordinate System"
   const int a = gbl_sim_CurrCS();
   gasCoordSys cs{};
@@ -65,12 +65,12 @@ TEST_F(SimCS, AddEditAndDeleteThroughThePage) {
   EXPECT_STREQ(cs.name, "frame a");
   EXPECT_FLOAT_EQ(cs.cs_handle->rot[0], 30.0f);
   EXPECT_EQ(cs.cs_handle->vec_rot, 1);
-  answer({{1, "frame a"}});
+  answer({{3, "frame a"}});
   UikClsterAction(4, page, 0);
   EXPECT_EQ(last_message(), "<frame a> exists; coordinate system not created ");
 
   UgnSetScrollListAnswer(1);
-  answer({{5, "4"}});
+  answer({{6, "4"}});
   UikClsterAction(5, page, 0);  // "Edit Coordinate System"
   ASSERT_TRUE(gas_GetCS(a, &cs));
   EXPECT_FLOAT_EQ(cs.cs_handle->origin[0], 4.0f);
@@ -112,9 +112,9 @@ TEST_F(SimCS, FaceSystemsReverseRotateAndReset) {
   EXPECT_EQ(opposite(f[0]), 0);
   EXPECT_EQ(opposite(f[2]), 1);
 
-  answer({{1, "30"}});
+  answer({{2, "30"}});
   ASSERT_EQ(gbl_sim_RotateFaceSys(&picks), 1);
-  answer({{1, "15"}});
+  answer({{2, "15"}});
   ASSERT_EQ(gbl_sim_RotateFaceSys(&picks), 1);
   EXPECT_FLOAT_EQ(angle(f[0]), 45.0f);
   EXPECT_TRUE(journal_has("ROTATE COORDINATE SYSTEM")) << DgbJournal();

@@ -125,9 +125,9 @@ TEST_F(SimGP, LayerDialogPagesThroughTheLayers) {
   const int gp = gbl_sim_CurrGP();
   // Layer 1 gets a thickness, the pager moves to layer 2, which gets a
   // rivet connection and an unknown material name.
-  DgbAnswerItem(7, "0.5");
+  DgbAnswerItem(DGB_GP_THICK, "0.5");
   DgbAnswerButton("Next Layer");
-  answer({{13, "1"}, {11, "no such material"}});
+  answer({{DGB_GP_CONN, "1"}, {DGB_GP_MP_NAME, "no such material"}});
   ASSERT_EQ(gbl_sim_GPAlterActive(), 1);
   gasLP l0{}, l1{};
   gas_GetGPs(gp, 0, &l0);
@@ -138,8 +138,9 @@ TEST_F(SimGP, LayerDialogPagesThroughTheLayers) {
   EXPECT_FLOAT_EQ(l1.thickness, 0.036f);
   EXPECT_EQ(l1.mp_num, gas_ValidMPNum());
 
-  // A layer number of 0 stores into the first layer.
-  answer({{3, "0"}, {7, "0.25"}});
+  // The layer number is shown only: a number typed there is not taken and
+  // the values store into the layer shown (the first).
+  answer({{DGB_GP_LAYER_NUM, "2"}, {DGB_GP_THICK, "0.25"}});
   ASSERT_EQ(gbl_sim_GPAlterActive(), 1);
   gas_GetGPs(gp, 0, &l0);
   gas_GetGPs(gp, 1, &l1);
@@ -149,7 +150,7 @@ TEST_F(SimGP, LayerDialogPagesThroughTheLayers) {
 
 TEST_F(SimGP, DeletingASetRepointsItsFaces) {
   read_cube();
-  answer({{1, "plate"}, {3, "2"}});
+  answer({{DGB_GP_NEW_NAME, "plate"}, {DGB_GP_NEW_LAYERS, "2"}});
   answer({});
   ASSERT_EQ(gbl_sim_GPAddEntry(), 1);
   const int plate = gbl_sim_CurrGP();

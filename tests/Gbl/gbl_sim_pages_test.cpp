@@ -201,7 +201,7 @@ TEST_F(SimPages, TakenNamesAreRefused) {
   EXPECT_EQ(kt::material_names().size(), 2u);
   EXPECT_EQ(gbl_sim_CurrMP(), 0);
 
-  answer({{1, "geom_set_1"}});
+  answer({{DGB_GP_NEW_NAME, "geom_set_1"}});
   EXPECT_EQ(gbl_sim_GPAddEntry(), 0);
   EXPECT_EQ(std::string(DgbMessageLastText()),
             "<geom_set_1> exists; geometric property not created ");

@@ -11,6 +11,7 @@
 
 #include "Att/mrp.h"
 #include "Dgb/dgb.h"
+#include "Dgb/dgb_hook.h"
 #include "Msh/msh3d.h"
 #include "Msh/msh3d_local.h"
 #include "Msh/msh_face.h"
@@ -506,18 +507,21 @@ TEST_F(ArbMesh, FactorDialog) {
   kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
   ASSERT_TRUE(b.ok);
   float tol = 1e-6f;
-  const int shown_before = DgbFloatValueCount();
-  DgbSetFloatValueAnswer(0, 0.9f);
+  DgbJournalClear();
+  DgbAnswerItem(2, "0.9");
+  DgbAnswerButton("Cancel");
   EXPECT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 0, 0), 0);
-  EXPECT_EQ(DgbFloatValueCount(), shown_before + 1);
+  EXPECT_NE(DgbJournal().find("dialog ARBITRARY REGION TET MESH GENERATION\n"), std::string::npos)
+      << DgbJournal();
   EXPECT_FLOAT_EQ(tet_ref_factor, 0.4f);
   EXPECT_TRUE(mesh_numbers().empty());
   EXPECT_TRUE(shown_.empty());
 
-  DgbSetFloatValueAnswer(1, 0.8f);
+  DgbAnswerItem(2, "0.8");
+  DgbAnswerButton("Accept");
   print_echo = 0;
   EXPECT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm->rm_ptr->mr_ptr, 0, 0), 0);
-  EXPECT_STREQ(DgbFloatValueLastLabel(), "Tetrahedral refinement factor");
+  EXPECT_NE(DgbJournal().find("  [1] transition refinement factor\n"), std::string::npos);
   EXPECT_FLOAT_EQ(tet_ref_factor, 0.8f);
   EXPECT_EQ(shown_, std::vector<std::string>{"0:Invalid region to mesh\n"});
   ASSERT_EQ(msh3d_sdm_arbmesh(&tol, b.sdm, 1, 0), 1);
