@@ -284,6 +284,7 @@ int gbl_sim_MRPAddEntry() {
   std::string proposed = "MRP_" + std::to_string(n) + ".mrp";
   dgbMRP d{};
   d.name = proposed.data();
+  gbl_sim_SetDialogLists();
   if (!DgbBlockingMRP(&d, import_set, export_set)) {
     FreeDgbMRP(&d);
     return 0;
@@ -316,6 +317,7 @@ int gbl_sim_MRPEditEntry() {
   gas_UnHashMRP(&entry.mrp);
   dgbMRP d{};
   MapGasToDgbMRP(&entry, &d);
+  gbl_sim_SetDialogLists();
   const int accepted = DgbBlockingMRP(&d, import_set, export_set);
   if (accepted) MapDgbToGasMRP(&d, &entry);
   FreeDgbMRP(&d);
