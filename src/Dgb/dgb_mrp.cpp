@@ -53,7 +53,7 @@ std::vector<T> take(const T* p, int n) {
 
 void record_to_local(const dgbMRP& r) {
   work = Local();
-  work.name = r.name ? r.name : "";
+  work.name = r.name ? r.name : "MRP Dialog Creator";
   work.num_crk_elems = r.num_crk_elems;
   work.extrapolate = r.extrapolate;
   work.nodes = take(r.nodes, r.num_nodes);
@@ -76,13 +76,17 @@ T* heap_copy(const std::vector<T>& v, size_t n) {
   return p;
 }
 
+void release(void* p) {
+  if (p) utl_free(p);
+}
+
 void free_arrays(dgbMRP* r) {
-  utl_free(r->nodes);
-  utl_free(r->elems);
-  utl_free(r->node_resp_codes);
-  utl_free(r->node_values);
-  utl_free(r->elem_resp_codes);
-  utl_free(r->elem_values);
+  release(r->nodes);
+  release(r->elems);
+  release(r->node_resp_codes);
+  release(r->node_values);
+  release(r->elem_resp_codes);
+  release(r->elem_values);
   r->nodes = nullptr;
   r->elems = nullptr;
   r->node_resp_codes = nullptr;
@@ -322,7 +326,7 @@ struct Shown {
   int extrapolate;
 };
 Shown shown_rec{};
-char default_name_text[] = "MRP Dialog Creator";
+char default_name_text[] = "MRP Dialog Creator";  // a record without a name shows it
 char* default_name = default_name_text;
 int zero_int = 0;
 

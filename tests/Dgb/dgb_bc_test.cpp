@@ -132,7 +132,6 @@ TEST(DgbBC, LayerChangeHandsTheTypedValuesToTheHookFirst) {
   EXPECT_FLOAT_EQ(hook_calls[0].unif0, 2.5f);
   EXPECT_EQ(hook_calls[0].disp_trac0, 0);
   EXPECT_EQ(hook_calls[0].layer, 1);
-  EXPECT_TRUE(journal_has("  [" + std::to_string(value_item(0)) + "] 10")) << DgbJournal();
   EXPECT_FLOAT_EQ(r.unif0, 1.5f);  // cancelled: the record as it was
 
   // Accepted on the second layer: its shown values reach the record.

@@ -45,12 +45,9 @@ bool journal_has(const std::string& line) {
 struct Owned {
   dgbMRP rec{};
   ~Owned() {
-    utl_free(rec.nodes);
-    utl_free(rec.elems);
-    utl_free(rec.node_resp_codes);
-    utl_free(rec.node_values);
-    utl_free(rec.elem_resp_codes);
-    utl_free(rec.elem_values);
+    for (void* p : {(void*)rec.nodes, (void*)rec.elems, (void*)rec.node_resp_codes,
+                    (void*)rec.node_values, (void*)rec.elem_resp_codes, (void*)rec.elem_values})
+      if (p) utl_free(p);
   }
 };
 
@@ -88,7 +85,7 @@ TEST(DgbMRP, AcceptWithoutNodesOrElements) {
     if (c.nodes < 0) {
       fill(&o.rec, 4);
       utl_free(o.rec.elems);
-      o.rec.elems = nullptr;
+      o.rec.elems = nullptr;  // freed: the record has no element
       o.rec.num_elems = 0;
     }
     DgbAnswerButton("Accept");
@@ -284,8 +281,6 @@ TEST(DgbMRP, ValueSheetsNeedTheirEntitiesFirst) {
 
 TEST(DgbMRP, ElementValueGroups) {
   DgbSetRespNames(codes, 5);
-  Owned base;
-  fill(&base.rec, 4);
   struct Case {
     const char* what;
     std::vector<std::vector<std::string>> rows;  // elem id, node, value
@@ -359,7 +354,7 @@ int read_rec(const char* file, const char* name, dgbMRP* r) {
     r->created = 0;
     return 0;
   }
-  utl_free(r->nodes);
+  if (r->nodes) utl_free(r->nodes);
   r->nodes = (NodePoint*)utl_calloc(size_t(n), sizeof(NodePoint));
   for (int i = 0; i < n; ++i)
     if (std::fscanf(fp, "%d %f", &r->nodes[i].id, &r->nodes[i].x) != 2) break;
