@@ -76,25 +76,6 @@ T* heap_copy(const std::vector<T>& v, size_t n) {
   return p;
 }
 
-void release(void* p) {
-  if (p) utl_free(p);
-}
-
-void free_arrays(dgbMRP* r) {
-  release(r->nodes);
-  release(r->elems);
-  release(r->node_resp_codes);
-  release(r->node_values);
-  release(r->elem_resp_codes);
-  release(r->elem_values);
-  r->nodes = nullptr;
-  r->elems = nullptr;
-  r->node_resp_codes = nullptr;
-  r->node_values = nullptr;
-  r->elem_resp_codes = nullptr;
-  r->elem_values = nullptr;
-}
-
 void acknowledge(const char* text) {
   const char* lines[] = {text, nullptr};
   DgbBlockingMessage(lines, nullptr);
@@ -114,7 +95,7 @@ int MapDgbLocalToDgbMRP(dgbMRP* r) {
     return 0;
   }
   name_buffer = work.name;
-  free_arrays(r);
+  dgb_mrp_free(r);
   r->created = 1;
   r->name = name_buffer.data();
   r->num_nodes = int(work.nodes.size());
@@ -704,6 +685,25 @@ void Accept(Widget, XtPointer, int) { dgb_form_end(&main_form, MAIN_ACCEPT); }
 void Cancel(Widget, XtPointer, int) { dgb_form_end(&main_form, MAIN_CANCEL); }
 
 }  // namespace
+
+namespace {
+
+template <class T>
+void release(T** p) {
+  if (*p) utl_free(*p);
+  *p = nullptr;
+}
+
+}  // namespace
+
+void dgb_mrp_free(dgbMRP* r) {
+  release(&r->nodes);
+  release(&r->elems);
+  release(&r->node_resp_codes);
+  release(&r->node_values);
+  release(&r->elem_resp_codes);
+  release(&r->elem_values);
+}
 
 void dgb_mrp_error(const char* routine, const char* message) {
   utl_echo("\nError occurred in dgb MRP-package, routine: %s().\n", routine);

@@ -65,6 +65,9 @@ typedef int (*DgbMRPFile)(const char* file, const char* name, dgbMRP* rec);
 // queued value N for item 1 presses the header of column N.
 int DgbBlockingMRP(dgbMRP* rec, DgbMRPFile read = nullptr, DgbMRPFile write = nullptr);
 
+// Frees the record's arrays and sets their pointers to null.
+void dgb_mrp_free(dgbMRP* rec);
+
 // The console error print of the dialog.
 void dgb_mrp_error(const char* routine, const char* message);
 

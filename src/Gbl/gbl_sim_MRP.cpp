@@ -156,20 +156,7 @@ void MapDgbToGasMRP(const dgbMRP* d, gasMRPTB* entry) {
   m->extrapolate = d->extrapolate;
 }
 
-void FreeDgbMRP(dgbMRP* d) {
-  utl_free(d->nodes);
-  utl_free(d->node_values);
-  utl_free(d->node_resp_codes);
-  utl_free(d->elems);
-  utl_free(d->elem_values);
-  utl_free(d->elem_resp_codes);
-  d->nodes = nullptr;
-  d->node_values = nullptr;
-  d->node_resp_codes = nullptr;
-  d->elems = nullptr;
-  d->elem_values = nullptr;
-  d->elem_resp_codes = nullptr;
-}
+void FreeDgbMRP(dgbMRP* d) { dgb_mrp_free(d); }
 
 int gbl_mrpError(const char* routine, const char* message) {
   utl_echo("\nError occurred in gbl sim mrp-package, routine: %s().\n", routine);

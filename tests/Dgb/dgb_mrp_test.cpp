@@ -44,11 +44,7 @@ bool journal_has(const std::string& line) {
 // A record owning heap arrays as the callers make them.
 struct Owned {
   dgbMRP rec{};
-  ~Owned() {
-    for (void* p : {(void*)rec.nodes, (void*)rec.elems, (void*)rec.node_resp_codes,
-                    (void*)rec.node_values, (void*)rec.elem_resp_codes, (void*)rec.elem_values})
-      if (p) utl_free(p);
-  }
+  ~Owned() { dgb_mrp_free(&rec); }
 };
 
 // n nodes and one Q4 element over the first four.
