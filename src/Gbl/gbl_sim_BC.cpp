@@ -346,6 +346,7 @@ int alter_active(const BcTable& t, Info* info, L* layer, void (*get)(int, int, L
                  void (*from)(const D*, Info*), int (*dialog)(D*, int, int, void (*)(D*, int)),
                  void (*pager)(D*, int)) {
   if (!load_layer(t, *t.cur, 0, get, info, layer)) return 0;
+  gbl_sim_SetDialogLists();
   D d{};
   to(info, &d);
   if (!dialog(&d, 0, info->num_layers, pager)) return 0;
@@ -375,6 +376,7 @@ int gbl_sim_ModelBCAlterActive() {
     return 0;
   dgbBCmodel d{};
   MapGasToDgbBCModel(&gas_bc_model, &d);
+  gbl_sim_SetDialogLists();
   if (!DgbBlockingModelBC(&d, gbl_sim_ModelBCAlter_help)) return 0;
   MapDgbToGasBCModel(&d, &gas_bc_model);
   gas_SetModelBCs(cur_model_bcnum, 0, &gas_bc_model.model_bc);
@@ -402,6 +404,7 @@ int gbl_sim_ModelBC_Display(int bc_num) {
   if (!load_layer(model_table, bc_num, 0, gas_GetModelBCs, &info, &info.model_bc)) return 0;
   dgbBCmodel d{};
   MapGasToDgbBCModel(&info, &d);
+  gbl_sim_SetDialogLists();
   DgbBlockingShowModelBC(&d);
   return 1;
 }
@@ -415,6 +418,7 @@ int display(int* shown, int bc_num, void (*page)(D*, int),
   D d{};
   page(&d, 0);
   if (!d.name) return 0;
+  gbl_sim_SetDialogLists();
   dialog(&d, d.num_layers, page);
   return 1;
 }

@@ -197,8 +197,9 @@ int show_attached(const BcTable& t, void* entity, int (*display)(int), const cha
   info(("Select one of the " + std::string(plural) + " boundary conditions").c_str());
   NameList names;
   for (int bc : held) names.names.push_back(bc_name(t, bc));
-  for (int pick = scroll_pick(names); pick >= 0; pick = scroll_pick(names))
-    display(held[size_t(pick)]);
+  const std::string title = std::to_string(n) + " " + plural + " bc's attached";
+  DgbList list{title.c_str(), names.c_list(), 0};
+  while (DgbBlockingList(&list)) display(held[size_t(list.pick)]);
   return 1;
 }
 
@@ -230,25 +231,9 @@ int gbl_sim_BCShowVert(int position) {
 }
 
 int gbl_sim_BCShow() {
-  // Every entry of the four tables, model BCs first.
-  struct Entry {
-    int (*show)(int);
-    int position;
-  };
-  std::vector<Entry> entries;
-  NameList names;
-  const std::pair<const BcTable*, int (*)(int)> kinds[] = {{&model_table, gbl_sim_BCShowModel},
-                                                          {&face_table, gbl_sim_BCShowFace},
-                                                          {&edge_table, gbl_sim_BCShowEdge},
-                                                          {&vert_table, gbl_sim_BCShowVert}};
-  for (const auto& [t, show] : kinds)
-    for (int p = 1, n = bc_count(*t); p <= n; ++p) {
-      names.names.push_back(std::string(t->word) + ": " + bc_name(*t, bc_at(*t, p)));
-      entries.push_back({show, p});
-    }
-  const int pick = scroll_pick(names);
-  if (pick < 0) return 0;
-  return entries[size_t(pick)].show(entries[size_t(pick)].position);
+  gbl_sim_SetDialogLists();
+  DgbBCshow();
+  return 1;
 }
 
 int gbl_sim_BCModelShow() {

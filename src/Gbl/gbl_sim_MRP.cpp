@@ -156,20 +156,7 @@ void MapDgbToGasMRP(const dgbMRP* d, gasMRPTB* entry) {
   m->extrapolate = d->extrapolate;
 }
 
-void FreeDgbMRP(dgbMRP* d) {
-  utl_free(d->nodes);
-  utl_free(d->node_values);
-  utl_free(d->node_resp_codes);
-  utl_free(d->elems);
-  utl_free(d->elem_values);
-  utl_free(d->elem_resp_codes);
-  d->nodes = nullptr;
-  d->node_values = nullptr;
-  d->node_resp_codes = nullptr;
-  d->elems = nullptr;
-  d->elem_values = nullptr;
-  d->elem_resp_codes = nullptr;
-}
+void FreeDgbMRP(dgbMRP* d) { dgb_mrp_free(d); }
 
 int gbl_mrpError(const char* routine, const char* message) {
   utl_echo("\nError occurred in gbl sim mrp-package, routine: %s().\n", routine);
@@ -284,6 +271,7 @@ int gbl_sim_MRPAddEntry() {
   std::string proposed = "MRP_" + std::to_string(n) + ".mrp";
   dgbMRP d{};
   d.name = proposed.data();
+  gbl_sim_SetDialogLists();
   if (!DgbBlockingMRP(&d, import_set, export_set)) {
     FreeDgbMRP(&d);
     return 0;
@@ -316,6 +304,7 @@ int gbl_sim_MRPEditEntry() {
   gas_UnHashMRP(&entry.mrp);
   dgbMRP d{};
   MapGasToDgbMRP(&entry, &d);
+  gbl_sim_SetDialogLists();
   const int accepted = DgbBlockingMRP(&d, import_set, export_set);
   if (accepted) MapDgbToGasMRP(&d, &entry);
   FreeDgbMRP(&d);

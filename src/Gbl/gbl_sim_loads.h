@@ -24,6 +24,9 @@ int gbl_sim_CurrCS();
 int gbl_sim_CurrMRP();
 // All seven -1 (as after a reset of the model).
 void gbl_sim_ResetLoadsState();
+// Gives the boundary-condition and response-set dialogs the lists, names
+// and response codes of the attribute tables.
+void gbl_sim_SetDialogLists();
 
 // ---------------------------------------------------------------------------
 // Boundary-condition entries

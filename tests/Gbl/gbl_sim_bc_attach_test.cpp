@@ -112,11 +112,11 @@ TEST_F(SimAttach, BCsOnAFace) {
   second.unif_val[0] = 12.5f;
   gas_SetFaceBCs(a, 1, &second);
   DgbAnswerButton("Next Layer");
-  DgbAnswerItem(15, "99");  // typed into a display: not kept
+  DgbAnswerItem(14, "99");  // typed into a display: not kept
   DgbAnswerButton("Dismiss");
   DgbJournalClear();
   EXPECT_EQ(gbl_sim_BCFaceShow(f[0]), 1);
-  EXPECT_TRUE(journal_has("Show Face BC")) << DgbJournal();
+  EXPECT_TRUE(journal_has("BOUNDARY CONDITIONS FOR A FACE")) << DgbJournal();
   gas_GetFaceBCs(a, 1, &second);
   EXPECT_FLOAT_EQ(second.unif_val[0], 12.5f);
   gasFaceBCs first{};
@@ -128,10 +128,17 @@ TEST_F(SimAttach, BCsOnAFace) {
   EXPECT_EQ(gbl_sim_CurrFaceBC(), b);
   // Two: the list, each pick shows its entry, until the list is closed.
   attach(f[0], b);
-  UgnSetScrollListAnswer(1);
+  DgbJournalClear();
+  DgbAnswerItem(1, "1");
   DgbAnswerButton("Dismiss");
+  DgbAnswerItem(1, "0");
+  DgbAnswerButton("Dismiss");
+  DgbAnswerButton("Cancel");
   ASSERT_EQ(gbl_sim_BCFaceShow(f[0]), 1);
   EXPECT_TRUE(said("Select one of the face boundary conditions"));
+  EXPECT_TRUE(journal_has("  [0] 2 face bc's attached")) << DgbJournal();
+  EXPECT_TRUE(journal_has("  picked 1\n"));
+  EXPECT_TRUE(journal_has("  picked 0\n"));
 }
 
 TEST_F(SimAttach, ShowingAnEntryHighlightsItsFaces) {
@@ -154,17 +161,19 @@ TEST_F(SimAttach, ListOfAllBCsShowsTheChosenEntry) {
   model_bc("m");
   const int f = face_bc("f");
   attach(faces()[2], f);
-  UgnSetScrollListAnswer(1);
+  // The window lists the four kinds; a face entry shows its faces.
+  DgbAnswerItem(6, "0");
   DgbAnswerButton("Dismiss");
+  // The model entry is not on the model.
+  DgbAnswerItem(5, "0");
+  DgbAnswerButton("Acknowledge");
+  DgbAnswerButton("Cancel");
   ASSERT_EQ(gbl_sim_BCShow(), 1);
-  ASSERT_EQ(UgnScrollListLastSize(), 2);
-  EXPECT_STREQ(UgnScrollListLastName(0), "model: m");
-  EXPECT_STREQ(UgnScrollListLastName(1), "face: f");
+  EXPECT_EQ(DgbBCshowNames(DGB_BC_MODEL), std::vector<std::string>{"m"});
+  EXPECT_EQ(DgbBCshowNames(DGB_BC_FACE), std::vector<std::string>{"f"});
+  EXPECT_TRUE(DgbBCshowNames(DGB_BC_EDGE).empty());
   EXPECT_EQ(gbl_sim_HilitedCount(), 1);
   EXPECT_EQ(gbl_sim_CurrFaceBC(), f);
-  // The model entry is not on the model.
-  UgnSetScrollListAnswer(0);
-  EXPECT_EQ(gbl_sim_BCShow(), 0);
   EXPECT_EQ(last_message(), "Model boundary condition not attached to model!");
 }
 

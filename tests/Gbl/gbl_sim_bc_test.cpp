@@ -14,15 +14,15 @@ namespace {
 using SimBC = kt::SimLoads;
 
 // Item of the face dialog: the choice and the value of degree of freedom i.
-int trac_item(int i) { return 13 + 4 * i; }
-int value_item(int i) { return 15 + 4 * i; }
+int trac_item(int i) { return i < 3 ? 13 + 3 * i : 21 + 2 * (i - 3); }
+int value_item(int i) { return i < 3 ? 14 + 3 * i : 22 + 2 * (i - 3); }
 
 TEST_F(SimBC, NewFaceBCIsTractionFreeInEveryLayerAndOpensOnLayerOne) {
   ClsterFrame* page = open(&SimBCMenu);
-  answer({{1, "loads"}, {3, "3"}});        // the new BC's name and layers
+  answer({{2, "loads"}, {4, "3"}});        // the new BC's name and layers
   answer({{value_item(2), "-4.5"}});       // layer 1, z traction
   UikClsterAction(3, page, 1);             // "New Boundary Condition", "Face BCs"
-  EXPECT_TRUE(journal_has("  [3] 1")) << DgbJournal();
+  EXPECT_TRUE(journal_has("  [4] 1")) << DgbJournal();
   const int bc = gbl_sim_CurrFaceBC();
   ASSERT_GE(bc, 0);
   EXPECT_STREQ(gas_GetFaceBCName(bc), "loads");
@@ -39,7 +39,7 @@ TEST_F(SimBC, NewFaceBCIsTractionFreeInEveryLayerAndOpensOnLayerOne) {
   }
 
   // The proposed name is taken: refused, nothing created.
-  answer({{1, "loads"}});
+  answer({{2, "loads"}});
   UikClsterAction(3, page, 1);
   EXPECT_EQ(count(gas_GetNumFaceBCs), 1);
   EXPECT_EQ(last_message(), "<loads> exists; boundary condition not created ");
@@ -55,7 +55,7 @@ TEST_F(SimBC, LayerNumberOutsideTheEntryStoresLayerOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layer);
     UgnSetScrollListAnswer(0);
-    answer({{3, c.layer}, {value_item(0), std::to_string(v)}});
+    answer({{4, c.layer}, {value_item(0), std::to_string(v)}});
     ASSERT_EQ(gbl_sim_BCEditFace(), 1);
     gasFaceBCs layer{};
     gas_GetFaceBCs(bc, c.stored, &layer);
@@ -111,11 +111,14 @@ TEST_F(SimBC, MismatchedResponseSetIsReportedAndTheLayerStored) {
   mrp->node_resp_code[0] = 1;  // DISPL_X
   int m = -1;
   gas_AddMRP("displ.mrp", mrp, &m);
-  const int bc = face_bc("pull");
+  // A new BC whose edit dialog picks the set from the list on its button.
   UgnSetScrollListAnswer(0);
-  answer({{11, std::to_string(m)}, {trac_item(0), "1"}, {value_item(0), "3"}});
-  const std::string out = kt::echoed([] { EXPECT_EQ(gbl_sim_BCEditFace(), 1); });
+  answer({{2, "pull"}});
+  answer({{11, ""}, {trac_item(0), "1"}, {value_item(0), "3"}});
+  const std::string out = kt::echoed([] { EXPECT_EQ(gbl_sim_BCAddFace(), 1); });
   EXPECT_EQ(out, "No match of codes in MRP and dialog: Dx\n");
+  EXPECT_TRUE(journal_has("  [11] displ.mrp")) << DgbJournal();
+  const int bc = gbl_sim_CurrFaceBC();
   gasFaceBCs layer{};
   gas_GetFaceBCs(bc, 0, &layer);
   EXPECT_EQ(layer.mrp_num, m);
@@ -181,10 +184,10 @@ TEST_F(SimBC, BCSetsAddAndDelete) {
   EXPECT_TRUE(journal_has("BC set 1")) << DgbJournal();
   EXPECT_EQ(count(gas_GetNumBCSet), 2);
   const int first = gbl_sim_CurrBCSet();
-  answer({{1, "case 2"}});
+  answer({{2, "case 2"}});
   UikClsterAction(1, page, 0);
   const int second = gbl_sim_CurrBCSet();
-  answer({{1, "case 2"}});
+  answer({{2, "case 2"}});
   UikClsterAction(1, page, 0);
   EXPECT_EQ(last_message(), "<case 2> exists; BC set not created ");
   EXPECT_EQ(count(gas_GetNumBCSet), 3);

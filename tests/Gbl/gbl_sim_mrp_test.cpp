@@ -48,25 +48,46 @@ struct Record {
   }
 };
 
-TEST_F(SimMRP, AddProposesANameByCountAndStartsEmpty) {
+// Queues the sheets of a smallest set: one node and a 2-node line on it.
+void one_line_set() {
+  DgbAnswerItem(11, "");  // "Define Nodes"
+  DgbAnswerCell(1, 1, 1, "1");
+  DgbAnswerButton("Accept");
+  DgbAnswerItem(12, "");  // "Define Elements"
+  const char* row[] = {"1", "1", "1", "1", "1"};
+  for (int c = 0; c < 5; ++c) DgbAnswerCell(1, 1, c + 1, row[c]);
+  DgbAnswerButton("Accept");
+}
+
+TEST_F(SimMRP, AddProposesANameByCountAndNeedsNodesAndElements) {
   for (const char* name : {"one.mrp", "two.mrp", "three.mrp"}) {
     int num = -1;
     gas_AddMRP(name, static_cast<elcHandle*>(utl_calloc(1, sizeof(elcHandle))), &num);
   }
   ClsterFrame* page = open(&SimMRPMenu);
+  // Accepted empty: refused by the dialog, nothing added.
   answer({});
-  UikClsterAction(1, page, 0);  // "Add MRP"
+  DgbAnswerButton("Acknowledge");
+  kt::echoed([&] { UikClsterAction(1, page, 0); });  // "Add MRP"
+  EXPECT_TRUE(journal_has("  [2] MRP_3.mrp")) << DgbJournal();
+  EXPECT_TRUE(journal_has("  Nodes not defined"));
+  ASSERT_EQ(sets(), 3);
+
+  one_line_set();
+  answer({});
+  UikClsterAction(1, page, 0);
   ASSERT_EQ(sets(), 4);
   char* name = nullptr;
   ASSERT_TRUE(gas_GetMRPfname(gbl_sim_CurrMRP(), &name));
   EXPECT_STREQ(name, "MRP_3.mrp");
   elcHandle* m = nullptr;
   ASSERT_TRUE(gas_GetMRP(gbl_sim_CurrMRP(), &m));
-  EXPECT_EQ(m->num_nodes, 0);
-  EXPECT_EQ(m->num_elems, 0);
+  EXPECT_EQ(m->num_nodes, 1);
+  EXPECT_EQ(m->num_elems, 1);
   EXPECT_EQ(m->num_fvs_per_node, 0);
   EXPECT_EQ(m->num_fvs_per_elem, 0);
-  answer({{1, "two.mrp"}});
+  one_line_set();
+  answer({{2, "two.mrp"}});
   UikClsterAction(1, page, 0);
   EXPECT_EQ(last_message(), "<two.mrp> exists; MRP not created ");
   EXPECT_EQ(sets(), 4);
@@ -128,9 +149,9 @@ TEST_F(SimMRP, TheDialogImportsAndExports) {
   Record r;
   ASSERT_EQ(gbl_sim_MRPwrite(in_file.c_str(), "record", &r.rec), 1);
   ClsterFrame* page = open(&SimMRPMenu);
-  DgbAnswerItem(3, in_file.c_str());
+  UgnSetFileBoxName(in_file.c_str());
   DgbAnswerButton("Import");
-  DgbAnswerItem(1, "from file");
+  DgbAnswerItem(2, "from file");
   DgbAnswerButton("Accept");
   UikClsterAction(1, page, 0);  // "Add MRP"
   int num = -1;
@@ -144,7 +165,7 @@ TEST_F(SimMRP, TheDialogImportsAndExports) {
 
   // Exported from the edit dialog, then cancelled: the file holds the set.
   UgnSetScrollListAnswer(0);
-  DgbAnswerItem(3, out_file.c_str());
+  UgnSetFileBoxName(out_file.c_str());
   DgbAnswerButton("Export");
   DgbAnswerButton("Cancel");
   UikClsterAction(2, page, 0);  // "Edit MRP"
@@ -156,16 +177,25 @@ TEST_F(SimMRP, TheDialogImportsAndExports) {
   EXPECT_FLOAT_EQ(back.elem_values[0].resp_value[1][0], 101.0f);
   FreeDgbMRP(&back);
 
-  // A file that is no response set: the dialog keeps its record.
+  // A file that is no response set: the console says so and the dialog
+  // keeps its (empty) record, which it then refuses to accept.
   const std::string bad = dir.write("bad.mrp", "not a set\n");
-  DgbAnswerItem(3, bad.c_str());
+  UgnSetFileBoxName(bad.c_str());
   DgbAnswerButton("Import");
-  DgbAnswerItem(1, "still empty");
+  DgbAnswerItem(2, "still empty");
   DgbAnswerButton("Accept");
-  kt::echoed([&] { UikClsterAction(1, page, 0); });
-  ASSERT_TRUE(gas_ReferenceMRPName("still empty", &num));
-  ASSERT_TRUE(gas_GetMRP(num, &m));
-  EXPECT_EQ(m->num_nodes, 0);
+  DgbAnswerButton("Acknowledge");
+  const std::string out = kt::echoed([&] { UikClsterAction(1, page, 0); });
+  EXPECT_NE(out.find("MRP not created; no data in file\n"), std::string::npos) << out;
+  EXPECT_FALSE(gas_ReferenceMRPName("still empty", &num));
+
+  // An empty file likewise.
+  const std::string empty = dir.write("empty.mrp", "");
+  UgnSetFileBoxName(empty.c_str());
+  DgbAnswerButton("Import");
+  DgbAnswerButton("Cancel");
+  const std::string out2 = kt::echoed([&] { UikClsterAction(1, page, 0); });
+  EXPECT_NE(out2.find("MRP not created; no data in file\n"), std::string::npos) << out2;
 }
 
 TEST_F(SimMRP, ImportBeyondTheDialogRecordIsRefused) {
@@ -208,7 +238,7 @@ TEST_F(SimMRP, EditCancelledKeepsTheSetUnderItsListedName) {
   int num = -1;
   gas_AddMRP("listed.mrp", entry.mrp, &num);
   UgnSetScrollListAnswer(0);
-  answer({{1, "renamed"}}, "Cancel");
+  answer({{2, "renamed"}}, "Cancel");
   EXPECT_EQ(gbl_sim_MRPEditEntry(), 0);
   char* name = nullptr;
   ASSERT_TRUE(gas_GetMRPfname(num, &name));
@@ -220,7 +250,7 @@ TEST_F(SimMRP, EditCancelledKeepsTheSetUnderItsListedName) {
   EXPECT_EQ(m->hash_created, 1);
   // Accepted with a new name: the values stay and so does the listed name.
   UgnSetScrollListAnswer(0);
-  answer({{1, "renamed"}});
+  answer({{2, "renamed"}});
   EXPECT_EQ(gbl_sim_MRPEditEntry(), 1);
   ASSERT_TRUE(gas_GetMRPfname(num, &name));
   EXPECT_STREQ(name, "listed.mrp");
