@@ -6,6 +6,7 @@
 
 #include "CrkObj/crk_crack.h"
 #include "Gbl/gbl_crkncl.h"
+#include "Gbl/gbl_crkncl_local.h"
 #include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Red/red_addedge.h"
@@ -13,39 +14,11 @@
 #include "Red/red_upkeep.h"
 #include "Sas/sas_fraccode.h"
 
+using gbl_crkncl::edges_of_face;
+using gbl_crkncl::faces_around_edge;
+using gbl_crkncl::faces_at_vertex;
+
 namespace {
-
-Region* outside_region() {
-  redPushModel();
-  red_setmodel(GEO_MODEL);
-  Region* r = curr_model ? curr_model->mr_ptr : nullptr;
-  redPopModel();
-  return r;
-}
-
-std::vector<Face*> faces_at_vertex(Vertex* v) {
-  int n = 0;
-  red_g_nfv(v, &n);
-  std::vector<Face*> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_fvlist(v, out.data(), n);
-  return out;
-}
-
-std::vector<Face*> faces_on_edge(Edge* e) {
-  int n = 0;
-  red_g_nfe(e, &n);
-  std::vector<Face*> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_f_on_e(e, out.data(), n);
-  return out;
-}
-
-std::vector<Edge*> edges_of_face(Face* f) {
-  int n = 0;
-  red_g_nef(f, &n);
-  std::vector<Edge*> out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) red_g_eflist(f, out.data(), n);
-  return out;
-}
 
 // Where a point lies in the geometry model (gbl_chk_point on a copy, so
 // the point itself stays as given).
@@ -72,7 +45,7 @@ Spot locate(const Map_pnt& p, float* tol) {
 // vertices or on one of their edges); none for a point elsewhere.
 std::vector<Face*> boundary_faces(const Spot& s) {
   if (s.status == GBL_ON_VERTEX && s.v) return faces_at_vertex(s.v);
-  if (s.status == GBL_ON_EDGE && s.e) return faces_on_edge(s.e);
+  if (s.status == GBL_ON_EDGE && s.e) return faces_around_edge(s.e);
   return {};
 }
 
@@ -127,7 +100,7 @@ bool gbl_crk_IsInnerFace(Face* f) {
   Region* r1 = nullptr;
   Region* r2 = nullptr;
   red_g_rf(f, &r1, &r2);
-  Region* outside = outside_region();
+  Region* outside = crk_outside_region();
   return r1 && r2 && r1 != outside && r2 != outside;
 }
 
@@ -190,7 +163,7 @@ std::vector<Face*> gbl_crk_InnerFacesBoundedBy(int n, Edge* const* edges) {
   };
   for (int i = 0; i < n; ++i) {
     if (edges[i] == nullptr) continue;
-    for (Face* f : faces_on_edge(edges[i])) {
+    for (Face* f : faces_around_edge(edges[i])) {
       bool seen = false;
       for (Face* g : out) seen = seen || g == f;
       if (seen || !gbl_crk_IsInnerFace(f)) continue;

@@ -21,7 +21,8 @@ int gbl_crk_EdgeOnFace(Face* f, Vertex* a, Vertex* b, float* tol, Edge** new_edg
 // another, with every point between them inside the face: the ends become
 // vertices of the face and the face is split by a new edge joining them.
 // 1 with *edge; 0 when the points do not run across an inner face in this
-// way (nothing changed); -1 when the split failed.
+// way (nothing changed); -1 when the split failed (an edge split at an end
+// stays).
 int gbl_crk_EdgeAcrossInnerFace(int n, const Map_pnt* pts, float* tol, Edge** edge);
 
 // The inner faces next to the given edges whose whole boundary is among

@@ -33,6 +33,7 @@
 #include "support/crack_blocks_resp.h"
 #include "support/crack_front_tube.h"
 #include "support/echo_state.h"
+#include "support/red_check.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -409,6 +410,8 @@ TEST_F(MintFront, PropagationGrowsTheFrontForward) {
     }
   });
   EXPECT_EQ(beyond, 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
 FracDepthData paris_data() {
