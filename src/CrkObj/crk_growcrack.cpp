@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CrkObj/crk_local.h"
+#include "Gbl/gbl_crksplit.h"
 #include "Gbl/gbl_facecol.h"
 #include "Red/red_addcrk.h"
 #include "Red/red_clear.h"
@@ -223,23 +224,26 @@ ODC_METHOD(crk_m_growCrack) {
     if (!seen && e && e->eeu_ptr) set.push_back(e);
   }
 
+  // The new front split a face dividing the body: the part of that face
+  // behind the new front is the new crack face.
+  std::vector<Face*> new_faces =
+      gbl_crk_InnerFacesBoundedBy(static_cast<int>(set.size()), set.data());
   const std::vector<Region*> regs = regions_of_edges(set);
-  if (regs.empty()) return 0;
+  if (regs.empty() && new_faces.empty()) return 0;
   float ftol = c->tolerance / 10.0f;
   int n_faces = 0;
   Face** faces = nullptr;
   int n_split = 0;
   Edge** split = nullptr;
-  int built = 0;
-  if (regs.size() == 1) {
+  int built = 1;
+  if (new_faces.empty() && regs.size() == 1) {
     built = crk_lib_FaceFromEdges(&ftol, static_cast<int>(set.size()), set.data(), regs[0], &n_faces,
                                   &faces, &n_split, &split);
-  } else {
+  } else if (new_faces.empty()) {
     std::vector<Region*> rl = regs;
     built = crk_lib_FaceFromEdgesInReg(&ftol, static_cast<int>(set.size()), set.data(),
                                        static_cast<int>(rl.size()), rl.data(), &n_faces, &faces);
   }
-  std::vector<Face*> new_faces;
   for (int i = 0; built && faces && i < n_faces; ++i)
     if (faces[i]) new_faces.push_back(faces[i]);
   if (faces) utl_free(faces);

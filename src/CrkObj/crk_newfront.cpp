@@ -8,6 +8,7 @@
 
 #include "CrkObj/crk_local.h"
 #include "CrkObj/crk_nucleate.h"
+#include "Gbl/gbl_crksplit.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Red/red_ops.h"
 #include "Red/red_upkeep.h"
@@ -373,9 +374,13 @@ int CreateEdges(OdcObject crack, int front, Reg_pnt* fit, std::vector<Edge*>& ou
       mid.z = 0.5f * (first.z + lastp.z);
       pts = {pts.front(), mid, pts.back()};
     }
-    CreateEdgeDsc dsc{{fit[u + 1].reg, 0}, static_cast<int>(pts.size()), pts.data()};
+    // A front grown along a face that divides the body splits that face;
+    // elsewhere the new front edge runs through the region.
     Edge* edge = nullptr;
-    if (!GblCreateNewEdge(&dsc, &etol, &edge) || !edge) {
+    const int across = gbl_crk_EdgeAcrossInnerFace(static_cast<int>(pts.size()), pts.data(),
+                                                   &etol, &edge);
+    CreateEdgeDsc dsc{{fit[u + 1].reg, 0}, static_cast<int>(pts.size()), pts.data()};
+    if (across < 0 || (across == 0 && !GblCreateNewEdge(&dsc, &etol, &edge)) || !edge) {
       say("Error adding front edge\n");
       utl_echo("ThreeDCrk.CreateNewFrontEdges:  Error adding front edge.\n");
       return 0;

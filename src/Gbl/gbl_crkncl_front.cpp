@@ -10,6 +10,7 @@
 #include "CrkObj/crk_utl.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_crkncl_local.h"
+#include "Gbl/gbl_crksplit.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Gbl/gbl_pick.h"
 #include "Gbl/gbl_remesh.h"
@@ -242,21 +243,7 @@ int AddGeoEdgeOnFace(Vertex* a, Vertex* b, float* tol, Edge** new_edge, Face** n
   *new_face = nullptr;
   Face* f = nullptr;
   if (a == nullptr || b == nullptr || !VertsOnSameFace(a, b, &f) || f == nullptr) return 0;
-  Edge* e = nullptr;
-  int count = 0;
-  EdgeBtwnVtsOnFace(f, a, b, &e, &count);
-  if (count == 1) {
-    *new_edge = e;
-    return 1;
-  }
-  if (count > 1) return 0;
-  MapLine line{};
-  if (!gbl_mapvt_face(GEO, a, f, tol, &line.pt0) || !gbl_mapvt_face(GEO, b, f, tol, &line.pt1))
-    return 0;
-  red_setmodel(GEO_MODEL);
-  const int ok = red_a_ge(&line, new_edge, new_face);
-  red_setmodel(GEO_MODEL);
-  return ok;
+  return gbl_crk_EdgeOnFace(f, a, b, tol, new_edge, new_face);
 }
 
 int gbl_PtsAroundFrnt(OdcObject crack, int ne, Edge** front, double r, int* nr, RingPts** rings,

@@ -22,6 +22,7 @@
 #include "Red/red_each.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
+#include "Red/red_supcrk_faces.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Sas/sas_hierarchy.h"
@@ -32,6 +33,7 @@
 #include "support/crack_blocks_resp.h"
 #include "support/crack_front_tube.h"
 #include "support/echo_state.h"
+#include "support/red_check.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -349,15 +351,11 @@ TEST_F(MintFront, FactorsAtNodesGrowAwayFromTheCrackFace) {
   }
 }
 
-// Known fault: the growth runs forward and the fitted front of two points
-// now ends on the faces z = 1 and z = 0, so the new front edge and the
-// face between the fronts are made; but the crack grows in the plane of
-// the block's interior face x = 0.5, and the new face, built through a
-// half of the block on top of that interior face, is refused when the
-// crack is torn ("a region exists on both sides of a face"), so the step
-// fails. Growth along an existing interior face would have to split that
-// face at the new front instead.
-TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
+// The crack grows in the plane of the block's interior face x = 0.5: the
+// new front splits that face at y = 0.51, the strip behind it is torn into
+// the crack (no second face on top of it), and the rest of the interior
+// face still divides the block's halves.
+TEST_F(MintFront, PropagationGrowsTheFrontForward) {
   kt::CrkBlockCrack c;
   make(&c);
   auto_prop.poly_order = 1;
@@ -367,12 +365,53 @@ TEST_F(MintFront, DISABLED_PropagationGrowsTheFrontForward) {
       << out;
   Vertex* ends[2] = {nullptr, nullptr};
   OdcSendMsg(c.crack, "getTipVertices", 0, OdcPtrArg(&ends[0]), OdcPtrArg(&ends[1]));
-  for (Vertex* v : ends) {
-    ASSERT_NE(v, nullptr);
+  double z[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(ends[i], nullptr);
     GeoPoint p{};
-    red_vertex_xyz(v, &p);
+    red_vertex_xyz(ends[i], &p);
+    EXPECT_NEAR(p.x, 0.5, 1e-5);
     EXPECT_NEAR(p.y, 0.51, 1e-3);
+    z[i] = p.z;
   }
+  EXPECT_NEAR(std::fabs(z[0] - z[1]), 1.0, 1e-5);
+  red_setmodel(GEO_MODEL);
+  int n_crack = 0;
+  red_NumCrackFaces(c.crack, &n_crack);
+  std::vector<Face*> crack_faces(static_cast<size_t>(n_crack));
+  ASSERT_EQ(red_GetCrackFaces(c.crack, n_crack, crack_faces.data()), 1);
+  EXPECT_EQ(n_crack, 2);  // the first half and the strip grown onto
+  // Every face on the plane x = 0.5 is a crack face up to y = 0.51, and
+  // the one face beyond divides the two halves of the block.
+  int beyond = 0;
+  red_each<Face>(FACE, [&](Face* f) {
+    int n = 0;
+    red_g_nvf(f, &n);
+    std::vector<Vertex*> vs(static_cast<size_t>(n));
+    red_g_vflist(f, vs.data(), n);
+    double lo = 2, hi = -1;
+    for (Vertex* v : vs) {
+      GeoPoint p{};
+      red_vertex_xyz(v, &p);
+      if (std::fabs(p.x - 0.5) > 1e-5) return;
+      lo = std::min(lo, double(p.y));
+      hi = std::max(hi, double(p.y));
+    }
+    if (hi <= 0.51 + 1e-3) {
+      EXPECT_TRUE(sas_FaceIsPartOfCrk(f)) << lo << " " << hi;
+    } else {
+      ++beyond;
+      EXPECT_FALSE(sas_FaceIsPartOfCrk(f));
+      EXPECT_NEAR(lo, 0.51, 1e-3);
+      Region* r[2] = {nullptr, nullptr};
+      red_g_rf(f, &r[0], &r[1]);
+      EXPECT_NE(r[0], r[1]);
+      for (Region* x : r) EXPECT_NE(x, curr_model->mr_ptr);
+    }
+  });
+  EXPECT_EQ(beyond, 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
 FracDepthData paris_data() {

@@ -38,23 +38,6 @@ Edge* geo_edge_between(GeoPoint p, GeoPoint q) {
   return nullptr;
 }
 
-// The GEO face whose corners span the box {x0, x1, y0, y1, z0, z1}.
-Face* geo_face_spanning(const std::vector<float>& box) {
-  for (Face* f : red_level_faces(0)) {
-    const std::vector<Vertex*> vs = red_loop_vertices(f);
-    if (vs.empty()) continue;
-    GeoPoint lo = red_xyz(vs[0]);
-    GeoPoint hi = lo;
-    for (Vertex* v : vs) {
-      const GeoPoint p = red_xyz(v);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    if (near(lo, {box[0], box[2], box[4]}) && near(hi, {box[1], box[3], box[5]})) return f;
-  }
-  return nullptr;
-}
-
 Region* geo_region_with_box(const std::vector<float>& box) {
   for (Region* r : red_level_regions(0)) {
     const std::vector<float> b = red_region_box(r);
@@ -75,6 +58,23 @@ bool cut_face(Face* f, GeoPoint p, GeoPoint q) {
 }
 
 }  // namespace
+
+// The GEO face whose corners span the box {x0, x1, y0, y1, z0, z1}.
+Face* geo_face_spanning(const std::vector<float>& box) {
+  for (Face* f : red_level_faces(0)) {
+    const std::vector<Vertex*> vs = red_loop_vertices(f);
+    if (vs.empty()) continue;
+    GeoPoint lo = red_xyz(vs[0]);
+    GeoPoint hi = lo;
+    for (Vertex* v : vs) {
+      const GeoPoint p = red_xyz(v);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    if (near(lo, {box[0], box[2], box[4]}) && near(hi, {box[1], box[3], box[5]})) return f;
+  }
+  return nullptr;
+}
 
 CrkBlock crk_block() {
   CrkBlock b;

@@ -4,6 +4,8 @@
 //
 // Usage as support/red_fixtures.h (kt::geo_init() first, kt::geo_clear()
 // when done). Every model leaves MSH selected.
+#include <vector>
+
 #include "Gas/gas.h"
 #include "Odcp/odc.h"
 #include "Red/red.h"
@@ -17,6 +19,10 @@ struct CrkBlock {
   Region* region = nullptr;  // the block's GEO region
 };
 CrkBlock crk_block();
+
+// The GEO face whose corners span the box {x0, x1, y0, y1, z0, z1}, or
+// null.
+Face* geo_face_spanning(const std::vector<float>& box);
 
 // The block with the interior partition face x = 0.5, split by the GEO
 // edge (0.5, 0.5, 0) - (0.5, 0.5, 1) into half A (y <= 0.5) and half B
