@@ -4,18 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "Col/col_picks.h"
-#include "Col/col_screen.h"
 #include "Gbl/gbl_anlpage.h"
 #include "Gbl/gbl_testing.h"
 #include "Uik/uikglobal.h"
-#include "col_pick_testing.h"
+#include "Col/picks/col_pick_fixture.h"
 #include "col_window.h"
 #include "support/geo_models.h"
 
 namespace {
 
-using ct::contin;
-using ct::Got;
 
 void quiet(int, const char*) {}
 
@@ -40,19 +37,19 @@ TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectorIsDestroyed) 
   // The front corners (largest z) seen along the view axis.
   const GeoPoint a{lo.x, lo.y, hi.z}, b{hi.x, hi.y, hi.z};
   ct::PickWindow w;
-  Got got;
-  ColObj col = ColInterp(&HitNVertex, nullptr, contin, &got, nullptr);
+  kt::Delivered got;
+  ColObj col = ColInterp(&HitNVertex, nullptr, kt::KeepDelivered, &got, nullptr);
   EXPECT_EQ(w.RedNear(a, 4), 0);
   w.ClickAt(a);
-  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountLine()) == "1 vertices"; }));
+  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountListLine()) == "1 vertices"; }));
   ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0; }));
   EXPECT_EQ(w.RedNear(b, 4), 0);
   w.ClickAt(b);
-  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountLine()) == "2 vertices"; }));
+  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountListLine()) == "2 vertices"; }));
   ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(b, 4) > 0; }));
   EXPECT_GT(w.RedNear(a, 4), 0);
   ColFinish(col);
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   // The echo keeps both marked while the command runs.
   EXPECT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0 && w.RedNear(b, 4) > 0; }));
   auto* c = static_cast<gblVtCollection*>(got.value);
