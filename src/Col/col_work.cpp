@@ -62,23 +62,6 @@ char count_list_token;  // the handle of the list while it is shown headless
 
 }  // namespace
 
-ColObjRec ColTemplate(const char* prompt_string, const char* print_name, const char* help_text,
-                      ColSetupFunc setup, ColContinFunc contin, ColDisarm disarm,
-                      ColDestroy destroy, ColEcho echo, ColOffEcho off_echo) {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = prompt_string;
-  c.print_name = print_name;
-  c.help_text = help_text;
-  c.setup_func = setup;
-  c.col_contin = contin;
-  c.disarm = disarm;
-  c.destroy = destroy;
-  c.echo = echo;
-  c.off_echo = off_echo;
-  return c;
-}
-
 const char* const COL_FINISH_LABEL = "FINISH";
 const char* const COL_SELECTALL_LABEL = "SELECT ALL";
 const char* const COL_UNSELECT_LABEL = "UNSELECT";

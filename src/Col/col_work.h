@@ -15,9 +15,23 @@
 
 // A Collectable template with its texts and hooks (the prompt hook left to
 // the interpreter, which shows the prompts at level 0).
-ColObjRec ColTemplate(const char* prompt_string, const char* print_name, const char* help_text,
-                      ColSetupFunc setup, ColContinFunc contin, ColDisarm disarm,
-                      ColDestroy destroy, ColEcho echo, ColOffEcho off_echo);
+constexpr ColObjRec ColTemplate(const char* prompt_string, const char* print_name,
+                                const char* help_text, ColSetupFunc setup, ColContinFunc contin,
+                                ColDisarm disarm, ColDestroy destroy, ColEcho echo,
+                                ColOffEcho off_echo) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.prompt_string = prompt_string;
+  c.print_name = print_name;
+  c.help_text = help_text;
+  c.setup_func = setup;
+  c.col_contin = contin;
+  c.disarm = disarm;
+  c.destroy = destroy;
+  c.echo = echo;
+  c.off_echo = off_echo;
+  return c;
+}
 
 // Hands a collector's value to the closure its starter gave it.
 inline void ColHandOver(ColClosure* closure, void* value, ColObj self = nullptr) {
