@@ -51,31 +51,20 @@ TEST(ColIntscPickVecs, PointOnTheFirstRayOrNone) {
   }
 }
 
-class ColPoint : public ::testing::Test {
+class ColPoint : public kt::ColPickTest {
  protected:
-  void SetUp() override {
-    saved_batch = batch_run;
-    batch_run = 1;
-    kt::Messages().clear();
-    saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = kt::KeepMessage;
-    DgbAnswerClear();
-  }
   void TearDown() override {
     if (col) ColInterpDestroy(col, nullptr);
+    col = nullptr;
     EXPECT_EQ(ColPickArmed(), 0);
     EXPECT_EQ(ColButtonShown("Key In Coordinates"), 0);
     EXPECT_EQ(ColButtonShown(" Points From File "), 0);
-    DgbAnswerClear();
     UgnClearFileBoxNames();
-    uikglobal.gbl_message = saved_message;
-    batch_run = saved_batch;
+    kt::ColPickTest::TearDown();
   }
   void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr); }
   bool pick(TdgPickVector v) { return ColPickDeliver(&v) == 1; }
 
-  int saved_batch = 0;
-  UikMessageHook saved_message = nullptr;
   ColObj col = nullptr;
   kt::Delivered got;
 };

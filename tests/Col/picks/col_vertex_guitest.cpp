@@ -13,22 +13,8 @@
 
 namespace {
 
-
-void quiet(int, const char*) {}
-
-class ColVertexWindow : public kt::GblModelTest {
- protected:
-  void SetUp() override {
-    kt::GblModelTest::SetUp();
-    saved = uikglobal.gbl_message;
-    uikglobal.gbl_message = quiet;
-  }
-  void TearDown() override {
-    uikglobal.gbl_message = saved;
-    kt::GblModelTest::TearDown();
-  }
-  UikMessageHook saved = nullptr;
-};
+// Messages are kept by the fixture, picks come from clicks on the window.
+class ColVertexWindow : public kt::ColPickTest {};
 
 TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectorIsDestroyed) {
   const GeoPoint lo{0.1f, -0.3f, -0.1f}, hi{0.35f, -0.05f, 0.15f};

@@ -54,21 +54,13 @@ bool pick_miss() {
   return ColPickDeliver(&v) == 1;
 }
 
-class ColVertex : public kt::GblModelTest {
+class ColVertex : public kt::ColPickTest {
  protected:
-  void SetUp() override {
-    kt::GblModelTest::SetUp();
-    kt::Messages().clear();
-    saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = kt::KeepMessage;
-    DgbAnswerClear();
-  }
   void TearDown() override {
     if (col) ColInterpDestroy(col, nullptr);
+    col = nullptr;
     EXPECT_EQ(ColPickArmed(), 0);
-    DgbAnswerClear();
-    uikglobal.gbl_message = saved_message;
-    kt::GblModelTest::TearDown();
+    kt::ColPickTest::TearDown();
   }
   void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr); }
   kt::GeoSolid unit_cube() {
@@ -77,7 +69,6 @@ class ColVertex : public kt::GblModelTest {
     return s;
   }
 
-  UikMessageHook saved_message = nullptr;
   ColObj col = nullptr;
   kt::Delivered got;
 };
