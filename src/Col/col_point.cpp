@@ -48,6 +48,17 @@ void ShowViewLine(TdgSegment* segment, const TdgPickVector& vec) {
   ColSegShow(*segment);
 }
 
+// The first pick of a point: its view line is kept and shown, and the
+// second pick, along that line, is armed.
+template <class State>
+void FirstPickTaken(State* st, const TdgPickVector& pick, ColPickFunc second) {
+  st->vec1 = pick;
+  st->picked = 1;
+  ShowViewLine(&st->segment, st->vec1);
+  Say("Now rotate the model and specify the target point along the view line.");
+  ColArmPick(second, st);
+}
+
 // A new echo segment with a marker cube at each point.
 void EchoPoints(int count, const GeoPoint* pts, void** echo_data) {
   TdgSegment seg = nullptr;
@@ -113,11 +124,7 @@ void PickContin(TdgPickVector* pick, void* data) { ColContin(static_cast<ColPtDa
 void IntContin(TdgPickVector* pick, void* data) {
   ColPtData* st = static_cast<ColPtData*>(data);
   RemoveKeyIn(st);
-  st->vec1 = *pick;
-  st->picked = 1;
-  ShowViewLine(&st->segment, st->vec1);
-  Say("Now rotate the model and specify the target point along the view line.");
-  ColArmPick(PickContin, st);
+  FirstPickTaken(st, *pick, PickContin);
 }
 
 void KeyInCoordsCallback(void* data) {
@@ -256,11 +263,7 @@ void PickContin(TdgPickVector* pick, void* data) {
 void IntContin(TdgPickVector* pick, void* data) {
   ColNPtData* st = static_cast<ColNPtData*>(data);
   RemoveButtons(st);
-  st->vec1 = *pick;
-  st->picked = 1;
-  ShowViewLine(&st->segment, st->vec1);
-  Say("Now rotate the model and specify the target point along the view line.");
-  ColArmPick(PickContin, st);
+  FirstPickTaken(st, *pick, PickContin);
 }
 
 void KeyInCoordsCallback(void* data) {
