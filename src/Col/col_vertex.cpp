@@ -595,10 +595,12 @@ ColObjRec HitNVertex = ColTemplate(
       "To finish just hit the finish button.",
       nvtx::SetupFunc, nvtx::ContinFunc, nvtx::Disarm, nvtx::Destroy, nvtx::Echo, OffEcho);
 
-ColObjRec Hit3Vertex = ColTemplate("Specify 3 vertices on the screen", "3 Vertex Collector", kHelp3,
-                                fixed::Setup3, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo3, OffEcho);
-ColObjRec Hit4Vertex = ColTemplate("Specify 4 vertices on the screen", "4 Vertex Collector", kHelp4,
-                                fixed::Setup4, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo4, OffEcho);
+ColObjRec Hit3Vertex = ColTemplate("Specify 3 vertices on the screen", "3 Vertex Collector",
+                                   kHelp3, fixed::Setup3, nullptr, fixed::Disarm, fixed::Destroy,
+                                   fixed::Echo3, OffEcho);
+ColObjRec Hit4Vertex = ColTemplate("Specify 4 vertices on the screen", "4 Vertex Collector",
+                                   kHelp4, fixed::Setup4, nullptr, fixed::Disarm, fixed::Destroy,
+                                   fixed::Echo4, OffEcho);
 
 ColObjRec TdHit8VtsOnReg = ColTemplate(
     "Specify a region, then 8 vertices on it", "8 Vertices on Region Collector",

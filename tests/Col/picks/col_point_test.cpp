@@ -62,7 +62,9 @@ class ColPoint : public kt::ColPickTest {
     UgnClearFileBoxNames();
     kt::ColPickTest::TearDown();
   }
-  void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr); }
+  void start(ColObjRec* proto) {
+    col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr);
+  }
   bool pick(TdgPickVector v) { return ColPickDeliver(&v) == 1; }
 
   ColObj col = nullptr;

@@ -62,7 +62,9 @@ class ColVertex : public kt::ColPickTest {
     EXPECT_EQ(ColPickArmed(), 0);
     kt::ColPickTest::TearDown();
   }
-  void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr); }
+  void start(ColObjRec* proto) {
+    col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr);
+  }
   kt::GeoSolid unit_cube() {
     kt::GeoSolid s = kt::geo_cube(P(0, 0, 0), P(1, 1, 1));
     EXPECT_TRUE(s.ok);
