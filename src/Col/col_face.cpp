@@ -330,7 +330,7 @@ void ContinFunc(void* arg_data) {
   s->result = T::Build(s->pt_list);
   ColCancelCountList(&s->count_list);
   RemoveButtons(s);
-  s->client_contin->func(s->result, s->client_contin->data, s->self);
+  ColHandOver(s->client_contin, s->result, s->self);
 }
 
 template <class T>
@@ -396,18 +396,8 @@ void Destroy(void*, void* arg_data) {
 
 template <class T>
 constexpr ColObjRec Template(const char* prompt, const char* name, const char* help) {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = prompt;
-  c.print_name = name;
-  c.help_text = help;
-  c.echo = Echo<T>;
-  c.off_echo = OffEcho;
-  c.setup_func = SetupFunc<T>;
-  c.col_contin = ContinFunc<T>;
-  c.disarm = Disarm<T>;
-  c.destroy = Destroy<T>;
-  return c;
+  return ColTemplate(prompt, name, help, SetupFunc<T>, ContinFunc<T>, Disarm<T>, Destroy<T>,
+                     Echo<T>, OffEcho);
 }
 
 // ---------------------------------------------------------------------------
@@ -443,7 +433,7 @@ void FaceSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
 void FaceContin(void* arg_data) {
   auto* s = static_cast<ColFaceData*>(arg_data);
   ColDisarmPick();
-  s->client_contin->func(s->pt.face, s->client_contin->data, s->self);
+  ColHandOver(s->client_contin, s->pt.face, s->self);
 }
 
 void FaceDraw(void* argument) { gsw_hilite_face(static_cast<Face*>(argument)); }
@@ -480,20 +470,10 @@ ColObjRec HitNEdges = Template<EdgeTraits>(
     "that the target edge is visible. \nAnd hit one edge at time.  To finish just hit the "
     "FINISH button.");
 
-ColObjRec HitFace = [] {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = "Specify face to be collected. ";
-  c.print_name = "Face Collector";
-  c.help_text =
-      "The Face Collector allows you to select a Face. \nFor each Face adjust (rotate, "
-      "translate, and use clipping planes) \nthe object view on the screen so that the target "
-      "Face is visible. ";
-  c.echo = FaceEcho;
-  c.off_echo = OffEcho;
-  c.setup_func = FaceSetup;
-  c.col_contin = FaceContin;
-  c.disarm = FaceDisarm;
-  c.destroy = FaceDestroy;
-  return c;
-}();
+ColObjRec HitFace = ColTemplate(
+    "Specify face to be collected. ",
+    "Face Collector",
+    "The Face Collector allows you to select a Face. \nFor each Face adjust (rotate, "
+    "translate, and use clipping planes) \nthe object view on the screen so that the target "
+    "Face is visible. ",
+    FaceSetup, FaceContin, FaceDisarm, FaceDestroy, FaceEcho, OffEcho);

@@ -76,7 +76,7 @@ void ContinFunc1(TdgPickVector* pick, void* data) {
   }
   s->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
   *s->result = hit;
-  s->client_contin->func(s->result, s->client_contin->data, s->self);
+  ColHandOver(s->client_contin, s->result, s->self);
 }
 
 void Setup1(ColContinFunc, ColClosure* closure, void** arg_data, ColObj instance) {
@@ -166,7 +166,7 @@ void ContinFunc2(TdgPickVector* pick, void* data) {
   s->result = static_cast<VtxPnt*>(utl_malloc(2 * sizeof(VtxPnt)));
   s->result[0] = s->pts[0];
   s->result[1] = second;
-  s->client_contin->func(s->result, s->client_contin->data, s->self);
+  ColHandOver(s->client_contin, s->result, s->self);
 }
 
 void Setup2(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj instance) {
@@ -232,7 +232,7 @@ void ContinFunc3(TdgPickVector* pick, void* data) {
     s->result->mshface = s->pt0.face;
     s->result->mshvertex = vt;
     s->result->mshvertex.vertex = on_face;
-    s->client_contin->func(s->result, s->client_contin->data, s->self);
+    ColHandOver(s->client_contin, s->result, s->self);
     return;
   }
   ColSegRebuild(&s->segment, DrawFace, s);
@@ -259,17 +259,7 @@ void Echo3(void* argument, void** echo_data) {
 
 ColObjRec Make(const char* prompt, const char* name, const char* help, ColEcho echo,
                ColSetupFunc setup, ColDisarm disarm, ColDestroy destroy) {
-  ColObjRec c{};
-  c.echo = echo;
-  c.off_echo = OffEcho;
-  c.type = Collectable;
-  c.prompt_string = prompt;
-  c.print_name = name;
-  c.help_text = help;
-  c.setup_func = setup;
-  c.disarm = disarm;
-  c.destroy = destroy;
-  return c;
+  return ColTemplate(prompt, name, help, setup, nullptr, disarm, destroy, echo, OffEcho);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ void SdvContinFunc(void* arg_data) {
   }
   ColCancelButton(&s->unselect_data);
   ColCancelButton(&s->finish_data);
-  s->client_contin->func(s->result, s->client_contin->data, s->self);
+  ColHandOver(s->client_contin, s->result, s->self);
 }
 
 void SdvFinishButton(void* data) {
@@ -254,7 +254,7 @@ void SweptContinFunc(void* value, void* data, ColObj) {
   r->reg = nullptr;
   r->flag = 0;
   s->result = r;
-  s->client_contin->func(r, s->client_contin->data, s->parent_col);
+  ColHandOver(s->client_contin, r, s->parent_col);
 }
 
 void SweptSetup(ColContinFunc col_contin, ColClosure* closure, void** arg_data,
@@ -290,37 +290,18 @@ void SweptDestroy(void* argument, void* arg_data) { SweptDisarm(argument, arg_da
 
 }  // namespace
 
-ColObjRec SubdvEdges = [] {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = "Specify lines to be subdivided.  Hit FINISH when all the lines are collected.";
-  c.print_name = "Edge Subdivision Collector";
-  c.help_text =
-      "The Edge Subdivision collector allows you to select a number of edges \nto be "
-      "subdivided.  For each edge adjust (rotate, translate, and use clipping \nplanes) the "
-      "object view on the screen so that the target edge is visible. \nAnd hit one edge at "
-      "time.  To finish just hit the FINISH button.";
-  c.echo = SdvEcho;
-  c.off_echo = OffEcho;
-  c.setup_func = SdvSetup;
-  c.col_contin = SdvContinFunc;
-  c.disarm = SdvDisarm;
-  c.destroy = SdvDestroy;
-  return c;
-}();
+ColObjRec SubdvEdges = ColTemplate(
+    "Specify lines to be subdivided.  Hit FINISH when all the lines are collected.",
+    "Edge Subdivision Collector",
+    "The Edge Subdivision collector allows you to select a number of edges \nto be "
+    "subdivided.  For each edge adjust (rotate, translate, and use clipping \nplanes) the "
+    "object view on the screen so that the target edge is visible. \nAnd hit one edge at "
+    "time.  To finish just hit the FINISH button.",
+    SdvSetup, SdvContinFunc, SdvDisarm, SdvDestroy, SdvEcho, OffEcho);
 
-ColObjRec SweptMesh = [] {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = " Specify swept mesh data ";
-  c.print_name = "Swept Mesh Collector";
-  c.help_text =
-      "The Swept Mesh collector allows you to select source and\ntarget faces and edges to "
-      "define the sweep direction.";
-  c.echo = SweptEcho;
-  c.off_echo = OffEcho;
-  c.setup_func = SweptSetup;
-  c.disarm = SweptDisarm;
-  c.destroy = SweptDestroy;
-  return c;
-}();
+ColObjRec SweptMesh = ColTemplate(
+    " Specify swept mesh data ",
+    "Swept Mesh Collector",
+    "The Swept Mesh collector allows you to select source and\ntarget faces and edges to "
+    "define the sweep direction.",
+    SweptSetup, nullptr, SweptDisarm, SweptDestroy, SweptEcho, OffEcho);

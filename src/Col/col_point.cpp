@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Col/col_picks.h"
-#include "Col/col_screen.h"
+#include "Col/col_work.h"
 #include "Dgb/dgb.h"
 #include "Dgb/dgb_points.h"
 #include "Gbl/gbl_collect.h"
@@ -41,25 +41,36 @@ const char* const kFromFile = " Points From File ";
 
 // The view line of the first pick, green, in the working segment.
 void ShowViewLine(TdgSegment* segment, const TdgPickVector& vec) {
-  if (!col_segment_open(segment)) return;
+  if (!ColSegOpen(segment)) return;
   const float a[3] = {vec.p0.x, vec.p0.y, vec.p0.z}, b[3] = {vec.p1.x, vec.p1.y, vec.p1.z};
   const float green[3] = {0, 1, 0};
   gsw_DisplayLine(a, b, green);
-  col_segment_show(*segment);
+  ColSegShow(*segment);
+}
+
+// The first pick of a point: its view line is kept and shown, and the
+// second pick, along that line, is armed.
+template <class State>
+void FirstPickTaken(State* st, const TdgPickVector& pick, ColPickFunc second) {
+  st->vec1 = pick;
+  st->picked = 1;
+  ShowViewLine(&st->segment, st->vec1);
+  Say("Now rotate the model and specify the target point along the view line.");
+  ColArmPick(second, st);
 }
 
 // A new echo segment with a marker cube at each point.
 void EchoPoints(int count, const GeoPoint* pts, void** echo_data) {
   TdgSegment seg = nullptr;
-  if (!col_segment_open(&seg)) return;
-  col_marker_cubes(count, pts);
-  col_segment_show(seg);
+  if (!ColSegOpen(&seg)) return;
+  ColMarkerCubes(count, pts);
+  ColSegShow(seg);
   *echo_data = seg;
 }
 
 void OffEchoPoints(void*, void** echo_data) {
   TdgSegment seg = static_cast<TdgSegment>(*echo_data);
-  col_segment_off(&seg);
+  ColSegRemove(&seg);
   *echo_data = nullptr;
 }
 
@@ -86,7 +97,7 @@ void PickContin(TdgPickVector* pick, void* data);
 
 void RemoveKeyIn(ColPtData* st) {
   if (!st->keycoords_set) return;
-  col_cancel_button(&st->keycoord_button);
+  ColCancelButton(&st->keycoord_button);
   st->keycoords_set = 0;
 }
 
@@ -99,13 +110,13 @@ void ColContin(ColPtData* st, TdgPickVector* pick) {
   } else if (!pick || !IntscPickVecs(&st->vec1, pick, &found)) {
     Say("This point is not along the view line specified in first hit.");
     Say("Specify the target point along the view line.  Try again or Quit");
-    col_arm_pick(PickContin, st);
+    ColArmPick(PickContin, st);
     return;
   }
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   st->result = static_cast<TdgVertex*>(utl_malloc(sizeof(TdgVertex)));
   *st->result = found;
-  col_deliver(st->client_contin, st->result);
+  ColHandOver(st->client_contin, st->result);
 }
 
 void PickContin(TdgPickVector* pick, void* data) { ColContin(static_cast<ColPtData*>(data), pick); }
@@ -113,16 +124,12 @@ void PickContin(TdgPickVector* pick, void* data) { ColContin(static_cast<ColPtDa
 void IntContin(TdgPickVector* pick, void* data) {
   ColPtData* st = static_cast<ColPtData*>(data);
   RemoveKeyIn(st);
-  st->vec1 = *pick;
-  st->picked = 1;
-  ShowViewLine(&st->segment, st->vec1);
-  Say("Now rotate the model and specify the target point along the view line.");
-  col_arm_pick(PickContin, st);
+  FirstPickTaken(st, *pick, PickContin);
 }
 
 void KeyInCoordsCallback(void* data) {
   ColPtData* st = static_cast<ColPtData*>(data);
-  col_disarm_pick();
+  ColDisarmPick();
   RemoveKeyIn(st);
   Say("Key in coordinates");
   DgbCoordinates c{st->point.x, st->point.y, st->point.z};
@@ -135,7 +142,7 @@ void KeyInCoordsCallback(void* data) {
   st->keycoords_flag = 0;
   Say("Specify a point in the model, then get a view line perpendicular to it");
   Say("or Rubout and try again or Quit.");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
@@ -143,10 +150,10 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   st->contin_func = col_contin;
   st->client_contin = closure;
   *arg_data = st;
-  col_button(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
+  ColSetupButton(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
   st->keycoords_set = 1;
   Say("First specify a point in the model.");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 // Finishing from outside: the keyed-in point, or the second pick's test
@@ -159,8 +166,8 @@ void Finish(void* arg_data) {
 int Disarm(void*, void* arg_data) {
   ColPtData* st = static_cast<ColPtData*>(arg_data);
   if (!st) return 0;
-  col_disarm_pick_of(st);
-  const int had = col_segment_off(&st->segment) || st->picked;
+  ColDisarmPickOf(st);
+  const int had = ColSegRemove(&st->segment) || st->picked;
   RemoveKeyIn(st);
   utl_free(st);
   return had;
@@ -169,15 +176,15 @@ int Disarm(void*, void* arg_data) {
 void Destroy(void*, void* arg_data) {
   ColPtData* st = static_cast<ColPtData*>(arg_data);
   if (!st) return;
-  col_disarm_pick_of(st);
-  col_segment_off(&st->segment);
+  ColDisarmPickOf(st);
+  ColSegRemove(&st->segment);
   RemoveKeyIn(st);
   if (st->result) utl_free(st->result);
   utl_free(st);
 }
 
 void Echo(void* argument, void** echo_data) {
-  if (argument && col_ctx()) EchoPoints(1, static_cast<TdgVertex*>(argument), echo_data);
+  if (argument && ColContext()) EchoPoints(1, static_cast<TdgVertex*>(argument), echo_data);
 }
 
 }  // namespace pt
@@ -209,8 +216,8 @@ void IntContin(TdgPickVector* pick, void* data);
 void PickContin(TdgPickVector* pick, void* data);
 
 void RemoveButtons(ColNPtData* st) {
-  col_cancel_button(&st->keycoord_button);
-  col_cancel_button(&st->file_button);
+  ColCancelButton(&st->keycoord_button);
+  ColCancelButton(&st->file_button);
 }
 
 void Deliver(ColNPtData* st, int count, const float* xyz, const GeoPoint* pts) {
@@ -223,7 +230,7 @@ void Deliver(ColNPtData* st, int count, const float* xyz, const GeoPoint* pts) {
       r->pt_data[i] = pts ? pts[i] : GeoPoint{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]};
   }
   st->result = r;
-  col_deliver(st->client_contin, r);
+  ColHandOver(st->client_contin, r);
 }
 
 void ColContin(ColNPtData* st, TdgPickVector* pick) {
@@ -242,10 +249,10 @@ void ColContin(ColNPtData* st, TdgPickVector* pick) {
   if (!pick || !IntscPickVecs(&st->vec1, pick, &found)) {
     Say("This point is not along the view line specified in first hit.");
     Say("Specify the target point along the view line.  Try again or Quit");
-    col_arm_pick(PickContin, st);
+    ColArmPick(PickContin, st);
     return;
   }
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   Deliver(st, 1, nullptr, &found);
 }
 
@@ -256,17 +263,13 @@ void PickContin(TdgPickVector* pick, void* data) {
 void IntContin(TdgPickVector* pick, void* data) {
   ColNPtData* st = static_cast<ColNPtData*>(data);
   RemoveButtons(st);
-  st->vec1 = *pick;
-  st->picked = 1;
-  ShowViewLine(&st->segment, st->vec1);
-  Say("Now rotate the model and specify the target point along the view line.");
-  col_arm_pick(PickContin, st);
+  FirstPickTaken(st, *pick, PickContin);
 }
 
 void KeyInCoordsCallback(void* data) {
   ColNPtData* st = static_cast<ColNPtData*>(data);
-  col_disarm_pick();
-  col_cancel_button(&st->keycoord_button);
+  ColDisarmPick();
+  ColCancelButton(&st->keycoord_button);
   Say("Key in coordinates");
   int count = 0;
   DgbCoordinates* pts = nullptr;
@@ -276,7 +279,7 @@ void KeyInCoordsCallback(void* data) {
     st->keycoords_flag = 0;
     Say("No points added from dialog box.");
     Say("Rubout and try again or Quit.");
-    col_arm_pick(IntContin, st);
+    ColArmPick(IntContin, st);
     return;
   }
   st->keycoords_flag = 1;
@@ -292,7 +295,7 @@ void KeyInCoordsCallback(void* data) {
 
 void FileCallback(void* data) {
   ColNPtData* st = static_cast<ColNPtData*>(data);
-  col_disarm_pick();
+  ColDisarmPick();
   Say("Enter file name for points");
   char* name = BlockingFileBox();
   if (!name) return;
@@ -319,15 +322,15 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   *arg_data = st;
   st->num_alloc = 20;
   st->point = static_cast<GeoPoint*>(utl_malloc(20 * sizeof(GeoPoint)));
-  col_button(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
-  col_button(-550, -120, kFromFile, FileCallback, st, &st->file_button);
+  ColSetupButton(-550, -150, kKeyIn, KeyInCoordsCallback, st, &st->keycoord_button);
+  ColSetupButton(-550, -120, kFromFile, FileCallback, st, &st->file_button);
   Say("First specify a point in the model.");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void FreeState(ColNPtData* st) {
-  col_disarm_pick_of(st);
-  col_segment_off(&st->segment);
+  ColDisarmPickOf(st);
+  ColSegRemove(&st->segment);
   RemoveButtons(st);
   delete st->in_file;
   utl_free(st->point);
@@ -360,7 +363,7 @@ void Destroy(void*, void* arg_data) {
 }
 
 void Echo(void* argument, void** echo_data) {
-  if (!col_ctx()) return;
+  if (!ColContext()) return;
   const gblTdPtCollection* c = static_cast<const gblTdPtCollection*>(argument);
   if (c && c->num_pts > 0 && c->pt_data) EchoPoints(c->num_pts, c->pt_data, echo_data);
 }
@@ -376,11 +379,11 @@ void Echo(void* argument, void** echo_data) {
 
 }  // namespace
 
-ColObjRec TdPoint = col_template(
+ColObjRec TdPoint = ColTemplate(
     "Specify a point in 3D space on the screen", "Point Collector",
     "The Point collector allows you to enter an arbitrary point in 3D space.\n" COL_VIEW_LINE_HELP,
     pt::SetupFunc, pt::Finish, pt::Disarm, pt::Destroy, pt::Echo, OffEchoPoints);
-ColObjRec TdNPoint = col_template(
+ColObjRec TdNPoint = ColTemplate(
     "Specify N points in 3D space on the screen", "N Points Collector",
     "The NPoints collector allows you to enter an arbitrary point in 3D space.\n" COL_VIEW_LINE_HELP,
     npt::SetupFunc, npt::Finish, npt::Disarm, npt::Destroy, npt::Echo, OffEchoPoints);

@@ -114,7 +114,7 @@ void ContinFunc(void* arg_data) {
   RemoveButtons(s);
   s->result = static_cast<RegData*>(utl_malloc(sizeof(RegData)));
   *s->result = s->reg_data;
-  s->client_contin->func(s->result, s->client_contin->data, s->col_region);
+  ColHandOver(s->client_contin, s->result, s->col_region);
 }
 
 void DrawRegion(void* argument) {
@@ -143,20 +143,10 @@ int Disarm(void* argument, void* arg_data) {
 
 }  // namespace
 
-ColObjRec TdRegion = [] {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.prompt_string = "Indicate a region on the screen";
-  c.print_name = "Region Collector";
-  c.help_text =
-      "The Region collector allows you to choose a region of the current model. \nThis "
-      "collector currently utilizes the Arbitrary Point collector and then \nuses this point "
-      "to find the region in which it lies.";
-  c.echo = Echo;
-  c.off_echo = OffEcho;
-  c.setup_func = SetupFunc;
-  c.col_contin = ContinFunc;
-  c.disarm = Disarm;
-  c.destroy = Destroy;
-  return c;
-}();
+ColObjRec TdRegion = ColTemplate(
+    "Indicate a region on the screen",
+    "Region Collector",
+    "The Region collector allows you to choose a region of the current model. \nThis "
+    "collector currently utilizes the Arbitrary Point collector and then \nuses this point "
+    "to find the region in which it lies.",
+    SetupFunc, ContinFunc, Disarm, Destroy, Echo, OffEcho);

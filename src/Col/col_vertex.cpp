@@ -6,7 +6,7 @@
 
 #include "Col/col_picks.h"
 #include "Col/col_picks_msh.h"
-#include "Col/col_screen.h"
+#include "Col/col_work.h"
 #include "Dgb/dgb.h"
 #include "Gbl/gbl_anlpage.h"  // gblVtCollection
 #include "Gbl/gbl_chk.h"
@@ -56,24 +56,24 @@ void HiliteVts(unsigned n, const VtxPnt* pts) {
 
 // The working segment rebuilt with the vertices (and the region when given).
 void Redraw(TdgSegment* seg, unsigned n, const VtxPnt* pts, const RegData* reg = nullptr) {
-  if (!col_segment_open(seg)) return;
+  if (!ColSegOpen(seg)) return;
   if (reg && reg->region) gsw_hilite_region(reg->r_type, reg->region);
   HiliteVts(n, pts);
-  col_segment_show(*seg);
+  ColSegShow(*seg);
 }
 
 // The echo: a new segment with a marker at each vertex.
 void EchoVts(unsigned n, const VtxPnt* pts, void** echo_data) {
   TdgSegment seg = nullptr;
-  if (n == 0 || !col_segment_open(&seg)) return;
+  if (n == 0 || !ColSegOpen(&seg)) return;
   HiliteVts(n, pts);
-  col_segment_show(seg);
+  ColSegShow(seg);
   *echo_data = seg;
 }
 
 void OffEcho(void*, void** echo_data) {
   TdgSegment seg = static_cast<TdgSegment>(*echo_data);
-  col_segment_off(&seg);
+  ColSegRemove(&seg);
   *echo_data = nullptr;
 }
 
@@ -103,7 +103,10 @@ void IntContin(TdgPickVector* pick, void* data);
 void UpdateColVertList(ColHitNVtxData* st) {
   char line[32];
   std::snprintf(line, sizeof line, "%u vertices", st->n_colpts);
-  col_count_list(line, &st->list);
+  if (st->list)
+    ColModifyCountList(line, &st->list);
+  else
+    ColSetupCountList(line, &st->list);
 }
 
 void Grow(ColHitNVtxData* st) {
@@ -125,26 +128,26 @@ void IntContin(TdgPickVector* pick, void* data) {
     Say(kMiss);
     Say("Hit FINISH when all the vertices are collected.");
   }
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void UnSelectContin(void* data) {
   ColHitNVtxData* st = static_cast<ColHitNVtxData*>(data);
-  col_disarm_pick();
-  col_segment_off(&st->segment);
+  ColDisarmPick();
+  ColSegRemove(&st->segment);
   if (st->n_colpts > 0) {
     --st->n_colpts;
     UpdateColVertList(st);
     Say("Previously added vertex removed from list.");
     if (st->n_colpts > 0) Redraw(&st->segment, st->n_colpts, st->pts);
   }
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void SelectContin(void* data) {
   ColHitNVtxData* st = static_cast<ColHitNVtxData*>(data);
-  col_disarm_pick();
-  col_segment_off(&st->segment);
+  ColDisarmPick();
+  ColSegRemove(&st->segment);
   const int level = Level();
   st->n_colpts = 0;
   red_each<Vertex>(VERTEX, [&](Vertex* v) {
@@ -157,20 +160,20 @@ void SelectContin(void* data) {
   UpdateColVertList(st);
   Redraw(&st->segment, st->n_colpts, st->pts);
   Say("All vertices collected. Hit FINISH when done.");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void RemoveScreen(ColHitNVtxData* st) {
-  col_disarm_pick_of(st);
-  col_cancel_count_list(&st->list);
-  col_cancel_button(&st->finish_data);
-  col_cancel_button(&st->select_data);
-  col_cancel_button(&st->unselect_data);
+  ColDisarmPickOf(st);
+  ColCancelCountList(&st->list);
+  ColCancelButton(&st->finish_data);
+  ColCancelButton(&st->select_data);
+  ColCancelButton(&st->unselect_data);
 }
 
 void Finish(ColHitNVtxData* st) {
-  col_disarm_pick();
-  col_segment_off(&st->segment);
+  ColDisarmPick();
+  ColSegRemove(&st->segment);
   gblVtCollection* r = static_cast<gblVtCollection*>(utl_calloc(1, sizeof(gblVtCollection)));
   r->num_vts = int(st->n_colpts);
   if (st->n_colpts > 0) {
@@ -180,7 +183,7 @@ void Finish(ColHitNVtxData* st) {
   }
   RemoveScreen(st);
   st->result = r;
-  col_deliver(st->client_contin, r);
+  ColHandOver(st->client_contin, r);
 }
 
 void FinishButton(void* data) { Finish(static_cast<ColHitNVtxData*>(data)); }
@@ -192,11 +195,11 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   *arg_data = st;
   st->alloc_size = 20;
   st->pts = static_cast<VtxPnt*>(utl_malloc(20 * sizeof(VtxPnt)));
-  col_finish_button(FinishButton, st, &st->finish_data);
-  col_selectall_button(SelectContin, st, &st->select_data);
-  col_unselect_button(UnSelectContin, st, &st->unselect_data);
+  ColSetupFinish(FinishButton, st, &st->finish_data);
+  ColSetupSelectAll(SelectContin, st, &st->select_data);
+  ColSetupUnSelect(UnSelectContin, st, &st->unselect_data);
   UpdateColVertList(st);
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void ContinFunc(void* arg_data) {
@@ -207,7 +210,7 @@ int Disarm(void*, void* arg_data) {
   ColHitNVtxData* st = static_cast<ColHitNVtxData*>(arg_data);
   if (!st) return 0;
   RemoveScreen(st);
-  const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
+  const int had = ColSegRemove(&st->segment) || st->n_colpts > 0;
   utl_free(st->pts);
   utl_free(st);
   return had;
@@ -216,11 +219,11 @@ int Disarm(void*, void* arg_data) {
 void Echo(void* argument, void** echo_data) {
   const gblVtCollection* c = static_cast<const gblVtCollection*>(argument);
   TdgSegment seg = nullptr;
-  if (!c || !col_ctx() || c->num_vts <= 0 || !c->vt_data || !col_segment_open(&seg)) return;
+  if (!c || !ColContext() || c->num_vts <= 0 || !c->vt_data || !ColSegOpen(&seg)) return;
   std::vector<Vertex*> vts;
   for (int i = 0; i < c->num_vts; ++i) vts.push_back(c->vt_data[i].vt);
   gsw_hilite_vts(int(vts.size()), vts.data());
-  col_segment_show(seg);
+  ColSegShow(seg);
   *echo_data = seg;
 }
 
@@ -228,7 +231,7 @@ void Destroy(void*, void* arg_data) {
   ColHitNVtxData* st = static_cast<ColHitNVtxData*>(arg_data);
   if (!st) return;
   RemoveScreen(st);
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   if (st->result) {
     if (st->result->vt_data && st->result->num_vts != 0) utl_free(st->result->vt_data);
     utl_free(st->result);
@@ -255,17 +258,17 @@ namespace vtx {
 void PickContin(TdgPickVector* pick, void* data);
 
 void Deliver(HitVtData* st, const VtxPnt& v) {
-  col_cancel_button(&st->keycoord_button);
+  ColCancelButton(&st->keycoord_button);
   st->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
   *st->result = v;
-  col_deliver(st->client_contin, st->result);
+  ColHandOver(st->client_contin, st->result);
 }
 
 // A pick, or (in key-in mode, pick null) the keyed-in point.
 void ContinFunc(HitVtData* st, TdgPickVector* pick) {
   VtxPnt found{};
   if (st->keycoords_flag) {
-    col_disarm_pick();
+    ColDisarmPick();
     DgbCoordinates c{0, 0, 0};
     if (DgbBlockingCoordinates(&c)) {
       const int level = Level();
@@ -284,7 +287,7 @@ void ContinFunc(HitVtData* st, TdgPickVector* pick) {
     return;
   }
   Say("Hit a vertex on the screen.  Try again or Quit");
-  col_arm_pick(PickContin, st);
+  ColArmPick(PickContin, st);
 }
 
 void PickContin(TdgPickVector* pick, void* data) {
@@ -303,13 +306,13 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   st->contin_func = col_contin;
   st->client_contin = closure;
   *arg_data = st;
-  col_button(-550, -150, "Key In Coordinates", KeyInCoordsCallback, st, &st->keycoord_button);
-  col_arm_pick(PickContin, st);
+  ColSetupButton(-550, -150, "Key In Coordinates", KeyInCoordsCallback, st, &st->keycoord_button);
+  ColArmPick(PickContin, st);
 }
 
 void FreeState(HitVtData* st) {
-  col_disarm_pick_of(st);
-  col_cancel_button(&st->keycoord_button);
+  ColDisarmPickOf(st);
+  ColCancelButton(&st->keycoord_button);
   utl_free(st);
 }
 
@@ -353,14 +356,14 @@ void ContinPick(TdgPickVector* pick, void* data) {
   VtxPnt last{};
   if (!PickTest(pick, &last)) {
     Say("Hit the last point on a vertex on the screen.  Try again or quit");
-    col_arm_pick(ContinPick, st);
+    ColArmPick(ContinPick, st);
     return;
   }
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   st->result = static_cast<VtxPnt*>(utl_malloc(st->count * sizeof(VtxPnt)));
   for (unsigned i = 0; i < st->n_colpts; ++i) st->result[i] = st->pts[i];
   st->result[st->count - 1] = last;
-  col_deliver(st->client_contin, st->result);
+  ColHandOver(st->client_contin, st->result);
 }
 
 void IntContin(TdgPickVector* pick, void* data) {
@@ -368,11 +371,11 @@ void IntContin(TdgPickVector* pick, void* data) {
   if (PickTest(pick, &st->pts[st->n_colpts])) {
     ++st->n_colpts;
     Redraw(&st->segment, st->n_colpts, st->pts);
-    col_arm_pick(st->n_colpts == st->count - 1 ? ContinPick : IntContin, st);
+    ColArmPick(st->n_colpts == st->count - 1 ? ContinPick : IntContin, st);
     return;
   }
   Say(kMiss);
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void Setup(ColClosure* closure, ColContinFunc col_contin, void** arg_data, unsigned count) {
@@ -381,7 +384,7 @@ void Setup(ColClosure* closure, ColContinFunc col_contin, void** arg_data, unsig
   st->client_contin = closure;
   st->count = count;
   *arg_data = st;
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 void Setup3(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
   Setup(closure, col_contin, arg_data, 3);
@@ -393,8 +396,8 @@ void Setup4(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColO
 int Disarm(void*, void* arg_data) {
   ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(arg_data);
   if (!st) return 0;
-  col_disarm_pick_of(st);
-  const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
+  ColDisarmPickOf(st);
+  const int had = ColSegRemove(&st->segment) || st->n_colpts > 0;
   utl_free(st);
   return had;
 }
@@ -402,8 +405,8 @@ int Disarm(void*, void* arg_data) {
 void Destroy(void*, void* arg_data) {
   ColHitNxVtxData* st = static_cast<ColHitNxVtxData*>(arg_data);
   if (!st) return;
-  col_disarm_pick_of(st);
-  col_segment_off(&st->segment);
+  ColDisarmPickOf(st);
+  ColSegRemove(&st->segment);
   if (st->result) utl_free(st->result);
   utl_free(st);
 }
@@ -445,13 +448,13 @@ void IntContinRegionData(void* value, void* data, ColObj) {
   if (value) st->reg = *static_cast<RegData*>(value);
   st->reg_flag = 1;
   Say("Select 8 corner vertices now");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void SpecifyRegionCallback(void* data) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(data);
-  col_disarm_pick();
-  col_cancel_button(&st->colreg_button);
+  ColDisarmPick();
+  ColCancelButton(&st->colreg_button);
   int n_reg = 0;
   Region* only = nullptr;
   gbl_chk_NumReg(&n_reg, &only);
@@ -469,7 +472,7 @@ void SpecifyRegionCallback(void* data) {
   } else {
     Say("Only the free region exists.");
   }
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 // The pick test, the region test and the repeat test; the vertex appended
@@ -477,14 +480,14 @@ void SpecifyRegionCallback(void* data) {
 bool Accept(ColxVertsOnRegData* st, TdgPickVector* pick) {
   const int level = Level();
   if (!st->reg_flag) {
-    col_cancel_button(&st->colreg_button);
+    ColCancelButton(&st->colreg_button);
     int n_reg = 0;
     Region* only = nullptr;
     gbl_chk_NumReg(&n_reg, &only);
     st->reg = RegData{n_reg > 0 ? only : nullptr, level};
     st->reg_flag = 1;
   }
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   VtxPnt v{};
   bool ok = PickTest(pick, &v) != 0;
   if (ok && !gbl_chk_vr(st->reg.region, &v)) {
@@ -504,21 +507,21 @@ void IntContin(TdgPickVector* pick, void* data) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(data);
   Accept(st, pick);
   DrawBoxes(st);
-  col_arm_pick(st->n_colpts == 7 ? ContinPick : IntContin, st);
+  ColArmPick(st->n_colpts == 7 ? ContinPick : IntContin, st);
 }
 
 void ContinPick(TdgPickVector* pick, void* data) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(data);
   if (!Accept(st, pick)) {
     DrawBoxes(st);
-    col_arm_pick(ContinPick, st);
+    ColArmPick(ContinPick, st);
     return;
   }
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   st->result = static_cast<VtsReg*>(utl_malloc(sizeof(VtsReg)));
   st->result->reg = st->reg;
   for (int i = 0; i < 8; ++i) st->result->vert[i] = st->pts[i];
-  col_deliver(st->client_contin, st->result);
+  ColHandOver(st->client_contin, st->result);
 }
 
 void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj col) {
@@ -528,22 +531,22 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   st->client_contin = closure;
   st->parent_col = col;
   *arg_data = st;
-  col_button(-550, -150, "       Specify Region       ", SpecifyRegionCallback, st,
+  ColSetupButton(-550, -150, "       Specify Region       ", SpecifyRegionCallback, st,
              &st->colreg_button);
   Say("Specify Region and then collect 8 corner vertices. ");
-  col_arm_pick(IntContin, st);
+  ColArmPick(IntContin, st);
 }
 
 void FreeState(ColxVertsOnRegData* st) {
-  col_disarm_pick_of(st);
-  col_cancel_button(&st->colreg_button);
+  ColDisarmPickOf(st);
+  ColCancelButton(&st->colreg_button);
   utl_free(st);
 }
 
 int Disarm(void*, void* arg_data) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(arg_data);
   if (!st) return 0;
-  const int had = col_segment_off(&st->segment) || st->n_colpts > 0;
+  const int had = ColSegRemove(&st->segment) || st->n_colpts > 0;
   FreeState(st);
   return had;
 }
@@ -551,7 +554,7 @@ int Disarm(void*, void* arg_data) {
 void Destroy(void*, void* arg_data) {
   ColxVertsOnRegData* st = static_cast<ColxVertsOnRegData*>(arg_data);
   if (!st) return;
-  col_segment_off(&st->segment);
+  ColSegRemove(&st->segment);
   if (st->result) utl_free(st->result);
   FreeState(st);
 }
@@ -575,7 +578,7 @@ const char* const kHelp4 =
 
 }  // namespace
 
-ColObjRec HitVertex = col_template(
+ColObjRec HitVertex = ColTemplate(
     "Specify a vertex", "Vertex Collector",
     "The Vertex collector allows you to enter an arbitrary point which \n"
     "corresponds to a vertex of the current model.  Adjust (rotate, translate, \n"
@@ -583,7 +586,7 @@ ColObjRec HitVertex = col_template(
     "vertex is visible.  Then, just hit that point on the screen.\n",
     vtx::SetupFunc, nullptr, vtx::Disarm, vtx::Destroy, vtx::Echo, OffEcho);
 
-ColObjRec HitNVertex = col_template(
+ColObjRec HitNVertex = ColTemplate(
       "Specify a number of vertices on the screen", "A Number of Vertices Collector",
       "The A Number of Vertices collector allows you to enter a number of \n"
       "points which correspond to vertices of the current model on the screen.\n"
@@ -592,12 +595,14 @@ ColObjRec HitNVertex = col_template(
       "To finish just hit the finish button.",
       nvtx::SetupFunc, nvtx::ContinFunc, nvtx::Disarm, nvtx::Destroy, nvtx::Echo, OffEcho);
 
-ColObjRec Hit3Vertex = col_template("Specify 3 vertices on the screen", "3 Vertex Collector", kHelp3,
-                                fixed::Setup3, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo3, OffEcho);
-ColObjRec Hit4Vertex = col_template("Specify 4 vertices on the screen", "4 Vertex Collector", kHelp4,
-                                fixed::Setup4, nullptr, fixed::Disarm, fixed::Destroy, fixed::Echo4, OffEcho);
+ColObjRec Hit3Vertex = ColTemplate("Specify 3 vertices on the screen", "3 Vertex Collector",
+                                   kHelp3, fixed::Setup3, nullptr, fixed::Disarm, fixed::Destroy,
+                                   fixed::Echo3, OffEcho);
+ColObjRec Hit4Vertex = ColTemplate("Specify 4 vertices on the screen", "4 Vertex Collector",
+                                   kHelp4, fixed::Setup4, nullptr, fixed::Disarm, fixed::Destroy,
+                                   fixed::Echo4, OffEcho);
 
-ColObjRec TdHit8VtsOnReg = col_template(
+ColObjRec TdHit8VtsOnReg = ColTemplate(
     "Specify a region, then 8 vertices on it", "8 Vertices on Region Collector",
     "The Hit-8-Vertices-on-Region collector allows you to choose a region of \n"
     "the current model and then choose 8 different vertices on that region.\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Gbl/gbl_state.h"
+#include "Gsw/gsw_prim.h"
 #include "Gsw/gsw_seg.h"
 #include "Tdg/tdg.h"
 #include "Ugn/ugn_collect.h"
@@ -80,7 +81,13 @@ void ColDisarmPick() {
   armed = ArmedPick{};
 }
 
+int ColPickArmed() { return armed.func != nullptr; }
+
 int ColPickArmedFor(void* data) { return armed.func != nullptr && armed.data == data; }
+
+void ColDisarmPickOf(void* data) {
+  if (ColPickArmedFor(data)) ColDisarmPick();
+}
 
 int ColPickDeliver(const TdgPickVector* pick) {
   if (!armed.func) return 0;
@@ -91,14 +98,26 @@ int ColPickDeliver(const TdgPickVector* pick) {
   return 1;
 }
 
-void ColSegRebuild(TdgSegment* segment, void (*draw)(void*), void* data) {
-  if (!OnWindow()) return;
+TdgContext* ColContext() { return OnWindow() ? ctx : nullptr; }
+
+int ColSegOpen(TdgSegment* segment) {
+  if (!OnWindow()) return 0;
   TdgSegment opened = TdgOpenSegment(ctx, *segment);
-  if (!opened) return;  // another segment is open
+  if (!opened) return 0;  // another segment is open
   *segment = opened;
-  draw(data);
+  return 1;
+}
+
+void ColSegShow(TdgSegment segment) {
+  if (!OnWindow() || !segment) return;
   TdgCloseSegment(ctx);
-  TdgOnSegment(ctx, *segment);
+  TdgOnSegment(ctx, segment);
+}
+
+void ColSegRebuild(TdgSegment* segment, void (*draw)(void*), void* data) {
+  if (!ColSegOpen(segment)) return;
+  draw(data);
+  ColSegShow(*segment);
 }
 
 int ColSegRemove(TdgSegment* segment) {
@@ -209,6 +228,30 @@ void ColCancelCountList(void** handle) {
 }
 
 const char* ColCountListLine() { return count_line.c_str(); }
+
+void ColMarkerCubes(int count, const GeoPoint* pts) {
+  if (!OnWindow() || count <= 0) return;
+  const float half = 0.5f * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
+  TdgGraphAtts atts{};
+  atts.color_src = TdgSrcVector;
+  atts.vect_color = TdgColor{1, 0, 0};
+  for (int k = 0; k < count; ++k) {
+    TdgVertex corner[8];
+    for (int i = 0; i < 8; ++i)
+      corner[i] = TdgVertex{pts[k].x + ((i & 1) ? half : -half),
+                            pts[k].y + ((i & 2) ? half : -half),
+                            pts[k].z + ((i & 4) ? half : -half)};
+    // The twelve edges join corners that differ in one coordinate.
+    TdgEdge e[12];
+    int n = 0;
+    for (int i = 0; i < 8; i++)
+      for (int bit = 1; bit < 8; bit <<= 1)
+        if (!(i & bit)) e[n++] = TdgEdge{static_cast<int16_t>(i), static_cast<int16_t>(i | bit)};
+    TdgFlags flags = 0x1 | 0x2;  // colour source and vector colour
+    int num_vert = 8, num_edge = 12;
+    TdgGraph(ctx, &num_vert, &num_edge, e, corner, &atts, &flags);
+  }
+}
 
 namespace {
 bool view_corners_set = false;

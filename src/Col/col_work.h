@@ -8,8 +8,35 @@
 // is drawn and no widget is made, but the armed pick and the buttons are
 // still recorded here: ColPickDeliver and ColPressButton hand them a pick or
 // a press as the window or the button would.
+#include "Col/col.h"
+#include "Geo/geo.h"
 #include "Gsw/gsw_tdgfwd.h"
 #include "Tdg/tdg_pick.h"
+
+// A Collectable template with its texts and hooks (the prompt hook left to
+// the interpreter, which shows the prompts at level 0).
+constexpr ColObjRec ColTemplate(const char* prompt_string, const char* print_name,
+                                const char* help_text, ColSetupFunc setup, ColContinFunc contin,
+                                ColDisarm disarm, ColDestroy destroy, ColEcho echo,
+                                ColOffEcho off_echo) {
+  ColObjRec c{};
+  c.type = Collectable;
+  c.prompt_string = prompt_string;
+  c.print_name = print_name;
+  c.help_text = help_text;
+  c.setup_func = setup;
+  c.col_contin = contin;
+  c.disarm = disarm;
+  c.destroy = destroy;
+  c.echo = echo;
+  c.off_echo = off_echo;
+  return c;
+}
+
+// Hands a collector's value to the closure its starter gave it.
+inline void ColHandOver(ColClosure* closure, void* value, ColObj self = nullptr) {
+  if (closure && closure->func) closure->func(value, closure->data, self);
+}
 
 typedef void (*ColPickFunc)(TdgPickVector* pick, void* data);
 typedef void (*ColButtonFunc)(void* data);
@@ -19,8 +46,11 @@ typedef void (*ColButtonFunc)(void* data);
 void ColArmPick(ColPickFunc func, void* data);
 // Disarms the pick (nothing when none is armed).
 void ColDisarmPick();
-// 1 while a pick is armed for data.
+// 1 while a pick is armed (for data).
+int ColPickArmed();
 int ColPickArmedFor(void* data);
+// Disarms the pick only when it is armed for data (a collector going away).
+void ColDisarmPickOf(void* data);
 // Hands pick to the armed callback as the window would; 0 when no pick was
 // armed.
 int ColPickDeliver(const TdgPickVector* pick);
@@ -29,6 +59,11 @@ int ColPickDeliver(const TdgPickVector* pick);
 // (created when *segment is null) open and emptied; it is then closed and
 // shown. Nothing happens without a modelling window.
 void ColSegRebuild(TdgSegment* segment, void (*draw)(void*), void* data);
+// The same in two steps: ColSegOpen opens the segment (created when
+// *segment is null) emptied and returns 1, then the caller draws and calls
+// ColSegShow; 0 (nothing opened) without a modelling window.
+int ColSegOpen(TdgSegment* segment);
+void ColSegShow(TdgSegment segment);
 // Hides and frees the segment; 1 when there was one, with *segment cleared.
 int ColSegRemove(TdgSegment* segment);
 
@@ -68,6 +103,15 @@ const char* ColCountListLine();
 int ColWindowCorners(TdgPickVector corners[4]);
 // The corners used when there is no modelling window (tests; null clears).
 void ColSetViewCorners(const TdgPickVector corners[4]);
+
+// A red wire cube around each point (the marker of a point that is not a
+// model vertex), its edge RATIO_MARKER_SIZE times the view's characteristic
+// size, drawn into the open segment.
+void ColMarkerCubes(int count, const GeoPoint* pts);
+
+// The modelling window's graphics context; null without a window (no
+// context, or a batch run).
+TdgContext* ColContext();
 
 // The hierarchy level picks are made at (the program state's current one).
 int ColCurrentLevel();

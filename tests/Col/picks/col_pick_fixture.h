@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Col/col.h"
@@ -30,6 +31,21 @@ inline void KeepDelivered(void* value, void* data, ColObj) {
   d->value = value;
 }
 
+// The messages shown (level, text), the clearing of the list left out.
+inline std::vector<std::pair<int, std::string>>& Messages() {
+  static std::vector<std::pair<int, std::string>> m;
+  return m;
+}
+inline void KeepMessage(int level, const char* text) {
+  if (level != UIK_MSG_CLEAR) Messages().emplace_back(level, text ? text : "");
+}
+// How often the text was shown at the level.
+inline int Said(const std::string& text, int level = UIK_MSG_INFO) {
+  int n = 0;
+  for (const auto& m : Messages()) n += m.first == level && m.second == text;
+  return n;
+}
+
 inline TdgPickVector Ray(GeoPoint p0, GeoPoint p1, float tol = 0.01f) {
   return TdgPickVector{p0, p1, tol, tol};
 }
@@ -42,8 +58,8 @@ class ColPickTest : public GblModelTest {
  protected:
   void SetUp() override {
     GblModelTest::SetUp();
-    gbl_shown().clear();
-    uikglobal.gbl_message = [](int, const char* t) { gbl_shown().emplace_back(t); };
+    Messages().clear();
+    uikglobal.gbl_message = KeepMessage;
     DgbAnswerClear();
     ColSetViewCorners(nullptr);
   }
@@ -59,7 +75,7 @@ class ColPickTest : public GblModelTest {
     ColSetViewCorners(nullptr);
     DgbAnswerClear();
     uikglobal.gbl_message = UikNoMessage;
-    gbl_shown().clear();
+    Messages().clear();
     GblModelTest::TearDown();
   }
   // Starts the collector as a command's parameter does; a set-up that
@@ -72,9 +88,10 @@ class ColPickTest : public GblModelTest {
   static void Pick(const TdgPickVector& pick) { ASSERT_EQ(ColPickDeliver(&pick), 1); }
   static void Press(const char* label) { ASSERT_EQ(ColPressButton(label), 1) << label; }
   static void SetLevel(int level) { gbl_kalvcurr(SET_HCHY_LEVEL, level, 0); }
+  // How often the text was shown, at any level.
   static int Shown(const std::string& text) {
     int n = 0;
-    for (const std::string& s : gbl_shown()) n += s == text;
+    for (const auto& m : Messages()) n += m.second == text;
     return n;
   }
   // The sub-collectors the collector started, in start order.

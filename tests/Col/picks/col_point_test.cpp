@@ -8,20 +8,16 @@
 
 #include "Col/col_picks.h"
 #include "Col/col_point.h"
-#include "Col/col_screen.h"
 #include "Dgb/dgb_hook.h"
 #include "Gbl/gbl_collect.h"
 #include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
-#include "col_pick_testing.h"
+#include "Col/picks/col_pick_fixture.h"
 #include "support/tmpdir.h"
 
 namespace {
 
-using ct::contin;
-using ct::Got;
-using ct::said;
 
 TdgPickVector vec(GeoPoint p0, GeoPoint p1, float t0, float t1) { return TdgPickVector{p0, p1, t0, t1}; }
 
@@ -55,52 +51,43 @@ TEST(ColIntscPickVecs, PointOnTheFirstRayOrNone) {
   }
 }
 
-class ColPoint : public ::testing::Test {
+class ColPoint : public kt::ColPickTest {
  protected:
-  void SetUp() override {
-    saved_batch = batch_run;
-    batch_run = 1;
-    ct::messages().clear();
-    saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = ct::keep_message;
-    DgbAnswerClear();
-  }
   void TearDown() override {
     if (col) ColInterpDestroy(col, nullptr);
+    col = nullptr;
     EXPECT_EQ(ColPickArmed(), 0);
     EXPECT_EQ(ColButtonShown("Key In Coordinates"), 0);
     EXPECT_EQ(ColButtonShown(" Points From File "), 0);
-    DgbAnswerClear();
     UgnClearFileBoxNames();
-    uikglobal.gbl_message = saved_message;
-    batch_run = saved_batch;
+    kt::ColPickTest::TearDown();
   }
-  void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, contin, &got, nullptr); }
+  void start(ColObjRec* proto) {
+    col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr);
+  }
   bool pick(TdgPickVector v) { return ColPickDeliver(&v) == 1; }
 
-  int saved_batch = 0;
-  UikMessageHook saved_message = nullptr;
   ColObj col = nullptr;
-  Got got;
+  kt::Delivered got;
 };
 
 TEST_F(ColPoint, TwoPicksGiveThePointOnTheViewLine) {
   for (ColObjRec* proto : {&TdPoint, &TdNPoint}) {
-    ct::messages().clear();
-    got = Got{};
+    kt::Messages().clear();
+    got = kt::Delivered{};
     start(proto);
-    EXPECT_EQ(said("First specify a point in the model."), 1);
+    EXPECT_EQ(kt::Said("First specify a point in the model."), 1);
     ASSERT_TRUE(pick(kViewLine));
     EXPECT_EQ(ColButtonShown("Key In Coordinates"), 0);
     EXPECT_EQ(ColButtonShown(" Points From File "), 0);
-    EXPECT_EQ(said("Now rotate the model and specify the target point along the view line."), 1);
+    EXPECT_EQ(kt::Said("Now rotate the model and specify the target point along the view line."), 1);
     // A second ray that misses the view line is refused and asked again.
     ASSERT_TRUE(pick(vec({-10, 1, 0}, {10, 1, 0}, 0.01f, 0.01f)));
-    EXPECT_EQ(said("This point is not along the view line specified in first hit."), 1);
-    EXPECT_EQ(said("Specify the target point along the view line.  Try again or Quit"), 1);
-    EXPECT_EQ(got.calls, 0);
+    EXPECT_EQ(kt::Said("This point is not along the view line specified in first hit."), 1);
+    EXPECT_EQ(kt::Said("Specify the target point along the view line.  Try again or Quit"), 1);
+    EXPECT_EQ(got.times, 0);
     ASSERT_TRUE(pick(vec({-10, 0.004f, 4}, {10, 0.004f, 4}, 0.01f, 0.01f)));
-    ASSERT_EQ(got.calls, 1);
+    ASSERT_EQ(got.times, 1);
     GeoPoint at{};
     if (proto == &TdPoint) {
       at = *static_cast<TdgVertex*>(got.value);
@@ -119,10 +106,10 @@ TEST_F(ColPoint, TwoPicksGiveThePointOnTheViewLine) {
 TEST_F(ColPoint, KeyedInPointOrBackToPicking) {
   start(&TdPoint);
   DgbAnswerButton("Cancel");
-  ASSERT_EQ(ColButtonPress("Key In Coordinates"), 1);
-  EXPECT_EQ(said("Key in coordinates"), 1);
-  EXPECT_EQ(said("Specify a point in the model, then get a view line perpendicular to it"), 1);
-  EXPECT_EQ(said("or Rubout and try again or Quit."), 1);
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  EXPECT_EQ(kt::Said("Key in coordinates"), 1);
+  EXPECT_EQ(kt::Said("Specify a point in the model, then get a view line perpendicular to it"), 1);
+  EXPECT_EQ(kt::Said("or Rubout and try again or Quit."), 1);
   // The button does not come back; picking goes on.
   EXPECT_EQ(ColButtonShown("Key In Coordinates"), 0);
   EXPECT_EQ(ColPickArmed(), 1);
@@ -133,8 +120,8 @@ TEST_F(ColPoint, KeyedInPointOrBackToPicking) {
   DgbAnswerItem(4, "-2");
   DgbAnswerItem(6, "3");
   DgbAnswerButton("Accept");
-  ASSERT_EQ(ColButtonPress("Key In Coordinates"), 1);
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  ASSERT_EQ(got.times, 1);
   auto* p = static_cast<TdgVertex*>(got.value);
   EXPECT_FLOAT_EQ(p->x, 1.5f);
   EXPECT_FLOAT_EQ(p->y, -2.0f);
@@ -156,18 +143,18 @@ TEST_F(ColPoint, NPointsFromAFileStopAtTheFirstBadLine) {
       {"empty", "", {}, false},
   };
   for (const Case& c : cases) {
-    ct::messages().clear();
-    got = Got{};
+    kt::Messages().clear();
+    got = kt::Delivered{};
     const std::string path = dir.write("pts.txt", c.text);
     start(&TdNPoint);
     UgnSetFileBoxName(path.c_str());
-    ASSERT_EQ(ColButtonPress(" Points From File "), 1);
-    EXPECT_EQ(said("Enter file name for points"), 1) << c.what;
-    ASSERT_EQ(got.calls, 1) << c.what;
+    ASSERT_EQ(ColPressButton(" Points From File "), 1);
+    EXPECT_EQ(kt::Said("Enter file name for points"), 1) << c.what;
+    ASSERT_EQ(got.times, 1) << c.what;
     auto* col_pts = static_cast<gblTdPtCollection*>(got.value);
     ASSERT_EQ(col_pts->num_pts, int(c.z.size())) << c.what;
     for (size_t i = 0; i < c.z.size(); ++i) EXPECT_FLOAT_EQ(col_pts->pt_data[i].z, c.z[i]) << c.what;
-    EXPECT_EQ(said("Error reading points from the file", UIK_MSG_CAUTION), c.bad ? 1 : 0) << c.what;
+    EXPECT_EQ(kt::Said("Error reading points from the file", UIK_MSG_CAUTION), c.bad ? 1 : 0) << c.what;
     ColInterpDestroy(col, nullptr);
     col = nullptr;
   }
@@ -177,12 +164,12 @@ TEST_F(ColPoint, NPointsFileThatCannotBeReadOrIsNotChosen) {
   kt::TempDir dir;
   start(&TdNPoint);
   UgnSetFileBoxName(dir.file("missing.txt").c_str());
-  ASSERT_EQ(ColButtonPress(" Points From File "), 1);
-  EXPECT_EQ(said("Could not open selected file ", UIK_MSG_CAUTION), 1);
-  EXPECT_EQ(got.calls, 0);
+  ASSERT_EQ(ColPressButton(" Points From File "), 1);
+  EXPECT_EQ(kt::Said("Could not open selected file ", UIK_MSG_CAUTION), 1);
+  EXPECT_EQ(got.times, 0);
   // No file chosen: nothing further, the buttons stay.
-  ASSERT_EQ(ColButtonPress(" Points From File "), 1);
-  EXPECT_EQ(got.calls, 0);
+  ASSERT_EQ(ColPressButton(" Points From File "), 1);
+  EXPECT_EQ(got.times, 0);
   EXPECT_EQ(ColButtonShown(" Points From File "), 1);
   EXPECT_EQ(ColButtonShown("Key In Coordinates"), 1);
 }
@@ -191,9 +178,9 @@ TEST_F(ColPoint, NPointsKeyedIntoTheList) {
   // An accepted empty list counts as cancelled; the file button stays.
   start(&TdNPoint);
   DgbAnswerButton("Cancel");
-  ASSERT_EQ(ColButtonPress("Key In Coordinates"), 1);
-  EXPECT_EQ(said("No points added from dialog box."), 1);
-  EXPECT_EQ(said("Rubout and try again or Quit."), 1);
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  EXPECT_EQ(kt::Said("No points added from dialog box."), 1);
+  EXPECT_EQ(kt::Said("Rubout and try again or Quit."), 1);
   EXPECT_EQ(ColButtonShown(" Points From File "), 1);
   EXPECT_EQ(ColPickArmed(), 1);
   ColInterpDestroy(col, nullptr);
@@ -206,8 +193,8 @@ TEST_F(ColPoint, NPointsKeyedIntoTheList) {
     DgbAnswerCell(1, row, 3, "-1");
   }
   DgbAnswerButton("Accept");
-  ASSERT_EQ(ColButtonPress("Key In Coordinates"), 1);
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  ASSERT_EQ(got.times, 1);
   auto* c = static_cast<gblTdPtCollection*>(got.value);
   ASSERT_EQ(c->num_pts, 23);
   for (int i = 0; i < 23; ++i) EXPECT_FLOAT_EQ(c->pt_data[i].x, float(i + 1));

@@ -95,7 +95,7 @@ TEST_F(ColTwoRegions, APointInTheFreeRegionIsRefusedAndAnotherAskedFor) {
   EXPECT_FALSE(ColButtonShown(" Pick Region ID "));
   ASSERT_EQ(Children(col_).size(), 1u);
   GeoPoint outside{1.5f, 0.5f, 0.5f};
-  kt::gbl_shown().clear();
+  kt::Messages().clear();
   ColDeliver(PointChild(), &outside);
   EXPECT_EQ(got_.times, 0);
   EXPECT_EQ(Shown("The external, free region cannot be selected."), 1);

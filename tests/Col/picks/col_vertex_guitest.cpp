@@ -4,34 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "Col/col_picks.h"
-#include "Col/col_screen.h"
 #include "Gbl/gbl_anlpage.h"
 #include "Gbl/gbl_testing.h"
 #include "Uik/uikglobal.h"
-#include "col_pick_testing.h"
+#include "Col/picks/col_pick_fixture.h"
 #include "col_window.h"
 #include "support/geo_models.h"
 
 namespace {
 
-using ct::contin;
-using ct::Got;
-
-void quiet(int, const char*) {}
-
-class ColVertexWindow : public kt::GblModelTest {
- protected:
-  void SetUp() override {
-    kt::GblModelTest::SetUp();
-    saved = uikglobal.gbl_message;
-    uikglobal.gbl_message = quiet;
-  }
-  void TearDown() override {
-    uikglobal.gbl_message = saved;
-    kt::GblModelTest::TearDown();
-  }
-  UikMessageHook saved = nullptr;
-};
+// Messages are kept by the fixture, picks come from clicks on the window.
+class ColVertexWindow : public kt::ColPickTest {};
 
 TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectorIsDestroyed) {
   const GeoPoint lo{0.1f, -0.3f, -0.1f}, hi{0.35f, -0.05f, 0.15f};
@@ -40,19 +23,19 @@ TEST_F(ColVertexWindow, ClickedVertexIsHighlightedUntilTheCollectorIsDestroyed) 
   // The front corners (largest z) seen along the view axis.
   const GeoPoint a{lo.x, lo.y, hi.z}, b{hi.x, hi.y, hi.z};
   ct::PickWindow w;
-  Got got;
-  ColObj col = ColInterp(&HitNVertex, nullptr, contin, &got, nullptr);
+  kt::Delivered got;
+  ColObj col = ColInterp(&HitNVertex, nullptr, kt::KeepDelivered, &got, nullptr);
   EXPECT_EQ(w.RedNear(a, 4), 0);
   w.ClickAt(a);
-  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountLine()) == "1 vertices"; }));
+  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountListLine()) == "1 vertices"; }));
   ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0; }));
   EXPECT_EQ(w.RedNear(b, 4), 0);
   w.ClickAt(b);
-  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountLine()) == "2 vertices"; }));
+  ASSERT_TRUE(w.WaitFor([] { return std::string(ColCountListLine()) == "2 vertices"; }));
   ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(b, 4) > 0; }));
   EXPECT_GT(w.RedNear(a, 4), 0);
   ColFinish(col);
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   // The echo keeps both marked while the command runs.
   EXPECT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0 && w.RedNear(b, 4) > 0; }));
   auto* c = static_cast<gblVtCollection*>(got.value);

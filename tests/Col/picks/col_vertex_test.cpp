@@ -9,7 +9,6 @@
 
 #include "Col/col_picks.h"
 #include "Col/col_picks_msh.h"
-#include "Col/col_screen.h"
 #include "Dgb/dgb_hook.h"
 #include "Gbl/gbl_anlpage.h"
 #include "Gbl/gbl_modchk.h"
@@ -18,15 +17,12 @@
 #include "Red/red_geom.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
-#include "col_pick_testing.h"
+#include "Col/picks/col_pick_fixture.h"
 #include "support/crack_blocks.h"
 #include "support/geo_models.h"
 
 namespace {
 
-using ct::contin;
-using ct::Got;
-using ct::said;
 
 GeoPoint P(float x, float y, float z) { return GeoPoint{x, y, z}; }
 
@@ -58,32 +54,25 @@ bool pick_miss() {
   return ColPickDeliver(&v) == 1;
 }
 
-class ColVertex : public kt::GblModelTest {
+class ColVertex : public kt::ColPickTest {
  protected:
-  void SetUp() override {
-    kt::GblModelTest::SetUp();
-    ct::messages().clear();
-    saved_message = uikglobal.gbl_message;
-    uikglobal.gbl_message = ct::keep_message;
-    DgbAnswerClear();
-  }
   void TearDown() override {
     if (col) ColInterpDestroy(col, nullptr);
+    col = nullptr;
     EXPECT_EQ(ColPickArmed(), 0);
-    DgbAnswerClear();
-    uikglobal.gbl_message = saved_message;
-    kt::GblModelTest::TearDown();
+    kt::ColPickTest::TearDown();
   }
-  void start(ColObjRec* proto) { col = ColInterp(proto, nullptr, contin, &got, nullptr); }
+  void start(ColObjRec* proto) {
+    col = ColInterp(proto, nullptr, kt::KeepDelivered, &got, nullptr);
+  }
   kt::GeoSolid unit_cube() {
     kt::GeoSolid s = kt::geo_cube(P(0, 0, 0), P(1, 1, 1));
     EXPECT_TRUE(s.ok);
     return s;
   }
 
-  UikMessageHook saved_message = nullptr;
   ColObj col = nullptr;
-  Got got;
+  kt::Delivered got;
 };
 
 // ---------------------------------------------------------------------------
@@ -92,18 +81,18 @@ class ColVertex : public kt::GblModelTest {
 TEST_F(ColVertex, NVertexCountsARepeatedVertexOnceAndFinishes) {
   kt::GeoSolid cube = unit_cube();
   start(&HitNVertex);
-  EXPECT_EQ(said("Specify a number of vertices on the screen"), 1);
-  EXPECT_STREQ(ColCountLine(), "0 vertices");
+  EXPECT_EQ(kt::Said("Specify a number of vertices on the screen"), 1);
+  EXPECT_STREQ(ColCountListLine(), "0 vertices");
   ASSERT_TRUE(pick(P(0, 0, 0)));
   ASSERT_TRUE(pick(P(0, 0, 0)));
   ASSERT_TRUE(pick(P(1, 1, 1)));
-  EXPECT_STREQ(ColCountLine(), "2 vertices");
+  EXPECT_STREQ(ColCountListLine(), "2 vertices");
   // A miss adds nothing and says so.
   ASSERT_TRUE(pick_miss());
-  EXPECT_EQ(said("Hit a vertex on the screen.  Try again or quit"), 1);
-  EXPECT_EQ(said("Hit FINISH when all the vertices are collected."), 1);
-  ASSERT_EQ(ColButtonPress("   Finish   "), 1);
-  ASSERT_EQ(got.calls, 1);
+  EXPECT_EQ(kt::Said("Hit a vertex on the screen.  Try again or quit"), 1);
+  EXPECT_EQ(kt::Said("Hit FINISH when all the vertices are collected."), 1);
+  ASSERT_EQ(ColPressButton(COL_FINISH_LABEL), 1);
+  ASSERT_EQ(got.times, 1);
   auto* c = static_cast<gblVtCollection*>(got.value);
   ASSERT_EQ(c->num_vts, 2);
   EXPECT_EQ(c->vt_data[0].vt, cube.v[0]);
@@ -111,17 +100,17 @@ TEST_F(ColVertex, NVertexCountsARepeatedVertexOnceAndFinishes) {
   EXPECT_EQ(c->vt_data[0].v_type, GEO);
   // Everything of the collecting stage is gone.
   EXPECT_EQ(ColPickArmed(), 0);
-  EXPECT_EQ(ColButtonShown("   Finish   "), 0);
-  EXPECT_EQ(ColButtonShown("Select All"), 0);
-  EXPECT_EQ(ColButtonShown(" UnSelect"), 0);
-  EXPECT_STREQ(ColCountLine(), "");
+  EXPECT_EQ(ColButtonShown(COL_FINISH_LABEL), 0);
+  EXPECT_EQ(ColButtonShown(COL_SELECTALL_LABEL), 0);
+  EXPECT_EQ(ColButtonShown(COL_UNSELECT_LABEL), 0);
+  EXPECT_STREQ(ColCountListLine(), "");
 }
 
 TEST_F(ColVertex, NVertexFinishWithNothingGivesNoArray) {
   unit_cube();
   start(&HitNVertex);
   ColFinish(col);
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   auto* c = static_cast<gblVtCollection*>(got.value);
   EXPECT_EQ(c->num_vts, 0);
   EXPECT_EQ(c->vt_data, nullptr);
@@ -131,17 +120,17 @@ TEST_F(ColVertex, NVertexSelectAllReplacesAndUnselectDropsTheLast) {
   kt::GeoSolid cube = unit_cube();
   start(&HitNVertex);
   // UNSELECT with nothing collected only re-arms.
-  ASSERT_EQ(ColButtonPress(" UnSelect"), 1);
-  EXPECT_EQ(said("Previously added vertex removed from list."), 0);
+  ASSERT_EQ(ColPressButton(COL_UNSELECT_LABEL), 1);
+  EXPECT_EQ(kt::Said("Previously added vertex removed from list."), 0);
   EXPECT_EQ(ColPickArmed(), 1);
   ASSERT_TRUE(pick(P(1, 0, 0)));
-  ASSERT_EQ(ColButtonPress("Select All"), 1);
-  EXPECT_STREQ(ColCountLine(), "8 vertices");
-  EXPECT_EQ(said("All vertices collected. Hit FINISH when done."), 1);
-  ASSERT_EQ(ColButtonPress(" UnSelect"), 1);
-  EXPECT_STREQ(ColCountLine(), "7 vertices");
-  EXPECT_EQ(said("Previously added vertex removed from list."), 1);
-  ASSERT_EQ(ColButtonPress("   Finish   "), 1);
+  ASSERT_EQ(ColPressButton(COL_SELECTALL_LABEL), 1);
+  EXPECT_STREQ(ColCountListLine(), "8 vertices");
+  EXPECT_EQ(kt::Said("All vertices collected. Hit FINISH when done."), 1);
+  ASSERT_EQ(ColPressButton(COL_UNSELECT_LABEL), 1);
+  EXPECT_STREQ(ColCountListLine(), "7 vertices");
+  EXPECT_EQ(kt::Said("Previously added vertex removed from list."), 1);
+  ASSERT_EQ(ColPressButton(COL_FINISH_LABEL), 1);
   auto* c = static_cast<gblVtCollection*>(got.value);
   ASSERT_EQ(c->num_vts, 7);
   std::vector<Vertex*> all(cube.v.begin(), cube.v.end());
@@ -165,7 +154,7 @@ TEST_F(ColVertex, NVertexGrowsPastTwentyPicks) {
       ASSERT_TRUE(pick(p, P(x0 + 0.5f, 0.5f, 0.5f)));
       picked.push_back(p);
     }
-  EXPECT_STREQ(ColCountLine(), "24 vertices");
+  EXPECT_STREQ(ColCountListLine(), "24 vertices");
   ColFinish(col);
   auto* c = static_cast<gblVtCollection*>(got.value);
   ASSERT_EQ(c->num_vts, 24);
@@ -189,7 +178,7 @@ TEST_F(ColVertex, NVertexAbortReportsWhetherSomethingWasCollected) {
     EXPECT_EQ(ColInterpDisarm(col), c.expect) << c.picks;
     col = nullptr;
     EXPECT_EQ(ColPickArmed(), 0);
-    EXPECT_EQ(ColButtonShown("   Finish   "), 0);
+    EXPECT_EQ(ColButtonShown(COL_FINISH_LABEL), 0);
   }
 }
 
@@ -216,10 +205,10 @@ TEST_F(ColVertex, VertexPickDeliversTheVertexAndMissRearms) {
   start(&HitVertex);
   EXPECT_EQ(ColButtonShown("Key In Coordinates"), 1);
   ASSERT_TRUE(pick_miss());
-  EXPECT_EQ(said("Hit a vertex on the screen.  Try again or Quit"), 1);
-  EXPECT_EQ(got.calls, 0);
+  EXPECT_EQ(kt::Said("Hit a vertex on the screen.  Try again or Quit"), 1);
+  EXPECT_EQ(got.times, 0);
   ASSERT_TRUE(pick(P(1, 0, 1)));
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   auto* v = static_cast<VtxPnt*>(got.value);
   EXPECT_EQ(v->vertex, cube.v[5]);
   EXPECT_EQ(v->v_type, GEO);
@@ -240,24 +229,24 @@ TEST_F(ColVertex, VertexKeyInFindsAVertexWithinItsTolerance) {
       {"1", false, false},      // cancelled: back to picking
   };
   for (const Case& c : cases) {
-    ct::messages().clear();
-    got = Got{};
+    kt::Messages().clear();
+    got = kt::Delivered{};
     start(&HitVertex);
     DgbAnswerItem(2, c.x);
     DgbAnswerItem(4, "1");
     DgbAnswerItem(6, "0");
     DgbAnswerButton(c.accept ? "Accept" : "Cancel");
-    ASSERT_EQ(ColButtonPress("Key In Coordinates"), 1);
-    EXPECT_EQ(said("Key in coordinates"), 1);
+    ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+    EXPECT_EQ(kt::Said("Key in coordinates"), 1);
     if (c.found) {
-      ASSERT_EQ(got.calls, 1) << c.x;
+      ASSERT_EQ(got.times, 1) << c.x;
       EXPECT_EQ(static_cast<VtxPnt*>(got.value)->vertex, cube.v[3]);
     } else {
-      EXPECT_EQ(got.calls, 0) << c.x;
-      EXPECT_EQ(said("Hit a vertex on the screen.  Try again or Quit"), 1) << c.x;
+      EXPECT_EQ(got.times, 0) << c.x;
+      EXPECT_EQ(kt::Said("Hit a vertex on the screen.  Try again or Quit"), 1) << c.x;
       // Picking goes on as usual.
       ASSERT_TRUE(pick(P(0, 1, 1)));
-      ASSERT_EQ(got.calls, 1);
+      ASSERT_EQ(got.times, 1);
       EXPECT_EQ(static_cast<VtxPnt*>(got.value)->vertex, cube.v[6]);
     }
     ColInterpDestroy(col, nullptr);
@@ -272,21 +261,21 @@ TEST_F(ColVertex, FixedCountsTakeRepeatsAndKeepTheirVerticesAfterALastMiss) {
   kt::GeoSolid cube = unit_cube();
   for (ColObjRec* proto : {&Hit3Vertex, &Hit4Vertex}) {
     const int n = proto == &Hit3Vertex ? 3 : 4;
-    ct::messages().clear();
-    got = Got{};
+    kt::Messages().clear();
+    got = kt::Delivered{};
     start(proto);
     ASSERT_TRUE(pick_miss());
-    EXPECT_EQ(said("Hit a vertex on the screen.  Try again or quit"), 1);
+    EXPECT_EQ(kt::Said("Hit a vertex on the screen.  Try again or quit"), 1);
     ASSERT_TRUE(pick(P(0, 0, 0)));
     ASSERT_TRUE(pick(P(0, 0, 0)));  // the same vertex again is taken
     if (n == 4) {
       ASSERT_TRUE(pick(P(1, 0, 0)));
     }
     ASSERT_TRUE(pick_miss());
-    EXPECT_EQ(said("Hit the last point on a vertex on the screen.  Try again or quit"), 1);
-    EXPECT_EQ(got.calls, 0);
+    EXPECT_EQ(kt::Said("Hit the last point on a vertex on the screen.  Try again or quit"), 1);
+    EXPECT_EQ(got.times, 0);
     ASSERT_TRUE(pick(P(1, 1, 0)));
-    ASSERT_EQ(got.calls, 1);
+    ASSERT_EQ(got.times, 1);
     auto* v = static_cast<VtxPnt*>(got.value);
     EXPECT_EQ(v[0].vertex, cube.v[0]);
     EXPECT_EQ(v[1].vertex, cube.v[0]);
@@ -305,17 +294,17 @@ TEST_F(ColVertex, FixedCountsTakeRepeatsAndKeepTheirVerticesAfterALastMiss) {
 TEST_F(ColVertex, EightVerticesOnTheOnlyRegion) {
   kt::GeoSolid cube = unit_cube();
   start(&TdHit8VtsOnReg);
-  EXPECT_EQ(said("Specify Region and then collect 8 corner vertices. "), 1);
+  EXPECT_EQ(kt::Said("Specify Region and then collect 8 corner vertices. "), 1);
   EXPECT_EQ(ColButtonShown("       Specify Region       "), 1);
   // The first pick fixes the only region and takes the button away.
   ASSERT_TRUE(pick(P(0, 0, 0)));
   EXPECT_EQ(ColButtonShown("       Specify Region       "), 0);
   ASSERT_TRUE(pick(P(0, 0, 0)));
-  EXPECT_EQ(said("Vertex has already been chosen."), 1);
-  EXPECT_EQ(said("Hit a vertex on the chosen region.  Try again or quit"), 1);
+  EXPECT_EQ(kt::Said("Vertex has already been chosen."), 1);
+  EXPECT_EQ(kt::Said("Hit a vertex on the chosen region.  Try again or quit"), 1);
   const auto corners = kt::geo_box_corners(P(0, 0, 0), P(1, 1, 1));
   for (int i = 1; i < 8; ++i) ASSERT_TRUE(pick(corners[size_t(i)]));
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   auto* r = static_cast<VtsReg*>(got.value);
   EXPECT_EQ(r->reg.region, cube.inside);
   EXPECT_EQ(r->reg.r_type, GEO);
@@ -328,19 +317,19 @@ TEST_F(ColVertex, EightVerticesRefuseAVertexOfAnotherRegion) {
   kt::GeoSolid b = kt::geo_cube(P(3, 0, 0), P(4, 1, 1), a.outside);
   ASSERT_TRUE(b.ok);
   start(&TdHit8VtsOnReg);
-  ASSERT_EQ(ColButtonPress("       Specify Region       "), 1);
+  ASSERT_EQ(ColPressButton("       Specify Region       "), 1);
   // Two regions: the region collector runs below this one; it hands over b's.
   ASSERT_EQ(ColEntry(col)->num_children, 1);
   EXPECT_EQ(ColPickArmed(), 0);
   RegData chosen{b.inside, GEO};
   ColDeliver(ColEntry(col)->children[0], &chosen);
-  EXPECT_EQ(said("Select 8 corner vertices now"), 1);
+  EXPECT_EQ(kt::Said("Select 8 corner vertices now"), 1);
   ASSERT_TRUE(pick(P(0, 0, 0)));
-  EXPECT_EQ(said("Vertex must lie on chosen region."), 1);
-  EXPECT_EQ(said("Hit a vertex on the chosen region.  Try again or quit"), 1);
+  EXPECT_EQ(kt::Said("Vertex must lie on chosen region."), 1);
+  EXPECT_EQ(kt::Said("Hit a vertex on the chosen region.  Try again or quit"), 1);
   const auto corners = kt::geo_box_corners(P(3, 0, 0), P(4, 1, 1));
   for (const GeoPoint& p : corners) ASSERT_TRUE(pick(p, P(3.5f, 0.5f, 0.5f)));
-  ASSERT_EQ(got.calls, 1);
+  ASSERT_EQ(got.times, 1);
   auto* r = static_cast<VtsReg*>(got.value);
   EXPECT_EQ(r->reg.region, b.inside);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(r->vert[i].vertex, b.v[size_t(i)]) << i;
@@ -367,17 +356,17 @@ TEST_F(ColVertex, EightVerticesTakeTheCrackMateOnTheChosenRegion) {
     GeoPoint c = centre;
     ASSERT_EQ(gbl_chk_region(GEO, &c, &half), 1);
     regions.push_back(half);
-    ct::messages().clear();
-    got = Got{};
+    kt::Messages().clear();
+    got = kt::Delivered{};
     start(&TdHit8VtsOnReg);
-    ASSERT_EQ(ColButtonPress("       Specify Region       "), 1);
+    ASSERT_EQ(ColPressButton("       Specify Region       "), 1);
     ASSERT_EQ(ColEntry(col)->num_children, 1);
     RegData chosen{half, GEO};
     ColDeliver(ColEntry(col)->children[0], &chosen);
     for (const GeoPoint& p : kt::geo_box_corners(P(x0, 0, 0), P(x0 + 0.5f, 1, 1)))
       ASSERT_TRUE(pick(p, centre));
-    EXPECT_EQ(said("Vertex must lie on chosen region."), 0) << x0;
-    ASSERT_EQ(got.calls, 1) << x0;
+    EXPECT_EQ(kt::Said("Vertex must lie on chosen region."), 0) << x0;
+    ASSERT_EQ(got.times, 1) << x0;
     auto* r = static_cast<VtsReg*>(got.value);
     // The corner (0.5, 0, 0) is corner 0 of the high half, corner 1 of the low one.
     const VtxPnt& v = r->vert[x0 == 0 ? 1 : 0];
