@@ -15,7 +15,6 @@ void ColNotBuilt(ColObj col) {
 
 ColObjRec HitNVertex = ColWaiting("Vertex Collector", "Pick vertices, then finish.");
 ColObjRec HitNFaces = ColWaiting("Face Collector", "Pick faces, then finish.");
-ColObjRec Keypad = ColWaiting("Keypad", "Type a value.");
 ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
 ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
 ColObjRec Hit1MshVertex = ColWaiting("Mesh Vertex Collector", "Pick a mesh vertex.");
