@@ -88,6 +88,8 @@ ColObjRec Proto(const char* name, How how = How::Wait) {
 
 }  // namespace
 
+namespace {
+
 // Commands of the menu interpreter over test collectors: the interrupt hooks
 // and the application functions write to the log; the frame of the running
 // command is kept for Rubout.
@@ -112,6 +114,8 @@ ColObj Current() {
   return UikCmdCollectors(frame)[frame->param_cur - 1];
 }
 unsigned CurrentParameter() { return static_cast<CmdFrame*>(cmd_frame)->param_cur; }
+
+}  // namespace
 
 TEST_F(ColTest, TypeAndFixedValue) {
   int v = 3;
