@@ -13,7 +13,7 @@
 #include "Col/col_picks.h"
 #include "Men/uik.h"
 #include "Men/uik_frames.h"
-#include "Xtk/FacField.h"
+#include "support/fac_keypad.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
 
@@ -30,20 +30,8 @@ void Record(void* value, void* data, ColObj) {
 }
 
 Widget ShownKeypad() { return toplevel ? XtNameToWidget(toplevel, "*keypad") : nullptr; }
-Widget FieldOf(Widget keypad) { return ((CompositeWidget)keypad)->composite.children[0]; }
-std::string Text(Widget keypad) {
-  const char* t = FacFieldGetText(FieldOf(keypad));
-  return t ? t : "";
-}
-// The keypad button with the label (labels hold blanks, which name
-// look-ups split).
-Widget Button(Widget keypad, const char* label) {
-  CompositePart& c = ((CompositeWidget)keypad)->composite;
-  for (Cardinal i = 1; i < c.num_children; ++i)
-    if (std::string(XtName(c.children[i])) == label) return c.children[i];
-  ADD_FAILURE() << "no button " << label;
-  return keypad;
-}
+std::string Text(Widget keypad) { return kt::keypad_text(keypad); }
+Widget Button(Widget keypad, const char* label) { return kt::keypad_button(keypad, label); }
 Window Focus() {
   Window w = None;
   int revert = 0;
