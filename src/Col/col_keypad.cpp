@@ -85,7 +85,7 @@ void ColContin(void* arg_data) {
   CompositeWidget k = reinterpret_cast<CompositeWidget>(d->keypad);
   float value = 0.0f;
   if (k->composite.num_children > 0) FacFloatFieldGetValue(k->composite.children[0], &value);
-  XtCallCallbacks(d->keypad, XtNcallback, &value);
+  KeypadCallback(d->keypad, d, &value);
 }
 
 void Release(void* arg_data) {

@@ -103,6 +103,21 @@ TEST(KeypadCollector, ValueTypedOrClickedIsDelivered) {
   }
 }
 
+TEST(KeypadCollector, FinishEntersWhatTheKeypadShows) {
+  kt::RemScope rem;
+  Delivery d;
+  ColObj col = ColInterp(&Keypad, nullptr, Record, &d, nullptr);
+  Widget keypad = ShownKeypad();
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_TRUE(kt::wait_viewable(keypad));
+  Type({XK_minus, XK_7});
+  ColFinish(col);
+  ASSERT_EQ(d.calls, 1);
+  EXPECT_FLOAT_EQ(d.value, -7.0f);
+  EXPECT_TRUE(Gone());
+  ColInterpDestroy(col, nullptr);
+}
+
 TEST(KeypadCollector, ExclamationMarkRingsTheBell) {
   kt::RemScope rem;
   Display* dpy = XtDisplay(toplevel);
