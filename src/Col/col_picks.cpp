@@ -13,7 +13,6 @@ void ColNotBuilt(ColObj col) {
   collector_status = -1;
 }
 
-ColObjRec Keypad = ColWaiting("Keypad", "Type a value.");
 ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
 ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
 ColObjRec HitCrkEdgeVt =

@@ -38,9 +38,6 @@ int selector_answer = 0;
 
 }  // namespace
 
-ColObjRec ColMPList = list_collector("Material List", list_setup<MPList>);
-ColObjRec ColGPList = list_collector("Geometric Property List", list_setup<GPList>);
-
 void seg_off(HiliteSeg* h) {
   if (h->seg && ctx) {
     TdgOffSegment(ctx, h->seg);

@@ -136,7 +136,8 @@ int gbl_sim_MPAlterActive();
 int gbl_sim_MPSetActiveMatchRegion(RegData* region);
 int gbl_sim_MPSetActive();
 int gbl_sim_MPAttachActiveRegion(RegData* region);
-int gbl_sim_MPAttachFromList(void* position, RegData* region);
+// position: the list collector's value (null or below 1: nothing chosen).
+int gbl_sim_MPAttachFromList(const int* position, RegData* region);
 int gbl_sim_MPDeleteActive();
 int gbl_sim_MPShowAll();
 void OffHilightingMP(void* data = nullptr);
@@ -159,7 +160,8 @@ void gbl_sim_GPAlter_help(dgbGP* dialog, int new_layer);
 int gbl_sim_GPSetActiveMatchFace(Map_pnt* point);
 int gbl_sim_GPSetActive();
 int gbl_sim_GPAttachActiveFace(_gblFaceCollection* faces);
-int gbl_sim_GPAttachFromList(void* position, _gblFaceCollection* faces);
+// position: the list collector's value (null or below 1: nothing chosen).
+int gbl_sim_GPAttachFromList(const int* position, _gblFaceCollection* faces);
 int gbl_sim_GPDeleteActive();
 int gbl_sim_GPShowAll();
 void OffHilightingGP(void* data = nullptr);

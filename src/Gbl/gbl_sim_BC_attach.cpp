@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Att/mrp_query.h"
+#include "Col/col_list.h"
 #include "Col/col_picks.h"
 #include "Dgb/dgb_message.h"
 #include "Gbl/gbl_messages.h"
@@ -43,8 +44,8 @@ void attach_to(const BcTable& t, int bc, const std::vector<void*>& entities) {
   }
 }
 
-int attach_picked(const BcTable& t, void* position, const std::vector<void*>& entities) {
-  const int bc = bc_at(t, int(reinterpret_cast<intptr_t>(position)));
+int attach_picked(const BcTable& t, const int* position, const std::vector<void*>& entities) {
+  const int bc = bc_at(t, position ? *position : 0);
   if (bc < 0) return 0;
   *t.cur = bc;
   attach_to(t, bc, entities);
@@ -102,18 +103,18 @@ int gbl_sim_BCAttachModel() {
   return 1;
 }
 
-int gbl_sim_BCAttachFace(void* position, _gblFaceCollection* faces) {
+int gbl_sim_BCAttachFace(const int* position, _gblFaceCollection* faces) {
   return attach_picked(face_table, position, picked(faces));
 }
-int gbl_sim_BCAttachEdge(void* position, gblEdgeCollection* edges) {
+int gbl_sim_BCAttachEdge(const int* position, gblEdgeCollection* edges) {
   return attach_picked(edge_table, position, picked(edges));
 }
-int gbl_sim_BCAttachVert(void* position, gblVtCollection* verts) {
+int gbl_sim_BCAttachVert(const int* position, gblVtCollection* verts) {
   return attach_picked(vert_table, position, picked(verts));
 }
 
-int gbl_sim_BCAttachCrackFace(void* position) {
-  const int bc = bc_at(face_table, int(reinterpret_cast<intptr_t>(position)));
+int gbl_sim_BCAttachCrackFace(const int* position) {
+  const int bc = bc_at(face_table, position ? *position : 0);
   if (bc < 0) return 0;
   cur_face_bcnum = bc;
   // A face reached through its mate already holds the entry and is passed.
@@ -347,9 +348,6 @@ int gbl_sim_ResetBCAll() {
 
 namespace {
 
-ColObjRec ColFbcList = list_collector("Face BC List", list_setup<BCFaceList>);
-ColObjRec ColEbcList = list_collector("Edge BC List", list_setup<BCEdgeList>);
-ColObjRec ColVbcList = list_collector("Vertex BC List", list_setup<BCVertList>);
 ColObjRec HitFace = ColWaiting("Face Collector", "Pick a face.");
 
 void cmd_hook(void**) { gbl_bldup_simcmd(); }

@@ -181,8 +181,8 @@ int gbl_sim_GPAttachActiveFace(_gblFaceCollection* faces) {
   return 1;
 }
 
-int gbl_sim_GPAttachFromList(void* position, _gblFaceCollection* faces) {
-  const int pos = int(reinterpret_cast<intptr_t>(position));
+int gbl_sim_GPAttachFromList(const int* position, _gblFaceCollection* faces) {
+  const int pos = position ? *position : 0;
   if (pos < 1) return 0;
   gas_GetGpnumGPs(pos, &cur_gpnum);
   BuildmboxGPList();

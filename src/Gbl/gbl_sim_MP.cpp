@@ -467,8 +467,8 @@ int gbl_sim_MPAttachActiveRegion(RegData* region) {
   return 1;
 }
 
-int gbl_sim_MPAttachFromList(void* position, RegData* region) {
-  const int pos = int(reinterpret_cast<intptr_t>(position));
+int gbl_sim_MPAttachFromList(const int* position, RegData* region) {
+  const int pos = position ? *position : 0;
   if (pos < 1) return 0;
   gas_GetMatnumMPs(pos, &cur_matnum);
   BuildmboxMPList();

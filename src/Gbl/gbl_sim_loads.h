@@ -120,11 +120,12 @@ void GetBCSetList(char*** names, int* count);
 // Attaching, showing, querying
 
 int gbl_sim_BCAttachModel();
-// position: the 1-based list position (a collector's value).
-int gbl_sim_BCAttachFace(void* position, _gblFaceCollection* faces);
-int gbl_sim_BCAttachEdge(void* position, gblEdgeCollection* edges);
-int gbl_sim_BCAttachVert(void* position, gblVtCollection* verts);
-int gbl_sim_BCAttachCrackFace(void* position);
+// position: the list collector's value, the 1-based list position (null or
+// below 1: nothing chosen).
+int gbl_sim_BCAttachFace(const int* position, _gblFaceCollection* faces);
+int gbl_sim_BCAttachEdge(const int* position, gblEdgeCollection* edges);
+int gbl_sim_BCAttachVert(const int* position, gblVtCollection* verts);
+int gbl_sim_BCAttachCrackFace(const int* position);
 int gbl_sim_BCDetachModel();
 int gbl_sim_BCDetachFace(_gblFaceCollection* faces);
 int gbl_sim_BCDetachEdge(gblEdgeCollection* edges);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Col/col_list.h"
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_sim.h"
@@ -56,30 +57,6 @@ void refuse_name(const char* name, const char* what);
 void message_box(const char* line);
 // The message hook at level 0.
 void info(const char* text);
-
-// A list collector: the position chosen in the list, or the command ends.
-template <int (*List)()>
-void list_setup(ColContinFunc, ColClosure* closure, void**, ColObj col) {
-  const int pos = List();
-  if (pos < 1) {
-    collector_status = -1;
-    return;
-  }
-  closure->func(reinterpret_cast<void*>(static_cast<intptr_t>(pos)), closure->data, col);
-}
-
-constexpr ColObjRec list_collector(const char* print_name, ColSetupFunc setup) {
-  ColObjRec c{};
-  c.type = CollectOnce;
-  c.print_name = print_name;
-  c.help_text = "Choose an entry of the list.";
-  c.setup_func = setup;
-  return c;
-}
-
-// The picked region or face records of the collectors.
-extern ColObjRec ColMPList;
-extern ColObjRec ColGPList;
 
 // The geometry-level regions and faces in model order (the level's model
 // current while they are collected; the caller's model restored).

@@ -45,6 +45,17 @@ ColObj StartCollector(CmdFrame* frame, unsigned k) {
   return col;
 }
 
+// Collects parameter k (again): starts its collector, then finishes it at
+// once or quits the command when the set-up said so. Finishing or quitting
+// may free the frame: nothing touches it after.
+void CollectParameter(CmdFrame* frame, unsigned k) {
+  ColObj col = StartCollector(frame, k);
+  if (collector_status == 0)
+    ColFinish(col);
+  else if (collector_status == -1)
+    ColQuit(col);
+}
+
 // Destroys the collector instance of parameter k, when it has one.
 void DestroyCollector(CmdFrame* frame, unsigned k) {
   ColObj& col = UikCmdCollectors(frame)[k - 1];
@@ -148,12 +159,7 @@ void UikCmdContinuation(void* arg, void* data, ColObj) {
         frame->command->setup_intrpts(UikCmdRubout, UikCmdQuit, UikCmdHelp, frame,
                                       &frame->intrpt_data);
     }
-    // Finishing or quitting may free the frame: nothing touches it after.
-    ColObj col = StartCollector(frame, k);
-    if (collector_status == 0)
-      ColFinish(col);
-    else if (collector_status == -1)
-      ColQuit(col);
+    CollectParameter(frame, k);
     return;
   }
 }
@@ -192,7 +198,7 @@ void UikCmdRubout(void* data) {
       frame->param_cur = cur = k;
     }
   }
-  StartCollector(frame, cur);
+  CollectParameter(frame, cur);
 }
 
 void UikCmdQuit(void* data) {

@@ -17,7 +17,12 @@ namespace {
 
 using SimAttach = kt::SimLoads;
 
-void* position(int p) { return reinterpret_cast<void*>(static_cast<intptr_t>(p)); }
+// The list collector's value: a 1-based list position.
+const int* position(int p) {
+  static int value;
+  value = p;
+  return &value;
+}
 
 struct Picks {
   std::vector<_FaceData> data;

@@ -158,7 +158,8 @@ TEST_F(SimGP, DeletingASetRepointsItsFaces) {
   Face* f = gbl_sim_local::geo_faces().at(3);
   _FaceData fd{f, 0};
   _gblFaceCollection faces{1, &fd};
-  EXPECT_EQ(gbl_sim_GPAttachFromList(reinterpret_cast<void*>(intptr_t(2)), &faces), 1);
+  const int second = 2;  // the list position of "plate"
+  EXPECT_EQ(gbl_sim_GPAttachFromList(&second, &faces), 1);
   EXPECT_EQ(int(sas_geo_face(GET_GPNUM, sas_w(f->a_ptr))), plate);
   ClsterFrame* page = open(&SimGPMenu);
   EXPECT_EQ(std::string(gbl_sim_GPBoxLine()), "plate");

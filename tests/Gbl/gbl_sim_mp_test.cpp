@@ -203,10 +203,12 @@ TEST_F(SimMP, AttachingFromTheListMakesTheMaterialActive) {
   const int mat2 = gbl_sim_CurrMP();
   Region* r = gbl_sim_local::geo_regions().at(1);
   RegData reg{r, 0};
-  EXPECT_EQ(gbl_sim_MPAttachFromList(reinterpret_cast<void*>(intptr_t(1)), &reg), 1);
+  const int first = 1, none = 0;  // list positions
+  EXPECT_EQ(gbl_sim_MPAttachFromList(&first, &reg), 1);
   EXPECT_EQ(gbl_sim_CurrMP(), 0);
   EXPECT_EQ(int(sas_geo_region(GET_MATNUM, sas_w(r->a_ptr))), 0);
   EXPECT_EQ(gbl_sim_MPAttachFromList(nullptr, &reg), 0);  // nothing chosen
+  EXPECT_EQ(gbl_sim_MPAttachFromList(&none, &reg), 0);
   EXPECT_EQ(gbl_sim_CurrMP(), 0);
   // Editing by region makes the region's material active.
   sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), mat2);

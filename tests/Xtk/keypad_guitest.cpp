@@ -10,24 +10,15 @@
 #include "Xtk/FacField.h"
 #include "Xtk/FacFormP.h"
 #include "Xtk/FacKey.h"
+#include "support/fac_keypad.h"
 #include "support/xinput.h"
 #include "support/xt_app.h"
 
 namespace {
 
-Widget FieldOf(Widget keypad) { return ((CompositeWidget)keypad)->composite.children[0]; }
-// The button with the label (labels have blanks, which name look-ups split).
-Widget Button(Widget keypad, const char* label) {
-  CompositePart& c = ((CompositeWidget)keypad)->composite;
-  for (Cardinal i = 1; i < c.num_children; ++i)
-    if (std::string(XtName(c.children[i])) == label) return c.children[i];
-  ADD_FAILURE() << "no button " << label;
-  return keypad;
-}
-std::string Text(Widget keypad) {
-  const char* t = FacFieldGetText(FieldOf(keypad));
-  return t ? t : "";
-}
+Widget FieldOf(Widget keypad) { return kt::keypad_field(keypad); }
+Widget Button(Widget keypad, const char* label) { return kt::keypad_button(keypad, label); }
+std::string Text(Widget keypad) { return kt::keypad_text(keypad); }
 
 std::vector<float> accepted;
 void Accepted(Widget, XtPointer, XtPointer call) { accepted.push_back(*(float*)call); }
