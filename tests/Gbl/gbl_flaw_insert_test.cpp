@@ -105,6 +105,7 @@ TEST_F(GblFlawInsert, FemModeInsertsAFlawDescriptionFile) {
   kt::RunOptions opt;
   opt.cwd = dir.path();
   opt.env_unset = {"DISPLAY"};
+  opt.timeout_s = 600;  // the sanitized volume mesher takes minutes on a busy machine
   kt::RunResult r = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "cube.dat", "-flaw", "corner.flw"}, opt);
   const std::string out = kt::program_out(r.out);
   EXPECT_EQ(r.exit_code, 0) << out;
