@@ -80,8 +80,8 @@ TEST_F(SimListCommands, ChosenEntryReachesTheApplicationWithThePicks) {
   Face* f = faces().at(2);
   _FaceData fd{f, 0};
   _gblFaceCollection fcol{1, &fd};
-  Edge* e = edges().at(5);
-  gblEdgeCollection ecol{1, &e};
+  EdgeData ed{edges().at(5), 0};
+  gblEdgeCollection ecol{1, &ed};
   Vertex* v = vertices().at(7);
   VtData vd{v, 0};
   gblVtCollection vcol{1, &vd};
