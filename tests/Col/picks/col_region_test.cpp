@@ -19,8 +19,8 @@ class ColRegion : public kt::ColPickTest {
   }
   // The point collector the region collector runs now.
   ColObj PointChild() const {
-    std::vector<ColObj> c = Children(col_);
-    return c.empty() ? nullptr : c.back();
+    const ColDynEntry* e = ColEntry(col_);
+    return e->num_children > 0 ? e->children[e->num_children - 1] : nullptr;
   }
 };
 
