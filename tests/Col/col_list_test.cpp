@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Col/col_list.h"
+#include "Dgb/dgb_attr.h"
 #include "Gbl/gbl_sim_loads_testing.h"
 
 namespace {
@@ -77,10 +78,10 @@ TEST_F(ListCollectors, TemplatesAreCollectOnceWithTheirTexts) {
 
 TEST_F(ListCollectors, ChoiceFinishesAtOnceWithThePosition) {
   // A second entry in each table.
-  answer({{1, "aluminium"}});
+  answer({{2, "aluminium"}}, "Elast Iso");
   answer({});
   ASSERT_EQ(gbl_sim_MPAddEntry(), 1);
-  answer({{1, "plate"}});
+  answer({{DGB_GP_NEW_NAME, "plate"}, {DGB_GP_NEW_LAYERS, "1"}});
   answer({});
   ASSERT_EQ(gbl_sim_GPAddEntry(), 1);
   face_bc("f1"), face_bc("f2"), edge_bc("e1"), edge_bc("e2"), vert_bc("v1"), vert_bc("v2");
