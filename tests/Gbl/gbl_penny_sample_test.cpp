@@ -88,16 +88,19 @@ TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
 
   r = kt::run_program({KALVERN_EXE, "-sifs", "block.afys", "-zam", "block.q.zamout"}, opt);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  // The first table of the file: a header, then one row per front point.
   const std::vector<std::string> sifs = lines(kt::read_file(dir.file("block.SIFs")));
-  ASSERT_GT(sifs.size(), 24u);
   const double k_exact = 2 * sigma * std::sqrt(a / M_PI);
+  size_t rows = 0;
   for (size_t i = 1; i < sifs.size(); ++i) {
     std::istringstream in(sifs[i]);
     double position, k1;
-    ASSERT_TRUE(in >> position >> k1) << sifs[i];
+    if (!(in >> position >> k1)) break;
+    ++rows;
     EXPECT_GT(k1 / k_exact, 0.92) << sifs[i];
     EXPECT_LT(k1 / k_exact, 0.97) << sifs[i];
   }
+  EXPECT_EQ(rows, 25u);
 }
 
 }  // namespace
