@@ -31,7 +31,7 @@ bool contains(const std::string& text, const std::string& part) {
 class AbqShell : public kt::AitTest {
  protected:
   void TearDown() override {
-    UgnSetFileBoxName(nullptr);
+    UgnClearFileBoxNames();
     kt::AitTest::TearDown();
   }
   // Writes the deck of the current model; the writer's result.

@@ -135,7 +135,7 @@ class GblPageTest : public GblTest {
   }
   void TearDown() override {
     uikglobal.gbl_message = UikNoMessage;
-    UgnSetFileBoxName(nullptr);
+    UgnClearFileBoxNames();
     gbl_shown().clear();
     GblTest::TearDown();
   }

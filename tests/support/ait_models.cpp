@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Dgb/dgb_hook.h"
 #include "Err/err.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
@@ -14,6 +15,7 @@
 #include "support/red_fixtures.h"
 #include "support/tmpdir.h"
 #include "Uik/uikglobal.h"
+#include "Ugn/ugn_filebox.h"
 
 namespace kt {
 
@@ -34,7 +36,15 @@ std::vector<std::string>& ait_messages() {
   return m;
 }
 
+// Answers a test queued for dialogs and file boxes but did not use would
+// otherwise answer the next test's questions.
+static void drop_queued_answers() {
+  DgbAnswerClear();
+  UgnClearFileBoxNames();
+}
+
 void AitTest::SetUp() {
+  drop_queued_answers();
   batch_run = 1;
   gbl_kalvinit();
   err_user_action_routine([](const char* rpt) { reports().push_back(rpt); });
@@ -53,6 +63,7 @@ void AitTest::TearDown() {
   gas_init();
   err_reset();
   reports().clear();
+  drop_queued_answers();
 }
 
 bool ait_read_cube() {
