@@ -181,6 +181,40 @@ struct CrkIndex {
   }
 };
 
+// A lower bound of the squared distance from p of every point the
+// closest-point search of element idx can answer: 0 except for the linear
+// surface elements, whose points lie in their nodes' box widened by what
+// the search's tolerance on natural coordinates lets them overshoot (a few
+// thousandths of the box).
+double reach_gap2(const elcHandle* elc, int idx, GeoPoint p) {
+  const elcElemInfo& e = elc->elem_info[idx];
+  const ElementClass* cls = elc_class_of(e.elem_type);
+  if ((e.elem_type != 2 && e.elem_type != 3) || !cls || cls->point_in_element != ClosestPointOnElement)
+    return 0;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (int i = 0; i < e.num_nodes; ++i) {
+    const Elc3DVect& c = elc->node_info[e.connectivity[i]].coords;
+    const double x[3] = {c.x, c.y, c.z};
+    for (int k = 0; k < 3; ++k) {
+      if (i == 0 || x[k] < lo[k]) lo[k] = x[k];
+      if (i == 0 || x[k] > hi[k]) hi[k] = x[k];
+    }
+  }
+  const double q[3] = {p.x, p.y, p.z};
+  double extent = 0, size = 1;
+  for (int k = 0; k < 3; ++k) {
+    extent = std::max(extent, hi[k] - lo[k]);
+    size = std::max(size, std::fabs(q[k]));
+  }
+  const double pad = 0.01 * extent + 1e-5 * size;
+  double gap2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double g = std::max({lo[k] - pad - q[k], q[k] - hi[k] - pad, 0.0});
+    gap2 += g * g;
+  }
+  return std::isfinite(gap2) ? gap2 : 0;
+}
+
 void free_crk_index(void* index) { delete static_cast<CrkIndex*>(index); }
 
 // The crack elements of this flag whose boxes lie within tol of p, by
@@ -241,8 +275,11 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     for (int i = 0; i < elc->num_elems; ++i)
       if (in_box(elc->elem_info[i], query_pt, tol)) ids.push_back(elc->elem_info[i].elem_num);
 
-  std::vector<FndElem> cands;
-  cands.reserve(ids.size());
+  // The choice is the fold of replaces() over the candidates in order. A
+  // candidate that surely lies farther than the choice so far cannot
+  // replace it and is not searched.
+  FndElem best{};
+  bool have = false;
   for (int id : ids) {
     int idx;
     if (!elem_position(elc, id, &idx)) continue;
@@ -254,6 +291,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
       if (!elc_elem_usable(elc, idx1)) continue;
       idx = idx1;
     }
+    if (have && reach_gap2(elc, idx, query_pt) > 1.001 * static_cast<double>(best.dist)) continue;
     const ElementClass* cls = elc_class_of(elc->elem_info[idx].elem_type);
     FndElem f;
     int status = cls->point_in_element(elc, idx, query_pt, &f.clst, &f.clstNat);
@@ -263,21 +301,21 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     f.in_elem = status >= 3 ? status : cls->nat_coord_inside(f.clstNat.r, f.clstNat.s, f.clstNat.t);
     f.elem = elc->elem_info[idx];
     f.elem_idx = idx;
-    cands.push_back(f);
+    if (!have) {
+      best = f;
+      have = true;
+      continue;
+    }
+    if (!replaces(f, best)) continue;
+    best = f;
+    if (f.in_elem == 4 && f.dist == 0) break;
   }
 
-  if (!cands.empty()) {
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < cands.size(); ++k) {
-      if (!replaces(cands[k], cands[best])) continue;
-      best = k;
-      if (cands[k].in_elem == 4 && cands[k].dist == 0) break;
-    }
-    const FndElem& b = cands[best];
-    *fnd_elem = b.elem;
-    *fnd_indx = b.elem_idx;
-    *clst = b.clst;
-    *clstNat = b.clstNat;
+  if (have) {
+    *fnd_elem = best.elem;
+    *fnd_indx = best.elem_idx;
+    *clst = best.clst;
+    *clstNat = best.clstNat;
     return 1;
   }
   if (elc_kalvcurr(TST_SHELL_TOPOLOGY, 0, 0) != 1) return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -348,6 +349,123 @@ TEST_F(ElcLocate, ManyCrackElementsAnswerByTheirLists) {
   m->crk_elem_flags[b1] = 4;  // the entry now naming b0's copy
   EXPECT_EQ(locate(pts[0], 3, 1).idx, b0);
   EXPECT_EQ(locate(pts[1], 3, 1).idx, ne + b1);
+}
+
+// The choice among candidates is the fold "a later candidate replaces the
+// choice when it is as near and at least as well inside" over every
+// element whose box lies within tol, in element order. On a warped sheet
+// of quadrilaterals and triangles with a tolerance reaching a few cells,
+// the location answers what that fold over all of them answers, bit for
+// bit: at nodes and edge midpoints (ties of several elements) and at
+// points off the sheet.
+TEST_F(ElcLocate, SurfaceChoiceIsTheFoldOverEveryCandidate) {
+  const int k = 6;
+  const float h = 1.0f;
+  auto height = [](float x, float y) { return 0.3f * std::sin(0.9f * x) * std::cos(0.7f * y); };
+  // (k + 1)^2 nodes; the cells of even column are Q4, the others two T3.
+  int ne = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) ne += i % 2 == 0 ? 1 : 2;
+  m = qform::make((k + 1) * (k + 1), ne, 0, 0);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> wobble(-0.2f, 0.2f);
+  for (int j = 0; j <= k; ++j)
+    for (int i = 0; i <= k; ++i) {
+      const int n = j * (k + 1) + i;
+      const float x = i * h + (i > 0 && i < k ? wobble(rng) : 0.0f);
+      const float y = j * h + (j > 0 && j < k ? wobble(rng) : 0.0f);
+      m->node_info[n].node_num = n + 1;
+      m->node_info[n].coords = {x, y, height(x, y)};
+    }
+  int e = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      const int a = j * (k + 1) + i + 1, b = a + 1, c = a + k + 2, d = a + k + 1;
+      if (i % 2 == 0) {
+        qform::set_element(m, e, e + 1, 3, {a, b, c, d});
+        ++e;
+      } else {
+        qform::set_element(m, e, e + 1, 2, {a, b, c});
+        qform::set_element(m, e + 1, e + 2, 2, {a, c, d});
+        e += 2;
+      }
+    }
+  m->tol = 1.5f * h;
+  qform::index(m);
+  shell_answer = 0;
+
+  auto fold = [&](GeoPoint p, float tol) {
+    Result r;
+    FndElem best{};
+    bool have = false;
+    for (int i = 0; i < m->num_elems; ++i) {
+      const elcElemInfo& el = m->elem_info[i];
+      if (p.x < el.min.x - tol || p.x > el.max.x + tol || p.y < el.min.y - tol ||
+          p.y > el.max.y + tol || p.z < el.min.z - tol || p.z > el.max.z + tol)
+        continue;
+      FndElem f;
+      const int status = ClosestPointOnElement(m, i, p, &f.clst, &f.clstNat);
+      if (status <= 0) continue;
+      const float dx = f.clst.x - p.x, dy = f.clst.y - p.y, dz = f.clst.z - p.z;
+      f.dist = dx * dx + dy * dy + dz * dz;
+      f.in_elem = status >= 3 ? status
+                              : elem_class[el.elem_type].nat_coord_inside(f.clstNat.r, f.clstNat.s,
+                                                                          f.clstNat.t);
+      f.elem_idx = i;
+      bool take = !have;
+      if (have && f.dist <= best.dist) {
+        switch (f.in_elem) {
+          case 1:
+          case 4: take = true; break;
+          case 2: take = best.in_elem != 1 && best.in_elem != 4; break;
+          case 3: take = best.in_elem == 3; break;
+          default: break;
+        }
+      }
+      if (!take) continue;
+      const bool first = !have;
+      best = f;
+      have = true;
+      if (!first && f.in_elem == 4 && f.dist == 0) break;
+    }
+    if (have) {
+      r.found = 1;
+      r.idx = best.elem_idx;
+      r.clst = best.clst;
+      r.nat = best.clstNat;
+    }
+    return r;
+  };
+
+  std::vector<GeoPoint> pts;
+  for (int n = 0; n < m->num_nodes; ++n) {
+    const Elc3DVect& c = m->node_info[n].coords;
+    pts.push_back({c.x, c.y, c.z});
+  }
+  for (int i = 0; i < m->num_elems; ++i) {
+    const elcElemInfo& el = m->elem_info[i];
+    for (int q = 0; q < el.num_nodes; ++q) {
+      const Elc3DVect& a = m->node_info[el.connectivity[q]].coords;
+      const Elc3DVect& b = m->node_info[el.connectivity[(q + 1) % el.num_nodes]].coords;
+      pts.push_back({0.5f * (a.x + b.x), 0.5f * (a.y + b.y), 0.5f * (a.z + b.z)});
+    }
+  }
+  std::uniform_real_distribution<float> across(-0.5f, k * h + 0.5f), off(-0.6f, 0.6f);
+  for (int q = 0; q < 400; ++q) {
+    const float x = across(rng), y = across(rng);
+    pts.push_back({x, y, height(x, y) + (q % 4 == 0 ? 0.0f : off(rng))});
+  }
+  for (std::size_t q = 0; q < pts.size(); ++q) {
+    for (float tol : {m->tol, 0.05f * h}) {
+      const Result want = fold(pts[q], tol);
+      const Result got = locate(pts[q], 0, 0, tol);
+      ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
+      if (!want.found) continue;
+      EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
+      EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
+      EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+    }
+  }
 }
 
 }  // namespace
