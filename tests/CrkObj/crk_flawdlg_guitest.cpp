@@ -120,6 +120,9 @@ TEST(FlawDialogGui, HalfEllipsePickedCalculatedAndHighlighted) {
   SelectArbCallback(1);  // drops the description made
   SelectArbCallback(0);
   crk_lib_ClearGlobalData();
+  // The chooser's drawings took the keyboard focus and went: give it back
+  // to the window under the pointer, as the server started.
+  XSetInputFocus(XtDisplay(toplevel), PointerRoot, RevertToPointerRoot, CurrentTime);
 }
 
 }  // namespace

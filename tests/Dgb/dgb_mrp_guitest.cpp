@@ -68,9 +68,18 @@ void type_row(int row, std::vector<std::string> texts, std::function<void()> nex
   typing_row = row;
   typing_col = 1;
   to_type = std::move(texts);
-  Widget first = cell_at(row, 1);
-  if (first) kt::fake_click(first, first->core.width - 2, first->core.height / 2);
-  type_cells(std::move(next));
+  // A click that comes while the sheet is still being placed misses the
+  // cell: it is clicked again every half second until it has the focus.
+  when(
+      [] {
+        static int polls = 0;
+        Widget first = cell_at(typing_row, 1);
+        if (has_focus(first)) return true;
+        if (first && polls++ % 25 == 0)
+          kt::fake_click(first, first->core.width - 2, first->core.height / 2);
+        return false;
+      },
+      [next = std::move(next)]() mutable { type_cells(std::move(next)); });
 }
 
 // The acknowledge box's only button.
@@ -107,7 +116,9 @@ TEST(DgbMRPGui, NodeAndElementTypedThenAccepted) {
           ASSERT_NE(header, nullptr);
           kt::fake_click(header, 5, 5);
           when([] { return DgbJournal().find("  button Acknowledge\n") != std::string::npos; }, [] {
-            type_row(1, {"3", "1", "5", "7", "7"}, [] { kt::fake_click(XtNameToWidget(main_db, "Accept"), 5, 5); });
+            type_row(1, {"3", "1", "5", "7", "7"}, [] {
+              kt::fake_click(XtNameToWidget(main_db, "Accept"), 5, 5);
+            });
           });
         });
       });
@@ -130,6 +141,11 @@ TEST(DgbMRPGui, NodeAndElementTypedThenAccepted) {
   EXPECT_EQ(rec.elems[0].conn[0], 7);
   EXPECT_EQ(rec.elems[0].conn[1], 7);
   dgb_mrp_free(&rec);
+  // The focused cell went with its sheet, leaving the keyboard focus on
+  // nothing: give it back to the window under the pointer, as the server
+  // started, for the tests that type where they point.
+  XSetInputFocus(XtDisplay(toplevel), PointerRoot, RevertToPointerRoot, CurrentTime);
+  kt::xt_drain();
 }
 
 }  // namespace
