@@ -11,8 +11,9 @@
 // answers at once and leaves it open when they run out:
 //   - items of the main dialog by number (5, 10, 15 the rotation amounts,
 //     3, 8, 13 the axes 0 x, 1 y, 2 z, 18, 20, 22 the translations);
-//   - item 0 with "k=text" sets item k of the template's parameter dialog
-//     (1 the first field, then as laid out: see the item tables);
+//   - item 0 with "k=text" sets item k of the template's parameter dialog:
+//     item 0 is its drawing, then each label is followed by its field (2
+//     "Num Points", 4 "a", 6 "b", ...; the donut's count choice is item 1);
 //   - "Select Shape" opens the chooser, which takes an item value k (0 .. 6,
 //     a double click on drawing k) and then its button "Accept";
 //   - "Write File" opens the pop-up, which takes item 0 (0 "Front Only",
