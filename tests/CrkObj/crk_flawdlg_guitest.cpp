@@ -58,6 +58,8 @@ TEST(FlawDialogGui, HalfEllipsePickedCalculatedAndHighlighted) {
   ASSERT_NE(db, nullptr);
   ASSERT_TRUE(kt::wait_viewable(db));
   EXPECT_EQ(DgbFlawDialogShown(), 1);
+  EXPECT_EQ(XtParent(db)->core.x, 150);  // the frame's place
+  EXPECT_EQ(XtParent(db)->core.y, 250);
   for (const char* label : {"Select Shape", "Calculate", "Write File", "Accept", "Cancel"})
     EXPECT_NE(button(db, label), nullptr) << label;
 
