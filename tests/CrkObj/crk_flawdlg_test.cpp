@@ -261,4 +261,43 @@ TEST_F(FlawDialog, HeadlessWritePopupWritesTheChosenFile) {
   if (never) std::fclose(never);
 }
 
+// Each template's parameter dialog stores its items into its own record,
+// choices and check boxes included, when "Calculate" is pressed.
+TEST_F(FlawDialog, HeadlessParameterItemsReachTheirTemplatesRecord) {
+  const _ArbFullEllipseRec full = *static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data);
+  const _ArbThroughRec through = *static_cast<_ArbThroughRec*>(arbThrough.dialog_data);
+  const _ArbDonutRec donut = *static_cast<_ArbDonutRec*>(arbDonut.dialog_data);
+  struct Case {
+    int shape;
+    std::vector<const char*> items;
+  };
+  const Case cases[] = {{2, {"2=2", "4=3.5"}}, {4, {"10=4.5", "12=2"}}, {6, {"1=0", "3=2", "10=1"}}};
+  for (const Case& c : cases) {
+    DgbAnswerButton("Select Shape");
+    DgbAnswerItem(c.shape, "");
+    DgbAnswerButton("Accept");
+    for (const char* item : c.items) DgbAnswerItem(0, item);
+    DgbAnswerButton("Calculate");
+  }
+  testing::internal::CaptureStdout();
+  crk_lib_DispFlawLib();
+  testing::internal::GetCapturedStdout();
+  const auto* f = static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data);
+  const auto* t = static_cast<_ArbThroughRec*>(arbThrough.dialog_data);
+  const auto* d = static_cast<_ArbDonutRec*>(arbDonut.dialog_data);
+  EXPECT_EQ(f->num_pts, 2);  // "128"
+  EXPECT_FLOAT_EQ(f->a, 3.5f);
+  EXPECT_FLOAT_EQ(t->d, 4.5f);
+  EXPECT_EQ(t->fit, 2);  // "p3"
+  EXPECT_FLOAT_EQ(t->a, through.a);
+  EXPECT_EQ(d->num_pts, 0);  // "36"
+  EXPECT_FLOAT_EQ(d->a, 2.0f);
+  EXPECT_EQ(d->inner, 1);
+  EXPECT_EQ(d->outer, 0);
+  EXPECT_EQ(crk_flawdlg_State()->arb_data, &arbDonut);
+  *static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data) = full;
+  *static_cast<_ArbThroughRec*>(arbThrough.dialog_data) = through;
+  *static_cast<_ArbDonutRec*>(arbDonut.dialog_data) = donut;
+}
+
 }  // namespace
