@@ -1,4 +1,6 @@
 #pragma once
+#include "Dgb/dgb_flawdlg.h"
+
 // Flaw templates: seven shapes (quarter, half, full and part ellipse,
 // through crack, external half ellipse, donut) that turn a few sizes into a
 // flaw description, a planar set of control points joined by control
@@ -60,16 +62,7 @@ struct _arbCrackPointsDescRec {
 };
 typedef _arbCrackPointsDescRec* ArbCrackPointsDesc;
 
-// Shape parameters as the shape dialogs hold them. fit is the curve-fit
-// choice: 0 "bsp", 1 "p2", 2 "p3", 3 "p4".
-struct _ArbQrtrEllipseRec { int num_pts; float a, b; int fit; };
-struct _ArbHalfEllipseRec { int num_pts; float a, b; int fit; };
-struct _ArbFullEllipseRec { int num_pts; float a, b; int fit; };  // num_pts: choice index
-struct _ArbPartEllipseRec { int num_pts; float a, b, c; int fit; };
-struct _ArbExtEllipseRec { int num_pts; float a, b, c; int fit; };
-struct _ArbThroughRec { int num_pts; float a, b, c, d; int fit; };
-struct _ArbDonutRec { int num_pts; float a, b, c, d; int inner, outer; };  // num_pts: choice index
-
+// The shapes' parameter records are those of their dialogs.
 // One template shape: its parameters and the description last generated
 // from them. (The dialog keeps its drawing and widgets beside these.)
 struct _arbCrackObject;

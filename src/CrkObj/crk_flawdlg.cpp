@@ -6,6 +6,7 @@
 
 #include "CrkObj/crk_nucleate.h"
 #include "CrkObj/crk_lib.h"
+#include "Dgb/dgb_flawdlg.h"
 #include "Gbl/gbl_ncl.h"
 #include "Gsw/gsw_symseg.h"
 #include "Gsw/gsw_hilite.h"
@@ -61,8 +62,51 @@ ArbDialogState* crk_flawdlg_State() {
   return &dlg;
 }
 
+namespace {
+
+// What the dialog's widgets call.
+int ops_current() {
+  ArbDialogState* d = crk_flawdlg_State();
+  for (int i = 0; i < d->num_arbs; i++)
+    if (d->arbs[i] == d->arb_data) return i;
+  return 0;
+}
+void ops_accept() { ArbAcceptCallback(); }
+int ops_open() { return crk_flawdlg_State()->managed ? 1 : 0; }
+int ops_rows(int table) {
+  const ArbDialogState* d = crk_flawdlg_State();
+  return int(table == 0 ? d->front_rows.size() : d->edge_rows.size());
+}
+const char* ops_cell(int table, int row, int col) {
+  const ArbDialogState* d = crk_flawdlg_State();
+  const std::vector<ArbTableRow>& rows = table == 0 ? d->front_rows : d->edge_rows;
+  if (row < 1 || row > int(rows.size()) || col < 1 || col > 3) return "";
+  return rows[std::size_t(row - 1)][std::size_t(col - 1)].c_str();
+}
+
+DgbFlawOps flaw_ops() {
+  ArbDialogState* d = crk_flawdlg_State();
+  DgbFlawOps o{};
+  o.client = &d->client;
+  for (int i = 0; i < DGB_FLAW_SHAPES; i++) o.params[i] = d->arbs[i]->dialog_data;
+  o.current = ops_current;
+  o.select = SelectArbCallback;
+  o.calculate = ArbCalculateCallback;
+  o.write = ArbWriteFilePopupCallback;
+  o.accept = ops_accept;
+  o.cancel = ArbCancelCallback;
+  o.open = ops_open;
+  o.rows = ops_rows;
+  o.cell = ops_cell;
+  return o;
+}
+
+}  // namespace
+
 int crk_lib_DispFlawLib() {
+  static const DgbFlawOps ops = flaw_ops();
   crk_flawdlg_State()->managed = true;
+  DgbFlawDialog(&ops);
   return 1;
 }
 

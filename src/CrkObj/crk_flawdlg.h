@@ -13,14 +13,6 @@
 
 #include "CrkObj/arbcrack.h"
 
-// The dialog's client record.
-struct _ArbCrackDataRec {
-  void* crack_params;        // the current template's parameter record
-  int rotation_about[3];     // 0 x, 1 y, 2 z
-  float rotation_amount[3];  // degrees
-  float translations[3];
-};
-
 typedef std::array<std::string, 3> ArbTableRow;
 
 struct ArbDialogState {

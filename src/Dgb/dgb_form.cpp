@@ -125,11 +125,7 @@ Widget item_widget(DgbForm* f, int i) {
   return f->dialog && in_range(f, i) ? FacDialogGetItemWidget(f->dialog, i) : nullptr;
 }
 
-void build(DgbForm* f) {
-  Arg fa[2];
-  XtSetArg(fa[0], XtNx, (Position)f->x);
-  XtSetArg(fa[1], XtNy, (Position)f->y);
-  f->frame = XtCreateWidget("", facFrameWidgetClass, toplevel, fa, 2);
+void make_dialog(DgbForm* f) {
   Arg da[6];
   Cardinal n = 0;
   XtSetArg(da[n], (String) "facDialogItems", (XtArgVal)f->items); ++n;
@@ -141,6 +137,14 @@ void build(DgbForm* f) {
     XtSetArg(da[n], (String) "facButtonNumItems", f->n_buttons); ++n;
   }
   f->dialog = XtCreateManagedWidget(f->name ? f->name : "DB", facDialogWidgetClass, f->frame, da, n);
+}
+
+void build(DgbForm* f) {
+  Arg fa[2];
+  XtSetArg(fa[0], XtNx, (Position)f->x);
+  XtSetArg(fa[1], XtNy, (Position)f->y);
+  f->frame = XtCreateWidget("", facFrameWidgetClass, toplevel, fa, 2);
+  make_dialog(f);
 }
 
 void togbox_changed(Widget w, XtPointer client, XtPointer call) {
@@ -266,6 +270,7 @@ int dgb_form_loop(DgbForm* f, int cancel_code) {
   if (f->headless) {
     while (f->flag == 0) {
       if (queue.empty()) {
+        if (f->modeless) return cancel_code;
         report_unanswered(title_of(f));
         return cancel_code;
       }
@@ -350,6 +355,20 @@ void dgb_form_hide(DgbForm* f) {
   } else {
     XtUnmanageChild(f->frame);
   }
+}
+
+void dgb_form_rebuild(DgbForm* f) {
+  if (f->headless || !f->frame || !f->dialog) return;
+  XtDestroyWidget(f->dialog);
+  make_dialog(f);
+  listen_to_toggles(f);
+}
+
+void dgb_form_attach(DgbForm* sub, const DgbForm* host, Widget nested) {
+  sub->headless = host->headless;
+  sub->flag = 0;
+  if (sub->headless) headless_defaults(sub);
+  else sub->dialog = nested;
 }
 
 int dgb_form_run(DgbForm* f, void* record, int batch_result) {

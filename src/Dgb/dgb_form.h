@@ -34,6 +34,10 @@ typedef struct DgbForm {
   int kind = DGB_PERSISTENT;    // DgbFormKind
   int grab_exclusive = 1;       // own loop: exclusive grab (1) or not (0)
   int space = 1;                // facSpace of the dialog: pixels between cells
+  // A dialog that does not block: a headless run whose answers run out
+  // leaves it open (no unanswered report), and on the screen it runs in the
+  // program's own loop.
+  int modeless = 0;
   // Called when the user selects a toggle of a toggle-box item (on the
   // screen by a click, headless by a queued item value), after the box
   // holds the new value; null when the dialog does not listen.
@@ -85,6 +89,15 @@ void dgb_form_hide(DgbForm* f);
 // The persistent or per-call pattern in one: begin, show, loop, store on
 // accept, hide. Returns 1 on accept, 0 on cancel, batch_result in a batch.
 int dgb_form_run(DgbForm* f, void* record, int batch_result);
+
+// Makes the shown dialog's widgets again from its item table (after the
+// table changed), in the same frame; the old ones go when the event being
+// handled is done.
+void dgb_form_rebuild(DgbForm* f);
+// A dialog nested as an item of a host dialog runs as its host runs:
+// headless with it (values at their defaults), or on the screen in the
+// nested dialog widget given.
+void dgb_form_attach(DgbForm* sub, const DgbForm* host, Widget nested);
 
 // Item access for button callbacks and the dialogs' own code.
 std::string dgb_form_text(DgbForm* f, int item);

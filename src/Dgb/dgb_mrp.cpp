@@ -242,10 +242,8 @@ void header_pressed(int col) {
 void sheet_answered(DgbForm* f, int item) {
   if (item == SHEET) header_pressed(std::atoi(dgb_form_text(f, SHEET).c_str()));
 }
-void header_focus(Widget w, XtPointer client, XtPointer) {
-  (void)w;
-  header_pressed(int((long)client));
-}
+// A header is a read-only field: a click on it calls its callback.
+void header_pressed_cb(Widget, XtPointer client, XtPointer) { header_pressed(int((long)client)); }
 
 // Opens the sheet dialog with these headers and rows; truncated: the
 // read-only variant. Returns false when it does not run.
@@ -277,7 +275,7 @@ bool open_sheet(SheetKind kind, bool truncated, const std::vector<std::string>& 
   if (Widget w = sheet_widget())
     for (int c = 1; c <= cols; ++c)
       if (Widget h = FacSpreadSheetGetColWidget(w, c))
-        XtAddCallback(h, "facFocusCallback", header_focus, (XtPointer)(long)c);
+        XtAddCallback(h, XtNcallback, header_pressed_cb, (XtPointer)(long)c);
   const size_t shown = truncated && rows.size() > size_t(TRUNCATE_AT) ? size_t(TRUNCATE_AT) : rows.size();
   dgb_journal("  rows shown " + std::to_string(shown));
   for (size_t r = 0; r < shown; ++r)

@@ -10,8 +10,10 @@
 #include "CrkObj/arbcrack.h"
 #include "CrkObj/crk_flawdlg.h"
 #include "CrkObj/crk_lib.h"
+#include "Dgb/dgb_hook.h"
 #include "Gsw/gsw_display.h"
 #include "Gsw/gsw_hilite.h"
+#include "Ugn/ugn_filebox.h"
 #include "crk_capture.h"
 #include "support/tmpdir.h"
 
@@ -175,6 +177,127 @@ TEST_F(FlawDialog, WriteFileGivesTheFlawFileWritersBytes) {
   ASSERT_EQ(crk_lib_WriteFrontFile(arbQrtrEllipse.points, want_front.c_str()), 1);
   EXPECT_EQ(kt::read_file(front + ".frt"), kt::read_file(want_front + ".frt"));
   EXPECT_NE(kt::read_file(all).find("control_points"), std::string::npos);
+}
+
+// The dialog's widgets run headless from queued answers: typed values reach
+// the records before "Calculate", the chooser makes another template
+// current, and the write pop-up writes what its choice names.
+TEST_F(FlawDialog, HeadlessDialogTypesCalculatesAndStaysOpen) {
+  gt::DisplayScope display;
+  DgbJournalClear();
+  DgbAnswerItem(0, "2=30");  // the quarter ellipse's "Num Points"
+  DgbAnswerItem(3, "0");     // first rotation about x ...
+  DgbAnswerItem(5, "90");    // ... by 90 degrees
+  DgbAnswerItem(18, "2.5");  // along x
+  DgbAnswerButton("Calculate");
+  ASSERT_EQ(crk_lib_DispFlawLib(), 1);
+  EXPECT_EQ(DgbAnswersLeft(), 0);
+  ArbDialogState* d = crk_flawdlg_State();
+  EXPECT_TRUE(d->managed);
+  EXPECT_EQ(qrtr()->num_pts, 30);
+  EXPECT_EQ(d->client.rotation_about[0], 0);
+  EXPECT_FLOAT_EQ(d->client.rotation_amount[0], 90.0f);
+  EXPECT_FLOAT_EQ(d->client.translations[0], 2.5f);
+  ASSERT_NE(arbQrtrEllipse.points, nullptr);
+  EXPECT_EQ(d->FrontSpreadSize, 30);
+  EXPECT_EQ(filled(d->front_rows), 30);
+  // Rotated about x, the flaw leaves the plane z = 0 and is moved along x.
+  const ArbPoint p = arbQrtrEllipse.points->ctrl_pts[0].trans_coords;
+  EXPECT_NEAR(p.x, arbQrtrEllipse.points->ctrl_pts[0].coords.x + 2.5, 1e-5);
+  EXPECT_NE(DgbJournal().find("dialog arbcrack\n"), std::string::npos) << DgbJournal();
+  EXPECT_NE(DgbJournal().find("  button Calculate\n"), std::string::npos);
+  // Opened again, "Cancel" closes it and removes the highlight.
+  EXPECT_EQ(crk_lib_FlawShown(), 1);
+  DgbAnswerButton("Cancel");
+  crk_lib_DispFlawLib();
+  EXPECT_FALSE(d->managed);
+  EXPECT_EQ(crk_lib_FlawShown(), 0);
+}
+
+TEST_F(FlawDialog, HeadlessChooserMakesThePartEllipseCurrent) {
+  ArbCalculateCallback();
+  ASSERT_NE(arbQrtrEllipse.points, nullptr);
+  DgbAnswerButton("Select Shape");
+  DgbAnswerItem(3, "");  // the part ellipse's drawing
+  DgbAnswerButton("Accept");
+  DgbAnswerItem(0, "8=400");  // its "c (deg)"
+  DgbAnswerButton("Calculate");
+  testing::internal::CaptureStdout();
+  crk_lib_DispFlawLib();
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Angle must be between 0 and 360 degrees.\n");
+  EXPECT_EQ(crk_flawdlg_State()->arb_data, &arbPartEllipse);
+  EXPECT_FLOAT_EQ(static_cast<_ArbPartEllipseRec*>(arbPartEllipse.dialog_data)->c, 400.0f);
+  EXPECT_EQ(arbPartEllipse.points, nullptr);
+  EXPECT_NE(arbQrtrEllipse.points, nullptr);  // the other shape keeps its description
+  EXPECT_TRUE(crk_flawdlg_State()->managed);
+}
+
+TEST_F(FlawDialog, HeadlessWritePopupWritesTheChosenFile) {
+  kt::TempDir dir;
+  const std::string all = dir.file("all"), want = dir.file("want"), front = dir.file("front");
+  struct Case {
+    const char* choice;
+    const char* button;
+    std::string name;
+  };
+  DgbAnswerButton("Calculate");
+  for (const Case& c : {Case{"1", "Accept", all}, Case{"0", "Accept", front},
+                        Case{"1", "Cancel", dir.file("never")}}) {
+    DgbAnswerButton("Write File");
+    DgbAnswerItem(0, c.choice);
+    DgbAnswerButton(c.button);
+    UgnQueueFileBoxName(c.name.c_str());
+  }
+  crk_lib_DispFlawLib();
+  UgnClearFileBoxNames();
+  ASSERT_NE(arbQrtrEllipse.points, nullptr);
+  ASSERT_EQ(crk_lib_WriteFlawFile(arbQrtrEllipse.points, want.c_str()), 1);
+  EXPECT_EQ(kt::read_file(all), kt::read_file(want));
+  ASSERT_EQ(crk_lib_WriteFrontFile(arbQrtrEllipse.points, want.c_str()), 1);
+  EXPECT_EQ(kt::read_file(front + ".frt"), kt::read_file(want + ".frt"));
+  FILE* never = std::fopen(dir.file("never").c_str(), "r");
+  EXPECT_EQ(never, nullptr);
+  if (never) std::fclose(never);
+}
+
+// Each template's parameter dialog stores its items into its own record,
+// choices and check boxes included, when "Calculate" is pressed.
+TEST_F(FlawDialog, HeadlessParameterItemsReachTheirTemplatesRecord) {
+  const _ArbFullEllipseRec full = *static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data);
+  const _ArbThroughRec through = *static_cast<_ArbThroughRec*>(arbThrough.dialog_data);
+  const _ArbDonutRec donut = *static_cast<_ArbDonutRec*>(arbDonut.dialog_data);
+  struct Case {
+    int shape;
+    std::vector<const char*> items;
+  };
+  const Case cases[] = {{2, {"2=2", "4=3.5"}}, {4, {"10=4.5", "12=2"}}, {6, {"1=0", "3=2", "10=1"}}};
+  for (const Case& c : cases) {
+    DgbAnswerButton("Select Shape");
+    DgbAnswerItem(c.shape, "");
+    DgbAnswerButton("Accept");
+    for (const char* item : c.items) DgbAnswerItem(0, item);
+    DgbAnswerButton("Calculate");
+  }
+  testing::internal::CaptureStdout();
+  crk_lib_DispFlawLib();
+  testing::internal::GetCapturedStdout();
+  const auto* f = static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data);
+  const auto* t = static_cast<_ArbThroughRec*>(arbThrough.dialog_data);
+  const auto* d = static_cast<_ArbDonutRec*>(arbDonut.dialog_data);
+  EXPECT_EQ(f->num_pts, 2);  // "128"
+  EXPECT_FLOAT_EQ(f->a, 3.5f);
+  EXPECT_FLOAT_EQ(t->d, 4.5f);
+  EXPECT_EQ(t->fit, 2);  // "p3"
+  EXPECT_FLOAT_EQ(t->a, through.a);
+  EXPECT_EQ(d->num_pts, 0);  // "36"
+  EXPECT_FLOAT_EQ(d->a, 2.0f);
+  EXPECT_EQ(d->inner, 1);
+  EXPECT_EQ(d->outer, 0);
+  EXPECT_EQ(crk_flawdlg_State()->arb_data, &arbDonut);
+  *static_cast<_ArbFullEllipseRec*>(arbFullEllipse.dialog_data) = full;
+  *static_cast<_ArbThroughRec*>(arbThrough.dialog_data) = through;
+  *static_cast<_ArbDonutRec*>(arbDonut.dialog_data) = donut;
 }
 
 }  // namespace
