@@ -108,6 +108,8 @@ void ColSetViewCorners(const TdgPickVector corners[4]);
 // model vertex), its edge RATIO_MARKER_SIZE times the view's characteristic
 // size, drawn into the open segment.
 void ColMarkerCubes(int count, const GeoPoint* pts);
+// The same cubes in colour rgb, their edge `scale` times that length.
+void ColMarkerCubesAs(int count, const GeoPoint* pts, const float rgb[3], float scale);
 
 // The modelling window's graphics context; null without a window (no
 // context, or a batch run).
@@ -115,5 +117,9 @@ TdgContext* ColContext();
 
 // The hierarchy level picks are made at (the program state's current one).
 int ColCurrentLevel();
+// The level whose faces the active menu page works on (face picks of the
+// surface collectors).
+int ColSurfaceLevel();
+
 // A message through the message hook (level 0 information).
 void ColMessage(const char* text);
