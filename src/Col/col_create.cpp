@@ -16,6 +16,7 @@
 #include "Gsw/gsw_hilite.h"
 #include "Gsw/gsw_hilite_ids.h"
 #include "Gsw/gsw_prim.h"
+#include "Red/red_chain.h"
 #include "Red/red_ops.h"
 #include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
@@ -206,6 +207,15 @@ void IntContin0(TdgPickVector* pick, void* data) {
   Arm(st);
 }
 
+// The free region of the geometry model (null without one); leaves that
+// model current.
+Region* FreeRegion() {
+  red_setmodel(GEO_MODEL);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  return m ? m->mr_ptr : nullptr;
+}
+
 // Whether every point lies in the chosen region (or, with none chosen, in
 // the first point's region): *in_region counts those that do. A point
 // whose own region is another one still counts when it lies at a vertex
@@ -214,13 +224,17 @@ void IntContin0(TdgPickVector* pick, void* data) {
 int PointsInSameRegion(unsigned count, const Map_pnt* pts, Region** region, unsigned* in_region) {
   const int level = ColCurrentLevel();
   const float tol0 = PointTolerance();
+  Region* const free_r = FreeRegion();
   *in_region = 0;
   std::vector<Region*> found(count, nullptr);
   for (unsigned i = 0; i < count; ++i) {
     GeoPoint p{pts[i].x, pts[i].y, pts[i].z};
     Region* r = nullptr;
-    gbl_chk_region(GEO, &p, &r);
-    if (!r || r != *region) {
+    if (!gbl_chk_region(GEO, &p, &r) || !r) r = free_r;
+    // A point in the free region, or in a region other than the chosen
+    // one, may still lie on the chosen region's boundary.
+    const bool other = r == free_r ? *region != free_r : (*region && r != *region);
+    if (other) {
       float tol = tol0;
       VtxPnt vp{};
       Map_pnt mp{};
@@ -246,6 +260,7 @@ int PointsInSameRegion(unsigned count, const Map_pnt* pts, Region** region, unsi
   }
   for (unsigned i = 0; i < count; ++i)
     if (found[i] && found[i] == *region) ++*in_region;
+  if (*region == free_r) *region = nullptr;  // delivered as "no region"
   return 1;
 }
 
@@ -266,7 +281,7 @@ void ContinFunc(void* arg_data) {
   Region* region = st->reg.region;
   if (all_in && st->reg_flag) {
     unsigned in_region = 0;
-    all_in = PointsInSameRegion(st->n_pts, st->pts, &region, &in_region) && region &&
+    all_in = PointsInSameRegion(st->n_pts, st->pts, &region, &in_region) &&
              in_region == st->n_pts;
   }
   if (!all_in) {
@@ -490,6 +505,14 @@ void SpecifyRegionCallback(void* data) {
   IntContinEdges(nullptr, st);
 }
 
+// The edges lie in the fixed region, or (none fixed) fix one region.
+bool EdgesInRegion(ColCreateFaceData* st, Region** reg) {
+  if (!st->reg_flag || !*reg) return gbl_chk_reg_edges(st->edges.data(), st->n_edges, reg) != 0;
+  if (red_chk_reg_edges(st->n_edges, st->edges.data(), reg)) return true;
+  Say("Edges fall in multiple regions");
+  return false;
+}
+
 void IntContin0(void* value, void* data, ColObj) {
   auto* st = static_cast<ColCreateFaceData*>(data);
   auto* col = static_cast<gblEdgeCollection*>(value);
@@ -501,7 +524,7 @@ void IntContin0(void* value, void* data, ColObj) {
   st->n_edges = col->num_edges;
   Region* reg = st->reg;
   if (gbl_chk_face_edges(st->edges.data(), st->n_edges, &st->v0, &st->v1) &&
-      gbl_chk_reg_edges(st->edges.data(), st->n_edges, &reg)) {
+      EdgesInRegion(st, &reg)) {
     st->reg = reg;
     if (st->corner_flag)
       CollectCorners(st, "Select corner vertices (# specified in dialog) ");
@@ -538,6 +561,7 @@ void IntContin1(void* value, void* data, ColObj) {
                          st->v1))
       st->n_corners = 0;
   }
+  for (int i = 0; i < st->n_corners; ++i) st->corners[i].v_type = ColCurrentLevel();
   if (st->n_corners > 0 &&
       gbl_chk_patch(st->n_edges, st->edges.data(), st->n_corners, &st->face_type)) {
     st->contin_func(st);
