@@ -18,10 +18,8 @@
 #include "Gsw/gsw_prim.h"
 #include "Red/red_chain.h"
 #include "Red/red_ops.h"
-#include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
-#include "Utl/utl_points.h"
 
 namespace {
 
@@ -321,18 +319,9 @@ void FileCallback(void* data) {
   auto* st = static_cast<ColCreateEdgeData*>(data);
   ColDisarmPick();
   Say("Enter file name for points defining edge");
-  char* name = BlockingFileBox();
-  if (!name) {
-    Arm(st);
-    return;
-  }
   std::vector<float> xyz;
-  std::string err;
   bool stopped = false;
-  const int n = utl_read_points(name, true, &xyz, &err, &stopped);
-  utl_free(name);
-  if (n < 0) {
-    Caution("Could not open selected file ");
+  if (ColReadPointFile(&xyz, &stopped) != 1) {
     Arm(st);
     return;
   }

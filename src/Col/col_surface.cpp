@@ -19,10 +19,8 @@
 #include "Gbl/gbl_mshlevel.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Gsw/gsw_hilite.h"
-#include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
-#include "Utl/utl_points.h"
 
 namespace {
 
@@ -379,17 +377,9 @@ void FileCallback(void* data) {
   auto* st = static_cast<ColMapNPtsData*>(data);
   ColDisarmPick();
   Say("Enter file name for points");
-  char* name = BlockingFileBox();
-  if (!name) return;
   std::vector<float> xyz;
-  std::string err;
   bool stopped = false;
-  const int n = utl_read_points(name, true, &xyz, &err, &stopped);
-  utl_free(name);
-  if (n < 0) {
-    Caution("Could not open selected file ");
-    return;
-  }
+  if (ColReadPointFile(&xyz, &stopped) != 1) return;
   st->file_flag = 1;
   st->in_file.swap(xyz);
   st->file_stopped = stopped;

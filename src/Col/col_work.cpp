@@ -13,7 +13,10 @@
 #include "Ugn/ugn_collect.h"
 #include "Xtk/TdGraphics.h"
 #include "Uik/uikglobal.h"
+#include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+#include "Utl/utl_points.h"
 
 namespace {
 
@@ -285,6 +288,17 @@ void ColSetViewCorners(const TdgPickVector corners[4]) {
 int ColCurrentLevel() { return gbl_kalvcurr(GET_HCHY_LEVEL, 0, 0); }
 
 int ColSurfaceLevel() { return gbl_kalvcurr(GET_SURFTYPE, 0, 0); }
+
+int ColReadPointFile(std::vector<float>* xyz, bool* stopped) {
+  char* name = BlockingFileBox();
+  if (!name) return 0;
+  std::string err;
+  const int n = utl_read_points(name, true, xyz, &err, stopped);
+  utl_free(name);
+  if (n >= 0) return 1;
+  if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_CAUTION, "Could not open selected file ");
+  return -1;
+}
 
 void ColMessage(const char* text) {
   if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_INFO, text);
