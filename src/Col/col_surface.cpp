@@ -185,14 +185,18 @@ struct HitEdgeData {
 
 namespace hitedge {
 
-void DrawEdge(const EdgPnt& p) {
-  GeoPoint at{p.x, p.y, p.z};
-  ColMarkerCubes(1, &at);
-  Edge* e = p.edge;
-  gsw_hilite_edges(1, &e);
-}
+void HiliteEdge(Edge* e) { gsw_hilite_edges(1, &e); }
 
-void DrawHit(void* data) { DrawEdge(static_cast<HitEdgeData*>(data)->hit); }
+// While picking: a point marker at the hit and the edge.
+void DrawHit(void* data) {
+  const EdgPnt& p = static_cast<HitEdgeData*>(data)->hit;
+  Map_pnt at{};
+  at.x = p.x;
+  at.y = p.y;
+  at.z = p.z;
+  MarkPoints({at});
+  HiliteEdge(p.edge);
+}
 
 // The keyed-in point projected onto the hit edge, within a fiftieth of the
 // edge's length; 0 when cancelled or too far.
@@ -263,7 +267,13 @@ int Disarm(void*, void* arg_data) {
 
 void Destroy(void* argument, void* arg_data) { Disarm(argument, arg_data); }
 
-void DrawResult(void* argument) { DrawEdge(*static_cast<EdgPnt*>(argument)); }
+// The delivered point: a marker cube at it and the edge.
+void DrawResult(void* argument) {
+  const EdgPnt& p = *static_cast<EdgPnt*>(argument);
+  GeoPoint at{p.x, p.y, p.z};
+  ColMarkerCubes(1, &at);
+  HiliteEdge(p.edge);
+}
 
 void Echo(void* argument, void** echo_data) {
   if (argument) ColEchoShow(echo_data, DrawResult, argument);
