@@ -176,6 +176,41 @@ TEST_F(ColCreate, EdgePointsMustLieInTheChosenRegion) {
   }
 }
 
+// Two regions: the region collector runs below the edge collector, and
+// the points must lie in the region it hands over.
+TEST_F(ColCreate, EdgeRegionFromTheRegionCollector) {
+  kt::GeoSolid other = kt::geo_cube(P(3, 0, 0), P(4, 1, 1), cube.outside);
+  ASSERT_TRUE(other.ok);
+  KnowModelBox();
+  Start(CreateEdge);
+  Press(kRegion);
+  ASSERT_EQ(Children(col_).size(), 1u);
+  EXPECT_FALSE(ColPickArmed());
+  RegData chosen{other.inside, GEO};
+  ColDeliver(Children(col_)[0], &chosen);
+  EXPECT_EQ(Shown("Select points in the modeling window,"), 1);
+  EXPECT_EQ(Shown("hit Finish when done, or read points from a file."), 1);
+  KeyIn(0.5f, 0.5f, 0.5f);  // in the cube, not in the chosen region
+  Pick(Nowhere());
+  Press(COL_FINISH_LABEL);
+  EXPECT_EQ(got_.times, 0);
+  EXPECT_EQ(Shown("All points are NOT in same region. "), 1);
+  KeyIn(3.5f, 0.5f, 0.5f);
+  Pick(Nowhere());
+  Pick(At(P(0, 0, 0)));  // a vertex of the cube only
+  Press(COL_FINISH_LABEL);
+  EXPECT_EQ(got_.times, 0);
+  EXPECT_EQ(Shown("All points are NOT in same region. "), 2);
+  KeyIn(3.5f, 0.5f, 0.5f);
+  Pick(Nowhere());
+  KeyIn(4, 1, 1);  // a corner of the chosen box
+  Pick(Nowhere());
+  Press(COL_FINISH_LABEL);
+  ASSERT_EQ(got_.times, 1);
+  EXPECT_EQ(EdgeDsc()->reg.region, other.inside);
+  EXPECT_EQ(EdgeDsc()->n_points, 2);
+}
+
 TEST_F(ColCreate, EdgePointFileEndsTheCollection) {
   kt::TempDir dir;
   struct Case {

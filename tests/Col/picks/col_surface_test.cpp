@@ -383,6 +383,9 @@ TEST_F(ColSurface, LinesComeInPairsFaceByFace) {
   EXPECT_EQ(Shown("Pick the end point on the same surface.  Try again or quit"), 1);
   Pick(kt::Down(0.9f, 0.9f));
   EXPECT_EQ(Shown("Pick the first point of next line or FINISH. "), 1);
+  // Once a line was started directly, "Indicate Face First" does nothing.
+  Press("Indicate Face First");
+  EXPECT_EQ(Shown("First indicate surface for construction.  Then indicate line."), 0);
   // The second line on the side x = 0.
   Pick(Side(0.2f, 0.2f));
   Pick(Side(0.8f, 0.6f));
