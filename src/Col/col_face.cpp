@@ -9,6 +9,7 @@
 
 #include "Col/col_picks_msh.h"
 #include "Col/col_work.h"
+#include "Dgb/dgb.h"
 #include "Dgb/dgb_show.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_modchk.h"
@@ -38,6 +39,17 @@ int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out) {
   if (chosen >= 0) *out = list[chosen];
   utl_free(list);
   return chosen >= 0;
+}
+
+int ColKeyInOnFace(Map_pnt* pt) {
+  DgbCoordinates c{pt->x, pt->y, pt->z};
+  if (!DgbBlockingCoordinates(&c)) return 0;
+  GeoPoint at{c.x, c.y, c.z};
+  float tol = pt->c_tol;
+  Map_pnt projected{};
+  if (!gbl_i_clstpt_face(pt->f_type, &tol, pt->face, &at, &projected, 1)) return 0;
+  *pt = projected;
+  return 1;
 }
 
 namespace {

@@ -10,3 +10,9 @@ Pick_pnt ColPickRay(const TdgPickVector* pick);
 // 1 with the chosen face's entry in *out; 0 for a miss (nothing hit, or
 // the choice among coincident faces cancelled).
 int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out);
+// The keyed-in version of a point picked on a face: the coordinate dialog
+// opens with the point; the accepted point is projected onto the point's
+// face (its level, its pick tolerance c_tol, a failure reported) and
+// replaces *pt. 0 when the dialog is cancelled or the point is not close
+// to the face (*pt unchanged).
+int ColKeyInOnFace(Map_pnt* pt);

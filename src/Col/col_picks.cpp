@@ -13,8 +13,6 @@ void ColNotBuilt(ColObj col) {
   collector_status = -1;
 }
 
-ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
-ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
 ColObjRec HitCrkEdgeVt =
     ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
 ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
@@ -27,13 +25,6 @@ ColObjRec NclPnySurfCrk =
     ColWaiting("Penny Crack Collector", "Pick the crack-edge line and the front.");
 ColObjRec NclSurfLoopCrk =
     ColWaiting("Surface-Loop Crack Collector", "Pick the crack-edge line and the front.");
-ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
-ColObjRec TdMapLine = ColWaiting("Surface Line Collector", "Pick two points on one face.");
-ColObjRec MapNPts = ColWaiting("Surface Points Collector", "Pick a face, then points on it.");
-ColObjRec CreateEdge = ColWaiting("Edge Path Collector", "Pick the points of the new edge.");
-ColObjRec CreateFace = ColWaiting("Edge Loop Collector", "Pick the edges of the new face.");
-ColObjRec IntrFcFromBdy =
-    ColWaiting("Face Boundary Collector", "Pick the vertices that bound the new face.");
 ColObjRec DynamicValueCol = [] {
   ColObjRec c{};
   c.type = DynamicValue;

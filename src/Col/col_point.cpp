@@ -11,10 +11,8 @@
 #include "Dgb/dgb_points.h"
 #include "Gbl/gbl_collect.h"
 #include "Gsw/gsw_prim.h"
-#include "Ugn/ugn_filebox.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
-#include "Utl/utl_points.h"
 
 int IntscPickVecs(const TdgPickVector* a, const TdgPickVector* b, GeoPoint* pt) {
   GeoLine la, lb, perp;
@@ -297,17 +295,9 @@ void FileCallback(void* data) {
   ColNPtData* st = static_cast<ColNPtData*>(data);
   ColDisarmPick();
   Say("Enter file name for points");
-  char* name = BlockingFileBox();
-  if (!name) return;
   std::vector<float> xyz;
-  std::string err;
   bool stopped = false;
-  const int n = utl_read_points(name, true, &xyz, &err, &stopped);
-  utl_free(name);
-  if (n < 0) {
-    Caution("Could not open selected file ");
-    return;
-  }
+  if (ColReadPointFile(&xyz, &stopped) != 1) return;
   st->file_flag = 1;
   st->file_stopped = stopped;
   if (!st->in_file) st->in_file = new std::vector<float>;

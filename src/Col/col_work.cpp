@@ -13,7 +13,10 @@
 #include "Ugn/ugn_collect.h"
 #include "Xtk/TdGraphics.h"
 #include "Uik/uikglobal.h"
+#include "Ugn/ugn_filebox.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_mem.h"
+#include "Utl/utl_points.h"
 
 namespace {
 
@@ -230,11 +233,16 @@ void ColCancelCountList(void** handle) {
 const char* ColCountListLine() { return count_line.c_str(); }
 
 void ColMarkerCubes(int count, const GeoPoint* pts) {
+  const float red[3] = {1, 0, 0};
+  ColMarkerCubesAs(count, pts, red, 1.0f);
+}
+
+void ColMarkerCubesAs(int count, const GeoPoint* pts, const float rgb[3], float scale) {
   if (!OnWindow() || count <= 0) return;
-  const float half = 0.5f * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
+  const float half = 0.5f * scale * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
   TdgGraphAtts atts{};
   atts.color_src = TdgSrcVector;
-  atts.vect_color = TdgColor{1, 0, 0};
+  atts.vect_color = TdgColor{rgb[0], rgb[1], rgb[2]};
   for (int k = 0; k < count; ++k) {
     TdgVertex corner[8];
     for (int i = 0; i < 8; ++i)
@@ -278,6 +286,19 @@ void ColSetViewCorners(const TdgPickVector corners[4]) {
 }
 
 int ColCurrentLevel() { return gbl_kalvcurr(GET_HCHY_LEVEL, 0, 0); }
+
+int ColSurfaceLevel() { return gbl_kalvcurr(GET_SURFTYPE, 0, 0); }
+
+int ColReadPointFile(std::vector<float>* xyz, bool* stopped) {
+  char* name = BlockingFileBox();
+  if (!name) return 0;
+  std::string err;
+  const int n = utl_read_points(name, true, xyz, &err, stopped);
+  utl_free(name);
+  if (n >= 0) return 1;
+  if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_CAUTION, "Could not open selected file ");
+  return -1;
+}
 
 void ColMessage(const char* text) {
   if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_INFO, text);

@@ -8,6 +8,8 @@
 // is drawn and no widget is made, but the armed pick and the buttons are
 // still recorded here: ColPickDeliver and ColPressButton hand them a pick or
 // a press as the window or the button would.
+#include <vector>
+
 #include "Col/col.h"
 #include "Geo/geo.h"
 #include "Gsw/gsw_tdgfwd.h"
@@ -108,6 +110,8 @@ void ColSetViewCorners(const TdgPickVector corners[4]);
 // model vertex), its edge RATIO_MARKER_SIZE times the view's characteristic
 // size, drawn into the open segment.
 void ColMarkerCubes(int count, const GeoPoint* pts);
+// The same cubes in colour rgb, their edge `scale` times that length.
+void ColMarkerCubesAs(int count, const GeoPoint* pts, const float rgb[3], float scale);
 
 // The modelling window's graphics context; null without a window (no
 // context, or a batch run).
@@ -115,5 +119,15 @@ TdgContext* ColContext();
 
 // The hierarchy level picks are made at (the program state's current one).
 int ColCurrentLevel();
+// The level whose faces the active menu page works on (face picks of the
+// surface collectors).
+int ColSurfaceLevel();
+
+// Asks for a point file with the file box (any file) and reads its points,
+// three floats each, into *xyz, stopping at the first line that does not
+// hold three numbers (*stopped then set). 1 when read; 0 when no file was
+// chosen; -1 after "Could not open selected file " (level 1).
+int ColReadPointFile(std::vector<float>* xyz, bool* stopped);
+
 // A message through the message hook (level 0 information).
 void ColMessage(const char* text);

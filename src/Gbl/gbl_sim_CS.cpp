@@ -9,6 +9,8 @@
 
 #include "Att/cs_mp.h"
 #include "Col/col_picks.h"
+#include "Col/col_picks_msh.h"
+#include "Gbl/gbl_collect.h"
 #include "Dgb/dgb_message.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_modchk.h"
@@ -385,8 +387,16 @@ namespace {
 
 int present_tip(VtxPnt* pick) { return gbl_sim_PresentCrackTipCS(pick ? pick->vertex : nullptr); }
 
-// The face picks of the surface-point collector.
-int reverse_points(_gblFaceCollection* faces) { return gbl_sim_ReverseFaceNormal(faces); }
+// The faces of the surface-point collector's points, as the face
+// commands take them.
+template <int (*Apply)(_gblFaceCollection*)>
+int on_point_faces(gblPtCollection* points) {
+  std::vector<_FaceData> list;
+  for (int i = 0; points && i < points->num_pts; ++i)
+    list.push_back(_FaceData{points->pt_data[i].face, points->pt_data[i].f_type});
+  _gblFaceCollection faces{static_cast<int>(list.size()), list.empty() ? nullptr : list.data()};
+  return Apply(&faces);
+}
 
 void cmd_hook(void**) { gbl_bldup_simcmd(); }
 void bldup_hook(void**) { gbl_bldup_simpage(); }
@@ -416,7 +426,6 @@ void edge_trdwn(void**) {
   off_edge_systems();
 }
 
-ColObjRec TdMapNFacePoints = ColWaiting("Face Point Collector", "Pick points on faces.");
 const ColRec vertex_prm[] = {{&HitVertex, nullptr}};
 const ColRec faces_prm[] = {{&TdMapNFacePoints, nullptr}};
 const ColRec edges_prm[] = {{&HitNEdges, nullptr}};
@@ -431,8 +440,9 @@ CMD(add_cmd, 0, nullptr, "Add Coordinate System", gbl_sim_CSAddEntry);
 CMD(edit_cmd, 0, nullptr, "Edit Coordinate System", gbl_sim_CSEditEntry);
 CMD(del_cmd, 0, nullptr, "Delete Coordinate System", gbl_sim_CSDeleteEntry);
 CMD(show_cmd, 0, nullptr, "Display Coordinate System", gbl_sim_CSDisplayEntry);
-CMD(rev_face_cmd, 1, faces_prm, "Reverse face normal", reverse_points);
-CMD(rot_face_cmd, 1, faces_prm, "Rotate face surface system", gbl_sim_RotateFaceSys);
+CMD(rev_face_cmd, 1, faces_prm, "Reverse face normal", on_point_faces<gbl_sim_ReverseFaceNormal>);
+CMD(rot_face_cmd, 1, faces_prm, "Rotate face surface system",
+    on_point_faces<gbl_sim_RotateFaceSys>);
 CMD(reset_face_cmd, 0, nullptr, "Reset all surface system", gbl_sim_ResetFaceSys);
 CMD(rev_edge_cmd, 1, edges_prm, "Reverse edge direction", gbl_sim_ReverseEdgeTangent);
 CMD(reset_edge_cmd, 0, nullptr, "Reset all edge system", gbl_sim_ResetEdgeSys);

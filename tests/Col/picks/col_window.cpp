@@ -55,16 +55,24 @@ void PickWindow::ClickAt(const GeoPoint& p) {
   kt::click_at(FacTdgArea(window), px, py);
 }
 
-int PickWindow::RedNear(const GeoPoint& p, int r) {
+namespace {
+// Pixels within r of where p shows for which the test holds.
+int CountNear(const GeoPoint& p, int r, bool (*test)(const kt::Rgb&)) {
   int px = 0, py = 0;
   PixelOf(p, &px, &py);
   int n = 0;
   for (int dx = -r; dx <= r; ++dx)
-    for (int dy = -r; dy <= r; ++dy) {
-      const kt::Rgb c = kt::pixel_at(FacTdgArea(window), px + dx, py + dy);
-      n += c.r > 50000 && c.g < 16000 && c.b < 16000;
-    }
+    for (int dy = -r; dy <= r; ++dy) n += test(kt::pixel_at(FacTdgArea(window), px + dx, py + dy));
   return n;
+}
+}  // namespace
+
+int PickWindow::RedNear(const GeoPoint& p, int r) {
+  return CountNear(p, r, [](const kt::Rgb& c) { return c.r > 50000 && c.g < 16000 && c.b < 16000; });
+}
+
+int PickWindow::GreenNear(const GeoPoint& p, int r) {
+  return CountNear(p, r, [](const kt::Rgb& c) { return c.g > 50000 && c.r < 16000 && c.b < 16000; });
 }
 
 bool PickWindow::WaitFor(const std::function<bool()>& cond) { return kt::xt_wait_for(cond); }

@@ -20,6 +20,8 @@ public:
   // Pixels within r of where the world point shows that are red (the
   // highlight colour of picked vertices).
   int RedNear(const GeoPoint& p, int r);
+  // The same for green pixels (the marker of chosen corners).
+  int GreenNear(const GeoPoint& p, int r);
   // Handles events until the condition holds; false after the time limit.
   bool WaitFor(const std::function<bool()>& cond);
 };
