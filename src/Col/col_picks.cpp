@@ -15,18 +15,6 @@ void ColNotBuilt(ColObj col) {
 
 ColObjRec TdMapNLines = ColWaiting("Line Collector", "Draw lines on the modeling window.");
 ColObjRec TdMapPoint = ColWaiting("Surface Point Collector", "Pick a point on a surface.");
-ColObjRec HitCrkEdgeVt =
-    ColWaiting("Crack Edge Vertex Collector", "Pick a crack front edge, then its tip.");
-ColObjRec TdRegLine = ColWaiting("Crack Path Collector",
-                                 "Pick a crack front edge, then the start and end of a path.");
-ColObjRec NclShellCrk =
-    ColWaiting("Shell Crack Collector", "Pick the edges of the crack, then its ends.");
-ColObjRec NclPartThruCrk =
-    ColWaiting("Part-Through Crack Collector", "Pick the crack-edge line and the front.");
-ColObjRec NclPnySurfCrk =
-    ColWaiting("Penny Crack Collector", "Pick the crack-edge line and the front.");
-ColObjRec NclSurfLoopCrk =
-    ColWaiting("Surface-Loop Crack Collector", "Pick the crack-edge line and the front.");
 ColObjRec HitEdge = ColWaiting("Edge Collector", "Pick an edge.");
 ColObjRec TdMapLine = ColWaiting("Surface Line Collector", "Pick two points on one face.");
 ColObjRec MapNPts = ColWaiting("Surface Points Collector", "Pick a face, then points on it.");

@@ -229,12 +229,12 @@ void ColCancelCountList(void** handle) {
 
 const char* ColCountListLine() { return count_line.c_str(); }
 
-void ColMarkerCubes(int count, const GeoPoint* pts) {
+void ColMarkerCubes(int count, const GeoPoint* pts, const float* rgb) {
   if (!OnWindow() || count <= 0) return;
   const float half = 0.5f * RATIO_MARKER_SIZE * TdgInqCharacteristicSize(ctx);
   TdgGraphAtts atts{};
   atts.color_src = TdgSrcVector;
-  atts.vect_color = TdgColor{1, 0, 0};
+  atts.vect_color = rgb ? TdgColor{rgb[0], rgb[1], rgb[2]} : TdgColor{1, 0, 0};
   for (int k = 0; k < count; ++k) {
     TdgVertex corner[8];
     for (int i = 0; i < 8; ++i)

@@ -104,10 +104,10 @@ int ColWindowCorners(TdgPickVector corners[4]);
 // The corners used when there is no modelling window (tests; null clears).
 void ColSetViewCorners(const TdgPickVector corners[4]);
 
-// A red wire cube around each point (the marker of a point that is not a
+// A wire cube around each point (the marker of a point that is not a
 // model vertex), its edge RATIO_MARKER_SIZE times the view's characteristic
-// size, drawn into the open segment.
-void ColMarkerCubes(int count, const GeoPoint* pts);
+// size, drawn into the open segment in red, or in rgb when given.
+void ColMarkerCubes(int count, const GeoPoint* pts, const float* rgb = nullptr);
 
 // The modelling window's graphics context; null without a window (no
 // context, or a batch run).
