@@ -254,6 +254,37 @@ void ColCrkKeyIn(ColCrkNclData* st, GeoPoint* pt) {
   st->keycoords_flag = 0;
 }
 
+void ColCrkOpenFrontPick(ColCrkNclData* st, const TdgPickVector* pick,
+                         const std::vector<const char*>& miss, bool straight_back) {
+  const char* const normal[] = {"Indicate a point along the normal to surface, or",
+                                "point on the proposed crack front to accept it."};
+  GeoPoint pt{0, 0, 0};
+  const int where = ColCrkFrontHit(st, pick, st->frntpts.n, st->frntpts.points, false, &pt);
+  if (where < 0) {
+    for (const char* line : miss) ColMessage(line);
+    ColArmPick(st->kind->front_step, st);
+    return;
+  }
+  ColCrkKeyIn(st, &pt);
+  ColSegRemove(&st->segment);
+  if (where == 0) {
+    st->contin_func(st);
+    return;
+  }
+  const int made = ColCrkCircFront(st, pt);
+  if (!made && straight_back)
+    ColCrkStraightFront(st, ColCrkXyz(st->crkdata.v_end), ColCrkXyz(st->crkdata.v_begin));
+  ColCrkRedraw(st);
+  if (made) {
+    for (const char* line : normal) ColMessage(line);
+  } else {
+    ColMessage("This point was too close to edge, Try again or Quit.");
+    ColMessage("Indicate a point along the normal to surface.");
+    ColMessage("This point is going to be the on the crack front.");
+  }
+  ColArmPick(st->kind->front_step, st);
+}
+
 // ---------------------------------------------------------------------------
 // Crack front point file
 
@@ -526,33 +557,12 @@ void IntContin2(TdgPickVector* pick, void* data) {
 }
 
 void IntContinFront(TdgPickVector* pick, void* data) {
-  ColCrkNclData* st = static_cast<ColCrkNclData*>(data);
-  GeoPoint pt{0, 0, 0};
-  const int where = ColCrkFrontHit(st, pick, st->frntpts.n, st->frntpts.points, false, &pt);
-  if (where < 0) {
-    ColMessage("No line was hit, Try again or Quit.");
-    FrontPrompts();
-    ColArmPick(IntContinFront, st);
-    return;
-  }
-  ColCrkKeyIn(st, &pt);
-  ColSegRemove(&st->segment);
-  if (where == 0) {
-    st->contin_func(st);
-    return;
-  }
-  if (ColCrkCircFront(st, pt)) {
-    ColCrkRedraw(st);
-    ColMessage("Indicate a point along the normal to surface, or");
-    ColMessage("point on the proposed crack front to accept it.");
-  } else {
-    ColCrkStraightFront(st, ColCrkXyz(st->crkdata.v_end), ColCrkXyz(st->crkdata.v_begin));
-    ColCrkRedraw(st);
-    ColMessage("This point was too close to edge, Try again or Quit.");
-    ColMessage("Indicate a point along the normal to surface.");
-    ColMessage("This point is going to be the on the crack front.");
-  }
-  ColArmPick(IntContinFront, st);
+  ColCrkOpenFrontPick(static_cast<ColCrkNclData*>(data), pick,
+                      {"No line was hit, Try again or Quit.",
+                       "Indicate a point along the crack front line:",
+                       "You can either select the line between tips, or",
+                       "select a point on the normal to this line."},
+                      true);
 }
 
 const ColCrkKind kPartThru = {IntContin1,

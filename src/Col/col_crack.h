@@ -91,6 +91,13 @@ int ColCrkSegHit(const GeoPoint& a, const GeoPoint& b, const TdgPickVector* pick
 // polyline pts (0; closed adds the segment back to point 0); -1 for no hit.
 int ColCrkFrontHit(ColCrkNclData* st, const TdgPickVector* pick, int count, const float* pts,
                    bool closed, GeoPoint* pt);
+// The front step of the open-chain collectors: a pick on the proposed front
+// finishes; one on the normal line makes the circular front through the
+// point, or, when it is too close to the tip line, the straight front from
+// v_end to v_begin (straight_back) or none; no hit shows miss and the two
+// normal-line prompts.
+void ColCrkOpenFrontPick(ColCrkNclData* st, const TdgPickVector* pick,
+                         const std::vector<const char*>& miss, bool straight_back);
 // With keycoords_flag set: the coordinate dialog opened with *pt, its
 // answer replacing *pt; the flag is cleared.
 void ColCrkKeyIn(ColCrkNclData* st, GeoPoint* pt);

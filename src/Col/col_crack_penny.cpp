@@ -69,32 +69,12 @@ void IntContin1(void* data) {
 }
 
 void IntContinFront(TdgPickVector* pick, void* data) {
-  ColCrkNclData* st = static_cast<ColCrkNclData*>(data);
-  GeoPoint pt{0, 0, 0};
-  const int where = ColCrkFrontHit(st, pick, st->frntpts.n, st->frntpts.points, false, &pt);
-  if (where < 0) {
-    ColMessage("Neither the normal to surface nor the proposed ");
-    ColMessage("crack front was hit, Try again or Quit.");
-    NormalPrompts();
-    ColArmPick(IntContinFront, st);
-    return;
-  }
-  ColCrkKeyIn(st, &pt);
-  ColSegRemove(&st->segment);
-  if (where == 0) {
-    st->contin_func(st);
-    return;
-  }
-  if (ColCrkCircFront(st, pt)) {
-    ColCrkRedraw(st);
-    NormalPrompts();
-  } else {
-    ColCrkRedraw(st);
-    ColMessage("This point was too close to edge, Try again or Quit.");
-    ColMessage("Indicate a point along the normal to surface.");
-    ColMessage("This point is going to be the on the crack front.");
-  }
-  ColArmPick(IntContinFront, st);
+  ColCrkOpenFrontPick(static_cast<ColCrkNclData*>(data), pick,
+                      {"Neither the normal to surface nor the proposed ",
+                       "crack front was hit, Try again or Quit.",
+                       "Indicate a point along the normal to surface, or",
+                       "point on the proposed crack front to accept it."},
+                      false);
 }
 
 const ColCrkKind kPenny = {IntContin1,

@@ -84,8 +84,11 @@ void EdgeContinFunc(void* arg_data) {
   ColHandOver(st->client_contin, st->result);
 }
 
-int EdgeDisarm(void*, void* arg_data) {
-  HitCrkEdgeData* st = static_cast<HitCrkEdgeData*>(arg_data);
+// The tear-down of a state with a working segment and a plain result:
+// 1 when the segment was shown.
+template <class State>
+int FreeState(void* arg_data) {
+  State* st = static_cast<State*>(arg_data);
   if (!st) return 0;
   ColDisarmPickOf(st);
   const int had = ColSegRemove(&st->segment);
@@ -93,6 +96,8 @@ int EdgeDisarm(void*, void* arg_data) {
   utl_free(st);
   return had;
 }
+
+int EdgeDisarm(void*, void* arg_data) { return FreeState<HitCrkEdgeData>(arg_data); }
 
 void EdgeDestroy(void* argument, void* arg_data) { EdgeDisarm(argument, arg_data); }
 
@@ -251,15 +256,7 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   ColArmPick(IntContin0, st);
 }
 
-int Disarm(void*, void* arg_data) {
-  ColRegLineData* st = static_cast<ColRegLineData*>(arg_data);
-  if (!st) return 0;
-  ColDisarmPickOf(st);
-  const int had = ColSegRemove(&st->segment);
-  utl_free(st->result);
-  utl_free(st);
-  return had;
-}
+int Disarm(void*, void* arg_data) { return FreeState<ColRegLineData>(arg_data); }
 
 void Destroy(void* argument, void* arg_data) { Disarm(argument, arg_data); }
 
@@ -469,7 +466,7 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   EdgeStage(st);
 }
 
-void FreeState(ColShellCrkNclData* st) {
+void FreeShell(ColShellCrkNclData* st) {
   ColDisarmPickOf(st);
   RemoveButtons(st);
   utl_free(st->edges);
@@ -481,7 +478,7 @@ int Disarm(void*, void* arg_data) {
   ColShellCrkNclData* st = static_cast<ColShellCrkNclData*>(arg_data);
   if (!st) return 0;
   const int had = ColSegRemove(&st->segment);
-  FreeState(st);
+  FreeShell(st);
   return had;
 }
 
@@ -494,7 +491,7 @@ void Destroy(void*, void* arg_data) {
     utl_free(st->result->faces);
     utl_free(st->result);
   }
-  FreeState(st);
+  FreeShell(st);
 }
 
 void EchoDraw(void* argument) {
