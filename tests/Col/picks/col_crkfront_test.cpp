@@ -40,13 +40,7 @@ class ColCrackFront : public kt::ColPickTest {
   }
   void TearDown() override {
     if (listed_twice) gas_RemoveCRK(through.crack);
-    if (col_) {
-      if (ColActive(col_))
-        ColInterpDisarm(col_);
-      else
-        ColInterpDestroy(col_, nullptr);
-      col_ = nullptr;
-    }
+    EndCollector();
     kt::crk_free_cracks();
     kt::ColPickTest::TearDown();
   }
