@@ -205,7 +205,7 @@ int ColCrkNormLine(ColCrkNclData* st, bool nearest_edge_first) {
 }
 
 void ColCrkDropFront(ColCrkNclData* st) {
-  if (st->frntpts.points) utl_free(st->frntpts.points);
+  if (st->frntpts.points) ColFree(st->frntpts.points);
   st->frntpts = Intrp_pts{0, 0, nullptr};
 }
 
@@ -293,7 +293,7 @@ int ColCrkFileFront(std::vector<float>* xyz, int* lines, bool* stopped) {
   char* name = BlockingFileBox("frt");
   if (!name) return 0;
   const std::string path = name;
-  utl_free(name);
+  ColFree(name);
   std::ifstream in(path);
   std::string err;
   xyz->clear();
@@ -371,11 +371,11 @@ T* CopyOf(const T* src, int n) {
 
 void FreeResult(CrkNclDsc* r) {
   if (!r) return;
-  utl_free(r->e_list);
-  utl_free(r->v_list);
-  utl_free(r->v_corners);
-  utl_free(r->frntpts);
-  utl_free(r);
+  ColFree(r->e_list);
+  ColFree(r->v_list);
+  ColFree(r->v_corners);
+  ColFree(r->frntpts);
+  ColFree(r);
 }
 
 void RemoveButtons(ColCrkNclData* st) {
@@ -391,10 +391,10 @@ void FreeState(ColCrkNclData* st) {
   RemoveButtons(st);
   ColCrkDropFront(st);
   delete st->file_pts;
-  utl_free(st->crkdata.e_list);
-  utl_free(st->crkdata.v_list);
-  utl_free(st->crkdata.v_corners);
-  utl_free(st);
+  ColFree(st->crkdata.e_list);
+  ColFree(st->crkdata.v_list);
+  ColFree(st->crkdata.v_corners);
+  ColFree(st);
 }
 
 }  // namespace

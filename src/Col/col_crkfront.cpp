@@ -92,8 +92,8 @@ int FreeState(void* arg_data) {
   if (!st) return 0;
   ColDisarmPickOf(st);
   const int had = ColSegRemove(&st->segment);
-  utl_free(st->result);
-  utl_free(st);
+  ColFree(st->result);
+  ColFree(st);
   return had;
 }
 
@@ -469,9 +469,9 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
 void FreeShell(ColShellCrkNclData* st) {
   ColDisarmPickOf(st);
   RemoveButtons(st);
-  utl_free(st->edges);
-  utl_free(st->faces);
-  utl_free(st);
+  ColFree(st->edges);
+  ColFree(st->faces);
+  ColFree(st);
 }
 
 int Disarm(void*, void* arg_data) {
@@ -487,9 +487,9 @@ void Destroy(void*, void* arg_data) {
   if (!st) return;
   ColSegRemove(&st->segment);
   if (st->result) {
-    utl_free(st->result->edges);
-    utl_free(st->result->faces);
-    utl_free(st->result);
+    ColFree(st->result->edges);
+    ColFree(st->result->faces);
+    ColFree(st->result);
   }
   FreeShell(st);
 }

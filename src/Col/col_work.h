@@ -12,6 +12,7 @@
 #include "Geo/geo.h"
 #include "Gsw/gsw_tdgfwd.h"
 #include "Tdg/tdg_pick.h"
+#include "Utl/utl_mem.h"
 
 // A Collectable template with its texts and hooks (the prompt hook left to
 // the interpreter, which shows the prompts at level 0).
@@ -31,6 +32,12 @@ constexpr ColObjRec ColTemplate(const char* prompt_string, const char* print_nam
   c.echo = echo;
   c.off_echo = off_echo;
   return c;
+}
+
+// Frees a block of the program's allocator when there is one (the
+// allocator reports a null block).
+inline void ColFree(void* block) {
+  if (block) utl_free(block);
 }
 
 // Hands a collector's value to the closure its starter gave it.

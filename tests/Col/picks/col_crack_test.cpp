@@ -8,7 +8,10 @@
 
 #include "Col/col_picks.h"
 #include "CrkObj/crk_intern.h"
+#include "Gas/gas.h"
 #include "Gbl/gbl_chk.h"
+#include "Gbl/gbl_nclcmd.h"
+#include "Gbl/gbl_pages.h"
 #include "Red/red_chk.h"
 #include "Red/red_ops.h"
 #include "Sas/sas.h"  // lineedge_func
@@ -182,8 +185,7 @@ TEST_F(ColCrack, FiveEdgesAskForInnerCornersInChainOrder) {
       first_run = {r->v_corners[0], r->v_corners[1]};
     else
       EXPECT_EQ(first_run, (std::vector<Vertex*>{r->v_corners[0], r->v_corners[1]}));
-    ColInterpDestroy(col_, nullptr);
-    col_ = nullptr;
+    EndCollector();
   }
 }
 
@@ -266,8 +268,7 @@ TEST_F(ColCrack, FrontFilesAreOrientedAndReadUpToABadLine) {
     Pick(AlongY(0.5f, 0.3f));
     ASSERT_EQ(got_.times, 1);
     const GeoPoint b = Xyz(Result()->v_begin), e = Xyz(Result()->v_end);
-    ColInterpDestroy(col_, nullptr);
-    col_ = nullptr;
+    EndCollector();
     got_ = kt::Delivered{};
     ThreeEdges();
     const GeoPoint mid{0.5f, 0.4f, 0.5f};
@@ -288,8 +289,7 @@ TEST_F(ColCrack, FrontFilesAreOrientedAndReadUpToABadLine) {
     if (c.points == 3) {
       EXPECT_FLOAT_EQ(Dist(At(r->frntpts + 6), b), 0.0f);
     }
-    ColInterpDestroy(col_, nullptr);
-    col_ = nullptr;
+    EndCollector();
   }
 }
 
@@ -306,6 +306,43 @@ TEST_F(ColCrack, AFrontFileOfOnePointIsRefused) {
   EXPECT_EQ(got_.times, 0);
   Pick(AlongY(0.5f, 0.3f));
   EXPECT_EQ(got_.times, 1);
+}
+
+// The plate 2 x 1 x 0.2 read from its geometry file: three edges from one
+// corner to the opposite one (along x, y and z), FINISH and a pick on the
+// straight front, the plate's diagonal, make a part-through crack.
+class ColPlate : public kt::ColPickTest {
+ protected:
+  void SetUp() override {
+    kt::ColPickTest::SetUp();
+    UgnSetFileBoxName(dir.write("plate.dat", kt::box_geometry(2, 1, 0.2f)).c_str());
+    ASSERT_EQ(gbl_read_geom(), 1);
+    SetLevel(GEO);
+  }
+  void TearDown() override {
+    EndCollector();
+    kt::crk_free_cracks();
+    UgnSetFileBoxName(nullptr);
+    kt::ColPickTest::TearDown();
+  }
+  kt::TempDir dir;
+};
+
+TEST_F(ColPlate, ThreeEdgesAndTheStraightFrontMakeACrack) {
+  Start(NclPartThruCrk);
+  Pick(AlongY(1, 0));                          // (0,0,0)-(2,0,0)
+  Pick(kt::Ray({3, 0.5f, 0}, {-1, 0.5f, 0}));  // (2,0,0)-(2,1,0)
+  Pick(kt::Ray({3, 1, 0.1f}, {-1, 1, 0.1f}));  // (2,1,0)-(2,1,0.2)
+  Press(COL_FINISH_LABEL);
+  Pick(kt::Down(0.5f, 0.25f));  // a quarter along the diagonal
+  ASSERT_EQ(got_.times, 1);
+  CrkNclDsc* r = Value<CrkNclDsc>();
+  EXPECT_EQ(r->n_frntseg, 1);
+  int before = 0, after = 0;
+  gas_GetNumCRKs(&before);
+  EXPECT_EQ(gbl_ncl_partthrucrk(r), 1);
+  gas_GetNumCRKs(&after);
+  EXPECT_EQ(after, before + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -378,8 +415,7 @@ class ColLoopCrack : public ColCrack {
       vts.push_back(VertexXyz(r->v_list[i]));
       front.push_back(At(r->frntpts + 3 * i));
     }
-    ColInterpDestroy(col_, nullptr);
-    col_ = nullptr;
+    EndCollector();
     got_ = kt::Delivered{};
     kt::Messages().clear();
   }
@@ -435,8 +471,7 @@ TEST_F(ColLoopCrack, LoopFilesStartAtTheNearestVertexEitherWay) {
     CrkNclDsc* r = Result();
     EXPECT_EQ(r->n_frntseg, 5);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(Dist(At(r->frntpts + 3 * i), moved(i)), 0.0f) << i;
-    ColInterpDestroy(col_, nullptr);
-    col_ = nullptr;
+    EndCollector();
     got_ = kt::Delivered{};
   }
 }
