@@ -118,9 +118,11 @@ void ColCrkOpenContin(void* arg_data);
 // The points reversed when the last lies farther from p than the first.
 void ColCrkOrient(std::vector<float>* xyz, const GeoPoint& p);
 
-// Builds the result (edges, inner vertices (n_vts of them), corners when
-// collected, the ends, midcrkept) with the front npts points of pts
-// (n_frntseg as given), removes the buttons' stage and hands it over.
+// Builds the result (own copies of the edges, of n_vts vertices and of the
+// corners when there are any; the ends, midcrkept) with the npts front
+// points of pts and n_frntseg as given, and hands it over; the pick is
+// disarmed and the working segment removed first. The front buttons stay
+// until Destroy; a collector that delivered ignores them.
 void ColCrkDeliver(ColCrkNclData* st, int n_vts, int n_frntseg, const float* pts, int npts);
 
 // The hooks every crack collector uses.
