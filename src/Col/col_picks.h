@@ -1,24 +1,9 @@
 #pragma once
-// The collector prototypes the command records of the pages name. The
-// picking itself (vertices, faces, lines and points on the modelling
-// window, typed values) is not built yet: an interactive collector shows
-// its prompt and waits until its record is handed over (ColDeliver) or the
-// command is quit. The dynamic-value collector works: its value is the
-// pop-up index the command was started with.
+// The collector prototypes the command records of the pages name: vertices,
+// faces, lines and points picked on the modelling window, typed values, and
+// the dynamic-value collector whose value is the pop-up index the command
+// was started with.
 #include "Col/col.h"
-
-// The set-up of a collector whose picking is not built: says so and
-// abandons the command.
-void ColNotBuilt(ColObj col);
-
-// An interactive collector prototype that waits for its record.
-constexpr ColObjRec ColWaiting(const char* print_name, const char* help) {
-  ColObjRec c{};
-  c.type = Collectable;
-  c.print_name = print_name;
-  c.help_text = help;
-  return c;
-}
 
 extern ColObjRec HitNVertex;        // picked vertices (a gblVtCollection)
 extern ColObjRec HitNFaces;         // picked faces (a gblFaceCollection)

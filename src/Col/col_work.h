@@ -14,6 +14,7 @@
 #include "Geo/geo.h"
 #include "Gsw/gsw_tdgfwd.h"
 #include "Tdg/tdg_pick.h"
+#include "Utl/utl_mem.h"
 
 // A Collectable template with its texts and hooks (the prompt hook left to
 // the interpreter, which shows the prompts at level 0).
@@ -33,6 +34,12 @@ constexpr ColObjRec ColTemplate(const char* prompt_string, const char* print_nam
   c.echo = echo;
   c.off_echo = off_echo;
   return c;
+}
+
+// Frees a block of the program's allocator when there is one (the
+// allocator reports a null block).
+inline void ColFree(void* block) {
+  if (block) utl_free(block);
 }
 
 // Hands a collector's value to the closure its starter gave it.
@@ -106,7 +113,7 @@ int ColWindowCorners(TdgPickVector corners[4]);
 // The corners used when there is no modelling window (tests; null clears).
 void ColSetViewCorners(const TdgPickVector corners[4]);
 
-// A red wire cube around each point (the marker of a point that is not a
+// A wire cube around each point (the marker of a point that is not a
 // model vertex), its edge RATIO_MARKER_SIZE times the view's characteristic
 // size, drawn into the open segment.
 void ColMarkerCubes(int count, const GeoPoint* pts);

@@ -9,6 +9,8 @@
 #include "Red/red_chk.h"
 #include "Red/red_gensurf.h"
 #include "Red/red_ring.h"
+#include "Red/red_supcrk.h"
+#include "CrkObj/crk_intern.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 
@@ -187,6 +189,44 @@ void gbl_chk_vcoords(Vertex* v, GeoPoint* coords) { red_vertex_xyz(v, coords); }
 int gbl_chk_circfrnpts(GeoPoint* tip0, GeoPoint* tip1, GeoPoint* midpt, float* toler,
                        Intrp_pts* frntpts) {
   return red_gen_circrkfrnt(tip0, tip1, midpt, toler, frntpts);
+}
+
+namespace {
+
+void end_coords(VtxPnt* v) {
+  GeoPoint p{0, 0, 0};
+  if (v->vertex) red_vertex_xyz(v->vertex, &p);
+  v->x = p.x;
+  v->y = p.y;
+  v->z = p.z;
+}
+
+int crack_edge_line(CrkNclDsc* d, int* loop_state) {
+  if (!d || d->n_crke <= 0 || !d->e_list || !d->v_list) return 0;
+  int level = GEO;
+  gbl_kalvcurr(GET_HCHY_LEVEL, reinterpret_cast<intptr_t>(&level), 0);
+  set_level(level);
+  d->v_begin.vertex = d->v_end.vertex = nullptr;
+  const int ok = loop_state ? red_chk_crkedgeloop(d->n_crke, d->e_list, d->v_list,
+                                                  &d->v_begin.vertex, &d->v_end.vertex, loop_state)
+                            : red_chk_crkedge(d->n_crke, d->e_list, d->v_list, &d->v_begin.vertex,
+                                              &d->v_end.vertex);
+  if (!ok) return 0;
+  d->v_begin.v_type = d->v_end.v_type = level;
+  end_coords(&d->v_begin);
+  end_coords(&d->v_end);
+  return 1;
+}
+
+}  // namespace
+
+int gbl_chk_crkedge(CrkNclDsc* d) { return crack_edge_line(d, nullptr); }
+
+int gbl_chk_crkedgeloop(CrkNclDsc* d, int* loop_state) {
+  int state = 0;
+  const int ok = crack_edge_line(d, &state);
+  if (loop_state) *loop_state = state;
+  return ok;
 }
 
 int gbl_chk_shcrk_edges(int n_edges, Edge** edges, Vertex** v_begin, Vertex** v_end) {

@@ -77,6 +77,14 @@ void gbl_chk_vcoords(Vertex* v, GeoPoint* coords);
 // Points of a circular crack front through two tips about a mid point.
 int gbl_chk_circfrnpts(GeoPoint* tip0, GeoPoint* tip1, GeoPoint* midpt, float* toler,
                        Intrp_pts* frntpts);
+// The crack-edge line of a crack definition (current hierarchy level):
+// 1 when its n_crke > 0 edges form one open chain, put in chain order, with
+// v_list the inner vertices and v_begin, v_end the ends (vertices and
+// coordinates); else 0. The loop form also takes a closed loop (v_list
+// then holds every vertex of the chain; *loop_state 1 open, 2 closed).
+struct _CrkNclDsc;
+int gbl_chk_crkedge(_CrkNclDsc* d);
+int gbl_chk_crkedgeloop(_CrkNclDsc* d, int* loop_state);
 // Validates a shell crack's chain of edges (the chain check reports its
 // own errors); 1.
 int gbl_chk_shcrk_edges(int n_edges, Edge** edges, Vertex** v_begin, Vertex** v_end);

@@ -134,34 +134,6 @@ int gbl_crk_edge_init(edge_desc* edge, OdcObject* crk) {
   return 1;
 }
 
-// The crack-edge collector: with one front the front is taken without a
-// pick; otherwise the picking takes over.
-namespace {
-
-void hit_crk_edge_setup(ColContinFunc, ColClosure* closure, void** arg_data, ColObj col) {
-  int fronts = 0;
-  gbl_num_crack_fronts(&fronts);
-  auto* r = new CrkObjEdgeDsc{0, nullptr, nullptr};
-  if (fronts == 1 && gbl_crk_crkobj(&r->crk_obj, &r->frt_edge, &r->frt_tip)) {
-    *arg_data = r;
-    closure->func(r, closure->data, col);
-    return;
-  }
-  delete r;
-  ColNotBuilt(col);
-}
-
-void hit_crk_edge_destroy(void*, void* arg_data) { delete static_cast<CrkObjEdgeDsc*>(arg_data); }
-
-}  // namespace
-
-ColObjRec HitCrkEdge = [] {
-  ColObjRec c = ColWaiting("Crack Edge Collector", "Pick a crack front edge.");
-  c.setup_func = hit_crk_edge_setup;
-  c.destroy = hit_crk_edge_destroy;
-  return c;
-}();
-
 // ---------------------------------------------------------------------------
 // Crack description
 

@@ -21,8 +21,9 @@ struct _TdgPickVector;
 
 extern UikCluster Crk3DMenu;  // "3D Fracture Analysis Menu"
 
-// The crack-edge collector: with exactly one crack front in the model it
-// delivers that front without a pick; otherwise it waits for a pick.
+// The crack-edge collector (made with the other crack collectors in Col):
+// with exactly one crack front in the model it delivers that front without
+// a pick; otherwise it waits for a pick.
 extern ColObjRec HitCrkEdge;
 
 // Page hooks and availability.

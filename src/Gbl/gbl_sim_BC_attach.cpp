@@ -9,6 +9,7 @@
 #include "Att/mrp_query.h"
 #include "Col/col_list.h"
 #include "Col/col_picks.h"
+#include "Col/col_picks_msh.h"
 #include "Dgb/dgb_message.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_sim.h"
@@ -347,8 +348,6 @@ int gbl_sim_ResetBCAll() {
 // The pages
 
 namespace {
-
-ColObjRec HitFace = ColWaiting("Face Collector", "Pick a face.");
 
 void cmd_hook(void**) { gbl_bldup_simcmd(); }
 void bldup_hook(void**) { gbl_bldup_simpage(); }

@@ -18,6 +18,7 @@
 #include "Dgb/dgb_message.h"
 #include "Gbl/gbl_crk_spy.h"
 #include "Gbl/gbl_crkpage.h"
+#include "Col/col_work.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Men/uik_frames.h"
@@ -293,8 +294,10 @@ TEST_F(CrkPageCrack, WithoutFrontsTheCollectorWaitsForAPick) {
   EXPECT_EQ(gbl_crk_crkobj(&crk, &e, &tip), 0);
   CrkObjEdgeDsc got{0, nullptr, nullptr};
   ColObj col = ColInterp(&HitCrkEdge, nullptr, take_record, &got, nullptr);
-  EXPECT_EQ(collector_status, -1);
-  ColInterpDestroy(col, nullptr);
+  EXPECT_EQ(collector_status, 1);
+  EXPECT_TRUE(ColPickArmed());
+  EXPECT_EQ(ColInterpDisarm(col), 0);
+  EXPECT_FALSE(ColPickArmed());
   EXPECT_EQ(got.crk_obj, 0u);
 }
 

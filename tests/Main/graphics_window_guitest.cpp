@@ -23,22 +23,6 @@ namespace {
 const kt::Rgb8 tan_face = {210, 180, 140};
 const kt::Rgb8 ink = {0x19, 0x19, 0x70};  // MidnightBlue, the writing colour
 
-// A right-button drag with Shift held, from (x, y) of the window by (dx, dy).
-void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy) {
-  int rx, ry;
-  Window child;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
-  KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
-  XTestFakeKeyEvent(d, shift, True, CurrentTime);
-  XTestFakeButtonEvent(d, 3, True, CurrentTime);
-  for (int k = 1; k <= 4; ++k)
-    XTestFakeMotionEvent(d, -1, rx + dx * k / 4, ry + dy * k / 4, CurrentTime);
-  XTestFakeButtonEvent(d, 3, False, CurrentTime);
-  XTestFakeKeyEvent(d, shift, False, CurrentTime);
-  XSync(d, False);
-}
-
 TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
   kt::KalvernScreen kalvern(KALVERN_EXE);
   ASSERT_TRUE(kalvern.started());
@@ -122,7 +106,7 @@ TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
   }));
 
   // So does a Shift-drag of the right button.
-  shift_drag3(d, area.win, area.w / 2, area.h / 2, 40, 30);
+  kt::shift_drag3(d, area.win, area.w / 2, area.h / 2, 40, 30);
   ASSERT_TRUE(kt::wait_until([&] {
     std::string now = kt::colour_mask(d, axes.win, 0, 0, axes.w, axes.h, ink);
     return now != turned && std::count(now.begin(), now.end(), '#') > 20;

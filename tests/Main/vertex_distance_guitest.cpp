@@ -25,79 +25,7 @@ namespace {
 
 using kt::Box;
 
-struct Pt {
-  double x, y;
-};
-
-double cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-// Convex hull, counterclockwise on the screen's axes.
-std::vector<Pt> hull(std::vector<Pt> p) {
-  std::sort(p.begin(), p.end(), [](Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  std::vector<Pt> h(2 * p.size());
-  size_t k = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  h.resize(k > 0 ? k - 1 : 0);
-  return h;
-}
-
-double dist_to_line(Pt p, Pt a, Pt b) {
-  const double len = std::hypot(b.x - a.x, b.y - a.y);
-  return len > 0 ? std::fabs(cross(a, b, p)) / len : std::hypot(p.x - a.x, p.y - a.y);
-}
-
-// Douglas-Peucker on the chain from i to j of the closed polygon (indices
-// modulo its size): the kept corners after i, up to and with j.
-void simplify(const std::vector<Pt>& h, size_t i, size_t j, double eps, std::vector<Pt>* out) {
-  const size_t n = h.size();
-  double worst = 0;
-  size_t at = i;
-  for (size_t k = (i + 1) % n; k != j; k = (k + 1) % n) {
-    const double d = dist_to_line(h[k], h[i], h[j]);
-    if (d > worst) worst = d, at = k;
-  }
-  if (worst > eps) {
-    simplify(h, i, at, eps, out);
-    simplify(h, at, j, eps, out);
-  } else {
-    out->push_back(h[j]);
-  }
-}
-
-// The corners of the drawing's outline: the hull of the drawn pixels with
-// the pixel steps of its sides smoothed away.
-std::vector<Pt> outline_corners(const std::string& background_mask, int w, int h) {
-  std::vector<Pt> pts;
-  for (int x = 0; x < w; ++x) {
-    int top = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-      if (background_mask[size_t(y * w + x)] != '#') {
-        if (top < 0) top = y;
-        bottom = y;
-      }
-    if (top < 0) continue;
-    pts.push_back({double(x), double(top)});
-    pts.push_back({double(x), double(bottom)});
-  }
-  std::vector<Pt> hl = hull(pts);
-  if (hl.size() < 3) return {};
-  size_t far = 0;
-  for (size_t k = 0; k < hl.size(); ++k)
-    if (std::hypot(hl[k].x - hl[0].x, hl[k].y - hl[0].y) >
-        std::hypot(hl[far].x - hl[0].x, hl[far].y - hl[0].y))
-      far = k;
-  std::vector<Pt> corners;
-  simplify(hl, 0, far, 3.0, &corners);
-  simplify(hl, far, 0, 3.0, &corners);
-  return corners;
-}
+using Pt = kt::ScreenPt;
 
 TEST(KalvernVertexDistance, TwoNeighbouringCornersOfTheCubeAreOneApart) {
   kt::TempDir journal_dir;
@@ -126,7 +54,7 @@ TEST(KalvernVertexDistance, TwoNeighbouringCornersOfTheCubeAreOneApart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string b = kt::colour_mask(d, area.win, 0, 0, area.w, area.h, back);
     if (a != b || a.find('.') == std::string::npos) return false;
-    corners = outline_corners(b, area.w, area.h);
+    corners = kt::outline_corners(b, area.w, area.h);
     return corners.size() >= 4;
   })) << corners.size() << "\n" << err();
 

@@ -2,8 +2,10 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <chrono>
 #include <cstdlib>
@@ -278,6 +280,95 @@ ProgramScreen::~ProgramScreen() {
   program.reset();
   if (d) XCloseDisplay(d);
   XSetErrorHandler(old_handler_);
+}
+
+namespace {
+
+double cross(ScreenPt o, ScreenPt a, ScreenPt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Convex hull, counterclockwise on the screen's axes.
+std::vector<ScreenPt> hull(std::vector<ScreenPt> p) {
+  std::sort(p.begin(), p.end(), [](ScreenPt a, ScreenPt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::vector<ScreenPt> h(2 * p.size());
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k > 0 ? k - 1 : 0);
+  return h;
+}
+
+double dist_to_line(ScreenPt p, ScreenPt a, ScreenPt b) {
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  return len > 0 ? std::fabs(cross(a, b, p)) / len : std::hypot(p.x - a.x, p.y - a.y);
+}
+
+// Douglas-Peucker on the chain from i to j of the closed polygon (indices
+// modulo its size): the kept corners after i, up to and with j.
+void simplify(const std::vector<ScreenPt>& h, size_t i, size_t j, double eps, std::vector<ScreenPt>* out) {
+  const size_t n = h.size();
+  double worst = 0;
+  size_t at = i;
+  for (size_t k = (i + 1) % n; k != j; k = (k + 1) % n) {
+    const double d = dist_to_line(h[k], h[i], h[j]);
+    if (d > worst) worst = d, at = k;
+  }
+  if (worst > eps) {
+    simplify(h, i, at, eps, out);
+    simplify(h, at, j, eps, out);
+  } else {
+    out->push_back(h[j]);
+  }
+}
+
+}  // namespace
+
+std::vector<ScreenPt> outline_corners(const std::string& background_mask, int w, int h) {
+  std::vector<ScreenPt> pts;
+  for (int x = 0; x < w; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+      if (background_mask[size_t(y * w + x)] != '#') {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    if (top < 0) continue;
+    pts.push_back({double(x), double(top)});
+    pts.push_back({double(x), double(bottom)});
+  }
+  std::vector<ScreenPt> hl = hull(pts);
+  if (hl.size() < 3) return {};
+  size_t far = 0;
+  for (size_t k = 0; k < hl.size(); ++k)
+    if (std::hypot(hl[k].x - hl[0].x, hl[k].y - hl[0].y) >
+        std::hypot(hl[far].x - hl[0].x, hl[far].y - hl[0].y))
+      far = k;
+  std::vector<ScreenPt> corners;
+  simplify(hl, 0, far, 3.0, &corners);
+  simplify(hl, far, 0, 3.0, &corners);
+  return corners;
+}
+
+
+// A right-button drag with Shift held, from (x, y) of the window by (dx, dy).
+void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy) {
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XTestFakeKeyEvent(d, shift, True, CurrentTime);
+  XTestFakeButtonEvent(d, 3, True, CurrentTime);
+  for (int k = 1; k <= 4; ++k)
+    XTestFakeMotionEvent(d, -1, rx + dx * k / 4, ry + dy * k / 4, CurrentTime);
+  XTestFakeButtonEvent(d, 3, False, CurrentTime);
+  XTestFakeKeyEvent(d, shift, False, CurrentTime);
+  XSync(d, False);
 }
 
 }  // namespace kt

@@ -66,11 +66,23 @@ std::string colour_mask(Display* d, Window w, int x, int y, int width, int heigh
 void click(Display* d, Window w, int x, int y, int button = 1);
 // A click in the middle of a window.
 void press(Display* d, const Box& b);
+// A right-button drag with Shift held (which turns kalvern's view), from
+// (x, y) of the window by (dx, dy).
+void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy);
 // A press and release of the key with the symbol, then a short pause.
 void key(Display* d, unsigned long keysym);
 // The viewable windows without viewable children under w, their positions
 // relative to w (ox, oy added).
 void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out);
+
+// A point of a window, in pixels.
+struct ScreenPt {
+  double x, y;
+};
+// The corners of a drawing's outline: the hull of the drawn pixels ('.' in
+// a colour_mask of w x h pixels whose '#' is the background) with the
+// pixel steps of its sides smoothed away.
+std::vector<ScreenPt> outline_corners(const std::string& background_mask, int w, int h);
 
 // Reads the one geometry file of kalvern's folder as a person does: a click
 // on the root menu's "Read Geometry File" button, then a double click on the

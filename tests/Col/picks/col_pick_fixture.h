@@ -64,19 +64,22 @@ class ColPickTest : public GblModelTest {
     ColSetViewCorners(nullptr);
   }
   void TearDown() override {
-    if (col_) {
-      if (ColActive(col_))
-        ColInterpDisarm(col_);
-      else
-        ColInterpDestroy(col_, nullptr);
-      col_ = nullptr;
-    }
+    EndCollector();
     ColDisarmPick();
     ColSetViewCorners(nullptr);
     DgbAnswerClear();
     uikglobal.gbl_message = UikNoMessage;
     Messages().clear();
     GblModelTest::TearDown();
+  }
+  // The collector started last aborted, or destroyed once it delivered.
+  void EndCollector() {
+    if (!col_) return;
+    if (ColActive(col_))
+      ColInterpDisarm(col_);
+    else
+      ColInterpDestroy(col_, nullptr);
+    col_ = nullptr;
   }
   // Starts the collector as a command's parameter does; a set-up that
   // found its value finishes at once.
