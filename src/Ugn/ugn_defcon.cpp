@@ -447,20 +447,35 @@ void AttrHandler(Widget menu, XtPointer client, XtPointer call) {
   else ContourOff(d);
 }
 
+void FreeSegments(_widgetData* d) {
+  TdgContext* c = d->ctx;
+  for (TdgSegment& s : d->def_data.seg) {
+    if (c && s) TdgFreeSegment(c, s);
+    s = nullptr;
+  }
+  if (c && d->con_data.seg) TdgFreeSegment(c, d->con_data.seg);
+  d->con_data.seg = nullptr;
+}
+
+// The close procedure: the display segments go, then the window; the
+// record goes with the window (WindowGone), however it is destroyed.
 void FreeWidgetData(Widget grip, XtPointer client, XtPointer) {
+  FreeSegments((_widgetData*)client);
+  FacTdgDestroy(grip);
+}
+
+// The window's destroy callback (called before any widget of the window is
+// destroyed, so the drawing area's display list is still there): frees
+// what is left and the record.
+void WindowGone(Widget, XtPointer client, XtPointer) {
   _widgetData* d = (_widgetData*)client;
+  FreeSegments(d);
   open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), d),
                      open_windows.end());
-  if (TdgContext* c = d->ctx) {
-    for (TdgSegment s : d->def_data.seg)
-      if (s) TdgFreeSegment(c, s);
-    if (d->con_data.seg) TdgFreeSegment(c, d->con_data.seg);
-  }
-  // The static OK records must not keep pointing at a freed window.
+  // The shared OK records must not keep pointing at a freed window.
   if (def_buttons[0].client_data == d) def_buttons[0].client_data = nullptr;
   if (con_buttons[0].client_data == d) con_buttons[0].client_data = nullptr;
   delete d;
-  FacTdgDestroy(grip);
 }
 
 void InitWidgetData(_widgetData* d, float magnification) {
@@ -495,6 +510,7 @@ void UgnCreateDefConWidget(float* magnification) {
   d->dcw = XtVaCreateManagedWidget("defCon", facTdgWidgetClass, toplevel, "type", 12,
                                    "facTdgView", &view, nullptr);
   FacTdgAddDestroyCallback(d->dcw, FreeWidgetData, (XtPointer)d);
+  XtAddCallback(d->dcw, XtNdestroyCallback, WindowGone, (XtPointer)d);
   open_windows.push_back(d);
   const int t = CurrentAnalType();
   SetResponseList(d);
