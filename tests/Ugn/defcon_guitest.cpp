@@ -57,6 +57,7 @@ enum { kDeformation = 0, kContour = 1, kAttribute = 2 };
 class DefCon : public kt::AitTest {
  protected:
   void SetUp() override {
+    batch_before_ = batch_run;
     kt::AitTest::SetUp();
     rem_ = new kt::RemScope;
     batch_run = 0;
@@ -71,9 +72,9 @@ class DefCon : public kt::AitTest {
   }
   void TearDown() override {
     DgbAnswerClear();
-    batch_run = 1;
     delete rem_;
     kt::AitTest::TearDown();
+    batch_run = batch_before_;
   }
 
   // The cube with symmetry planes at x, y, z = 0 and a traction kLoad on
@@ -220,6 +221,7 @@ class DefCon : public kt::AitTest {
   // The results file the window names.
   std::string Results() { return dir_.file("cube.l.zamout"); }
 
+  int batch_before_ = 0;
   kt::RemScope* rem_ = nullptr;
   kt::TempDir dir_;
 };
