@@ -148,12 +148,12 @@ class DefCon : public kt::AitTest {
     EXPECT_EQ(UgnDefConState(w, &v), 1);
     return v;
   }
-  // Keeps the drawing area's picture as a PPM file under the name when
+  // Keeps the picture of a widget (the drawing area, or the whole window
+  // with its title, menu bar and key) as a PPM file under the name when
   // KALV_PICTURE_DIR names a folder.
-  static void Keep(Widget w, const char* name) {
+  static void Keep(Widget a, const char* name) {
     const char* keep = std::getenv("KALV_PICTURE_DIR");
     if (!keep) return;
-    Widget a = FacTdgArea(w);
     std::vector<kt::Rgb> px = kt::window_pixels(a);
     std::string out = "P6\n" + std::to_string(a->core.width) + " " +
                       std::to_string(a->core.height) + "\n255\n";
@@ -243,7 +243,7 @@ TEST_F(DefCon, BoundaryElementWindowShowsTheMeshAndNoContoursUnderItsTitle) {
   EXPECT_EQ(v.num_resp_chks, 22);
   EXPECT_EQ(v.cur_chk, 21);
   EXPECT_EQ(Title(w), "Contour   NO_RESP  [BEM: " + Results() + "]");
-  Keep(w, "defcon-mesh.ppm");
+  Keep(FacTdgArea(w), "defcon-mesh.ppm");
   EXPECT_GT(DrawnPixels(w), 0);
   // Edges only: the faces are not filled.
   EXPECT_EQ(MiddleBand(w), -1);
@@ -311,7 +311,7 @@ TEST_F(DefCon, SigmaZZFillsBandsInTheAutomaticOrTheGivenRange) {
   EXPECT_NEAR(key.front(), kLoad, 1e-2 * kLoad);
   EXPECT_NEAR(key.back(), kLoad, 1e-2 * kLoad);
   kt::xt_drain();
-  Keep(w, "defcon-auto.ppm");
+  Keep(FacTdgArea(w), "defcon-auto.ppm");
   EXPECT_GT(BandPixels(w), Area(w) / 2);
   EXPECT_GE(MiddleBand(w), 0);
 
@@ -331,7 +331,7 @@ TEST_F(DefCon, SigmaZZFillsBandsInTheAutomaticOrTheGivenRange) {
   ASSERT_EQ(key.size(), 9u);
   for (size_t i = 0; i < key.size(); ++i) EXPECT_NEAR(key[i], 1 + 2.5f * i, 1e-4) << i;
   kt::xt_drain();
-  Keep(w, "defcon-range.ppm");
+  Keep(w, "defcon-range.ppm");  // the README's picture
   EXPECT_EQ(MiddleBand(w), 4);
   EXPECT_GT(BandPixels(w, 4), Area(w) / 2);
 
