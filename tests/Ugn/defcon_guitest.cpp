@@ -62,12 +62,7 @@ class DefCon : public kt::AitTest {
     rem_ = new kt::RemScope;
     batch_run = 0;
     gsw_SetDefaultColors();
-    const char* bands[] = {"rgbi:0.000/0.000/1.000", "rgbi:0.000/0.333/1.000",
-                           "rgbi:0.000/0.667/1.000", "rgbi:0.000/1.000/1.000",
-                           "rgbi:0.000/0.800/0.333", "rgbi:0.333/0.800/0.000",
-                           "rgbi:1.000/1.000/0.000", "rgbi:1.000/0.667/0.000",
-                           "rgbi:1.000/0.333/0.000", "rgbi:1.000/0.000/0.000"};
-    for (int b = 0; b < 10; ++b) ConSetColor(b, bands[b]);
+    for (int b = 0; b < 10; ++b) ConSetColor(b, kt::program_band_colors()[b]);
     DgbAnswerClear();
   }
   void TearDown() override {
@@ -135,6 +130,25 @@ class DefCon : public kt::AitTest {
       kt::click_at(list, l->facet.i_x + 20, l->list.list_string_y[line] - 2);
     }
     kt::xt_drain();
+  }
+  // Opens a display-control dialog from its pulldown entry; its toggles.
+  static std::vector<Widget> DialogToggles(Widget w, int pulldown, int entry, Widget* dialog) {
+    Choose(w, pulldown, entry);
+    *dialog = XtNameToWidget(w, "dialog");
+    if (!*dialog || !kt::wait_viewable(*dialog)) return {};
+    WidgetList kids;
+    Cardinal n = 0;
+    XtVaGetValues(FacDialogGetItemWidget(*dialog, 0), XtNchildren, &kids, XtNnumChildren, &n,
+                  nullptr);
+    std::vector<Widget> out(kids, kids + n);
+    for (Widget k : out)
+      if (!kt::wait_viewable(k)) return {};
+    return out;
+  }
+  // Clicks a toggle until it shows the state.
+  static bool ClickToggle(Widget toggle, int selected) {
+    kt::click_at(toggle, 4, toggle->core.height / 2);
+    return kt::xt_wait_for([&] { return FacToggleIsSelected(toggle) == selected; });
   }
   // The index of the code in the window's response list.
   static int Line(int code) {
@@ -251,20 +265,12 @@ TEST_F(DefCon, BoundaryElementWindowShowsTheMeshAndNoContoursUnderItsTitle) {
 
   // "Display control": all five off through the dialog's toggles, then OK:
   // nothing is left drawn; on again brings the picture back.
-  Choose(w, kDeformation, 1);
-  Widget dialog = XtNameToWidget(w, "dialog");
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(kt::wait_viewable(dialog));
-  Widget box = FacDialogGetItemWidget(dialog, 0);
-  WidgetList kids;
-  Cardinal n = 0;
-  XtVaGetValues(box, XtNchildren, &kids, XtNnumChildren, &n, nullptr);
-  ASSERT_EQ(n, 5u);
+  Widget dialog = nullptr;
+  std::vector<Widget> kids = DialogToggles(w, kDeformation, 1, &dialog);
+  ASSERT_EQ(kids.size(), 5u);
   for (int i : {1, 2}) {
-    ASSERT_TRUE(kt::wait_viewable(kids[i]));
     EXPECT_EQ(FacToggleIsSelected(kids[i]), 1) << i;
-    kt::click_at(kids[i], 4, kids[i]->core.height / 2);
-    ASSERT_TRUE(kt::xt_wait_for([&] { return FacToggleIsSelected(kids[i]) == 0; }));
+    ASSERT_TRUE(ClickToggle(kids[i], 0)) << i;
   }
   Widget ok = XtNameToWidget(dialog, "*OK");
   ASSERT_NE(ok, nullptr);
@@ -275,12 +281,12 @@ TEST_F(DefCon, BoundaryElementWindowShowsTheMeshAndNoContoursUnderItsTitle) {
   const UgnDefConView off = State(w);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(off.seg_on[i], 0) << i;
 
-  Choose(w, kDeformation, 1);
-  ASSERT_TRUE(kt::wait_viewable(dialog));
-  // The dialog shows the state when opened.
-  for (Cardinal i = 0; i < n; ++i) EXPECT_EQ(FacToggleIsSelected(kids[i]), 0) << i;
-  kt::click_at(kids[4], 4, kids[4]->core.height / 2);  // "Deformed Faces"
-  ASSERT_TRUE(kt::xt_wait_for([&] { return FacToggleIsSelected(kids[4]) == 1; }));
+  // The same dialog again, showing the state when opened.
+  Widget again = nullptr;
+  ASSERT_EQ(DialogToggles(w, kDeformation, 1, &again).size(), 5u);
+  EXPECT_EQ(again, dialog);
+  for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(FacToggleIsSelected(kids[i]), 0) << i;
+  ASSERT_TRUE(ClickToggle(kids[4], 1));  // "Deformed Faces"
   kt::click_at(ok, 5, 5);
   ASSERT_TRUE(kt::xt_wait_for([&] { return State(w).seg_on[4] == 1; }));
   kt::xt_drain();
@@ -384,18 +390,11 @@ TEST_F(DefCon, ClearedContoursComeBackWithAnotherKindNotTheSameResponse) {
 
   // Another kind through the contour dialog (one of many, preset to the
   // window's kind 3): the contours come back.
-  Choose(w, kContour, 3);
-  Widget dialog = XtNameToWidget(w, "dialog");
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(kt::wait_viewable(dialog));
-  Widget box = FacDialogGetItemWidget(dialog, 0);
-  WidgetList kids;
-  Cardinal n = 0;
-  XtVaGetValues(box, XtNchildren, &kids, XtNnumChildren, &n, nullptr);
-  ASSERT_EQ(n, 4u);
+  Widget dialog = nullptr;
+  std::vector<Widget> kids = DialogToggles(w, kContour, 3, &dialog);
+  ASSERT_EQ(kids.size(), 4u);
   EXPECT_EQ(FacToggleIsSelected(kids[3]), 1);
-  kt::click_at(kids[0], 4, kids[0]->core.height / 2);
-  ASSERT_TRUE(kt::xt_wait_for([&] { return FacToggleIsSelected(kids[0]) == 1; }));
+  ASSERT_TRUE(ClickToggle(kids[0], 1));
   kt::click_at(XtNameToWidget(dialog, "*OK"), 5, 5);
   ASSERT_TRUE(kt::xt_wait_for([&] { return State(w).con_code == 0; }));
   kt::xt_drain();
