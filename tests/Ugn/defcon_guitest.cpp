@@ -389,14 +389,17 @@ TEST_F(DefCon, ClearedContoursComeBackWithAnotherKindNotTheSameResponse) {
   EXPECT_LT(BandPixels(w), Area(w) / 20);
 
   // Another kind through the contour dialog (one of many, preset to the
-  // window's kind 3): the contours come back.
+  // window's kind; the first window of the program starts with kind 3, a
+  // later one with the kind chosen last): the contours come back.
+  const int kind = State(w).con_code;
+  const int other = kind == 0 ? 2 : 0;
   Widget dialog = nullptr;
   std::vector<Widget> kids = DialogToggles(w, kContour, 3, &dialog);
   ASSERT_EQ(kids.size(), 4u);
-  EXPECT_EQ(FacToggleIsSelected(kids[3]), 1);
-  ASSERT_TRUE(ClickToggle(kids[0], 1));
+  EXPECT_EQ(FacToggleIsSelected(kids[(size_t)kind]), 1);
+  ASSERT_TRUE(ClickToggle(kids[(size_t)other], 1));
   kt::click_at(XtNameToWidget(dialog, "*OK"), 5, 5);
-  ASSERT_TRUE(kt::xt_wait_for([&] { return State(w).con_code == 0; }));
+  ASSERT_TRUE(kt::xt_wait_for([&] { return State(w).con_code == other; }));
   kt::xt_drain();
   EXPECT_EQ(State(w).con_shown, 1);
   EXPECT_GT(BandPixels(w), Area(w) / 2);
@@ -404,7 +407,7 @@ TEST_F(DefCon, ClearedContoursComeBackWithAnotherKindNotTheSameResponse) {
   // A second window starts with the kind chosen last.
   Widget second = Open(2.0f);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(State(second).con_code, 0);
+  EXPECT_EQ(State(second).con_code, other);
   EXPECT_EQ(State(second).magfac, 2.0f);
 
   // A cancelled magnification changes nothing; an accepted one is kept and
