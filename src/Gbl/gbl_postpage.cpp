@@ -21,6 +21,7 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_hooks.h"
+#include "Ugn/ugn_defcon.h"
 #include "Ugn/ugn_results.h"
 #include "Dgb/dgb.h"
 #include "Uik/uikglobal.h"

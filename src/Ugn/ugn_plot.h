@@ -1,7 +1,10 @@
 #pragma once
-// The x-y plot window. This layer draws nothing yet: it keeps a copy of the
-// texts and points of the latest plot, which the caller may free right
-// after the call, so tests can read back what would have been shown.
+// The x-y plot window ("xYPlot", 512 x 480, on the real-estate manager):
+// the plot under the main title with its subtitle and axis labels, and a
+// "File" pulldown that writes it as ASCII or PostScript. The plot copies
+// the points and texts, so the caller may free its arrays right after the
+// call. A copy of the latest plot is also kept (in batch runs too) so
+// that its callers' tests can read back what was shown.
 #include <string>
 #include <vector>
 

@@ -63,11 +63,6 @@ const char* UgnScrollListLastName(int index) {
                                                       : nullptr;
 }
 
-void UgnCreateDefConWidget(float*) {
-  ++window_requests;
-  uikglobal.gbl_message(UIK_MSG_CAUTION, "The deformation and contour window is not built yet.");
-}
-
 void UgnCreateNLinePlotWidget(void*, int) {
   ++window_requests;
   uikglobal.gbl_message(UIK_MSG_CAUTION, "Surface line plots are not built yet.");

@@ -1,6 +1,5 @@
 #pragma once
-// The blocking scroll list and the result windows (deformation and
-// contour, surface line plots).
+// The blocking scroll list and the surface line-plot window.
 
 // Shows the num names and answers the chosen index, negative when nothing
 // was chosen. A test sets the answer of the next list; in a batch run the
@@ -12,10 +11,8 @@ int UgnScrollListCount();
 int UgnScrollListLastSize();
 const char* UgnScrollListLastName(int index);
 
-// The deformation and contour window for this magnification factor, and
-// one line-plot window of values along the collected surface lines for a
-// shell layer. Neither window is built yet: each says so through the
-// message hook (and counts the request).
-void UgnCreateDefConWidget(float* magnification);
+// One line-plot window of values along the collected surface lines for a
+// shell layer. The window is not built yet: it says so through the message
+// hook (and counts the request).
 void UgnCreateNLinePlotWidget(void* lines, int layer);
 int UgnResultWindowRequests();

@@ -53,12 +53,7 @@ class GswWindow : public kt::AitTest {
     batch_run = 0;
     gsw_SetDefaultColors();
     // The program's band colours, whatever other tests set.
-    const char* bands[] = {"rgbi:0.000/0.000/1.000", "rgbi:0.000/0.333/1.000",
-                           "rgbi:0.000/0.667/1.000", "rgbi:0.000/1.000/1.000",
-                           "rgbi:0.000/0.800/0.333", "rgbi:0.333/0.800/0.000",
-                           "rgbi:1.000/1.000/0.000", "rgbi:1.000/0.667/0.000",
-                           "rgbi:1.000/0.333/0.000", "rgbi:1.000/0.000/0.000"};
-    for (int b = 0; b < 10; ++b) ConSetColor(b, bands[b]);
+    for (int b = 0; b < 10; ++b) ConSetColor(b, kt::program_band_colors()[b]);
     if (!c_) return;
     TdgCameraAtts cam{};
     cam.cam = {0.5f, -4, 0.5f};

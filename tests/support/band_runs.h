@@ -16,6 +16,18 @@ struct Rgb8 {
   bool operator==(const Rgb8& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// The program's ten contour band colours (its fallback resources), from
+// blue (lowest) to red (highest), for tests that set them whatever other
+// tests set.
+inline const char* const* program_band_colors() {
+  static const char* bands[] = {"rgbi:0.000/0.000/1.000", "rgbi:0.000/0.333/1.000",
+                                "rgbi:0.000/0.667/1.000", "rgbi:0.000/1.000/1.000",
+                                "rgbi:0.000/0.800/0.333", "rgbi:0.333/0.800/0.000",
+                                "rgbi:1.000/1.000/0.000", "rgbi:1.000/0.667/0.000",
+                                "rgbi:1.000/0.333/0.000", "rgbi:1.000/0.000/0.000"};
+  return bands;
+}
+
 // Hue in degrees 0 to 360 (-1 for greys).
 inline double hue_of(const Rgb8& c) {
   int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
