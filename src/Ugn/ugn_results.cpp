@@ -68,9 +68,4 @@ void UgnCreateDefConWidget(float*) {
   uikglobal.gbl_message(UIK_MSG_CAUTION, "The deformation and contour window is not built yet.");
 }
 
-void UgnCreateNLinePlotWidget(void*, int) {
-  ++window_requests;
-  uikglobal.gbl_message(UIK_MSG_CAUTION, "Surface line plots are not built yet.");
-}
-
 int UgnResultWindowRequests() { return window_requests; }

@@ -1,6 +1,6 @@
 #pragma once
-// The blocking scroll list and the result windows (deformation and
-// contour, surface line plots).
+// The blocking scroll list and the deformation and contour window (the
+// surface line plot: Ugn/ugn_lineplot.h).
 
 // Shows the num names and answers the chosen index, negative when nothing
 // was chosen. A test sets the answer of the next list; in a batch run the
@@ -12,10 +12,8 @@ int UgnScrollListCount();
 int UgnScrollListLastSize();
 const char* UgnScrollListLastName(int index);
 
-// The deformation and contour window for this magnification factor, and
-// one line-plot window of values along the collected surface lines for a
-// shell layer. Neither window is built yet: each says so through the
-// message hook (and counts the request).
+// The deformation and contour window for this magnification factor. Not
+// built yet: it says so through the message hook (and counts the
+// request).
 void UgnCreateDefConWidget(float* magnification);
-void UgnCreateNLinePlotWidget(void* lines, int layer);
 int UgnResultWindowRequests();
