@@ -43,11 +43,14 @@ struct _widgetData {
   int layer = 0;
   TdgSegment seg[2] = {nullptr, nullptr};
   FacTdgView view = {};
+  // The texts handed to the window, which keeps the pointers: each window
+  // has its own, and a new text is handed over before the old one goes.
+  std::vector<char> title, ylabel;
 };
 
-// Shared by every line-plot window: the "Data" pulldown and the labels,
-// rewritten as each window is created or switches its response (the
-// window copies the texts it is given).
+// Shared by every line-plot window: the "Data" pulldown (the menu copies
+// its tables) and the labels, rewritten as each window is created or
+// switches its response.
 const char* men_str[] = {"Response value", nullptr};
 std::vector<const char*> menu_names;
 Boolean lpCHK[36] = {True};
@@ -118,6 +121,8 @@ void SetLabels(const _widgetData* w) {
   main_label = title;
 }
 
+std::vector<char> Text(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
+
 void AlterTitleBar(Widget window, posResp code) {
   XtVaSetValues(window, "facLabel", ugn_TitleString("Surface N_Line Plot", code), nullptr);
 }
@@ -139,26 +144,31 @@ void BuildOnSegments(_widgetData* w) {
   }
 }
 
-// The close procedure: the segments go while the window's context is
-// there, then the window; the record goes with the window (WindowGone).
-void FreeWidgetData(Widget grip, XtPointer client, XtPointer) {
-  auto* w = static_cast<_widgetData*>(client);
-  if (w && w->lpw) {
-    TdgContext* c = XtGetTdgCtx(w->lpw);
-    for (TdgSegment& s : w->seg) {
-      if (c && s) TdgFreeSegment(c, s);
-      s = nullptr;
-    }
+// The segments go while the window's context is there.
+void FreeSegments(_widgetData* w) {
+  TdgContext* c = w->lpw ? XtGetTdgCtx(w->lpw) : nullptr;
+  for (TdgSegment& s : w->seg) {
+    if (c && s) TdgFreeSegment(c, s);
+    s = nullptr;
   }
+}
+
+// The close procedure: the segments, then the window; the record goes
+// with the window (WindowGone).
+void FreeWidgetData(Widget grip, XtPointer client, XtPointer) {
+  if (auto* w = static_cast<_widgetData*>(client)) FreeSegments(w);
   FacTdgDestroy(grip);
 }
 
-// The window is destroyed, by its close grip or with its parent: its
-// record goes with it.
+// The window is destroyed, by its close grip or with its parent (its
+// children's destroy procedures run after every destroy callback, so the
+// context is still there): its segments and record go with it.
 void WindowGone(Widget window, XtPointer client, XtPointer) {
   if (last_window == window) last_window = nullptr;
   auto* w = static_cast<_widgetData*>(client);
-  if (w) ugn_lp_free(w->resp_line);
+  if (!w) return;
+  FreeSegments(w);
+  ugn_lp_free(w->resp_line);
   delete w;
 }
 
@@ -178,9 +188,12 @@ void LineHandler(Widget menu, XtPointer client, XtPointer call) {
   if (!w->resp_computed) GetPlotResponseData(w);
   SetLabels(w);
   const int p = GetResponsePosition(w);
-  XtVaSetValues(w->lpw, "facNewPlotData", True, "facTitle", main_label.c_str(), "facYLabel",
-                y_label.c_str(), "facXYNumPoints", w->num_data, "facXValues", w->length.data(),
+  std::vector<char> title = Text(main_label), ylabel = Text(y_label);
+  XtVaSetValues(w->lpw, "facNewPlotData", True, "facTitle", title.data(), "facYLabel",
+                ylabel.data(), "facXYNumPoints", w->num_data, "facXValues", w->length.data(),
                 "facYValues", w->resp[size_t(p)].data(), nullptr);
+  w->title.swap(title);
+  w->ylabel.swap(ylabel);
 }
 
 }  // namespace
@@ -196,10 +209,12 @@ void UgnCreateNLinePlotWidget(_gblPtCollection* lines, int layer) {
   w->view.pers_angle = 30.0f;
   SetLabels(w);
   const int p = GetResponsePosition(w);
+  w->title = Text(main_label);
+  w->ylabel = Text(y_label);
   w->lpw = XtVaCreateManagedWidget(
       "Surface N_LinePlot Window", facTdgWidgetClass, toplevel, XtNwidth, 800, XtNheight, 440,
-      "type", 12, "facTdgView", &w->view, "facHasXYPlot", True, "facTitle", main_label.c_str(),
-      "facXLabel", x_label, "facYLabel", y_label.c_str(), "facXYNumPoints", w->num_data,
+      "type", 12, "facTdgView", &w->view, "facHasXYPlot", True, "facTitle", w->title.data(),
+      "facXLabel", x_label, "facYLabel", w->ylabel.data(), "facXYNumPoints", w->num_data,
       "facXValues", w->length.data(), "facYValues", w->resp[size_t(p)].data(), nullptr);
   last_window = w->lpw;
   XtAddCallback(w->lpw, XtNdestroyCallback, WindowGone, w);

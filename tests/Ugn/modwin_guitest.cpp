@@ -130,6 +130,7 @@ TEST(GswResources, DisplayableObjectOfALevel) {
 class ModelingMenus : public kt::AitTest {
  protected:
   void SetUp() override {
+    batch_before_ = batch_run;
     kt::AitTest::SetUp();
     rem_ = new kt::RemScope;
     batch_run = 0;
@@ -161,6 +162,7 @@ class ModelingMenus : public kt::AitTest {
     batch_run = 1;
     delete rem_;
     kt::AitTest::TearDown();
+    batch_run = batch_before_;  // as the other tests of the program expect it
   }
   Widget Pulldown(const char* label, int* index = nullptr) {
     for (int i = 0; i < P(w_).num_pulldowns; ++i)
@@ -199,6 +201,7 @@ class ModelingMenus : public kt::AitTest {
   }
 
   kt::RemScope* rem_ = nullptr;
+  int batch_before_ = 0;
   Widget w_ = nullptr, area_ = nullptr;
 };
 
