@@ -1,6 +1,7 @@
 // The "Visualization Menu" page: hooks, availability, result windows,
 // printouts of point values, crack initiation, crack-mouth displacements,
 // the deformed crack front and the response file of the analysis model.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -11,6 +12,7 @@
 #include "Col/col_picks.h"
 #include "Gas/gas.h"
 #include "Gbl/gbl_anlpage.h"
+#include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_crkpage.h"
 #include "Gbl/gbl_shellcrk.h"
 #include "Gbl/gbl_pages.h"
@@ -22,6 +24,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Ugn/ugn_hooks.h"
 #include "Ugn/ugn_defcon.h"
+#include "Ugn/ugn_lineplot.h"
 #include "Ugn/ugn_results.h"
 #include "Dgb/dgb.h"
 #include "Uik/uikglobal.h"
@@ -245,8 +248,11 @@ void gbl_DeformAndContour(float* magnification) {
 
 void gbl_SurfLinePlot(void* lines) {
   if (!ait_valid()) return;
-  const int layers = pos_MaxLayersInModel();
-  for (int layer = 0; layer < layers; ++layer) UgnCreateNLinePlotWidget(lines, layer);
+  // One window per shell layer; a model without layered faces has one
+  // layer too.
+  const int layers = std::max(1, pos_MaxLayersInModel());
+  for (int layer = 0; layer < layers; ++layer)
+    UgnCreateNLinePlotWidget(static_cast<gblPtCollection*>(lines), layer);
 }
 
 // ---------------------------------------------------------------------------

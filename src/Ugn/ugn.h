@@ -38,5 +38,22 @@ int UgnMessageCapacity();
 // a display).
 Widget UgnMessageBox();
 
-// Adds the modelling window's pull-down menus (none yet).
+// Adds the modelling window's pull-downs: the "Model" dialog, which
+// chooses the hierarchy level shown, and the "Display" menu ("Features",
+// "Redraw Screen", "Bigger Vertices", "Smaller Vertices").
 void MakeModelingWindowMenus(Widget window);
+// The handlers of the "Model" dialog (call data: its record), of the
+// "Display" menu (call data: XtFacMenuData) and of the feature dialog's
+// "OK" button.
+void ModelHandler(Widget dialog, XtPointer client, XtPointer db_data);
+void DisplayHandler(Widget menu, XtPointer client, XtPointer menu_data);
+void DispDialogHandler(Widget button, XtPointer client, int index);
+// The feature dialog (null until "Features" was first chosen).
+Widget UgnFeatureDialog();
+
+// Resource converter from a String to a gswTopFlag (Ugn/ugn_gswres.h): the
+// words "verts", "edges" and "faces" (any case, between blanks and tabs)
+// set their flag; every other word is shown through XtWarning and skipped.
+// A missing string converts nothing.
+void CvtStringTogswTopFlag(XrmValuePtr args, Cardinal* num_args, XrmValuePtr from,
+                           XrmValuePtr to);

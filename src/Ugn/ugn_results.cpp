@@ -15,7 +15,6 @@ bool answer_set = false;
 int answer = -1;
 int shown = 0;
 std::vector<std::string> last_names;
-int window_requests = 0;
 
 // Pages of eight names; the ninth key shows the next page.
 int choose(const std::vector<std::string>& names) {
@@ -62,10 +61,3 @@ const char* UgnScrollListLastName(int index) {
   return index >= 0 && index < int(last_names.size()) ? last_names[size_t(index)].c_str()
                                                       : nullptr;
 }
-
-void UgnCreateNLinePlotWidget(void*, int) {
-  ++window_requests;
-  uikglobal.gbl_message(UIK_MSG_CAUTION, "Surface line plots are not built yet.");
-}
-
-int UgnResultWindowRequests() { return window_requests; }

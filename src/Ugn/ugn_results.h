@@ -1,5 +1,6 @@
 #pragma once
-// The blocking scroll list and the surface line-plot window.
+// The blocking scroll list (the result windows: Ugn/ugn_defcon.h,
+// Ugn/ugn_lineplot.h).
 
 // Shows the num names and answers the chosen index, negative when nothing
 // was chosen. A test sets the answer of the next list; in a batch run the
@@ -10,9 +11,3 @@ void UgnSetScrollListAnswer(int index);
 int UgnScrollListCount();
 int UgnScrollListLastSize();
 const char* UgnScrollListLastName(int index);
-
-// One line-plot window of values along the collected surface lines for a
-// shell layer. The window is not built yet: it says so through the message
-// hook (and counts the request).
-void UgnCreateNLinePlotWidget(void* lines, int layer);
-int UgnResultWindowRequests();

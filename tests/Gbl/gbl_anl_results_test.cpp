@@ -16,6 +16,7 @@
 #include "Pos/resp_codes.h"
 #include "Ugn/ugn_filebox.h"
 #include "Ugn/ugn_defcon.h"
+#include "Ugn/ugn_lineplot.h"
 #include "Ugn/ugn_results.h"
 #include "support/ait_models.h"
 #include "support/tmpdir.h"
@@ -272,8 +273,8 @@ TEST_F(AnlResults, CrackInitiationAtTheLargestTension) {
 
 TEST_F(AnlResults, CommandsNeedAValidAnalysisModel) {
   ASSERT_TRUE(kt::ait_read_cube());
-  const int windows = UgnResultWindowRequests();
   const int defcon = UgnDefConRequests();
+  const int line_plots = UgnLinePlotRequests();
   float factor = 1.0f;
   gbl_DeformAndContour(&factor);
   gbl_SurfLinePlot(nullptr);
@@ -281,14 +282,14 @@ TEST_F(AnlResults, CommandsNeedAValidAnalysisModel) {
   gbl_pos_crk_init();
   gbl_pos_crk_disp();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(UgnResultWindowRequests(), windows);
   EXPECT_EQ(UgnDefConRequests(), defcon);
+  EXPECT_EQ(UgnLinePlotRequests(), line_plots);
   build_results();
   gbl_DeformAndContour(&factor);
   EXPECT_EQ(UgnDefConRequests(), defcon + 1);
-  // The cube has no layered property: no line-plot window.
+  // The cube has no layered property: one line-plot window.
   gbl_SurfLinePlot(nullptr);
-  EXPECT_EQ(UgnResultWindowRequests(), windows);
+  EXPECT_EQ(UgnLinePlotRequests(), line_plots + 1);
 }
 
 TEST_F(AnlResults, CrackCommandsOnAModelWithoutCracks) {
