@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Ugn/ugn_dialog.h"
-#include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 
 namespace {
