@@ -82,6 +82,8 @@ struct FaceTraits {
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
   }
+  // SELECT ALL shows the count once, when every face is in.
+  static constexpr bool kCountEachSelected = false;
   static constexpr const char* kCount = "%d faces";
   static constexpr const char* kMiss = "A face was not found at this location.  Try again or Quit";
   static constexpr const char* kMiss2 = "Hit FINISH when all faces are collected.";
@@ -141,6 +143,8 @@ struct EdgeTraits {
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_edges(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
   }
+  // SELECT ALL shows the count after each edge it takes.
+  static constexpr bool kCountEachSelected = true;
   static constexpr const char* kCount = "%d edges";
   static constexpr const char* kMiss = "An edge was not found at this location.  Try again or Quit";
   static constexpr const char* kMiss2 = "Hit FINISH when all edges are collected.";
@@ -206,10 +210,15 @@ void DrawCollected(void* data) {
 }
 
 template <class T>
-void Show(ColNData<T>* s) {
+void ShowCount(ColNData<T>* s) {
   char line[64];
   std::snprintf(line, sizeof line, T::kCount, static_cast<int>(s->n_col));
   ColModifyCountList(line, &s->count_list);
+}
+
+template <class T>
+void Show(ColNData<T>* s) {
+  ShowCount(s);
   if (s->n_col > 0)
     ColSegRebuild(&s->segment, DrawCollected<T>, s);
   else
@@ -293,8 +302,11 @@ void SelectContin(void* data) {
   s->pt_list.clear();
   s->members.clear();
   s->n_col = 0;
-  for (typename T::Key k : T::All(level))
-    if (!s->members.count(k)) Append(s, T::FromKey(k, level));
+  for (typename T::Key k : T::All(level)) {
+    if (s->members.count(k)) continue;
+    Append(s, T::FromKey(k, level));
+    if (T::kCountEachSelected) ShowCount(s);
+  }
   Show(s);
   ColMessage(T::kAll);
   Arm(s);

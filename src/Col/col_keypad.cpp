@@ -3,6 +3,7 @@
 #include <X11/StringDefs.h>
 
 #include "Col/col_picks.h"
+#include "Col/col_work.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -23,12 +24,6 @@ struct ColKeypadData {
   Widget keypad;
   float* result;
 };
-
-void Prompt(const char* prompt_string, void**, const char* dyn_prompt) {
-  if (dyn_prompt) uikglobal.gbl_message(UIK_MSG_INFO, dyn_prompt);
-  uikglobal.gbl_message(UIK_MSG_INFO, prompt_string);
-}
-void OffPrompt(const char*, void**) {}
 
 // Takes the keypad off the screen. Keys stop going to a window that is
 // about to go: the focus follows the pointer again.
@@ -88,27 +83,15 @@ void ColContin(void* arg_data) {
   KeypadCallback(d->keypad, d, &value);
 }
 
-void Release(void* arg_data) {
-  auto* d = static_cast<ColKeypadData*>(arg_data);
-  if (!d) return;
-  DropKeypad(d);
-  utl_free(d->result);
-  utl_free(d);
-}
-
-int Disarm(void*, void* arg_data) {
-  Release(arg_data);
-  return 0;
-}
-
-// Frees the value the collector made; the keypad went when it delivered.
-void Destroy(void*, void* arg_data) { Release(arg_data); }
+// Disarm takes the keypad away; Destroy frees the value the collector made
+// (the keypad went when it delivered).
+using KeypadState = ColPlainState<ColKeypadData, DropKeypad>;
 
 }  // namespace
 
 ColObjRec Keypad = {Collectable,
-                    Prompt,
-                    OffPrompt,
+                    ColShowPrompts,
+                    ColNoOffPrompt,
                     "Enter a value on keypad",
                     nullptr,
                     nullptr,
@@ -118,8 +101,8 @@ ColObjRec Keypad = {Collectable,
                     ColContin,
                     nullptr,
                     nullptr,
-                    Disarm,
-                    Destroy,
+                    KeypadState::Disarm,
+                    KeypadState::Destroy,
                     nullptr,
                     "Keypad Collector",
                     "The Keypad collector allows you to enter a numeric value on the simulated\n"

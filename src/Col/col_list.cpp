@@ -3,9 +3,10 @@
 // command.
 #include "Col/col_list.h"
 
+#include "Col/col_work.h"
+
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_sim_loads.h"
-#include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
 
 namespace {
@@ -20,17 +21,12 @@ struct ColListData {
   int* result;        // the delivered value, freed by Destroy
 };
 
-void Prompt(const char* prompt_string, void**, const char* dyn_prompt) {
-  if (dyn_prompt) uikglobal.gbl_message(UIK_MSG_INFO, dyn_prompt);
-  uikglobal.gbl_message(UIK_MSG_INFO, prompt_string);
-}
-void OffPrompt(const char*, void**) {}
 // The geometric property collector's prompt hooks go by names of their own.
 void ProGPt(const char* prompt_string, void** prompt_data, const char* dyn_prompt) {
-  Prompt(prompt_string, prompt_data, dyn_prompt);
+  ColShowPrompts(prompt_string, prompt_data, dyn_prompt);
 }
 void OffProGPt(const char* prompt_string, void** prompt_data) {
-  OffPrompt(prompt_string, prompt_data);
+  ColNoOffPrompt(prompt_string, prompt_data);
 }
 void Echo(void*, void**) {}
 void OffEcho(void*, void**) {}
@@ -54,28 +50,17 @@ void ContinFunc(void* arg_data) {
   d->client_contin->func(d->result, d->client_contin->data, d->parent_col);
 }
 
-// Frees the working state with the value it made (never a value handed over
-// from outside).
-void Release(void* arg_data) {
-  auto* d = static_cast<ColListData*>(arg_data);
-  if (!d) return;
-  utl_free(d->result);
-  utl_free(d);
-}
-
-int Disarm(void*, void* arg_data) {
-  Release(arg_data);
-  return 0;
-}
-
-void Destroy(void*, void* arg_data) { Release(arg_data); }
+// Disarm and Destroy free the working state with the value it made (never a
+// value handed over from outside).
+using ListState = ColPlainState<ColListData>;
 
 constexpr ColObjRec ListCollector(ColSetupFunc setup, const char* prompt_string,
                                   const char* print_name, const char* help_text,
-                                  ColPrompt prompt = Prompt, ColOffPrompt off_prompt = OffPrompt) {
+                                  ColPrompt prompt = ColShowPrompts,
+                                  ColOffPrompt off_prompt = ColNoOffPrompt) {
   return ColObjRec{CollectOnce, prompt,     off_prompt, prompt_string, nullptr, Echo,
                    OffEcho,     nullptr,    setup,      ContinFunc,    nullptr, nullptr,
-                   Disarm,      Destroy,    nullptr,    print_name,    help_text};
+                   ListState::Disarm, ListState::Destroy, nullptr, print_name, help_text};
 }
 
 }  // namespace

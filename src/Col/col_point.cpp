@@ -271,7 +271,7 @@ void KeyInCoordsCallback(void* data) {
   Say("Key in coordinates");
   int count = 0;
   DgbCoordinates* pts = nullptr;
-  const int accepted = DgbBlockingAddPoints(&count, &pts);
+  const int accepted = DgbBlockingAddPoints(&count, &pts, DgbEmptyList);
   if (!accepted || count <= 0) {
     if (pts) utl_free(pts);
     st->keycoords_flag = 0;

@@ -565,16 +565,15 @@ void Echo(void* argument, void** echo_data) {
 
 }  // namespace reg8
 
-const char* const kHelp3 =
-    "The 3 Vertex collector allows you to enter 3 points which correspond\n"
-    "to vertices on the current model.  Adjust (rotate, translate, and use \n"
-    "clipping planes) the object view on the screen so that the target vertices\n"
-    "are visible.  Then, hit the points on the screen.\n";
-const char* const kHelp4 =
-    "The 4 Vertex collector allows you to enter 4 points which correspond\n"
-    "to vertices on the current model.  Adjust (rotate, translate, and use \n"
-    "clipping planes) the object view on the screen so that the target vertices\n"
-    "are visible.  Then, hit the points on the screen.\n";
+// The help of the collectors of a fixed number n of vertices.
+#define COL_FIXED_VERTEX_HELP(n)                                                  \
+  "The " #n " Vertex collector allows you to enter " #n " points which correspond\n" \
+  "to vertices on the current model.  Adjust (rotate, translate, and use \n"        \
+  "clipping planes) the object view on the screen so that the target vertices\n"    \
+  "are visible.  Then, hit the points on the screen.\n"
+const char* const kHelp3 = COL_FIXED_VERTEX_HELP(3);
+const char* const kHelp4 = COL_FIXED_VERTEX_HELP(4);
+#undef COL_FIXED_VERTEX_HELP
 
 }  // namespace
 

@@ -62,6 +62,12 @@ ButtonRec* AddButton(ButtonKind kind, const char* label, ColButtonFunc func, voi
 
 std::string count_line;
 char count_list_token;  // the handle of the list while it is shown headless
+ColCountListWatch count_watch = nullptr;
+
+void SetCountLine(const char* line) {
+  count_line = line;
+  if (count_watch) count_watch(line);
+}
 
 }  // namespace
 
@@ -206,7 +212,7 @@ int ColButtonShown(const char* label) {
 }
 
 void ColSetupCountList(const char* line, void** handle) {
-  count_line = line;
+  SetCountLine(line);
   if (OnWindow()) {
     const char* items[] = {line, nullptr};
     SetupList(-150, -150, "Collected:", items, handle);
@@ -216,7 +222,7 @@ void ColSetupCountList(const char* line, void** handle) {
 
 void ColModifyCountList(const char* line, void** handle) {
   if (!*handle) return;
-  count_line = line;
+  SetCountLine(line);
   if (*handle != &count_list_token) {
     const char* items[] = {line, nullptr};
     ModifyList(items, handle);
@@ -231,6 +237,8 @@ void ColCancelCountList(void** handle) {
 }
 
 const char* ColCountListLine() { return count_line.c_str(); }
+
+void ColWatchCountList(ColCountListWatch watch) { count_watch = watch; }
 
 void ColMarkerCubes(int count, const GeoPoint* pts) {
   const float red[3] = {1, 0, 0};
@@ -284,6 +292,14 @@ void ColSetViewCorners(const TdgPickVector corners[4]) {
   if (corners)
     for (int i = 0; i < 4; i++) view_corners[i] = corners[i];
 }
+
+void ColShowPrompts(const char* prompt_string, void**, const char* dyn_prompt) {
+  if (!uikglobal.gbl_message) return;
+  if (dyn_prompt) uikglobal.gbl_message(UIK_MSG_INFO, dyn_prompt);
+  if (prompt_string) uikglobal.gbl_message(UIK_MSG_INFO, prompt_string);
+}
+
+void ColNoOffPrompt(const char*, void**) {}
 
 int ColCurrentLevel() { return gbl_kalvcurr(GET_HCHY_LEVEL, 0, 0); }
 

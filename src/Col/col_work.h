@@ -42,6 +42,33 @@ inline void ColFree(void* block) {
   if (block) utl_free(block);
 }
 
+// A prompt hook that shows the parameter's own prompt, when there is one,
+// then the collector's, both at level 0 (what the interpreter does for a
+// template without one); and the off-prompt hook that has nothing to take
+// away.
+void ColShowPrompts(const char* prompt_string, void** prompt_data, const char* dyn_prompt);
+void ColNoOffPrompt(const char* prompt_string, void** prompt_data);
+
+// The release, Disarm and Destroy hooks of a collector whose working state
+// Data (made with utl_malloc) keeps the value it made in its `result`
+// (utl_malloc'ed too) and has nothing else to undo but what Drop, when
+// given, takes away first. Disarm reports no working segment.
+template <class Data, void (*Drop)(Data*) = nullptr>
+struct ColPlainState {
+  static void Release(void* arg_data) {
+    auto* d = static_cast<Data*>(arg_data);
+    if (!d) return;
+    if constexpr (Drop != nullptr) Drop(d);
+    utl_free(d->result);
+    utl_free(d);
+  }
+  static int Disarm(void*, void* arg_data) {
+    Release(arg_data);
+    return 0;
+  }
+  static void Destroy(void*, void* arg_data) { Release(arg_data); }
+};
+
 // Hands a collector's value to the closure its starter gave it.
 inline void ColHandOver(ColClosure* closure, void* value, ColObj self = nullptr) {
   if (closure && closure->func) closure->func(value, closure->data, self);
@@ -105,6 +132,10 @@ void ColModifyCountList(const char* line, void** handle);
 void ColCancelCountList(void** handle);
 // The line of the count list shown last ("" when none is shown).
 const char* ColCountListLine();
+// Calls watch(line) each time a count list is set up or changed (null
+// stops it).
+typedef void (*ColCountListWatch)(const char* line);
+void ColWatchCountList(ColCountListWatch watch);
 
 // The pick vectors of the corners of the whole modelling window
 // (lower-left, lower-right, upper-right, upper-left); 0 when there is no

@@ -177,7 +177,7 @@ void Cancel(Widget, XtPointer, int) { dgb_form_end(&form, CANCELLED); }
 
 }  // namespace
 
-int DgbBlockingAddPoints(int* count, DgbCoordinates** points) {
+int DgbBlockingAddPoints(int* count, DgbCoordinates** points, DgbPointsStart start) {
   bool batch = false;
   if (!dgb_form_begin(&form, &batch)) return 0;
   collected.clear();
@@ -197,6 +197,7 @@ int DgbBlockingAddPoints(int* count, DgbCoordinates** points) {
       put_point(p);
     }
   } else {
+    if (start == DgbEmptyList) clear_all();
     next_incomplete();
   }
   const int r = dgb_form_loop(&form, CANCELLED);

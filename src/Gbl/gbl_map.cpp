@@ -603,13 +603,11 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
 
 int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
   const BoxPlanes planes(box);
+  std::vector<Vertex*> vs;  // the face's vertices, its room kept from face to face
   auto inside = [&](Face* f) {
     if (sas_GetDSface(f) == sOther) return false;
-    int n = 0;
-    red_g_nvf(f, &n);
-    if (n <= 0) return false;
-    std::vector<Vertex*> vs(static_cast<size_t>(n));
-    red_g_vflist(f, vs.data(), n);
+    red_g_vfvec(f, &vs);
+    if (vs.empty()) return false;
     return std::all_of(vs.begin(), vs.end(), [&](Vertex* v) { return v && planes.inside(v); });
   };
   return bound(level, level_ok(level) ? model_faces() : std::vector<Face*>{}, &Map_pnt::face,

@@ -8,6 +8,8 @@
 // registered errors of facility RED raised before anything changes.
 // Iterators take a q_type request (FIRST, then NEXT until the first result
 // comes again); an empty ring prints "dll_query : empty list\n".
+#include <vector>
+
 #include "Red/red.h"
 
 // ---------------------------------------------------------------------------
@@ -119,6 +121,10 @@ void red_g_felist(Edge* e, Vertex* tail_v, Face** f_list, Loop** l_list, int nf)
 void red_g_f_on_e(Edge* e, Face** f_list, int nf);
 void red_g_eflist(Face* f, Edge** e_list, int n);
 void red_g_vflist(Face* f, Vertex** v_list, int n);
+// Every vertex of the face (red_g_nvf of them, as red_g_vflist lists them)
+// into *out, emptied first; its room is reused, so a caller walking many
+// faces allocates only while the largest face grows it.
+void red_g_vfvec(Face* f, std::vector<Vertex*>* out);
 void red_g_evlist(Vertex* v, Edge** e_list, int ne);
 void red_g_fvlist(Vertex* v, Face** f_list, int n);
 void red_g_svlist(Vertex* v, Shell** s_list, int n);

@@ -199,19 +199,24 @@ std::vector<Edge*> loop_edges(Loopuse* lu) {
   return out;
 }
 
-std::vector<Vertex*> loop_vertices(Loopuse* lu) {
-  std::vector<Vertex*> out;
+// Appends the vertices of a loop-use to out, in loop order.
+void append_loop_vertices(Loopuse* lu, std::vector<Vertex*>& out) {
   if (lu->downptr == VERTEXUSE) {
     out.push_back(lu->dwn.luvu_ptr->vuv_ptr);
-    return out;
+    return;
   }
   Edgeuse* eu = lu->dwn.lueu_ptr;
-  if (eu == nullptr) return out;
+  if (eu == nullptr) return;
   Vertex* first = tail(eu);
   do {
     out.push_back(tail(eu));
     eu = eu->fwd.lueu_cw;
   } while (eu != lu->dwn.lueu_ptr && tail(eu) != first);
+}
+
+std::vector<Vertex*> loop_vertices(Loopuse* lu) {
+  std::vector<Vertex*> out;
+  append_loop_vertices(lu, out);
   return out;
 }
 
@@ -664,10 +669,13 @@ void red_g_eflist(Face* f, Edge** e_list, int n) {
 
 void red_g_vflist(Face* f, Vertex** v_list, int n) {
   std::vector<Vertex*> all;
-  each_loopuse(f, [&](Loopuse* lu) {
-    for (Vertex* v : loop_vertices(lu->lul_ptr->llu_ptr)) all.push_back(v);
-  });
+  red_g_vfvec(f, &all);
   copy_out(all, v_list, n);
+}
+
+void red_g_vfvec(Face* f, std::vector<Vertex*>* out) {
+  out->clear();
+  each_loopuse(f, [&](Loopuse* lu) { append_loop_vertices(lu->lul_ptr->llu_ptr, *out); });
 }
 
 void red_g_evlist(Vertex* v, Edge** e_list, int ne) { copy_out(edges_at(v), e_list, ne); }

@@ -137,6 +137,24 @@ TEST(DgbAddPoints, CallersPointsRefillDeleteAndCancel) {
   EXPECT_EQ(q.count, 3);
 }
 
+TEST(DgbAddPoints, AnEmptyStartDropsTheLastList) {
+  Fresh fresh;
+  Points p;
+  for (int c = 1; c <= 3; ++c) DgbAnswerCell(1, 1, c, "4");
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(DgbBlockingAddPoints(&p.count, &p.pts), 1);
+  ASSERT_EQ(p.count, 1);
+  // Asked for an empty list, the sheet shows no rows: Accept hands back none.
+  Points q;
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(DgbBlockingAddPoints(&q.count, &q.pts, DgbEmptyList), 1);
+  EXPECT_EQ(q.count, 0);
+  // The caller's points still fill the list.
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(DgbBlockingAddPoints(&p.count, &p.pts, DgbEmptyList), 1);
+  EXPECT_EQ(p.list(), (List{{4, 4, 4}}));
+}
+
 TEST(UtlReadPoints, SkipOrStopAtABadLine) {
   kt::TempDir dir;
   const std::string long_line = std::string(1000, '1') + " 2 3\n";

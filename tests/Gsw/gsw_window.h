@@ -1,7 +1,14 @@
 #pragma once
-// A real modelling window for the model display's screenshot tests: a
-// drawing area of 400 x 300 on the tests' X server with a black background,
-// its context made the model display's ctx. Declared without the X headers.
+// A real modelling window for the screen tests, 400 x 300 on the tests' X
+// server, its context made the model display's ctx. Two kinds:
+// - a plain drawing area with a black background, drawn only on Redraw
+//   (the model display's screenshots);
+// - the modelling window's own 3D graphics area, which delivers picks and
+//   draws as the program does (the collectors' clicks and highlights).
+// Declared without the X headers, so that tests walking the topology can
+// use it.
+#include <functional>
+
 namespace gt {
 
 struct Rgb8 {
@@ -10,7 +17,8 @@ struct Rgb8 {
 
 class WindowScope {
 public:
-  WindowScope();
+  enum Kind { kDrawingArea, kPickArea };
+  explicit WindowScope(Kind kind = kDrawingArea);
   ~WindowScope();
   WindowScope(const WindowScope&) = delete;
   WindowScope& operator=(const WindowScope&) = delete;
@@ -35,9 +43,16 @@ public:
         if (test(AtPixelOffset(p[0], p[1], p[2], dx, dy))) return true;
     return false;
   }
+  // A left click (through XTest) where the world point shows; a pick area
+  // hands it to the armed pick.
+  void ClickAt(float x, float y, float z);
+  // Handles events until the condition holds; false after the time limit.
+  bool WaitFor(const std::function<bool()>& cond);
 
 private:
+  void PixelOf(float x, float y, float z, int* px, int* py) const;
   Rgb8 AtPixelOffset(float x, float y, float z, int dx, int dy);
+  Kind kind_;
 };
 
 }  // namespace gt

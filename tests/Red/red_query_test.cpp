@@ -68,6 +68,19 @@ TEST_F(OpsQuery, CountsOnATetrahedron) {
   EXPECT_EQ(list[2], nullptr);
 }
 
+// The vertex list of a face into a vector: the same vertices in the same
+// order as the capacity-bound list, whatever the vector held before.
+TEST_F(OpsQuery, FaceVerticesIntoAVectorMatchTheList) {
+  ot::Tet t = ot::tetrahedron();
+  std::vector<Vertex*> got = {t.v[0], t.v[0], t.v[0], t.v[0], t.v[0]};
+  for (Face* f : t.f) {
+    Vertex* list[3] = {nullptr, nullptr, nullptr};
+    red_g_vflist(f, list, 3);
+    red_g_vfvec(f, &got);
+    EXPECT_EQ(got, std::vector<Vertex*>(list, list + 3));
+  }
+}
+
 TEST_F(OpsQuery, CountsOnALaminaAndAWireEdge) {
   ot::Lamina t = ot::lamina();
   expect_counts({

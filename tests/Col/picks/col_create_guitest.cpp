@@ -10,10 +10,19 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Col/picks/col_pick_fixture.h"
-#include "col_window.h"
+#include "Gsw/gsw_window.h"
 #include "support/geo_models.h"
 
 namespace {
+
+bool Red(gt::Rgb8 c) { return c.r > 195 && c.g < 62 && c.b < 62; }
+bool Green(gt::Rgb8 c) { return c.g > 195 && c.r < 62 && c.b < 62; }
+
+// Whether the colour shows within 4 pixels of where p shows.
+bool Near(gt::WindowScope& w, const GeoPoint& p, bool (*test)(gt::Rgb8)) {
+  const float at[3] = {p.x, p.y, p.z};
+  return w.NearPoint(at, 4, test);
+}
 
 class ColCreateWindow : public kt::ColPickTest {};
 
@@ -23,16 +32,16 @@ TEST_F(ColCreateWindow, ClickedPointsOfANewEdgeAreMarkedUntilTheCollectorGoes) {
   ASSERT_TRUE(box.ok);
   // Two front corners (largest z) seen along the view axis.
   const GeoPoint a{lo.x, lo.y, hi.z}, b{hi.x, hi.y, hi.z};
-  ct::PickWindow w;
+  gt::WindowScope w(gt::WindowScope::kPickArea);
   kt::Delivered got;
   ColObj col = ColInterp(&CreateEdge, nullptr, kt::KeepDelivered, &got, nullptr);
-  EXPECT_EQ(w.RedNear(a, 4), 0);
-  w.ClickAt(a);
-  ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0; }));
-  EXPECT_EQ(w.RedNear(b, 4), 0);
-  w.ClickAt(b);
-  ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(b, 4) > 0; }));
-  EXPECT_GT(w.RedNear(a, 4), 0);
+  EXPECT_FALSE(Near(w, a, Red));
+  w.ClickAt(a.x, a.y, a.z);
+  ASSERT_TRUE(w.WaitFor([&] { return Near(w, a, Red); }));
+  EXPECT_FALSE(Near(w, b, Red));
+  w.ClickAt(b.x, b.y, b.z);
+  ASSERT_TRUE(w.WaitFor([&] { return Near(w, b, Red); }));
+  EXPECT_TRUE(Near(w, a, Red));
   ASSERT_EQ(ColPressButton(COL_FINISH_LABEL), 1);
   ASSERT_EQ(got.times, 1);
   auto* d = static_cast<CreateEdgeDsc*>(got.value);
@@ -42,9 +51,9 @@ TEST_F(ColCreateWindow, ClickedPointsOfANewEdgeAreMarkedUntilTheCollectorGoes) {
   EXPECT_FLOAT_EQ(d->pts[1].x, b.x);
   EXPECT_FLOAT_EQ(d->pts[1].y, b.y);
   // The echo keeps both marked while the command runs.
-  EXPECT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) > 0 && w.RedNear(b, 4) > 0; }));
+  EXPECT_TRUE(w.WaitFor([&] { return Near(w, a, Red) && Near(w, b, Red); }));
   ColInterpDestroy(col, nullptr);
-  EXPECT_TRUE(w.WaitFor([&] { return w.RedNear(a, 4) == 0 && w.RedNear(b, 4) == 0; }));
+  EXPECT_TRUE(w.WaitFor([&] { return !Near(w, a, Red) && !Near(w, b, Red); }));
   EXPECT_EQ(ColPickArmed(), 0);
 }
 
@@ -61,23 +70,23 @@ TEST_F(ColCreateWindow, InterfaceVerticesAreMarkedAndItsCornersEchoedInGreen) {
   // The front face's corners, in order round it.
   const GeoPoint c[4] = {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z},
                          {lo.x, hi.y, hi.z}};
-  ct::PickWindow w;
+  gt::WindowScope w(gt::WindowScope::kPickArea);
   kt::Delivered got;
   ColObj col = ColInterp(&IntrFcFromBdy, nullptr, kt::KeepDelivered, &got, nullptr);
   for (const GeoPoint& p : c) {
-    w.ClickAt(p);
-    ASSERT_TRUE(w.WaitFor([&] { return w.RedNear(p, 4) > 0; }));
+    w.ClickAt(p.x, p.y, p.z);
+    ASSERT_TRUE(w.WaitFor([&] { return Near(w, p, Red); }));
   }
-  EXPECT_EQ(w.GreenNear(c[0], 4), 0);
+  EXPECT_FALSE(Near(w, c[0], Green));
   ASSERT_EQ(ColPressButton(COL_FINISH_LABEL), 1);
   ASSERT_EQ(got.times, 1);
   auto* d = static_cast<IntrFcBdyDsc*>(got.value);
   EXPECT_EQ(d->geo_type, PLAN_FACE);
   EXPECT_EQ(d->n_corners, 4);
-  for (const GeoPoint& p : c) EXPECT_TRUE(w.WaitFor([&] { return w.GreenNear(p, 4) > 0; }));
-  EXPECT_EQ(w.RedNear(c[0], 4), 0);  // the working segment is gone
+  for (const GeoPoint& p : c) EXPECT_TRUE(w.WaitFor([&] { return Near(w, p, Green); }));
+  EXPECT_FALSE(Near(w, c[0], Red));  // the working segment is gone
   ColInterpDestroy(col, nullptr);
-  for (const GeoPoint& p : c) EXPECT_TRUE(w.WaitFor([&] { return w.GreenNear(p, 4) == 0; }));
+  for (const GeoPoint& p : c) EXPECT_TRUE(w.WaitFor([&] { return !Near(w, p, Green); }));
 }
 
 }  // namespace

@@ -155,6 +155,50 @@ TEST_F(ColFaces, TheEdgeCollectorSelectsEveryEdge) {
   EXPECT_EQ(Shown("All edges collected. Hit FINISH when done."), 1);
 }
 
+namespace {
+// The count list lines shown while a watch is on.
+std::vector<std::string>& CountLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void KeepCountLine(const char* line) { CountLines().push_back(line); }
+}  // namespace
+
+TEST_F(ColFaces, SelectAllShowsTheEdgeCountAfterEachEdgeAndTheFaceCountOnce) {
+  struct Case {
+    ColObjRec* proto;
+    const char* format;
+    int total;
+    bool each;
+    float x, y;  // a pick down z that hits one entry
+  } cases[] = {{&HitNEdges, "%d edges", 12, true, 0.5f, 0.0f},
+               {&HitNFaces, "%d faces", 6, false, 0.5f, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Start(*c.proto);
+    Pick(kt::Down(c.x, c.y));  // one entry before: SELECT ALL starts anew
+    char one[32];
+    std::snprintf(one, sizeof one, c.format, 1);
+    ASSERT_STREQ(ColCountListLine(), one);
+    CountLines().clear();
+    ColWatchCountList(KeepCountLine);
+    Press(COL_SELECTALL_LABEL);
+    ColWatchCountList(nullptr);
+    std::vector<std::string> want;
+    char line[32];
+    for (int n = c.each ? 1 : c.total; n <= c.total; n++) {
+      std::snprintf(line, sizeof line, c.format, n);
+      want.push_back(line);
+    }
+    std::vector<std::string> got = CountLines();
+    // The last count may be shown again once everything is in.
+    if (got.size() == want.size() + 1 && got.back() == want.back()) got.pop_back();
+    EXPECT_EQ(got, want);
+    ColInterpDisarm(col_);
+    col_ = nullptr;
+  }
+}
+
 TEST_F(ColFaces, OneFaceIsDeliveredAtTheFirstHit) {
   Start(HitFace);
   Pick(kt::Down(7, 7));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Col/picks/col_pick_fixture.h"
 #include "Col/col_picks_msh.h"
@@ -96,6 +97,53 @@ TEST_F(ColMeshing, TheSweptMeshAsksAgainForAnEmptyStage) {
   EXPECT_EQ(d->reg, nullptr);
   EXPECT_EQ(d->flag, 0);
   EXPECT_EQ(Children(col_).size(), 6u);  // the finished stages stay until the end
+}
+
+// The slab of 23 x 23 unit squares: 1104 edges on its top, more than the
+// first room of the subdivision list.
+class ColMeshingSlab : public kt::ColPickTest {
+ protected:
+  void SetUp() override {
+    ColPickTest::SetUp();
+    ASSERT_TRUE(kt::geo_grid_slab(kK, false).ok);
+    SetLevel(GEO);
+  }
+  static constexpr int kK = 23;
+};
+
+TEST_F(ColMeshingSlab, SubdivisionListGrowsPastItsFirstRoom) {
+  // The midpoints of the top's edges: along x at each y = j, then along y
+  // at each x = i.
+  std::vector<GeoPoint> mids;
+  for (int j = 0; j <= kK; j++)
+    for (int i = 0; i < kK; i++) mids.push_back({i + 0.5f, float(j), 0});
+  for (int i = 0; i <= kK; i++)
+    for (int j = 0; j < kK; j++) mids.push_back({float(i), j + 0.5f, 0});
+  ASSERT_GT(mids.size(), 1000u);
+  Start(SubdvEdges);
+  for (size_t n = 0; n < mids.size(); n++) {
+    gbl_kalvcurr(SET_NUM_SEGS, static_cast<int>(n % 7) + 1, 0);
+    Pick(kt::Down(mids[n].x, mids[n].y));
+  }
+  Pick(kt::Down(mids[3].x, mids[3].y));  // again: still one entry
+  EXPECT_EQ(Shown("A line was not found at this location.  Try again or Quit"), 0);
+  Press(COL_FINISH_LABEL);
+  ASSERT_EQ(got_.times, 1);
+  auto* col = Value<GblSbdvCol>();
+  ASSERT_EQ(col->num_edges, static_cast<int>(mids.size()));
+  for (size_t n = 0; n < mids.size(); n++) {
+    const SbdvData& d = col->sbdv_data[n];
+    Vertex *a = nullptr, *b = nullptr;
+    red_g_ve(d.edge, &a, &b);
+    GeoPoint pa{}, pb{};
+    red_vertex_xyz(a, &pa);
+    red_vertex_xyz(b, &pb);
+    ASSERT_FLOAT_EQ(0.5f * (pa.x + pb.x), mids[n].x) << n;
+    ASSERT_FLOAT_EQ(0.5f * (pa.y + pb.y), mids[n].y) << n;
+    // The repeated edge took the settings of the last pick.
+    const size_t set_at = n == 3 ? mids.size() - 1 : n;
+    ASSERT_EQ(d.n_seg, static_cast<int>(set_at % 7) + 1) << n;
+  }
 }
 
 }  // namespace

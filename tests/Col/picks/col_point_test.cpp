@@ -201,4 +201,36 @@ TEST_F(ColPoint, NPointsKeyedIntoTheList) {
   EXPECT_FLOAT_EQ(c->pt_data[22].z, -1.0f);
 }
 
+TEST_F(ColPoint, NPointsKeyInOpensAnEmptyList) {
+  // A list accepted by one collection does not come back in the next: only
+  // what is typed now counts.
+  start(&TdNPoint);
+  for (int row = 1; row <= 2; ++row)
+    for (int c = 1; c <= 3; ++c) DgbAnswerCell(1, row, c, std::to_string(row * c).c_str());
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  ASSERT_EQ(got.times, 1);
+  ASSERT_EQ(static_cast<gblTdPtCollection*>(got.value)->num_pts, 2);
+  ColInterpDestroy(col, nullptr);
+  got = kt::Delivered{};
+
+  start(&TdNPoint);
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  EXPECT_EQ(got.times, 0);
+  EXPECT_EQ(kt::Said("No points added from dialog box."), 1);
+  EXPECT_EQ(ColPickArmed(), 1);
+
+  // One point typed into the fresh list is the whole collection.
+  ColInterpDestroy(col, nullptr);
+  start(&TdNPoint);
+  for (int c = 1; c <= 3; ++c) DgbAnswerCell(1, 1, c, "7");
+  DgbAnswerButton("Accept");
+  ASSERT_EQ(ColPressButton("Key In Coordinates"), 1);
+  ASSERT_EQ(got.times, 1);
+  auto* one = static_cast<gblTdPtCollection*>(got.value);
+  ASSERT_EQ(one->num_pts, 1);
+  EXPECT_FLOAT_EQ(one->pt_data[0].y, 7.0f);
+}
+
 }  // namespace

@@ -182,6 +182,23 @@ TEST_F(ColVertex, NVertexAbortReportsWhetherSomethingWasCollected) {
   }
 }
 
+// The collectors of 3 and 4 vertices share one help text with their count
+// in both places.
+TEST(ColFixedVertexHelp, NamesTheCountTwice) {
+  const std::string rest =
+      " points which correspond\nto vertices on the current model.  Adjust (rotate, "
+      "translate, and use \nclipping planes) the object view on the screen so that the "
+      "target vertices\nare visible.  Then, hit the points on the screen.\n";
+  struct Case {
+    const ColObjRec* proto;
+    const char* n;
+  } cases[] = {{&Hit3Vertex, "3"}, {&Hit4Vertex, "4"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(c.proto->help_text), std::string("The ") + c.n +
+                                                    " Vertex collector allows you to enter " +
+                                                    c.n + rest);
+}
+
 // A record handed over from outside is the caller's: destroying the
 // collector leaves it alone (ASan would report a bad free).
 TEST_F(ColVertex, HandedOverValueIsNotFreedByTheCollector) {
