@@ -4,13 +4,19 @@
 // which should grow at most logarithmically with the element count) and
 // the normal-traction and crack-opening passes (near-linear).
 //
-// Measured (RelWithDebInfo, shared 8-core machine, CPU time per query of
-// pos_InterpPtVal): 3.1 us at 10^3 elements, 7.2 us at 10^4, 14.0 us at
-// 10^5, 16.7 us at 10^6. The rise below 10^5 is the mesh leaving the
-// caches; from 10^5 to 10^6 the search grows with the tree's depth. (A
-// plane plate once made k-d tree leaves of a quarter of all elements:
-// 5.6, 19 and 134 us at 10^3, 10^4 and 10^5.) Normal tractions and crack
-// openings together: 1.4 ms, 35 ms, 344 ms and 3.7 s at 10^3 to 10^6.
+// Measured (RelWithDebInfo, shared 8-core machine under heavy load, CPU
+// time per query of pos_InterpPtVal, medians of three): 2.1 us at 10^3
+// elements, 5.8 us at 10^4, 9.3 us at 10^5, 12.1 us at 10^6 (before the
+// candidates were measured nearest first: 2.9, 8.2, 11.6 and 16.3 us in the
+// same session). The k-d tree hands over the boxes of the leaf holding the
+// point that lie within the search tolerance (0.01): 1.7 of them on average
+// at 10^3, 3.6 at 10^4, 4.9 from 10^5 on, as the elements shrink below the
+// tolerance; the rest of the rise is the mesh leaving the caches. (A plane
+// plate once made k-d tree leaves of a quarter of all elements: 5.6, 19 and
+// 134 us at 10^3, 10^4 and 10^5.) Principal stresses: 102 ns against
+// dsyev's 630 ns (722 ns before a settled Newton iteration stopped at
+// once). Normal tractions and crack openings together: 1.1 ms, 15 ms,
+// 195 ms and 3.6 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
 #include <random>

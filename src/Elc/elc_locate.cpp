@@ -52,6 +52,117 @@ bool replaces(const FndElem& c, const FndElem& b) {
   }
 }
 
+// A bound below the squared distance (as measured on the found closest
+// point) from p to a triangle or quadrilateral of straight sides whose
+// node box is e's. The closest-point search of these elements stops at
+// most one limited step outside the element, so its point lies within
+// half the box's extents of the box; the bound allows all of that and a
+// little rounding. Other elements get 0: no candidate of theirs is passed
+// over.
+double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p) {
+  if (cls->point_in_element != ClosestPointOnElement || cls->num_nodes() != cls->num_corners() ||
+      cls->num_nodes() > 4)
+    return 0.0;
+  const double lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
+  const double q[3] = {p.x, p.y, p.z};
+  double reach = 0.0, size = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    if (!(hi[k] >= lo[k])) return 0.0;
+    reach += 0.5 * (hi[k] - lo[k]);
+    size += std::fabs(lo[k]) + std::fabs(hi[k]) + std::fabs(q[k]);
+  }
+  reach += 1e-5 * size;
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double gap = std::max({lo[k] - q[k], q[k] - hi[k], 0.0}) - reach;
+    if (gap > 0) d2 += gap * gap;
+  }
+  // Float rounding of the measured distance.
+  return std::isfinite(d2) ? d2 * (1.0 - 1e-5) : 0.0;
+}
+
+// A candidate element of point location, measured on demand.
+struct Candidate {
+  int idx = 0;
+  const ElementClass* cls = nullptr;
+  double least = 0.0;  // bound below its measured distance
+  int state = 0;       // 0 not yet measured, 1 measured, -1 no closest point
+  FndElem f{};
+};
+
+bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
+  if (c->state == 0) {
+    FndElem& f = c->f;
+    const int status = c->cls->point_in_element(elc, c->idx, q, &f.clst, &f.clstNat);
+    if (status <= 0) {
+      c->state = -1;
+      return false;
+    }
+    float dx = f.clst.x - q.x, dy = f.clst.y - q.y, dz = f.clst.z - q.z;
+    f.dist = dx * dx + dy * dy + dz * dz;
+    f.in_elem =
+        status >= 3 ? status : c->cls->nat_coord_inside(f.clstNat.r, f.clstNat.s, f.clstNat.t);
+    f.elem = elc->elem_info[c->idx];
+    f.elem_idx = c->idx;
+    c->state = 1;
+  }
+  return c->state == 1;
+}
+
+// The choice in list order: the first candidate with a closest point, then
+// each later one that replaces the current choice; a later exact node hit
+// ends it. The choice only ever moves to a candidate at most as far away,
+// so one that cannot come that close is not measured.
+const FndElem* choose_in_order(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands) {
+  const FndElem* best = nullptr;
+  for (Candidate& c : *cands) {
+    if (best && !(c.least <= best->dist)) continue;
+    if (!measure(elc, q, &c)) continue;
+    if (!best) {
+      best = &c.f;
+      continue;
+    }
+    if (!replaces(c.f, *best)) continue;
+    best = &c.f;
+    if (c.f.in_elem == 4 && c.f.dist == 0) break;
+  }
+  return best;
+}
+
+// The same choice, found by measuring the candidates nearest by their bounds
+// first. Once the least distance m is known (every candidate not measured
+// has a bound above it) and one candidate at m lies in its element (1 or
+// 4), that one replaces whatever came before it, and after it only
+// candidates at m inside their elements replace: the choice is the last
+// such in list order. Exact node hits (a possible early end) and points
+// that lie in no element are left to the choice in list order.
+const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands) {
+  std::vector<std::size_t> by_bound(cands->size());
+  for (std::size_t k = 0; k < by_bound.size(); ++k) by_bound[k] = k;
+  std::stable_sort(by_bound.begin(), by_bound.end(), [&](std::size_t a, std::size_t b) {
+    return (*cands)[a].least < (*cands)[b].least;
+  });
+  bool found = false;
+  float m = 0.0f;
+  for (std::size_t k : by_bound) {
+    Candidate& c = (*cands)[k];
+    if (found && !(c.least <= m)) break;
+    if (!measure(elc, q, &c)) continue;
+    // A distance that is not a number sticks where it is chosen first.
+    if (std::isnan(c.f.dist)) return choose_in_order(elc, q, cands);
+    if (!found || c.f.dist < m) m = c.f.dist;
+    found = true;
+  }
+  if (!found) return nullptr;
+  const FndElem* last_inside = nullptr;
+  for (Candidate& c : *cands) {
+    if (c.state != 1 || !(c.f.dist == m)) continue;
+    if (c.f.in_elem == 4 && c.f.dist == 0) return choose_in_order(elc, q, cands);
+    if (c.f.in_elem == 1 || c.f.in_elem == 4) last_inside = &c.f;
+  }
+  return last_inside ? last_inside : choose_in_order(elc, q, cands);
+}
+
 // The nearest two-node line whose projection parameter lies in
 // [-0.05, 1.05].
 bool line_fallback(elcHandle* elc, GeoPoint q, elcElemInfo* fnd_elem, int* fnd_indx,
@@ -181,39 +292,6 @@ struct CrkIndex {
   }
 };
 
-// A lower bound of the squared distance from p of every point the
-// closest-point search of element idx can answer: 0 except for the linear
-// surface elements, whose points lie in their nodes' box widened by what
-// the search's tolerance on natural coordinates lets them overshoot (a few
-// thousandths of the box).
-double reach_gap2(const elcHandle* elc, int idx, GeoPoint p) {
-  const elcElemInfo& e = elc->elem_info[idx];
-  const ElementClass* cls = elc_class_of(e.elem_type);
-  if ((e.elem_type != 2 && e.elem_type != 3) || !cls || cls->point_in_element != ClosestPointOnElement)
-    return 0;
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  for (int i = 0; i < e.num_nodes; ++i) {
-    const Elc3DVect& c = elc->node_info[e.connectivity[i]].coords;
-    const double x[3] = {c.x, c.y, c.z};
-    for (int k = 0; k < 3; ++k) {
-      if (i == 0 || x[k] < lo[k]) lo[k] = x[k];
-      if (i == 0 || x[k] > hi[k]) hi[k] = x[k];
-    }
-  }
-  const double q[3] = {p.x, p.y, p.z};
-  double extent = 0, size = 1;
-  for (int k = 0; k < 3; ++k) {
-    extent = std::max(extent, hi[k] - lo[k]);
-    size = std::max(size, std::fabs(q[k]));
-  }
-  const double pad = 0.01 * extent + 1e-5 * size;
-  double gap2 = 0;
-  for (int k = 0; k < 3; ++k) {
-    const double g = std::max({lo[k] - pad - q[k], q[k] - hi[k] - pad, 0.0});
-    gap2 += g * g;
-  }
-  return std::isfinite(gap2) ? gap2 : 0;
-}
 
 void free_crk_index(void* index) { delete static_cast<CrkIndex*>(index); }
 
@@ -275,11 +353,8 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     for (int i = 0; i < elc->num_elems; ++i)
       if (in_box(elc->elem_info[i], query_pt, tol)) ids.push_back(elc->elem_info[i].elem_num);
 
-  // The choice is the fold of replaces() over the candidates in order. A
-  // candidate that surely lies farther than the choice so far cannot
-  // replace it and is not searched.
-  FndElem best{};
-  bool have = false;
+  std::vector<Candidate> cands;
+  cands.reserve(ids.size());
   for (int id : ids) {
     int idx;
     if (!elem_position(elc, id, &idx)) continue;
@@ -291,31 +366,19 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
       if (!elc_elem_usable(elc, idx1)) continue;
       idx = idx1;
     }
-    if (have && reach_gap2(elc, idx, query_pt) > 1.001 * static_cast<double>(best.dist)) continue;
-    const ElementClass* cls = elc_class_of(elc->elem_info[idx].elem_type);
-    FndElem f;
-    int status = cls->point_in_element(elc, idx, query_pt, &f.clst, &f.clstNat);
-    if (status <= 0) continue;
-    float dx = f.clst.x - query_pt.x, dy = f.clst.y - query_pt.y, dz = f.clst.z - query_pt.z;
-    f.dist = dx * dx + dy * dy + dz * dz;
-    f.in_elem = status >= 3 ? status : cls->nat_coord_inside(f.clstNat.r, f.clstNat.s, f.clstNat.t);
-    f.elem = elc->elem_info[idx];
-    f.elem_idx = idx;
-    if (!have) {
-      best = f;
-      have = true;
-      continue;
-    }
-    if (!replaces(f, best)) continue;
-    best = f;
-    if (f.in_elem == 4 && f.dist == 0) break;
+    Candidate c;
+    c.idx = idx;
+    c.cls = elc_class_of(elc->elem_info[idx].elem_type);
+    c.least = least_distance(elc->elem_info[idx], c.cls, query_pt);
+    cands.push_back(c);
   }
 
-  if (have) {
-    *fnd_elem = best.elem;
-    *fnd_indx = best.elem_idx;
-    *clst = best.clst;
-    *clstNat = best.clstNat;
+  const FndElem* best = choose_nearest(elc, query_pt, &cands);
+  if (best) {
+    *fnd_elem = best->elem;
+    *fnd_indx = best->elem_idx;
+    *clst = best->clst;
+    *clstNat = best->clstNat;
     return 1;
   }
   if (elc_kalvcurr(TST_SHELL_TOPOLOGY, 0, 0) != 1) return 0;

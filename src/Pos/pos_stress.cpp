@@ -36,16 +36,36 @@ int PosCubPolRoots(const double p[3], double x[3], const double* tol) {
     x[0] = -(a + 2.0 * e2), x[1] = e2, x[2] = e2;
     return 1;
   }
+  constexpr int kSteps = 500;
   double g = (e2 * f1 - e1 * f2) / (f1 - f2);
   double q0 = 0.0, q1 = 0.0, r = 0.0;
-  for (int step = 0; step < 500; ++step) {
-    q0 = g + a;
-    q1 = q0 * g + b;
-    r = q1 * g + c;
+  auto evaluate = [&](double at) {
+    q0 = at + a;
+    q1 = q0 * at + b;
+    r = q1 * at + c;
+  };
+  // The tolerance is often finer than the rounding of r, so the iteration
+  // settles without meeting it: on one value, or swapping between two. Its
+  // state is g alone, so from there on every step repeats; the outcome of
+  // the remaining steps is known without taking them.
+  double prev = std::nan("");
+  for (int step = 0; step < kSteps; ++step) {
+    evaluate(g);
     if (std::fabs(r) <= *tol) break;
     const double slope = (3.0 * g + 2.0 * a) * g + b;
     if (slope == 0.0) break;
-    g -= r / slope;
+    const double next = g - r / slope;
+    if (next == g) break;  // the last step, evaluated at g, leaves g
+    if (next == prev) {
+      // g and prev alternate: the last step is evaluated at one of them
+      // and leaves the other.
+      const bool ends_on_g = (kSteps - step) % 2 == 0;
+      evaluate(ends_on_g ? prev : g);
+      g = ends_on_g ? g : prev;
+      break;
+    }
+    prev = g;
+    g = next;
   }
   const double s = root0(q0 * q0 - 4.0 * q1);
   x[0] = (-q0 - s) / 2.0;

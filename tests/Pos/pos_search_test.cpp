@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "Ait/Ait.h"
 #include "Gbl/gbl_messages.h"
@@ -85,3 +86,91 @@ TEST_F(PosSearch, PointValuesEqualAScanOfEveryElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records that point queries may give at p on the plate: one per
+// element whose cell holds p's nearest plate point, up to rounding (two on
+// a shared edge, four at a shared node).
+std::vector<std::vector<float>> records_about(const float p[3]) {
+  std::vector<std::vector<float>> out;
+  const float c[3] = {std::fmin(std::fmax(p[0], 0.0f), 1.0f), std::fmin(std::fmax(p[1], 0.0f), 1.0f),
+                      0.0f};
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    int num = 0, connec[20];
+    if (AitGetConnectivity(e, &num, connec) != AIT_OK || num != 4) continue;
+    Ait3DVect n[4];
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int j = 0; j < 4; ++j) {
+      AitGetCoord(connec[j], &n[j]);
+      lo[0] = std::fmin(lo[0], n[j].x), hi[0] = std::fmax(hi[0], n[j].x);
+      lo[1] = std::fmin(lo[1], n[j].y), hi[1] = std::fmax(hi[1], n[j].y);
+    }
+    const float slack = 1e-5f;  // the nodes' rounding
+    if (c[0] < lo[0] - slack || c[0] > hi[0] + slack || c[1] < lo[1] - slack ||
+        c[1] > hi[1] + slack)
+      continue;
+    std::vector<float> want(21, 0.0f);
+    for (int j = 0; j < 4; ++j) {
+      const float w = (1.0f - std::fabs(c[0] - n[j].x) / (hi[0] - lo[0])) *
+                      (1.0f - std::fabs(c[1] - n[j].y) / (hi[1] - lo[1]));
+      for (int k = 0; k < 3; ++k) want[k] += w * noise(k, n[j].x, n[j].y);
+      for (int k = 0; k < 17; ++k) want[3 + k] += w * noise(1000 * e + k, n[j].x, n[j].y);
+    }
+    want[20] = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]);
+    out.push_back(want);
+  }
+  return out;
+}
+
+bool same_record(const float* val, const std::vector<float>& want) {
+  for (int k = 0; k < 21; ++k)
+    if (!(std::fabs(val[k] - want[k]) <= 1e-4f)) return false;
+  return true;
+}
+
+}  // namespace
+
+// Points where more than one element could answer, or none: on shared
+// edges and nodes, on the plate's rim, and well outside it. A found point
+// gives the record of one of the elements about it, the same one again
+// when the search index is made anew.
+TEST_F(PosSearch, TiesAndPointsOnOrOffTheRim) {
+  const float h = 1.0f / kCells;
+  struct Case {
+    const char* what;
+    float x, y;
+    size_t elements;  // elements about the point; 0: not found
+  };
+  const Case cases[] = {
+      {"shared edge", 7 * h, 3.5f * h, 2},
+      {"shared edge across", 11.25f * h, 12 * h, 2},
+      {"shared node", 5 * h, 9 * h, 4},
+      {"plate corner", 0.0f, 0.0f, 1},
+      {"rim between corners", 1.0f, 6.5f * h, 1},
+      {"node on the rim", 4 * h, 0.0f, 2},
+      {"far outside", 0.5f, -0.05f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float p[3] = {c.x, c.y, 0.0f};
+    float val[25];
+    int codes[25];
+    const int found = pos_InterpPtVal(0, p, nullptr, val, codes, 0);
+    if (c.elements == 0) {
+      EXPECT_EQ(found, 0);
+      continue;
+    }
+    ASSERT_EQ(found, 1);
+    const std::vector<std::vector<float>> about = records_about(p);
+    ASSERT_EQ(about.size(), c.elements);
+    size_t matches = 0;
+    for (const std::vector<float>& want : about) matches += same_record(val, want) ? 1 : 0;
+    EXPECT_EQ(matches, 1u);
+    // The index made again chooses the same element.
+    aitElc->kdtree_created = 0;
+    float again[25];
+    ASSERT_EQ(pos_InterpPtVal(0, p, nullptr, again, codes, 0), 1);
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(again[k], val[k]) << "slot " << k;
+  }
+}
