@@ -292,7 +292,6 @@ struct CrkIndex {
   }
 };
 
-
 void free_crk_index(void* index) { delete static_cast<CrkIndex*>(index); }
 
 // The crack elements of this flag whose boxes lie within tol of p, by
