@@ -6,6 +6,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Err/err.h"
+#include "Gbl/gbl_model.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
 #include "Msh/msh_face.h"
@@ -45,6 +46,9 @@ static void drop_queued_answers() {
 
 void AitTest::SetUp() {
   drop_queued_answers();
+  // The model name the program starts with (a test before may have named
+  // a file in a directory that is gone).
+  gbl_set_cur_file_name("kalv");
   batch_run = 1;
   gbl_kalvinit();
   err_user_action_routine([](const char* rpt) { reports().push_back(rpt); });
