@@ -337,7 +337,7 @@ TEST_F(DefCon, SigmaZZFillsBandsInTheAutomaticOrTheGivenRange) {
   ASSERT_EQ(key.size(), 9u);
   for (size_t i = 0; i < key.size(); ++i) EXPECT_NEAR(key[i], 1 + 2.5f * i, 1e-4) << i;
   kt::xt_drain();
-  Keep(w, "defcon-range.ppm");  // the README's picture
+  Keep(w, "defcon-range.ppm");  // the whole window
   EXPECT_EQ(MiddleBand(w), 4);
   EXPECT_GT(BandPixels(w, 4), Area(w) / 2);
 
