@@ -64,26 +64,12 @@ int band_of(const kt::Rgb8& p) {
   const double h = kt::hue_of(p);
   if (h < 0) return -1;
   for (int b = 0; b < 10; ++b) {
-    unsigned r = 0, g = 0, bl = 0;
-    float fr, fg, fb;
-    if (std::sscanf(kt::program_band_colors()[b], "rgbi:%f/%f/%f", &fr, &fg, &fb) != 3) continue;
-    r = unsigned(fr * 255 + 0.5f), g = unsigned(fg * 255 + 0.5f), bl = unsigned(fb * 255 + 0.5f);
-    if (std::fabs(h - kt::hue_of({int(r), int(g), int(bl)})) < 6) return b;
+    float r, g, bl;
+    if (std::sscanf(kt::program_band_colors()[b], "rgbi:%f/%f/%f", &r, &g, &bl) != 3) continue;
+    const kt::Rgb8 c{int(r * 255 + 0.5f), int(g * 255 + 0.5f), int(bl * 255 + 0.5f)};
+    if (std::fabs(h - kt::hue_of(c)) < 6) return b;
   }
   return -1;
-}
-
-// Keeps the window's picture as a PPM file under the name when
-// KALV_PICTURE_DIR names a folder.
-void keep(const std::vector<kt::Rgb8>& px, int w, int h, const char* name) {
-  const char* dir = std::getenv("KALV_PICTURE_DIR");
-  if (!dir) return;
-  std::string out = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
-  for (const kt::Rgb8& p : px) out += {char(p.r), char(p.g), char(p.b)};
-  FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(out.data(), 1, out.size(), f);
-  std::fclose(f);
 }
 
 class KalvernDefCon : public kt::AitTest {};
@@ -199,8 +185,8 @@ TEST_F(KalvernDefCon, SigmaZZOfTheSolvedCubeFillsBands) {
   EXPECT_TRUE(kt::wait_until([&] { return (n = banded()) > area.w * area.h / 3; }))
       << n << "\n" << err();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  keep(kt::region_pixels(d, defcon.win, 0, 0, defcon.w, defcon.h), defcon.w, defcon.h,
-       "defcon-cube.ppm");  // the README's picture
+  EXPECT_TRUE(kt::keep_picture(kt::region_pixels(d, defcon.win, 0, 0, defcon.w, defcon.h),
+                               defcon.w, defcon.h, "defcon-cube.ppm"));  // the README's picture
   EXPECT_TRUE(kalvern.process().running()) << err();
 }
 
