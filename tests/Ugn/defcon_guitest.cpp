@@ -166,20 +166,9 @@ class DefCon : public kt::AitTest {
   // with its title, menu bar and key) as a PPM file under the name when
   // KALV_PICTURE_DIR names a folder.
   static void Keep(Widget a, const char* name) {
-    const char* keep = std::getenv("KALV_PICTURE_DIR");
-    if (!keep) return;
-    std::vector<kt::Rgb> px = kt::window_pixels(a);
-    std::string out = "P6\n" + std::to_string(a->core.width) + " " +
-                      std::to_string(a->core.height) + "\n255\n";
-    for (const kt::Rgb& p : px) {
-      out += (char)(p.r >> 8);
-      out += (char)(p.g >> 8);
-      out += (char)(p.b >> 8);
-    }
-    FILE* f = std::fopen((std::string(keep) + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(out.data(), 1, out.size(), f);
-    std::fclose(f);
+    std::vector<kt::Rgb8> px;
+    for (const kt::Rgb& p : kt::window_pixels(a)) px.push_back({p.r >> 8, p.g >> 8, p.b >> 8});
+    EXPECT_TRUE(kt::keep_picture(px, a->core.width, a->core.height, name));
   }
   static std::string Title(Widget w) { return P(w).label ? P(w).label : ""; }
 
@@ -337,7 +326,7 @@ TEST_F(DefCon, SigmaZZFillsBandsInTheAutomaticOrTheGivenRange) {
   ASSERT_EQ(key.size(), 9u);
   for (size_t i = 0; i < key.size(); ++i) EXPECT_NEAR(key[i], 1 + 2.5f * i, 1e-4) << i;
   kt::xt_drain();
-  Keep(w, "defcon-range.ppm");  // the README's picture
+  Keep(w, "defcon-range.ppm");  // the whole window
   EXPECT_EQ(MiddleBand(w), 4);
   EXPECT_GT(BandPixels(w, 4), Area(w) / 2);
 

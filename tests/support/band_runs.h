@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "support/rgb8.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
 namespace kt {
-
-struct Rgb8 {
-  int r, g, b;
-  bool operator==(const Rgb8& o) const { return r == o.r && g == o.g && b == o.b; }
-};
 
 // The program's ten contour band colours (its fallback resources), from
 // blue (lowest) to red (highest), for tests that set them whatever other
@@ -26,20 +22,6 @@ inline const char* const* program_band_colors() {
                                 "rgbi:1.000/1.000/0.000", "rgbi:1.000/0.667/0.000",
                                 "rgbi:1.000/0.333/0.000", "rgbi:1.000/0.000/0.000"};
   return bands;
-}
-
-// Hue in degrees 0 to 360 (-1 for greys).
-inline double hue_of(const Rgb8& c) {
-  int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
-  if (mx - mn < 8) return -1;
-  double d = mx - mn, h;
-  if (mx == c.r)
-    h = 60 * ((c.g - c.b) / d);
-  else if (mx == c.g)
-    h = 60 * ((c.b - c.r) / d + 2);
-  else
-    h = 60 * ((c.r - c.g) / d + 4);
-  return h < 0 ? h + 360 : h;
 }
 
 // The colours of the runs of at least min_len equal coloured (not grey)

@@ -135,13 +135,20 @@ bool near(Rgb8 a, Rgb8 b) {
   return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
 }
 
-std::string colour_mask(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
+std::vector<Rgb8> region_pixels(Display* d, Window w, int x, int y, int width, int height) {
   XImage* im = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
   if (!im) return {};
-  std::string s;
+  std::vector<Rgb8> px;
+  px.reserve((size_t)width * (size_t)height);
   for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i) s += near(rgb(im, i, j), colour) ? '#' : '.';
+    for (int i = 0; i < width; ++i) px.push_back(rgb(im, i, j));
   XDestroyImage(im);
+  return px;
+}
+
+std::string colour_mask(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour) {
+  std::string s;
+  for (const Rgb8& p : region_pixels(d, w, x, y, width, height)) s += near(p, colour) ? '#' : '.';
   return s;
 }
 

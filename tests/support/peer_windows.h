@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/rgb8.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 
@@ -50,14 +51,13 @@ bool kalvern_root_menu(Display* d, Box* mgr, std::vector<Box>* buttons);
 bool app_root_menu(Display* d, const char* res_class, size_t count, Box* mgr,
                    std::vector<Box>* buttons, const std::vector<Window>& others = {});
 
-struct Rgb8 {
-  int r, g, b;
-};
 Rgb8 pixel(Display* d, Window w, int x, int y);
 // Equal within one step in every channel.
 bool near(Rgb8 a, Rgb8 b);
 // Pixels of a region of the window with the colour; -1 when it cannot be read.
 int count_colour(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour);
+// The pixels of a region, row by row; empty when it cannot be read.
+std::vector<Rgb8> region_pixels(Display* d, Window w, int x, int y, int width, int height);
 // The pixels of a region as a string, one character per pixel: '#' where the
 // colour is, '.' elsewhere.
 std::string colour_mask(Display* d, Window w, int x, int y, int width, int height, Rgb8 colour);
