@@ -67,6 +67,8 @@ TEST_F(ZamCrack, InteriorCrackSolvesWithEveryNodeMated) {
   kt::RunOptions opt;
   opt.cwd = dir.path();
   opt.env_set = {"OPENBLAS_NUM_THREADS=1", "ZAM_NUM_THREADS=1"};
+  // A sanitized solver on a busy machine needs more than the default minute.
+  opt.timeout_s = 600;
   const kt::RunResult run = kt::run_program({CGE_ZAM_EXE, "-file", "crack.zam"}, opt);
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("  Error: Node "), std::string::npos) << run.out;
