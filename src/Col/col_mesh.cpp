@@ -74,9 +74,7 @@ void ContinFunc1(TdgPickVector* pick, void* data) {
     ColArmPick(ContinFunc1, s);
     return;
   }
-  s->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
-  *s->result = hit;
-  ColHandOver(s->client_contin, s->result, s->self);
+  ColHandOverCopy(s->client_contin, &s->result, hit, s->self);
 }
 
 void Setup1(ColContinFunc, ColClosure* closure, void** arg_data, ColObj instance) {

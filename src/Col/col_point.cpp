@@ -112,9 +112,7 @@ void ColContin(ColPtData* st, TdgPickVector* pick) {
     return;
   }
   ColSegRemove(&st->segment);
-  st->result = static_cast<TdgVertex*>(utl_malloc(sizeof(TdgVertex)));
-  *st->result = found;
-  ColHandOver(st->client_contin, st->result);
+  ColHandOverCopy(st->client_contin, &st->result, found);
 }
 
 void PickContin(TdgPickVector* pick, void* data) { ColContin(static_cast<ColPtData*>(data), pick); }

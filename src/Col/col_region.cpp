@@ -112,9 +112,7 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
 void ContinFunc(void* arg_data) {
   auto* s = static_cast<ColRgData*>(arg_data);
   RemoveButtons(s);
-  s->result = static_cast<RegData*>(utl_malloc(sizeof(RegData)));
-  *s->result = s->reg_data;
-  ColHandOver(s->client_contin, s->result, s->col_region);
+  ColHandOverCopy(s->client_contin, &s->result, s->reg_data, s->col_region);
 }
 
 void DrawRegion(void* argument) {

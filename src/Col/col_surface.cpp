@@ -126,9 +126,7 @@ void IntContinPoint(TdgPickVector* pick, void* data) {
     }
   }
   ColSegRemove(&st->segment);
-  st->result = static_cast<Map_pnt*>(utl_malloc(sizeof(Map_pnt)));
-  *st->result = st->hit;
-  ColHandOver(st->client_contin, st->result);
+  ColHandOverCopy(st->client_contin, &st->result, st->hit);
 }
 
 void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColObj) {
@@ -234,9 +232,7 @@ void ContinPick(TdgPickVector* pick, void* data) {
     return;
   }
   ColSegRemove(&st->segment);
-  st->result = static_cast<EdgPnt*>(utl_malloc(sizeof(EdgPnt)));
-  *st->result = st->hit;
-  ColHandOver(st->client_contin, st->result);
+  ColHandOverCopy(st->client_contin, &st->result, st->hit);
 }
 
 void KeyInCoordsCallback(void* data) {

@@ -259,9 +259,7 @@ void PickContin(TdgPickVector* pick, void* data);
 
 void Deliver(HitVtData* st, const VtxPnt& v) {
   ColCancelButton(&st->keycoord_button);
-  st->result = static_cast<VtxPnt*>(utl_malloc(sizeof(VtxPnt)));
-  *st->result = v;
-  ColHandOver(st->client_contin, st->result);
+  ColHandOverCopy(st->client_contin, &st->result, v);
 }
 
 // A pick, or (in key-in mode, pick null) the keyed-in point.

@@ -74,6 +74,15 @@ inline void ColHandOver(ColClosure* closure, void* value, ColObj self = nullptr)
   if (closure && closure->func) closure->func(value, closure->data, self);
 }
 
+// Hands the closure a copy of value made with utl_malloc and kept in
+// *result, which the collector frees when it goes.
+template <class T>
+void ColHandOverCopy(ColClosure* closure, T** result, const T& value, ColObj self = nullptr) {
+  *result = static_cast<T*>(utl_malloc(sizeof(T)));
+  **result = value;
+  ColHandOver(closure, *result, self);
+}
+
 typedef void (*ColPickFunc)(TdgPickVector* pick, void* data);
 typedef void (*ColButtonFunc)(void* data);
 

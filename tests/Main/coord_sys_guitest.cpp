@@ -76,13 +76,9 @@ TEST(KalvernCoordSys, DisplayDrawsTheTriadAtTheOriginAndFinishRemovesIt) {
   auto err = [&] { return kt::read_file(dir.file("err.txt")); };
   const kt::Rgb8 green{0, 255, 0}, blue{0, 0, 255}, red{255, 0, 0};
 
-  Box mgr;
+  Box mgr, area;
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
-  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
-
-  Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 1, &mgr, &buttons, &area)) << err();
   Extent cube;
   ASSERT_TRUE(wait_until([&] {
     Extent a = drawn(d, area);

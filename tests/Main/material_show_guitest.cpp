@@ -86,13 +86,9 @@ TEST(KalvernMaterials, ShowRegionsWithSteelHighlightsTheCubeAndFinishRemovesIt) 
   const kt::Rgb8 region_hilite = region_hilite_colour(d);
   ASSERT_GE(region_hilite.r, 0);
 
-  Box mgr;
+  Box mgr, area;
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
-  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
-
-  Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 1, &mgr, &buttons, &area)) << err();
   // The cube drawn whole: two reads 300 ms apart agree.
   Drawing plain;
   ASSERT_TRUE(wait_until([&] {

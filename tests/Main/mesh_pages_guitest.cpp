@@ -199,10 +199,8 @@ TEST(KalvernMeshing, AutomaticSurfaceMeshLeavesNoUnmeshedFaceAndTheListComesOnce
   ASSERT_TRUE(write_cube(k.screen.dir.file("cube.fys"), false, &why)) << why;
 
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &k.mgr, &buttons); })) << k.err();
-  ASSERT_TRUE(kt::read_geometry_file(d, k.mgr, buttons[2])) << k.err();  // "Read KALVERN File"
   Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, k.mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 2, &k.mgr, &buttons, &area)) << k.err();  // "Read KALVERN File"
 
   Box develop, surf;
   std::vector<Box> develop_rows, surf_rows;
@@ -289,10 +287,8 @@ TEST(KalvernMeshing, LowQualityHighlightOnADistortedFacePrintsTheStatistics) {
   ASSERT_TRUE(write_cube(k.screen.dir.file("cube.fys"), true, &why)) << why;
 
   std::vector<Box> buttons;
-  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &k.mgr, &buttons); })) << k.err();
-  ASSERT_TRUE(kt::read_geometry_file(d, k.mgr, buttons[2])) << k.err();  // "Read KALVERN File"
   Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, k.mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 2, &k.mgr, &buttons, &area)) << k.err();  // "Read KALVERN File"
 
   Box develop, surf;
   std::vector<Box> develop_rows, surf_rows;

@@ -53,12 +53,9 @@ TEST(KalvernPartThruCrack, ThreeEdgesFinishAndTheFrontLeaveOneCrack) {
   dir.write("plate.dat", kPlate);
   auto err = [&] { return kt::read_file(dir.file("err.txt")); };
 
-  Box mgr;
+  Box mgr, area;
   std::vector<Box> buttons;
-  ASSERT_TRUE(kt::wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
-  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
-  Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 1, &mgr, &buttons, &area)) << err();
 
   // Turned with the view panel (the plus buttons of "H Rotate" and "V
   // Rotate", its first and second rows of square icon buttons) until the

@@ -39,12 +39,9 @@ TEST(KalvernVertexDistance, TwoNeighbouringCornersOfTheCubeAreOneApart) {
   dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
   auto err = [&] { return kt::read_file(dir.file("err.txt")); };
 
-  Box mgr;
+  Box mgr, area;
   std::vector<Box> buttons;
-  ASSERT_TRUE(kt::wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
-  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();
-  Box area;
-  ASSERT_TRUE(kt::kalvern_drawing_area(d, mgr, &area));
+  ASSERT_TRUE(kt::kalvern_read_file(d, 1, &mgr, &buttons, &area)) << err();
 
   // The cube drawn whole: two reads 300 ms apart agree.
   std::vector<Pt> corners;

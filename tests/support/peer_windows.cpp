@@ -218,6 +218,12 @@ bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area) {
   });
 }
 
+bool kalvern_read_file(Display* d, int button, Box* mgr, std::vector<Box>* buttons, Box* area) {
+  return wait_until([&] { return kalvern_root_menu(d, mgr, buttons); }) &&
+         read_geometry_file(d, *mgr, (*buttons)[size_t(button)]) &&
+         kalvern_drawing_area(d, *mgr, area);
+}
+
 bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, Box* page,
                        std::vector<Box>* rows) {
   std::vector<Window> before = child_windows(d, mgr.win);

@@ -93,6 +93,11 @@ bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry);
 // (10, 280)): its largest child once it is wider than 200 pixels.
 bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area);
 
+// kalvern's root menu, then the one file of its folder read through root
+// button `button` (1 "Read Geometry File", 2 "Read KALVERN File"), then the
+// modelling window's drawing area; false at the first step that fails.
+bool kalvern_read_file(Display* d, int button, Box* mgr, std::vector<Box>* buttons, Box* area);
+
 // A click on a page option of kalvern's manager (no double click with an
 // earlier one), then the new page and its n buttons by y (the title first)
 // once all are there.
