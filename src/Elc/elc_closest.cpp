@@ -95,17 +95,19 @@ SurfaceSearch search_surface(const ElementClass* cls, int n, const double (*xyz)
     cls->shape_func_2nd_deriv(cur.r, cur.s, cur.t, drr, dss, dtt, drs, drt, dst);
     double Xr[3] = {0, 0, 0}, Xs[3] = {0, 0, 0}, Xrr[3] = {0, 0, 0}, Xss[3] = {0, 0, 0},
            Xrs[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-      X[k] = 0;
-      for (int i = 0; i < n; ++i) {
-        X[k] += N[i] * xyz[i][k];
-        Xr[k] += dr[i] * xyz[i][k];
-        Xs[k] += ds[i] * xyz[i][k];
-        Xrr[k] += drr[i] * xyz[i][k];
-        Xss[k] += dss[i] * xyz[i][k];
-        Xrs[k] += drs[i] * xyz[i][k];
+    double Xv[3] = {0, 0, 0};
+    // Node by node: each sum still takes its terms in node order.
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const double c = xyz[i][k];
+        Xv[k] += N[i] * c;
+        Xr[k] += dr[i] * c;
+        Xs[k] += ds[i] * c;
+        Xrr[k] += drr[i] * c;
+        Xss[k] += dss[i] * c;
+        Xrs[k] += drs[i] * c;
       }
-    }
+    for (int k = 0; k < 3; ++k) X[k] = Xv[k];
     double U[3] = {X[0] - q[0], X[1] - q[1], X[2] - q[2]};
     if (std::fabs(U[0]) <= tol && std::fabs(U[1]) <= tol && std::fabs(U[2]) <= tol) {
       out.status = 1;
