@@ -96,17 +96,19 @@ SurfaceSearch search_surface(const ElementClass* cls, int n, const double (*xyz)
     double Xr[3] = {0, 0, 0}, Xs[3] = {0, 0, 0}, Xrr[3] = {0, 0, 0}, Xss[3] = {0, 0, 0},
            Xrs[3] = {0, 0, 0};
     double Xv[3] = {0, 0, 0};
-    // Node by node: each sum still takes its terms in node order.
-    for (int i = 0; i < n; ++i)
-      for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k) {
+      double x = 0, xr = 0, xs = 0, xrr = 0, xss = 0, xrs = 0;
+      for (int i = 0; i < n; ++i) {
         const double c = xyz[i][k];
-        Xv[k] += N[i] * c;
-        Xr[k] += dr[i] * c;
-        Xs[k] += ds[i] * c;
-        Xrr[k] += drr[i] * c;
-        Xss[k] += dss[i] * c;
-        Xrs[k] += drs[i] * c;
+        x += N[i] * c;
+        xr += dr[i] * c;
+        xs += ds[i] * c;
+        xrr += drr[i] * c;
+        xss += dss[i] * c;
+        xrs += drs[i] * c;
       }
+      Xv[k] = x, Xr[k] = xr, Xs[k] = xs, Xrr[k] = xrr, Xss[k] = xss, Xrs[k] = xrs;
+    }
     for (int k = 0; k < 3; ++k) X[k] = Xv[k];
     double U[3] = {X[0] - q[0], X[1] - q[1], X[2] - q[2]};
     if (std::fabs(U[0]) <= tol && std::fabs(U[1]) <= tol && std::fabs(U[2]) <= tol) {
