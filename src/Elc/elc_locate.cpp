@@ -90,10 +90,11 @@ double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p)
   return std::isfinite(d2) ? d2 * (1.0 - 1e-5) : 0.0;
 }
 
-// The bound along the element's normal and the in-plane normals of its
-// sides, one by one; at least the axes' bound.
+// The bound along the in-plane normals of the element's sides and its
+// normal, one by one; at least the axes' bound. It stops at the first
+// direction that puts the element farther than limit.
 double least_distance_across(const elcHandle* elc, int idx, const ElementClass* cls, GeoPoint p,
-                             double axes) {
+                             double axes, double limit) {
   const elcElemInfo& e = elc->elem_info[idx];
   if (!bounded_class(cls, e.num_nodes)) return axes;
   const int n = e.num_nodes;
@@ -109,14 +110,16 @@ double least_distance_across(const elcHandle* elc, int idx, const ElementClass* 
   if (!std::isfinite(size)) return axes;
   const double slack = 1e-5 * size;
   double best = 0.0;
+  constexpr double kRounding = 1.0 - 1e-5;  // float rounding of the measured distance
   auto cross = [](const double a[3], const double b[3], double c[3]) {
     c[0] = a[1] * b[2] - a[2] * b[1];
     c[1] = a[2] * b[0] - a[0] * b[2];
     c[2] = a[0] * b[1] - a[1] * b[0];
   };
+  // Whether the bound along u puts the element beyond limit.
   auto along = [&](double u[3]) {
     const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    if (!(len > 1e-30) || !std::isfinite(len)) return;
+    if (!(len > 1e-30) || !std::isfinite(len)) return false;
     for (int k = 0; k < 3; ++k) u[k] /= len;
     double lo = 0.0, hi = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -126,7 +129,8 @@ double least_distance_across(const elcHandle* elc, int idx, const ElementClass* 
     }
     const double at = u[0] * q[0] + u[1] * q[1] + u[2] * q[2];
     const double gap = std::max(lo - at, at - hi) - kReach * (hi - lo) - slack;
-    if (gap > 0) best = std::max(best, gap * gap);
+    if (gap > 0 && std::isfinite(gap)) best = std::max(best, gap * gap * kRounding);
+    return best > limit;
   };
   // The normal: from the diagonals of a quadrilateral, two sides of a
   // triangle.
@@ -141,11 +145,9 @@ double least_distance_across(const elcHandle* elc, int idx, const ElementClass* 
     const double side[3] = {s1[0] - s0[0], s1[1] - s0[1], s1[2] - s0[2]};
     double u[3];
     cross(side, nrm, u);
-    along(u);
+    if (along(u)) return std::max(axes, best);
   }
   along(nrm);
-  // Float rounding of the measured distance.
-  best = std::isfinite(best) ? best * (1.0 - 1e-5) : 0.0;
   return std::max(axes, best);
 }
 
@@ -220,7 +222,7 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
     // across the element; the sorted order is kept, only its measuring is
     // spared.
     if (found && c.state == 0 && !c.across) {
-      c.least = least_distance_across(elc, c.idx, c.cls, q, c.least);
+      c.least = least_distance_across(elc, c.idx, c.cls, q, c.least, m);
       c.across = true;
       if (!(c.least <= m)) continue;
     }
