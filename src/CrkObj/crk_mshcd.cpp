@@ -2,6 +2,7 @@
 // row behind a front, the crack-surface vertices joined to the fronts, the
 // mesh front edges and the nearest front points of mesh vertices.
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "CrkObj/crk_local.h"
@@ -141,18 +142,33 @@ int GetCrkFrontPoints(int n_verts, Vertex** verts, int n_edges, Edge** front_edg
 // ---------------------------------------------------------------------------
 // The chain behind a front
 
-int crk_sup_CrackFrontFace(Face* face, Vertex* prev, Vertex* start, Edge** next) {
-  if (!face || !sas_FaceIsPartOfCrk(face)) return 0;
-  const std::vector<Edge*> edges = crk_face_edges(face);
+namespace {
+
+// A crack face's edges, and whether one of them touches the front: the part
+// of the chain test that depends on the face alone.
+struct FrontFace {
   bool at_front = false;
-  for (Edge* e : edges) {
+  std::vector<Edge*> edges;
+};
+
+FrontFace front_face_of(Face* face) {
+  FrontFace out;
+  if (!face || !sas_FaceIsPartOfCrk(face)) return out;
+  out.edges = crk_face_edges(face);
+  for (Edge* e : out.edges) {
     Vertex* a = nullptr;
     Vertex* b = nullptr;
     ends(e, &a, &b);
-    if (front3(a) || front3(b)) at_front = true;
+    if (front3(a) || front3(b)) out.at_front = true;
   }
-  if (!at_front) return 0;
-  for (Edge* e : edges) {
+  return out;
+}
+
+// The chain step across a front face: its edge from start, not back to
+// prev, that leaves the front.
+int front_face_next(const FrontFace& face, Vertex* prev, Vertex* start, Edge** next) {
+  if (!face.at_front) return 0;
+  for (Edge* e : face.edges) {
     Vertex* a = nullptr;
     Vertex* b = nullptr;
     ends(e, &a, &b);
@@ -163,6 +179,12 @@ int crk_sup_CrackFrontFace(Face* face, Vertex* prev, Vertex* start, Edge** next)
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int crk_sup_CrackFrontFace(Face* face, Vertex* prev, Vertex* start, Edge** next) {
+  return front_face_next(front_face_of(face), prev, start, next);
 }
 
 int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
@@ -263,21 +285,26 @@ int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
     return 0;
   }
   Vertex* first_start = start;
-  long guard = 0;
-  if (curr_model)
-    for (Edge* e = curr_model->me_ptr; e; e = e->e_next) {
-      ++guard;
-      if (e->e_next == curr_model->me_ptr) break;
-    }
-  while (guard-- > 0) {
+  // At most one step per edge of the model: the budget runs along the
+  // model's edge ring as the chain grows, so a chain that never closes stops
+  // without a count of the whole model first.
+  Edge* const ring = curr_model ? curr_model->me_ptr : nullptr;
+  Edge* budget = ring;
+  // Neighbouring steps test the same faces: each face is read once.
+  std::unordered_map<Face*, FrontFace> seen;
+  while (budget) {
+    budget = budget->e_next == ring ? nullptr : budget->e_next;
     Face* found = nullptr;
     Edge* next = nullptr;
     for (Edge* e : crk_vt_edge_list(start)) {
-      for (Face* f : crk_edge_face_list(e))
-        if (crk_sup_CrackFrontFace(f, prev, start, &next)) {
+      for (Face* f : crk_edge_face_list(e)) {
+        auto it = seen.find(f);
+        if (it == seen.end()) it = seen.emplace(f, front_face_of(f)).first;
+        if (front_face_next(it->second, prev, start, &next)) {
           found = f;
           break;
         }
+      }
       if (found) break;
     }
     if (!found || found == start_face) break;

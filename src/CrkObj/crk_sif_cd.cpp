@@ -16,6 +16,26 @@ GeoPoint add_scaled(const float* p, float s, const GeoPoint& d) {
 
 float dot(const GeoPoint& a, const GeoPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// Whether segments p0-p1 and a-b may come within tol of each other: false
+// only when, on some axis, their extents lie farther apart than tol and a
+// generous allowance for rounding. Segments that may meet go to the exact
+// intersection; this only passes over those that surely cannot.
+bool may_meet(const GeoPoint& p0, const GeoPoint& p1, const GeoPoint& a, const GeoPoint& b,
+              float tol) {
+  const float u[4][3] = {{p0.x, p0.y, p0.z}, {p1.x, p1.y, p1.z}, {a.x, a.y, a.z}, {b.x, b.y, b.z}};
+  double size = std::fabs(static_cast<double>(tol));
+  for (const auto& q : u)
+    for (float c : q) size += std::fabs(static_cast<double>(c));
+  if (!std::isfinite(size)) return true;
+  const double reach = static_cast<double>(tol) + 1e-4 * size;
+  for (int k = 0; k < 3; ++k) {
+    const double lo1 = std::fmin(u[0][k], u[1][k]), hi1 = std::fmax(u[0][k], u[1][k]);
+    const double lo2 = std::fmin(u[2][k], u[3][k]), hi2 = std::fmax(u[2][k], u[3][k]);
+    if (lo2 - hi1 > reach || lo1 - hi2 > reach) return false;
+  }
+  return true;
+}
+
 // Steps 1 and 2 of both searches: the crack face at the front point and a
 // trial point on the crack surface a step from it. false when either fails.
 bool trial_point(OdcObject crack, float* pt, Edge* edge, float* tol, float* step,
@@ -83,10 +103,8 @@ int IntersectMeshEdges(OdcObject crack, float* pt, Edge* edge, int n_chain, Edge
   GeoPoint q{};
   *num_steps = 0;
   const float want = *step;
-  if (!OdcSendMsg(crack, "getCrkFaceFromPt", OdcPtrArg(pt), OdcPtrArg(edge), OdcPtrArg(tol),
-                  OdcPtrArg(&face)) ||
-      !face)
-    return 0;
+  // The trial point looks up the crack face at the point; where there is
+  // none the step on the face below finds none either.
   if (trial_point(crack, pt, edge, tol, step, basis, &face, &q)) {
     GeoPoint s{q.x - pt[0], q.y - pt[1], q.z - pt[2]};
     const float len = std::sqrt(dot(s, s));
@@ -105,6 +123,7 @@ int IntersectMeshEdges(OdcObject crack, float* pt, Edge* edge, int n_chain, Edge
         red_g_ve(chain[i], &a, &b);
         if (!a || !b) continue;
         GeoPoint pa = crk_xyz(a), pb = crk_xyz(b);
+        if (!may_meet(p0, p1, pa, pb, *tol)) continue;
         GeoLine line;
         GeoGenLine(&pb, &pa, &line);
         GeoPoint hit{};

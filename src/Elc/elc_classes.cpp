@@ -109,40 +109,6 @@ void shapeQ4(const S& r, const S& s, const S&, S* n) {
   for (int i = 0; i < 4; ++i) n[i] = 0.25 * (1.0 + Q4Nodes[i][0] * r) * (1.0 + Q4Nodes[i][1] * s);
 }
 
-// The faces of solids are searched as Q4 and T3 elements on every point
-// location: their derivatives are filled in directly.
-template <>
-void shapeQ4<Jet>(const Jet& r, const Jet& s, const Jet&, Jet* n) {
-  for (int i = 0; i < 4; ++i) {
-    const double ri = Q4Nodes[i][0], si = Q4Nodes[i][1];
-    n[i] = Jet{};
-    n[i].v = 0.25 * (1.0 + ri * r.v) * (1.0 + si * s.v);
-    n[i].g[0] = 0.25 * ri * (1.0 + si * s.v);
-    n[i].g[1] = 0.25 * si * (1.0 + ri * r.v);
-    n[i].h[3] = 0.25 * ri * si;
-  }
-}
-
-template <>
-void shapeQ4<Jet1>(const Jet1& r, const Jet1& s, const Jet1&, Jet1* n) {
-  for (int i = 0; i < 4; ++i) {
-    const double ri = Q4Nodes[i][0], si = Q4Nodes[i][1];
-    n[i] = {0.25 * (1.0 + ri * r.v) * (1.0 + si * s.v),
-            {0.25 * ri * (1.0 + si * s.v), 0.25 * si * (1.0 + ri * r.v), 0}};
-  }
-}
-
-template <>
-void shapeT3<Jet>(const Jet& r, const Jet& s, const Jet&, Jet* n) {
-  for (int i = 0; i < 3; ++i) n[i] = Jet{};
-  n[0].v = 1.0 - r.v - s.v;
-  n[0].g[0] = n[0].g[1] = -1;
-  n[1].v = r.v;
-  n[1].g[0] = 1;
-  n[2].v = s.v;
-  n[2].g[1] = 1;
-}
-
 template <class S>
 void shapeQ8(const S& r, const S& s, const S&, S* n) {
   for (int i = 0; i < 8; ++i) {
@@ -395,15 +361,7 @@ int face_map_of(const ElcFaceDesc* table, const ElcFaceDesc** faces) {
 // The named slot functions of each class. DIM is the number of natural
 // coordinates the class uses: the derivative slots write only those arrays.
 
-#define ELC_DEFINE_CLASS(T, NN, NC, NF, NOUT, DIM, FACES, GAUSS, INSIDE, PIE)                  \
-  static int NumNodes##T() { return NN; }                                                     \
-  static int NumCorners##T() { return NC; }                                                   \
-  static int NumFaces##T() { return NF; }                                                     \
-  static int FaceMap##T(const ElcFaceDesc** faces) { return face_map_of(FACES, faces); }       \
-  static int ShapeFunc##T(double r, double s, double t, double* n) {                          \
-    shape##T<double>(r, s, t, n);                                                             \
-    return 1;                                                                                 \
-  }                                                                                           \
+#define ELC_JET_DERIVS(T, NOUT, DIM)                                                           \
   static int ShapeFuncDeriv##T(double r, double s, double t, double* dr, double* ds,          \
                                double* dt) {                                                  \
     Jet1 n[NOUT];                                                                             \
@@ -434,6 +392,16 @@ int face_map_of(const ElcFaceDesc* table, const ElcFaceDesc** faces) {
       }                                                                                       \
     }                                                                                         \
     return 1;                                                                                 \
+  }
+
+#define ELC_DEFINE_CLASS_SLOTS(T, NN, NC, NF, FACES, GAUSS, INSIDE, PIE, DERIV, DERIV2)         \
+  static int NumNodes##T() { return NN; }                                                     \
+  static int NumCorners##T() { return NC; }                                                   \
+  static int NumFaces##T() { return NF; }                                                     \
+  static int FaceMap##T(const ElcFaceDesc** faces) { return face_map_of(FACES, faces); }       \
+  static int ShapeFunc##T(double r, double s, double t, double* n) {                          \
+    shape##T<double>(r, s, t, n);                                                             \
+    return 1;                                                                                 \
   }                                                                                           \
   static int GaussVals##T(int order, double* gr, double* gs, double* gt, double* w) {         \
     return GAUSS(order, gr, gs, gt, w);                                                       \
@@ -449,15 +417,52 @@ int face_map_of(const ElcFaceDesc* table, const ElcFaceDesc** faces) {
   static int get_data##T(void*, ElcFlag, ElcDataBlock*) { return 1; }                         \
   static const ElementClass elc_##T = {                                                       \
       NumNodes##T,  NumCorners##T,     NumFaces##T,     FaceMap##T,                           \
-      ShapeFunc##T, ShapeFuncDeriv##T, ShapeFunc2ndDeriv##T, GaussVals##T,                    \
+      ShapeFunc##T, DERIV,             DERIV2,               GaussVals##T,                    \
       PIE,          NatCoordInside##T, NatCoordAtNode##T, get_data##T};
+
+#define ELC_DEFINE_CLASS(T, NN, NC, NF, NOUT, DIM, FACES, GAUSS, INSIDE, PIE)                  \
+  ELC_JET_DERIVS(T, NOUT, DIM)                                                                \
+  ELC_DEFINE_CLASS_SLOTS(T, NN, NC, NF, FACES, GAUSS, INSIDE, PIE, ShapeFuncDeriv##T,           \
+                         ShapeFunc2ndDeriv##T)
+
+// The faces of solids and the crack faces are searched as T3 and Q4
+// elements on every point location: their derivatives, constant or linear,
+// are written out (the values the Jet evaluation of shapeT3 and shapeQ4
+// gives, zeros included).
+static int ShapeFuncDerivT3(double, double, double, double* dr, double* ds, double*) {
+  dr[0] = -1, dr[1] = 1, dr[2] = 0;
+  ds[0] = -1, ds[1] = 0, ds[2] = 1;
+  return 1;
+}
+static int ShapeFunc2ndDerivT3(double, double, double, double* drr, double* dss, double*,
+                               double* drs, double*, double*) {
+  for (int i = 0; i < 3; ++i) drr[i] = dss[i] = drs[i] = 0;
+  return 1;
+}
+static int ShapeFuncDerivQ4(double r, double s, double, double* dr, double* ds, double*) {
+  for (int i = 0; i < 4; ++i) {
+    const double ri = Q4Nodes[i][0], si = Q4Nodes[i][1];
+    dr[i] = 0.25 * ri * (1.0 + si * s);
+    ds[i] = 0.25 * si * (1.0 + ri * r);
+  }
+  return 1;
+}
+static int ShapeFunc2ndDerivQ4(double, double, double, double* drr, double* dss, double*,
+                               double* drs, double*, double*) {
+  for (int i = 0; i < 4; ++i) {
+    drr[i] = dss[i] = 0;
+    drs[i] = 0.25 * Q4Nodes[i][0] * Q4Nodes[i][1];
+  }
+  return 1;
+}
 
 static const ElcFaceDesc* const L2FaceMap = nullptr;
 
 ELC_DEFINE_CLASS(L2, 2, 2, 0, 2, 1, L2FaceMap, gauss_none, inside_line, ClosestPointOnEdge)
-ELC_DEFINE_CLASS(T3, 3, 3, 1, 3, 2, T3FaceMap, gauss_triangle, inside_triangle,
-                 ClosestPointOnElement)
-ELC_DEFINE_CLASS(Q4, 4, 4, 1, 4, 2, Q4FaceMap, gauss_quad, inside_quad, ClosestPointOnElement)
+ELC_DEFINE_CLASS_SLOTS(T3, 3, 3, 1, T3FaceMap, gauss_triangle, inside_triangle,
+                       ClosestPointOnElement, ShapeFuncDerivT3, ShapeFunc2ndDerivT3)
+ELC_DEFINE_CLASS_SLOTS(Q4, 4, 4, 1, Q4FaceMap, gauss_quad, inside_quad, ClosestPointOnElement,
+                       ShapeFuncDerivQ4, ShapeFunc2ndDerivQ4)
 ELC_DEFINE_CLASS(T6, 6, 3, 1, 6, 2, T6FaceMap, gauss_none, inside_triangle,
                  ClosestPointOnElement)
 ELC_DEFINE_CLASS(Q8, 8, 4, 1, 8, 2, Q8FaceMap, gauss_none, inside_quad, ClosestPointOnElement)

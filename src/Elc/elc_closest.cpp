@@ -63,6 +63,33 @@ bool snap_to_node(const ElemNodes& e, GeoPoint q, double tol, GeoPoint* clst,
   return false;
 }
 
+// The image of the natural point and its derivatives: sums over the nodes
+// of each shape-function array times the coordinates, in node order. NN is
+// the node count when known at compile time (0: n).
+struct ImageArgs {
+  const double *N, *dr, *ds, *drr, *dss, *drs;
+  const double (*xyz)[3];
+};
+
+template <int NN>
+void image_sums(const ImageArgs& a, int n, double X[3], double Xr[3], double Xs[3],
+                double Xrr[3], double Xss[3], double Xrs[3]) {
+  const int m = NN > 0 ? NN : n;
+  for (int k = 0; k < 3; ++k) {
+    double x = 0, xr = 0, xs = 0, xrr = 0, xss = 0, xrs = 0;
+    for (int i = 0; i < m; ++i) {
+      const double c = a.xyz[i][k];
+      x += a.N[i] * c;
+      xr += a.dr[i] * c;
+      xs += a.ds[i] * c;
+      xrr += a.drr[i] * c;
+      xss += a.dss[i] * c;
+      xrs += a.drs[i] * c;
+    }
+    X[k] = x, Xr[k] = xr, Xs[k] = xs, Xrr[k] = xrr, Xss[k] = xss, Xrs[k] = xrs;
+  }
+}
+
 // The Newton-type search of the closest point on a surface element given
 // by its class and node coordinates. face_mode is the search of a face of
 // a solid: no determinant test and no snapping of small negative
@@ -95,17 +122,15 @@ SurfaceSearch search_surface(const ElementClass* cls, int n, const double (*xyz)
     cls->shape_func_2nd_deriv(cur.r, cur.s, cur.t, drr, dss, dtt, drs, drt, dst);
     double Xr[3] = {0, 0, 0}, Xs[3] = {0, 0, 0}, Xrr[3] = {0, 0, 0}, Xss[3] = {0, 0, 0},
            Xrs[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) {
-      X[k] = 0;
-      for (int i = 0; i < n; ++i) {
-        X[k] += N[i] * xyz[i][k];
-        Xr[k] += dr[i] * xyz[i][k];
-        Xs[k] += ds[i] * xyz[i][k];
-        Xrr[k] += drr[i] * xyz[i][k];
-        Xss[k] += dss[i] * xyz[i][k];
-        Xrs[k] += drs[i] * xyz[i][k];
-      }
-    }
+    double Xv[3] = {0, 0, 0};
+    const ImageArgs args{N, dr, ds, drr, dss, drs, xyz};
+    if (n == 3)
+      image_sums<3>(args, n, Xv, Xr, Xs, Xrr, Xss, Xrs);
+    else if (n == 4)
+      image_sums<4>(args, n, Xv, Xr, Xs, Xrr, Xss, Xrs);
+    else
+      image_sums<0>(args, n, Xv, Xr, Xs, Xrr, Xss, Xrs);
+    for (int k = 0; k < 3; ++k) X[k] = Xv[k];
     double U[3] = {X[0] - q[0], X[1] - q[1], X[2] - q[2]};
     if (std::fabs(U[0]) <= tol && std::fabs(U[1]) <= tol && std::fabs(U[2]) <= tol) {
       out.status = 1;

@@ -52,33 +52,103 @@ bool replaces(const FndElem& c, const FndElem& b) {
   }
 }
 
-// A bound below the squared distance (as measured on the found closest
-// point) from p to a triangle or quadrilateral of straight sides whose
-// node box is e's. The closest-point search of these elements stops at
-// most one limited step outside the element, so its point lies within
-// half the box's extents of the box; the bound allows all of that and a
-// little rounding. Other elements get 0: no candidate of theirs is passed
-// over.
+// Bounds below the squared distance (as measured on the found closest
+// point) from p to a three-node triangle or four-node quadrilateral. The
+// closest-point search of these elements starts inside, takes steps of at
+// most 0.15 in natural coordinates and stops at most one step outside the
+// element (whose natural bounds carry a small tolerance), so its point is
+// the mapping at natural coordinates within 0.16 of the element's. There
+// the shape functions sum to 1 and their negative parts sum to at most
+// 0.4 (0.39 at a triangle's corner, 0.18 at a quadrilateral's): along any
+// unit direction u the point lies within 0.4 of the nodes' spread along u
+// beyond their extent. Other elements get 0: no candidate of theirs is
+// passed over.
+constexpr double kReach = 0.4;
+
+bool bounded_class(const ElementClass* cls, int num_nodes) {
+  return (cls == &elem_class[2] || cls == &elem_class[3]) &&
+         cls->point_in_element == ClosestPointOnElement && num_nodes == cls->num_nodes();
+}
+
+// The bound along the three axes together, from the element's node box.
 double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p) {
-  if (cls->point_in_element != ClosestPointOnElement || cls->num_nodes() != cls->num_corners() ||
-      cls->num_nodes() > 4)
-    return 0.0;
+  if (!bounded_class(cls, e.num_nodes)) return 0.0;
   const double lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
   const double q[3] = {p.x, p.y, p.z};
-  double reach = 0.0, size = 0.0;
+  double size = 0.0;
   for (int k = 0; k < 3; ++k) {
     if (!(hi[k] >= lo[k])) return 0.0;
-    reach += 0.5 * (hi[k] - lo[k]);
     size += std::fabs(lo[k]) + std::fabs(hi[k]) + std::fabs(q[k]);
   }
-  reach += 1e-5 * size;
+  const double slack = 1e-5 * size;
   double d2 = 0.0;
   for (int k = 0; k < 3; ++k) {
-    const double gap = std::max({lo[k] - q[k], q[k] - hi[k], 0.0}) - reach;
+    const double gap = std::max({lo[k] - q[k], q[k] - hi[k], 0.0}) - kReach * (hi[k] - lo[k]) - slack;
     if (gap > 0) d2 += gap * gap;
   }
   // Float rounding of the measured distance.
   return std::isfinite(d2) ? d2 * (1.0 - 1e-5) : 0.0;
+}
+
+// The bound along the in-plane normals of the element's sides and its
+// normal, one by one; at least the axes' bound. It stops at the first
+// direction that puts the element farther than limit.
+double least_distance_across(const elcHandle* elc, int idx, const ElementClass* cls, GeoPoint p,
+                             double axes, double limit) {
+  const elcElemInfo& e = elc->elem_info[idx];
+  if (!bounded_class(cls, e.num_nodes)) return axes;
+  const int n = e.num_nodes;
+  double x[4][3];
+  double size = 0.0;
+  const double q[3] = {p.x, p.y, p.z};
+  for (int i = 0; i < n; ++i) {
+    const Elc3DVect& c = elc->node_info[e.connectivity[i]].coords;
+    x[i][0] = c.x, x[i][1] = c.y, x[i][2] = c.z;
+    for (int k = 0; k < 3; ++k) size += 2.0 * std::fabs(x[i][k]);
+  }
+  for (int k = 0; k < 3; ++k) size += std::fabs(q[k]);
+  if (!std::isfinite(size)) return axes;
+  const double slack = 1e-5 * size;
+  double best = 0.0;
+  constexpr double kRounding = 1.0 - 1e-5;  // float rounding of the measured distance
+  auto cross = [](const double a[3], const double b[3], double c[3]) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+  };
+  // Whether the bound along u puts the element beyond limit.
+  auto along = [&](double u[3]) {
+    const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    if (!(len > 1e-30) || !std::isfinite(len)) return false;
+    for (int k = 0; k < 3; ++k) u[k] /= len;
+    double lo = 0.0, hi = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double a = u[0] * x[i][0] + u[1] * x[i][1] + u[2] * x[i][2];
+      if (i == 0 || a < lo) lo = a;
+      if (i == 0 || a > hi) hi = a;
+    }
+    const double at = u[0] * q[0] + u[1] * q[1] + u[2] * q[2];
+    const double gap = std::max(lo - at, at - hi) - kReach * (hi - lo) - slack;
+    if (gap > 0 && std::isfinite(gap)) best = std::max(best, gap * gap * kRounding);
+    return best > limit;
+  };
+  // The normal: from the diagonals of a quadrilateral, two sides of a
+  // triangle.
+  const int a1 = n == 4 ? 2 : 1, b0 = n == 4 ? 1 : 0, b1 = n == 4 ? 3 : 2;
+  const double d1[3] = {x[a1][0] - x[0][0], x[a1][1] - x[0][1], x[a1][2] - x[0][2]};
+  const double d2[3] = {x[b1][0] - x[b0][0], x[b1][1] - x[b0][1], x[b1][2] - x[b0][2]};
+  double nrm[3];
+  cross(d1, d2, nrm);
+  for (int i = 0; i < n; ++i) {
+    const double* s0 = x[i];
+    const double* s1 = x[(i + 1) % n];
+    const double side[3] = {s1[0] - s0[0], s1[1] - s0[1], s1[2] - s0[2]};
+    double u[3];
+    cross(side, nrm, u);
+    if (along(u)) return std::max(axes, best);
+  }
+  along(nrm);
+  return std::max(axes, best);
 }
 
 // A candidate element of point location, measured on demand.
@@ -87,6 +157,7 @@ struct Candidate {
   const ElementClass* cls = nullptr;
   double least = 0.0;  // bound below its measured distance
   int state = 0;       // 0 not yet measured, 1 measured, -1 no closest point
+  bool across = false;  // least includes the bound across the element
   FndElem f{};
 };
 
@@ -147,6 +218,14 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
   for (std::size_t k : by_bound) {
     Candidate& c = (*cands)[k];
     if (found && !(c.least <= m)) break;
+    // A candidate within the axes' bound may still lie surely farther
+    // across the element; the sorted order is kept, only its measuring is
+    // spared.
+    if (found && c.state == 0 && !c.across) {
+      c.least = least_distance_across(elc, c.idx, c.cls, q, c.least, m);
+      c.across = true;
+      if (!(c.least <= m)) continue;
+    }
     if (!measure(elc, q, &c)) continue;
     // A distance that is not a number sticks where it is chosen first.
     if (std::isnan(c.f.dist)) return choose_in_order(elc, q, cands);

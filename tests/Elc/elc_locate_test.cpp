@@ -2,6 +2,7 @@
 // candidates, crack elements first, and the line fallback of shell models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -52,6 +53,67 @@ class ElcLocate : public ::testing::Test {
   }
   Result locate(GeoPoint p, int crk_flag, int search_flag) {
     return locate(p, crk_flag, search_flag, m->tol);
+  }
+
+  // The fold "a later candidate replaces the choice when it is as near and
+  // at least as well inside" over every element whose box lies within tol,
+  // in element order.
+  Result fold(GeoPoint p, float tol) {
+    Result r;
+    FndElem best{};
+    bool have = false;
+    for (int i = 0; i < m->num_elems; ++i) {
+      const elcElemInfo& el = m->elem_info[i];
+      if (p.x < el.min.x - tol || p.x > el.max.x + tol || p.y < el.min.y - tol ||
+          p.y > el.max.y + tol || p.z < el.min.z - tol || p.z > el.max.z + tol)
+        continue;
+      FndElem f;
+      const int status = ClosestPointOnElement(m, i, p, &f.clst, &f.clstNat);
+      if (status <= 0) continue;
+      const float dx = f.clst.x - p.x, dy = f.clst.y - p.y, dz = f.clst.z - p.z;
+      f.dist = dx * dx + dy * dy + dz * dz;
+      f.in_elem = status >= 3 ? status
+                              : elem_class[el.elem_type].nat_coord_inside(f.clstNat.r, f.clstNat.s,
+                                                                          f.clstNat.t);
+      f.elem_idx = i;
+      bool take = !have;
+      if (have && f.dist <= best.dist) {
+        switch (f.in_elem) {
+          case 1:
+          case 4: take = true; break;
+          case 2: take = best.in_elem != 1 && best.in_elem != 4; break;
+          case 3: take = best.in_elem == 3; break;
+          default: break;
+        }
+      }
+      if (!take) continue;
+      const bool first = !have;
+      best = f;
+      have = true;
+      if (!first && f.in_elem == 4 && f.dist == 0) break;
+    }
+    if (have) {
+      r.found = 1;
+      r.idx = best.elem_idx;
+      r.clst = best.clst;
+      r.nat = best.clstNat;
+    }
+    return r;
+  }
+
+  // Location against the fold, bit for bit.
+  void expect_fold(const std::vector<GeoPoint>& pts, std::initializer_list<float> tols) {
+    for (std::size_t q = 0; q < pts.size(); ++q) {
+      for (float tol : tols) {
+        const Result want = fold(pts[q], tol);
+        const Result got = locate(pts[q], 0, 0, tol);
+        ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
+        if (!want.found) continue;
+        EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
+        EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
+        EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+      }
+    }
   }
 
   // Values of the field at a located point.
@@ -394,49 +456,6 @@ TEST_F(ElcLocate, SurfaceChoiceIsTheFoldOverEveryCandidate) {
   qform::index(m);
   shell_answer = 0;
 
-  auto fold = [&](GeoPoint p, float tol) {
-    Result r;
-    FndElem best{};
-    bool have = false;
-    for (int i = 0; i < m->num_elems; ++i) {
-      const elcElemInfo& el = m->elem_info[i];
-      if (p.x < el.min.x - tol || p.x > el.max.x + tol || p.y < el.min.y - tol ||
-          p.y > el.max.y + tol || p.z < el.min.z - tol || p.z > el.max.z + tol)
-        continue;
-      FndElem f;
-      const int status = ClosestPointOnElement(m, i, p, &f.clst, &f.clstNat);
-      if (status <= 0) continue;
-      const float dx = f.clst.x - p.x, dy = f.clst.y - p.y, dz = f.clst.z - p.z;
-      f.dist = dx * dx + dy * dy + dz * dz;
-      f.in_elem = status >= 3 ? status
-                              : elem_class[el.elem_type].nat_coord_inside(f.clstNat.r, f.clstNat.s,
-                                                                          f.clstNat.t);
-      f.elem_idx = i;
-      bool take = !have;
-      if (have && f.dist <= best.dist) {
-        switch (f.in_elem) {
-          case 1:
-          case 4: take = true; break;
-          case 2: take = best.in_elem != 1 && best.in_elem != 4; break;
-          case 3: take = best.in_elem == 3; break;
-          default: break;
-        }
-      }
-      if (!take) continue;
-      const bool first = !have;
-      best = f;
-      have = true;
-      if (!first && f.in_elem == 4 && f.dist == 0) break;
-    }
-    if (have) {
-      r.found = 1;
-      r.idx = best.elem_idx;
-      r.clst = best.clst;
-      r.nat = best.clstNat;
-    }
-    return r;
-  };
-
   std::vector<GeoPoint> pts;
   for (int n = 0; n < m->num_nodes; ++n) {
     const Elc3DVect& c = m->node_info[n].coords;
@@ -455,16 +474,106 @@ TEST_F(ElcLocate, SurfaceChoiceIsTheFoldOverEveryCandidate) {
     const float x = across(rng), y = across(rng);
     pts.push_back({x, y, height(x, y) + (q % 4 == 0 ? 0.0f : off(rng))});
   }
-  for (std::size_t q = 0; q < pts.size(); ++q) {
-    for (float tol : {m->tol, 0.05f * h}) {
-      const Result want = fold(pts[q], tol);
-      const Result got = locate(pts[q], 0, 0, tol);
-      ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
-      if (!want.found) continue;
-      EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
-      EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
-      EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+  expect_fold(pts, {m->tol, 0.05f * h});
+}
+
+// The same fold near single triangles and quadrilaterals of awkward shape
+// (long and thin, sheared, warped, slivers, obtuse), each with a mirror
+// across its first side and a shifted copy overlapping it, turned out of
+// the axes' planes: points on their sides and corners and at a range of
+// small distances outside them, in the plane and off it, where a candidate
+// passed over too eagerly would change the choice.
+TEST_F(ElcLocate, SurfaceChoiceIsTheFoldNearAwkwardElements) {
+  struct Shape {
+    const char* name;
+    int type;  // 2 triangle, 3 quadrilateral
+    std::vector<GeoPoint> at;
+  };
+  const std::vector<Shape> shapes = {
+      {"square", 3, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+      {"thin ring piece", 3, {{0.95f, 0, 0}, {1, 0, 0}, {0.9921f, 0.1253f, 0}, {0.9425f, 0.119f, 0}}},
+      {"sheared", 3, {{0, 0, 0}, {1, 0, 0}, {1.8f, 0.5f, 0}, {0.8f, 0.5f, 0}}},
+      {"warped", 3, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.3f}, {0, 1, 0}}},
+      {"trapezoid", 3, {{0, 0, 0}, {1, 0, 0}, {0.6f, 0.3f, 0}, {0.4f, 0.3f, 0}}},
+      {"right", 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"sliver", 2, {{0, 0, 0}, {1, 0, 0}, {0.5f, 0.02f, 0}}},
+      {"obtuse", 2, {{0, 0, 0}, {1, 0, 0}, {1.6f, 0.4f, 0}}},
+  };
+  // A turn out of the axes' planes and a shift away from the origin.
+  const double c1 = std::cos(0.6), s1 = std::sin(0.6), c2 = std::cos(1.1), s2 = std::sin(1.1);
+  auto place = [&](GeoPoint p) {
+    const double x = c1 * p.x - s1 * p.y, y = s1 * p.x + c1 * p.y, z = p.z;
+    return GeoPoint{static_cast<float>(x + 3), static_cast<float>(c2 * y - s2 * z - 2),
+                    static_cast<float>(s2 * y + c2 * z + 5)};
+  };
+  auto sub = [](GeoPoint a, GeoPoint b) { return GeoPoint{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  auto cross = [](GeoPoint a, GeoPoint b) {
+    return GeoPoint{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
+  auto unit = [](GeoPoint a) {
+    const float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return GeoPoint{a.x / l, a.y / l, a.z / l};
+  };
+  auto step = [](GeoPoint p, GeoPoint d, float t) {
+    return GeoPoint{p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+  };
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE(sh.name);
+    const int n = static_cast<int>(sh.at.size());
+    // The shape, its mirror across the first side, a shifted copy.
+    std::vector<std::vector<GeoPoint>> elems(3, sh.at);
+    const GeoPoint a = sh.at[0], b = sh.at[1];
+    const GeoPoint side = unit(sub(b, a));
+    for (GeoPoint& p : elems[1]) {
+      const GeoPoint r = sub(p, a);
+      const float along = r.x * side.x + r.y * side.y;
+      p = GeoPoint{a.x + 2 * along * side.x - r.x, a.y + 2 * along * side.y - r.y, p.z};
     }
+    std::reverse(elems[1].begin(), elems[1].end());
+    for (GeoPoint& p : elems[2]) p = GeoPoint{p.x + 0.3f, p.y + 0.2f, p.z};
+    if (m) mrpFreeRep(m);
+    m = qform::make(3 * n, 3, 0, 0);
+    for (int e = 0; e < 3; ++e) {
+      for (int i = 0; i < n; ++i) {
+        const int node = e * n + i;
+        const GeoPoint p = place(elems[static_cast<std::size_t>(e)][static_cast<std::size_t>(i)]);
+        m->node_info[node].node_num = node + 1;
+        m->node_info[node].coords = {p.x, p.y, p.z};
+      }
+      if (n == 3)
+        qform::set_element(m, e, e + 1, sh.type, {e * n + 1, e * n + 2, e * n + 3});
+      else
+        qform::set_element(m, e, e + 1, sh.type, {e * n + 1, e * n + 2, e * n + 3, e * n + 4});
+    }
+    m->tol = 5.0f;
+    qform::index(m);
+    std::vector<GeoPoint> pts;
+    for (const auto& el : elems) {
+      std::vector<GeoPoint> xs;
+      for (const GeoPoint& p : el) xs.push_back(place(p));
+      const GeoPoint nrm = unit(cross(sub(xs[2], xs[0]), sub(xs[n - 1], xs[1])));
+      GeoPoint mid{0, 0, 0};
+      for (const GeoPoint& p : xs) mid = step(mid, p, 1.0f / static_cast<float>(n));
+      for (int i = 0; i < n; ++i) {
+        const GeoPoint p0 = xs[static_cast<std::size_t>(i)];
+        const GeoPoint p1 = xs[static_cast<std::size_t>((i + 1) % n)];
+        GeoPoint out = unit(cross(sub(p1, p0), nrm));
+        const GeoPoint half = step(p0, sub(p1, p0), 0.5f);
+        if ((half.x - mid.x) * out.x + (half.y - mid.y) * out.y + (half.z - mid.z) * out.z < 0)
+          out = GeoPoint{-out.x, -out.y, -out.z};
+        const GeoPoint corner_out = unit(sub(p0, mid));
+        for (float d : {0.0f, 1e-5f, 1e-3f, 0.02f, 0.08f, 0.15f, 0.3f}) {
+          for (float t : {0.25f, 0.5f}) {
+            const GeoPoint on = step(p0, sub(p1, p0), t);
+            pts.push_back(step(on, out, d));
+            pts.push_back(step(on, nrm, d));
+            pts.push_back(step(step(on, out, d), nrm, -d));
+          }
+          pts.push_back(step(p0, corner_out, d));
+        }
+      }
+    }
+    expect_fold(pts, {m->tol, 0.05f});
   }
 }
 
