@@ -183,6 +183,10 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
   bool failed = false;  // an item failed: no compute starts
   bool stop = false;
   std::exception_ptr broken;  // a failed taking-in
+  // what the calling thread waits for: an item computed, or the parts
+  // (and computes) ended; the workers wake it only then
+  int awaited = 0;
+  bool awaits_parts = false;
   const WorkerStart start;
 
   // true when the slots of more items are free
@@ -222,7 +226,7 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
         if (failure && !broken) broken = failure;
         part_done[part] = to;
         if (update_taken() || broken) work_changed.notify_all();
-        progress.notify_one();
+        if (awaits_parts || broken) progress.notify_one();
         continue;
       }
       if (!paused && !failed && next <= count && next <= taken + slots) {
@@ -243,7 +247,7 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
         failures[slot] = failure;
         if (failure) failed = true;
         computed[slot] = item;
-        progress.notify_one();
+        if (item == awaited || awaits_parts || failure) progress.notify_one();
         continue;
       }
       work_changed.wait(lock);
@@ -263,6 +267,7 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
   // Waits until every part has taken in the released items and no part or
   // compute is under way when `quiet`; false when a taking-in failed.
   auto wait_for_parts = [&](std::unique_lock<std::mutex>& lock, bool quiet) {
+    awaits_parts = true;
     progress.wait(lock, [&] {
       if (broken) return true;
       if (taken < released || (quiet && computing > 0)) return false;
@@ -270,6 +275,7 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
         if (busy) return false;
       return true;
     });
+    awaits_parts = false;
     return !broken;
   };
 
@@ -280,7 +286,9 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
       const size_t slot = static_cast<size_t>(slot_of(item));
       {
         std::unique_lock<std::mutex> lock(mutex);
+        awaited = item;
         progress.wait(lock, [&] { return broken || computed[slot] == item; });
+        awaited = 0;
         if (broken) break;
         failure = failures[slot];
       }
