@@ -5,8 +5,8 @@
 // One iteration each: the largest mesh has some 7,200 dense unknowns. The
 // total solve also reports its time split into integration (the sparse part:
 // scale, sparse rows and their elimination, collocation types; and the
-// dense assembly, each also on its own), factorization and
-// back-substitution, in seconds.
+// dense assembly, each also on its own, with its processor time over all
+// threads), factorization and back-substitution, in seconds.
 //
 // The iterative solves (CGS and GMRES with the cluster preconditioner) of
 // the 600- and 2400-element cubes run beside the LU factorization of the
@@ -183,6 +183,28 @@ void BM_Assembly(benchmark::State& state) {
   state.counters["load"] = load;
 }
 
+// The sparse part alone (scale, sparse rows and their elimination,
+// collocation types), which runs on the calling thread: wall and processor
+// seconds.
+void BM_SparsePart(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double cpu = 0.0;
+  for (auto _ : state) {
+    Quiet quiet;
+    state.PauseTiming();
+    build_cube(n);
+    state.ResumeTiming();
+    const double start = process_cpu_seconds();
+    determine_traction_scale();
+    cd_sparse_part(1);
+    cd_select_up_collocation();
+    cpu += process_cpu_seconds() - start;
+  }
+  state.counters["elements"] = 6 * n * n;
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["load"] = load_average();
+}
+
 double seconds_since(std::chrono::steady_clock::time_point& start) {
   const auto now = std::chrono::steady_clock::now();
   const double s = std::chrono::duration<double>(now - start).count();
@@ -194,19 +216,24 @@ void BM_TotalSolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   use_threads(static_cast<int>(state.range(1)));
   double sparse = 0.0, assembly = 0.0, factorization = 0.0, backsub = 0.0;
+  double sparse_cpu = 0.0, assembly_cpu = 0.0;
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     build_cube(n);
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
+    double cpu_start = process_cpu_seconds();
     determine_traction_scale();
     cd_sparse_part(1);
     cd_select_up_collocation();
     sparse += seconds_since(start);
+    sparse_cpu += process_cpu_seconds() - cpu_start;
+    cpu_start = process_cpu_seconds();
     cd_build_dense_part(0);
     cd_build_dense_tract();
     assembly += seconds_since(start);
+    assembly_cpu += process_cpu_seconds() - cpu_start;
     if (cd_factor() != 0) state.SkipWithError("dense factorization failed");
     factorization += seconds_since(start);
     if (cd_backsub() != 0 || cd_retrieve(1) != 0) state.SkipWithError("dense solve failed");
@@ -215,7 +242,9 @@ void BM_TotalSolve(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["elements"] = 6 * n * n;
   state.counters["sparse_part_s"] = sparse / runs;
+  state.counters["sparse_part_cpu_s"] = sparse_cpu / runs;
   state.counters["assembly_s"] = assembly / runs;
+  state.counters["assembly_cpu_s"] = assembly_cpu / runs;
   state.counters["integration_s"] = (sparse + assembly) / runs;
   state.counters["factorization_s"] = factorization / runs;
   state.counters["backsub_s"] = backsub / runs;
@@ -341,6 +370,7 @@ void sizes_and_threads(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SparsePart)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 // CGS (3) and GMRES (4) on 600 and 2400 elements
 BENCHMARK(BM_IterativeSolve)
     ->Args({10, 3})
