@@ -131,6 +131,8 @@ void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* matrix,
 // Copies between a column or row and dense vectors by external number. A
 // number the matrix does not know stands for an empty row or column.
 void spExtractColumnEntries(SparseMatrix* matrix, int col, double* vector);
+// Sets to 0 the entries of vector that spExtractColumnEntries writes.
+void spClearColumnEntries(SparseMatrix* matrix, int col, double* vector);
 // columns and values need room for one full row (current_size entries).
 void spExtractPackedRow(SparseMatrix* matrix, int row, int* columns, double* values,
                         int& count);
