@@ -2,9 +2,11 @@
 // under uniaxial tension, meshed with n x n four-node elements per face
 // (150, 600 and 2400 elements), with assembly on one thread and on all
 // cores (second argument; the 2400 elements also on 2 and 4 threads).
-// One iteration each: the largest mesh has some 7,200 dense unknowns. The total solve also reports its time split
-// into integration (sparse part and dense assembly), factorization and
-// back-substitution, in seconds.
+// One iteration each: the largest mesh has some 7,200 dense unknowns. The
+// total solve also reports its time split into integration (the sparse part:
+// scale, sparse rows and their elimination, collocation types; and the
+// dense assembly, each also on its own, with its processor time over all
+// threads), factorization and back-substitution, in seconds.
 //
 // The iterative solves (CGS and GMRES with the cluster preconditioner) of
 // the 600- and 2400-element cubes run beside the LU factorization of the
@@ -133,12 +135,17 @@ void sparse_part(int n, const ZamBuild& build = kLUBuild) {
 // Assembly and stress recovery threads of a run (ZAM_NUM_THREADS).
 void use_threads(int threads) { setenv("ZAM_NUM_THREADS", std::to_string(threads).c_str(), 1); }
 
-// Processor seconds of every thread of the process so far.
-double process_cpu_seconds() {
+double cpu_seconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
+
+// Processor seconds of every thread of the process so far.
+double process_cpu_seconds() { return cpu_seconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// Processor seconds of the calling thread so far.
+double thread_cpu_seconds() { return cpu_seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // The one-minute load average now.
 double load_average() {
@@ -148,26 +155,54 @@ double load_average() {
 
 // Besides the wall time: the processor time of all threads (cpu_s; its
 // ratio to the wall time is the number of cores the assembly had, which on
-// a busy machine falls short of the thread count) and the load average.
+// a busy machine falls short of the thread count), the processor time of
+// the calling thread alone (main_cpu_s: with several threads the work no
+// other thread can share, so main_cpu_s / cpu_s is the serial fraction)
+// and the load average.
 void BM_Assembly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   use_threads(static_cast<int>(state.range(1)));
-  double cpu = 0.0;
+  double cpu = 0.0, main_cpu = 0.0;
   const double load = load_average();
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     sparse_part(n);
     state.ResumeTiming();
-    const double start = process_cpu_seconds();
+    const double start = process_cpu_seconds(), main_start = thread_cpu_seconds();
     cd_build_dense_part(0);
     cd_build_dense_tract();
     cpu += process_cpu_seconds() - start;
+    main_cpu += thread_cpu_seconds() - main_start;
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["elements"] = 6 * n * n;
   state.counters["threads"] = static_cast<double>(state.range(1));
-  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["cpu_s"] = cpu / runs;
+  state.counters["main_cpu_s"] = main_cpu / runs;
   state.counters["load"] = load;
+}
+
+// The sparse part alone (scale, sparse rows and their elimination,
+// collocation types), which runs on the calling thread: wall and processor
+// seconds.
+void BM_SparsePart(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double cpu = 0.0;
+  for (auto _ : state) {
+    Quiet quiet;
+    state.PauseTiming();
+    build_cube(n);
+    state.ResumeTiming();
+    const double start = process_cpu_seconds();
+    determine_traction_scale();
+    cd_sparse_part(1);
+    cd_select_up_collocation();
+    cpu += process_cpu_seconds() - start;
+  }
+  state.counters["elements"] = 6 * n * n;
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["load"] = load_average();
 }
 
 double seconds_since(std::chrono::steady_clock::time_point& start) {
@@ -180,19 +215,25 @@ double seconds_since(std::chrono::steady_clock::time_point& start) {
 void BM_TotalSolve(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   use_threads(static_cast<int>(state.range(1)));
-  double integration = 0.0, factorization = 0.0, backsub = 0.0;
+  double sparse = 0.0, assembly = 0.0, factorization = 0.0, backsub = 0.0;
+  double sparse_cpu = 0.0, assembly_cpu = 0.0;
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     build_cube(n);
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
+    double cpu_start = process_cpu_seconds();
     determine_traction_scale();
     cd_sparse_part(1);
     cd_select_up_collocation();
+    sparse += seconds_since(start);
+    sparse_cpu += process_cpu_seconds() - cpu_start;
+    cpu_start = process_cpu_seconds();
     cd_build_dense_part(0);
     cd_build_dense_tract();
-    integration += seconds_since(start);
+    assembly += seconds_since(start);
+    assembly_cpu += process_cpu_seconds() - cpu_start;
     if (cd_factor() != 0) state.SkipWithError("dense factorization failed");
     factorization += seconds_since(start);
     if (cd_backsub() != 0 || cd_retrieve(1) != 0) state.SkipWithError("dense solve failed");
@@ -200,7 +241,11 @@ void BM_TotalSolve(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["elements"] = 6 * n * n;
-  state.counters["integration_s"] = integration / runs;
+  state.counters["sparse_part_s"] = sparse / runs;
+  state.counters["sparse_part_cpu_s"] = sparse_cpu / runs;
+  state.counters["assembly_s"] = assembly / runs;
+  state.counters["assembly_cpu_s"] = assembly_cpu / runs;
+  state.counters["integration_s"] = (sparse + assembly) / runs;
   state.counters["factorization_s"] = factorization / runs;
   state.counters["backsub_s"] = backsub / runs;
   state.counters["threads"] = static_cast<double>(state.range(1));
@@ -325,6 +370,7 @@ void sizes_and_threads(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SparsePart)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 // CGS (3) and GMRES (4) on 600 and 2400 elements
 BENCHMARK(BM_IterativeSolve)
     ->Args({10, 3})

@@ -61,15 +61,18 @@ class ScopedThreads {
 void fold(double& into, double term) { into = into * 0.75 + term; }
 
 // Items of a loop over `count` items into `destinations` sums: item k adds
-// k-dependent terms into several destinations; every seventh item's taking-in
-// writes a line, so it is not ready and is taken in whole on the calling
-// thread. Returns the console and the sums.
+// k-dependent terms into several destinations; the taking-in of the items
+// that `writes` picks writes a line, so they are not ready and are taken in
+// whole on the calling thread. Returns the console and the sums.
 struct LoopRun {
   std::string out;
   std::vector<double> sums;
 };
 
-LoopRun run_batched(int count, int threads, int destinations) {
+using ItemRule = bool (*)(int item);
+bool every_seventh(int item) { return item % 7 == 0; }
+
+LoopRun run_batched(int count, int threads, int destinations, ItemRule writes = every_seventh) {
   std::vector<std::vector<double>> slots(static_cast<size_t>(zam_batch_slots(threads)));
   LoopRun run;
   run.sums.assign(static_cast<size_t>(destinations), 0.0);
@@ -82,33 +85,63 @@ LoopRun run_batched(int count, int threads, int destinations) {
       if ((d + item) % 3 != 0) terms[static_cast<size_t>(d)] = 1.0 / (item + d + 1.5);
     if (item % 5 == 0) out_line(" computed " + std::to_string(item));
   };
-  loop.ready = [&](int item, int) { return item % 7 != 0; };
+  loop.ready = [&](int item, int) { return !writes(item); };
   loop.take = [&](int item, int slot, int part, int parts) {
     const std::vector<double>& terms = slots[static_cast<size_t>(slot)];
     for (int d = 0; d < destinations; ++d)
       if (static_cast<long long>(d) * parts / destinations == part)
         fold(run.sums[static_cast<size_t>(d)], terms[static_cast<size_t>(d)]);
-    if (item % 7 == 0) out_line(" taken " + std::to_string(item));
+    if (writes(item)) out_line(" taken " + std::to_string(item));
   };
   run.out = zt::quiet([&] { zam_batched_loop(count, threads, loop); });
   return run;
 }
 
 TEST(ZamParallel, BatchedLoopGivesTheOneThreadSumsAndConsole) {
-  // 3 threads: batches of 12 over 37 items leave a short last batch, and
-  // 12 parts over 29 destinations are uneven
-  for (int count : {1, 2, 37}) {
-    SCOPED_TRACE(count);
-    const LoopRun one = run_batched(count, 1, 29);
-    for (int threads : {2, 3, 8}) {
-      SCOPED_TRACE(threads);
-      const LoopRun many = run_batched(count, threads, 29);
-      EXPECT_EQ(many.out, one.out);
-      EXPECT_EQ(0, std::memcmp(many.sums.data(), one.sums.data(), 29 * sizeof(double)));
+  // 2 threads: 37 and 100 items go round the ring of 12 slots several
+  // times; 3 threads: 12 parts over 29 destinations are uneven. Items taken
+  // in whole: every seventh among ready ones, a run of them (one after the
+  // other, while later items are computed already), all or none.
+  struct Rule {
+    const char* name;
+    ItemRule writes;
+  };
+  const Rule rules[] = {
+      {"every seventh", every_seventh},
+      {"items 15 to 40", [](int item) { return item >= 15 && item <= 40; }},
+      {"all", [](int) { return true; }},
+      {"none", [](int) { return false; }},
+  };
+  for (const Rule& rule : rules)
+    for (int count : {1, 2, 37, 100}) {
+      SCOPED_TRACE(rule.name);
+      SCOPED_TRACE(count);
+      const LoopRun one = run_batched(count, 1, 29, rule.writes);
+      for (int threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const LoopRun many = run_batched(count, threads, 29, rule.writes);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(0, std::memcmp(many.sums.data(), one.sums.data(), 29 * sizeof(double)));
+      }
     }
-  }
   EXPECT_NE(run_batched(37, 1, 29).out.find(" begin 14\n taken 14\n begin 15\n computed 15\n"),
             std::string::npos);
+}
+
+// A taking-in that fails on a worker ends the loop with its exception once
+// the workers are joined, as one that fails on the calling thread does.
+TEST(ZamParallel, FailedTakingInIsThrownOnTheCallingThread) {
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    BatchedLoop loop;
+    loop.begin = [](int) {};
+    loop.compute = [](int, int) {};
+    loop.ready = [](int, int) { return true; };
+    loop.take = [](int item, int, int part, int) {
+      if (item == 12 && part == 0) throw std::runtime_error("item 12");
+    };
+    zt::quiet([&] { EXPECT_THROW(zam_batched_loop(60, threads, loop), std::runtime_error); });
+  }
 }
 
 TEST(ZamParallel, FailedItemIsThrownAfterTheItemsBeforeItAreTakenIn) {
@@ -336,8 +369,8 @@ TEST_F(ZamAssembly, QuietAdditionsOnAnyThreadCountBuildTheManagersSystem) {
     bool warm;
     bool expanded;  // eliminated unknowns reach the dense rows through S
   };
-  // on 3 threads the 54 elements of the cube in tension make six batches of
-  // 9, the 24 of the warm one two and a short third
+  // on 3 threads the 54 elements of the cube in tension go round the ring
+  // of 18 slots three times, the 24 of the warm one once and a third
   for (const Case& c : {Case{"cube.zam", 0, 1, false, true}, Case{"cube.zam", 0, 2, false, false},
                         Case{nullptr, 3, 1, false, true}, Case{nullptr, 2, 1, true, true}}) {
     SCOPED_TRACE(c.fixture ? c.fixture : "cube in tension");

@@ -198,6 +198,17 @@ TEST(ZamSparse, ZeroColumnIsNeverAPivot) {
 
 // A triangular matrix with scrambled numbering offers a singleton at every
 // step, so it factors without fill-in.
+// The factored n x n matrix m of entries a solves a x = (row sums of a)
+// to all ones within tol.
+void expect_ones_solve(SparseMatrix* m, const Entries& a, int n, double tol) {
+  std::vector<double> b(n + 1, 0.0), x(n + 1, 0.0);
+  std::vector<int> all(n);
+  std::iota(all.begin(), all.end(), 1);
+  for (int r = 1; r <= n; ++r) b[r] = row_times(a, r, all, std::vector<double>(n + 1, 1.0));
+  spSolveSubmatrix(n, true, true, m, b.data(), x.data());
+  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 1.0, tol);
+}
+
 TEST(ZamSparse, PermutedTriangularMatrixTakesNoFillin) {
   const int n = 12;
   std::vector<int> perm(n);
@@ -236,12 +247,30 @@ TEST(ZamSparse, MarkowitzOrderAvoidsFillin) {
   ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
   EXPECT_EQ(m->fillin_count, 0);
   EXPECT_GE(m->ext_to_int_col[1], n - 1);  // with one leaf left the two tie
-  std::vector<double> b(n + 1, 0.0), x(n + 1, 0.0);
-  std::vector<int> all(n);
-  std::iota(all.begin(), all.end(), 1);
-  for (int r = 1; r <= n; ++r) b[r] = row_times(a, r, all, std::vector<double>(n + 1, 1.0));
-  spSolveSubmatrix(n, true, true, m.get(), b.data(), x.data());
-  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 1.0, 1e-14);
+  expect_ones_solve(m.get(), a, n, 1e-14);
+}
+
+// A singleton that fails the threshold test at one step is tried again at
+// the next with its column as it is then. Row 5 holds only 0.001 at (5, 5),
+// small beside the 100 at (4, 5): passed over at step 1, which takes the
+// singleton (4, 4) and so removes row 4 from the active part. At step 2 the
+// 0.001 is alone in its column and goes before the singleton (3, 3), which
+// comes later in the search.
+TEST(ZamSparse, RejectedSingletonIsJudgedByItsColumnAtEachStep) {
+  Matrix m = make_matrix();
+  Entries a;
+  const struct {
+    int row, col;
+    double value;
+  } entries[] = {{1, 1, 4.0}, {1, 2, 1.0}, {2, 1, 1.0}, {2, 2, 4.0}, {3, 3, 2.0},
+                 {4, 4, 1.0}, {4, 5, 100.0}, {5, 5, 1e-3}};
+  for (const auto& e : entries) enter(m.get(), a, e.row, e.col, e.value);
+  ASSERT_EQ(spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false), sp_ok);
+  EXPECT_EQ(m->int_to_ext_row[1], 4);
+  EXPECT_EQ(m->int_to_ext_row[2], 5);
+  EXPECT_EQ(m->int_to_ext_col[2], 5);
+  EXPECT_EQ(m->fillin_count, 0);
+  expect_ones_solve(m.get(), a, 5, 1e-12);
 }
 
 // No element passes an absolute threshold above every magnitude: the

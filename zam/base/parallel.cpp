@@ -141,62 +141,14 @@ void zam_ordered_loop(int count, int threads, const OrderedLoop& loop) {
   if (failure) end_with(failure);
 }
 
-namespace {
-
-// Workers that run one task at a time together: run(task) has every worker
-// call task() and returns when all have returned.
-class WorkerTeam {
- public:
-  WorkerTeam(int threads, const WorkerStart& start) {
-    workers_.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t)
-      workers_.emplace_back([this, &start] {
-        start.install();
-        int seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-          wake_.wait(lock, [&] { return quit_ || round_ != seen; });
-          if (quit_) break;
-          seen = round_;
-          lock.unlock();
-          (*task_)();
-          lock.lock();
-          if (--running_ == 0) done_.notify_all();
-        }
-      });
-  }
-  ~WorkerTeam() {
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
-  // task must not throw.
-  void run(const std::function<void()>& task) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    task_ = &task;
-    running_ = static_cast<int>(workers_.size());
-    ++round_;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return running_ == 0; });
-    task_ = nullptr;
-  }
-
- private:
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  const std::function<void()>* task_ = nullptr;
-  int round_ = 0, running_ = 0;
-  bool quit_ = false;
-};
-
-}  // namespace
-
-// Batches of 3 items a thread, in two sets of slots: while the workers
-// compute one batch they also take in the ready items of the one before.
+// A ring of slots holding the items computed ahead of their taking-in, and
+// the parts of the taking-in. Workers compute items in order of start into
+// the ring and take released items into free parts, with no round that
+// waits for all of them: a worker that stalls holds up only the item or
+// part it has. The calling thread writes each item's output in item order
+// and releases the ready ones to the parts; an item that is not ready is
+// taken in whole once every part has taken in the items before it and no
+// compute is under way.
 int zam_batch_slots(int threads) { return threads <= 1 ? 1 : 6 * threads; }
 int zam_batch_parts(int threads) { return threads <= 1 ? 1 : 4 * threads; }
 
@@ -210,82 +162,171 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
     }
     return;
   }
-  const int batch = zam_batch_slots(threads) / 2;
+  const int slots = zam_batch_slots(threads);
   const int parts = zam_batch_parts(threads);
-  auto slot_of = [batch](int item) { return (item - 1) / batch % 2 * batch + (item - 1) % batch; };
-  std::vector<OutputCapture> captures(static_cast<size_t>(2 * batch));
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(2 * batch));
+  auto slot_of = [slots](int item) { return (item - 1) % slots; };
+  std::vector<OutputCapture> captures(static_cast<size_t>(slots));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(slots));
+  std::vector<int> computed(static_cast<size_t>(slots), 0);  // item the slot holds
+  std::vector<int> part_done(static_cast<size_t>(parts), 0);  // last item taken into the part
+  std::vector<char> part_busy(static_cast<size_t>(parts), 0);
+  std::mutex mutex;
+  // work_changed wakes the workers (items released, slots freed, pause
+  // lifted, end); progress wakes the calling thread (an item computed, a
+  // part or compute ended)
+  std::condition_variable work_changed, progress;
+  int next = 1;       // the next item to compute
+  int computing = 0;  // computes under way
+  int released = 0;   // items up to here may be taken into the parts
+  int taken = 0;      // items up to here are taken into every part: their slots are free
+  bool paused = false;  // the calling thread takes an item in whole: no compute starts
+  bool failed = false;  // an item failed: no compute starts
+  bool stop = false;
+  std::exception_ptr broken;  // a failed taking-in
+  // what the calling thread waits for: an item computed, or the parts
+  // (and computes) ended; the workers wake it only then
+  int awaited = 0;
+  bool awaits_parts = false;
   const WorkerStart start;
-  std::exception_ptr failure;
-  {
-    WorkerTeam team(threads, start);
-    // Ready items not yet taken in: every earlier item is taken in.
-    int pending_from = 1, pending_to = 0;
-    std::exception_ptr broken;  // a failed taking-in
-    std::mutex broken_mutex;
-    auto take_parts = [&](std::atomic<int>& next_part, int from, int to) {
-      for (int part; from <= to && (part = next_part.fetch_add(1)) < parts;) {
+
+  // true when the slots of more items are free
+  auto update_taken = [&] {
+    int least = released;
+    for (int done : part_done) least = done < least ? done : least;
+    const bool more = least > taken;
+    taken = least;
+    return more;
+  };
+  // a part with items to take in, or -1
+  auto free_part = [&] {
+    for (int p = 0; p < parts; ++p)
+      if (!part_busy[static_cast<size_t>(p)] && part_done[static_cast<size_t>(p)] < released)
+        return p;
+    return -1;
+  };
+
+  auto worker = [&] {
+    start.install();
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      if (stop || broken) break;
+      if (const int p = free_part(); p >= 0) {
+        const size_t part = static_cast<size_t>(p);
+        const int from = part_done[part] + 1, to = released;
+        part_busy[part] = 1;
+        lock.unlock();
+        std::exception_ptr failure;
         try {
-          for (int item = from; item <= to; ++item) loop.take(item, slot_of(item), part, parts);
+          for (int item = from; item <= to; ++item) loop.take(item, slot_of(item), p, parts);
         } catch (...) {
-          std::lock_guard<std::mutex> guard(broken_mutex);
-          if (!broken) broken = std::current_exception();
+          failure = std::current_exception();
         }
+        lock.lock();
+        part_busy[part] = 0;
+        if (failure && !broken) broken = failure;
+        part_done[part] = to;
+        if (update_taken() || broken) work_changed.notify_all();
+        if (awaits_parts || broken) progress.notify_one();
+        continue;
       }
-    };
-    auto take_pending = [&] {
-      std::atomic<int> next_part{0};
-      team.run([&] { take_parts(next_part, pending_from, pending_to); });
-      pending_from = pending_to + 1;
-      if (broken) std::rethrow_exception(broken);
-    };
-    for (int first = 1; first <= count && !failure; first += batch) {
-      const int last = first + batch - 1 < count ? first + batch - 1 : count;
-      // the pending items of the batch before, then this batch's items, each
-      // on one worker; no item is started after a failure
-      std::atomic<int> next_part{0}, next{first};
-      std::atomic<bool> failed{false};
-      team.run([&] {
-        take_parts(next_part, pending_from, pending_to);
-        for (;;) {
-          if (failed.load()) return;
-          const int item = next.fetch_add(1);
-          if (item > last) return;
-          const size_t slot = static_cast<size_t>(slot_of(item));
-          output_capture = &captures[slot];
-          failures[slot] = nullptr;
-          try {
-            loop.compute(item, static_cast<int>(slot));
-          } catch (...) {
-            failures[slot] = std::current_exception();
-            failed = true;
-          }
-          output_capture = nullptr;
-        }
-      });
-      if (broken) std::rethrow_exception(broken);
-      pending_from = first;
-      pending_to = first - 1;
-      for (int item = first; item <= last; ++item) {
+      if (!paused && !failed && next <= count && next <= taken + slots) {
+        const int item = next++;
         const size_t slot = static_cast<size_t>(slot_of(item));
-        loop.begin(item);
-        output_replay(captures[slot]);
-        if (failures[slot]) {
-          // as on one thread: everything before the failed item is taken in
-          failure = failures[slot];
-          break;
+        ++computing;
+        lock.unlock();
+        output_capture = &captures[slot];
+        std::exception_ptr failure;
+        try {
+          loop.compute(item, static_cast<int>(slot));
+        } catch (...) {
+          failure = std::current_exception();
         }
-        if (loop.ready(item, static_cast<int>(slot))) {
-          pending_to = item;
-          continue;
-        }
-        take_pending();
-        loop.take(item, static_cast<int>(slot), 0, 1);
-        pending_from = item + 1;
-        pending_to = item;
+        output_capture = nullptr;
+        lock.lock();
+        --computing;
+        failures[slot] = failure;
+        if (failure) failed = true;
+        computed[slot] = item;
+        if (item == awaited || awaits_parts || failure) progress.notify_one();
+        continue;
       }
+      work_changed.wait(lock);
     }
-    take_pending();
-  }  // the workers are joined
+  };
+
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<size_t>(threads));
+  auto finish_all = [&] {
+    {
+      std::lock_guard<std::mutex> guard(mutex);
+      stop = true;
+    }
+    work_changed.notify_all();
+    for (std::thread& t : pool) t.join();
+  };
+  // Waits until every part has taken in the released items and no part or
+  // compute is under way when `quiet`; false when a taking-in failed.
+  auto wait_for_parts = [&](std::unique_lock<std::mutex>& lock, bool quiet) {
+    awaits_parts = true;
+    progress.wait(lock, [&] {
+      if (broken) return true;
+      if (taken < released || (quiet && computing > 0)) return false;
+      for (char busy : part_busy)
+        if (busy) return false;
+      return true;
+    });
+    awaits_parts = false;
+    return !broken;
+  };
+
+  std::exception_ptr failure;
+  try {
+    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (int item = 1; item <= count; ++item) {
+      const size_t slot = static_cast<size_t>(slot_of(item));
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        awaited = item;
+        progress.wait(lock, [&] { return broken || computed[slot] == item; });
+        awaited = 0;
+        if (broken) break;
+        failure = failures[slot];
+      }
+      loop.begin(item);
+      output_replay(captures[slot]);
+      if (failure) {
+        // as on one thread: everything before the failed item is taken in
+        std::unique_lock<std::mutex> lock(mutex);
+        wait_for_parts(lock, false);
+        break;
+      }
+      const bool ready = loop.ready(item, static_cast<int>(slot));
+      std::unique_lock<std::mutex> lock(mutex);
+      if (ready) {
+        released = item;
+        paused = false;
+        work_changed.notify_all();
+        continue;
+      }
+      paused = true;
+      if (!wait_for_parts(lock, true)) break;
+      lock.unlock();
+      loop.take(item, static_cast<int>(slot), 0, 1);
+      lock.lock();
+      for (int& done : part_done) done = item;
+      released = taken = item;
+      // the next item too is taken in here when it is computed already and
+      // not ready, so computes wait only while there is such work
+      paused = item < count && computed[static_cast<size_t>(slot_of(item + 1))] == item + 1;
+      work_changed.notify_all();
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    wait_for_parts(lock, false);
+  } catch (...) {
+    finish_all();
+    throw;
+  }
+  finish_all();
+  if (broken) std::rethrow_exception(broken);
   if (failure) end_with(failure);
 }

@@ -33,12 +33,14 @@ struct OrderedLoop {
 int zam_loop_slots(int threads);
 void zam_ordered_loop(int count, int threads, const OrderedLoop& loop);
 
-// The same work with the taking-in shared too. Items are computed in
-// batches of zam_batch_slots(threads) on the workers; the batch's output is
-// then written in item order, and the items whose taking-in writes nothing
-// are taken in by all workers at once, split into `parts` parts (each part
-// a set of destinations of its own, every part walking the items in order),
-// so every destination receives its contributions in item order.
+// The same work with the taking-in shared too. Workers compute items ahead
+// of the calling thread into a ring of zam_batch_slots(threads) slots; the
+// calling thread writes each item's output in item order, and the items
+// whose taking-in writes nothing are taken in by the workers, split into
+// `parts` parts (each part a set of destinations of its own, every part
+// taking the items in order), so every destination receives its
+// contributions in item order. No worker waits for the others at any
+// point, so one that is held up (a busy machine) delays only its own work.
 struct BatchedLoop {
   // Calling thread, item order, before the item's captured output.
   std::function<void(int item)> begin;
@@ -49,13 +51,14 @@ struct BatchedLoop {
   std::function<bool(int item, int slot)> ready;
   // Takes part `part` of `parts` of the item's results out of slot. With
   // parts == 1 the whole item, on the calling thread: the form used for an
-  // item that is not ready (after every earlier item was taken in) and for
-  // every item of a loop on one thread.
+  // item that is not ready (after every earlier item was taken in, while no
+  // compute or other taking-in runs) and for every item of a loop on one
+  // thread. The parts of ready items are taken in on the workers while
+  // other items are computed and the calling thread begins later ones.
   std::function<void(int item, int slot, int part, int parts)> take;
 };
 
-// Slots of the batches (two sets), and parts of a taking-in, for `threads`
-// threads.
+// Slots of the ring, and parts of a taking-in, for `threads` threads.
 int zam_batch_slots(int threads);
 int zam_batch_parts(int threads);
 // Items 1..count on `threads` threads (1: begin, compute, ready and take

@@ -295,12 +295,14 @@ void DM_switch_to_dense_mode(DMState* s, int cases) {
   out_line("  ***** CONSTRUCTING SPARSE INVERSION ****** ");
 
   // Column c of S: U_ss^-1 times the part of column c within the K pivots.
+  // work holds one column at a time and is cleared entry by entry.
+  std::fill(work.begin(), work.end(), 0.0);
   for (int i = K + 1; i <= s->num_dofs; ++i) {
     const int c = coeffs->int_to_ext_col[i];
-    std::fill(work.begin(), work.end(), 0.0);
     spExtractColumnEntries(coeffs, c, work.data());
     spSolveSubmatrix(K, false, true, coeffs, work.data(), solved.data());
     spInsertFromFullCol(s->transform.get(), c, solved.data(), 1, n_numbers);
+    spClearColumnEntries(coeffs, c, work.data());
   }
   std::fill(work.begin(), work.end(), 0.0);
   spExtractColumnEntries(s->rhs.get(), 1, work.data());

@@ -44,6 +44,8 @@ void enlarge_matrix(SparseMatrix* m, int index) {
   m->col_top.clear();
   m->row_top.clear();
   m->fill_slot.clear();
+  m->largest_but_for.clear();
+  m->largest_but.clear();
   m->vectors_allocated = false;
 }
 

@@ -77,12 +77,23 @@ double largest_in_col(const SparseElement* e) {
   return largest;
 }
 
+// A singleton that fails the threshold test stays a candidate, step after
+// step, until its column changes: the largest of the column is remembered
+// for it until then (forget_largest).
 double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
+  const size_t col = static_cast<size_t>(excluded->col);
+  if (m->largest_but_for[col] == excluded) return m->largest_but[col];
   double largest = 0.0;
   for (SparseElement* e = first_in_col_from(m, excluded->col); e != nullptr;
        e = e->next_in_col)
     if (e != excluded) largest = std::max(largest, std::fabs(e->value));
+  m->largest_but_for[col] = excluded;
+  m->largest_but[col] = largest;
   return largest;
+}
+
+void forget_largest(SparseMatrix* m, int col) {
+  m->largest_but_for[static_cast<size_t>(col)] = nullptr;
 }
 
 bool acceptable(const SparseMatrix* m, double magnitude, double col_largest) {
@@ -243,6 +254,8 @@ void row_exchange(SparseMatrix* m, int a, int b) {
 }
 
 void col_exchange(SparseMatrix* m, int a, int b) {
+  forget_largest(m, a);
+  forget_largest(m, b);
   exchange_lines(m, m->first_in_col[a], m->first_in_col[b], a, b, column_lists, row_lists);
   std::swap(m->first_in_col[a], m->first_in_col[b]);
   std::swap(m->col_top[a], m->col_top[b]);
@@ -293,10 +306,12 @@ void eliminate(SparseMatrix* m, SparseElement* pivot, int step) {
     return;
   }
   pivot->value = 1.0 / pivot->value;
+  forget_largest(m, step);
   // the fill-ins of a row come in increasing column order, after l
   for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
     m->fill_slot[l->row] = &l->next_in_row;
   for (SparseElement* u = pivot->next_in_row; u != nullptr; u = u->next_in_row) {
+    forget_largest(m, u->col);  // its values change and its active part shrinks
     u->value *= pivot->value;
     SparseElement** slot = &u->next_in_col;
     for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col) {
@@ -338,6 +353,8 @@ void sp_allocate_vectors(SparseMatrix* m) {
   m->col_top.assign(slots, nullptr);
   m->row_top.assign(slots, nullptr);
   m->fill_slot.assign(slots, nullptr);
+  m->largest_but_for.assign(slots, nullptr);
+  m->largest_but.assign(slots, 0.0);
   m->vectors_allocated = true;
 }
 
@@ -356,6 +373,7 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
     sp_allocate_vectors(m);
     std::fill(m->col_top.begin(), m->col_top.end(), nullptr);
     std::fill(m->row_top.begin(), m->row_top.end(), nullptr);
+    std::fill(m->largest_but_for.begin(), m->largest_but_for.end(), nullptr);
     count_markowitz(m, 1);
     markowitz_products(m, 1);
     for (int step = 1; step <= m->size; ++step) {

@@ -16,6 +16,12 @@ void spExtractColumnEntries(SparseMatrix* m, int col, double* vector) {
     vector[m->int_to_ext_row[e->row]] = e->value;
 }
 
+void spClearColumnEntries(SparseMatrix* m, int col, double* vector) {
+  SP_CHECK(sp_valid(m) && col >= 0, "spBuild");
+  for (const SparseElement* e = column_list(m, col); e != nullptr; e = e->next_in_col)
+    vector[m->int_to_ext_row[e->row]] = 0.0;
+}
+
 void spAddScaledColumn(SparseMatrix* m, int col, double factor, double* vector) {
   SP_CHECK(sp_valid(m) && col >= 0, "spBuild");
   for (const SparseElement* e = column_list(m, col); e != nullptr; e = e->next_in_col)

@@ -81,6 +81,11 @@ struct SparseMatrix {
   // fill-in of a row may go.
   std::vector<SparseElement*> col_top, row_top;
   std::vector<SparseElement**> fill_slot;
+  // The largest magnitude in the active part of a column but for one of its
+  // elements (the singleton tried there), kept while the column is
+  // untouched: `largest_but_for` is that element, nullptr when not known.
+  std::vector<const SparseElement*> largest_but_for;
+  std::vector<double> largest_but;
   // Where spGetElement last found or created an element in each internal
   // column (row), and the last element of each column (row) list, so that
   // entries in increasing row (column) order, new numbers and repeated
@@ -126,6 +131,8 @@ void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* matrix,
 // Copies between a column or row and dense vectors by external number. A
 // number the matrix does not know stands for an empty row or column.
 void spExtractColumnEntries(SparseMatrix* matrix, int col, double* vector);
+// Sets to 0 the entries of vector that spExtractColumnEntries writes.
+void spClearColumnEntries(SparseMatrix* matrix, int col, double* vector);
 // columns and values need room for one full row (current_size entries).
 void spExtractPackedRow(SparseMatrix* matrix, int row, int* columns, double* values,
                         int& count);
