@@ -53,26 +53,24 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]) {
   Loop* first = nullptr;
   red_g_lf(f, FIRST, &first);
   if (first == nullptr) return;
-  Vertexuse* vu = nullptr;
-  red_g_vul(first, FIRST, &vu);
-  float u, v;
-  red_vu_uv(vu, &u, &v);
-  bnd_box[0] = bnd_box[1] = u;
-  bnd_box[2] = bnd_box[3] = v;
+  float u = 0.0f, v = 0.0f;
+  red_each_vu_of_loop(first, [&](Vertexuse* vu) {
+    red_vu_uv(vu, &u, &v);
+    return true;
+  });
+  float box[4] = {u, u, v, v};
   for (Loop* l : red_face_loops(f)) {
     if (l->llu_ptr->downptr != EDGEUSE) continue;
-    Vertexuse* start = nullptr;
-    red_g_vul(l, FIRST, &start);
-    for (Vertexuse* w = start; w != nullptr;) {
+    red_each_vu_of_loop(l, [&](Vertexuse* w) {
       red_vu_uv(w, &u, &v);
-      bnd_box[0] = std::min(bnd_box[0], u);
-      bnd_box[1] = std::max(bnd_box[1], u);
-      bnd_box[2] = std::min(bnd_box[2], v);
-      bnd_box[3] = std::max(bnd_box[3], v);
-      red_g_vul(l, NEXT, &w);
-      if (w == start) break;
-    }
+      box[0] = std::min(box[0], u);
+      box[1] = std::max(box[1], u);
+      box[2] = std::min(box[2], v);
+      box[3] = std::max(box[3], v);
+      return false;
+    });
   }
+  std::copy(box, box + 4, bnd_box);
 }
 
 int red_chk_facebox(Face* f, float bnd_box[6]) { return face_box(f, bnd_box) ? 1 : 0; }

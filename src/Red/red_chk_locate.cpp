@@ -11,6 +11,7 @@
 #include "Err/err.h"
 #include "Red/red_chk.h"
 #include "Red/red_index.h"
+#include "Red/red_link.h"
 #include "Red/red_region_incl.h"
 
 namespace {
@@ -202,16 +203,13 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
         cands.clear();
-        Vertexuse* vu = nullptr;
-        red_g_vul(l, FIRST, &vu);
-        for (Vertexuse* vfirst = vu; vu != nullptr;) {
+        red_each_vu_of_loop(l, [&](Vertexuse* vu) {
           float uv[2];
           red_vu_uv(vu, &uv[0], &uv[1]);
           if (std::fabs(uv[0] - c.u) <= c.mu_tol && std::fabs(uv[1] - c.v) <= c.mv_tol)
             cands.push_back({uv[0], uv[1], crack_resolved(vu->vuv_ptr)});
-          red_g_vul(l, NEXT, &vu);
-          if (vu == vfirst) break;
-        }
+          return false;
+        });
         if (!cands.empty()) {
           double best = 9.9e31;
           const Candidate* pick = nullptr;

@@ -41,23 +41,6 @@ Fgeomdesc_attr* red_face_geomdesc(Face* f) {
 // ---------------------------------------------------------------------------
 // The parameter plane
 
-namespace {
-
-// Calls fn on every edge-use of l's first loop-use, in red_g_eul order.
-template <class Fn>
-void each_eu_of_loop(Loop* l, Fn fn) {
-  if (l->llu_ptr->downptr != EDGEUSE) return;
-  Edgeuse* first = nullptr;
-  red_g_eul(l, FIRST, &first);
-  for (Edgeuse* eu = first; eu != nullptr;) {
-    fn(eu);
-    red_g_eul(l, NEXT, &eu);
-    if (eu == first) break;
-  }
-}
-
-}  // namespace
-
 int red_eu_intrct(Edgeuse* eu, Map_pnt* coords) {
   float u0, v0, u1, v1;
   red_vu_uv(eu->euvu_ptr, &u0, &v0);
@@ -76,7 +59,7 @@ int red_eu_intrct(Edgeuse* eu, Map_pnt* coords) {
 
 int red_i_linclsn(Map_pnt* coords, Loop* l) {
   int n = 0;
-  each_eu_of_loop(l, [&](Edgeuse* eu) { n += red_eu_intrct(eu, coords); });
+  red_each_eu_of_loop(l, [&](Edgeuse* eu) { n += red_eu_intrct(eu, coords); });
   return n;
 }
 

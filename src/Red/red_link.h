@@ -113,3 +113,36 @@ void red_vu_unlink(Vertexuse* vu);
 // The loops of a face in red_g_lf order (the walk's cursor is used up
 // before the caller goes on).
 std::vector<Loop*> red_face_loops(Face* f);
+
+// Calls fn on each edge-use of l's first loop-use in red_g_eul order (from
+// the head clockwise), nothing for a vertex loop. The query cursors are
+// left alone, so callers may walk inside another walk.
+template <class Fn>
+void red_each_eu_of_loop(Loop* l, Fn fn) {
+  Loopuse* lu = l->llu_ptr;
+  if (lu->downptr != EDGEUSE) return;
+  Edgeuse* head = lu->dwn.lueu_ptr;
+  for (Edgeuse* eu = head; eu != nullptr;) {
+    fn(eu);
+    eu = eu->fwd.lueu_cw;
+    if (eu == head) break;
+  }
+}
+
+// Calls fn on each vertex-use of l's first loop-use in red_g_vul order: the
+// start of each edge-use, or the one vertex-use of a vertex loop. fn may
+// answer true to stop the walk. The query cursors are left alone.
+template <class Fn>
+void red_each_vu_of_loop(Loop* l, Fn fn) {
+  Loopuse* lu = l->llu_ptr;
+  if (lu->downptr == VERTEXUSE) {
+    if (lu->dwn.luvu_ptr != nullptr) fn(lu->dwn.luvu_ptr);
+    return;
+  }
+  Edgeuse* head = lu->dwn.lueu_ptr;
+  for (Edgeuse* eu = head; eu != nullptr;) {
+    if (fn(eu->euvu_ptr)) return;
+    eu = eu->fwd.lueu_cw;
+    if (eu == head) break;
+  }
+}

@@ -197,6 +197,12 @@ typedef struct vu_attrib {
   void* data;  // never set
 } Vu_attrib;
 
+// The parameters of a vertex-use block into uv[2] (GET_UV).
+inline void sas_vu_get_uv(const Vu_attrib* b, float uv[2]) {
+  uv[0] = b->u_coord;
+  uv[1] = b->v_coord;
+}
+
 // The mark of an edge use, a reference the surface mesher keeps while it
 // works; it is not saved (a file holds 0 in its place).
 typedef struct eu_attrib {

@@ -486,7 +486,7 @@ Sas_word sas_vertexuse(int message, Sas_word a1, Sas_word a2, Sas_word, Sas_word
       if (b != nullptr) att_free(b);
       return a1;
     case SET_UV: std::memcpy(&b->u_coord, sas_p<float>(a2), 2 * sizeof(float)); return a1;
-    case GET_UV: std::memcpy(sas_p<float>(a2), &b->u_coord, 2 * sizeof(float)); return a1;
+    case GET_UV: sas_vu_get_uv(b, sas_p<float>(a2)); return a1;
     case CPY_VU_ATTR: {
       auto* target = sas_p<Vertexuse>(a1);
       auto* source = sas_p<Vertexuse>(a2);

@@ -178,6 +178,12 @@ intptr_t vertex_hook(int message, Attr_ptr a, void* data) {
   return a ? sas_vertex(message, sas_w(a), sas_w(data)) : 0;
 }
 intptr_t vertexuse_hook(int message, Attr_ptr a, void* data) {
+  // Parameter reads come by the thousand from every loop walk: straight
+  // to the block.
+  if (message == GET_UV && a != nullptr && data != nullptr) {
+    sas_vu_get_uv(static_cast<Vu_attrib*>(a), static_cast<float*>(data));
+    return reinterpret_cast<intptr_t>(a);
+  }
   if (message == INSTANCE) return sas_vertexuse(INSTANCE);
   return a ? sas_vertexuse(message, sas_w(a), sas_w(data)) : 0;
 }

@@ -1,6 +1,7 @@
 // Points against loops and faces in the parameter plane, the turning sense
 // of loops, lines against the faces of a shell and the orientation of a
 // shell's face-uses.
+#include "Red/red_box.h"
 #include "Red/red_geom.h"
 #include "Red/red_region_incl.h"
 #include "red_ops_testing.h"
@@ -52,6 +53,32 @@ TEST_F(Incl, PointsAgainstAFaceWithAHole) {
     EXPECT_EQ(red_i_linclsn(&p, h.ring), c.ring) << c.u << "," << c.v;
     EXPECT_EQ(red_i_finclsn(&p, h.f), c.in_f) << c.u << "," << c.v;
     EXPECT_EQ(red_i_finclsn(&p, h.inner), c.in_inner) << c.u << "," << c.v;
+  }
+}
+
+// The checks walk a face's loops without the query cursors, so a caller
+// may ask them while it walks the same loop: its walk still visits each
+// vertex-use once and comes back to the first.
+TEST_F(Incl, ChecksInsideALoopWalkLeaveItsCursorAlone) {
+  Holed h = holed();
+  for (Loop* l : {h.outer, h.ring}) {
+    int uses = 0;
+    red_g_neul(l, &uses);
+    ASSERT_GT(uses, 2);
+    Map_pnt p = at(3.0f, 1.5f);
+    int visits = 0;
+    Vertexuse* first = nullptr;
+    red_g_vul(l, FIRST, &first);
+    for (Vertexuse* vu = first; vu != nullptr && visits <= uses;) {
+      ++visits;
+      float box[4];
+      red_chk_parbndbox(h.f, box);
+      EXPECT_EQ(red_i_finclsn(&p, h.f), 1);
+      EXPECT_EQ(red_i_linclsn(&p, l), l == h.outer ? 1 : 2);
+      red_g_vul(l, NEXT, &vu);
+      if (vu == first) break;
+    }
+    EXPECT_EQ(visits, uses);
   }
 }
 
