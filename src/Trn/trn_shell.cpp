@@ -191,7 +191,9 @@ int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coo
     const int n = f.n, m = f.m, pairs = 2 * (n + m) - 4;
     auto grid = [&](int i, int j) {
       const double* c = coords[f.node_ids[static_cast<size_t>(i)][static_cast<size_t>(j)]].coord;
-      trn_add(&out, "%g %g %g\n", c[0], c[1], c[2]);
+      trn_put_g(&out, c[0], " ");
+      trn_put_g(&out, c[1], " ");
+      trn_put_g(&out, c[2], "\n");
     };
     if (f.dir == 0) {
       trn_add(&out, "%s_%d\t%d\t%d\n%d %d %d\n", "replacement", l, 2, 0, m, n, pairs);
