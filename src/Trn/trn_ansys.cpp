@@ -150,7 +150,11 @@ class Reader {
   // no table for them.
   std::vector<FEMDataInfo>& values(std::vector<FEMDataInfo>* v);
   void sfe();
-  int slot_of(int node) const { return HashRetrieve(node_table_, node); }
+  int slot_of(int node) const {
+    if (node >= 0 && static_cast<size_t>(node) < slot_by_number_.size())
+      return slot_by_number_[static_cast<size_t>(node)];
+    return HashRetrieve(node_table_, node);
+  }
 
   Lines lines_;
   std::string name_;
@@ -162,6 +166,9 @@ class Reader {
   bool mixed_mat_said_ = false;
 
   HashTable node_table_ = nullptr;
+  // The slots of the small node numbers (-1: none) beside node_table_: a
+  // deck numbered 1..n finds its nodes here without a hash probe each.
+  std::vector<int> slot_by_number_;
   HashTable elem_table_ = nullptr;
   std::vector<NodeInfo> nodes_;
   std::vector<ElemInfo> elems_;  // accepted, in order
@@ -255,6 +262,7 @@ bool Reader::read() {
     return false;
   }
   node_table_ = NewHashTable();
+  slot_by_number_.assign(static_cast<size_t>(cap_.nodes) * 2 + 1024, -1);
   elem_table_ = NewHashTable();
   nodes_.assign(static_cast<size_t>(cap_.nodes), NodeInfo{-1, -1, 0, 0, 0});
   elems_.reserve(static_cast<size_t>(std::min(cap_.elems, 1 << 20)));
@@ -326,6 +334,8 @@ void Reader::node(Scan s, bool three_ignored) {
   if (slot < 0) {
     if (node_table_->cur_num >= cap_.nodes) return;
     slot = HashInsert(node_table_, number);
+    if (static_cast<size_t>(number) < slot_by_number_.size())
+      slot_by_number_[static_cast<size_t>(number)] = slot;
   }
   NodeInfo& n = nodes_[static_cast<size_t>(slot)];
   n.node = number;
