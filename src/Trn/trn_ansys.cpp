@@ -145,8 +145,16 @@ class Reader {
   void bfunif();
   void bf();
   void dof(bool force);
+  // A table of node values (one slot each, "none" until set), made when
+  // first asked for: a deck without temperatures or displacements keeps
+  // no table for them.
+  std::vector<FEMDataInfo>& values(std::vector<FEMDataInfo>* v);
   void sfe();
-  int slot_of(int node) const { return HashRetrieve(node_table_, node); }
+  int slot_of(int node) const {
+    if (node >= 0 && static_cast<size_t>(node) < slot_by_number_.size())
+      return slot_by_number_[static_cast<size_t>(node)];
+    return HashRetrieve(node_table_, node);
+  }
 
   Lines lines_;
   std::string name_;
@@ -158,6 +166,9 @@ class Reader {
   bool mixed_mat_said_ = false;
 
   HashTable node_table_ = nullptr;
+  // The slots of the small node numbers (-1: none) beside node_table_: a
+  // deck numbered 1..n finds its nodes here without a hash probe each.
+  std::vector<int> slot_by_number_;
   HashTable elem_table_ = nullptr;
   std::vector<NodeInfo> nodes_;
   std::vector<ElemInfo> elems_;  // accepted, in order
@@ -251,15 +262,12 @@ bool Reader::read() {
     return false;
   }
   node_table_ = NewHashTable();
+  slot_by_number_.assign(static_cast<size_t>(cap_.nodes) * 2 + 1024, -1);
   elem_table_ = NewHashTable();
   nodes_.assign(static_cast<size_t>(cap_.nodes), NodeInfo{-1, -1, 0, 0, 0});
   elems_.reserve(static_cast<size_t>(std::min(cap_.elems, 1 << 20)));
   table_cap_ = 20 * std::min(cap_.mats, 1 << 16);
   tables_.emplace_back();
-  const FEMDataInfo none{-1, {0, 0, 0, 0, 0, 0}};
-  temps_.assign(nodes_.size(), none);
-  disps_.assign(nodes_.size(), none);
-  forces_.assign(nodes_.size(), none);
   read_pass();
   if (lines_.error()) {
     utl_echo("%s: cannot be read\n", name_.c_str());
@@ -326,6 +334,8 @@ void Reader::node(Scan s, bool three_ignored) {
   if (slot < 0) {
     if (node_table_->cur_num >= cap_.nodes) return;
     slot = HashInsert(node_table_, number);
+    if (static_cast<size_t>(number) < slot_by_number_.size())
+      slot_by_number_[static_cast<size_t>(number)] = slot;
   }
   NodeInfo& n = nodes_[static_cast<size_t>(slot)];
   n.node = number;
@@ -572,6 +582,11 @@ void Reader::mpdata() {
   }
 }
 
+std::vector<FEMDataInfo>& Reader::values(std::vector<FEMDataInfo>* v) {
+  if (v->empty()) v->assign(nodes_.size(), FEMDataInfo{-1, {0, 0, 0, 0, 0, 0}});
+  return *v;
+}
+
 void Reader::bfunif() {
   Scan s(lines_.text().c_str());
   std::string k, label, value;
@@ -584,6 +599,7 @@ void Reader::bfunif() {
   if (value == "_TINY") temp_flag_ = 0;
   else t = std::strtod(value.c_str(), nullptr);
   if (!std::isfinite(t)) t = 0;
+  values(&temps_);
   for (size_t i = 0; i < temps_.size(); ++i) {
     temps_[i].node = static_cast<int>(i);
     temps_[i].data[0] = t;
@@ -600,7 +616,7 @@ void Reader::bf() {
   temp_flag_ = 1;
   const int slot = slot_of(node);
   if (slot < 0) return;
-  temps_[static_cast<size_t>(slot)].node = slot;
+  values(&temps_)[static_cast<size_t>(slot)].node = slot;
   temps_[static_cast<size_t>(slot)].data[0] = v;
 }
 
@@ -612,7 +628,7 @@ void Reader::dof(bool force) {
   if (!(s.word(&k) && s.int_(&node) && s.word(&label) && s.real(&v))) return;
   const int slot = slot_of(node);
   if (slot < 0) return;
-  FEMDataInfo& r = (force ? forces_ : disps_)[static_cast<size_t>(slot)];
+  FEMDataInfo& r = values(force ? &forces_ : &disps_)[static_cast<size_t>(slot)];
   r.node = slot;
   static const char* const d[] = {"UX", "UY", "UZ"};
   static const char* const f[] = {"FX", "FY", "FZ"};
@@ -704,14 +720,14 @@ bool Reader::write_side_files(const char* prefix) {
   const int force_codes[] = {FORCE_X, FORCE_Y, FORCE_Z};
   if (temp_flag_ != 0)
     ok = save_MRP((base + "_temperature.mrp").c_str(), elems_.data(), ne, nodes_.data(), nn, 1,
-                  temps_.data(), temp_code, 0) &&
+                  values(&temps_).data(), temp_code, 0) &&
          ok;
   if (cap_.d > 0)
     ok = save_MRP((base + "_disp_bc.mrp").c_str(), elems_.data(), ne, nodes_.data(), nn, 3,
-                  disps_.data(), disp_codes, 1) &&
+                  values(&disps_).data(), disp_codes, 1) &&
          ok;
   ok = save_MRP((base + "_force_bc.mrp").c_str(), elems_.data(), ne, nodes_.data(), nn, 3,
-                forces_.data(), force_codes, 1) &&
+                values(&forces_).data(), force_codes, 1) &&
        ok;
   std::vector<DspInfo> dsp(nodes_.size(), DspInfo{-1, {0, 0, 0}, {0, 0, 0}});
   if (Trn_AnsysDisplacement(name_.c_str(), nn, node_table_, dsp.data())) {

@@ -96,6 +96,17 @@ void trn_put_int(TrnOut* out, int v, const char* after) {
   out_keep(out);
 }
 
+void trn_put_g(TrnOut* out, double v, const char* after) {
+  // Six significant digits, the shorter of fixed and exponent form, as
+  // printf's "%g" gives them.
+  char digits[32];
+  const std::to_chars_result r =
+      std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6);
+  out->buf.append(digits, r.ptr);
+  out->buf += after;
+  out_keep(out);
+}
+
 void trn_add(TrnOut* out, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
@@ -186,7 +197,12 @@ int conn_file(int dim, int num_elem, const ElemInfo* elems, int num_node, const 
     out += '\n';
   }
   for (int i = 0; i < num_node; ++i)
-    if (nodes[i].node != -1) trn_add(&out, "%d %g %g %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
+    if (nodes[i].node != -1) {
+      trn_put_int(&out, i, " ");
+      trn_put_g(&out, nodes[i].x, " ");
+      trn_put_g(&out, nodes[i].y, " ");
+      trn_put_g(&out, nodes[i].z, "\n");
+    }
   return trn_out_close(&out);
 }
 
@@ -262,7 +278,12 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
     for (int k = 0; k < count; ++k) trn_put_int(&out, e.n[order[k]], k + 1 < count ? " " : "\n");
   }
   for (int i = 0; i < num_node; ++i)
-    if (nodes[i].node != -1) trn_add(&out, "%d  %g  %g  %g\n", i, nodes[i].x, nodes[i].y, nodes[i].z);
+    if (nodes[i].node != -1) {
+      trn_put_int(&out, i, "  ");
+      trn_put_g(&out, nodes[i].x, "  ");
+      trn_put_g(&out, nodes[i].y, "  ");
+      trn_put_g(&out, nodes[i].z, "\n");
+    }
   for (int k = 0; k < nfv; ++k) trn_add(&out, "%d  ", codes[k]);
   out += '\n';
   for (int i = 0; i < num_node; ++i) {
@@ -270,7 +291,7 @@ int save_MRP(const char* file, const ElemInfo* elems, int num_elem, const NodeIn
     const bool has = values[i].node != -1;
     trn_put_int(&out, has ? values[i].node : i, "  ");
     trn_put_int(&out, has ? 1 : 0, "\n");
-    for (int k = 0; k < nfv; ++k) trn_add(&out, "%lg  ", values[i].data[k]);
+    for (int k = 0; k < nfv; ++k) trn_put_g(&out, values[i].data[k], "  ");
     out += '\n';
   }
   return trn_out_close(&out);

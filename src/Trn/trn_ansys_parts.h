@@ -41,6 +41,8 @@ int trn_out_close(TrnOut* out);
 void trn_add(TrnOut* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Appends v as "%d" writes it, then the text after.
 void trn_put_int(TrnOut* out, int v, const char* after);
+// Appends v as "%g" writes it (C locale), then the text after.
+void trn_put_g(TrnOut* out, double v, const char* after);
 
 // ---- element kinds and flavours (trn_ansys_kinds.cpp)
 // 1 when the ANSYS type is translated (the element's kind is set), else 0

@@ -34,12 +34,14 @@ const FaceRow* faces_of(int count, int* rows) {
 }
 
 // A node set as the hash keys it: the count (0 to 4), then the nodes
-// ascending, unused places 0.
+// ascending, unused places 0. Edges need room for two nodes only.
 using SetKey = std::array<int, 5>;
+using EdgeKey = std::array<int, 3>;
 
-SetKey key_of(int count, const int* nodes) {
-  SetKey k{};
-  k[0] = std::clamp(count, 0, 4);
+template <class Key = SetKey>
+Key key_of(int count, const int* nodes) {
+  Key k{};
+  k[0] = std::clamp(count, 0, static_cast<int>(k.size()) - 1);
   for (int i = 1; i <= k[0]; ++i) {
     const int v = nodes[i - 1];
     int j = i;
@@ -60,7 +62,8 @@ struct SetGroups {
   std::vector<int> order, start, group;
 };
 
-SetGroups group_sets(const std::vector<SetKey>& keys) {
+template <class Key>
+SetGroups group_sets(const std::vector<Key>& keys) {
   const size_t n = keys.size();
   SetGroups g;
   g.order.resize(n);
@@ -226,6 +229,7 @@ std::vector<Conn2d> trn_boundary_faces(std::vector<Conn2d>* faces) {
   keys = {};
   SetTable table(groups);
   std::vector<Conn2d> out;
+  out.reserve(static_cast<size_t>(n));
   bool tris = false, quads = false;
   for (int i = 0; i < n; ++i) {
     Conn2d& f = (*faces)[static_cast<size_t>(i)];
@@ -259,46 +263,48 @@ std::vector<Conn1d> trn_face_edges(const std::vector<Conn2d>& faces) {
 }
 
 std::vector<Conn1d> trn_unique_edges(const std::vector<Conn1d>& edges, bool every_match) {
-  std::vector<SetKey> keys(edges.size());
-  for (size_t i = 0; i < edges.size(); ++i) keys[i] = key_of(2, edges[i].nodes);
+  std::vector<EdgeKey> keys(edges.size());
+  for (size_t i = 0; i < edges.size(); ++i) keys[i] = key_of<EdgeKey>(2, edges[i].nodes);
   const SetGroups groups = group_sets(keys);
   keys = {};
-  SetTable table(groups);
-  std::vector<char> away(edges.size(), 0);
-  std::vector<Conn1d> unique;
-  for (size_t i = 0; i < edges.size(); ++i) {
-    if (away[i]) continue;
-    unique.push_back(edges[i]);
-    for (int j; (j = table.newest_other(static_cast<int>(i))) >= 0;) {
-      table.remove(j);
-      away[static_cast<size_t>(j)] = 1;
-      if (!every_match) break;
-    }
+  // Each edge taken removes the newest other one of its set still there:
+  // of an edge met k times the first occurrence enters, or without
+  // every_match the first (k + 1) / 2 of them.
+  std::vector<char> take(edges.size(), 0);
+  size_t taken = 0;
+  for (size_t grp = 0; grp + 1 < groups.start.size(); ++grp) {
+    const int first = groups.start[grp], met = groups.start[grp + 1] - first;
+    const int enter = every_match ? 1 : (met + 1) / 2;
+    for (int p = first; p < first + enter; ++p) take[static_cast<size_t>(groups.order[static_cast<size_t>(p)])] = 1;
+    taken += static_cast<size_t>(enter);
   }
+  std::vector<Conn1d> unique;
+  unique.reserve(taken);
+  for (size_t i = 0; i < edges.size(); ++i)
+    if (take[i]) unique.push_back(edges[i]);
   return unique;
 }
 
 std::vector<int> trn_unique_nodes(const std::vector<Conn1d>& edges, int lowest,
                                   int (*say)(const char*, ...), int* all) {
-  std::vector<int> taken;
-  taken.reserve(edges.size() * 2);
-  int top = -1;
+  int taken = 0, top = -1;
   for (const Conn1d& e : edges)
     for (int v : e.nodes) {
       if (v < 0) {
         if (say) say("Invalid node id %d\n", v);
         continue;
       }
-      taken.push_back(v);
+      ++taken;
       top = std::max(top, v);
     }
-  if (all) *all = static_cast<int>(taken.size());
+  if (all) *all = taken;
   std::vector<char> seen(static_cast<size_t>(top + 1), 0);
   std::vector<int> unique;
-  for (int v : taken) {
-    if (v < lowest || seen[static_cast<size_t>(v)]) continue;
-    seen[static_cast<size_t>(v)] = 1;
-    unique.push_back(v);
-  }
+  for (const Conn1d& e : edges)
+    for (int v : e.nodes) {
+      if (v < 0 || v < lowest || seen[static_cast<size_t>(v)]) continue;
+      seen[static_cast<size_t>(v)] = 1;
+      unique.push_back(v);
+    }
   return unique;
 }

@@ -72,9 +72,6 @@ bool grid_ok(const FacetInfo& f, int num_node) {
 void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords** coords) {
   const ElemInfo* elems = trn_elems(data);
   const NodeInfo* nodes = trn_nodes(data);
-  std::vector<Conn3d> conn;
-  conn.reserve(static_cast<size_t>(std::max(data->num_elem, 0)));
-  for (int i = 0; i < data->num_elem; ++i) conn.push_back(corners_of(elems[i]));
   *coords = static_cast<Coords*>(utl_calloc(static_cast<unsigned>(std::max(data->num_node, 1)),
                                             sizeof(Coords)));
   for (int i = 0; i < data->num_node; ++i) {
@@ -85,13 +82,17 @@ void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords*
   }
   utl_echo("Full Faces : \n");
   std::vector<Conn2d> full;
-  full.reserve(conn.size() * 6);
-  for (const Conn3d& e : conn) trn_element_faces(e.num_nodes, e.nodes, &full);
+  full.reserve(static_cast<size_t>(std::max(data->num_elem, 0)) * 6);
+  for (int i = 0; i < data->num_elem; ++i) {
+    const Conn3d e = corners_of(elems[i]);
+    trn_element_faces(e.num_nodes, e.nodes, &full);
+  }
   utl_echo("%d Full Faces : \n", static_cast<int>(full.size()));
   HashTable component = NewHashTable();
   for (int i = 0; i < data->num_cm; ++i) HashInsert(component, trn_cm(data)[i]);
   utl_echo("Unique Faces : \n");
   std::vector<Conn2d> unique = trn_boundary_faces(&full);
+  full = std::vector<Conn2d>();
   // A face is kept for the cut when it is whole and all its nodes are in
   // the component.
   for (Conn2d& g : unique)
@@ -141,14 +142,16 @@ void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords*
 
 int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coords* coords,
                           FEMData* data, const char* file) {
-  std::string text;
-  // Some 150 bytes a face: one growth of the text instead of many copies.
-  text.reserve(static_cast<size_t>(std::max(num_faces, 0)) * 150 + 64);
-  trn_add(&text, "%f  Version_3\n", 0.001);
+  // The file is written as it is made. When it cannot be opened the text
+  // is still made (and dropped) so that every patch message is given.
+  TrnOut out;
+  const bool opened = trn_out_open(&out, file, false);
+  trn_add(&out, "%f  Version_3\n", 0.001);
   auto point = [&](int slot) {
     const double* c = coords[slot].coord;
-    trn_add(&text, "%g %g %g\n", static_cast<double>(static_cast<float>(c[0])),
-            static_cast<double>(static_cast<float>(c[1])), static_cast<double>(static_cast<float>(c[2])));
+    trn_put_g(&out, static_cast<double>(static_cast<float>(c[0])), " ");
+    trn_put_g(&out, static_cast<double>(static_cast<float>(c[1])), " ");
+    trn_put_g(&out, static_cast<double>(static_cast<float>(c[2])), "\n");
   };
   for (int i = 0; i < num_faces; ++i) {
     const Conn2d& f = faces[i];
@@ -158,15 +161,22 @@ int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coo
       continue;
     }
     const bool quad = f.num_nodes == 4;
-    trn_add(&text, "face_%d", f.nodes[0]);
+    out += "face_";
+    trn_put_int(&out, f.nodes[0], "");
     const int rest[] = {3, 2, 1};
     for (int k : rest)
-      if (k < f.num_nodes) trn_add(&text, "_%d", f.nodes[k]);
+      if (k < f.num_nodes) {
+        out += '_';
+        trn_put_int(&out, f.nodes[k], "");
+      }
     if (dim == 3 && quad) {
-      trn_add(&text, "\t%d\t%d\n%d %d %d\n", 2, f.retain, 1, 1, 0);
+      out += "\t2\t";
+      trn_put_int(&out, f.retain, "\n1 1 0\n");
       for (int k : {0, 1, 3, 2}) point(f.nodes[k]);
     } else {
-      trn_add(&text, "\t%d\t%d\n%d\n", 1, f.retain, f.num_nodes);
+      out += "\t1\t";
+      trn_put_int(&out, f.retain, "\n");
+      trn_put_int(&out, f.num_nodes, "\n");
       static const int quad_order[] = {0, 3, 2, 1}, tri_order[] = {0, 2, 1};
       const int* order = quad ? quad_order : tri_order;
       for (int k = 0; k < f.num_nodes; ++k) point(f.nodes[order[k]]);
@@ -181,30 +191,32 @@ int trn_shell_to_geometry(int dim, int num_faces, const Conn2d* faces, const Coo
     const int n = f.n, m = f.m, pairs = 2 * (n + m) - 4;
     auto grid = [&](int i, int j) {
       const double* c = coords[f.node_ids[static_cast<size_t>(i)][static_cast<size_t>(j)]].coord;
-      trn_add(&text, "%g %g %g\n", c[0], c[1], c[2]);
+      trn_put_g(&out, c[0], " ");
+      trn_put_g(&out, c[1], " ");
+      trn_put_g(&out, c[2], "\n");
     };
     if (f.dir == 0) {
-      trn_add(&text, "%s_%d\t%d\t%d\n%d %d %d\n", "replacement", l, 2, 0, m, n, pairs);
+      trn_add(&out, "%s_%d\t%d\t%d\n%d %d %d\n", "replacement", l, 2, 0, m, n, pairs);
       for (int i = n; i >= 0; --i)
         for (int j = m; j >= 0; --j) grid(i, j);
-      for (int j = 1; j < m; ++j) trn_add(&text, "%d %d\n", j, 0);
-      for (int j = 1; j < m; ++j) trn_add(&text, "%d %d\n", j, n);
-      for (int i = 1; i < n; ++i) trn_add(&text, "%d %d\n", 0, i);
-      for (int i = 1; i < n; ++i) trn_add(&text, "%d %d\n", m, i);
+      for (int j = 1; j < m; ++j) trn_add(&out, "%d %d\n", j, 0);
+      for (int j = 1; j < m; ++j) trn_add(&out, "%d %d\n", j, n);
+      for (int i = 1; i < n; ++i) trn_add(&out, "%d %d\n", 0, i);
+      for (int i = 1; i < n; ++i) trn_add(&out, "%d %d\n", m, i);
     } else {
-      trn_add(&text, "%s_%d\t%d\t%d\n%d %d %d\n", "replacement", l, 2, 0, n, m, pairs);
+      trn_add(&out, "%s_%d\t%d\t%d\n%d %d %d\n", "replacement", l, 2, 0, n, m, pairs);
       for (int j = 0; j <= m; ++j)
         for (int i = 0; i <= n; ++i) grid(i, j);
-      for (int i = 1; i < m; ++i) trn_add(&text, "%d %d\n", 0, i);
+      for (int i = 1; i < m; ++i) trn_add(&out, "%d %d\n", 0, i);
       for (int i = 1; i < n; ++i) {
-        trn_add(&text, "%d %d\n", i, 0);
-        trn_add(&text, "%d %d\n", i, m);
+        trn_add(&out, "%d %d\n", i, 0);
+        trn_add(&out, "%d %d\n", i, m);
       }
-      for (int i = 1; i < m; ++i) trn_add(&text, "%d %d\n", n, i);
+      for (int i = 1; i < m; ++i) trn_add(&out, "%d %d\n", n, i);
     }
   }
-  text += "END  -1\n";
-  if (!trn_write_file(file, text, false)) {
+  out += "END  -1\n";
+  if (!opened || !trn_out_close(&out)) {
     utl_echo("Error opening file\n");
     return 0;
   }

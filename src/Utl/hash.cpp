@@ -1,8 +1,11 @@
 // Number hash table with chained buckets that double as the table fills.
 #include "Utl/hash.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "Utl/utl_mem.h"
 
@@ -91,12 +94,15 @@ void HashAssign(HashTable tbl, int ext_num, int value) {
 }
 
 void HashFree(HashTable tbl) {
-  for (int b = 0; b < tbl->num_buckets; b++) {
-    for (HashData d = tbl->table[b], next; d; d = next) {
-      next = d->next;
-      utl_free(d);
-    }
-  }
+  // The records go back in address order: the chains scatter them, and
+  // freed in chain order each would start a free chunk of its own, which
+  // makes releasing millions of them slow.
+  std::vector<HashData> records;
+  records.reserve(static_cast<size_t>(tbl->num_records));
+  for (int b = 0; b < tbl->num_buckets; b++)
+    for (HashData d = tbl->table[b]; d; d = d->next) records.push_back(d);
+  std::sort(records.begin(), records.end(), std::less<HashData>());
+  for (HashData d : records) utl_free(d);
   utl_free(tbl->table);
   utl_free(tbl);
 }

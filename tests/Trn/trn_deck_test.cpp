@@ -268,6 +268,32 @@ TEST_F(Deck, CutAndEmptyDecksAnswerZero) {
   EXPECT_EQ(data.num_elem, 1);
 }
 
+TEST_F(Deck, NodeNumbersFarAboveTheCountGiveTheSameFiles) {
+  // Side files name node slots, so a deck numbered from 1 and the same deck
+  // numbered far above its node count (and a mix) give the same files.
+  auto files = [&](int offset, int far_every) {
+    kt::BrickRow row;
+    row.bricks = 3;
+    row.node_offset = offset;
+    std::string deck = kt::brick_row_deck(row);
+    if (far_every > 0) {
+      // Renumber every far_every-th node of the first row only.
+      const std::string from = "       1       0       0";
+      const size_t at = deck.find(from);
+      deck.replace(at, from.size(), "99999999       0       0");
+      const size_t e = deck.find("        1", deck.find("(19i9)") + 7 + 99);
+      deck.replace(e, 9, " 99999999");
+    }
+    deck += "F," + std::to_string(3 + offset) + ",FZ,3\nD," + std::to_string(5 + offset) + ",UX,1\n";
+    EXPECT_EQ(read(deck), 1) << out;
+    return side("_3d.conn") + side("_force_bc.mrp") + side("_disp_bc.mrp");
+  };
+  const std::string want = files(0, 0);
+  EXPECT_NE(want.find("\n0 0 0 0\n"), std::string::npos) << want;
+  EXPECT_EQ(files(90000000, 0), want);
+  EXPECT_EQ(files(0, 1), want);
+}
+
 TEST_F(Deck, UnwritableSideFilesAnswerZero) {
   deck = dir.write("part.cdb", kt::brick_row_deck(kt::BrickRow()));
   FILE* fp = std::fopen(deck.c_str(), "r");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Trn/trn_ansys_parts.h"
 #include "support/ansys_decks.h"
 #include "support/tmpdir.h"
+#include "trn_files.h"
 #include "trn_testing.h"
 
 namespace {
@@ -172,6 +174,94 @@ TEST_F(Shell, UnwritableFileFails) {
   out = kt::echoed([&] { r = Trn_ConnToShell(&d, dir.file("no/such.dat").c_str()); });
   EXPECT_EQ(r, 0);
   EXPECT_NE(out.find("Error opening file\n"), std::string::npos);
+}
+
+// A row of bricks along x with fractional coordinates: large enough that
+// the geometry file is written in several pieces.
+Mesh brick_row(int bricks) {
+  Mesh m;
+  for (int i = 0; i <= bricks; ++i)
+    for (int k = 0; k < 4; ++k) m.node(i * 0.37, (k & 1) * 1.25, (k >> 1) * -2.5e-3);
+  for (int e = 0; e < bricks; ++e) {
+    const int a = 4 * e, b = 4 * (e + 1);
+    m.elem(8, {a, b, b + 1, a + 1, a + 2, b + 2, b + 3, a + 3});
+  }
+  return m;
+}
+
+TEST_F(Shell, LargeFileKeepsEveryPatchWhole) {
+  const int bricks = 12000;
+  Mesh m = brick_row(bricks);
+  const std::string geom = write(m.data());
+  ASSERT_GT(geom.size(), size_t{2} << 20);
+  // Every patch named face_a_d_c_b lists the points of a, b, d, c as
+  // "%g" prints their single-precision coordinates.
+  auto g = [](double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(static_cast<float>(v)));
+    return std::string(b);
+  };
+  size_t at = geom.find('\n') + 1, faces = 0;
+  while (geom.compare(at, 5, "face_") == 0) {
+    int n[4] = {-1, -1, -1, -1}, type = 0, retain = -1, used = 0;
+    const std::string head = geom.substr(at, 80);
+    ASSERT_EQ(std::sscanf(head.c_str(), "face_%d_%d_%d_%d\t%d\t%d\n1 1 0\n%n", &n[0], &n[3], &n[2],
+                          &n[1], &type, &retain, &used),
+              6)
+        << head;
+    EXPECT_EQ(type, 2);
+    at += static_cast<size_t>(used);
+    for (int k : {0, 1, 3, 2}) {
+      const NodeInfo& p = m.nodes[static_cast<size_t>(n[k])];
+      const std::string line = g(p.x) + " " + g(p.y) + " " + g(p.z) + "\n";
+      ASSERT_EQ(geom.compare(at, line.size(), line), 0) << "face " << faces << ": " << geom.substr(at, 40);
+      at += line.size();
+    }
+    ++faces;
+  }
+  EXPECT_EQ(faces, size_t{4} * bricks + 2);
+  EXPECT_EQ(geom.substr(at), "END  -1\n");
+}
+
+TEST_F(Shell, WriteFailureIsReported) {
+  if (!kt::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // One brick fails when the file is closed, a large row at its first
+  // full piece.
+  for (int bricks : {1, 12000}) {
+    Mesh m = brick_row(bricks);
+    FEMData d = m.data();
+    int r = -1;
+    out = kt::echoed([&] { r = Trn_ConnToShell(&d, "/dev/full"); });
+    EXPECT_EQ(r, 0) << bricks;
+    ASSERT_GE(out.size(), 19u);
+    EXPECT_EQ(out.substr(out.size() - 19), "Error opening file\n") << bricks;
+  }
+}
+
+TEST(TrnOutput, NumbersAsPrintfWritesThem) {
+  const double values[] = {0.0, -0.0, 1.0, -1.5, 0.1, static_cast<double>(0.1f), 1e-5, 1.23456789e-4,
+                           123456.5, 999999.5, 1234567.0, 2.5e-310, -1e300, 3.0e38,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  const int ints[] = {0, -1, 7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  kt::TempDir dir;
+  const std::string file = dir.file("numbers.txt");
+  TrnOut out;
+  ASSERT_EQ(trn_out_open(&out, file, true), 1);
+  std::string want;
+  char b[64];
+  for (double v : values) {
+    trn_put_g(&out, v, "  ");
+    std::snprintf(b, sizeof b, "%g  ", v);
+    want += b;
+  }
+  for (int v : ints) {
+    trn_put_int(&out, v, "\n");
+    std::snprintf(b, sizeof b, "%d\n", v);
+    want += b;
+  }
+  ASSERT_EQ(trn_out_close(&out), 1);
+  EXPECT_EQ(kt::read_file(file), want);
 }
 
 // ---- load cases

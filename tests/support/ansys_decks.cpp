@@ -17,7 +17,8 @@ std::string brick_row_deck(const BrickRow& row) {
   for (int i = 0; i <= row.bricks; ++i)
     for (int z = 0; z < 2; ++z)
       for (int y = 0; y < 2; ++y) {
-        std::snprintf(line, sizeof line, "%8d%8d%8d%20.13E%20.13E%20.13E\n", brick_row_node(i, y, z),
+        std::snprintf(line, sizeof line, "%8d%8d%8d%20.13E%20.13E%20.13E\n",
+                      brick_row_node(i, y, z) + row.node_offset,
                       0, 0, static_cast<double>(i), static_cast<double>(y), static_cast<double>(z));
         d += line;
       }
@@ -32,7 +33,7 @@ std::string brick_row_deck(const BrickRow& row) {
     std::snprintf(line, sizeof line, "%9d%9d%9d%9d%9d%9d%9d%9d%9d%9d%9d", 1, 1, 1, 1, 0, 0, 0, 0, 8, 0, e);
     d += line;
     for (int k : n) {
-      std::snprintf(line, sizeof line, "%9d", k);
+      std::snprintf(line, sizeof line, "%9d", k + row.node_offset);
       d += line;
     }
     d += "\n";

@@ -10,6 +10,7 @@ struct BrickRow {
   std::string release = "5.4";      // first line "/COM  ANSYS RELEASE <release>"
   std::string extra;                // lines added after the elements
   bool numoff = true;               // NUMOFF lines for nodes and elements
+  int node_offset = 0;              // added to every node number the deck writes
 };
 
 // Nodes 1.. on the grid x = 0..bricks, y, z in {0, 1} (node of (i, y, z)
