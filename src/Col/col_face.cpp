@@ -326,6 +326,8 @@ void SelectVisibCallback(void* data) {
     typename T::Entry* list = nullptr;
     int count = 0;
     T::Bound(level, &box, &list, &count);
+    s->pt_list.reserve(s->pt_list.size() + static_cast<size_t>(count));
+    s->members.reserve(s->members.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; i++) {
       typename T::Key k = T::KeyOf(list[i]);
       if (!s->members.count(k)) Append(s, T::FromKey(k, level));

@@ -379,15 +379,6 @@ void hit_surfaces(Pick_pnt* pick, GeoLine* line, int f_type, Keep keep, Map_pnt*
   });
 }
 
-// Heap copy of a result list; null for none.
-template <class T>
-T* heap_list(const std::vector<T>& v) {
-  if (v.empty()) return nullptr;
-  auto* out = static_cast<T*>(utl_malloc(static_cast<unsigned>(v.size() * sizeof(T))));
-  std::copy(v.begin(), v.end(), out);
-  return out;
-}
-
 }  // namespace
 
 int gbl_hit_face(int level, Pick_pnt* pick, Map_pnt** list, int* count) {
@@ -587,31 +578,80 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
     raise("WRONG_MODEL");
     return 0;
   }
-  std::vector<Rec> found;
+  std::vector<Ent*> found;
   for (Ent* x : all)
-    if (inside(x)) {
-      Rec r{};
-      r.*field = x;
-      found.push_back(r);
-    }
-  *list = heap_list(found);
+    if (inside(x)) found.push_back(x);
+  if (found.empty()) return 0;
+  // The records are made in place: they are large, the entities many.
+  Rec* out = static_cast<Rec*>(utl_malloc(static_cast<unsigned>(found.size() * sizeof(Rec))));
+  for (size_t i = 0; i < found.size(); ++i) {
+    out[i] = Rec{};
+    out[i].*field = found[i];
+  }
+  *list = out;
   *count = static_cast<int>(found.size());
-  return found.empty() ? 0 : 1;
+  return 1;
+}
+
+// Fetches ahead of a walk over the descriptors xs, standing at i: the
+// descriptor a few places on, and the attribute block of one nearer, read
+// by then.
+template <class T>
+void fetch_ahead(const std::vector<T*>& xs, size_t i) {
+  constexpr size_t kFar = 16, kNear = 8;
+  if (i + kFar < xs.size()) __builtin_prefetch(xs[i + kFar]);
+  if (i + kNear < xs.size() && xs[i + kNear] != nullptr) __builtin_prefetch(xs[i + kNear]->a_ptr);
+}
+
+// Whether each vertex of verts lies in the box, into ok. A vertex bounds
+// several faces: it is tested at its first place only, its answer kept by
+// its id.
+void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
+                     std::vector<unsigned char>* ok) {
+  constexpr unsigned char kUnknown = 0, kIn = 1, kOut = 2;
+  std::vector<unsigned char> by_id;
+  ok->resize(verts.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    fetch_ahead(verts, i);
+    Vertex* v = verts[i];
+    if (v == nullptr) {
+      (*ok)[i] = 0;
+      continue;
+    }
+    const int id = red_get_mark(v, VERTEX);
+    if (id <= 0) {
+      (*ok)[i] = planes.inside(v);
+      continue;
+    }
+    const size_t at = static_cast<size_t>(id);
+    if (at >= by_id.size()) by_id.resize(std::max(at + 1, 2 * by_id.size()), kUnknown);
+    if (by_id[at] == kUnknown) by_id[at] = planes.inside(v) ? kIn : kOut;
+    (*ok)[i] = by_id[at] == kIn;
+  }
 }
 
 }  // namespace
 
 int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
-  const BoxPlanes planes(box);
-  std::vector<Vertex*> vs;  // the face's vertices, its room kept from face to face
-  auto inside = [&](Face* f) {
-    if (sas_GetDSface(f) == sOther) return false;
-    red_g_vfvec(f, &vs);
-    if (vs.empty()) return false;
-    return std::all_of(vs.begin(), vs.end(), [&](Vertex* v) { return v && planes.inside(v); });
-  };
-  return bound(level, level_ok(level) ? model_faces() : std::vector<Face*>{}, &Map_pnt::face,
-               inside, list, count);
+  std::vector<Face*> kept;
+  if (level_ok(level)) {
+    const BoxPlanes planes(box);
+    const std::vector<Face*> faces = model_faces();
+    std::vector<Vertex*> verts;
+    std::vector<int> first, n_verts;
+    red_g_vfvecs(faces.data(), static_cast<int>(faces.size()), &verts, &first, &n_verts);
+    std::vector<unsigned char> ok;
+    vertices_inside(planes, verts, &ok);
+    for (size_t i = 0; i < faces.size(); ++i) {
+      fetch_ahead(faces, i);
+      if (n_verts[i] == 0) continue;
+      const auto from = ok.begin() + first[i];
+      if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
+      if (sas_GetDSface(faces[i]) == sOther) continue;
+      kept.push_back(faces[i]);
+    }
+  }
+  return bound(level, kept, &Map_pnt::face, [](Face*) { return true; }, list, count);
 }
 
 int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count) {

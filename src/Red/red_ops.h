@@ -125,6 +125,12 @@ void red_g_vflist(Face* f, Vertex** v_list, int n);
 // into *out, emptied first; its room is reused, so a caller walking many
 // faces allocates only while the largest face grows it.
 void red_g_vfvec(Face* f, std::vector<Vertex*>* out);
+// The vertices of each of n faces, as red_g_vfvec lists them: those of
+// faces[i] are (*verts)[(*first)[i]] and the (*count)[i] - 1 after it. The
+// faces are walked several at a time, their loads overlapping, so that a
+// model larger than the caches costs little more per face than a small one.
+void red_g_vfvecs(Face* const* faces, int n, std::vector<Vertex*>* verts, std::vector<int>* first,
+                  std::vector<int>* count);
 void red_g_evlist(Vertex* v, Edge** e_list, int ne);
 void red_g_fvlist(Vertex* v, Face** f_list, int n);
 void red_g_svlist(Vertex* v, Shell** s_list, int n);

@@ -678,6 +678,149 @@ void red_g_vfvec(Face* f, std::vector<Vertex*>* out) {
   each_loopuse(f, [&](Loopuse* lu) { append_loop_vertices(lu->lul_ptr->llu_ptr, *out); });
 }
 
+namespace {
+
+// One face's walk in red_g_vfvecs: the descriptor it reads next and where
+// it stands in the face's rings. Each step reads one descriptor, which an
+// earlier step prefetched, and prefetches the one it leads to.
+struct VfLane {
+  enum Step { kFace, kFaceuse, kLoopuse, kLoop, kWalk, kLoneVu, kEdgeuse, kVertexuse, kIdle };
+  Step step = kIdle;
+  int face = 0;              // index of the face walked
+  Face* f = nullptr;
+  Faceuse* fu = nullptr;
+  Loopuse* head = nullptr;   // first loop-use of the face-use
+  Loopuse* lu = nullptr;     // the ring's current loop-use
+  Loop* loop = nullptr;
+  Loopuse* walk = nullptr;   // the use of the loop whose vertices are listed
+  Vertexuse* vu = nullptr;
+  Edgeuse* start = nullptr;  // the loop's first edge-use
+  Edgeuse* eu = nullptr;
+  Edgeuse* next = nullptr;   // the edge-use after eu
+  Vertex* first = nullptr;   // first vertex of the loop
+  std::vector<Vertex*> verts;
+};
+
+void vf_start(VfLane& w, Face* f, int face) {
+  w.f = f;
+  w.face = face;
+  w.step = VfLane::kFace;
+  w.verts.clear();
+  __builtin_prefetch(f);
+}
+
+// To the loop-use after the current one; false when the ring is done.
+bool vf_next_loop(VfLane& w) {
+  w.lu = w.lu->fulu_next;
+  if (w.lu == w.head) return false;
+  w.step = VfLane::kLoopuse;
+  return true;
+}
+
+// Reads the edge-use eu: its vertex-use and the edge-use after it.
+void vf_read_edgeuse(VfLane& w) {
+  w.vu = w.eu->euvu_ptr;
+  w.next = w.eu->fwd.lueu_cw;
+  __builtin_prefetch(w.vu);
+  __builtin_prefetch(w.next);
+}
+
+// One step of a lane; false when its face is done.
+bool vf_step(VfLane& w) {
+  switch (w.step) {
+    case VfLane::kFace:
+      w.fu = w.f->ffu_ptr;
+      __builtin_prefetch(w.fu);
+      w.step = VfLane::kFaceuse;
+      return true;
+    case VfLane::kFaceuse:
+      w.head = w.lu = w.fu->fulu_ptr;
+      if (w.head == nullptr) return false;
+      __builtin_prefetch(w.lu);
+      w.step = VfLane::kLoopuse;
+      return true;
+    case VfLane::kLoopuse:
+      w.loop = w.lu->lul_ptr;
+      __builtin_prefetch(w.loop);
+      w.step = VfLane::kLoop;
+      return true;
+    case VfLane::kLoop:
+      w.walk = w.loop->llu_ptr;
+      __builtin_prefetch(w.walk);
+      w.step = VfLane::kWalk;
+      return true;
+    case VfLane::kWalk:
+      if (w.walk->downptr == VERTEXUSE) {
+        w.vu = w.walk->dwn.luvu_ptr;
+        __builtin_prefetch(w.vu);
+        w.step = VfLane::kLoneVu;
+        return true;
+      }
+      w.start = w.eu = w.walk->dwn.lueu_ptr;
+      if (w.eu == nullptr) return vf_next_loop(w);
+      __builtin_prefetch(w.eu);
+      w.step = VfLane::kEdgeuse;
+      return true;
+    case VfLane::kLoneVu:
+      w.verts.push_back(w.vu->vuv_ptr);
+      return vf_next_loop(w);
+    case VfLane::kEdgeuse:
+      vf_read_edgeuse(w);
+      w.step = VfLane::kVertexuse;
+      return true;
+    case VfLane::kVertexuse: {
+      // The loop ends back at its first edge-use or at its first vertex.
+      Vertex* v = w.vu->vuv_ptr;
+      if (w.eu == w.start)
+        w.first = v;
+      else if (v == w.first)
+        return vf_next_loop(w);
+      w.verts.push_back(v);
+      w.eu = w.next;
+      if (w.eu == w.start) return vf_next_loop(w);
+      // The next edge-use came with this vertex-use: read it in this step.
+      vf_read_edgeuse(w);
+      return true;
+    }
+    case VfLane::kIdle: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void red_g_vfvecs(Face* const* faces, int n, std::vector<Vertex*>* verts, std::vector<int>* first,
+                  std::vector<int>* count) {
+  // Faces walked at once: enough that a lane's prefetch has arrived by the
+  // time the round comes back to it.
+  constexpr int kLanes = 32;
+  verts->clear();
+  first->assign(static_cast<size_t>(n), 0);
+  count->assign(static_cast<size_t>(n), 0);
+  VfLane lanes[kLanes];
+  int started = 0, busy = 0;
+  for (VfLane& w : lanes)
+    if (started < n) {
+      vf_start(w, faces[started], started);
+      ++started;
+      ++busy;
+    }
+  while (busy > 0)
+    for (VfLane& w : lanes) {
+      if (w.step == VfLane::kIdle || vf_step(w)) continue;
+      (*first)[static_cast<size_t>(w.face)] = static_cast<int>(verts->size());
+      (*count)[static_cast<size_t>(w.face)] = static_cast<int>(w.verts.size());
+      verts->insert(verts->end(), w.verts.begin(), w.verts.end());
+      if (started < n) {
+        vf_start(w, faces[started], started);
+        ++started;
+      } else {
+        w.step = VfLane::kIdle;
+        --busy;
+      }
+    }
+}
+
 void red_g_evlist(Vertex* v, Edge** e_list, int ne) { copy_out(edges_at(v), e_list, ne); }
 
 void red_g_fvlist(Vertex* v, Face** f_list, int n) {

@@ -1,5 +1,6 @@
 // Adjacency queries and use-finding inquiries on the tetrahedron, the
 // lamina and a wire edge.
+#include <algorithm>
 #include <set>
 
 #include "red_ops_testing.h"
@@ -79,6 +80,55 @@ TEST_F(OpsQuery, FaceVerticesIntoAVectorMatchTheList) {
     red_g_vfvec(f, &got);
     EXPECT_EQ(got, std::vector<Vertex*>(list, list + 3));
   }
+}
+
+// The vertex lists of many faces at once, each checked against the face's
+// own list; whatever the three vectors held before is replaced.
+void expect_each_face_alone(const std::vector<Face*>& faces) {
+  std::vector<Vertex*> verts = {nullptr, nullptr};
+  std::vector<int> first = {5}, count = {5, 5, 5};
+  red_g_vfvecs(faces.data(), static_cast<int>(faces.size()), &verts, &first, &count);
+  ASSERT_EQ(first.size(), faces.size());
+  ASSERT_EQ(count.size(), faces.size());
+  size_t listed = 0;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    std::vector<Vertex*> alone;
+    red_g_vfvec(faces[i], &alone);
+    ASSERT_GE(first[i], 0) << "face " << i;
+    ASSERT_LE(static_cast<size_t>(first[i] + count[i]), verts.size()) << "face " << i;
+    EXPECT_EQ(std::vector<Vertex*>(verts.begin() + first[i], verts.begin() + first[i] + count[i]),
+              alone)
+        << "face " << i;
+    listed += static_cast<size_t>(count[i]);
+  }
+  EXPECT_EQ(listed, verts.size());
+}
+
+// Faces of one loop, a face with a hole (two loops), a face with a loop of
+// a lone vertex besides its edges, and the same faces again and again, more
+// of them than are walked at once, so that walks of every shape overlap.
+TEST_F(OpsQuery, VerticesOfManyFacesAreThoseOfEachFaceAlone) {
+  ot::Tet t = ot::tetrahedron();
+  ot::Holed h = ot::holed();
+  ot::Lamina l = ot::lamina();
+  Vertex* lone = nullptr;
+  Loop* lone_loop = nullptr;
+  ASSERT_EQ(red_m_vl(l.f, &lone, &lone_loop), 1);
+  std::vector<Vertex*> with_lone;
+  red_g_vfvec(l.f, &with_lone);
+  ASSERT_EQ(with_lone.size(), 4u);  // the triangle's three and the lone vertex
+  ASSERT_NE(std::find(with_lone.begin(), with_lone.end(), lone), with_lone.end());
+  red_g_vfvec(h.f, &with_lone);
+  ASSERT_EQ(with_lone.size(), 8u);  // the square and the ring of its hole
+
+  const std::vector<Face*> shapes = {t.f[0], h.f, l.f, t.f[1], h.inner, t.f[2], t.f[3]};
+  expect_each_face_alone({});
+  expect_each_face_alone({h.f});
+  expect_each_face_alone(shapes);
+  std::vector<Face*> many;
+  for (int round = 0; round < 15; ++round)
+    for (size_t i = 0; i < shapes.size(); ++i) many.push_back(shapes[(i + round) % shapes.size()]);
+  expect_each_face_alone(many);
 }
 
 TEST_F(OpsQuery, CountsOnALaminaAndAWireEdge) {
