@@ -183,25 +183,33 @@ void BM_Assembly(benchmark::State& state) {
   state.counters["load"] = load;
 }
 
-// The sparse part alone (scale, sparse rows and their elimination,
-// collocation types), which runs on the calling thread: wall and processor
-// seconds.
+// The sparse part alone (scale, sparse rows and their elimination, the
+// columns of its transform, the dense matrix cleared, collocation types) on
+// one thread or all cores (second argument): wall seconds, processor
+// seconds of all threads (cpu_s) and of the calling thread alone
+// (main_cpu_s, the serial part: the factorization and the taking-in of the
+// transform's columns).
 void BM_SparsePart(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  double cpu = 0.0;
+  use_threads(static_cast<int>(state.range(1)));
+  double cpu = 0.0, main_cpu = 0.0;
   for (auto _ : state) {
     Quiet quiet;
     state.PauseTiming();
     build_cube(n);
     state.ResumeTiming();
-    const double start = process_cpu_seconds();
+    const double start = process_cpu_seconds(), main_start = thread_cpu_seconds();
     determine_traction_scale();
     cd_sparse_part(1);
     cd_select_up_collocation();
     cpu += process_cpu_seconds() - start;
+    main_cpu += thread_cpu_seconds() - main_start;
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["elements"] = 6 * n * n;
-  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  state.counters["threads"] = static_cast<double>(state.range(1));
+  state.counters["cpu_s"] = cpu / runs;
+  state.counters["main_cpu_s"] = main_cpu / runs;
   state.counters["load"] = load_average();
 }
 
@@ -283,7 +291,7 @@ void BM_IterativeSolve(benchmark::State& state) {
       cd_build_dense_tract();
       const int m = mmf.eqns;
       order = m;
-      const std::vector<double> A = mmf.A;
+      const std::vector<double> A(mmf.A.begin(), mmf.A.end());
       std::vector<double> b(mmf.case_b.begin() + m, mmf.case_b.begin() + 2 * m);
       for (int e = 0; e < m; ++e) b[static_cast<size_t>(e)] += mmf.case_b[static_cast<size_t>(e)];
       state.ResumeTiming();
@@ -370,7 +378,7 @@ void sizes_and_threads(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Assembly)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TotalSolve)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_SparsePart)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SparsePart)->Apply(sizes_and_threads)->Iterations(1)->Unit(benchmark::kSecond);
 // CGS (3) and GMRES (4) on 600 and 2400 elements
 BENCHMARK(BM_IterativeSolve)
     ->Args({10, 3})

@@ -276,7 +276,7 @@ TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
   DMState* st = gm_current();
   // entering a zero adds nothing anywhere: the transformed zeros, including
   // the one on an eliminated column, are not passed on
-  const std::vector<double> before = mmf.A;
+  const std::vector<double> before(mmf.A.begin(), mmf.A.end());
   int eliminated = 0;
   for (int d = 1; d <= 10 && eliminated == 0; ++d)
     if (st->dof_map[d] == -1) eliminated = d;
@@ -284,7 +284,7 @@ TEST_F(EquationSystem, EliminatedUnknownsReachTheDenseRowsThroughTheTransform) {
   text = quiet([&] { gm_add_to_coff(7, eliminated, 0.0); });
   EXPECT_FALSE(has(text, "coefficient of eliminated column?"));
   EXPECT_EQ(text, "");
-  EXPECT_EQ(mmf.A, before);
+  EXPECT_EQ(std::vector<double>(mmf.A.begin(), mmf.A.end()), before);
   // a NaN is passed on, also to the eliminated column (reported and dropped)
   text = quiet([&] { gm_add_to_coff(7, eliminated, std::numeric_limits<double>::quiet_NaN()); });
   EXPECT_TRUE(has(text, " coefficient of eliminated column? 7 " + std::to_string(eliminated)))

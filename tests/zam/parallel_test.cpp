@@ -335,7 +335,7 @@ class ZamAssembly : public zt::QuietTest {
     cd_build_dense_part(0);
     cd_build_dense_tract();
     a.out = printed();
-    a.A = mmf.A;
+    a.A.assign(mmf.A.begin(), mmf.A.end());
     a.cases = mmf.case_b;
     for (int e = 0; e < field_int1.n_elements; ++e)
       for (int s = 0; s < MAX_COLLOC; ++s)

@@ -9,6 +9,7 @@
 #include "f_format.h"
 #include "flex.h"
 #include "mmf.h"
+#include "parallel.h"
 #include "stages.h"
 #include "zam_build.h"
 
@@ -103,6 +104,77 @@ void pair_unknowns_with_equations(DMState* s) {
     claim[slot] = d;
     s->dof_map[d] = slot;
   }
+}
+
+// Columns of the transform solved by one item of the loop below.
+constexpr int transform_chunk = 32;
+
+// One slot's vectors: a column by equation number (cleared entry by entry
+// after each solve), its solution by unknown number, the solve's work
+// vector, and the nonzero entries of the chunk's solved columns in column
+// order (ends[k] closes the k-th column).
+struct TransformSlot {
+  std::vector<double> column, solved, work;
+  std::vector<int> rows, ends;
+  std::vector<double> values;
+};
+
+// Column c of S for every dense unknown c: U_ss^-1 times the part of column
+// c within the K pivots. Once the factorization is done the columns are
+// independent: chunks of them are solved on the worker threads, each slot
+// with vectors of its own, and entered into the transform on the calling
+// thread in column order, so the transform is the same for any number of
+// threads.
+void build_transform(DMState* s, int n_numbers) {
+  SparseMatrix* coeffs = s->coeffs.get();
+  const int K = s->num_eliminated;
+  const int columns = s->num_dofs - K;
+  if (columns <= 0) return;
+  const int threads = zam_thread_count();
+  std::vector<TransformSlot> slots(static_cast<size_t>(zam_loop_slots(threads)));
+  const size_t by_number = static_cast<size_t>(n_numbers) + 11;  // as the switch's work vector
+  const size_t by_index = static_cast<size_t>(coeffs->size) + 1;
+  OrderedLoop loop;
+  loop.begin = [](int) {};
+  loop.compute = [&](int item, int slot) {
+    TransformSlot& t = slots[static_cast<size_t>(slot)];
+    if (t.work.empty()) {
+      t.column.assign(by_number, 0.0);
+      t.solved.assign(by_number, 0.0);
+      t.work.assign(by_index, 0.0);
+    }
+    t.rows.clear();
+    t.values.clear();
+    t.ends.clear();
+    const int first = K + 1 + (item - 1) * transform_chunk;
+    const int last = std::min(s->num_dofs, first + transform_chunk - 1);
+    for (int i = first; i <= last; ++i) {
+      const int c = coeffs->int_to_ext_col[i];
+      spExtractColumnEntries(coeffs, c, t.column.data());
+      spSolveSubmatrixWith(K, false, true, coeffs, t.column.data(), t.solved.data(),
+                           t.work.data());
+      spClearColumnEntries(coeffs, c, t.column.data());
+      for (int b = 1; b <= n_numbers; ++b) {
+        const double v = t.solved[static_cast<size_t>(b)];
+        if (v == 0.0) continue;  // a NaN goes in
+        t.rows.push_back(b);
+        t.values.push_back(v);
+      }
+      t.ends.push_back(static_cast<int>(t.rows.size()));
+    }
+  };
+  loop.finish = [&](int item, int slot) {
+    const TransformSlot& t = slots[static_cast<size_t>(slot)];
+    const int first = K + 1 + (item - 1) * transform_chunk;
+    int from = 0;
+    for (size_t k = 0; k < t.ends.size(); ++k) {
+      const int c = coeffs->int_to_ext_col[first + static_cast<int>(k)];
+      spInsertPackedCol(s->transform.get(), c, t.rows.data() + from, t.values.data() + from,
+                        t.ends[k] - from);
+      from = t.ends[k];
+    }
+  };
+  zam_ordered_loop((columns + transform_chunk - 1) / transform_chunk, threads, loop);
 }
 
 }  // namespace
@@ -255,7 +327,7 @@ void DM_switch_to_dense_mode(DMState* s, int cases) {
   }
   const int n_numbers = number_range(s);
   const size_t slots = static_cast<size_t>(n_numbers) + 1;
-  std::vector<double> work(slots + 10), solved(slots + 10);
+  std::vector<double> work(slots + 10);
 
   // Every unknown and equation gets a row and a column, possibly holding 0.
   for (int e = 1; e <= s->num_dofs; ++e) {
@@ -294,16 +366,7 @@ void DM_switch_to_dense_mode(DMState* s, int cases) {
   s->correction.assign(slots, 0.0);
   out_line("  ***** CONSTRUCTING SPARSE INVERSION ****** ");
 
-  // Column c of S: U_ss^-1 times the part of column c within the K pivots.
-  // work holds one column at a time and is cleared entry by entry.
-  std::fill(work.begin(), work.end(), 0.0);
-  for (int i = K + 1; i <= s->num_dofs; ++i) {
-    const int c = coeffs->int_to_ext_col[i];
-    spExtractColumnEntries(coeffs, c, work.data());
-    spSolveSubmatrix(K, false, true, coeffs, work.data(), solved.data());
-    spInsertFromFullCol(s->transform.get(), c, solved.data(), 1, n_numbers);
-    spClearColumnEntries(coeffs, c, work.data());
-  }
+  build_transform(s, n_numbers);
   std::fill(work.begin(), work.end(), 0.0);
   spExtractColumnEntries(s->rhs.get(), 1, work.data());
   spSolveSubmatrix(K, true, true, coeffs, work.data(), s->y_sparse.data());

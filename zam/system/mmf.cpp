@@ -11,6 +11,7 @@
 #include "f_format.h"
 #include "iterative.h"
 #include "ocit.h"
+#include "parallel.h"
 #include "zam_build.h"
 
 MmfState mmf;
@@ -32,6 +33,35 @@ bool grab(std::vector<T>& v, long long count) {
     std::printf("%s\n", zam_build.zero_array_text);
     return false;
   }
+}
+
+// Columns cleared by one item of the loop below: about 8 MB.
+constexpr size_t clear_block_bytes = size_t{8} << 20;
+
+// The n x n matrix, allocated and set to 0 by blocks of whole columns on
+// the worker threads (the pages are first touched there).
+bool grab_matrix(DenseMatrixStore& A, int n) {
+  const size_t rows = static_cast<size_t>(n);
+  try {
+    A.resize(rows * rows);
+  } catch (const std::exception&) {  // bad_alloc, length_error
+    std::printf("%s\n", zam_build.zero_array_text);
+    return false;
+  }
+  if (rows == 0) return true;
+  const size_t block = std::max<size_t>(1, clear_block_bytes / (rows * sizeof(double)));
+  const size_t items = (rows + block - 1) / block;
+  OrderedLoop loop;
+  loop.begin = [](int) {};
+  loop.compute = [&](int item, int) {
+    const size_t first = (static_cast<size_t>(item) - 1) * block;
+    const size_t last = std::min(rows, first + block);
+    std::fill(A.begin() + static_cast<std::ptrdiff_t>(first * rows),
+              A.begin() + static_cast<std::ptrdiff_t>(last * rows), 0.0);
+  };
+  loop.finish = [](int, int) {};
+  zam_ordered_loop(static_cast<int>(items), zam_thread_count(), loop);
+  return true;
 }
 
 double* case_vector(int c) { return mmf.case_b.data() + static_cast<size_t>(c) * mmf.dofs; }
@@ -73,14 +103,13 @@ int mm_finish_setup() {
   std::printf("        Cases     = %d \n", mmf.cases);
   if (out_of_core()) out_line(" *** DENSE LINEAR SYSTEM STORAGE MODE: OUT OF CORE");
 
-  long long nn = static_cast<long long>(n) * n;
   long long case_count = static_cast<long long>(mmf.cases) * n;
   bool lu = zam_build.solver == ZAM_LU, qr = zam_build.solver == ZAM_BLOCKED_QR;
   bool ok = true;
   if (qr) ok = grab(mmf.rdiag, n) && ok;
   ok = grab(mmf.x, n) && ok;
   if (out_of_core() || lu) ok = grab(mmf.z, n) && ok;
-  if (!out_of_core()) ok = grab(mmf.A, nn) && ok;
+  if (!out_of_core()) ok = grab_matrix(mmf.A, n) && ok;
   if (lu || qr) ok = grab(mmf.pivot, n) && ok;
   ok = grab(mmf.case_b, case_count) && ok;
   mmf.status = 0;

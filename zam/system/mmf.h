@@ -3,7 +3,36 @@
 // and the build's solve. The matrix lies in memory (element (i, j) at
 // i + n j) or in the column file (ocit.h), as the build record says.
 #pragma once
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// An allocator whose value-initialising construction leaves doubles (and
+// other trivial types) uninitialised, so that a large array can be cleared
+// by several threads at once.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The in-memory dense matrix: cleared in column blocks on the worker
+// threads when it is allocated.
+using DenseMatrixStore = std::vector<double, UninitialisedAllocator<double>>;
 
 struct MmfState {
   int eqns;
@@ -13,7 +42,7 @@ struct MmfState {
   bool allocated;
   std::vector<double> x;
   std::vector<double> z;
-  std::vector<double> A;       // in-memory builds
+  DenseMatrixStore A;          // in-memory builds
   std::vector<double> case_b;  // case c, equation e at c dofs + e
   std::vector<int> pivot;      // LU build
   std::vector<double> rdiag;   // diagonal of R, column-file QR build

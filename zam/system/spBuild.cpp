@@ -40,12 +40,17 @@ void enlarge_matrix(SparseMatrix* m, int index) {
   m->markowitz_row.clear();
   m->markowitz_col.clear();
   m->markowitz_prod.clear();
+  m->zero_products.clear();
+  m->failed_singletons.clear();
   m->intermediate.clear();
   m->col_top.clear();
   m->row_top.clear();
   m->fill_slot.clear();
   m->largest_but_for.clear();
   m->largest_but.clear();
+  m->col_largest.clear();
+  m->col_largest_known.clear();
+  m->zero_columns.clear();
   m->vectors_allocated = false;
 }
 

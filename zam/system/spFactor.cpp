@@ -7,7 +7,9 @@
 // row i and column i. `singletons` is the number of active indices whose
 // product is 0, so a singleton search only runs when one may be found.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -27,10 +29,22 @@ int markowitz_product(int row_count, int col_count) {
   return row_count * col_count;
 }
 
+void set_bit(std::vector<std::uint64_t>& bits, int i, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+  std::uint64_t& word = bits[static_cast<size_t>(i >> 6)];
+  word = on ? word | bit : word & ~bit;
+}
+
+void mark_zero_product(SparseMatrix* m, int i, bool zero) {
+  set_bit(m->zero_products, i, zero);
+  set_bit(m->failed_singletons, i, false);
+}
+
 void set_product(SparseMatrix* m, int i) {
   const int old = m->markowitz_prod[i];
   const int now = markowitz_product(m->markowitz_row[i], m->markowitz_col[i]);
   m->markowitz_prod[i] = now;
+  mark_zero_product(m, i, now == 0);
   if (old == 0 && now != 0) m->singletons--;
   if (old != 0 && now == 0) m->singletons++;
 }
@@ -54,6 +68,7 @@ void markowitz_products(SparseMatrix* m, int step) {
   m->singletons = 0;
   for (int i = step; i <= m->size; ++i) {
     m->markowitz_prod[i] = markowitz_product(m->markowitz_row[i], m->markowitz_col[i]);
+    mark_zero_product(m, i, m->markowitz_prod[i] == 0);
     if (m->markowitz_prod[i] == 0) m->singletons++;
   }
 }
@@ -94,26 +109,60 @@ double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
 
 void forget_largest(SparseMatrix* m, int col) {
   m->largest_but_for[static_cast<size_t>(col)] = nullptr;
+  m->col_largest_known[static_cast<size_t>(col)] = 0;
+  set_bit(m->zero_columns, col, false);
+  set_bit(m->failed_singletons, col, false);
+}
+
+// The largest magnitude in the active part of column col.
+double active_col_largest(SparseMatrix* m, int col, const SparseElement* top) {
+  const size_t c = static_cast<size_t>(col);
+  if (!m->col_largest_known[c]) {
+    m->col_largest[c] = largest_in_col(top);
+    m->col_largest_known[c] = 1;
+    if (m->col_largest[c] == 0.0) set_bit(m->zero_columns, col, true);
+  }
+  return m->col_largest[c];
 }
 
 bool acceptable(const SparseMatrix* m, double magnitude, double col_largest) {
   return magnitude > m->abs_threshold && magnitude > m->rel_threshold * col_largest;
 }
 
+// The singleton of index i (product 0) when it passes the threshold tests.
+// A singleton of column i that fails is marked, since the test gives the
+// same answer until index i's counts or column i change.
+SparseElement* accepted_singleton(SparseMatrix* m, int i) {
+  SparseElement* candidate = m->diag[i];
+  if (candidate == nullptr && m->markowitz_col[i] == 0)
+    candidate = first_in_col_from(m, i);
+  else if (candidate == nullptr && m->markowitz_row[i] == 0)
+    candidate = first_in_row_from(m, i);
+  if (candidate == nullptr) return nullptr;
+  const double magnitude = std::fabs(candidate->value);
+  if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate))) return candidate;
+  if (candidate->col == i) set_bit(m->failed_singletons, i, true);
+  return nullptr;
+}
+
 // The diagonal index of the step first, then the others from the highest
-// down.
+// down; only the indices whose product is 0 and that are not known to fail
+// are looked at.
 SparseElement* search_for_singleton(SparseMatrix* m, int step) {
-  for (int k = 0; k <= m->size - step; ++k) {
-    const int i = k == 0 ? step : m->size + 1 - k;
-    if (m->markowitz_prod[i] != 0) continue;
-    SparseElement* candidate = m->diag[i];
-    if (candidate == nullptr && m->markowitz_col[i] == 0)
-      candidate = first_in_col_from(m, i);
-    else if (candidate == nullptr && m->markowitz_row[i] == 0)
-      candidate = first_in_row_from(m, i);
-    if (candidate == nullptr) continue;
-    const double magnitude = std::fabs(candidate->value);
-    if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate))) return candidate;
+  if (m->markowitz_prod[step] == 0)
+    if (SparseElement* e = accepted_singleton(m, step)) return e;
+  const int low = step + 1, high = m->size;
+  if (low > high) return nullptr;
+  for (int w = high >> 6; w >= low >> 6; --w) {
+    std::uint64_t word =
+        m->zero_products[static_cast<size_t>(w)] & ~m->failed_singletons[static_cast<size_t>(w)];
+    if (w == high >> 6 && (high & 63) != 63) word &= (std::uint64_t{2} << (high & 63)) - 1;
+    if (w == low >> 6) word &= ~((std::uint64_t{1} << (low & 63)) - 1);
+    while (word != 0) {
+      const int bit = 63 - std::countl_zero(word);
+      word &= ~(std::uint64_t{1} << bit);
+      if (SparseElement* e = accepted_singleton(m, 64 * w + bit)) return e;
+    }
   }
   return nullptr;
 }
@@ -127,35 +176,43 @@ SparseElement* search_entire_matrix(SparseMatrix* m, int step, bool diagonal_onl
   SparseElement* largest_element = nullptr;
   double largest = 0.0, chosen_ratio = 0.0;
   long long smallest_product = largest_product, ties = 0;
-  for (int col = step; col <= m->size; ++col) {
-    SparseElement* top = first_in_col_from(m, col);
-    const double col_largest = largest_in_col(top);
-    if (col_largest == 0.0) continue;
-    for (SparseElement* e = top; e != nullptr; e = e->next_in_col) {
-      if (diagonal_only && e->row != e->col) continue;
-      const double magnitude = std::fabs(e->value);
-      if (magnitude > largest) {
-        largest = magnitude;
-        largest_element = e;
-      }
-      const long long product =
-          std::min<long long>(static_cast<long long>(m->markowitz_row[e->row]) *
-                                  m->markowitz_col[e->col],
-                              largest_product);
-      if (product > smallest_product || !acceptable(m, magnitude, col_largest)) continue;
-      const double ratio = col_largest / magnitude;
-      if (product < smallest_product) {
-        chosen = e;
-        smallest_product = product;
-        chosen_ratio = ratio;
-        ties = 0;
-      } else {
-        ties++;
-        if (ratio < chosen_ratio) {
-          chosen = e;
-          chosen_ratio = ratio;
+  // the columns from the step on, but for those known to hold only zeros
+  const int high = m->size;
+  for (int w = step >> 6; w <= high >> 6; ++w) {
+    std::uint64_t word = ~m->zero_columns[static_cast<size_t>(w)];
+    if (w == step >> 6) word &= ~((std::uint64_t{1} << (step & 63)) - 1);
+    if (w == high >> 6 && (high & 63) != 63) word &= (std::uint64_t{2} << (high & 63)) - 1;
+    for (; word != 0; word &= word - 1) {
+      const int col = 64 * w + std::countr_zero(word);
+      SparseElement* top = first_in_col_from(m, col);
+      const double col_largest = active_col_largest(m, col, top);
+      if (col_largest == 0.0) continue;
+      for (SparseElement* e = top; e != nullptr; e = e->next_in_col) {
+        if (diagonal_only && e->row != e->col) continue;
+        const double magnitude = std::fabs(e->value);
+        if (magnitude > largest) {
+          largest = magnitude;
+          largest_element = e;
         }
-        if (ties >= tie_factor * smallest_product) return chosen;
+        const long long product =
+            std::min<long long>(static_cast<long long>(m->markowitz_row[e->row]) *
+                                    m->markowitz_col[e->col],
+                                largest_product);
+        if (product > smallest_product || !acceptable(m, magnitude, col_largest)) continue;
+        const double ratio = col_largest / magnitude;
+        if (product < smallest_product) {
+          chosen = e;
+          smallest_product = product;
+          chosen_ratio = ratio;
+          ties = 0;
+        } else {
+          ties++;
+          if (ratio < chosen_ratio) {
+            chosen = e;
+            chosen_ratio = ratio;
+          }
+          if (ties >= tie_factor * smallest_product) return chosen;
+        }
       }
     }
   }
@@ -349,12 +406,17 @@ void sp_allocate_vectors(SparseMatrix* m) {
   m->markowitz_row.assign(slots, 0);
   m->markowitz_col.assign(slots, 0);
   m->markowitz_prod.assign(slots + 1, 0);
+  m->zero_products.assign((slots + 1) / 64 + 1, 0);
+  m->failed_singletons.assign((slots + 1) / 64 + 1, 0);
   m->intermediate.assign(slots, 0.0);
   m->col_top.assign(slots, nullptr);
   m->row_top.assign(slots, nullptr);
   m->fill_slot.assign(slots, nullptr);
   m->largest_but_for.assign(slots, nullptr);
   m->largest_but.assign(slots, 0.0);
+  m->col_largest.assign(slots, 0.0);
+  m->col_largest_known.assign(slots, 0);
+  m->zero_columns.assign((slots + 1) / 64 + 1, 0);
   m->vectors_allocated = true;
 }
 
@@ -374,6 +436,9 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
     std::fill(m->col_top.begin(), m->col_top.end(), nullptr);
     std::fill(m->row_top.begin(), m->row_top.end(), nullptr);
     std::fill(m->largest_but_for.begin(), m->largest_but_for.end(), nullptr);
+    std::fill(m->failed_singletons.begin(), m->failed_singletons.end(), 0);
+    std::fill(m->col_largest_known.begin(), m->col_largest_known.end(), 0);
+    std::fill(m->zero_columns.begin(), m->zero_columns.end(), 0);
     count_markowitz(m, 1);
     markowitz_products(m, 1);
     for (int step = 1; step <= m->size; ++step) {

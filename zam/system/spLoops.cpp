@@ -51,3 +51,10 @@ void spInsertFromFullCol(SparseMatrix* m, int col, const double* vector, int fir
     if (SparseElement* e = spGetElement(m, b, col)) e->value += vector[b];
   }
 }
+
+void spInsertPackedCol(SparseMatrix* m, int col, const int* rows, const double* values,
+                       int count) {
+  SP_CHECK(sp_valid(m), "spBuild");
+  for (int p = 0; p < count; ++p)
+    if (SparseElement* e = spGetElement(m, rows[p], col)) e->value += values[p];
+}

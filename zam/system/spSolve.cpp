@@ -3,19 +3,12 @@
 
 #include "sparse_internal.h"
 
+namespace {
+
 // L holds the pivots on its diagonal (stored as reciprocals) and the
 // eliminated column parts below them; U is unit upper triangular.
-void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* m, const double* rhs,
-                      double* solution) {
-  SP_CHECK(sp_valid(m), "spSolve");
-  SP_CHECK(k >= 0 && k <= m->pivots, "spSolve");
-  try {
-    sp_allocate_vectors(m);
-  } catch (const std::bad_alloc&) {
-    m->error = sp_no_memory;
-    return;
-  }
-  double* x = m->intermediate.data();
+void solve_submatrix(int k, bool forward, bool backward, const SparseMatrix* m,
+                     const double* rhs, double* solution, double* x) {
   for (int j = m->size; j >= 1; --j) x[j] = rhs[m->int_to_ext_row[j]];
   if (forward)
     for (int step = 1; step <= k; ++step) {
@@ -34,4 +27,26 @@ void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* m, const
       x[step] = t;
     }
   for (int i = m->size; i >= 1; --i) solution[m->int_to_ext_col[i]] = x[i];
+}
+
+}  // namespace
+
+void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* m, const double* rhs,
+                      double* solution) {
+  SP_CHECK(sp_valid(m), "spSolve");
+  SP_CHECK(k >= 0 && k <= m->pivots, "spSolve");
+  try {
+    sp_allocate_vectors(m);
+  } catch (const std::bad_alloc&) {
+    m->error = sp_no_memory;
+    return;
+  }
+  solve_submatrix(k, forward, backward, m, rhs, solution, m->intermediate.data());
+}
+
+void spSolveSubmatrixWith(int k, bool forward, bool backward, const SparseMatrix* m,
+                          const double* rhs, double* solution, double* work) {
+  SP_CHECK(sp_valid(m), "spSolve");
+  SP_CHECK(k >= 0 && k <= m->pivots, "spSolve");
+  solve_submatrix(k, forward, backward, m, rhs, solution, work);
 }

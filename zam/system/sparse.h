@@ -9,6 +9,7 @@
 // columns independently. Dense vectors handed to the package are indexed by
 // external number and must have room for every number known to the matrix.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,13 @@ struct SparseMatrix {
   std::vector<int> int_to_ext_col, int_to_ext_row;
   std::vector<int> markowitz_row, markowitz_col;  // off-pivot counts
   std::vector<int> markowitz_prod;                // size + 2 entries
+  // Bit i of word i / 64 is set when markowitz_prod[i] is 0, so that the
+  // search for singletons visits only those indices.
+  std::vector<std::uint64_t> zero_products;
+  // Bit i is set when the singleton of index i lies in column i and failed
+  // the threshold tests; it stays failing, and is passed over, until the
+  // counts of index i change or column i is touched.
+  std::vector<std::uint64_t> failed_singletons;
   bool needs_ordering = true;
   double rel_threshold = 0.001;
   bool rows_linked = false;
@@ -86,6 +94,13 @@ struct SparseMatrix {
   // untouched: `largest_but_for` is that element, nullptr when not known.
   std::vector<const SparseElement*> largest_but_for;
   std::vector<double> largest_but;
+  // The largest magnitude in the active part of a column, kept while the
+  // column is untouched (col_largest_known[col] set).
+  std::vector<double> col_largest;
+  std::vector<char> col_largest_known;
+  // Bit col is set when col_largest[col] is known to be 0: the full pivot
+  // search passes such columns over.
+  std::vector<std::uint64_t> zero_columns;
   // Where spGetElement last found or created an element in each internal
   // column (row), and the last element of each column (row) list, so that
   // entries in increasing row (column) order, new numbers and repeated
@@ -127,6 +142,11 @@ void spWhereSingular(SparseMatrix* matrix, int& row, int& col);
 // their unsolved values.
 void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* matrix,
                       const double* rhs, double* solution);
+// The same solve with the caller's work vector (current_size + 1 entries)
+// in place of the matrix's own, so that several threads may solve with one
+// factored matrix at once.
+void spSolveSubmatrixWith(int k, bool forward, bool backward, const SparseMatrix* matrix,
+                          const double* rhs, double* solution, double* work);
 
 // Copies between a column or row and dense vectors by external number. A
 // number the matrix does not know stands for an empty row or column.
@@ -141,6 +161,9 @@ void spAddScaledColumn(SparseMatrix* matrix, int col, double factor, double* vec
 // inserted).
 void spInsertFromFullCol(SparseMatrix* matrix, int col, const double* vector, int first,
                          int last);
+// Adds values[p] at (rows[p], col) for p = 0..count-1, in that order.
+void spInsertPackedCol(SparseMatrix* matrix, int col, const int* rows, const double* values,
+                       int count);
 
 // Sorts a[0..n-1] ascending in place (Shell sort with halving gaps).
 void sh_srt(int n, int* a);
