@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,6 +361,68 @@ class ZamAssembly : public zt::QuietTest {
 
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// What the switch to dense mode leaves: its console, the numbering, y and
+// every row of S (columns and values).
+struct SparseSwitch {
+  std::string out;
+  std::vector<int> eqn_map, dof_map, rows;
+  std::vector<double> y, values;
+  int dense = 0;
+};
+
+class ZamSparseSwitch : public ZamAssembly {
+ protected:
+  SparseSwitch eliminate(int n, int threads) {
+    ScopedThreads use(threads);
+    initialize_zam();
+    zt::domain_for_reading();
+    std::memset(field_real.bc_value, 0, sizeof field_real.bc_value);
+    cube_in_tension(n);
+    printed();
+    determine_traction_scale();
+    cd_sparse_part(1);
+    SparseSwitch r;
+    // all but the allocation line, which shows addresses
+    std::istringstream lines(printed());
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("  A ", 0) != 0) r.out += line + "\n";
+    DMState* system = gm_current();
+    r.dense = system->num_dense;
+    r.eqn_map = system->eqn_map;
+    r.dof_map = system->dof_map;
+    r.y = system->y_sparse;
+    std::vector<int> columns(system->row_columns.size());
+    std::vector<double> values(columns.size());
+    for (int d = 1; d <= system->num_dofs; ++d) {
+      int count = 0;
+      spExtractPackedRow(system->transform.get(), d, columns.data(), values.data(), count);
+      r.rows.push_back(count);
+      r.rows.insert(r.rows.end(), columns.begin(), columns.begin() + count);
+      r.values.insert(r.values.end(), values.begin(), values.begin() + count);
+    }
+    return r;
+  }
+};
+
+// The columns of S are solved on the worker threads, a few at a time, and
+// taken in in column order: the switch leaves the same system, to the bit,
+// and prints the same lines for any number of threads.
+TEST_F(ZamSparseSwitch, TransformIsTheSameOnAnyThreadCount) {
+  const SparseSwitch reference = eliminate(4, 1);
+  // more chunks of 32 columns than the 4 slots of two threads
+  ASSERT_GT(reference.dense, 4 * 32);
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    const SparseSwitch r = eliminate(4, threads);
+    EXPECT_EQ(r.out, reference.out);
+    EXPECT_EQ(r.eqn_map, reference.eqn_map);
+    EXPECT_EQ(r.dof_map, reference.dof_map);
+    EXPECT_EQ(r.rows, reference.rows);
+    EXPECT_TRUE(same_bits(r.y, reference.y)) << "y differs";
+    EXPECT_TRUE(same_bits(r.values, reference.values)) << "S differs";
+  }
 }
 
 TEST_F(ZamAssembly, QuietAdditionsOnAnyThreadCountBuildTheManagersSystem) {

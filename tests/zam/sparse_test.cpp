@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -173,6 +175,78 @@ TEST(ZamSparse, SingularStopGivesThePartialElimination) {
         EXPECT_NEAR(row_times(a, e, eliminated, s), it == a.end() ? 0.0 : it->second, 1e-12)
             << "equation " << e << " column " << c;
       }
+    }
+  }
+}
+
+// A sparse part of the solver's shape on a few hundred unknowns (so that
+// the index sets of the pivot searches span several 64-bit words): most
+// equations hold a small entry of their own beside larger ones (singletons
+// that fail the threshold test until their column changes), stored zeros
+// and a few long rows. The pivot order and every factor value are those the
+// plain searches (every index and every column looked at, at every step)
+// have always given; the fingerprint was taken from them. The columns of S
+// come out the same from the matrix's own work vector and from a caller's.
+uint64_t fingerprint(const SparseMatrix* m, int steps) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) {
+    for (int b = 0; b < 8; ++b) {
+      h ^= (v >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (int i = 1; i <= m->size; ++i) {
+    mix(static_cast<uint64_t>(m->int_to_ext_row[i]));
+    mix(static_cast<uint64_t>(m->int_to_ext_col[i]));
+  }
+  for (int i = 1; i <= steps; ++i)
+    for (const SparseElement* e = m->first_in_col[i]; e != nullptr; e = e->next_in_col) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &e->value, sizeof bits);
+      mix(static_cast<uint64_t>(e->row));
+      mix(bits);
+    }
+  return h;
+}
+
+TEST(ZamSparse, LargeSparsePartKeepsItsPivotOrder) {
+  struct Case {
+    unsigned seed;
+    int n, k;
+    uint64_t expected;
+  };
+  for (const Case& c : {Case{21u, 300, 200, 0xb869fa7f1a5e37c4ull},
+                        Case{22u, 520, 390, 0x07bff1568598dc71ull}}) {
+    SCOPED_TRACE(c.seed);
+    std::mt19937 rng(c.seed);
+    // portable draws: from the generator's integers only
+    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto value = [&rng] { return static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 250.0; };
+    Matrix m = make_matrix();
+    for (int e = 1; e <= c.k; ++e) {
+      const int own = 1 + below(c.n);
+      const int kind = below(4);
+      spGetElement(m.get(), e, own)->value += kind == 0 ? 0.001 : value();
+      for (int t = 0; t < 2 + (below(10) == 0 ? 12 : 0); ++t)
+        spGetElement(m.get(), e, 1 + below(c.n))->value += below(5) == 0 ? 0.0 : value();
+    }
+    for (int e = 1; e <= c.n; ++e) ASSERT_NE(spGetElement(m.get(), e, e), nullptr);
+    const int status = spOrderAndFactor(m.get(), nullptr, 0.01, 0.0, false);
+    ASSERT_TRUE(status == sp_singular || status == sp_ok || status == sp_small_pivot) << status;
+    int row = 0, col = 0;
+    spWhereSingular(m.get(), row, col);
+    const int steps = status == sp_singular ? m->ext_to_int_row[row] - 1 : c.n;
+    EXPECT_EQ(fingerprint(m.get(), steps), c.expected) << std::hex << fingerprint(m.get(), steps);
+
+    std::vector<double> column(c.n + 11, 0.0), own(c.n + 11, 0.0), theirs(c.n + 11, 0.0);
+    std::vector<double> work(static_cast<size_t>(m->size) + 1, 0.0);
+    for (int i = steps + 1; i <= c.n; ++i) {
+      const int dense = m->int_to_ext_col[i];
+      spExtractColumnEntries(m.get(), dense, column.data());
+      spSolveSubmatrix(steps, false, true, m.get(), column.data(), own.data());
+      spSolveSubmatrixWith(steps, false, true, m.get(), column.data(), theirs.data(), work.data());
+      spClearColumnEntries(m.get(), dense, column.data());
+      ASSERT_EQ(std::memcmp(own.data(), theirs.data(), own.size() * sizeof(double)), 0) << dense;
     }
   }
 }
