@@ -42,6 +42,7 @@ void enlarge_matrix(SparseMatrix* m, int index) {
   m->markowitz_prod.clear();
   m->zero_products.clear();
   m->failed_singletons.clear();
+  m->singleton_dependents.clear();
   m->intermediate.clear();
   m->col_top.clear();
   m->row_top.clear();

@@ -112,6 +112,9 @@ void forget_largest(SparseMatrix* m, int col) {
   m->col_largest_known[static_cast<size_t>(col)] = 0;
   set_bit(m->zero_columns, col, false);
   set_bit(m->failed_singletons, col, false);
+  std::vector<int>& dependents = m->singleton_dependents[static_cast<size_t>(col)];
+  for (int i : dependents) set_bit(m->failed_singletons, i, false);
+  dependents.clear();
 }
 
 // The largest magnitude in the active part of column col.
@@ -130,8 +133,8 @@ bool acceptable(const SparseMatrix* m, double magnitude, double col_largest) {
 }
 
 // The singleton of index i (product 0) when it passes the threshold tests.
-// A singleton of column i that fails is marked, since the test gives the
-// same answer until index i's counts or column i change.
+// A singleton that fails is marked, since the test gives the same answer
+// until index i's counts or the singleton's column change.
 SparseElement* accepted_singleton(SparseMatrix* m, int i) {
   SparseElement* candidate = m->diag[i];
   if (candidate == nullptr && m->markowitz_col[i] == 0)
@@ -141,7 +144,9 @@ SparseElement* accepted_singleton(SparseMatrix* m, int i) {
   if (candidate == nullptr) return nullptr;
   const double magnitude = std::fabs(candidate->value);
   if (acceptable(m, magnitude, biggest_in_col_exclude(m, candidate))) return candidate;
-  if (candidate->col == i) set_bit(m->failed_singletons, i, true);
+  set_bit(m->failed_singletons, i, true);
+  if (candidate->col != i)
+    m->singleton_dependents[static_cast<size_t>(candidate->col)].push_back(i);
   return nullptr;
 }
 
@@ -408,6 +413,7 @@ void sp_allocate_vectors(SparseMatrix* m) {
   m->markowitz_prod.assign(slots + 1, 0);
   m->zero_products.assign((slots + 1) / 64 + 1, 0);
   m->failed_singletons.assign((slots + 1) / 64 + 1, 0);
+  m->singleton_dependents.assign(slots, {});
   m->intermediate.assign(slots, 0.0);
   m->col_top.assign(slots, nullptr);
   m->row_top.assign(slots, nullptr);
@@ -437,6 +443,7 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
     std::fill(m->row_top.begin(), m->row_top.end(), nullptr);
     std::fill(m->largest_but_for.begin(), m->largest_but_for.end(), nullptr);
     std::fill(m->failed_singletons.begin(), m->failed_singletons.end(), 0);
+    for (std::vector<int>& dependents : m->singleton_dependents) dependents.clear();
     std::fill(m->col_largest_known.begin(), m->col_largest_known.end(), 0);
     std::fill(m->zero_columns.begin(), m->zero_columns.end(), 0);
     count_markowitz(m, 1);

@@ -72,10 +72,12 @@ struct SparseMatrix {
   // Bit i of word i / 64 is set when markowitz_prod[i] is 0, so that the
   // search for singletons visits only those indices.
   std::vector<std::uint64_t> zero_products;
-  // Bit i is set when the singleton of index i lies in column i and failed
-  // the threshold tests; it stays failing, and is passed over, until the
-  // counts of index i change or column i is touched.
+  // Bit i is set when the singleton of index i failed the threshold tests;
+  // it stays failing, and is passed over, until the counts of index i change
+  // or the singleton's column is touched. `singleton_dependents[col]` lists
+  // the indices (other than col) whose failed singleton lies in column col.
   std::vector<std::uint64_t> failed_singletons;
+  std::vector<std::vector<int>> singleton_dependents;
   bool needs_ordering = true;
   double rel_threshold = 0.001;
   bool rows_linked = false;
