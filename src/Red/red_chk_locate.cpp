@@ -191,27 +191,9 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
   };
   std::vector<Candidate> cands;
   cands.reserve(10);
-  // Several points mostly meet the same loops (the big face around a new
-  // element): each loop's parameters are read once for all of them.
-  std::unordered_map<Loop*, std::vector<Candidate>> read;
-  auto uses_of = [&](Loop* l) -> const std::vector<Candidate>& {
-    auto [it, fresh] = read.try_emplace(l);
-    if (fresh)
-      red_each_vu_of_loop(l, [&](Vertexuse* vu) {
-        float uv[2];
-        red_vu_uv(vu, &uv[0], &uv[1]);
-        it->second.push_back({uv[0], uv[1], vu->vuv_ptr});
-        return false;
-      });
-    return it->second;
-  };
   // Each point takes the first face in ring order with a vertex near it.
   for (int i = 0; i < num_verts; ++i) {
     Map_pnt& c = coords[i];
-    auto take = [&](float u, float v, Vertex* vertex) {
-      if (std::fabs(u - c.u) <= c.mu_tol && std::fabs(v - c.v) <= c.mv_tol)
-        cands.push_back({u, v, crack_resolved(vertex)});
-    };
     walk_faces_near(&c, [&](Face* f) {
       if (red_face_crack_side(f) == RED_SOTHER) return false;
       Fgeomdesc_attr* surface = red_face_geomdesc(f);
@@ -221,16 +203,13 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
         cands.clear();
-        if (num_verts == 1) {
-          red_each_vu_of_loop(l, [&](Vertexuse* vu) {
-            float uv[2];
-            red_vu_uv(vu, &uv[0], &uv[1]);
-            take(uv[0], uv[1], vu->vuv_ptr);
-            return false;
-          });
-        } else {
-          for (const Candidate& w : uses_of(l)) take(w.u, w.v, w.vertex);
-        }
+        red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+          float uv[2];
+          red_vu_uv(vu, &uv[0], &uv[1]);
+          if (std::fabs(uv[0] - c.u) <= c.mu_tol && std::fabs(uv[1] - c.v) <= c.mv_tol)
+            cands.push_back({uv[0], uv[1], crack_resolved(vu->vuv_ptr)});
+          return false;
+        });
         if (!cands.empty()) {
           double best = 9.9e31;
           const Candidate* pick = nullptr;

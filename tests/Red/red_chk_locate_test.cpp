@@ -202,7 +202,7 @@ TEST_F(Locate, MappedPointSkipsOtherSideFacesAndResolvesVertices) {
   red_chk_mapverts(1, &p, &v, &found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(v, main_copy);
-  // Asked with other points at once, the loop read once for all of them.
+  // Asked together with another point: the same copy.
   Map_pnt two[2] = {ct::mapped(q.f, 3.9f, 3.9f, 0.5f), ct::mapped(q.f, 0.1f, 3.9f, 0.5f)};
   Vertex* vs[2] = {};
   int fs[2] = {};
