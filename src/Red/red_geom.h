@@ -97,7 +97,13 @@ typedef struct facegeomfunc {
 // while the schema answers nothing)
 
 void red_vertex_xyz(Vertex* v, GeoPoint* pt);
-void red_vu_uv(Vertexuse* vu, float* u, float* v);
+// Inline: every walk of a loop's parameters reads one per vertex-use.
+inline void red_vu_uv(Vertexuse* vu, float* u, float* v) {
+  float uv[2] = {0.0f, 0.0f};
+  red_sas_vertexuse(GET_UV, vu->a_ptr, uv);
+  *u = uv[0];
+  *v = uv[1];
+}
 void red_face_box(Face* f, float box[4]);
 void red_region_box(Region* r, float box[6]);
 Fgeomdesc_attr* red_face_geomdesc(Face* f);

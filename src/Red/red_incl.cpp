@@ -17,13 +17,6 @@ void red_vertex_xyz(Vertex* v, GeoPoint* pt) {
   *pt = {xyz[0], xyz[1], xyz[2]};
 }
 
-void red_vu_uv(Vertexuse* vu, float* u, float* v) {
-  float uv[2] = {0.0f, 0.0f};
-  red_sas_vertexuse(GET_UV, vu->a_ptr, uv);
-  *u = uv[0];
-  *v = uv[1];
-}
-
 void red_face_box(Face* f, float box[4]) {
   for (int i = 0; i < 4; ++i) box[i] = 0.0f;
   red_sas_face(GET_FACE_BOX, f->a_ptr, box);

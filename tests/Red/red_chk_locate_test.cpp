@@ -202,6 +202,15 @@ TEST_F(Locate, MappedPointSkipsOtherSideFacesAndResolvesVertices) {
   red_chk_mapverts(1, &p, &v, &found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(v, main_copy);
+  // Asked together with another point: the same copy.
+  Map_pnt two[2] = {ct::mapped(q.f, 3.9f, 3.9f, 0.5f), ct::mapped(q.f, 0.1f, 3.9f, 0.5f)};
+  Vertex* vs[2] = {};
+  int fs[2] = {};
+  red_chk_mapverts(2, two, vs, fs);
+  EXPECT_EQ(fs[0], 1);
+  EXPECT_EQ(vs[0], main_copy);
+  EXPECT_EQ(fs[1], 1);
+  EXPECT_EQ(vs[1], q.s.v[3]);
   ct::cracks.side[q.f] = RED_SOTHER;
   red_chk_mapverts(1, &p, &v, &found);
   EXPECT_EQ(found, 0);
