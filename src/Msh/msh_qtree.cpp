@@ -34,7 +34,9 @@ struct EdgeGrid {
   float ox = 0, oy = 0, cell = 1;
   int nx = 1, ny = 1;
   std::vector<std::vector<int>> cells;
-  std::vector<std::vector<int>> rows;  // edges by the rows their y range meets
+  // Edges by the rows their y range meets; horizontal edges are left out,
+  // since a horizontal edge never counts as a crossing.
+  std::vector<std::vector<int>> rows;
 
   int ix(float x) const { return std::clamp(static_cast<int>(std::floor((x - ox) / cell)), 0, nx - 1); }
   int iy(float y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / cell)), 0, ny - 1); }
@@ -52,7 +54,7 @@ struct EdgeGrid {
       float ex0 = std::min(s[k].p0.x, s[k].p1.x), ex1 = std::max(s[k].p0.x, s[k].p1.x);
       float ey0 = std::min(s[k].p0.y, s[k].p1.y), ey1 = std::max(s[k].p0.y, s[k].p1.y);
       for (int j = iy(ey0); j <= iy(ey1); ++j) {
-        rows[j].push_back(k);
+        if (ey0 != ey1) rows[j].push_back(k);
         for (int i = ix(ex0); i <= ix(ex1); ++i) cells[static_cast<std::size_t>(j) * nx + i].push_back(k);
       }
     }
