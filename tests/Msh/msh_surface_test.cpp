@@ -263,6 +263,58 @@ TEST(MshSurfaceQuadtree, CallerPointsShortEdgesAndTinyFactors) {
   }
 }
 
+TEST(MshSurfaceQuadtree, PointsOfLongBoundariesPassTheInsideTest) {
+  // Boundaries of hundreds of edges, with long horizontal runs, a hole and
+  // a slit: every point the quadtree places lies inside by the crossing
+  // count of mgmInRegion and off the boundary.
+  struct Case {
+    kt::Region2d region;
+    int corners;
+  };
+  std::vector<Case> cases = {{kt::holed_plate_region(2.0f, 1.0f, 0.25f, 0.02f), 0},
+                             {kt::holed_plate_region(2.0f, 1.0f, 0.25f, 0.02f), 1},
+                             {kt::slit_region(40), 0},
+                             {kt::ngon_region(300, 1.0f), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.region.name + (c.corners ? " corners" : " centres"));
+    tblHandle tb;
+    tblINIT(&tb, sizeof(mshVtTBEntry), 64);
+    lstHandle edges;
+    lstINIT(&edges, sizeof(mshEdge));
+    int base = 0;
+    for (const auto& loop : c.region.loops) {
+      int n = static_cast<int>(loop.size());
+      for (int i = 0; i < n; ++i) {
+        mshVtTBEntry e{loop[i]};
+        tblKey k;
+        tblADD(tb, &e, &k);
+        mshEdge ed{base + i, base + (i + 1) % n};
+        lstINSERT(edges, &ed, lstEND(edges));
+      }
+      base += n;
+    }
+    mgmInit(tb, edges, base, 1.0, 1.0, mshFalse, nullptr, mshFalse);
+    mqtInit(edges, tb, 0, base);
+    float ref = 1.0f, bdry = 0.25f;
+    int made = -1;
+    ASSERT_EQ(mqtInteriorPts(&ref, &bdry, 1, c.corners, mshFalse, &made, mshFalse), 1);
+    EXPECT_GT(made, 200);
+    EXPECT_EQ(tblSIZE(tb), base + made);
+    for (int k = base; k < tblSIZE(tb); ++k) {
+      tblPtr d;
+      tblGET(tb, k, &d);
+      const mshPt& p = static_cast<mshVtTBEntry*>(d)->vt;
+      g2dPt pt{p.u, p.v};
+      float dist = -1;
+      EXPECT_EQ(mgmInRegion(&pt, &dist), 1) << p.u << ", " << p.v;
+      EXPECT_GT(dist, 0.0f) << p.u << ", " << p.v;
+    }
+    mgmFree();
+    lstFREE(&edges);
+    tblFREE(&tb);
+  }
+}
+
 TEST(MshSurfaceTriangulation, FourPointSquareGivesTwoTrianglesOrOneQuadrilateral) {
   mshQtreeParams none{1.0f, 0.6f, 0};
   kt::Mesh2dRun tri = kt::run_mesher(kt::square_region(1.0f, 1), ALL_TRIS, &none, &kMerge);
