@@ -1,6 +1,7 @@
 // Face-vertex mesh database.
 #include "Att/mdb.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -9,9 +10,46 @@
 #include "Utl/utl_mem.h"
 
 // The buckets keep the vertices in the order the smoothing visits them;
-// the index finds a vertex's entry without walking its bucket.
+// the index finds a vertex's entry without walking its bucket. Keys are
+// as a rule small and dense (the meshers number their points from 0), so
+// they are looked up in an array; a key far beyond the vertices held goes
+// to a hash map instead, so that a stray large key costs no memory.
 struct mdbVtIndex {
-  std::unordered_map<mdbVt, mdbSlotData*> entry;
+  std::vector<mdbSlotData*> dense;  // entry of key k at k, null when none
+  std::unordered_map<mdbVt, mdbSlotData*> sparse;
+  std::size_t held = 0;
+
+  mdbSlotData* find(mdbVt vt) const {
+    if (vt >= 0 && static_cast<std::size_t>(vt) < dense.size() && dense[vt]) return dense[vt];
+    if (sparse.empty()) return nullptr;
+    auto it = sparse.find(vt);
+    return it == sparse.end() ? nullptr : it->second;
+  }
+  void set(mdbVt vt, mdbSlotData* slot) {
+    erase(vt);
+    ++held;
+    if (vt >= 0 && static_cast<std::size_t>(vt) >= dense.size() &&
+        static_cast<std::size_t>(vt) < 4 * held + 1024)
+      dense.resize(std::max<std::size_t>(static_cast<std::size_t>(vt) + 1, dense.size() + dense.size() / 2),
+                   nullptr);
+    if (vt >= 0 && static_cast<std::size_t>(vt) < dense.size())
+      dense[vt] = slot;
+    else
+      sparse[vt] = slot;
+  }
+  void erase(mdbVt vt) {
+    if (vt >= 0 && static_cast<std::size_t>(vt) < dense.size() && dense[vt]) {
+      dense[vt] = nullptr;
+      --held;
+    } else if (sparse.erase(vt)) {
+      --held;
+    }
+  }
+  void clear() {
+    dense.clear();
+    sparse.clear();
+    held = 0;
+  }
 };
 
 namespace {
@@ -70,8 +108,7 @@ mdbBoolean mdbVtSlotPos(mdbMesh mesh, mdbVt vert, lstPos* pos) {
 }
 
 mdbSlotData* vertex_entry(mdbMesh mesh, mdbVt vert) {
-  auto it = mesh->vt_index->entry.find(vert);
-  return it == mesh->vt_index->entry.end() ? nullptr : it->second;
+  return mesh->vt_index->find(vert);
 }
 
 // Whether the face record holds the directed edge from -> to.
@@ -177,7 +214,7 @@ void mdbUpdateFadjV(mdbMesh mesh, mdbVt vt, mdbFace face) {
   lstINSERT(fresh.adj_faces, &face, lstFIRST(fresh.adj_faces));
   lstHandle b = bucket_of(mesh, vt);
   lstINSERT(b, &fresh, lstEND(b));
-  mesh->vt_index->entry[vt] = static_cast<mdbSlotData*>(b->last_entry->data);
+  mesh->vt_index->set(vt, static_cast<mdbSlotData*>(b->last_entry->data));
 }
 
 // Removes the vertex entry and its list of faces.
@@ -187,7 +224,7 @@ void mdbDeleteVt(mdbMesh mesh, mdbVt vt) {
   lstHandle b = bucket_of(mesh, vt);
   lstFREE(&at<mdbSlotData>(b, pos)->adj_faces);
   lstDELETE(b, pos);
-  mesh->vt_index->entry.erase(vt);
+  mesh->vt_index->erase(vt);
 }
 
 void free_bucket_entries(lstHandle bucket) {
@@ -277,7 +314,7 @@ void mdbClearMesh(mdbMesh mesh) {
     lstFREE(&static_cast<mdbFTBEntry*>(data)->face_info);
   tblCLEAR(mesh->faceTB);
   for (int i = 0; i < mesh->num_slots; ++i) free_bucket_entries(mesh->adjFace[i]);
-  mesh->vt_index->entry.clear();
+  mesh->vt_index->clear();
 }
 
 void mdbFreeMesh(mdbMesh* mesh) {

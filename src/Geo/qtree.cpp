@@ -17,6 +17,28 @@ qtCell child_toward(qtCell cell, int direc) {
   }
 }
 
+// The son flags met on the way up from a cell: the common short paths
+// stay on the stack, a path through a very deep tree goes on in a vector.
+struct FlagPath {
+  static constexpr int kInline = 64;
+  int near[kInline];
+  std::vector<int> far;
+  int size = 0;
+
+  void push(int flag) {
+    if (size < kInline)
+      near[size] = flag;
+    else
+      far.push_back(flag);
+    ++size;
+  }
+  int top() const { return size <= kInline ? near[size - 1] : far.back(); }
+  void pop() {
+    if (size > kInline) far.pop_back();
+    --size;
+  }
+};
+
 }  // namespace
 
 qtCell qtNewCell(qtCell parent, qtCell nw, qtCell ne, qtCell sw, qtCell se) {
@@ -116,13 +138,13 @@ qtCell qtFindNbr(qtCell root, qtCell cell, int level, int direc, int* nbr_level)
   }
   // Climb to the first ancestor that has the neighbour's region below it,
   // keeping the son flags; the most recent one is the path's top.
-  std::vector<int> path;
+  FlagPath path;
   qtCell ancestor = cell;
   for (;;) {
     if (!ancestor->parent) return nullptr;  // cell is not below root
     int flag;
     qtCell parent = qtParent(ancestor, &flag);
-    path.push_back(flag);
+    path.push(flag);
     if (flag & mask) {
       ancestor = parent;
       break;
@@ -131,14 +153,12 @@ qtCell qtFindNbr(qtCell root, qtCell cell, int level, int direc, int* nbr_level)
     ancestor = parent;
   }
   // Descend along the mirrored path as far as the tree goes.
-  int open = static_cast<int>(path.size());
   qtCell nbr = ancestor;
-  while (!path.empty() && !qtLeaf(nbr)) {
-    nbr = child_toward(nbr, qtMirror(axis, path.back()));
-    path.pop_back();
-    --open;
+  while (path.size > 0 && !qtLeaf(nbr)) {
+    nbr = child_toward(nbr, qtMirror(axis, path.top()));
+    path.pop();
   }
-  *nbr_level = level - open;
+  *nbr_level = level - path.size;
   return nbr;
 }
 

@@ -363,6 +363,10 @@ struct Cand {
   float angle;
 };
 
+// Buffers of the windowed search, kept between calls.
+std::vector<Cand> cands;
+std::vector<float> angles;
+
 int find_best_indexed(const FrontEdge& base, bool robust) {
   const int a = base.nd0, b = base.nd1;
   double mx = 0.5 * (ax[a] + ax[b]), my = 0.5 * (ay[a] + ay[b]), mz = 0.5 * (az[a] + az[b]);
@@ -370,7 +374,6 @@ int find_best_indexed(const FrontEdge& base, bool robust) {
   double h = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz);
   double r = std::max(3.0 * h, cand_grid.cell);
   const int nfront = static_cast<int>(front.size());
-  std::vector<Cand> cands;
   while (r <= 2.0 * domain_diag + 4.0 * cand_grid.cell) {
     cands.clear();
     cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, [&](int item) {
@@ -392,8 +395,7 @@ int find_best_indexed(const FrontEdge& base, bool robust) {
     // Angles of candidates outside the searched ball stay below this.
     double theta_r = 2.0 * std::atan(h / r) * (1.0 + 1e-6) + 1e-6;
     if (!cands.empty()) {
-      std::vector<float> angles;
-      angles.reserve(cands.size());
+      angles.clear();
       for (const Cand& c : cands) angles.push_back(c.angle);
       std::sort(angles.begin(), angles.end(), std::greater<float>());
       const double gap = 2.0 * TIE_TOL + 1e-5;
@@ -578,6 +580,10 @@ void mgmFree() {
   cand_grid.cells.shrink_to_fit();
   seg_grid.cells.clear();
   seg_grid.cells.shrink_to_fit();
+  cands.clear();
+  cands.shrink_to_fit();
+  angles.clear();
+  angles.shrink_to_fit();
   for (auto* v : {&pu, &pv, &ax, &ay, &az}) {
     v->clear();
     v->shrink_to_fit();

@@ -34,10 +34,16 @@ struct EdgeGrid {
   float ox = 0, oy = 0, cell = 1;
   int nx = 1, ny = 1;
   std::vector<std::vector<int>> cells;
-  std::vector<std::vector<int>> rows;  // edges by the rows their y range meets
+  // Edges by the rows their y range meets, rows about as many as edges so
+  // that a row holds few edges however long the boundary; horizontal edges
+  // are left out, since a horizontal edge never counts as a crossing.
+  float row_h = 1;
+  int nrows = 1;
+  std::vector<std::vector<int>> rows;
 
   int ix(float x) const { return std::clamp(static_cast<int>(std::floor((x - ox) / cell)), 0, nx - 1); }
   int iy(float y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / cell)), 0, ny - 1); }
+  int row(float y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / row_h)), 0, nrows - 1); }
 
   void build(const std::vector<g2dSeg>& s, float x0, float y0, float side) {
     int n = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(s.size()))));
@@ -46,15 +52,17 @@ struct EdgeGrid {
     ox = x0;
     oy = y0;
     cell = side > 0 ? side / n : 1.0f;
+    nrows = static_cast<int>(std::clamp<std::size_t>(s.size(), 1, 1 << 20));
+    row_h = side > 0 ? side / nrows : 1.0f;
     cells.assign(static_cast<std::size_t>(nx) * ny, {});
-    rows.assign(ny, {});
+    rows.assign(nrows, {});
     for (int k = 0; k < static_cast<int>(s.size()); ++k) {
       float ex0 = std::min(s[k].p0.x, s[k].p1.x), ex1 = std::max(s[k].p0.x, s[k].p1.x);
       float ey0 = std::min(s[k].p0.y, s[k].p1.y), ey1 = std::max(s[k].p0.y, s[k].p1.y);
-      for (int j = iy(ey0); j <= iy(ey1); ++j) {
-        rows[j].push_back(k);
+      for (int j = iy(ey0); j <= iy(ey1); ++j)
         for (int i = ix(ex0); i <= ix(ex1); ++i) cells[static_cast<std::size_t>(j) * nx + i].push_back(k);
-      }
+      if (ey0 != ey1)
+        for (int j = row(ey0); j <= row(ey1); ++j) rows[j].push_back(k);
     }
   }
 };
@@ -65,8 +73,7 @@ EdgeGrid grid;
 // followed by the distance test.
 bool accept_point(const g2dPt& pt, float min_dist) {
   int crossings = 0;
-  int j = grid.iy(pt.y);
-  for (int k : grid.rows[j]) crossings += mgmNumIntersect(&pt, &segs[k]);
+  for (int k : grid.rows[grid.row(pt.y)]) crossings += mgmNumIntersect(&pt, &segs[k]);
   if (crossings % 2 == 0) return false;
   if (!(min_dist > 0.0f)) return true;
   // Every edge within min_dist has its box in the searched cells.

@@ -245,6 +245,43 @@ TEST(MdbKeys, NegativeVertexKeysFindTheirBuckets) {
   mdbFreeMesh(&m);
 }
 
+TEST(MdbKeys, FarKeysStayFoundWhileTheNearKeysGrowPastThem) {
+  // Keys far beyond the vertices held are kept aside; the near keys of a
+  // long strip then grow the index past one of them, which must still be
+  // found, linked and deleted.
+  mdbMesh m;
+  mdbNewMesh(&m, 2, 7);
+  const mdbVt huge = 1 << 30;
+  mdbFace far = add(m, {5000, huge, -5});
+  const int n = 3000;
+  std::vector<mdbFace> strip;
+  for (int k = 0; k + 2 < n; ++k)
+    strip.push_back(k % 2 == 0 ? add(m, {k, k + 1, k + 2}) : add(m, {k, k + 2, k + 1}));
+  EXPECT_EQ(mdbNumVts(m), n + 3);
+  EXPECT_EQ(faces_of(m, 5000), (std::vector<mdbFace>{far}));
+  EXPECT_EQ(faces_of(m, huge), (std::vector<mdbFace>{far}));
+  EXPECT_EQ(faces_of(m, 1500), (std::vector<mdbFace>{strip[1498], strip[1499], strip[1500]}));
+  mdbFace g = add(m, {huge, 5000, 7000});
+  EXPECT_EQ(record(m, far), (Record{{5000, g}, {huge, -1}, {-5, -1}}));
+  EXPECT_EQ(record(m, g), (Record{{huge, far}, {5000, -1}, {7000, -1}}));
+  mdbFace dup;
+  const mdbVt repeat[3] = {5000, huge, 8000};
+  CaptureStdout();
+  EXPECT_EQ(mdbAddFace(m, 3, repeat, &dup), mdbFalse);
+  EXPECT_EQ(GetCapturedStdout(), report("mdbAddFace", "Adding inconsistently oriented face."));
+  mdbDeleteFace(m, far);
+  lstHandle list;
+  EXPECT_EQ(mdbVtPresent(m, -5, &list), mdbFalse);
+  EXPECT_EQ(faces_of(m, 5000), (std::vector<mdbFace>{g}));
+  EXPECT_EQ(mdbNumVts(m), n + 3);
+  mdbClearMesh(m);
+  EXPECT_EQ(mdbVtPresent(m, 5000, &list), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 1500, &list), mdbFalse);
+  add(m, {5000, huge, 1500});
+  EXPECT_EQ(mdbNumVts(m), 3);
+  mdbFreeMesh(&m);
+}
+
 TEST_F(Mdb, OrientationCheck) {
   struct Case {
     const char* name;

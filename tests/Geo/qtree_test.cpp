@@ -298,6 +298,38 @@ TEST(QTree, BalancingADeepCellGradesOutwards) {
   qtFreeSelf(root);
 }
 
+TEST(QTree, NeighbourAcrossTheCentreFollowsALongMirroredPath) {
+  // Two chains hug the vertical centre line from either side, turning
+  // north and south in a pattern; the neighbour of the deepest cell of one
+  // is the mirror cell of the other, or the other's last leaf when that
+  // chain stops sooner.
+  struct Case {
+    int depth_a, depth_b, found_level;
+  };
+  for (const Case& k : {Case{100, 100, 101}, Case{100, 80, 81}, Case{30, 30, 31}}) {
+    SCOPED_TRACE(k.depth_b);
+    qtCell root = qtMakeRoot();
+    qtDivide(root);
+    qtCell a = root->NW, b = root->NE;
+    for (int i = 0; i < k.depth_a; ++i) {
+      qtDivide(a);
+      a = i % 3 == 0 ? a->NE : a->SE;
+    }
+    for (int i = 0; i < k.depth_b; ++i) {
+      qtDivide(b);
+      b = i % 3 == 0 ? b->NW : b->SW;
+    }
+    int level = -1;
+    EXPECT_EQ(qtFindNbr(root, a, k.depth_a + 1, Edirec, &level), b);
+    EXPECT_EQ(level, k.found_level);
+    if (k.depth_a == k.depth_b) {
+      EXPECT_EQ(qtFindNbr(root, b, k.depth_b + 1, Wdirec, &level), a);
+      EXPECT_EQ(level, k.depth_a + 1);
+    }
+    qtFreeSelf(root);
+  }
+}
+
 TEST(QTree, VeryDeepTreesAreWalkedAndFreed) {
   qtCell root = qtMakeRoot();
   qtCell c = root;

@@ -132,25 +132,37 @@ TEST(MshSurfaceShape, MeasuresOfRectangleEquilateralTriangleAndElevenGon) {
   EXPECT_NEAR(measure({P(0, 0), P(2, 0), P(2, 1), P(1, 1), P(1, 2), P(0, 2)}), 3.0f, 1e-5);
 }
 
-TEST(MshSurfaceShape, InsideTestCountsHolesOutAndMeasuresTheDistance) {
-  kt::Region2d r = kt::holed_square_region(1, 1);
-  tblHandle tb;
-  tblINIT(&tb, sizeof(mshVtTBEntry), 16);
-  lstHandle edges;
-  lstINIT(&edges, sizeof(mshEdge));
-  int base = 0;
-  for (const auto& loop : r.loops) {
-    int n = static_cast<int>(loop.size());
-    for (int i = 0; i < n; ++i) {
-      mshVtTBEntry e{loop[i]};
-      tblKey k;
-      tblADD(tb, &e, &k);
-      mshEdge ed{base + i, base + (i + 1) % n};
-      lstINSERT(edges, &ed, lstEND(edges));
+// A region's boundary points in a vertex table and its loops as edges, the
+// triangulation module initialised with them.
+struct RegionTables {
+  tblHandle tb = nullptr;
+  lstHandle edges = nullptr;
+  int base = 0;  // number of boundary points
+  explicit RegionTables(const kt::Region2d& r) {
+    tblINIT(&tb, sizeof(mshVtTBEntry), 64);
+    lstINIT(&edges, sizeof(mshEdge));
+    for (const auto& loop : r.loops) {
+      int n = static_cast<int>(loop.size());
+      for (int i = 0; i < n; ++i) {
+        mshVtTBEntry e{loop[i]};
+        tblKey k;
+        tblADD(tb, &e, &k);
+        mshEdge ed{base + i, base + (i + 1) % n};
+        lstINSERT(edges, &ed, lstEND(edges));
+      }
+      base += n;
     }
-    base += n;
+    mgmInit(tb, edges, base, 1.0, 1.0, mshFalse, nullptr, mshFalse);
   }
-  mgmInit(tb, edges, base, 1.0, 1.0, mshFalse, nullptr, mshFalse);
+  ~RegionTables() {
+    mgmFree();
+    lstFREE(&edges);
+    tblFREE(&tb);
+  }
+};
+
+TEST(MshSurfaceShape, InsideTestCountsHolesOutAndMeasuresTheDistance) {
+  RegionTables t(kt::holed_square_region(1, 1));
   struct Case {
     g2dPt pt;
     int inside;
@@ -166,9 +178,6 @@ TEST(MshSurfaceShape, InsideTestCountsHolesOutAndMeasuresTheDistance) {
     EXPECT_EQ(mgmInRegion(&c.pt, &d), c.inside);
     EXPECT_NEAR(d, c.dist, 1e-6);
   }
-  mgmFree();
-  lstFREE(&edges);
-  tblFREE(&tb);
 }
 
 // The square [0, 1]^2 of four edges meshed with its quadtree points only.
@@ -259,6 +268,41 @@ TEST(MshSurfaceQuadtree, CallerPointsShortEdgesAndTinyFactors) {
       EXPECT_LT(p.u, 1.0f);
       EXPECT_GT(p.v, 0.0f);
       EXPECT_LT(p.v, 1.0f);
+    }
+  }
+}
+
+TEST(MshSurfaceQuadtree, PointsOfLongBoundariesPassTheInsideTest) {
+  // Boundaries of hundreds of edges, with long horizontal runs, a hole and
+  // a slit: every point the quadtree places lies inside by the crossing
+  // count of mgmInRegion and off the boundary.
+  struct Case {
+    kt::Region2d region;
+    int corners;
+  };
+  std::vector<Case> cases = {{kt::holed_plate_region(2.0f, 1.0f, 0.25f, 0.02f), 0},
+                             {kt::holed_plate_region(2.0f, 1.0f, 0.25f, 0.02f), 1},
+                             {kt::slit_region(40), 0},
+                             {kt::ngon_region(300, 1.0f), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.region.name + (c.corners ? " corners" : " centres"));
+    RegionTables t(c.region);
+    tblHandle tb = t.tb;
+    const int base = t.base;
+    mqtInit(t.edges, tb, 0, base);
+    float ref = 1.0f, bdry = 0.25f;
+    int made = -1;
+    ASSERT_EQ(mqtInteriorPts(&ref, &bdry, 1, c.corners, mshFalse, &made, mshFalse), 1);
+    EXPECT_GT(made, 200);
+    EXPECT_EQ(tblSIZE(tb), base + made);
+    for (int k = base; k < tblSIZE(tb); ++k) {
+      tblPtr d;
+      tblGET(tb, k, &d);
+      const mshPt& p = static_cast<mshVtTBEntry*>(d)->vt;
+      g2dPt pt{p.u, p.v};
+      float dist = -1;
+      EXPECT_EQ(mgmInRegion(&pt, &dist), 1) << p.u << ", " << p.v;
+      EXPECT_GT(dist, 0.0f) << p.u << ", " << p.v;
     }
   }
 }
