@@ -77,29 +77,28 @@ void init(Table* t) {
 }
 
 // Records listed by group ascending, newest first within a group.
-template <class Table, class Sum, class Emit>
-int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit,
-                 const std::vector<int>* answers = nullptr, int** mates = nullptr) {
-  *count = t->cur_num;
-  *array = nullptr;
-  if (mates) *mates = nullptr;
-  if (t->cur_num == 0) return 0;
+// Position of every record (insertion order) in the listing: groups by
+// index sum ascending, newest first within a group.
+template <class Table, class Sum>
+std::vector<int> list_positions(Table* t, Sum sum) {
+  std::vector<int> pos(static_cast<size_t>(t->cur_num));
   int start[kGroups + 1] = {0};
   for (int i = 0; i < t->cur_num; ++i) ++start[sum(t->recs[i]) % kGroups + 1];
   for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
-  const unsigned n = static_cast<unsigned>(t->cur_num);
-  int* out = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(width) * n));
-  const int aw = answers ? static_cast<int>(answers->size() / n) : 0;
-  int* m = answers ? static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(aw) * n))
-                   : nullptr;
-  for (int i = t->cur_num - 1; i >= 0; --i) {
-    int pos = start[sum(t->recs[i]) % kGroups]++;
-    emit(t->recs[i], out + width * pos);
-    if (m)
-      for (int k = 0; k < aw; ++k) m[aw * pos + k] = (*answers)[static_cast<size_t>(aw) * i + k];
-  }
+  for (int i = t->cur_num - 1; i >= 0; --i) pos[i] = start[sum(t->recs[i]) % kGroups]++;
+  return pos;
+}
+
+template <class Table, class Sum, class Emit>
+int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit) {
+  *count = t->cur_num;
+  *array = nullptr;
+  if (t->cur_num == 0) return 0;
+  const std::vector<int> pos = list_positions(t, sum);
+  int* out = static_cast<int*>(
+      utl_malloc(sizeof(int) * static_cast<unsigned>(width) * static_cast<unsigned>(t->cur_num)));
+  for (int i = 0; i < t->cur_num; ++i) emit(t->recs[i], out + width * pos[i]);
   *array = out;
-  if (mates) *mates = m;
   return t->cur_num;
 }
 
@@ -141,6 +140,9 @@ bool same_face(const VmxHashFaceRec& a, const VmxHashFaceRec& b) {
   return a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1] &&
          a.key_array[2] == b.key_array[2];
 }
+
+int face_sum(const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; }
+int edge_sum(const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; }
 
 bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
   return (a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1]) ||
@@ -206,8 +208,7 @@ int VmxHashFaceRetrieve(VmxHashFaceTable t, int* keys, int n0, int n1, int n2) {
 
 int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
   return retrieve_all(
-      t, 4, count, array,
-      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
+      t, 4, count, array, face_sum,
       [](const VmxHashFaceRec& r, int* o) {
         o[0] = r.key;
         o[1] = r.key_array[0];
@@ -216,18 +217,9 @@ int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
       });
 }
 
-int VmxHashFaceRetrieveAllMates(VmxHashFaceTable t, int* count, int** array, int** mates) {
-  std::vector<int> ans = answers_of(t, 2, same_face);
-  return retrieve_all(
-      t, 4, count, array,
-      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
-      [](const VmxHashFaceRec& r, int* o) {
-        o[0] = r.key;
-        o[1] = r.key_array[0];
-        o[2] = r.key_array[1];
-        o[3] = r.key_array[2];
-      },
-      &ans, mates);
+void VmxHashFaceRecordMates(VmxHashFaceTable t, std::vector<int>& pos, std::vector<int>& mates) {
+  pos = list_positions(t, face_sum);
+  mates = answers_of(t, 2, same_face);
 }
 
 int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
@@ -306,7 +298,7 @@ int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable t, int* keys, int n0, int n1) {
 
 int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
   return retrieve_all(
-      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
+      t, 3, count, array, edge_sum,
       [](const VmxHashEdgeRec& r, int* o) {
         o[0] = r.key;
         o[1] = r.key_array[0];
@@ -314,16 +306,9 @@ int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
       });
 }
 
-int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable t, int* count, int** array, int** mates) {
-  std::vector<int> ans = answers_of(t, 3, same_edge);
-  return retrieve_all(
-      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
-      [](const VmxHashEdgeRec& r, int* o) {
-        o[0] = r.key;
-        o[1] = r.key_array[0];
-        o[2] = r.key_array[1];
-      },
-      &ans, mates);
+void VmxHashEdgeRecordMates(VmxHashEdgeTable t, std::vector<int>& pos, std::vector<int>& mates) {
+  pos = list_positions(t, edge_sum);
+  mates = answers_of(t, 3, same_edge);
 }
 
 int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {

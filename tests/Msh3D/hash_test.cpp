@@ -130,8 +130,8 @@ TEST(Msh3DHash, ListingOrderOfManyRecords) {
   VmxHashEdgeFree(e);
 }
 
-// The listing with each record's retrieval answer agrees with retrieving
-// every listed node set on its own.
+// Each record's listed position and retrieval answer agree with the listing
+// and with retrieving its node set on its own.
 TEST(Msh3DHash, ListingWithMatesAgreesWithRetrieval) {
   VmxHashFaceTable f = VmxNewHashFaceTable();
   VmxHashEdgeTable e = VmxNewHashEdgeTable();
@@ -143,38 +143,54 @@ TEST(Msh3DHash, ListingWithMatesAgreesWithRetrieval) {
     VmxHashFaceInsert(f, i, a, b, c);  // node sets repeat from once to many times
     VmxHashEdgeInsert(e, i, a, b + 40);
   }
-  int n = 0, *list = nullptr, *mates = nullptr;
-  ASSERT_EQ(VmxHashFaceRetrieveAllMates(f, &n, &list, &mates), 6000);
+  int n = 0, *list = nullptr;
+  std::vector<int> pos, mates;
+  ASSERT_EQ(VmxHashFaceRetrieveAll(f, &n, &list), 6000);
+  VmxHashFaceRecordMates(f, pos, mates);
+  ASSERT_EQ(pos.size(), 6000u);
+  ASSERT_EQ(mates.size(), 3u * 6000u);
+  std::vector<char> hit(6000, 0);
   int counts[4] = {0, 0, 0, 0};
-  for (int p = 0; p < n; ++p) {
+  for (int i = 0; i < 6000; ++i) {
+    // Record i (key i) sits at its listed position.
+    const int p = pos[i];
+    ASSERT_TRUE(p >= 0 && p < n && !hit[p]);
+    hit[p] = 1;
+    ASSERT_EQ(list[4 * p], i);
     int keys[2] = {-1, -1};
     int k = VmxHashFaceRetrieve(f, keys, list[4 * p + 1], list[4 * p + 2], list[4 * p + 3]);
-    ASSERT_EQ(mates[3 * p], k);
+    ASSERT_EQ(mates[3 * i], k);
     ++counts[k];
-    for (int j = 0; j < k && k <= 2; ++j) ASSERT_EQ(mates[3 * p + 1 + j], keys[j]);
+    for (int j = 0; j < k && k <= 2; ++j) ASSERT_EQ(mates[3 * i + 1 + j], keys[j]);
   }
   EXPECT_GT(counts[1], 0);
   EXPECT_GT(counts[2], 0);
   EXPECT_GT(counts[3], 0);
   utl_free(list);
-  utl_free(mates);
-  ASSERT_EQ(VmxHashEdgeRetrieveAllMates(e, &n, &list, &mates), 6000);
+  ASSERT_EQ(VmxHashEdgeRetrieveAll(e, &n, &list), 6000);
+  VmxHashEdgeRecordMates(e, pos, mates);
+  ASSERT_EQ(pos.size(), 6000u);
+  ASSERT_EQ(mates.size(), 4u * 6000u);
+  std::fill(hit.begin(), hit.end(), 0);
   int ecounts[5] = {0, 0, 0, 0, 0};
-  for (int p = 0; p < n; ++p) {
+  for (int i = 0; i < 6000; ++i) {
+    const int p = pos[i];
+    ASSERT_TRUE(p >= 0 && p < n && !hit[p]);
+    hit[p] = 1;
+    ASSERT_EQ(list[3 * p], i);
     int keys[3] = {-1, -1, -1};
     int k = VmxHashThreeEdgeRetrieve(e, keys, list[3 * p + 1], list[3 * p + 2]);
-    ASSERT_EQ(mates[4 * p], k);
+    ASSERT_EQ(mates[4 * i], k);
     ++ecounts[k];
-    for (int j = 0; j < k && k <= 3; ++j) ASSERT_EQ(mates[4 * p + 1 + j], keys[j]);
+    for (int j = 0; j < k && k <= 3; ++j) ASSERT_EQ(mates[4 * i + 1 + j], keys[j]);
   }
   EXPECT_GT(ecounts[3], 0);
   EXPECT_GT(ecounts[4], 0);
   utl_free(list);
-  utl_free(mates);
   VmxHashFaceTable empty = VmxNewHashFaceTable();
-  EXPECT_EQ(VmxHashFaceRetrieveAllMates(empty, &n, &list, &mates), 0);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(mates, nullptr);
+  VmxHashFaceRecordMates(empty, pos, mates);
+  EXPECT_TRUE(pos.empty());
+  EXPECT_TRUE(mates.empty());
   VmxHashFaceFree(empty);
   VmxHashFaceFree(f);
   VmxHashEdgeFree(e);
