@@ -319,17 +319,16 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   // order they were inserted, which is element order and walks the
   // elements, nodes and tables in order; each candidate keeps the face's
   // position in the listing, whose order the conflict step follows.
-  std::vector<int> pos, mates;  // per face record: listing position; its elements
-  VmxHashFaceRecordMates(ft, pos, mates);
+  const std::vector<int> pos = VmxHashFaceListPositions(ft);
   std::vector<SwapFace> cand;
   cand.reserve(100);
   for (int i = 0; i < ft->cur_num; ++i) {
-    const int* m = &mates[3 * static_cast<size_t>(i)];
-    if (m[0] != 2) continue;
     const VmxHashFaceRec& r = ft->recs[i];
+    int m[2];
+    if (VmxHashFaceRetrieve(ft, m, r.key_array[0], r.key_array[1], r.key_array[2]) != 2) continue;
     const int listed[4] = {r.key, r.key_array[0], r.key_array[1], r.key_array[2]};
     SwapFace c{};
-    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, m[1], m[2], et, &c)) {
+    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, m[0], m[1], et, &c)) {
       c.face = pos[i];
       cand.push_back(c);
     }
@@ -425,17 +424,16 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
         VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
   }
   // Edges judged in insertion order, as the faces of the face swap.
-  std::vector<int> pos, mates;  // per edge record: listing position; its elements
-  VmxHashEdgeRecordMates(et, pos, mates);
+  const std::vector<int> pos = VmxHashEdgeListPositions(et);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
   for (int i = 0; i < et->cur_num; ++i) {
-    const int* m = &mates[4 * static_cast<size_t>(i)];
-    if (m[0] != 3) continue;
     const VmxHashEdgeRec& r = et->recs[i];
+    int m[3];
+    if (VmxHashThreeEdgeRetrieve(et, m, r.key_array[0], r.key_array[1]) != 3) continue;
     const int listed[3] = {r.key, r.key_array[0], r.key_array[1]};
     SwapEdge c{};
-    if (Msh3DTetCheckEdgeSwap(nodes, listed, 0, el, *shape, 3, m + 1, &c)) {
+    if (Msh3DTetCheckEdgeSwap(nodes, listed, 0, el, *shape, 3, m, &c)) {
       c.edge = pos[i];
       cand.push_back(c);
     }

@@ -102,52 +102,8 @@ int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emi
   return t->cur_num;
 }
 
-// For every record, what a retrieval of its node set answers: the count,
-// limit + 1 once more than limit records share the set, followed by the
-// keys of the first limit of them, newest first (unused entries -1).
-// Records of one set share a bucket chain, so the chains are walked once in
-// bucket order instead of looking every record up on its own.
-template <class Table, class Same>
-std::vector<int> answers_of(Table* t, int limit, Same same) {
-  const size_t w = static_cast<size_t>(limit) + 1;
-  std::vector<int> ans(w * static_cast<size_t>(t->cur_num), -1);
-  std::vector<char> done(static_cast<size_t>(t->cur_num), 0);
-  for (int b = 0; b < t->nbucket; ++b) {
-    const int head = t->table[b];
-    for (int i = head; i >= 0; i = t->recs[i].next) {
-      if (done[i]) continue;
-      int n = 0, keys[8];
-      for (int j = head; j >= 0; j = t->recs[j].next)
-        if (same(t->recs[i], t->recs[j])) {
-          if (n < limit) keys[n] = t->recs[j].key;
-          ++n;
-        }
-      const int cnt = n > limit ? limit + 1 : n;
-      for (int j = head; j >= 0; j = t->recs[j].next) {
-        if (!same(t->recs[i], t->recs[j])) continue;
-        done[j] = 1;
-        int* a = &ans[w * static_cast<size_t>(j)];
-        a[0] = cnt;
-        if (cnt <= limit)
-          for (int k = 0; k < cnt; ++k) a[1 + k] = keys[k];
-      }
-    }
-  }
-  return ans;
-}
-
-bool same_face(const VmxHashFaceRec& a, const VmxHashFaceRec& b) {
-  return a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1] &&
-         a.key_array[2] == b.key_array[2];
-}
-
 int face_sum(const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; }
 int edge_sum(const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; }
-
-bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
-  return (a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1]) ||
-         (a.key_array[0] == b.key_array[1] && a.key_array[1] == b.key_array[0]);
-}
 
 }  // namespace
 
@@ -217,10 +173,7 @@ int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
       });
 }
 
-void VmxHashFaceRecordMates(VmxHashFaceTable t, std::vector<int>& pos, std::vector<int>& mates) {
-  pos = list_positions(t, face_sum);
-  mates = answers_of(t, 2, same_face);
-}
+std::vector<int> VmxHashFaceListPositions(VmxHashFaceTable t) { return list_positions(t, face_sum); }
 
 int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   if (static_cast<long long>(n0) + n1 + n2 < 0) return -1;
@@ -306,10 +259,7 @@ int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
       });
 }
 
-void VmxHashEdgeRecordMates(VmxHashEdgeTable t, std::vector<int>& pos, std::vector<int>& mates) {
-  pos = list_positions(t, edge_sum);
-  mates = answers_of(t, 3, same_edge);
-}
+std::vector<int> VmxHashEdgeListPositions(VmxHashEdgeTable t) { return list_positions(t, edge_sum); }
 
 int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
   if (static_cast<long long>(n0) + n1 < 0) return -1;
