@@ -41,21 +41,22 @@ unsigned edge_hash(int a, int b) {
   return static_cast<unsigned>(lo) * 16u + (mix(static_cast<unsigned>(hi), 0u, 0u) & 15u);
 }
 
-// Makes room for at least `want` records; when the records would outnumber
-// the buckets the bucket array grows too and the chains are rebuilt oldest
-// first, so each stays newest first.
+// Makes room for exactly `want` records when there is less; when the
+// records would outnumber the buckets the bucket array grows (by doubling,
+// a power of two) and the chains are rebuilt oldest first, so each stays
+// newest first.
 template <class Table, class Rec, class Hash>
 void reserve(Table* t, int want, Hash hash) {
   if (want <= t->cap) return;
-  int cap = t->cap ? t->cap : 1024;
-  while (cap < want) cap *= 2;
-  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(cap)));
-  t->cap = cap;
-  if (cap <= t->nbucket) return;
+  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(want)));
+  t->cap = want;
+  if (want <= t->nbucket) return;
+  int nb = t->nbucket;
+  while (nb < want) nb *= 2;
   utl_free(t->table);
-  t->nbucket = cap;
-  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(cap)));
-  for (int i = 0; i < cap; ++i) t->table[i] = -1;
+  t->nbucket = nb;
+  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(nb)));
+  for (int i = 0; i < nb; ++i) t->table[i] = -1;
   for (int i = 0; i < t->cur_num; ++i) {
     unsigned b = hash(t->recs[i]) & static_cast<unsigned>(t->nbucket - 1);
     t->recs[i].next = t->table[b];
