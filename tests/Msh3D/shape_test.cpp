@@ -298,6 +298,15 @@ void resolve_pairwise(std::vector<Cand>& c, int per) {
   }
 }
 
+// A standing candidate's first two new elements replace its first two.
+template <class Cand>
+void put_first_two(const Cand& c, std::vector<int>& el, std::vector<double>& shape) {
+  for (int k = 0; k < 2; ++k) {
+    std::copy(c.new_elem[k], c.new_elem[k] + 4, &el[4 * c.elem[k]]);
+    shape[c.elem[k]] = c.shape[k];
+  }
+}
+
 // The face swap as its steps read: the listing of all faces, each listed
 // face retrieved and judged in listing order, conflicts by pairs.
 void face_swap_by_steps(VmxHashFaceTable bft, int* ne, std::vector<int>& el,
@@ -328,10 +337,7 @@ void face_swap_by_steps(VmxHashFaceTable bft, int* ne, std::vector<int>& el,
   resolve_pairwise(cand, 2);
   for (const SwapFace& c : cand) {
     if (!c.flag) continue;
-    std::copy(c.new_elem[0], c.new_elem[0] + 4, &el[4 * c.elem[0]]);
-    shape[c.elem[0]] = c.shape[0];
-    std::copy(c.new_elem[1], c.new_elem[1] + 4, &el[4 * c.elem[1]]);
-    shape[c.elem[1]] = c.shape[1];
+    put_first_two(c, el, shape);
     el.insert(el.end(), c.new_elem[2], c.new_elem[2] + 4);
     shape.push_back(c.shape[2]);
     ++*ne;
@@ -363,10 +369,7 @@ void edge_swap_by_steps(VmxHashEdgeTable bet, int ne, std::vector<int>& el,
   resolve_pairwise(cand, 3);
   for (const SwapEdge& c : cand) {
     if (!c.flag) continue;
-    std::copy(c.new_elem[0], c.new_elem[0] + 4, &el[4 * c.elem[0]]);
-    shape[c.elem[0]] = c.shape[0];
-    std::copy(c.new_elem[1], c.new_elem[1] + 4, &el[4 * c.elem[1]]);
-    shape[c.elem[1]] = c.shape[1];
+    put_first_two(c, el, shape);
     std::fill(&el[4 * c.elem[2]], &el[4 * c.elem[2]] + 4, -1);
   }
   VmxHashEdgeFree(et);
