@@ -48,22 +48,6 @@ double shape_of(Msh3DBdryNodeList nodes, const int* e, double* volume = nullptr)
   return s;
 }
 
-// The listed faces or edges whose mate count is `count` (mates rows of
-// `width` ints: the count, then the elements), ordered by their first
-// element. The swap checks read the elements, their nodes and the edge
-// table; taken in element order they walk memory in order rather than in
-// the listing order, and each check depends on its own item alone.
-std::vector<int> by_first_element(const int* mates, int width, int n, int count, int nelem) {
-  std::vector<int> first(static_cast<size_t>(nelem) + 1, 0);
-  for (int pos = 0; pos < n; ++pos)
-    if (mates[width * pos] == count) ++first[static_cast<size_t>(mates[width * pos + 1]) + 1];
-  for (int e = 0; e < nelem; ++e) first[e + 1] += first[e];
-  std::vector<int> order(static_cast<size_t>(first[nelem]));
-  for (int pos = 0; pos < n; ++pos)
-    if (mates[width * pos] == count) order[first[mates[width * pos + 1]]++] = pos;
-  return order;
-}
-
 // Candidate conflicts: for each standing candidate i in order and each
 // standing later candidate j sharing an element with it, the one with the
 // smaller new minimum is dropped (j on a tie); once i is dropped the next i
@@ -331,23 +315,26 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
         VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
     for (auto& g : TetEdges) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
   }
-  int nf = 0;
-  int* list = nullptr;
-  int* mates = nullptr;  // per listed face: its elements, as VmxHashFaceRetrieve gives them
-  VmxHashFaceRetrieveAllMates(ft, &nf, &list, &mates);
+  // Every listed face is judged on its own, so the faces are taken in the
+  // order they were inserted, which is element order and walks the
+  // elements, nodes and tables in order; each candidate keeps the face's
+  // position in the listing, whose order the conflict step follows.
+  const std::vector<int> pos = VmxHashFaceListPositions(ft);
   std::vector<SwapFace> cand;
   cand.reserve(100);
-  for (int pos : by_first_element(mates, 3, nf, 2, *nelem)) {
-    const int* keys = mates + 3 * pos + 1;
+  for (int i = 0; i < ft->cur_num; ++i) {
+    const VmxHashFaceRec& r = ft->recs[i];
+    int m[2];
+    if (VmxHashFaceRetrieve(ft, m, r.key_array[0], r.key_array[1], r.key_array[2]) != 2) continue;
+    const int listed[4] = {r.key, r.key_array[0], r.key_array[1], r.key_array[2]};
     SwapFace c{};
-    if (Msh3DTetCheckFaceSwap(nodes, list, pos, el, *shape, keys[0], keys[1], et, &c))
+    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, m[0], m[1], et, &c)) {
+      c.face = pos[i];
       cand.push_back(c);
+    }
   }
-  // Back to the listing order, which the conflict step follows.
   std::sort(cand.begin(), cand.end(),
             [](const SwapFace& a, const SwapFace& b) { return a.face < b.face; });
-  if (mates) utl_free(mates);
-  if (list) utl_free(list);
   resolve(cand, *nelem, 2);
   int accepted = static_cast<int>(cand.size());
   if (accepted > 0) {
@@ -436,22 +423,23 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
       if (VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1)
         VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
   }
-  int ne = 0;
-  int* list = nullptr;
-  int* mates = nullptr;  // per listed edge: its elements, as VmxHashThreeEdgeRetrieve gives them
-  VmxHashEdgeRetrieveAllMates(et, &ne, &list, &mates);
+  // Edges judged in insertion order, as the faces of the face swap.
+  const std::vector<int> pos = VmxHashEdgeListPositions(et);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
-  for (int pos : by_first_element(mates, 4, ne, 3, *nelem)) {
+  for (int i = 0; i < et->cur_num; ++i) {
+    const VmxHashEdgeRec& r = et->recs[i];
+    int m[3];
+    if (VmxHashThreeEdgeRetrieve(et, m, r.key_array[0], r.key_array[1]) != 3) continue;
+    const int listed[3] = {r.key, r.key_array[0], r.key_array[1]};
     SwapEdge c{};
-    if (Msh3DTetCheckEdgeSwap(nodes, list, pos, el, *shape, 3, mates + 4 * pos + 1, &c))
+    if (Msh3DTetCheckEdgeSwap(nodes, listed, 0, el, *shape, 3, m, &c)) {
+      c.edge = pos[i];
       cand.push_back(c);
+    }
   }
-  // Back to the listing order, which the conflict step follows.
   std::sort(cand.begin(), cand.end(),
             [](const SwapEdge& a, const SwapEdge& b) { return a.edge < b.edge; });
-  if (mates) utl_free(mates);
-  if (list) utl_free(list);
   resolve(cand, *nelem, 3);
   for (const SwapEdge& c : cand) {
     if (!c.flag) continue;

@@ -41,21 +41,22 @@ unsigned edge_hash(int a, int b) {
   return static_cast<unsigned>(lo) * 16u + (mix(static_cast<unsigned>(hi), 0u, 0u) & 15u);
 }
 
-// Makes room for at least `want` records; when the records would outnumber
-// the buckets the bucket array grows too and the chains are rebuilt oldest
-// first, so each stays newest first.
+// Makes room for exactly `want` records when there is less; when the
+// records would outnumber the buckets the bucket array grows (by doubling,
+// a power of two) and the chains are rebuilt oldest first, so each stays
+// newest first.
 template <class Table, class Rec, class Hash>
 void reserve(Table* t, int want, Hash hash) {
   if (want <= t->cap) return;
-  int cap = t->cap ? t->cap : 1024;
-  while (cap < want) cap *= 2;
-  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(cap)));
-  t->cap = cap;
-  if (cap <= t->nbucket) return;
+  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(want)));
+  t->cap = want;
+  if (want <= t->nbucket) return;
+  int nb = t->nbucket;
+  while (nb < want) nb *= 2;
   utl_free(t->table);
-  t->nbucket = cap;
-  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(cap)));
-  for (int i = 0; i < cap; ++i) t->table[i] = -1;
+  t->nbucket = nb;
+  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(nb)));
+  for (int i = 0; i < nb; ++i) t->table[i] = -1;
   for (int i = 0; i < t->cur_num; ++i) {
     unsigned b = hash(t->recs[i]) & static_cast<unsigned>(t->nbucket - 1);
     t->recs[i].next = t->table[b];
@@ -77,75 +78,33 @@ void init(Table* t) {
 }
 
 // Records listed by group ascending, newest first within a group.
-template <class Table, class Sum, class Emit>
-int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit,
-                 const std::vector<int>* answers = nullptr, int** mates = nullptr) {
-  *count = t->cur_num;
-  *array = nullptr;
-  if (mates) *mates = nullptr;
-  if (t->cur_num == 0) return 0;
+// Position of every record (insertion order) in the listing: groups by
+// index sum ascending, newest first within a group.
+template <class Table, class Sum>
+std::vector<int> list_positions(Table* t, Sum sum) {
+  std::vector<int> pos(static_cast<size_t>(t->cur_num));
   int start[kGroups + 1] = {0};
   for (int i = 0; i < t->cur_num; ++i) ++start[sum(t->recs[i]) % kGroups + 1];
   for (int g = 0; g < kGroups; ++g) start[g + 1] += start[g];
-  const unsigned n = static_cast<unsigned>(t->cur_num);
-  int* out = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(width) * n));
-  const int aw = answers ? static_cast<int>(answers->size() / n) : 0;
-  int* m = answers ? static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(aw) * n))
-                   : nullptr;
-  for (int i = t->cur_num - 1; i >= 0; --i) {
-    int pos = start[sum(t->recs[i]) % kGroups]++;
-    emit(t->recs[i], out + width * pos);
-    if (m)
-      for (int k = 0; k < aw; ++k) m[aw * pos + k] = (*answers)[static_cast<size_t>(aw) * i + k];
-  }
+  for (int i = t->cur_num - 1; i >= 0; --i) pos[i] = start[sum(t->recs[i]) % kGroups]++;
+  return pos;
+}
+
+template <class Table, class Sum, class Emit>
+int retrieve_all(Table* t, int width, int* count, int** array, Sum sum, Emit emit) {
+  *count = t->cur_num;
+  *array = nullptr;
+  if (t->cur_num == 0) return 0;
+  const std::vector<int> pos = list_positions(t, sum);
+  int* out = static_cast<int*>(
+      utl_malloc(sizeof(int) * static_cast<unsigned>(width) * static_cast<unsigned>(t->cur_num)));
+  for (int i = 0; i < t->cur_num; ++i) emit(t->recs[i], out + width * pos[i]);
   *array = out;
-  if (mates) *mates = m;
   return t->cur_num;
 }
 
-// For every record, what a retrieval of its node set answers: the count,
-// limit + 1 once more than limit records share the set, followed by the
-// keys of the first limit of them, newest first (unused entries -1).
-// Records of one set share a bucket chain, so the chains are walked once in
-// bucket order instead of looking every record up on its own.
-template <class Table, class Same>
-std::vector<int> answers_of(Table* t, int limit, Same same) {
-  const size_t w = static_cast<size_t>(limit) + 1;
-  std::vector<int> ans(w * static_cast<size_t>(t->cur_num), -1);
-  std::vector<char> done(static_cast<size_t>(t->cur_num), 0);
-  for (int b = 0; b < t->nbucket; ++b) {
-    const int head = t->table[b];
-    for (int i = head; i >= 0; i = t->recs[i].next) {
-      if (done[i]) continue;
-      int n = 0, keys[8];
-      for (int j = head; j >= 0; j = t->recs[j].next)
-        if (same(t->recs[i], t->recs[j])) {
-          if (n < limit) keys[n] = t->recs[j].key;
-          ++n;
-        }
-      const int cnt = n > limit ? limit + 1 : n;
-      for (int j = head; j >= 0; j = t->recs[j].next) {
-        if (!same(t->recs[i], t->recs[j])) continue;
-        done[j] = 1;
-        int* a = &ans[w * static_cast<size_t>(j)];
-        a[0] = cnt;
-        if (cnt <= limit)
-          for (int k = 0; k < cnt; ++k) a[1 + k] = keys[k];
-      }
-    }
-  }
-  return ans;
-}
-
-bool same_face(const VmxHashFaceRec& a, const VmxHashFaceRec& b) {
-  return a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1] &&
-         a.key_array[2] == b.key_array[2];
-}
-
-bool same_edge(const VmxHashEdgeRec& a, const VmxHashEdgeRec& b) {
-  return (a.key_array[0] == b.key_array[0] && a.key_array[1] == b.key_array[1]) ||
-         (a.key_array[0] == b.key_array[1] && a.key_array[1] == b.key_array[0]);
-}
+int face_sum(const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; }
+int edge_sum(const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; }
 
 }  // namespace
 
@@ -206,8 +165,7 @@ int VmxHashFaceRetrieve(VmxHashFaceTable t, int* keys, int n0, int n1, int n2) {
 
 int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
   return retrieve_all(
-      t, 4, count, array,
-      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
+      t, 4, count, array, face_sum,
       [](const VmxHashFaceRec& r, int* o) {
         o[0] = r.key;
         o[1] = r.key_array[0];
@@ -216,19 +174,7 @@ int VmxHashFaceRetrieveAll(VmxHashFaceTable t, int* count, int** array) {
       });
 }
 
-int VmxHashFaceRetrieveAllMates(VmxHashFaceTable t, int* count, int** array, int** mates) {
-  std::vector<int> ans = answers_of(t, 2, same_face);
-  return retrieve_all(
-      t, 4, count, array,
-      [](const VmxHashFaceRec& r) { return r.key_array[0] + r.key_array[1] + r.key_array[2]; },
-      [](const VmxHashFaceRec& r, int* o) {
-        o[0] = r.key;
-        o[1] = r.key_array[0];
-        o[2] = r.key_array[1];
-        o[3] = r.key_array[2];
-      },
-      &ans, mates);
-}
+std::vector<int> VmxHashFaceListPositions(VmxHashFaceTable t) { return list_positions(t, face_sum); }
 
 int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   if (static_cast<long long>(n0) + n1 + n2 < 0) return -1;
@@ -306,7 +252,7 @@ int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable t, int* keys, int n0, int n1) {
 
 int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
   return retrieve_all(
-      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
+      t, 3, count, array, edge_sum,
       [](const VmxHashEdgeRec& r, int* o) {
         o[0] = r.key;
         o[1] = r.key_array[0];
@@ -314,17 +260,7 @@ int VmxHashEdgeRetrieveAll(VmxHashEdgeTable t, int* count, int** array) {
       });
 }
 
-int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable t, int* count, int** array, int** mates) {
-  std::vector<int> ans = answers_of(t, 3, same_edge);
-  return retrieve_all(
-      t, 3, count, array, [](const VmxHashEdgeRec& r) { return r.key_array[0] + r.key_array[1]; },
-      [](const VmxHashEdgeRec& r, int* o) {
-        o[0] = r.key;
-        o[1] = r.key_array[0];
-        o[2] = r.key_array[1];
-      },
-      &ans, mates);
-}
+std::vector<int> VmxHashEdgeListPositions(VmxHashEdgeTable t) { return list_positions(t, edge_sum); }
 
 int VmxHashEdgeSame(VmxHashEdgeTable t, int n0, int n1) {
   if (static_cast<long long>(n0) + n1 < 0) return -1;

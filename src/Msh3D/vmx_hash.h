@@ -7,6 +7,8 @@
 //
 // Lookups go through a bucket array that grows with the table, so they do
 // not slow down as it fills.
+#include <vector>
+
 #include "Utl/utl_compare.h"  // CompareKey
 
 typedef struct _VmxHashFaceRec {
@@ -46,10 +48,9 @@ int VmxHashFaceRetrieve(VmxHashFaceTable table, int* keys, int n0, int n1, int n
 // Number of records; *array a new heap block (utl_free) of four ints per
 // record (key, sorted nodes), null when the table is empty.
 int VmxHashFaceRetrieveAll(VmxHashFaceTable table, int* count, int** array);
-// RetrieveAll, and beside it *mates: per listed record three ints, what
-// VmxHashFaceRetrieve of its node set answers (the count, then the keys
-// when it is at most 2); a heap block (utl_free), null for an empty table.
-int VmxHashFaceRetrieveAllMates(VmxHashFaceTable table, int* count, int** array, int** mates);
+// Per record, in insertion order, its position in RetrieveAll's listing:
+// what RetrieveAll lists without building the list.
+std::vector<int> VmxHashFaceListPositions(VmxHashFaceTable table);
 // Key of the newest record with the node set, or -1.
 int VmxHashFaceSame(VmxHashFaceTable table, int n0, int n1, int n2);
 void VmxHashFaceFree(VmxHashFaceTable table);
@@ -64,9 +65,7 @@ int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
 int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable table, int* keys, int n0, int n1);
 // Three ints per record: key and the two nodes as inserted.
 int VmxHashEdgeRetrieveAll(VmxHashEdgeTable table, int* count, int** array);
-// As VmxHashFaceRetrieveAllMates: four ints per listed record, what
-// VmxHashThreeEdgeRetrieve answers (the count, then the keys when at most 3).
-int VmxHashEdgeRetrieveAllMates(VmxHashEdgeTable table, int* count, int** array, int** mates);
+std::vector<int> VmxHashEdgeListPositions(VmxHashEdgeTable table);
 int VmxHashEdgeSame(VmxHashEdgeTable table, int n0, int n1);
 void VmxHashEdgeFree(VmxHashEdgeTable table);
 void VmxHashEdgeReserve(VmxHashEdgeTable table, int n);

@@ -130,9 +130,10 @@ TEST(Msh3DHash, ListingOrderOfManyRecords) {
   VmxHashEdgeFree(e);
 }
 
-// The listing with each record's retrieval answer agrees with retrieving
-// every listed node set on its own.
-TEST(Msh3DHash, ListingWithMatesAgreesWithRetrieval) {
+// Each record's listed position is where the listing has it (key i is
+// record i), one record per position; node sets repeat from once to many
+// times, so equal sets meet in one group.
+TEST(Msh3DHash, ListPositionsAgreeWithListing) {
   VmxHashFaceTable f = VmxNewHashFaceTable();
   VmxHashEdgeTable e = VmxNewHashEdgeTable();
   unsigned x = 99;
@@ -140,41 +141,35 @@ TEST(Msh3DHash, ListingWithMatesAgreesWithRetrieval) {
     x = x * 1103515245u + 12345u;
     int a = static_cast<int>(x >> 10) % 40, b = static_cast<int>(x >> 4) % 40, c = i % 7;
     if (i % 2) std::swap(a, b);
-    VmxHashFaceInsert(f, i, a, b, c);  // node sets repeat from once to many times
+    VmxHashFaceInsert(f, i, a, b, c);
     VmxHashEdgeInsert(e, i, a, b + 40);
   }
-  int n = 0, *list = nullptr, *mates = nullptr;
-  ASSERT_EQ(VmxHashFaceRetrieveAllMates(f, &n, &list, &mates), 6000);
-  int counts[4] = {0, 0, 0, 0};
-  for (int p = 0; p < n; ++p) {
-    int keys[2] = {-1, -1};
-    int k = VmxHashFaceRetrieve(f, keys, list[4 * p + 1], list[4 * p + 2], list[4 * p + 3]);
-    ASSERT_EQ(mates[3 * p], k);
-    ++counts[k];
-    for (int j = 0; j < k && k <= 2; ++j) ASSERT_EQ(mates[3 * p + 1 + j], keys[j]);
+  struct Case {
+    const char* what;
+    int width;
+    std::vector<int> pos;
+    int n;
+    int* list;
+  };
+  Case cases[2] = {{"faces", 4, VmxHashFaceListPositions(f), 0, nullptr},
+                   {"edges", 3, VmxHashEdgeListPositions(e), 0, nullptr}};
+  VmxHashFaceRetrieveAll(f, &cases[0].n, &cases[0].list);
+  VmxHashEdgeRetrieveAll(e, &cases[1].n, &cases[1].list);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.n, 6000);
+    ASSERT_EQ(c.pos.size(), 6000u);
+    std::vector<char> hit(6000, 0);
+    for (int i = 0; i < 6000; ++i) {
+      const int p = c.pos[i];
+      ASSERT_TRUE(p >= 0 && p < c.n && !hit[p]) << "record " << i;
+      hit[p] = 1;
+      ASSERT_EQ(c.list[c.width * p], i);
+    }
+    utl_free(c.list);
   }
-  EXPECT_GT(counts[1], 0);
-  EXPECT_GT(counts[2], 0);
-  EXPECT_GT(counts[3], 0);
-  utl_free(list);
-  utl_free(mates);
-  ASSERT_EQ(VmxHashEdgeRetrieveAllMates(e, &n, &list, &mates), 6000);
-  int ecounts[5] = {0, 0, 0, 0, 0};
-  for (int p = 0; p < n; ++p) {
-    int keys[3] = {-1, -1, -1};
-    int k = VmxHashThreeEdgeRetrieve(e, keys, list[3 * p + 1], list[3 * p + 2]);
-    ASSERT_EQ(mates[4 * p], k);
-    ++ecounts[k];
-    for (int j = 0; j < k && k <= 3; ++j) ASSERT_EQ(mates[4 * p + 1 + j], keys[j]);
-  }
-  EXPECT_GT(ecounts[3], 0);
-  EXPECT_GT(ecounts[4], 0);
-  utl_free(list);
-  utl_free(mates);
   VmxHashFaceTable empty = VmxNewHashFaceTable();
-  EXPECT_EQ(VmxHashFaceRetrieveAllMates(empty, &n, &list, &mates), 0);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(mates, nullptr);
+  EXPECT_TRUE(VmxHashFaceListPositions(empty).empty());
   VmxHashFaceFree(empty);
   VmxHashFaceFree(f);
   VmxHashEdgeFree(e);

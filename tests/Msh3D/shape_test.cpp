@@ -270,6 +270,149 @@ TEST_F(Msh3DShape, SwapsKeepVolumeBoundaryAndMinimumShape) {
   utl_free(shape);
 }
 
+// ---- The swaps step by step, as a reference ----
+
+const int kTetFaces[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+const int kTetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+
+// Candidate conflicts by comparing every pair: for each standing i, each
+// standing later j sharing an element loses when i's new minimum is at
+// least its own, else i loses and the next i follows.
+template <class Cand>
+void resolve_pairwise(std::vector<Cand>& c, int per) {
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (!c[i].flag) continue;
+    for (size_t j = i + 1; j < c.size(); ++j) {
+      if (!c[j].flag) continue;
+      bool shared = false;
+      for (int a = 0; a < per; ++a)
+        for (int b = 0; b < per; ++b) shared = shared || c[i].elem[a] == c[j].elem[b];
+      if (!shared) continue;
+      if (c[i].min_shape >= c[j].min_shape) {
+        c[j].flag = 0;
+      } else {
+        c[i].flag = 0;
+        break;
+      }
+    }
+  }
+}
+
+// A standing candidate's first two new elements replace its first two.
+template <class Cand>
+void put_first_two(const Cand& c, std::vector<int>& el, std::vector<double>& shape) {
+  for (int k = 0; k < 2; ++k) {
+    std::copy(c.new_elem[k], c.new_elem[k] + 4, &el[4 * c.elem[k]]);
+    shape[c.elem[k]] = c.shape[k];
+  }
+}
+
+// The face swap as its steps read: the listing of all faces, each listed
+// face retrieved and judged in listing order, conflicts by pairs.
+void face_swap_by_steps(VmxHashFaceTable bft, int* ne, std::vector<int>& el,
+                        std::vector<double>& shape) {
+  VmxHashFaceTable ft = VmxNewHashFaceTable();
+  VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  for (int e = 0; e < *ne; ++e) {
+    const int* n = &el[4 * e];
+    if (n[0] == -1) continue;
+    for (auto& f : kTetFaces)
+      if (VmxHashFaceSame(bft, n[f[0]], n[f[1]], n[f[2]]) == -1)
+        VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
+    for (auto& g : kTetEdges) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+  }
+  int nf = 0, *list = nullptr;
+  VmxHashFaceRetrieveAll(ft, &nf, &list);
+  std::vector<SwapFace> cand;
+  for (int pos = 0; pos < nf; ++pos) {
+    int keys[2];
+    if (VmxHashFaceRetrieve(ft, keys, list[4 * pos + 1], list[4 * pos + 2], list[4 * pos + 3]) != 2)
+      continue;
+    SwapFace c{};
+    if (Msh3DTetCheckFaceSwap(msh3d::node_list, list, pos, el.data(), shape.data(), keys[0],
+                              keys[1], et, &c))
+      cand.push_back(c);
+  }
+  utl_free(list);
+  resolve_pairwise(cand, 2);
+  for (const SwapFace& c : cand) {
+    if (!c.flag) continue;
+    put_first_two(c, el, shape);
+    el.insert(el.end(), c.new_elem[2], c.new_elem[2] + 4);
+    shape.push_back(c.shape[2]);
+    ++*ne;
+  }
+  VmxHashFaceFree(ft);
+  VmxHashEdgeFree(et);
+}
+
+void edge_swap_by_steps(VmxHashEdgeTable bet, int ne, std::vector<int>& el,
+                        std::vector<double>& shape) {
+  VmxHashEdgeTable et = VmxNewHashEdgeTable();
+  for (int e = 0; e < ne; ++e) {
+    const int* n = &el[4 * e];
+    if (n[0] == -1) continue;
+    for (auto& g : kTetEdges)
+      if (VmxHashEdgeSame(bet, n[g[0]], n[g[1]]) == -1) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+  }
+  int nl = 0, *list = nullptr;
+  VmxHashEdgeRetrieveAll(et, &nl, &list);
+  std::vector<SwapEdge> cand;
+  for (int pos = 0; pos < nl; ++pos) {
+    int keys[3];
+    if (VmxHashThreeEdgeRetrieve(et, keys, list[3 * pos + 1], list[3 * pos + 2]) != 3) continue;
+    SwapEdge c{};
+    if (Msh3DTetCheckEdgeSwap(msh3d::node_list, list, pos, el.data(), shape.data(), 3, keys, &c))
+      cand.push_back(c);
+  }
+  utl_free(list);
+  resolve_pairwise(cand, 3);
+  for (const SwapEdge& c : cand) {
+    if (!c.flag) continue;
+    put_first_two(c, el, shape);
+    std::fill(&el[4 * c.elem[2]], &el[4 * c.elem[2]] + 4, -1);
+  }
+  VmxHashEdgeFree(et);
+}
+
+// Where candidates overlap, which one stands depends on the listing order;
+// both swaps give exactly what their steps give taken one by one.
+TEST_F(Msh3DShape, SwapsGiveWhatTheirStepsGive) {
+  for (unsigned seed : {5u, 8u}) {
+    SCOPED_TRACE(seed);
+    kt::TetMesh m = kt::jittered_cube(6, 0.45, seed);
+    int* el = kt::load(m);
+    int ne = static_cast<int>(m.elems.size() / 4);
+    auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(ne), sizeof(double)));
+    VmxHashFaceTable bft;
+    VmxHashEdgeTable bet;
+    boundary_tables(boundary_of(face_uses(el, ne)), &bft, &bet);
+    Msh3DTetShape(ne, el, shape, 0);
+
+    std::vector<int> ref_el(el, el + 4 * ne);
+    std::vector<double> ref_shape(shape, shape + ne);
+    int ref_ne = ne;
+    face_swap_by_steps(bft, &ref_ne, ref_el, ref_shape);
+    Msh3DTetFaceSwap(msh3d::node_list, bft, &ne, &el, &shape);
+    ASSERT_EQ(ne, ref_ne);
+    ASSERT_EQ(std::vector<int>(el, el + 4 * ne), ref_el);
+    ASSERT_EQ(std::vector<double>(shape, shape + ne), ref_shape);
+
+    Msh3DTetShape(ne, el, shape, 0);
+    ref_shape.assign(shape, shape + ne);
+    edge_swap_by_steps(bet, ne, ref_el, ref_shape);
+    Msh3DTetEdgeSwap(msh3d::node_list, bet, &ne, &el, &shape);
+    ASSERT_EQ(std::vector<int>(el, el + 4 * ne), ref_el);
+    ASSERT_EQ(std::vector<double>(shape, shape + ne), ref_shape);
+
+    VmxHashFaceFree(bft);
+    VmxHashEdgeFree(bet);
+    utl_free(el);
+    utl_free(shape);
+    reset();
+  }
+}
+
 TEST_F(Msh3DShape, GoodMeshesAndBoundariesAreLeftAlone) {
   // Without jitter every element of the cube is above 0.5: no swap at all.
   kt::TetMesh m = kt::jittered_cube(3, 0.0, 1);
