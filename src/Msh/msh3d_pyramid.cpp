@@ -75,7 +75,6 @@ class FaceGrid {
     size_t slots = 16;
     while (slots < 4 * static_cast<size_t>(std::max(n, 1))) slots *= 2;
     table_.assign(slots, Slot{});
-    while ((size_t(1) << bits_) < slots) ++bits_;
     auto each_cell = [&](auto&& visit) {
       for (int e = 0; e < num_elems; ++e) {
         const Box& b = boxes[size_t(e)];
@@ -176,9 +175,11 @@ class FaceGrid {
     int begin = 0, count = 0;
   };
   Slot& slot(uint64_t c) {
-    // Fibonacci hashing: the top bits of the product mix every bit of the key.
+    // Neighbours along the last axis take neighbouring slots, so that the
+    // cells of one look-up, and of the next face's, share cache lines.
     const size_t mask = table_.size() - 1;
-    size_t h = size_t((c * 0x9E3779B97F4A7C15ull) >> (64 - bits_)) & mask;
+    const uint64_t i = c >> 42, j = (c >> 21) & 0x1FFFFF, k = c & 0x1FFFFF;
+    size_t h = size_t(k + j * 0x9E3779B1ull + i * 0x85EBCA77C2B2AE63ull) & mask;
     while (table_[h].key != c && table_[h].key != 0) h = (h + 1) & mask;
     return table_[h];
   }
@@ -187,15 +188,13 @@ class FaceGrid {
     std::vector<Slot> old;
     old.swap(table_);
     table_.assign(old.size() * 2, Slot{});
-    ++bits_;
     for (const Slot& s : old)
       if (s.key != 0) slot(s.key) = s;
   }
 
   double lo_[3];
   double cell_ = 1.0;
-  std::vector<Slot> table_;  // a power of two long, 2^bits_
-  int bits_ = 0;
+  std::vector<Slot> table_;  // a power of two long
   std::vector<int> items_;
   std::vector<unsigned> stamp_;
   unsigned tick_ = 0;
