@@ -9,13 +9,13 @@
 //   private folder; its processor time includes reading the file and
 //   writing the mesh).
 // Counters: elements, elements per second, and `nonpositive`, the
-// elements with a corner Jacobian <= 0 (0 expected). The pyramid caps grow
-// near-linearly (10 times the faces, at most 15 times the time). The
-// sweep's inner paths are interpolated over the whole boundary ring of
-// each layer, so a square source costs faces times ring length (about 40
-// times from 10^3 to 10^4 faces); and its ring and side walks stop after
-// 500 steps, so the 316 x 316 source (a ring of 1264) is refused and the
-// run reports it.
+// elements with a corner Jacobian <= 0 (0 expected). Both meshers grow
+// near-linearly (10 times the faces, at most 15 times the time): the
+// pyramid sides are tested against the faces of the grid cells near each
+// pyramid; the sweep's rings are translates of the source boundary, so
+// its inner paths follow the ring offsets without a walk over the ring,
+// and its walks are bounded by the shell's edge-use count (the 316 x 316
+// source's ring of 1264 uses is swept).
 //
 // A peer that is not installed is reported as an error of its benchmark.
 #include <benchmark/benchmark.h>

@@ -760,13 +760,7 @@ TEST_F(Sweep, RingLongerThanFiveHundredUsesIsSwept) {
   SweepRun r = sweep_box(b, {0.1f, 0, 0}, 0.1f);
   ASSERT_EQ(r.result, 1) << r.echoed;
   EXPECT_TRUE(red_reports().empty());
-  const _mshMesh3d& m = *mesh_of(b.sdm);
-  EXPECT_EQ(m.num_elems, 251);
-  EXPECT_EQ(m.num_nodes, 4 * 252);
-  kt::VolumeCheck chk = kt::check_volume_mesh(m);
-  EXPECT_EQ(chk.error, "");
-  EXPECT_EQ(chk.nonpositive, 0);
-  EXPECT_NEAR(chk.volume, 0.251, 1e-4);
+  expect_sound_mesh(b.sdm, 251, 4 * 252, 0.251, 1e-4);
 }
 
 // The 2 x 2 x 3 box with its inner source vertex (and the target's) moved
@@ -819,13 +813,8 @@ TEST_F(Sweep, MappedBoxesCarryTheInnerPathsThroughTheLayers) {
     print_echo = 0;
     ASSERT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 1);
     print_echo = 1;
+    expect_sound_mesh(b.sdm, 12, 36, c.volume, 1e-3);
     const _mshMesh3d& m = *mesh_of(b.sdm);
-    EXPECT_EQ(m.num_elems, 12);
-    EXPECT_EQ(m.num_nodes, 36);
-    kt::VolumeCheck chk = kt::check_volume_mesh(m);
-    EXPECT_EQ(chk.error, "");
-    EXPECT_EQ(chk.nonpositive, 0);
-    EXPECT_NEAR(chk.volume, c.volume, 1e-3);
     int inner = 0;
     for (int i = 0; i < m.num_nodes; ++i) {
       const _mshMesh3dPt& p = m.coo_nodes[i];
