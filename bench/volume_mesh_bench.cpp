@@ -9,13 +9,13 @@
 //   private folder; its processor time includes reading the file and
 //   writing the mesh).
 // Counters: elements, elements per second, and `nonpositive`, the
-// elements with a corner Jacobian <= 0 (0 expected). The pyramid caps grow
-// near-linearly (10 times the faces, at most 15 times the time). The
-// sweep's inner paths are interpolated over the whole boundary ring of
-// each layer, so a square source costs faces times ring length (about 40
-// times from 10^3 to 10^4 faces); and its ring and side walks stop after
-// 500 steps, so the 316 x 316 source (a ring of 1264) is refused and the
-// run reports it.
+// elements with a corner Jacobian <= 0 (0 expected). Both meshers grow
+// near-linearly (10 times the faces, at most 15 times the time): the
+// pyramid sides are tested against the faces of the grid cells near each
+// pyramid; the sweep's rings are translates of the source boundary, so
+// its inner paths follow the ring offsets without a walk over the ring,
+// and its walks are bounded by the shell's edge-use count (the 316 x 316
+// source's ring of 1264 uses is swept).
 //
 // A peer that is not installed is reported as an error of its benchmark.
 #include <benchmark/benchmark.h>
@@ -165,17 +165,29 @@ void BM_Sweep(benchmark::State& state) {
   // edge B above it.
   Vertex* mA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({step, 0, 0})};
   Vertex* mB[2] = {kt::red_msh_vertex_at({0, 0, 1}), kt::red_msh_vertex_at({step, 0, 1})};
+  auto sweep = [&] {
+    float tol = 1e-6f;
+    Vertex* a[2] = {mA[0], mA[1]};
+    Vertex* c[2] = {mB[0], mB[1]};
+    return msh3d_sweep(&tol, b.sdm, a, c, 1, src, 1, tgt) == 1;
+  };
+  // Two sweeps before the timing: the first grows the heap by the volume
+  // mesh's size and faults its pages in, the second (its mesh made while
+  // the first one's is still stored) once more; every later sweep reuses
+  // that memory. Otherwise the largest size, timed once or twice, would
+  // pay the growth alone.
   long made = 0;
   int elems = 0, bad = 0;
+  bool ok = sweep();
+  msh3d_delete(b.sdm);
+  ok = ok && sweep();
   for (auto _ : state) {
     state.PauseTiming();
     msh3d_delete(b.sdm);
     state.ResumeTiming();
-    float tol = 1e-6f;
-    Vertex* a[2] = {mA[0], mA[1]};
-    Vertex* c[2] = {mB[0], mB[1]};
-    if (msh3d_sweep(&tol, b.sdm, a, c, 1, src, 1, tgt) != 1) {
+    if (!ok || !sweep()) {
       state.SkipWithError("the sweep failed");
+      ok = false;
       break;
     }
     made += long(n) * n * kLayers;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "Att/mrp.h"
@@ -71,15 +70,42 @@ class FaceGrid {
     }
     cell_ = n > 0 ? size / n : 1.0;
     if (!(cell_ > 0)) cell_ = 1.0;
-    for (int e = 0; e < num_elems; ++e) {
-      const Box& b = boxes[size_t(e)];
-      if (!b.valid) continue;
-      int64_t lo[3], hi[3];
-      cells(b.lo, b.hi, lo, hi);
-      for (int64_t i = lo[0]; i <= hi[0]; ++i)
-        for (int64_t j = lo[1]; j <= hi[1]; ++j)
-          for (int64_t k = lo[2]; k <= hi[2]; ++k) grid_[key(i, j, k)].push_back(e);
+    // Two passes over the face boxes: count the faces of each cell, then
+    // place them, cell by cell, into one array (in face order per cell).
+    size_t slots = 16;
+    while (slots < 4 * static_cast<size_t>(std::max(n, 1))) slots *= 2;
+    table_.assign(slots, Slot{});
+    auto each_cell = [&](auto&& visit) {
+      for (int e = 0; e < num_elems; ++e) {
+        const Box& b = boxes[size_t(e)];
+        if (!b.valid) continue;
+        int64_t lo[3], hi[3];
+        cells(b.lo, b.hi, lo, hi);
+        for (int64_t i = lo[0]; i <= hi[0]; ++i)
+          for (int64_t j = lo[1]; j <= hi[1]; ++j)
+            for (int64_t k = lo[2]; k <= hi[2]; ++k) visit(key(i, j, k), e);
+      }
+    };
+    size_t used = 0;
+    each_cell([&](uint64_t c, int) {
+      Slot& s = slot(c);
+      if (s.count == 0) {
+        s.key = c;
+        if (++used * 2 > table_.size()) grow();
+      }
+      ++slot(c).count;
+    });
+    int total = 0;
+    for (Slot& s : table_) {
+      s.begin = total;
+      total += s.count;
+      s.count = 0;
     }
+    items_.assign(size_t(total), 0);
+    each_cell([&](uint64_t c, int e) {
+      Slot& s = slot(c);
+      items_[size_t(s.begin + s.count++)] = e;
+    });
   }
 
   // The faces whose cells meet the box lo .. hi, in face order.
@@ -91,13 +117,14 @@ class FaceGrid {
     for (int64_t i = a[0]; i <= b[0]; ++i)
       for (int64_t j = a[1]; j <= b[1]; ++j)
         for (int64_t k = a[2]; k <= b[2]; ++k) {
-          auto it = grid_.find(key(i, j, k));
-          if (it == grid_.end()) continue;
-          for (int e : it->second)
+          const Slot& s = slot(key(i, j, k));
+          for (int m = s.begin; m < s.begin + s.count; ++m) {
+            const int e = items_[size_t(m)];
             if (stamp_[size_t(e)] != tick_) {
               stamp_[size_t(e)] = tick_;
               found_.push_back(e);
             }
+          }
         }
     std::sort(found_.begin(), found_.end());
     return found_;
@@ -140,26 +167,50 @@ class FaceGrid {
     return (uint64_t(i + 1) << 42) ^ (uint64_t(j + 1) << 21) ^ uint64_t(k + 1);
   }
 
+  // An open-addressed table of the cells holding faces: a cell's faces
+  // are items_[begin .. begin + count). Keys are never 0 (every index is
+  // at least 0 after the +1 in key), so key 0 marks a free slot.
+  struct Slot {
+    uint64_t key = 0;
+    int begin = 0, count = 0;
+  };
+  Slot& slot(uint64_t c) {
+    // Neighbours along the last axis take neighbouring slots, so that the
+    // cells of one look-up, and of the next face's, share cache lines.
+    const size_t mask = table_.size() - 1;
+    const uint64_t i = c >> 42, j = (c >> 21) & 0x1FFFFF, k = c & 0x1FFFFF;
+    size_t h = size_t(k + j * 0x9E3779B1ull + i * 0x85EBCA77C2B2AE63ull) & mask;
+    while (table_[h].key != c && table_[h].key != 0) h = (h + 1) & mask;
+    return table_[h];
+  }
+  // Doubles the table while it is still being counted.
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(table_);
+    table_.assign(old.size() * 2, Slot{});
+    for (const Slot& s : old)
+      if (s.key != 0) slot(s.key) = s;
+  }
+
   double lo_[3];
   double cell_ = 1.0;
-  std::unordered_map<uint64_t, std::vector<int>> grid_;
+  std::vector<Slot> table_;  // a power of two long
+  std::vector<int> items_;
   std::vector<unsigned> stamp_;
   unsigned tick_ = 0;
   std::vector<int> found_;
 };
 
-int side_clear(FaceGrid& grid, const _elcElemInfo& t, const _elcNodeInfo* nodes, int num_elems,
+// Tests side triangle t against the candidate faces: those near the whole
+// pyramid, a superset of those near t; a face whose box misses t's is
+// clear of it all the same.
+int side_clear(const std::vector<int>& near, const _elcElemInfo& t, const _elcNodeInfo* nodes, int num_elems,
                const _elcElemInfo* elems) {
   double a[3], b[3], c[3];
   to_d(nodes[t.connectivity[0]].coords, a);
   to_d(nodes[t.connectivity[1]].coords, b);
   to_d(nodes[t.connectivity[2]].coords, c);
-  double lo[3], hi[3];
-  for (int d = 0; d < 3; ++d) {
-    lo[d] = std::min({a[d], b[d], c[d]});
-    hi[d] = std::max({a[d], b[d], c[d]});
-  }
-  for (int e : grid.near(lo, hi))
+  for (int e : near)
     if (e < num_elems && face_clear(t, nodes, elems[e], a, b, c) == 0) return 0;
   return 1;
 }
@@ -246,11 +297,24 @@ int msh3d_pyramids(int num_nodes, int num_elems, _elcNodeInfo* nodes, _elcElemIn
       a.coords.y = centre.y + height * normal.y;
       a.coords.z = centre.z + height * normal.z;
       placed = true;
+      // One look-up for the four sides: the faces near the pyramid.
+      double lo[3], hi[3];
+      to_d(a.coords, lo);
+      to_d(a.coords, hi);
+      for (int i = 0; i < 4; ++i) {
+        double p[3];
+        to_d(nodes[q[i]].coords, p);
+        for (int d = 0; d < 3; ++d) {
+          lo[d] = std::min(lo[d], p[d]);
+          hi[d] = std::max(hi[d], p[d]);
+        }
+      }
+      const std::vector<int>& near = grid.near(lo, hi);
       for (int s = 0; s < 4 && placed; ++s) {
         _elcElemInfo t{};
         t.num_nodes = 3;
         t.connectivity = tri_nodes[s];
-        result = side_clear(grid, t, pyramid_nodes, num_elems, elems);
+        result = side_clear(near, t, pyramid_nodes, num_elems, elems);
         placed = result == 1;
       }
     }

@@ -5,6 +5,9 @@
 // paired edge use by edge use, the node paths of the source vertices run
 // along the side meshes or are interpolated between the boundary rings of
 // the layers, and the elements are stored as one volume mesh.
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,7 +29,11 @@ int sweep_pt_idx = 0;
 
 namespace {
 
+// Walks around a ring or along a line stop after walk_limit uses: at
+// least 500, and as many as the shell holds edge uses (a walk of distinct
+// uses cannot be longer, so a longer one is going round in circles).
 constexpr int kWalk = 500;
+int walk_limit = kWalk;
 
 // The source face uses in the order the pairing first reaches them, and
 // the set of those listed.
@@ -142,7 +149,7 @@ int get_bdry_eus(Vertex** vA, Vertex** vB, Region* r_sdm, Edgeuse** euA_surf, Ed
 // Marks a boundary ring: each use with itself, walking in line.
 void self_mark_ring(Edgeuse* start) {
   Edgeuse* eu = start;
-  for (int n = 0; eu != nullptr && n < kWalk; ++n) {
+  for (int n = 0; eu != nullptr && n < walk_limit; ++n) {
     set_mark(eu, eu);
     eu = next_in_line(eu);
     if (eu == start) break;
@@ -187,13 +194,13 @@ int dfs_surf(Edgeuse* a0, Edgeuse* b0) {
 int trav_to_v(Edgeuse* eu, Vertex* v, int* numsegs) {
   int n = 1;
   Vertex* t = far_end(eu);
-  while (t != v && n <= kWalk - 1 && eu != nullptr) {
+  while (t != v && n <= walk_limit - 1 && eu != nullptr) {
     eu = next_in_line(eu);
     t = eu != nullptr ? far_end(eu) : nullptr;
     ++n;
   }
   *numsegs = n;
-  return n != kWalk && t == v ? 1 : 0;
+  return n != walk_limit && t == v ? 1 : 0;
 }
 
 int chk_surfmsh_ident(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n_src,
@@ -201,17 +208,20 @@ int chk_surfmsh_ident(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n
   if (!get_bdry_eus(vA, vB, r_sdm, &d->euA_surf, &d->euA_bdry, &d->euB_surf, &d->euB_bdry, n_src,
                     src_f, n_tgt, tgt_f))
     return 0;
-  // Clear the marks of the shell's edge uses.
+  // Clear the marks of the shell's edge uses, counting them.
   Shell* s = faceuse_of(d->euA_surf)->fus_ptr;
+  int uses = 0;
   for (Loopuse* lu : msh3d_shell_loopuses(s)) {
     Edgeuse* eu0 = nullptr;
     red_g_eulu(lu, FIRST, &eu0);
     for (Edgeuse* eu = eu0; eu != nullptr;) {
       set_mark(eu, nullptr);
+      ++uses;
       red_g_eulu(lu, NEXT, &eu);
       if (eu == eu0) break;
     }
   }
+  walk_limit = std::max(kWalk, uses);
   self_mark_ring(d->euA_bdry);
   self_mark_ring(d->euB_bdry);
   return dfs_surf(d->euA_surf, d->euB_surf);
@@ -220,7 +230,7 @@ int chk_surfmsh_ident(Region* r_sdm, Vertex** vA, Vertex** vB, SwpData* d, int n
 int chk_swptmsh_okay(SwpData* d) {
   Edgeuse *a = d->euA_bdry, *b = d->euB_bdry;
   int ref = -1;
-  for (int step = 0; step < kWalk; ++step) {
+  for (int step = 0; step < walk_limit; ++step) {
     int n = 0;
     if (!trav_to_v(msh3d_loop_next(b), start_of(a), &n)) return 0;
     if (ref < 0) ref = n;
@@ -366,24 +376,74 @@ void free_sweepdata(SwpData* d) {
 
 namespace {
 
+// The offsets of rings 1 .. N-1 from ring 0 (the mean over the ring's
+// points), when every ring is ring 0 moved by one vector: its points'
+// offsets agree within 16 float steps of the largest coordinate, the
+// rounding of meshes made face by face. Empty otherwise. A blend of the
+// offsets with weights summing to one stays within their spread of the
+// mean, so the shortcut below moves no point by more than that.
+std::vector<std::array<double, 3>> ring_shifts(const SwpData* d) {
+  const int N = d->num_rings, nb = d->size_ring_bdry;
+  if (nb < 1) return {};
+  std::vector<std::array<double, 3>> t(static_cast<size_t>(N), {0, 0, 0});
+  for (int k = 1; k < N; ++k) {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, sum[3] = {0, 0, 0}, scale = 0;
+    for (int i = 0; i < nb; ++i) {
+      const GeoPoint &p = d->ring[k].pt[i], &o = d->ring[0].pt[i];
+      const double off[3] = {double(p.x) - o.x, double(p.y) - o.y, double(p.z) - o.z};
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], off[c]);
+        hi[c] = std::max(hi[c], off[c]);
+        sum[c] += off[c];
+      }
+      scale = std::max({scale, std::fabs(double(p.x)), std::fabs(double(p.y)), std::fabs(double(p.z)),
+                        std::fabs(double(o.x)), std::fabs(double(o.y)), std::fabs(double(o.z))});
+    }
+    const double tol = 16 * double(FLT_EPSILON) * scale;
+    for (int c = 0; c < 3; ++c) {
+      if (hi[c] - lo[c] > tol) return {};
+      t[size_t(k)][size_t(c)] = sum[c] / nb;
+    }
+  }
+  return t;
+}
+
 // The general path of an interior source vertex: blended inverse-distance
 // weights over the rings, projected onto each inner ring's plane.
+//   Q_k = rA + s (rB - rA) + sum_i (wA_i + s (wB_i - wA_i)) R^k_i
+// with rA = A - sum_i wA_i R^0_i and rB likewise, the weights of each end
+// summing to one. When the rings are translates of ring 0 (offsets t_k,
+// `shifts`), the sums reduce to the offsets:
+//   Q_k = (1 - s) (A + t_k) + s (B + t_k - t_(N-1)),
+// which costs no walk over the ring.
 void general_path(SwpData* d, int p, Vertex* v_start, Vertex* v_dest,
-                  const std::vector<RingPlane>& planes) {
+                  const std::vector<RingPlane>& planes, const std::vector<std::array<double, 3>>& shifts) {
   const int N = d->num_rings, nb = d->size_ring_bdry;
   const GeoPoint A = xyz(v_start), B = xyz(v_dest);
   new_point(d, p, 0, A, v_start->cnt);
   GeoPoint rA{}, rB{};
-  compute_interp_params(A, d->ring[0].pt, nb, d->wtA, &rA);
-  compute_interp_params(B, d->ring[N - 1].pt, nb, d->wtB, &rB);
+  const bool shifted = !shifts.empty();
+  if (!shifted) {
+    compute_interp_params(A, d->ring[0].pt, nb, d->wtA, &rA);
+    compute_interp_params(B, d->ring[N - 1].pt, nb, d->wtB, &rB);
+  }
   for (int k = 1; k < N - 1; ++k) {
     const float s = d->s_par[k];
-    double q[3] = {rA.x + s * (rB.x - rA.x), rA.y + s * (rB.y - rA.y), rA.z + s * (rB.z - rA.z)};
-    for (int i = 0; i < nb; ++i) {
-      const double wi = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
-      q[0] += wi * d->ring[k].pt[i].x;
-      q[1] += wi * d->ring[k].pt[i].y;
-      q[2] += wi * d->ring[k].pt[i].z;
+    double q[3];
+    if (shifted) {
+      const std::array<double, 3>&t = shifts[size_t(k)], &tn = shifts[size_t(N - 1)];
+      const double a[3] = {A.x, A.y, A.z}, b[3] = {B.x, B.y, B.z};
+      for (int c = 0; c < 3; ++c) q[c] = (1 - double(s)) * (a[c] + t[size_t(c)]) + s * (b[c] + t[size_t(c)] - tn[size_t(c)]);
+    } else {
+      q[0] = rA.x + s * (rB.x - rA.x);
+      q[1] = rA.y + s * (rB.y - rA.y);
+      q[2] = rA.z + s * (rB.z - rA.z);
+      for (int i = 0; i < nb; ++i) {
+        const double wi = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
+        q[0] += wi * d->ring[k].pt[i].x;
+        q[1] += wi * d->ring[k].pt[i].y;
+        q[2] += wi * d->ring[k].pt[i].z;
+      }
     }
     const RingPlane& pl = planes[size_t(k)];
     if (pl.ok) {
@@ -405,6 +465,24 @@ struct CrackRings {
   int crk_cnt = 0;
 };
 
+// The side-path start of source vertex v: the next use in its loop of the
+// radial mate of the first use at v, in shell sh, whose mate lies on the
+// sweep boundary (self-marked); null for an interior vertex.
+Edgeuse* side_start(Vertex* v, Shell* sh) {
+  Edge* e0 = nullptr;
+  red_g_ev(v, FIRST, &e0);
+  for (Edge* ed = e0; ed != nullptr;) {
+    for (Edgeuse* u : uses_of(ed)) {
+      if (start_of(u) != v || red_i_vus(u->euvu_ptr, sh) != 1) continue;
+      Edgeuse* r = u->eueu_radial_ptr;
+      if (r != nullptr && mark_of(r) == r) return msh3d_loop_next(r);
+    }
+    red_g_ev(v, NEXT, &ed);
+    if (ed == e0) break;
+  }
+  return nullptr;
+}
+
 // The ring step of both variants; crack null for the general one. 0 when
 // a crack-front path cannot be made (no tip on the source boundary, fewer
 // than two crack layers or no spoke beyond them, a ring shorter than the
@@ -414,7 +492,7 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
   if (crack != nullptr) crack->v_list.assign(size_t(N), {});
   // Ring 0: the source boundary.
   int nb = 0;
-  for (Edgeuse* eu = d->euA_bdry; eu != nullptr && nb < kWalk && nb < S;) {
+  for (Edgeuse* eu = d->euA_bdry; eu != nullptr && nb < walk_limit && nb < S;) {
     Vertex* v = start_of(eu);
     d->ring[0].pt[nb++] = xyz(v);
     if (crack != nullptr) crack->v_list[0].push_back(v);
@@ -427,7 +505,7 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
   for (int k = 1; k < N && e != nullptr; ++k) {
     Edgeuse* start = msh3d_loop_next(e);
     int n = 0;
-    for (Edgeuse* eu = start; eu != nullptr && n < kWalk && n < S;) {
+    for (Edgeuse* eu = start; eu != nullptr && n < walk_limit && n < S;) {
       Vertex* v = far_end(eu);
       d->ring[k].pt[n++] = xyz(v);
       if (crack != nullptr) crack->v_list[size_t(k)].push_back(v);
@@ -447,7 +525,9 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
   for (int k = 1; k < N - 1; ++k) d->s_par[k] = L > 0 ? float(acc[size_t(k)] / L) : 0.0f;
   // One plane per inner ring.
   std::vector<RingPlane> planes(static_cast<size_t>(N));
+  std::vector<std::array<double, 3>> shifts;
   if (crack == nullptr) {
+    shifts = ring_shifts(d);
     float saved_tol = 0;
     GeoGetTolerance(&saved_tol);
     GeoSetTolerance(1e-6);
@@ -468,6 +548,8 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
 
   std::unordered_map<Vertex*, int> pos;
   for (int i = 0; i < S; ++i) pos.emplace(d->vt_index[i].vt, i);
+  std::vector<Edgeuse*> side_of(static_cast<size_t>(S), nullptr);
+  std::vector<Shell*> side_shell(static_cast<size_t>(S), nullptr);
   for (int j = 0; j < len_fuA; ++j) {
     Loopuse* lu = nullptr;
     red_g_lufu(fuA[j], FIRST, &lu);
@@ -478,23 +560,20 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
       Vertex* v_start = start_of(eu);
       Edgeuse* partner = mark_of(eu);
       Vertex* v_dest = partner != nullptr ? far_end(partner) : nullptr;
-      const int p = pos.count(v_start) ? pos[v_start] : -1;
-      // A use at v_start along the sweep boundary starts a side path.
-      Edgeuse* side = nullptr;
+      const auto at = pos.find(v_start);
+      const int p = at != pos.end() ? at->second : -1;
+      // A use at v_start along the sweep boundary starts a side path; a
+      // vertex shared by several source faces is looked up once.
       Shell* sh = fuA[j]->fus_ptr;
-      Edge* e0 = nullptr;
-      red_g_ev(v_start, FIRST, &e0);
-      for (Edge* ed = e0; ed != nullptr && side == nullptr;) {
-        for (Edgeuse* u : uses_of(ed)) {
-          if (start_of(u) != v_start || red_i_vus(u->euvu_ptr, sh) != 1) continue;
-          Edgeuse* r = u->eueu_radial_ptr;
-          if (r != nullptr && mark_of(r) == r) {
-            side = msh3d_loop_next(r);
-            break;
-          }
+      Edgeuse* side = nullptr;
+      if (p >= 0 && side_shell[size_t(p)] == sh)
+        side = side_of[size_t(p)];
+      else {
+        side = side_start(v_start, sh);
+        if (p >= 0) {
+          side_shell[size_t(p)] = sh;
+          side_of[size_t(p)] = side;
         }
-        red_g_ev(v_start, NEXT, &ed);
-        if (ed == e0) break;
       }
       if (p >= 0 && v_dest != nullptr) {
         if (side != nullptr) {
@@ -507,7 +586,7 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
             s = next_in_line(s);
           }
         } else if (crack == nullptr) {
-          general_path(d, p, v_start, v_dest, planes);
+          general_path(d, p, v_start, v_dest, planes, shifts);
         } else if (!compute_path_crkfrt(v_start, v_dest, p, d, crack->v_list.data(), crack->crk_cnt,
                                         crack->tip_pos)) {
           return 0;
@@ -659,6 +738,7 @@ namespace {
 int sweep_region(Region* r_sdm, Vertex** vA, Vertex** vB, int n_src, Face** src_f, int n_tgt,
                  Face** tgt_f, bool crack) {
   sweep_pt_idx = 0;
+  walk_limit = kWalk;
   static_list.clear();
   static_listed.clear();
   SwpData d{};

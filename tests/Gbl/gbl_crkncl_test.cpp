@@ -3,13 +3,17 @@
 // a closed penny front, and its removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Att/msh_mesh.h"
 #include "CrkObj/crk_crack.h"
 #include "Dgb/dgb_hook.h"
 #include "Err/err.h"
+#include "Gas/gas.h"
 #include "Gbl/gbl_crkfrt.h"
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_pick.h"
@@ -517,6 +521,77 @@ TEST_F(FrontRegion, ClosedPennyTubeIsSweptIntoAVolumeMesh) {
   Region* sdm = gbl_crkncl_region_at(half[0], 1);
   ASSERT_NE(sdm, nullptr);
   EXPECT_NE(static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(sdm->a_ptr))), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The straight front of the through crack, cut to a closed tube of radius
+// r = 0.1 and swept: the front edge inside the tube runs from z = 0.1 to
+// 0.9 in 8 mesh edges; per mesh edge 8 wedges, each with an edge on the
+// front, and 8 bricks outside them; every node off the front lies on a
+// 45 degree ray about it, at r/2 or r.
+TEST_F(FrontRegion, StraightFrontTubeIsSweptIntoWedgesAndBricks) {
+  const kt::CrkBlockCrack c = kt::crk_through_region_block();
+  ASSERT_TRUE(c.ok);
+  CrkObjEdgeDsc d = dsc_of(c.crack);
+  const double r = 0.1;
+  answer(float(r), 1, 1, 1, 11, 1);
+  ASSERT_EQ(gbl_add_crkfrtreg(&d), 1);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+  Walk w = walk(c.crack);
+  ASSERT_EQ(w.edges.size(), 3u);
+  Region* tube = nullptr;
+  red_setmodel(GEO_MODEL);
+  ASSERT_EQ(gbl_crkfrt_region(1, &w.edges[1], &tube), 1);
+  Region* sdm = gbl_crkncl_region_at(tube, 1);
+  ASSERT_NE(sdm, nullptr);
+  mshMesh3dHandle m = nullptr;
+  ASSERT_NE(gas_GetMSH(static_cast<int>(sas_sdm_region(GET_FEMDOMAIN_NUM, sas_w(sdm->a_ptr))), &m), 0);
+  ASSERT_NE(m, nullptr);
+  // Nodes: on the front (the line x = y = 0.5), or at r/2 or r on a ray.
+  const double kPi = std::acos(-1.0);
+  std::vector<char> on_front(static_cast<std::size_t>(m->num_nodes), 0);
+  for (int i = 0; i < m->num_nodes; ++i) {
+    const _mshMesh3dPt& p = m->coo_nodes[i];
+    const double dx = p.x - 0.5, dy = p.y - 0.5, rho = std::hypot(dx, dy);
+    EXPECT_GE(p.z, 0.1 - 1e-5);
+    EXPECT_LE(p.z, 0.9 + 1e-5);
+    if (rho < 1e-5) {
+      on_front[static_cast<std::size_t>(i)] = 1;
+      continue;
+    }
+    EXPECT_TRUE(std::fabs(rho - r / 2) < 1e-5 || std::fabs(rho - r) < 1e-5) << i << " at " << rho;
+    const double octant = std::atan2(dy, dx) / (kPi / 4);
+    EXPECT_NEAR(octant, std::round(octant), 1e-4) << i;
+  }
+  // Elements per layer (the z of their lowest node), wedges each with two
+  // nodes on the front.
+  std::map<int, std::pair<int, int>> per_layer;  // wedges, bricks
+  for (int e = 0; e < m->num_elems; ++e) {
+    const _mshEl3d& el = m->con_elems[e];
+    double z = 1e9;
+    int front = 0;
+    for (int k = 0; k < el.num_nodes; ++k) {
+      z = std::min(z, double(m->coo_nodes[el.vec_nodes[k]].z));
+      front += on_front[static_cast<std::size_t>(el.vec_nodes[k])];
+    }
+    const int layer = static_cast<int>(std::lround(z * 10));
+    if (el.num_nodes == 6) {
+      ++per_layer[layer].first;
+      EXPECT_EQ(front, 2) << "wedge " << e;
+    } else {
+      EXPECT_EQ(el.num_nodes, 8) << e;
+      ++per_layer[layer].second;
+      EXPECT_EQ(front, 0) << "brick " << e;
+    }
+  }
+  ASSERT_EQ(per_layer.size(), 8u);
+  for (const auto& [layer, n] : per_layer) {
+    EXPECT_EQ(n.first, 8) << "layer at z = " << layer / 10.0;
+    EXPECT_EQ(n.second, 8) << "layer at z = " << layer / 10.0;
+  }
 }
 
 }  // namespace

@@ -750,6 +750,85 @@ TEST_F(Sweep, DegenerateLayerStopsTheExtrusion) {
   EXPECT_EQ(femdomain(b.sdm), -1);
 }
 
+// A strip of 251 x 1 quadrilaterals, one layer: its boundary rings hold
+// 504 edge uses, more than a fixed 500-step walk reaches; the sweep still
+// pairs the surfaces and makes one brick per quadrilateral.
+TEST_F(Sweep, RingLongerThanFiveHundredUsesIsSwept) {
+  kt::MshBox b = kt::msh_box({0, 0, 0}, {25.1f, 0.1f, 0.1f}, {251, 1, 1});
+  ASSERT_TRUE(b.ok);
+  ASSERT_TRUE(kt::msh_box_quads(b));
+  SweepRun r = sweep_box(b, {0.1f, 0, 0}, 0.1f);
+  ASSERT_EQ(r.result, 1) << r.echoed;
+  EXPECT_TRUE(red_reports().empty());
+  expect_sound_mesh(b.sdm, 251, 4 * 252, 0.251, 1e-4);
+}
+
+// The 2 x 2 x 3 box with its inner source vertex (and the target's) moved
+// to (0.4, 0.55), then every MSH vertex carried by a map of the box:
+// - sheared (every ring a translate of the source's, by offsets not exact
+//   in floats): the inner paths run along the shear, at the mapped source
+//   point in each layer;
+// - tapered (the rings grow towards the target): the inner nodes stay in
+//   their layer's plane, near the point similar to the source's; the
+//   blend over the rings does not reproduce the similarity exactly.
+TEST_F(Sweep, MappedBoxesCarryTheInnerPathsThroughTheLayers) {
+  struct Case {
+    const char* name;
+    GeoPoint (*map)(GeoPoint);
+    double tol, volume;
+  } cases[] = {
+      {"sheared", [](GeoPoint p) { return GeoPoint{p.x + 0.25f * p.z, p.y + 0.1f * p.z, p.z}; }, 1e-5, 1.5},
+      {"tapered",
+       [](GeoPoint p) {
+         const float f = 1 + p.z / 1.5f;
+         return GeoPoint{0.5f + f * (p.x - 0.5f), 0.5f + f * (p.y - 0.5f), p.z};
+       },
+       0.02, 3.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gas_InitMSH();
+    kt::geo_clear();
+    kt::geo_init();
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1.5f}, {2, 2, 3});
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(kt::msh_box_quads(b));
+    for (float z : {0.0f, 1.5f}) {
+      Vertex* v = kt::red_msh_vertex_at({0.5f, 0.5f, z});
+      ASSERT_NE(v, nullptr);
+      float p[3] = {0.4f, 0.55f, z};
+      sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    }
+    // The edge ends before the map moves them.
+    Face* src[1] = {sdm_face(b.srg[4])};
+    Face* tgt[1] = {sdm_face(b.srg[5])};
+    Vertex* vA[2] = {kt::red_msh_vertex_at({0, 0, 0}), kt::red_msh_vertex_at({0.5f, 0, 0})};
+    Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 1.5f}), kt::red_msh_vertex_at({0.5f, 0, 1.5f})};
+    for (Vertex* v : kt::red_level_vertices(4)) {
+      const GeoPoint q = c.map(kt::red_xyz(v));
+      float p[3] = {q.x, q.y, q.z};
+      sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(p));
+    }
+    float tol = 1e-6f;
+    print_echo = 0;
+    ASSERT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 1);
+    print_echo = 1;
+    expect_sound_mesh(b.sdm, 12, 36, c.volume, 1e-3);
+    const _mshMesh3d& m = *mesh_of(b.sdm);
+    int inner = 0;
+    for (int i = 0; i < m.num_nodes; ++i) {
+      const _mshMesh3dPt& p = m.coo_nodes[i];
+      if (p.vt_cnt != -1) continue;
+      ++inner;
+      const GeoPoint want = c.map({0.4f, 0.55f, p.z});
+      EXPECT_TRUE(std::fabs(p.z - 0.5) < 1e-5 || std::fabs(p.z - 1.0) < 1e-5) << p.z;
+      EXPECT_NEAR(p.x, want.x, c.tol) << p.z;
+      EXPECT_NEAR(p.y, want.y, c.tol) << p.z;
+    }
+    EXPECT_EQ(inner, 2);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Crack-front sweeps
 

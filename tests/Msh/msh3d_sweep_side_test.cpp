@@ -239,13 +239,7 @@ TEST_F(SweepDriver, BoxWithOnlyItsSourceMeshedIsSwept) {
   ASSERT_EQ(r.result, 1) << r.echoed;
   EXPECT_EQ(r.echoed, "");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(sas_sdv_face(TST_MESH_FLAG, sas_w(b.sdv[i]->a_ptr)), 1) << i;
-  const _mshMesh3d& m = *mesh_of(b.sdm);
-  EXPECT_EQ(m.num_elems, 12);
-  EXPECT_EQ(m.num_nodes, 36);
-  kt::VolumeCheck chk = kt::check_volume_mesh(m);
-  EXPECT_EQ(chk.error, "");
-  EXPECT_EQ(chk.nonpositive, 0);
-  EXPECT_NEAR(chk.volume, 1.5, 1e-4);
+  expect_sound_mesh(b.sdm, 12, 36, 1.5, 1e-4);
   EXPECT_EQ(region_flag(msh3d_sdm_region_sdv(b.sdm)), 1);
   EXPECT_MODEL_SOUND();
 }

@@ -60,6 +60,19 @@ class VolumeMeshTest : public GeoTest {
     mshMesh3dHandle h = nullptr;
     return gas_GetMSH(femdomain(r_sdm), &h) ? h : nullptr;
   }
+  // Expects the region's stored mesh to hold the counts of elements and
+  // nodes, to conform, to be right-handed and to fill the volume (within
+  // tol).
+  static void expect_sound_mesh(Region* r_sdm, int elems, int nodes, double volume, double tol) {
+    const mshMesh3dHandle m = mesh_of(r_sdm);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->num_elems, elems);
+    EXPECT_EQ(m->num_nodes, nodes);
+    const kt::VolumeCheck chk = kt::check_volume_mesh(*m);
+    EXPECT_EQ(chk.error, "");
+    EXPECT_EQ(chk.nonpositive, 0);
+    EXPECT_NEAR(chk.volume, volume, tol);
+  }
   // The MSH quadrilaterals as loops of vertex ids.
   static std::vector<std::vector<int>> msh_quads() {
     std::vector<std::vector<int>> out;
