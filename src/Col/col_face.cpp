@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
+#include "Col/col_keyset.h"
 #include "Col/col_picks_msh.h"
 #include "Col/col_work.h"
 #include "Dgb/dgb.h"
@@ -180,7 +180,7 @@ struct ColNData {
   unsigned alloc_size = 20;
   int unpick_flag = 0;
   std::vector<typename T::Entry> pt_list;
-  std::unordered_set<typename T::Key> members;
+  ColKeySet<typename T::Key> members;
   TdgSegment segment = nullptr;
   void* finish_data = nullptr;
   void* select_data = nullptr;
@@ -248,7 +248,7 @@ void IntContin(TdgPickVector* pick, void* data) {
   typename T::Entry e{};
   if (T::Pick(ColCurrentLevel(), pick, &e)) {
     typename T::Key k = T::KeyOf(e);
-    const bool have = s->members.count(k) != 0;
+    const bool have = s->members.contains(k);
     if (!s->unpick_flag && !have) {
       Append(s, e);
     } else if (s->unpick_flag && have) {
@@ -302,8 +302,10 @@ void SelectContin(void* data) {
   s->pt_list.clear();
   s->members.clear();
   s->n_col = 0;
-  for (typename T::Key k : T::All(level)) {
-    if (s->members.count(k)) continue;
+  const std::vector<typename T::Key> all = T::All(level);
+  s->members.reserve(all.size());
+  for (typename T::Key k : all) {
+    if (s->members.contains(k)) continue;
     Append(s, T::FromKey(k, level));
     if (T::kCountEachSelected) ShowCount(s);
   }
@@ -330,7 +332,7 @@ void SelectVisibCallback(void* data) {
     s->members.reserve(s->members.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; i++) {
       typename T::Key k = T::KeyOf(list[i]);
-      if (!s->members.count(k)) Append(s, T::FromKey(k, level));
+      if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
     }
     utl_free(list);
   }

@@ -593,26 +593,23 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
   return 1;
 }
 
-// Fetches ahead of a walk over the descriptors xs, standing at i: the
-// descriptor a few places on, and the attribute block of one nearer, read
-// by then.
-template <class T>
-void fetch_ahead(const std::vector<T*>& xs, size_t i) {
-  constexpr size_t kFar = 16, kNear = 8;
-  if (i + kFar < xs.size()) __builtin_prefetch(xs[i + kFar]);
-  if (i + kNear < xs.size() && xs[i + kNear] != nullptr) __builtin_prefetch(xs[i + kNear]->a_ptr);
-}
-
 // Whether each vertex of verts lies in the box, into ok. A vertex bounds
 // several faces: it is tested at its first place only, its answer kept by
-// its id.
+// its id in by_id (kept from one batch of faces to the next). The
+// descriptors of verts are expected in cache: the first pass reads their
+// ids and fetches the attribute blocks still to be read, all at once, and
+// the second reads those blocks.
 void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
-                     std::vector<unsigned char>* ok) {
+                     std::vector<unsigned char>* ok, std::vector<unsigned char>* by_id) {
   constexpr unsigned char kUnknown = 0, kIn = 1, kOut = 2;
-  std::vector<unsigned char> by_id;
   ok->resize(verts.size());
+  for (Vertex* v : verts) {
+    if (v == nullptr) continue;
+    const int id = red_get_mark(v, VERTEX);
+    const size_t at = static_cast<size_t>(id);
+    if (id <= 0 || at >= by_id->size() || (*by_id)[at] == kUnknown) __builtin_prefetch(v->a_ptr);
+  }
   for (size_t i = 0; i < verts.size(); ++i) {
-    fetch_ahead(verts, i);
     Vertex* v = verts[i];
     if (v == nullptr) {
       (*ok)[i] = 0;
@@ -624,9 +621,9 @@ void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
       continue;
     }
     const size_t at = static_cast<size_t>(id);
-    if (at >= by_id.size()) by_id.resize(std::max(at + 1, 2 * by_id.size()), kUnknown);
-    if (by_id[at] == kUnknown) by_id[at] = planes.inside(v) ? kIn : kOut;
-    (*ok)[i] = by_id[at] == kIn;
+    if (at >= by_id->size()) by_id->resize(std::max(at + 1, 2 * by_id->size()), kUnknown);
+    if ((*by_id)[at] == kUnknown) (*by_id)[at] = planes.inside(v) ? kIn : kOut;
+    (*ok)[i] = (*by_id)[at] == kIn;
   }
 }
 
@@ -637,18 +634,26 @@ int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
   if (level_ok(level)) {
     const BoxPlanes planes(box);
     const std::vector<Face*> faces = model_faces();
+    // The faces go in batches small enough that what the walk over a
+    // batch's loops brings into cache (the faces' attribute blocks, the
+    // descriptors of their vertices) is still there when the vertices are
+    // tested and the faces' sides read.
+    constexpr size_t kBatch = 512;
     std::vector<Vertex*> verts;
     std::vector<int> first, n_verts;
-    red_g_vfvecs(faces.data(), static_cast<int>(faces.size()), &verts, &first, &n_verts);
-    std::vector<unsigned char> ok;
-    vertices_inside(planes, verts, &ok);
-    for (size_t i = 0; i < faces.size(); ++i) {
-      fetch_ahead(faces, i);
-      if (n_verts[i] == 0) continue;
-      const auto from = ok.begin() + first[i];
-      if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
-      if (sas_GetDSface(faces[i]) == sOther) continue;
-      kept.push_back(faces[i]);
+    std::vector<unsigned char> ok, by_id;
+    for (size_t b = 0; b < faces.size(); b += kBatch) {
+      const size_t n = std::min(kBatch, faces.size() - b);
+      Face* const* batch = faces.data() + b;
+      red_g_vfvecs(batch, static_cast<int>(n), &verts, &first, &n_verts);
+      vertices_inside(planes, verts, &ok, &by_id);
+      for (size_t i = 0; i < n; ++i) {
+        if (n_verts[i] == 0) continue;
+        const auto from = ok.begin() + first[i];
+        if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
+        if (sas_GetDSface(batch[i]) == sOther) continue;
+        kept.push_back(batch[i]);
+      }
     }
   }
   return bound(level, kept, &Map_pnt::face, [](Face*) { return true; }, list, count);

@@ -682,7 +682,9 @@ namespace {
 
 // One face's walk in red_g_vfvecs: the descriptor it reads next and where
 // it stands in the face's rings. Each step reads one descriptor, which an
-// earlier step prefetched, and prefetches the one it leads to.
+// earlier step prefetched, and prefetches the one it leads to. The face's
+// attribute block and the vertices listed are prefetched too: callers read
+// them next.
 struct VfLane {
   enum Step { kFace, kFaceuse, kLoopuse, kLoop, kWalk, kLoneVu, kEdgeuse, kVertexuse, kIdle };
   Step step = kIdle;
@@ -731,6 +733,7 @@ bool vf_step(VfLane& w) {
     case VfLane::kFace:
       w.fu = w.f->ffu_ptr;
       __builtin_prefetch(w.fu);
+      __builtin_prefetch(w.f->a_ptr);
       w.step = VfLane::kFaceuse;
       return true;
     case VfLane::kFaceuse:
@@ -763,6 +766,7 @@ bool vf_step(VfLane& w) {
       return true;
     case VfLane::kLoneVu:
       w.verts.push_back(w.vu->vuv_ptr);
+      __builtin_prefetch(w.vu->vuv_ptr);
       return vf_next_loop(w);
     case VfLane::kEdgeuse:
       vf_read_edgeuse(w);
@@ -776,6 +780,7 @@ bool vf_step(VfLane& w) {
       else if (v == w.first)
         return vf_next_loop(w);
       w.verts.push_back(v);
+      __builtin_prefetch(v);
       w.eu = w.next;
       if (w.eu == w.start) return vf_next_loop(w);
       // The next edge-use came with this vertex-use: read it in this step.

@@ -9,6 +9,7 @@
 #include "Err/err.h"
 #include "Gbl/gbl_map.h"
 #include "Red/red.h"
+#include "Red/red_ring.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mem.h"
@@ -299,6 +300,48 @@ TEST_F(GblMapHitPlanes, BoxSelectsWhatLiesWhollyInside) {
     for (int i = 0; i < ne; ++i)
       EXPECT_NE(std::find(c.edges.begin(), c.edges.end(), edges[i].edge), c.edges.end());
     if (edges) utl_free(edges);
+  }
+}
+
+// Hundreds of faces sharing their corners: every square wholly inside the
+// box comes back once, in the order of the model's face ring, whether its
+// corners were met first with this square or with a neighbour far back in
+// the ring.
+TEST_F(GblMapHitPlanes, BoxOverAGridSelectsItsSquaresInRingOrder) {
+  const int k = 30;
+  kt::GeoSolid slab = kt::geo_grid_slab(k, false);
+  ASSERT_TRUE(slab.ok);
+  red_setmodel(GEO_MODEL);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  ASSERT_NE(m, nullptr);
+  const std::vector<Face*> ring = red_ring_list(m->mf_ptr, &Face::f_next);
+  struct Case {
+    float x0, x1, y0, y1;  // the box, z from -0.5 to 0.5
+    int i0, i1, j0, j1;    // squares (i, j) wholly inside: i0 <= i < i1, j0 <= j < j1
+  } cases[] = {
+      {9.5f, 20.5f, 4.5f, 25.5f, 10, 20, 5, 25},
+      {-0.5f, 30.5f, -0.5f, 30.5f, 0, 30, 0, 30},
+      {0.5f, 29.5f, 28.2f, 29.8f, 1, 29, 0, 0},  // a strip too thin for any square
+      {-0.5f, 1.5f, 28.5f, 30.5f, 0, 1, 29, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x0);
+    std::vector<Face*> inside;
+    for (int i = c.i0; i < c.i1; ++i)
+      for (int j = c.j0; j < c.j1; ++j) inside.push_back(slab.f[static_cast<size_t>(i * k + j)]);
+    std::vector<Face*> want;
+    for (Face* f : ring)
+      if (std::find(inside.begin(), inside.end(), f) != inside.end()) want.push_back(f);
+    ASSERT_EQ(want.size(), inside.size());
+    Pick_box box = z_box(P(c.x0, c.y0, -0.5f), P(c.x1, c.y1, 0.5f));
+    Map_pnt* faces = nullptr;
+    int nf = -1;
+    EXPECT_EQ(gbl_bound_face(GEO, &box, &faces, &nf), want.empty() ? 0 : 1);
+    std::vector<Face*> got;
+    for (int i = 0; i < nf; ++i) got.push_back(faces[i].face);
+    EXPECT_EQ(got, want);
+    if (faces) utl_free(faces);
   }
 }
 
