@@ -111,6 +111,39 @@ void BM_InterpPtVal(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same queries in the order of a line plot: equally spaced points
+// along a line across the plate, one after the other.
+void BM_InterpPtValAlongLine(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plate(n);
+  const int count = 4096;
+  std::vector<float> pts(3 * count);
+  for (int k = 0; k < count; ++k) {
+    const float t = static_cast<float>(k) / (count - 1);
+    pts[3 * k] = 0.001f + 0.998f * t;
+    pts[3 * k + 1] = 0.2f + 0.6f * t;
+    pts[3 * k + 2] = 0;
+  }
+  size_t i = 0;
+  float val[25];
+  int codes[25];
+  long found = 0;
+  pos_InterpPtVal(0, &pts[0], nullptr, val, codes, 0);
+  for (auto _ : state) {
+    found += pos_InterpPtVal(0, &pts[3 * i], nullptr, val, codes, 0);
+    i = (i + 1) % count;
+  }
+  state.counters["elements"] = ait_num_elements;
+  state.counters["found"] = double(found) / double(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InterpPtValAlongLine)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_NormalTractionAndOpening(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   plate(n);

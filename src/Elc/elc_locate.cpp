@@ -59,11 +59,12 @@ bool replaces(const FndElem& c, const FndElem& b) {
 // half the box's extents of the box; the bound allows all of that and a
 // little rounding. Other elements get 0: no candidate of theirs is passed
 // over.
-double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p) {
+double least_distance(const Elc3DVect& min, const Elc3DVect& max, const ElementClass* cls,
+                      GeoPoint p) {
   if (cls->point_in_element != ClosestPointOnElement || cls->num_nodes() != cls->num_corners() ||
       cls->num_nodes() > 4)
     return 0.0;
-  const double lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
+  const double lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
   const double q[3] = {p.x, p.y, p.z};
   double reach = 0.0, size = 0.0;
   for (int k = 0; k < 3; ++k) {
@@ -81,10 +82,90 @@ double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p)
   return std::isfinite(d2) ? d2 * (1.0 - 1e-5) : 0.0;
 }
 
+// What point location reads of one element boxed in a k-d tree: its
+// position (-1 when the box's id names no usable element), class, box and,
+// for surface elements measured by ClosestPointOnElement, where its node
+// coordinates start in the copy.
+struct LocRecord {
+  int idx = -1;
+  int elem_type = 0;
+  const ElementClass* cls = nullptr;
+  Elc3DVect min{}, max{};
+  int first_coord = -1;  // -1: measured on the mesh itself
+};
+
+// The records of a mesh's k-d tree in the tree's box order, so that the
+// candidates of one leaf (and of neighbouring leaves) and their node
+// coordinates lie together in memory. A copy of the mesh: made again when
+// the tree (by its first entry's serial number) or the mesh's arrays or
+// counts differ; node coordinates and connectivity are taken as fixed
+// while the tree stands, as the element boxes are.
+struct LocStore {
+  const KDTreeEntry* tree = nullptr;
+  int serial = -1;
+  const elcElemInfo* info = nullptr;
+  const elcNodeInfo* nodes = nullptr;
+  int num_elems = 0;
+  int num_nodes = 0;
+  std::vector<LocRecord> recs;
+  std::vector<Elc3DVect> coords;
+
+  bool current(const elcHandle* elc) const {
+    return tree == elc->kdtree && serial == elc->kdtree->leaf_id && info == elc->elem_info &&
+           nodes == elc->node_info && num_elems == elc->num_elems && num_nodes == elc->num_nodes;
+  }
+
+  void build(elcHandle* elc);
+};
+
+// The stores of the meshes queried last (a few, so that queries that take
+// turns between two meshes do not remake them).
+LocStore& loc_store(elcHandle* elc) {
+  static LocStore stores[2];
+  static int next = 0;
+  for (LocStore& st : stores)
+    if (st.current(elc)) return st;
+  LocStore& st = stores[next];
+  next = (next + 1) % 2;
+  st.build(elc);
+  return st;
+}
+
+void LocStore::build(elcHandle* elc) {
+  tree = elc->kdtree;
+  serial = tree->leaf_id;
+  info = elc->elem_info;
+  nodes = elc->node_info;
+  num_elems = elc->num_elems;
+  num_nodes = elc->num_nodes;
+  recs.clear();
+  coords.clear();
+  int n = 0;
+  const KDTreeData* boxes = nullptr;
+  kdtree_boxes(tree, &n, &boxes);
+  recs.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    int idx = 0;
+    if (!elem_position(elc, boxes[k].id, &idx) || !elc_elem_usable(elc, idx)) continue;
+    const elcElemInfo& e = elc->elem_info[idx];
+    LocRecord& r = recs[static_cast<std::size_t>(k)];
+    r.idx = idx;
+    r.elem_type = e.elem_type;
+    r.cls = elc_class_of(e.elem_type);
+    r.min = e.min;
+    r.max = e.max;
+    if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
+    r.first_coord = static_cast<int>(coords.size());
+    for (int i = 0; i < e.num_nodes; ++i) coords.push_back(elc->node_info[e.connectivity[i]].coords);
+  }
+}
+
 // A candidate element of point location, measured on demand.
 struct Candidate {
   int idx = 0;
   const ElementClass* cls = nullptr;
+  const Elc3DVect* coords = nullptr;  // copied node coordinates, or null
+  int elem_type = 0;                  // with coords
   double least = 0.0;  // bound below its measured distance
   int state = 0;       // 0 not yet measured, 1 measured, -1 no closest point
   FndElem f{};
@@ -93,7 +174,10 @@ struct Candidate {
 bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
   if (c->state == 0) {
     FndElem& f = c->f;
-    const int status = c->cls->point_in_element(elc, c->idx, q, &f.clst, &f.clstNat);
+    const int status =
+        c->coords ? elc_closest_on_surface_nodes(c->elem_type, c->cls->num_nodes(), c->coords, q,
+                                                 &f.clst, &f.clstNat)
+                  : c->cls->point_in_element(elc, c->idx, q, &f.clst, &f.clstNat);
     if (status <= 0) {
       c->state = -1;
       return false;
@@ -102,7 +186,6 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
     f.dist = dx * dx + dy * dy + dz * dz;
     f.in_elem =
         status >= 3 ? status : c->cls->nat_coord_inside(f.clstNat.r, f.clstNat.s, f.clstNat.t);
-    f.elem = elc->elem_info[c->idx];
     f.elem_idx = c->idx;
     c->state = 1;
   }
@@ -341,19 +424,40 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
 
   if (crk_flag == 2 || crk_flag == 3 || crk_flag == 4)
     crack_candidates(elc, query_pt, tol, crk_flag, &ids);
+  std::vector<Candidate> cands;
+  bool from_store = false;
   if (ids.empty() && elc->kdtree_created == 1 && search_flag == 1) {
-    int n = 0;
-    KDTreeData* found = nullptr;
-    kdtree_point_query(elc->kdtree, query_pt, &tol, &n, &found);
-    for (int k = 0; k < n; ++k) ids.push_back(found[k].id);
-    if (found) utl_free(found);
+    if (crk_flag != 2 && elc->kdtree) {
+      // The tree's boxes in tree order, read from the mesh's copy.
+      const LocStore& st = loc_store(elc);
+      std::vector<int> slots;
+      kdtree_point_query_slots(elc->kdtree, query_pt, &tol, &slots);
+      from_store = !slots.empty();
+      cands.reserve(slots.size());
+      for (int k : slots) {
+        const LocRecord& r = st.recs[static_cast<std::size_t>(k)];
+        if (r.idx < 0) continue;
+        Candidate c;
+        c.idx = r.idx;
+        c.cls = r.cls;
+        c.elem_type = r.elem_type;
+        if (r.first_coord >= 0) c.coords = &st.coords[static_cast<std::size_t>(r.first_coord)];
+        c.least = least_distance(r.min, r.max, r.cls, query_pt);
+        cands.push_back(c);
+      }
+    } else {
+      int n = 0;
+      KDTreeData* found = nullptr;
+      kdtree_point_query(elc->kdtree, query_pt, &tol, &n, &found);
+      for (int k = 0; k < n; ++k) ids.push_back(found[k].id);
+      if (found) utl_free(found);
+    }
   }
-  if (ids.empty())
+  if (!from_store && ids.empty())
     for (int i = 0; i < elc->num_elems; ++i)
       if (in_box(elc->elem_info[i], query_pt, tol)) ids.push_back(elc->elem_info[i].elem_num);
 
-  std::vector<Candidate> cands;
-  cands.reserve(ids.size());
+  if (!from_store) cands.reserve(ids.size());
   for (int id : ids) {
     int idx;
     if (!elem_position(elc, id, &idx)) continue;
@@ -368,13 +472,13 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     Candidate c;
     c.idx = idx;
     c.cls = elc_class_of(elc->elem_info[idx].elem_type);
-    c.least = least_distance(elc->elem_info[idx], c.cls, query_pt);
+    c.least = least_distance(elc->elem_info[idx].min, elc->elem_info[idx].max, c.cls, query_pt);
     cands.push_back(c);
   }
 
   const FndElem* best = choose_nearest(elc, query_pt, &cands);
   if (best) {
-    *fnd_elem = best->elem;
+    *fnd_elem = elc->elem_info[best->elem_idx];
     *fnd_indx = best->elem_idx;
     *clst = best->clst;
     *clstNat = best->clstNat;

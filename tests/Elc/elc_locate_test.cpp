@@ -105,6 +105,87 @@ TEST_F(ElcLocate, TreeAndScanAgreeInADistortedBrickGrid) {
   EXPECT_LT(differing, 1000);
 }
 
+// A wavy surface of k x k cells of size 1 at height lift: each cell one Q4
+// (type 3) or two T3 (type 2), inner nodes moved at random in the plane.
+elcHandle* wavy_surface(int k, float lift, unsigned seed) {
+  const int nn = (k + 1) * (k + 1);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> jit(-0.2f, 0.2f);
+  std::uniform_int_distribution<int> tri(0, 2);
+  std::vector<int> split(static_cast<std::size_t>(k * k));
+  int ne = 0;
+  for (int& c : split) ne += (c = tri(rng) == 0) ? 2 : 1;
+  elcHandle* s = qform::make(nn, ne, 0, 0);
+  for (int j = 0; j <= k; ++j)
+    for (int i = 0; i <= k; ++i) {
+      const bool inner = i > 0 && i < k && j > 0 && j < k;
+      const float x = i + (inner ? jit(rng) : 0.0f), y = j + (inner ? jit(rng) : 0.0f);
+      elcNodeInfo& n = s->node_info[j * (k + 1) + i];
+      n.node_num = j * (k + 1) + i + 1;
+      n.coords = {x, y, lift + 0.3f * std::sin(0.7f * x) * std::cos(0.5f * y)};
+    }
+  int e = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      const int a = j * (k + 1) + i + 1, b = a + 1, c = b + k + 1, d = a + k + 1;
+      if (split[static_cast<std::size_t>(j * k + i)]) {
+        qform::set_element(s, e, e + 1, 2, {a, b, c});
+        ++e;
+        qform::set_element(s, e, e + 1, 2, {a, c, d});
+      } else {
+        qform::set_element(s, e, e + 1, 3, {a, b, c, d});
+      }
+      ++e;
+    }
+  qform::index(s);
+  qform::build_tree(s);
+  return s;
+}
+
+// The tree's candidates are measured on a copy of the mesh made when the
+// tree is first searched: the answers are the mesh's own to the bit, and a
+// new mesh with a new tree (here likely in the same memory) is copied anew.
+TEST_F(ElcLocate, SurfaceAnswersFromTheTreeAreTheMeshsOwn) {
+  for (float lift : {0.0f, 5.0f}) {
+    mrpFreeRep(m);
+    m = wavy_surface(12, lift, 7);
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> pick(0, m->num_elems - 1);
+    // Points of random elements at random natural coordinates.
+    std::uniform_real_distribution<float> nat(0.02f, 0.98f);
+    for (int k = 0; k < 2000; ++k) {
+      const elcElemInfo& e = m->elem_info[pick(rng)];
+      double r = nat(rng), s = nat(rng);
+      if (e.elem_type == 2 && r + s > 1) r = 1 - r, s = 1 - s;
+      if (e.elem_type == 3) r = 2 * r - 1, s = 2 * s - 1;
+      double N[ELC_MAX_ELEM_NODES] = {};
+      elem_class[e.elem_type].shape_func(r, s, 0, N);
+      GeoPoint p{0, 0, 0};
+      for (int i = 0; i < e.num_nodes; ++i) {
+        const Elc3DVect& c = m->node_info[e.connectivity[i]].coords;
+        p.x += static_cast<float>(N[i] * c.x);
+        p.y += static_cast<float>(N[i] * c.y);
+        p.z += static_cast<float>(N[i] * c.z);
+      }
+      Result t = locate(p, 0, 1);
+      ASSERT_EQ(t.found, 1) << "point " << k;
+      EXPECT_EQ(t.elem.elem_num, m->elem_info[t.idx].elem_num);
+      EXPECT_EQ(t.elem.connectivity, m->elem_info[t.idx].connectivity);
+      GeoPoint c{};
+      NatCoord n{};
+      ASSERT_GT(ClosestPointOnElement(m, t.idx, p, &c, &n), 0);
+      EXPECT_EQ(std::memcmp(&c, &t.clst, sizeof c), 0) << "point " << k;
+      EXPECT_EQ(std::memcmp(&n, &t.nat, sizeof n), 0) << "point " << k;
+      EXPECT_NEAR(t.clst.z, p.z, 1e-4);
+      Result scan = locate(p, 0, 0);
+      ASSERT_EQ(scan.found, 1);
+      EXPECT_NEAR(scan.clst.x, t.clst.x, 1e-4);
+      EXPECT_NEAR(scan.clst.y, t.clst.y, 1e-4);
+      EXPECT_NEAR(scan.clst.z, t.clst.z, 1e-4);
+    }
+  }
+}
+
 TEST_F(ElcLocate, ASharedNodePicksTheSecondCandidateAtTheNode) {
   m = qform::grid(2, 1.0, 9, 1, field);
   Result r = locate({1, 1, 1}, 0, 0);
