@@ -98,8 +98,9 @@ struct LocRecord {
 // candidates of one leaf (and of neighbouring leaves) and their node
 // coordinates lie together in memory. A copy of the mesh: made again when
 // the tree (by its first entry's serial number) or the mesh's arrays or
-// counts differ; node coordinates and connectivity are taken as fixed
-// while the tree stands, as the element boxes are.
+// counts differ; the element records (numbers, types, connectivity) and
+// node coordinates are taken as fixed while the tree stands, as the
+// element boxes in the tree are.
 struct LocStore {
   const KDTreeEntry* tree = nullptr;
   int serial = -1;
