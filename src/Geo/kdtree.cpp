@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Utl/utl_mem.h"
@@ -201,6 +203,53 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
+// Moves a built tree into two blocks, the entries in depth-first order
+// (an entry, its left subtree, then its right subtree) and all leaf boxes
+// in the same order, so that a walk down the tree and the boxes of
+// neighbouring leaves lie close together in memory. The entries are moved
+// unchanged (serial numbers, bounds, box order). The root is the start of
+// the entry block and the leftmost leaf's boxes the start of the box block;
+// kdtree_free relies on both.
+KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
+  std::vector<KDTreeEntry*> order;
+  std::size_t n_boxes = 0;
+  std::vector<KDTreeEntry*> stack{root};
+  while (!stack.empty()) {
+    KDTreeEntry* e = stack.back();
+    stack.pop_back();
+    order.push_back(e);
+    n_boxes += static_cast<std::size_t>(e->num_pnts);
+    if (e->rchild) stack.push_back(e->rchild);
+    if (e->lchild) stack.push_back(e->lchild);
+  }
+  auto* entries = static_cast<KDTreeEntry*>(
+      utl_calloc(static_cast<unsigned>(order.size()), sizeof(KDTreeEntry)));
+  KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
+  std::vector<std::pair<KDTreeEntry*, KDTreeEntry*>> moved;  // old, new
+  moved.reserve(order.size());
+  std::size_t next_box = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    KDTreeEntry* old = order[k];
+    entries[k] = *old;
+    if (old->num_pnts > 0) {
+      std::memcpy(boxes + next_box, old->pnts, static_cast<std::size_t>(old->num_pnts) * sizeof(KDTreeData));
+      entries[k].pnts = boxes + next_box;
+      next_box += static_cast<std::size_t>(old->num_pnts);
+      utl_free(old->pnts);
+    }
+    moved.emplace_back(old, &entries[k]);
+  }
+  // Children: the left child directly follows its parent; the right one
+  // is found by the old address.
+  std::unordered_map<KDTreeEntry*, KDTreeEntry*> to_new(moved.begin(), moved.end());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (entries[k].lchild) entries[k].lchild = to_new.at(entries[k].lchild);
+    if (entries[k].rchild) entries[k].rchild = to_new.at(entries[k].rchild);
+  }
+  for (KDTreeEntry* old : order) utl_free(old);
+  return entries;
+}
+
 bool point_in_bound(const GeoPoint& p, const KDTreeEntry* e) {
   const GeoPoint& lo = e->leaf_bnd[0];
   const GeoPoint& hi = e->leaf_bnd[1];
@@ -232,8 +281,10 @@ void kdtree_point_in_entry(const KDTreeEntry* e, const GeoPoint& p, float tol, Q
 
 // Walks the tree: an entry whose child's bound holds the point collects
 // its own boxes and then searches that child, left before right; an entry
-// that enters neither child collects its own boxes.
-void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float tol, QueryResult* r) {
+// that enters neither child collects its own boxes (collect(entry), for
+// entries holding boxes).
+template <class Collect>
+void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
   struct Step {
     const KDTreeEntry* entry;
     bool collect_only;  // collect the entry's own boxes, do not descend
@@ -244,13 +295,13 @@ void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float to
     stack.pop_back();
     const KDTreeEntry* e = s.entry;
     if (s.collect_only) {
-      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      if (e->num_pnts > 0) collect(e);
       continue;
     }
     bool into_left = e->lchild && point_in_bound(p, e->lchild);
     bool into_right = e->rchild && point_in_bound(p, e->rchild);
     if (!into_left && !into_right) {
-      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      if (e->num_pnts > 0) collect(e);
       continue;
     }
     if (into_right) {
@@ -268,7 +319,7 @@ void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float to
 
 void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root) {
   max_in_leaf = npl;
-  *root = npts > 0 ? kdtree_build(npts, pts, LEFT_RIGHT) : nullptr;
+  *root = npts > 0 ? kdtree_compact(kdtree_build(npts, pts, LEFT_RIGHT)) : nullptr;
 }
 
 void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* nrpts,
@@ -279,7 +330,8 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   QueryResult r;
   r.capacity = 50;
   r.boxes = new_boxes(r.capacity);
-  kdtree_point_query_rec(root, pt, *tol, &r);
+  const float tol_value = *tol;
+  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) { kdtree_point_in_entry(e, pt, tol_value, &r); });
   if (r.count == 0) {
     utl_free(r.boxes);
     return;
@@ -288,15 +340,43 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   *rpts = r.boxes;
 }
 
-void kdtree_free(KDTreeEntry* root) {
-  std::vector<KDTreeEntry*> stack;
-  if (root) stack.push_back(root);
+void kdtree_boxes(const KDTreeEntry* root, int* n, const KDTreeData** boxes) {
+  *n = 0;
+  *boxes = nullptr;
+  if (!root) return;
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  std::vector<const KDTreeEntry*> stack{root};
   while (!stack.empty()) {
-    KDTreeEntry* e = stack.back();
+    const KDTreeEntry* e = stack.back();
     stack.pop_back();
-    if (e->num_pnts > 0) utl_free(e->pnts);
+    *n += e->num_pnts;
     if (e->rchild) stack.push_back(e->rchild);
     if (e->lchild) stack.push_back(e->lchild);
-    utl_free(e);
   }
+  *boxes = first_leaf->pnts;
+}
+
+void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float* tol,
+                              std::vector<int>* slots) {
+  slots->clear();
+  if (!root) return;
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  const KDTreeData* base = first_leaf->pnts;
+  const float tol_value = *tol;
+  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) {
+    const int first = static_cast<int>(e->pnts - base);
+    for (int i = 0; i < e->num_pnts; ++i)
+      if (point_in_box(pt, e->pnts[i], tol_value)) slots->push_back(first + i);
+  });
+}
+
+void kdtree_free(KDTreeEntry* root) {
+  if (!root) return;
+  // The two blocks of kdtree_compact.
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  if (first_leaf->pnts) utl_free(first_leaf->pnts);
+  utl_free(root);
 }
