@@ -203,48 +203,81 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
-// Moves a built tree into two blocks, the entries in depth-first order
-// (an entry, its left subtree, then its right subtree) and all leaf boxes
-// in the same order, so that a walk down the tree and the boxes of
+// Levels of entries kept together in the entry block: a run of at most
+// 2^6 - 1 entries (one or two pages) per piece of the tree.
+constexpr int kBlockLevels = 6;
+
+// The order of the entries in the entry block: the tree cut into pieces of
+// kBlockLevels levels, each piece's entries level by level (so that the two
+// children of an entry, whose bounds a walk reads together, lie side by
+// side), a piece followed by the pieces below it from left to right, each
+// of those in turn. A piece starts with the root alone or with the two
+// children of an entry of the piece above.
+std::vector<KDTreeEntry*> block_order(KDTreeEntry* root) {
+  std::vector<KDTreeEntry*> order;
+  std::vector<std::vector<KDTreeEntry*>> pieces{{root}};  // first levels, still to place
+  while (!pieces.empty()) {
+    std::vector<KDTreeEntry*> level = std::move(pieces.back());
+    pieces.pop_back();
+    std::vector<std::vector<KDTreeEntry*>> below;
+    for (int l = 0; l < kBlockLevels && !level.empty(); ++l) {
+      std::vector<KDTreeEntry*> next;
+      for (KDTreeEntry* e : level) {
+        order.push_back(e);
+        std::vector<KDTreeEntry*> children;
+        if (e->lchild) children.push_back(e->lchild);
+        if (e->rchild) children.push_back(e->rchild);
+        if (children.empty()) continue;
+        if (l + 1 < kBlockLevels)
+          next.insert(next.end(), children.begin(), children.end());
+        else
+          below.push_back(std::move(children));
+      }
+      level = std::move(next);
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) pieces.push_back(std::move(*it));
+  }
+  return order;
+}
+
+// Moves a built tree into two blocks: the entries in block_order, and all
+// leaf boxes in depth-first leaf order (an entry's left subtree's before
+// its right subtree's), so that a walk down the tree and the boxes of
 // neighbouring leaves lie close together in memory. The entries are moved
 // unchanged (serial numbers, bounds, box order). The root is the start of
 // the entry block and the leftmost leaf's boxes the start of the box block;
 // kdtree_free relies on both.
 KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
-  std::vector<KDTreeEntry*> order;
-  std::size_t n_boxes = 0;
-  std::vector<KDTreeEntry*> stack{root};
-  while (!stack.empty()) {
-    KDTreeEntry* e = stack.back();
-    stack.pop_back();
-    order.push_back(e);
-    n_boxes += static_cast<std::size_t>(e->num_pnts);
-    if (e->rchild) stack.push_back(e->rchild);
-    if (e->lchild) stack.push_back(e->lchild);
-  }
+  const std::vector<KDTreeEntry*> order = block_order(root);
   auto* entries = static_cast<KDTreeEntry*>(
       utl_calloc(static_cast<unsigned>(order.size()), sizeof(KDTreeEntry)));
-  KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
-  std::vector<std::pair<KDTreeEntry*, KDTreeEntry*>> moved;  // old, new
-  moved.reserve(order.size());
-  std::size_t next_box = 0;
+  std::unordered_map<KDTreeEntry*, KDTreeEntry*> to_new;  // old, new
+  to_new.reserve(order.size());
+  std::size_t n_boxes = 0;
   for (std::size_t k = 0; k < order.size(); ++k) {
-    KDTreeEntry* old = order[k];
-    entries[k] = *old;
-    if (old->num_pnts > 0) {
-      std::memcpy(boxes + next_box, old->pnts, static_cast<std::size_t>(old->num_pnts) * sizeof(KDTreeData));
-      entries[k].pnts = boxes + next_box;
-      next_box += static_cast<std::size_t>(old->num_pnts);
-      utl_free(old->pnts);
-    }
-    moved.emplace_back(old, &entries[k]);
+    entries[k] = *order[k];
+    to_new.emplace(order[k], &entries[k]);
+    n_boxes += static_cast<std::size_t>(order[k]->num_pnts);
   }
-  // Children: the left child directly follows its parent; the right one
-  // is found by the old address.
-  std::unordered_map<KDTreeEntry*, KDTreeEntry*> to_new(moved.begin(), moved.end());
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (entries[k].lchild) entries[k].lchild = to_new.at(entries[k].lchild);
     if (entries[k].rchild) entries[k].rchild = to_new.at(entries[k].rchild);
+  }
+  // The boxes, leaf by leaf depth first.
+  KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
+  std::size_t next_box = 0;
+  std::vector<KDTreeEntry*> stack{&entries[0]};
+  while (!stack.empty()) {
+    KDTreeEntry* e = stack.back();
+    stack.pop_back();
+    if (e->num_pnts > 0) {
+      std::memcpy(boxes + next_box, e->pnts, static_cast<std::size_t>(e->num_pnts) * sizeof(KDTreeData));
+      utl_free(e->pnts);
+      e->pnts = boxes + next_box;
+      next_box += static_cast<std::size_t>(e->num_pnts);
+    }
+    if (e->rchild) stack.push_back(e->rchild);
+    if (e->lchild) stack.push_back(e->lchild);
   }
   for (KDTreeEntry* old : order) utl_free(old);
   return entries;
