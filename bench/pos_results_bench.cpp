@@ -11,10 +11,11 @@
 // depth-first one / before the tree-ordered copy): random points at 10^3
 // .. 10^6 elements 1.9 / 3.5 / 6.9 / 9.4 us against 2.5 / 4.0 / 6.4 /
 // 10.7 us and 3.0 / 4.2 / 8.1 / 12.6 us; in a second session at 10^5 and
-// 10^6 5.0 / 9.3 us against 5.5 / 12.4 us before. Along a line 1.9 / 2.5 /
-// 3.5 / 4.0 us against 2.0 / 2.6 / 3.4 / 3.7 us and 1.8 / 2.1 / 2.5 /
-// 3.8 us (second session, 10^5 and 10^6: 3.4 / 2.3 us against 3.1 /
-// 4.3 us before). At 10^6 a query spends about a quarter of its time in
+// 10^6 5.0 / 9.3 us against 7.0 / 9.4 us and 5.5 / 12.4 us. Along a line
+// 1.9 / 2.5 / 3.5 / 4.0 us against 2.0 / 2.6 / 3.4 / 3.7 us and 1.8 / 2.1 /
+// 2.5 / 3.8 us (second session, 10^5 and 10^6: 3.4 / 2.3 us against 2.4 /
+// 2.9 us and 3.1 / 4.3 us). The copy in tree order is the gain; the
+// blocked layout is within the spread of the depth-first one. At 10^6 a query spends about a quarter of its time in
 // the tree walk, a sixth measuring candidates, a seventh each reading the
 // element's node values and finding its crack-face mates, and a twelfth
 // in allocation: the walk and those reads leaving the caches is the rise.
