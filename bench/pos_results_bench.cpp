@@ -1,9 +1,40 @@
 // Principal stresses per second (the cubic solver and LAPACK's dsyev on
 // the same tensors), and on plates of n × n quadrilaterals with stored
 // boundary-element results: point values per second (pos_InterpPtVal,
-// which should grow at most logarithmically with the element count) and
-// the normal-traction and crack-opening passes (near-linear).
+// which should grow at most logarithmically with the element count), at
+// random points and at points in order along a line as a line plot asks
+// them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after the tree's entries were laid out in pieces of six levels
+// with an entry's two children side by side (RelWithDebInfo, shared
+// machine, CPU time per query, medians of three; this layout / the
+// depth-first one / before the tree-ordered copy): random points at 10^3
+// .. 10^6 elements 1.9 / 3.5 / 6.9 / 9.4 us against 2.5 / 4.0 / 6.4 /
+// 10.7 us and 3.0 / 4.2 / 8.1 / 12.6 us; in a second session at 10^5 and
+// 10^6 5.0 / 9.3 us against 7.0 / 9.4 us and 5.5 / 12.4 us. Along a line
+// 1.9 / 2.5 / 3.5 / 4.0 us against 2.0 / 2.6 / 3.4 / 3.7 us and 1.8 / 2.1 /
+// 2.5 / 3.8 us (second session, 10^5 and 10^6: 3.4 / 2.3 us against 2.4 /
+// 2.9 us and 3.1 / 4.3 us). The copy in tree order is the gain; the
+// blocked layout is within the spread of the depth-first one. At 10^6 a query spends about a quarter of its time in
+// the tree walk, a sixth measuring candidates, a seventh each reading the
+// element's node values and finding its crack-face mates, and a twelfth
+// in allocation: the walk and those reads leaving the caches is the rise.
+//
+// Measured after the k-d tree was laid out in two blocks and point
+// location measured its candidates from a copy of their node coordinates
+// in tree order (RelWithDebInfo, shared 8-core machine at load 20 to 28,
+// CPU time per query, medians of three, same session for both builds;
+// spread about 20 %): random points 3.0 / 7.6-9.9 / 10.8-14.8 / 14.0 us at
+// 10^3 .. 10^6 elements, before 2.8 / 7.9-8.9 / 11.0-14.0 / 19.3 us; along
+// a line 2.0-2.9 / 4.3-6.0 / 4.7-5.9 / 6.7 us, before 2.2-2.8 / 4.3-4.4 /
+// 4.8-5.6 / 8.1 us. Normal tractions and crack openings (unchanged code):
+// 1.3 ms, 19 ms, 201 ms and 2.5-3.4 s at 10^3 to 10^6. The traction pass
+// spends its time in constant-time walks of the mesh topology per element
+// node (the vertex uses about a node, a face's parent chain, its surface
+// frame): no search or list walk grows with the mesh, the rise per element
+// (1.2 to 2.5-3.4 us) is those walks leaving the caches.
+//
+// Earlier figures:
 // Measured (RelWithDebInfo, shared 8-core machine under heavy load, CPU
 // time per query of pos_InterpPtVal, medians of three): 2.1 us at 10^3
 // elements, 5.8 us at 10^4, 9.3 us at 10^5, 12.1 us at 10^6 (before the
@@ -88,13 +119,10 @@ void plate(int n) {
   }
 }
 
-void BM_InterpPtVal(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  plate(n);
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<float> u(0.001f, 0.999f);
-  std::vector<float> pts(3 * 4096);
-  for (size_t k = 0; k < pts.size(); k += 3) pts[k] = u(rng), pts[k + 1] = u(rng), pts[k + 2] = 0;
+// Point values at the points (x, y, z after one another) in turn, on the
+// plate of state.range(0) squared elements.
+void query_points(benchmark::State& state, const std::vector<float>& pts) {
+  const size_t count = pts.size() / 3;
   size_t i = 0;
   float val[25];
   int codes[25];
@@ -103,13 +131,43 @@ void BM_InterpPtVal(benchmark::State& state) {
   pos_InterpPtVal(0, &pts[0], nullptr, val, codes, 0);
   for (auto _ : state) {
     found += pos_InterpPtVal(0, &pts[3 * i], nullptr, val, codes, 0);
-    i = (i + 1) % 4096;
+    i = (i + 1) % count;
   }
   state.counters["elements"] = ait_num_elements;
   state.counters["found"] = double(found) / double(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_InterpPtVal(benchmark::State& state) {
+  plate(static_cast<int>(state.range(0)));
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(0.001f, 0.999f);
+  std::vector<float> pts(3 * 4096);
+  for (size_t k = 0; k < pts.size(); k += 3) pts[k] = u(rng), pts[k + 1] = u(rng), pts[k + 2] = 0;
+  query_points(state, pts);
+}
 BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same queries in the order of a line plot: equally spaced points
+// along a line across the plate, one after the other.
+void BM_InterpPtValAlongLine(benchmark::State& state) {
+  plate(static_cast<int>(state.range(0)));
+  const int count = 4096;
+  std::vector<float> pts(3 * count);
+  for (int k = 0; k < count; ++k) {
+    const float t = static_cast<float>(k) / (count - 1);
+    pts[3 * k] = 0.001f + 0.998f * t;
+    pts[3 * k + 1] = 0.2f + 0.6f * t;
+    pts[3 * k + 2] = 0;
+  }
+  query_points(state, pts);
+}
+BENCHMARK(BM_InterpPtValAlongLine)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_NormalTractionAndOpening(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

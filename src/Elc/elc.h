@@ -147,6 +147,11 @@ int ClosestPointOnElement(elcHandle* elc, int elem_idx, GeoPoint pt, GeoPoint* c
                           NatCoord* natclst);
 int ClosestPointInElement(elcHandle* elc, int elem_idx, GeoPoint pt, GeoPoint* clst,
                           NatCoord* natclst);
+// ClosestPointOnElement for a usable element of the given type whose nodes
+// (num_nodes of them, at most 8) have the given coordinates in local
+// order: the same answer from a copy of the coordinates.
+int elc_closest_on_surface_nodes(int elem_type, int num_nodes, const Elc3DVect* coords,
+                                 GeoPoint pt, GeoPoint* clst, NatCoord* natclst);
 // The nearest point of the faces (all of whose nodes carry responses) of a
 // solid element to (x, y, z); 0 when no face was searched.
 int FindNearestFace(elcHandle* elc, elcElemInfo element, const double (*node_coords)[3],

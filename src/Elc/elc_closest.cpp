@@ -21,12 +21,11 @@ struct ElemNodes {
   double diag = 0;
 };
 
-void gather(const elcHandle* elc, int idx, ElemNodes* e) {
-  e->elem = elc->elem_info[idx];
-  e->n = e->elem.num_nodes;
+// The nodes given by their coordinates (at most ELC_MAX_ELEM_NODES).
+void gather_coords(const Elc3DVect* coords, ElemNodes* e) {
   double lo[3], hi[3];
   for (int i = 0; i < e->n; ++i) {
-    const Elc3DVect& c = elc->node_info[e->elem.connectivity[i]].coords;
+    const Elc3DVect& c = coords[i];
     e->xyz[i][0] = c.x;
     e->xyz[i][1] = c.y;
     e->xyz[i][2] = c.z;
@@ -38,6 +37,14 @@ void gather(const elcHandle* elc, int idx, ElemNodes* e) {
   double d2 = 0;
   for (int k = 0; k < 3 && e->n > 0; ++k) d2 += (hi[k] - lo[k]) * (hi[k] - lo[k]);
   e->diag = std::sqrt(d2);
+}
+
+void gather(const elcHandle* elc, int idx, ElemNodes* e) {
+  e->elem = elc->elem_info[idx];
+  e->n = e->elem.num_nodes;
+  Elc3DVect coords[ELC_MAX_ELEM_NODES];
+  for (int i = 0; i < e->n; ++i) coords[i] = elc->node_info[e->elem.connectivity[i]].coords;
+  gather_coords(coords, e);
 }
 
 GeoPoint to_point(const double x[3]) {
@@ -257,11 +264,9 @@ int ClosestPointOnEdge(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst, Nat
   return 1;
 }
 
-int ClosestPointOnElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
-                          NatCoord* natclst) {
-  if (!elc_elem_usable(elc, idx)) return 0;
-  ElemNodes e;
-  gather(elc, idx, &e);
+namespace {
+
+int closest_on_surface(const ElemNodes& e, GeoPoint pt, GeoPoint* clst, NatCoord* natclst) {
   if (e.n > 8) return 0;
   const double tol = e.diag * 0.000001;
   if (snap_to_node(e, pt, tol, clst, natclst)) return 4;
@@ -271,6 +276,28 @@ int ClosestPointOnElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
   *clst = to_point(r.X);
   *natclst = r.nat;
   return r.status;
+}
+
+}  // namespace
+
+int ClosestPointOnElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
+                          NatCoord* natclst) {
+  if (!elc_elem_usable(elc, idx)) return 0;
+  ElemNodes e;
+  gather(elc, idx, &e);
+  return closest_on_surface(e, pt, clst, natclst);
+}
+
+int elc_closest_on_surface_nodes(int elem_type, int num_nodes, const Elc3DVect* coords,
+                                 GeoPoint pt, GeoPoint* clst, NatCoord* natclst) {
+  if (num_nodes < 0 || num_nodes > 8) return 0;
+  ElemNodes e;
+  e.elem = elcElemInfo{};
+  e.elem.elem_type = elem_type;
+  e.elem.num_nodes = num_nodes;
+  e.n = num_nodes;
+  gather_coords(coords, &e);
+  return closest_on_surface(e, pt, clst, natclst);
 }
 
 int FindNearestFace(elcHandle* elc, elcElemInfo element, const double (*xyz)[3], double x,

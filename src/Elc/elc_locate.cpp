@@ -70,10 +70,12 @@ bool bounded_class(const ElementClass* cls, int num_nodes) {
          cls->point_in_element == ClosestPointOnElement && num_nodes == cls->num_nodes();
 }
 
-// The bound along the three axes together, from the element's node box.
-double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p) {
-  if (!bounded_class(cls, e.num_nodes)) return 0.0;
-  const double lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
+// The bound along the three axes together, from the element's node box
+// (min, max) and node count.
+double least_distance(const Elc3DVect& min, const Elc3DVect& max, int num_nodes,
+                      const ElementClass* cls, GeoPoint p) {
+  if (!bounded_class(cls, num_nodes)) return 0.0;
+  const double lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
   const double q[3] = {p.x, p.y, p.z};
   double size = 0.0;
   for (int k = 0; k < 3; ++k) {
@@ -92,17 +94,17 @@ double least_distance(const elcElemInfo& e, const ElementClass* cls, GeoPoint p)
 
 // The bound along the in-plane normals of the element's sides and its
 // normal, one by one; at least the axes' bound. It stops at the first
-// direction that puts the element farther than limit.
-double least_distance_across(const elcHandle* elc, int idx, const ElementClass* cls, GeoPoint p,
-                             double axes, double limit) {
-  const elcElemInfo& e = elc->elem_info[idx];
-  if (!bounded_class(cls, e.num_nodes)) return axes;
-  const int n = e.num_nodes;
+// direction that puts the element farther than limit. node(i) gives the
+// coordinates of the element's node i (of n).
+template <class NodeAt>
+double least_distance_across(int n, NodeAt node, const ElementClass* cls, GeoPoint p, double axes,
+                             double limit) {
+  if (!bounded_class(cls, n)) return axes;
   double x[4][3];
   double size = 0.0;
   const double q[3] = {p.x, p.y, p.z};
   for (int i = 0; i < n; ++i) {
-    const Elc3DVect& c = elc->node_info[e.connectivity[i]].coords;
+    const Elc3DVect& c = node(i);
     x[i][0] = c.x, x[i][1] = c.y, x[i][2] = c.z;
     for (int k = 0; k < 3; ++k) size += 2.0 * std::fabs(x[i][k]);
   }
@@ -151,20 +153,122 @@ double least_distance_across(const elcHandle* elc, int idx, const ElementClass* 
   return std::max(axes, best);
 }
 
+// What point location reads of one element boxed in a k-d tree: its
+// position (-1 when the box's id names no usable element), type, node
+// count, class, box and, for surface elements measured by
+// ClosestPointOnElement, where its node coordinates start in the copy.
+struct LocRecord {
+  int idx = -1;
+  int elem_type = 0;
+  int num_nodes = 0;
+  int first_coord = -1;  // -1: measured on the mesh itself
+  const ElementClass* cls = nullptr;
+  Elc3DVect min{}, max{};
+};
+
+// The records of a mesh's k-d tree in the tree's box order, so that the
+// candidates of one leaf (and of neighbouring leaves) and their node
+// coordinates lie together in memory. A copy of the mesh, made again when
+// the tree differs (by address or by its root's serial number, which no
+// other tree in the process shares: a mesh freed and made anew, even at
+// the same addresses, comes with a new tree) or the mesh's arrays or
+// counts differ. The element records (numbers, types, connectivity) and
+// node coordinates are taken as fixed while the tree stands, as the
+// element boxes in the tree are.
+struct LocStore {
+  const KDTreeEntry* tree = nullptr;
+  int serial = -1;
+  const elcElemInfo* info = nullptr;
+  const elcNodeInfo* nodes = nullptr;
+  int num_elems = 0;
+  int num_nodes = 0;
+  std::vector<LocRecord> recs;
+  std::vector<Elc3DVect> coords;
+
+  bool current(const elcHandle* elc) const {
+    return tree != nullptr && tree == elc->kdtree && serial == elc->kdtree->leaf_id &&
+           info == elc->elem_info && nodes == elc->node_info && num_elems == elc->num_elems &&
+           num_nodes == elc->num_nodes;
+  }
+
+  void build(elcHandle* elc);
+};
+
+// The stores of the two meshes queried last (so that queries taking turns
+// between two meshes do not remake them).
+LocStore& loc_store(elcHandle* elc) {
+  static LocStore stores[2];
+  static int next = 0;
+  for (LocStore& st : stores)
+    if (st.current(elc)) return st;
+  LocStore& st = stores[next];
+  next = (next + 1) % 2;
+  st.build(elc);
+  return st;
+}
+
+void LocStore::build(elcHandle* elc) {
+  tree = elc->kdtree;
+  serial = tree->leaf_id;
+  info = elc->elem_info;
+  nodes = elc->node_info;
+  num_elems = elc->num_elems;
+  num_nodes = elc->num_nodes;
+  recs.clear();
+  coords.clear();
+  int n = 0;
+  const KDTreeData* boxes = nullptr;
+  kdtree_boxes(tree, &n, &boxes);
+  recs.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    int idx = 0;
+    if (!elem_position(elc, boxes[k].id, &idx) || !elc_elem_usable(elc, idx)) continue;
+    const elcElemInfo& e = elc->elem_info[idx];
+    LocRecord& r = recs[static_cast<std::size_t>(k)];
+    r.idx = idx;
+    r.elem_type = e.elem_type;
+    r.num_nodes = e.num_nodes;
+    r.cls = elc_class_of(e.elem_type);
+    r.min = e.min;
+    r.max = e.max;
+    if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
+    r.first_coord = static_cast<int>(coords.size());
+    for (int i = 0; i < e.num_nodes; ++i) coords.push_back(elc->node_info[e.connectivity[i]].coords);
+  }
+}
+
 // A candidate element of point location, measured on demand.
 struct Candidate {
   int idx = 0;
   const ElementClass* cls = nullptr;
+  const Elc3DVect* coords = nullptr;  // copied node coordinates, or null
+  int elem_type = 0;
+  int num_nodes = 0;
   double least = 0.0;  // bound below its measured distance
   int state = 0;       // 0 not yet measured, 1 measured, -1 no closest point
   bool across = false;  // least includes the bound across the element
   FndElem f{};
 };
 
+// The bound across candidate c's element, read from the copy or the mesh.
+double least_distance_across(const elcHandle* elc, const Candidate& c, GeoPoint p, double limit) {
+  if (c.coords)
+    return least_distance_across(
+        c.num_nodes, [&](int i) -> const Elc3DVect& { return c.coords[i]; }, c.cls, p, c.least,
+        limit);
+  const elcElemInfo& e = elc->elem_info[c.idx];
+  return least_distance_across(
+      c.num_nodes, [&](int i) -> const Elc3DVect& { return elc->node_info[e.connectivity[i]].coords; },
+      c.cls, p, c.least, limit);
+}
+
 bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
   if (c->state == 0) {
     FndElem& f = c->f;
-    const int status = c->cls->point_in_element(elc, c->idx, q, &f.clst, &f.clstNat);
+    const int status =
+        c->coords ? elc_closest_on_surface_nodes(c->elem_type, c->num_nodes, c->coords, q,
+                                                 &f.clst, &f.clstNat)
+                  : c->cls->point_in_element(elc, c->idx, q, &f.clst, &f.clstNat);
     if (status <= 0) {
       c->state = -1;
       return false;
@@ -173,7 +277,6 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
     f.dist = dx * dx + dy * dy + dz * dz;
     f.in_elem =
         status >= 3 ? status : c->cls->nat_coord_inside(f.clstNat.r, f.clstNat.s, f.clstNat.t);
-    f.elem = elc->elem_info[c->idx];
     f.elem_idx = c->idx;
     c->state = 1;
   }
@@ -222,7 +325,7 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
     // across the element; the sorted order is kept, only its measuring is
     // spared.
     if (found && c.state == 0 && !c.across) {
-      c.least = least_distance_across(elc, c.idx, c.cls, q, c.least, m);
+      c.least = least_distance_across(elc, c, q, m);
       c.across = true;
       if (!(c.least <= m)) continue;
     }
@@ -420,19 +523,43 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
 
   if (crk_flag == 2 || crk_flag == 3 || crk_flag == 4)
     crack_candidates(elc, query_pt, tol, crk_flag, &ids);
+  std::vector<Candidate> cands;
+  // Whether the tree gave boxes read from the mesh's copy (the candidates
+  // are then in cands, in the tree's order).
+  bool tree_boxes = false;
   if (ids.empty() && elc->kdtree_created == 1 && search_flag == 1) {
-    int n = 0;
-    KDTreeData* found = nullptr;
-    kdtree_point_query(elc->kdtree, query_pt, &tol, &n, &found);
-    for (int k = 0; k < n; ++k) ids.push_back(found[k].id);
-    if (found) utl_free(found);
+    if (crk_flag != 2 && elc->kdtree) {
+      const LocStore& st = loc_store(elc);
+      std::vector<int> slots;
+      kdtree_point_query_slots(elc->kdtree, query_pt, &tol, &slots);
+      tree_boxes = !slots.empty();
+      cands.reserve(slots.size());
+      for (int k : slots) {
+        const LocRecord& r = st.recs[static_cast<std::size_t>(k)];
+        if (r.idx < 0) continue;
+        Candidate c;
+        c.idx = r.idx;
+        c.cls = r.cls;
+        c.elem_type = r.elem_type;
+        c.num_nodes = r.num_nodes;
+        if (r.first_coord >= 0) c.coords = &st.coords[static_cast<std::size_t>(r.first_coord)];
+        c.least = least_distance(r.min, r.max, r.num_nodes, r.cls, query_pt);
+        cands.push_back(c);
+      }
+    } else {
+      int n = 0;
+      KDTreeData* found = nullptr;
+      kdtree_point_query(elc->kdtree, query_pt, &tol, &n, &found);
+      for (int k = 0; k < n; ++k) ids.push_back(found[k].id);
+      if (found) utl_free(found);
+    }
   }
-  if (ids.empty())
+  // No box from the crack list or the tree: every element's box is tried.
+  if (ids.empty() && !tree_boxes)
     for (int i = 0; i < elc->num_elems; ++i)
       if (in_box(elc->elem_info[i], query_pt, tol)) ids.push_back(elc->elem_info[i].elem_num);
 
-  std::vector<Candidate> cands;
-  cands.reserve(ids.size());
+  cands.reserve(cands.size() + ids.size());
   for (int id : ids) {
     int idx;
     if (!elem_position(elc, id, &idx)) continue;
@@ -444,16 +571,19 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
       if (!elc_elem_usable(elc, idx1)) continue;
       idx = idx1;
     }
+    const elcElemInfo& e = elc->elem_info[idx];
     Candidate c;
     c.idx = idx;
-    c.cls = elc_class_of(elc->elem_info[idx].elem_type);
-    c.least = least_distance(elc->elem_info[idx], c.cls, query_pt);
+    c.cls = elc_class_of(e.elem_type);
+    c.elem_type = e.elem_type;
+    c.num_nodes = e.num_nodes;
+    c.least = least_distance(e.min, e.max, e.num_nodes, c.cls, query_pt);
     cands.push_back(c);
   }
 
   const FndElem* best = choose_nearest(elc, query_pt, &cands);
   if (best) {
-    *fnd_elem = best->elem;
+    *fnd_elem = elc->elem_info[best->elem_idx];
     *fnd_indx = best->elem_idx;
     *clst = best->clst;
     *clstNat = best->clstNat;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Utl/utl_mem.h"
@@ -201,6 +203,86 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
+// Levels of entries kept together in the entry block: a run of at most
+// 2^6 - 1 entries (one or two pages) per piece of the tree.
+constexpr int kBlockLevels = 6;
+
+// The order of the entries in the entry block: the tree cut into pieces of
+// kBlockLevels levels, each piece's entries level by level (so that the two
+// children of an entry, whose bounds a walk reads together, lie side by
+// side), a piece followed by the pieces below it from left to right, each
+// of those in turn. A piece starts with the root alone or with the two
+// children of an entry of the piece above.
+std::vector<KDTreeEntry*> block_order(KDTreeEntry* root) {
+  std::vector<KDTreeEntry*> order;
+  std::vector<std::vector<KDTreeEntry*>> pieces{{root}};  // first levels, still to place
+  while (!pieces.empty()) {
+    std::vector<KDTreeEntry*> level = std::move(pieces.back());
+    pieces.pop_back();
+    std::vector<std::vector<KDTreeEntry*>> below;
+    for (int l = 0; l < kBlockLevels && !level.empty(); ++l) {
+      std::vector<KDTreeEntry*> next;
+      for (KDTreeEntry* e : level) {
+        order.push_back(e);
+        std::vector<KDTreeEntry*> children;
+        if (e->lchild) children.push_back(e->lchild);
+        if (e->rchild) children.push_back(e->rchild);
+        if (children.empty()) continue;
+        if (l + 1 < kBlockLevels)
+          next.insert(next.end(), children.begin(), children.end());
+        else
+          below.push_back(std::move(children));
+      }
+      level = std::move(next);
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) pieces.push_back(std::move(*it));
+  }
+  return order;
+}
+
+// Moves a built tree into two blocks: the entries in block_order, and all
+// leaf boxes in depth-first leaf order (an entry's left subtree's before
+// its right subtree's), so that a walk down the tree and the boxes of
+// neighbouring leaves lie close together in memory. The entries are moved
+// unchanged (serial numbers, bounds, box order). The root is the start of
+// the entry block and the leftmost leaf's boxes the start of the box block;
+// kdtree_free relies on both.
+KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
+  const std::vector<KDTreeEntry*> order = block_order(root);
+  auto* entries = static_cast<KDTreeEntry*>(
+      utl_calloc(static_cast<unsigned>(order.size()), sizeof(KDTreeEntry)));
+  std::unordered_map<KDTreeEntry*, KDTreeEntry*> to_new;  // old, new
+  to_new.reserve(order.size());
+  std::size_t n_boxes = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    entries[k] = *order[k];
+    to_new.emplace(order[k], &entries[k]);
+    n_boxes += static_cast<std::size_t>(order[k]->num_pnts);
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (entries[k].lchild) entries[k].lchild = to_new.at(entries[k].lchild);
+    if (entries[k].rchild) entries[k].rchild = to_new.at(entries[k].rchild);
+  }
+  // The boxes, leaf by leaf depth first.
+  KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
+  std::size_t next_box = 0;
+  std::vector<KDTreeEntry*> stack{&entries[0]};
+  while (!stack.empty()) {
+    KDTreeEntry* e = stack.back();
+    stack.pop_back();
+    if (e->num_pnts > 0) {
+      std::memcpy(boxes + next_box, e->pnts, static_cast<std::size_t>(e->num_pnts) * sizeof(KDTreeData));
+      utl_free(e->pnts);
+      e->pnts = boxes + next_box;
+      next_box += static_cast<std::size_t>(e->num_pnts);
+    }
+    if (e->rchild) stack.push_back(e->rchild);
+    if (e->lchild) stack.push_back(e->lchild);
+  }
+  for (KDTreeEntry* old : order) utl_free(old);
+  return entries;
+}
+
 bool point_in_bound(const GeoPoint& p, const KDTreeEntry* e) {
   const GeoPoint& lo = e->leaf_bnd[0];
   const GeoPoint& hi = e->leaf_bnd[1];
@@ -232,8 +314,10 @@ void kdtree_point_in_entry(const KDTreeEntry* e, const GeoPoint& p, float tol, Q
 
 // Walks the tree: an entry whose child's bound holds the point collects
 // its own boxes and then searches that child, left before right; an entry
-// that enters neither child collects its own boxes.
-void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float tol, QueryResult* r) {
+// that enters neither child collects its own boxes (collect(entry), for
+// entries holding boxes).
+template <class Collect>
+void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
   struct Step {
     const KDTreeEntry* entry;
     bool collect_only;  // collect the entry's own boxes, do not descend
@@ -244,13 +328,13 @@ void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float to
     stack.pop_back();
     const KDTreeEntry* e = s.entry;
     if (s.collect_only) {
-      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      if (e->num_pnts > 0) collect(e);
       continue;
     }
     bool into_left = e->lchild && point_in_bound(p, e->lchild);
     bool into_right = e->rchild && point_in_bound(p, e->rchild);
     if (!into_left && !into_right) {
-      if (e->num_pnts > 0) kdtree_point_in_entry(e, p, tol, r);
+      if (e->num_pnts > 0) collect(e);
       continue;
     }
     if (into_right) {
@@ -268,7 +352,7 @@ void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, float to
 
 void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root) {
   max_in_leaf = npl;
-  *root = npts > 0 ? kdtree_build(npts, pts, LEFT_RIGHT) : nullptr;
+  *root = npts > 0 ? kdtree_compact(kdtree_build(npts, pts, LEFT_RIGHT)) : nullptr;
 }
 
 void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* nrpts,
@@ -279,7 +363,8 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   QueryResult r;
   r.capacity = 50;
   r.boxes = new_boxes(r.capacity);
-  kdtree_point_query_rec(root, pt, *tol, &r);
+  const float tol_value = *tol;
+  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) { kdtree_point_in_entry(e, pt, tol_value, &r); });
   if (r.count == 0) {
     utl_free(r.boxes);
     return;
@@ -288,15 +373,43 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   *rpts = r.boxes;
 }
 
-void kdtree_free(KDTreeEntry* root) {
-  std::vector<KDTreeEntry*> stack;
-  if (root) stack.push_back(root);
+void kdtree_boxes(const KDTreeEntry* root, int* n, const KDTreeData** boxes) {
+  *n = 0;
+  *boxes = nullptr;
+  if (!root) return;
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  std::vector<const KDTreeEntry*> stack{root};
   while (!stack.empty()) {
-    KDTreeEntry* e = stack.back();
+    const KDTreeEntry* e = stack.back();
     stack.pop_back();
-    if (e->num_pnts > 0) utl_free(e->pnts);
+    *n += e->num_pnts;
     if (e->rchild) stack.push_back(e->rchild);
     if (e->lchild) stack.push_back(e->lchild);
-    utl_free(e);
   }
+  *boxes = first_leaf->pnts;
+}
+
+void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float* tol,
+                              std::vector<int>* slots) {
+  slots->clear();
+  if (!root) return;
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  const KDTreeData* base = first_leaf->pnts;
+  const float tol_value = *tol;
+  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) {
+    const int first = static_cast<int>(e->pnts - base);
+    for (int i = 0; i < e->num_pnts; ++i)
+      if (point_in_box(pt, e->pnts[i], tol_value)) slots->push_back(first + i);
+  });
+}
+
+void kdtree_free(KDTreeEntry* root) {
+  if (!root) return;
+  // The two blocks of kdtree_compact.
+  const KDTreeEntry* first_leaf = root;
+  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
+  if (first_leaf->pnts) utl_free(first_leaf->pnts);
+  utl_free(root);
 }

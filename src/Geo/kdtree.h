@@ -11,6 +11,8 @@
 // Every entry takes the next number of one process-wide serial counter
 // (continuing across trees); the capacity given to the last kdtree_create
 // is module state too. Not re-entrant.
+#include <vector>
+
 #include "Geo/geo.h"
 
 // Cut types.
@@ -32,6 +34,11 @@ typedef struct _KDTreeEntry {
   int leaf_id;           // serial number
 } KDTreeEntry;
 
+// A tree is held in two blocks: its entries (the root first; pieces of a
+// few levels together, an entry's two children side by side) and the
+// boxes of all leaves in depth-first leaf order (an entry's left subtree's
+// before its right subtree's).
+//
 // Builds the tree of npts boxes with at most npl boxes per leaf (when they
 // can be divided); *root is null for no boxes. pts is reordered.
 void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root);
@@ -42,4 +49,11 @@ void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root);
 // leaf's bound is not found. A null tree finds nothing.
 void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* nrpts,
                         KDTreeData** rpts);
+// The same search giving, for each box found and in the same order, its
+// position in the tree's box block (see kdtree_boxes).
+void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float* tol,
+                              std::vector<int>* slots);
+// The tree's box block in depth-first leaf order (owned by the tree) and
+// its length; 0 and null for a null tree.
+void kdtree_boxes(const KDTreeEntry* root, int* n, const KDTreeData** boxes);
 void kdtree_free(KDTreeEntry* root);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Elc/elc.h"
+#include "Geo/kdtree.h"
 #include "Utl/utl_mem.h"
 #include "support/mrp_query_form.h"
 
@@ -55,20 +56,52 @@ class ElcLocate : public ::testing::Test {
     return locate(p, crk_flag, search_flag, m->tol);
   }
 
-  // The fold "a later candidate replaces the choice when it is as near and
-  // at least as well inside" over every element whose box lies within tol,
-  // in element order.
-  Result fold(GeoPoint p, float tol) {
-    Result r;
-    FndElem best{};
-    bool have = false;
+  // The positions of the elements whose boxes lie within tol of p, in
+  // element order.
+  std::vector<int> boxes_near(GeoPoint p, float tol) {
+    std::vector<int> idxs;
     for (int i = 0; i < m->num_elems; ++i) {
       const elcElemInfo& el = m->elem_info[i];
       if (p.x < el.min.x - tol || p.x > el.max.x + tol || p.y < el.min.y - tol ||
           p.y > el.max.y + tol || p.z < el.min.z - tol || p.z > el.max.z + tol)
         continue;
+      idxs.push_back(i);
+    }
+    return idxs;
+  }
+
+  // The fold "a later candidate replaces the choice when it is as near and
+  // at least as well inside" over every element whose box lies within tol,
+  // in element order.
+  Result fold(GeoPoint p, float tol) { return fold_over(p, boxes_near(p, tol)); }
+
+  // What location with the tree answers: the same fold over the elements
+  // of the boxes the tree gives, in the tree's order, or over every box
+  // within tol when the tree gives none.
+  Result tree_fold(GeoPoint p, float tol) {
+    int n = 0;
+    KDTreeData* found = nullptr;
+    kdtree_point_query(m->kdtree, p, &tol, &n, &found);
+    std::vector<int> idxs;
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < m->num_elems; ++i)
+        if (m->elem_info[i].elem_num == found[k].id) {
+          idxs.push_back(i);
+          break;
+        }
+    if (found) utl_free(found);
+    return fold_over(p, n > 0 ? idxs : boxes_near(p, tol));
+  }
+
+  // The fold over the elements at the given positions, in that order.
+  Result fold_over(GeoPoint p, const std::vector<int>& idxs) {
+    Result r;
+    FndElem best{};
+    bool have = false;
+    for (int i : idxs) {
+      const elcElemInfo& el = m->elem_info[i];
       FndElem f;
-      const int status = ClosestPointOnElement(m, i, p, &f.clst, &f.clstNat);
+      const int status = elem_class[el.elem_type].point_in_element(m, i, p, &f.clst, &f.clstNat);
       if (status <= 0) continue;
       const float dx = f.clst.x - p.x, dy = f.clst.y - p.y, dz = f.clst.z - p.z;
       f.dist = dx * dx + dy * dy + dz * dz;
@@ -110,6 +143,24 @@ class ElcLocate : public ::testing::Test {
         ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
         if (!want.found) continue;
         EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
+        EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
+        EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+      }
+    }
+  }
+
+  // Location with the tree against the fold over the tree's boxes, bit for
+  // bit.
+  void expect_tree_fold(const std::vector<GeoPoint>& pts, std::initializer_list<float> tols) {
+    ASSERT_EQ(m->kdtree_created, 1);
+    for (std::size_t q = 0; q < pts.size(); ++q) {
+      for (float tol : tols) {
+        const Result want = tree_fold(pts[q], tol);
+        const Result got = locate(pts[q], 0, 1, tol);
+        ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
+        if (!want.found) continue;
+        EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
+        EXPECT_EQ(got.elem.elem_num, m->elem_info[want.idx].elem_num) << "point " << q;
         EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
         EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
       }
@@ -165,6 +216,237 @@ TEST_F(ElcLocate, TreeAndScanAgreeInADistortedBrickGrid) {
     EXPECT_EQ(a.elem.elem_num, m->elem_info[a.idx].elem_num);
   }
   EXPECT_LT(differing, 1000);
+}
+
+// A wavy surface of k x k cells of size 1 at height lift: each cell one Q4
+// (type 3) or two T3 (type 2), inner nodes moved at random in the plane.
+elcHandle* wavy_surface(int k, float lift, unsigned seed) {
+  const int nn = (k + 1) * (k + 1);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> jit(-0.2f, 0.2f);
+  std::uniform_int_distribution<int> tri(0, 2);
+  std::vector<int> split(static_cast<std::size_t>(k * k));
+  int ne = 0;
+  for (int& c : split) ne += (c = tri(rng) == 0) ? 2 : 1;
+  elcHandle* s = qform::make(nn, ne, 0, 0);
+  for (int j = 0; j <= k; ++j)
+    for (int i = 0; i <= k; ++i) {
+      const bool inner = i > 0 && i < k && j > 0 && j < k;
+      const float x = i + (inner ? jit(rng) : 0.0f), y = j + (inner ? jit(rng) : 0.0f);
+      elcNodeInfo& n = s->node_info[j * (k + 1) + i];
+      n.node_num = j * (k + 1) + i + 1;
+      n.coords = {x, y, lift + 0.3f * std::sin(0.7f * x) * std::cos(0.5f * y)};
+    }
+  int e = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      const int a = j * (k + 1) + i + 1, b = a + 1, c = b + k + 1, d = a + k + 1;
+      if (split[static_cast<std::size_t>(j * k + i)]) {
+        qform::set_element(s, e, e + 1, 2, {a, b, c});
+        ++e;
+        qform::set_element(s, e, e + 1, 2, {a, c, d});
+      } else {
+        qform::set_element(s, e, e + 1, 3, {a, b, c, d});
+      }
+      ++e;
+    }
+  qform::index(s);
+  qform::build_tree(s);
+  return s;
+}
+
+// The tree's candidates are measured on a copy of the mesh made when the
+// tree is first searched: the answers are the mesh's own to the bit, and a
+// new mesh with a new tree (here likely in the same memory) is copied anew.
+TEST_F(ElcLocate, SurfaceAnswersFromTheTreeAreTheMeshsOwn) {
+  for (float lift : {0.0f, 5.0f}) {
+    mrpFreeRep(m);
+    m = wavy_surface(12, lift, 7);
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> pick(0, m->num_elems - 1);
+    // Points of random elements at random natural coordinates.
+    std::uniform_real_distribution<float> nat(0.02f, 0.98f);
+    for (int k = 0; k < 2000; ++k) {
+      const elcElemInfo& e = m->elem_info[pick(rng)];
+      double r = nat(rng), s = nat(rng);
+      if (e.elem_type == 2 && r + s > 1) r = 1 - r, s = 1 - s;
+      if (e.elem_type == 3) r = 2 * r - 1, s = 2 * s - 1;
+      double N[ELC_MAX_ELEM_NODES] = {};
+      elem_class[e.elem_type].shape_func(r, s, 0, N);
+      GeoPoint p{0, 0, 0};
+      for (int i = 0; i < e.num_nodes; ++i) {
+        const Elc3DVect& c = m->node_info[e.connectivity[i]].coords;
+        p.x += static_cast<float>(N[i] * c.x);
+        p.y += static_cast<float>(N[i] * c.y);
+        p.z += static_cast<float>(N[i] * c.z);
+      }
+      Result t = locate(p, 0, 1);
+      ASSERT_EQ(t.found, 1) << "point " << k;
+      EXPECT_EQ(t.elem.elem_num, m->elem_info[t.idx].elem_num);
+      EXPECT_EQ(t.elem.connectivity, m->elem_info[t.idx].connectivity);
+      GeoPoint c{};
+      NatCoord n{};
+      ASSERT_GT(ClosestPointOnElement(m, t.idx, p, &c, &n), 0);
+      EXPECT_EQ(std::memcmp(&c, &t.clst, sizeof c), 0) << "point " << k;
+      EXPECT_EQ(std::memcmp(&n, &t.nat, sizeof n), 0) << "point " << k;
+      EXPECT_NEAR(t.clst.z, p.z, 1e-4);
+      Result scan = locate(p, 0, 0);
+      ASSERT_EQ(scan.found, 1);
+      EXPECT_NEAR(scan.clst.x, t.clst.x, 1e-4);
+      EXPECT_NEAR(scan.clst.y, t.clst.y, 1e-4);
+      EXPECT_NEAR(scan.clst.z, t.clst.z, 1e-4);
+    }
+  }
+}
+
+// Points where the choice is delicate: every node and the midpoints of an
+// element's consecutive corners (ties of several elements), random points of the mesh's box and a little
+// beyond it, and points just outside its sides (outside every leaf of the
+// tree, within a tolerance of the side elements).
+std::vector<GeoPoint> probe_points(const elcHandle* s, unsigned seed) {
+  std::vector<GeoPoint> pts;
+  Elc3DVect lo = s->node_info[0].coords, hi = lo;
+  for (int n = 0; n < s->num_nodes; ++n) {
+    const Elc3DVect& c = s->node_info[n].coords;
+    pts.push_back({c.x, c.y, c.z});
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  for (int i = 0; i < s->num_elems; ++i) {
+    const elcElemInfo& el = s->elem_info[i];
+    const int corners = elem_class[el.elem_type].num_corners();
+    for (int q = 0; q < corners; ++q) {
+      const Elc3DVect& a = s->node_info[el.connectivity[q]].coords;
+      const Elc3DVect& b = s->node_info[el.connectivity[(q + 1) % corners]].coords;
+      pts.push_back({0.5f * (a.x + b.x), 0.5f * (a.y + b.y), 0.5f * (a.z + b.z)});
+    }
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(-0.05f, 1.05f);
+  for (int q = 0; q < 600; ++q)
+    pts.push_back({lo.x + u(rng) * (hi.x - lo.x), lo.y + u(rng) * (hi.y - lo.y),
+                   lo.z + u(rng) * (hi.z - lo.z)});
+  const float my = 0.5f * (lo.y + hi.y), mz = 0.5f * (lo.z + hi.z);
+  for (float d : {0.01f, 0.05f, 0.1f}) {
+    pts.push_back({lo.x - d, my, mz});
+    pts.push_back({hi.x + d, my, mz});
+  }
+  return pts;
+}
+
+// With the k-d tree the candidates are the tree's boxes, measured from a
+// copy of the mesh in tree order: the answer is the fold over those boxes
+// on the mesh itself, to the bit, for surfaces (triangles and
+// quadrilaterals) and solids; a point the tree gives no box for is
+// answered from every box within the tolerance.
+TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
+  struct Case {
+    const char* name;
+    elcHandle* (*make)();
+  };
+  const Case cases[] = {
+      {"wavy surface", [] { return wavy_surface(10, 0.0f, 3); }},
+      {"lifted wavy surface", [] { return wavy_surface(7, 40.0f, 11); }},
+      {"brick grid", [] { return qform::grid(4, 1.0, 9, 1, field, 0.2, 3); }},
+      {"tetrahedra", [] { return qform::grid(2, 1.0, 18, 1, field, 0.15, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mrpFreeRep(m);
+    m = c.make();
+    expect_tree_fold(probe_points(m, 21), {m->tol, 0.2f, 1.5f});
+  }
+  // Just outside a brick grid's face the tree gives no box (its walk
+  // stays inside leaf bounds); every box within tol is tried.
+  mrpFreeRep(m);
+  m = qform::grid(3, 1.0, 9, 1, field);
+  const GeoPoint out{-0.02f, 1.5f, 1.5f};
+  const float tol = 0.2f;
+  int n = 0;
+  KDTreeData* found = nullptr;
+  kdtree_point_query(m->kdtree, out, &tol, &n, &found);
+  if (found) utl_free(found);
+  ASSERT_EQ(n, 0);
+  const Result r = locate(out, 0, 1, tol);
+  ASSERT_EQ(r.found, 1);
+  const Result want = fold(out, tol);
+  ASSERT_EQ(want.found, 1);
+  EXPECT_EQ(r.idx, want.idx);
+  EXPECT_EQ(std::memcmp(&r.clst, &want.clst, sizeof want.clst), 0);
+  EXPECT_NEAR(r.clst.x, 0.0f, 1e-5);
+  EXPECT_NEAR(r.clst.y, 1.5f, 1e-5);
+}
+
+// Moves every node of the mesh in place by (dx, dy, dz), sets the element
+// boxes anew and makes a new tree: the same arrays, counts and (often) the
+// same tree memory, other coordinates.
+void move_in_place(elcHandle* s, float dx, float dy, float dz) {
+  for (int n = 0; n < s->num_nodes; ++n) {
+    Elc3DVect& c = s->node_info[n].coords;
+    c = {c.x + dx, c.y + dy, c.z + dz};
+  }
+  for (int i = 0; i < s->num_elems; ++i) {
+    elcElemInfo& e = s->elem_info[i];
+    e.min = e.max = s->node_info[e.connectivity[0]].coords;
+    for (int k = 1; k < e.num_nodes; ++k) {
+      const Elc3DVect& c = s->node_info[e.connectivity[k]].coords;
+      e.min = {std::min(e.min.x, c.x), std::min(e.min.y, c.y), std::min(e.min.z, c.z)};
+      e.max = {std::max(e.max.x, c.x), std::max(e.max.y, c.y), std::max(e.max.z, c.z)};
+    }
+  }
+  kdtree_free(s->kdtree);
+  s->kdtree = nullptr;
+  qform::build_tree(s);
+}
+
+// The copy read by location belongs to one tree of one mesh: a mesh whose
+// nodes moved and whose tree was made again in place, a mesh freed and
+// made again with other nodes, and meshes queried in turn are each
+// answered from their own nodes; a copy of the mesh's record (the same
+// arrays and tree) answers as the mesh does.
+TEST_F(ElcLocate, LocationReadsNoOtherMeshsCopy) {
+  m = wavy_surface(8, 0.0f, 9);
+  const std::vector<GeoPoint> before = probe_points(m, 4);
+  expect_tree_fold(before, {m->tol});
+  // Moved in place: the old answers would lie 3 below the new surface.
+  move_in_place(m, 0.0f, 0.0f, 3.0f);
+  std::vector<GeoPoint> moved;
+  for (const GeoPoint& p : before) moved.push_back({p.x, p.y, p.z + 3.0f});
+  expect_tree_fold(moved, {m->tol});
+  for (int q = 0; q < m->num_nodes; ++q) {
+    const Result r = locate(moved[static_cast<std::size_t>(q)], 0, 1);
+    ASSERT_EQ(r.found, 1);
+    EXPECT_NEAR(r.clst.z, moved[static_cast<std::size_t>(q)].z, 1e-5) << "node " << q;
+  }
+  // Freed and made again of the same size with other nodes (likely in the
+  // memory just freed).
+  mrpFreeRep(m);
+  m = wavy_surface(8, -2.0f, 10);
+  expect_tree_fold(probe_points(m, 5), {m->tol});
+  // Three meshes in turn, more than the copies kept at once.
+  elcHandle* own = m;
+  elcHandle* others[2] = {wavy_surface(5, 1.0f, 12), qform::grid(3, 1.0, 9, 1, field, 0.2, 6)};
+  for (int round = 0; round < 2; ++round)
+    for (elcHandle* s : {own, others[0], own, others[1], others[0]}) {
+      m = s;
+      expect_tree_fold(probe_points(m, 6 + round), {m->tol});
+    }
+  m = own;
+  for (elcHandle* s : others) mrpFreeRep(s);
+  // A copy of the record: the same answers.
+  elcHandle view = *m;
+  view.crk_index = nullptr;
+  view.crk_index_free = nullptr;
+  for (const GeoPoint& p : probe_points(m, 8)) {
+    const Result want = locate(p, 0, 1);
+    Result got;
+    float tol = m->tol;
+    got.found = elc_find_element(p, &view, &got.elem, &got.idx, &got.clst, &got.nat, &tol, 0, 1);
+    ASSERT_EQ(got.found, want.found);
+    if (!want.found) continue;
+    EXPECT_EQ(got.idx, want.idx);
+    EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0);
+  }
 }
 
 TEST_F(ElcLocate, ASharedNodePicksTheSecondCandidateAtTheNode) {

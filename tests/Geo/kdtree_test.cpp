@@ -40,6 +40,32 @@ std::vector<int> query(KDTreeEntry* root, GeoPoint p, float tol) {
   return ids;
 }
 
+// Ids in the order the query gives them.
+std::vector<int> query_in_order(KDTreeEntry* root, GeoPoint p, float tol) {
+  int n = 0;
+  KDTreeData* found = nullptr;
+  kdtree_point_query(root, p, &tol, &n, &found);
+  std::vector<int> ids;
+  for (int i = 0; i < n; ++i) ids.push_back(found[i].id);
+  if (found) utl_free(found);
+  return ids;
+}
+
+// Ids of the slot query, read from the tree's box block.
+std::vector<int> slot_ids(KDTreeEntry* root, GeoPoint p, float tol) {
+  int n = 0;
+  const KDTreeData* boxes = nullptr;
+  kdtree_boxes(root, &n, &boxes);
+  std::vector<int> slots{-7};  // must be cleared
+  kdtree_point_query_slots(root, p, &tol, &slots);
+  std::vector<int> ids;
+  for (int s : slots) {
+    EXPECT_TRUE(s >= 0 && s < n);
+    if (s >= 0 && s < n) ids.push_back(boxes[s].id);
+  }
+  return ids;
+}
+
 bool in_box(const GeoPoint& p, const GeoPoint& lo, const GeoPoint& hi, float tol) {
   return lo.x - tol <= p.x && p.x <= hi.x + tol && lo.y - tol <= p.y && p.y <= hi.y + tol &&
          lo.z - tol <= p.z && p.z <= hi.z + tol;
@@ -70,6 +96,7 @@ TEST(KdTree, NoBoxesGiveNoTreeAndNoHits) {
   kdtree_create(0, nullptr, 4, &root);
   EXPECT_EQ(root, nullptr);
   EXPECT_TRUE(query(root, {0, 0, 0}, 1.0f).empty());
+  EXPECT_TRUE(slot_ids(root, {0, 0, 0}, 1.0f).empty());
   kdtree_free(root);
 }
 
@@ -288,6 +315,15 @@ TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
         EXPECT_TRUE(in_box(l->pnts[i].max, l->leaf_bnd[0], l->leaf_bnd[1], 0));
       }
     ASSERT_EQ(leaf_of.size(), all.size());
+    // The box block holds every leaf's boxes, each leaf's in one run.
+    int n_block = 0;
+    const KDTreeData* block = nullptr;
+    kdtree_boxes(root, &n_block, &block);
+    ASSERT_EQ(n_block, static_cast<int>(all.size()));
+    for (const KDTreeEntry* l : leaves) {
+      EXPECT_GE(l->pnts, block);
+      EXPECT_LE(l->pnts + l->num_pnts, block + n_block);
+    }
 
     for (int q = 0; q < 400; ++q) {
       GeoPoint p{pos(rng), pos(rng), pos(rng)};
@@ -304,6 +340,9 @@ TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
       std::vector<int> got = query(root, p, tol);
       EXPECT_EQ(got, want_tol);
       EXPECT_TRUE(std::includes(got.begin(), got.end(), want_exact.begin(), want_exact.end()));
+      // Slots name the same boxes in the same order.
+      EXPECT_EQ(slot_ids(root, p, tol), query_in_order(root, p, tol));
+      EXPECT_EQ(slot_ids(root, p, 0.0f), query_in_order(root, p, 0.0f));
     }
     kdtree_free(root);
   }
