@@ -7,12 +7,14 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "Dgb/dgb_hook.h"
 #include "Ftg/ftg_dialogs.h"
@@ -234,8 +236,11 @@ TEST(FtgSpectrumEditorGui, TypedBlockIdMakesEmptyBlocksAndDiscardEndsTheEditor) 
     seen.screen_height = HeightOfScreen(XtScreen(db));
     // Block id 3 typed into row 1 of the block sheet; Tab leaves the cell.
     // The keys go to the cell once it holds the focus (its frame is on).
+    // Fields share one double-click time: a press soon after an earlier
+    // test's would select instead of taking the focus.
     static Widget cell;
     cell = kt::sheet_cell(FacDialogGetItemWidget(db, 1), 1, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     if (cell) kt::fake_click(cell, cell->core.width - 2, cell->core.height / 2);
     when_true([] { return cell && ((FacFieldWidget)cell)->field.border_on == 1; },
               [] {
