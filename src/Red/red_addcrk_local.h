@@ -53,12 +53,6 @@ inline void copy_xyz(Vertex* from, Vertex* to) {
   send(VERTEX, 0, SET_XYZ, to->a_ptr, word(xyz));
 }
 
-inline void store_face_box(Face* f) {
-  float box[4];
-  red_chk_parbndbox(f, box);
-  send(FACE, 0, SET_FACE_BOX, f->a_ptr, word(box));
-}
-
 inline Vertex* other_end(Edge* e, Vertex* v) {
   Vertex *a = nullptr, *b = nullptr;
   red_g_ve(e, &a, &b);

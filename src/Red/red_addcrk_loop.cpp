@@ -77,7 +77,7 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk,
       return 0;
     Map_pnt ends[2] = {at_vertex(v_crk[i]), at_vertex(v_crk[next(i)])};
     if (!red_set_fparcoords(slit, OUTSIDE, v_crk[i], 2, ends)) return 0;
-    store_face_box(slit);
+    red_store_face_box(slit);
     if (i == 0) f_crk[0] = slit;
   }
   Face* rest = f_crk[0];
@@ -209,7 +209,7 @@ int red_a_genloopcrk(int loop_state, int n_crke, Edge** e_crk, Vertex** v_crk,
     Map_pnt c[4] = {coords[i], coords[n + i], coords[2 * n + i], coords[3 * n + i]};
     if (!red_set_fparcoords(face[i], OUTSIDE, start(i), 4, c)) return 0;
     if (!red_set_fparcoords(mate[i], INSIDE, v_crk[i], 4, c)) return 0;
-    store_face_box(face[i]);
+    red_store_face_box(face[i]);
   }
   return 1;
 }

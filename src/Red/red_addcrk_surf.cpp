@@ -128,7 +128,7 @@ int red_a_gensurfcrk(int n_crke, int n_frne, Edge** e_crk, Vertex* v_begin, Vert
   const int n = n_crke + n_frne;
   if (!red_set_fparcoords(f, OUTSIDE, v_begin, n, coords)) return 0;
   if (!red_set_fparcoords(mf, INSIDE, v_begin, n, coords)) return 0;
-  store_face_box(f);
+  red_store_face_box(f);
   return 1;
 }
 

@@ -3,6 +3,8 @@
 
 #include "Red/red_box.h"
 #include "Red/red_link.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas_msg.h"
 
 namespace {
 intptr_t no_accessor(int, Attr_ptr, void*) { return 0; }
@@ -71,6 +73,13 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]) {
     });
   }
   std::copy(box, box + 4, bnd_box);
+}
+
+void red_store_face_box(Face* f) {
+  if (f == nullptr || f->a_ptr == nullptr) return;
+  float box[4] = {0, 0, 0, 0};
+  red_chk_parbndbox(f, box);
+  red_sas_msg(FACE, 0, SET_FACE_BOX, f->a_ptr, reinterpret_cast<intptr_t>(box), 0, 0);
 }
 
 int red_chk_facebox(Face* f, float bnd_box[6]) { return face_box(f, bnd_box) ? 1 : 0; }

@@ -15,6 +15,9 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]);
 // The space box of a face from its surface; 0 (box untouched) for a face
 // without one.
 int red_chk_facebox(Face* f, float bnd_box[6]);
+// Recomputes f's parameter box and stores it in f's attribute block
+// (SET_FACE_BOX; nothing is sent for a face without a block).
+void red_store_face_box(Face* f);
 // The box of the faces of r's shells, started from the first shell (its
 // first face, or its lone vertex); a first shell of wire edges leaves the
 // caller's start values.

@@ -37,12 +37,6 @@ void symm_code(Desc_type kind, void* entity) {
   send(kind, SET_FRAC_CODE, a, 1);
 }
 
-void store_face_box(Face* f) {
-  float box[4];
-  red_chk_parbndbox(f, box);
-  send(FACE, SET_FACE_BOX, f->a_ptr, reinterpret_cast<intptr_t>(box));
-}
-
 bool on_crack(Vertex* v) {
   int side = red_vertex_crack_side(v);
   return side == RED_SMAIN || side == RED_SOTHER || red_vertex_branch_first(v) != nullptr;
@@ -263,8 +257,8 @@ int red_a_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_ver
   if (symm) symm_code(EDGE, *newe);
   if (*newf != nullptr) {
     red_chglkloops(cf, *newf, loop, newl);
-    store_face_box(cf);
-    store_face_box(*newf);
+    red_store_face_box(cf);
+    red_store_face_box(*newf);
     if (symm) symm_code(FACE, *newf);
   }
   return 1;
@@ -510,8 +504,8 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
       edge_params(e, verts[i], 1, &coords[i], 1, &coords[j]);
       if (nf != nullptr) {
         red_chglkloops(drawn_in, nf, l2 != nullptr ? l2 : cl, nl);
-        store_face_box(drawn_in);
-        store_face_box(nf);
+        red_store_face_box(drawn_in);
+        red_store_face_box(nf);
         if (symm) symm_code(FACE, nf);
         cf = nf;
         cl = nl;
@@ -535,7 +529,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
       edges[it->seg] = nullptr;
     }
     undo_verts();
-    store_face_box(surv);
+    red_store_face_box(surv);
     constf[0] = surv;
     *num_constf = 1;
     *newf = nullptr;
@@ -629,7 +623,7 @@ int make_polygon_face(int n, Map_pnt* coords, Region* r, Edge** edges, int* foun
   for (int i = 0; i < n; ++i)
     if (!found_verts[i]) set_xyz(verts[i], coords[i]);
   red_set_fparcoords(*newf, face_orient, verts[0], n, coords);
-  store_face_box(*newf);
+  red_store_face_box(*newf);
   return 1;
 }
 

@@ -55,12 +55,6 @@ void set_xyz(Vertex* v, float x, float y, float z) {
   red_crk::msg(VERTEX, v, SET_XYZ, reinterpret_cast<intptr_t>(xyz));
 }
 
-void store_face_box(Face* f) {
-  float box[4] = {0, 0, 0, 0};
-  red_chk_parbndbox(f, box);
-  red_crk::msg(FACE, f, SET_FACE_BOX, reinterpret_cast<intptr_t>(box));
-}
-
 void pair_codes(Desc_type kind, void* main, void* other, int category) {
   red_crk::set_word(kind, main, red_crk::kMainByte | category);
   red_crk::set_word(kind, other, red_crk::kOtherByte | category);
@@ -249,10 +243,10 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
     pair_codes(FACE, *newf, newf_m, 1);
     pair_codes(FACE, cf, cfm, 1);
     red_chgcrklkloops(cf, *newf, loop, newl, cfm, newf_m);
-    store_face_box(cf);
-    store_face_box(*newf);
-    store_face_box(cfm);
-    store_face_box(newf_m);
+    red_store_face_box(cf);
+    red_store_face_box(*newf);
+    red_store_face_box(cfm);
+    red_store_face_box(newf_m);
   }
   return 1;
 }

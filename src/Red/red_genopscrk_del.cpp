@@ -71,7 +71,7 @@ int red_homogcrkface(Face* f) {
   for (;;) {
     Vertex* v = nullptr;
     if (red_i_homogface(f, &v) || v == nullptr) {
-      store_face_box(f);
+      red_store_face_box(f);
       return 1;
     }
     Vertex* vm = red_crk::mate(VERTEX, v);

@@ -23,12 +23,6 @@ void set_xyz(Vertex* v, const Map_pnt& p) {
   red_sas_msg(VERTEX, 0, SET_XYZ, v->a_ptr, reinterpret_cast<intptr_t>(xyz), 0, 0);
 }
 
-void store_face_box(Face* f) {
-  float box[4];
-  red_chk_parbndbox(f, box);
-  red_sas_msg(FACE, 0, SET_FACE_BOX, f->a_ptr, reinterpret_cast<intptr_t>(box), 0, 0);
-}
-
 }  // namespace
 
 int red_a_genintrcrk(int n_frne, Map_pnt* coords, Region* r, Edge** e_frnt, Vertex** v_frnt,
@@ -76,6 +70,6 @@ int red_a_genintrcrk(int n_frne, Map_pnt* coords, Region* r, Edge** e_frnt, Vert
   crk::link_mates(FACE, f, mf);
   if (!red_set_fparcoords(f, OUTSIDE, v_frnt[0], n, coords)) return 0;
   if (!red_set_fparcoords(mf, INSIDE, v_frnt[0], n, coords)) return 0;
-  store_face_box(f);
+  red_store_face_box(f);
   return 1;
 }

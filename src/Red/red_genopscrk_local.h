@@ -60,7 +60,6 @@ inline Direction mate_dir(Direction d, Orient o, Orient o_m) { return o == o_m ?
 inline Vertex* start_of(Edge* e) { return e->eeu_ptr->euvu_ptr->vuv_ptr; }
 
 void set_xyz(Vertex* v, float x, float y, float z);
-void store_face_box(Face* f);
 // Words category|main and category|other, then crack mates both ways.
 void pair_codes(Desc_type kind, void* main, void* other, int category);
 // The end parameters of an edge from a (existing when a_found) to b.

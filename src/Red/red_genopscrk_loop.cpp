@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Err/err.h"
+#include "Red/red_box.h"
 #include "Red/red_editops.h"
 #include "Red/red_genadd_local.h"
 #include "Red/red_genadd.h"
@@ -189,8 +190,8 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
     for (auto it = made_verts.rbegin(); it != made_verts.rend(); ++it) kill_alone(*it);
     for (int i = 0; i < n; ++i)
       if (!found_verts[i]) verts[i] = nullptr;
-    store_face_box(surv);
-    store_face_box(surv_m);
+    red_store_face_box(surv);
+    red_store_face_box(surv_m);
     constf[0] = surv;
     *num_constf = 1;
     *newf = nullptr;
@@ -322,10 +323,10 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
         pair_codes(FACE, nf, nfm, 1);
         pair_codes(FACE, in, in_m, 1);
         red_chgcrklkloops(in, nf, l2 != nullptr ? l2 : cl, nl, in_m, nfm);
-        store_face_box(in);
-        store_face_box(nf);
-        store_face_box(in_m);
-        store_face_box(nfm);
+        red_store_face_box(in);
+        red_store_face_box(nf);
+        red_store_face_box(in_m);
+        red_store_face_box(nfm);
         cf = nf;
         cfm = nfm;
         cl = nl;
