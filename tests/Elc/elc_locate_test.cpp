@@ -134,37 +134,40 @@ class ElcLocate : public ::testing::Test {
     return r;
   }
 
+  // The located element, closest point and natural coordinates against the
+  // wanted ones, bit for bit (the element record too when asked).
+  void expect_same(const Result& got, const Result& want, std::size_t q, float tol,
+                   bool check_record) {
+    ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
+    if (!want.found) return;
+    EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
+    if (check_record) {
+      EXPECT_EQ(got.elem.elem_num, m->elem_info[want.idx].elem_num) << "point " << q;
+    }
+    EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
+    EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+  }
+
   // Location against the fold, bit for bit.
   void expect_fold(const std::vector<GeoPoint>& pts, std::initializer_list<float> tols) {
-    for (std::size_t q = 0; q < pts.size(); ++q) {
+    for (std::size_t q = 0; q < pts.size(); ++q)
       for (float tol : tols) {
         const Result want = fold(pts[q], tol);
-        const Result got = locate(pts[q], 0, 0, tol);
-        ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
-        if (!want.found) continue;
-        EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
-        EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
-        EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+        expect_same(locate(pts[q], 0, 0, tol), want, q, tol, false);
+        if (HasFatalFailure()) return;
       }
-    }
   }
 
   // Location with the tree against the fold over the tree's boxes, bit for
   // bit.
   void expect_tree_fold(const std::vector<GeoPoint>& pts, std::initializer_list<float> tols) {
     ASSERT_EQ(m->kdtree_created, 1);
-    for (std::size_t q = 0; q < pts.size(); ++q) {
+    for (std::size_t q = 0; q < pts.size(); ++q)
       for (float tol : tols) {
         const Result want = tree_fold(pts[q], tol);
-        const Result got = locate(pts[q], 0, 1, tol);
-        ASSERT_EQ(got.found, want.found) << "point " << q << " tol " << tol;
-        if (!want.found) continue;
-        EXPECT_EQ(got.idx, want.idx) << "point " << q << " tol " << tol;
-        EXPECT_EQ(got.elem.elem_num, m->elem_info[want.idx].elem_num) << "point " << q;
-        EXPECT_EQ(std::memcmp(&got.clst, &want.clst, sizeof want.clst), 0) << "point " << q;
-        EXPECT_EQ(std::memcmp(&got.nat, &want.nat, sizeof want.nat), 0) << "point " << q;
+        expect_same(locate(pts[q], 0, 1, tol), want, q, tol, true);
+        if (HasFatalFailure()) return;
       }
-    }
   }
 
   // Values of the field at a located point.
