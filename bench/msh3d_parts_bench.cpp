@@ -4,6 +4,14 @@
 // six-tetrahedron cells (n = 12, 26, 55 cells a side). Counter items/s
 // gives the time per item; the goal is that an item at 10^6 costs at most
 // twice what it costs at 10^4.
+//
+// The queries come in two orders. The scattered one (BM_*Query) jumps
+// across the whole tree from one query to the next, so at 10^6 entries
+// each query waits on memory for the lower levels of the tree. The mesher
+// does not ask that way: it takes the next front face beside the element
+// it has just made, so each query lies next to the one before. The local
+// order (BM_*QueryLocal) follows the items along a Z-order curve, each
+// query beside the last, and shows what such queries cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "../tests/Msh3D/jittered_cube.h"
@@ -46,17 +55,55 @@ void BM_PointTreeBuild(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * n);
 }
 
-void BM_PointTreeQuery(benchmark::State& st) {
+const int kQueries = 100000;
+
+// Morton key of a point of the cube [0, side)^3: 21 bits an axis,
+// interleaved.
+std::uint64_t z_key(const double* c, double side) {
+  std::uint64_t key = 0;
+  std::uint32_t q[3];
+  for (int k = 0; k < 3; ++k) {
+    double t = c[k] / side * 2097152.0;
+    q[k] = static_cast<std::uint32_t>(std::clamp(t, 0.0, 2097151.0));
+  }
+  for (int b = 20; b >= 0; --b)
+    for (int k = 0; k < 3; ++k) key = (key << 1) | ((q[k] >> b) & 1u);
+  return key;
+}
+
+// The item each query is centred on: scattered (item 7919 i mod n for query
+// i) or local (the items in Z order, query after query, from the start
+// again when they run out).
+std::vector<int> query_items(const std::vector<PointCoord>& c, bool local) {
+  int n = static_cast<int>(c.size());
+  std::vector<int> at(kQueries);
+  if (!local) {
+    for (int i = 0; i < kQueries; ++i) at[i] = static_cast<int>((static_cast<std::int64_t>(i) * 7919) % n);
+    return at;
+  }
+  double side = 0;
+  for (const auto& x : c)
+    for (double v : x) side = std::max(side, v);
+  side = side * (1 + 1e-9) + 1e-300;
+  std::vector<std::pair<std::uint64_t, int>> keyed(n);
+  for (int i = 0; i < n; ++i) keyed[i] = {z_key(c[i], side), i};
+  std::sort(keyed.begin(), keyed.end());
+  for (int i = 0; i < kQueries; ++i) at[i] = keyed[i % n].second;
+  return at;
+}
+
+void point_query(benchmark::State& st, bool local) {
   int n = static_cast<int>(st.range(0));
   auto p = points(n);
   std::vector<int> ids(n);
   for (int i = 0; i < n; ++i) ids[i] = i;
   InitPointTree(n, p.data(), ids.data());
-  const int q = 100000;
+  const std::vector<int> at = query_items(p, local);
+  const int q = kQueries;
   long found = 0;
   for (auto _ : st) {
     for (int i = 0; i < q; ++i) {
-      const double* c = p[(static_cast<std::int64_t>(i) * 7919) % n];
+      const double* c = p[at[i]];
       double lo[3] = {c[0] - 1, c[1] - 1, c[2] - 1}, hi[3] = {c[0] + 1, c[1] + 1, c[2] + 1};
       int k = 0;
       QueryPointTree(lo, hi, &k);
@@ -68,6 +115,9 @@ void BM_PointTreeQuery(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * q);
   st.counters["found"] = static_cast<double>(found) / (st.iterations() * q);
 }
+
+void BM_PointTreeQuery(benchmark::State& st) { point_query(st, false); }
+void BM_PointTreeQueryLocal(benchmark::State& st) { point_query(st, true); }
 
 void boxes(int n, std::vector<RangeCoord>& lo, std::vector<RangeCoord>& hi) {
   auto p = points(n);
@@ -95,18 +145,19 @@ void BM_RangeTreeBuild(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * n);
 }
 
-void BM_RangeTreeQuery(benchmark::State& st) {
+void range_query(benchmark::State& st, bool local) {
   int n = static_cast<int>(st.range(0));
   std::vector<RangeCoord> lo, hi;
   boxes(n, lo, hi);
   std::vector<int> ids(n);
   for (int i = 0; i < n; ++i) ids[i] = i;
   InitRangeTree(n, lo.data(), hi.data(), ids.data());
-  const int q = 100000;
+  const std::vector<int> at = query_items(lo, local);
+  const int q = kQueries;
   long found = 0;
   for (auto _ : st) {
     for (int i = 0; i < q; ++i) {
-      int j = static_cast<int>((static_cast<std::int64_t>(i) * 7919) % n);
+      int j = at[i];
       int k = 0;
       QueryRangeTree(lo[j], hi[j], &k);
       found += k;
@@ -117,6 +168,9 @@ void BM_RangeTreeQuery(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * q);
   st.counters["found"] = static_cast<double>(found) / (st.iterations() * q);
 }
+
+void BM_RangeTreeQuery(benchmark::State& st) { range_query(st, false); }
+void BM_RangeTreeQueryLocal(benchmark::State& st) { range_query(st, true); }
 
 // ---- Quality passes on jittered cubes ----
 
@@ -227,8 +281,10 @@ void BM_EdgeSwap(benchmark::State& st) {
 
 BENCHMARK(BM_PointTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Smooth)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FaceSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EdgeSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "Msh3D/vomex_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int kBlock = 1000;
 constexpr int kResultStep = 5000;
+// A bulk-built tree is laid out in clusters of three levels (seven entries).
+constexpr int kClusterLevels = 3;
+constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
+// Trees of more entries than this outgrow the caches: a query asks for a
+// whole cluster of the tree when it enters one.
+constexpr int kBigTree = 1 << 15;
 
 // ---- Median and split over an indexable set of items ----
 
@@ -202,7 +209,12 @@ struct Tree {
   int* result = nullptr;
   int result_size = 0;
   int alloca_size = 0;
-  std::vector<Node*> stack;  // the query walk's, kept between queries
+  bool big = false;          // built from more than kBigTree items
+  struct Visit {
+    Node* e;
+    int depth;
+  };
+  std::vector<Visit> stack;  // the query walk's, kept between queries
   std::vector<Node*> path;   // an insertion's or removal's path, kept likewise
   struct Frame {
     Node* e;
@@ -212,7 +224,7 @@ struct Tree {
   std::vector<Frame> frames;  // the removal searches' walk, kept likewise
 
   // Entries are handed out in ascending address order within a block, so
-  // a subtree built in pre-order lies in one run of memory.
+  // the entries made one after another lie in one run of memory.
   Node* new_node(const Item& x) {
     if (used == kBlock) {
       Cache* c = spare;
@@ -253,6 +265,7 @@ struct Tree {
       CacheList = next;
     }
     root = nullptr;
+    big = false;
     used = kBlock;
   }
 
@@ -286,18 +299,51 @@ struct Tree {
     widen(e, lo(e), hi(e));
   }
 
-  // Builds the subtree of n items into *slot, recursing to depth log n.
+  // Builds the subtree of the n items of it, whose top is at the given
+  // level, in clusters of kClusterLevels levels: a cluster's entries side by
+  // side, breadth first, so that a node's two children are neighbours and a
+  // query can ask for the whole cluster at once; then the clusters below
+  // it, left to right, each followed by those below it. The splits are
+  // those of a plain recursive build: each works on its own part of the
+  // items, so their order does not matter. Boxes are set from the bottom
+  // up. Returns the top entry; recursion depth (log n) / kClusterLevels.
   template <class Items>
-  void build(Node** slot, int n, int level, Items it) {
-    int d = split(n, level % 3, it);
+  Node* build(int n, int level, Items it) {
+    struct Part {
+      Items it;
+      int n, depth, d;
+      Node* e;
+    };
+    Part part[kClusterSpan];
+    int m = 0;
+    part[m++] = {it, n, 0, 0, nullptr};
+    for (int i = 0; i < m; ++i) {
+      Part& p = part[i];
+      p.d = split(p.n, (level + p.depth) % 3, p.it);
+      p.e = new_node(item_at(p.it, p.d));
+      if (p.depth + 1 == kClusterLevels) continue;
+      if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, nullptr};
+      if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, nullptr};
+    }
+    // Children inside the cluster follow in the order they were added above.
+    int next = 1;
+    for (int i = 0; i < m; ++i) {
+      Part& p = part[i];
+      const bool inside = p.depth + 1 < kClusterLevels;
+      const int below = level + p.depth + 1;
+      if (p.d > 0) p.e->llink = inside ? part[next++].e : build(p.d, below, p.it);
+      if (p.d + 1 < p.n)
+        p.e->rlink = inside ? part[next++].e : build(p.n - p.d - 1, below, p.it.from(p.d + 1));
+    }
+    for (int i = m; i-- > 0;) refresh(part[i].e);
+    return part[0].e;
+  }
+  template <class Items>
+  static Item item_at(const Items& it, int d) {
     Item x;
     for (int k = 0; k < 3; ++k) x.mid[k] = it.key(d, k);
     fill(x, it, d);
-    Node* e = new_node(x);
-    *slot = e;
-    if (d > 0) build(&e->llink, d, level + 1, it);
-    if (d + 1 < n) build(&e->rlink, n - d - 1, level + 1, it.from(d + 1));
-    refresh(e);
+    return x;
   }
   static void fill(Item& x, const PointItems& it, int d) {
     std::memcpy(x.min, it.pts[d], sizeof x.min);
@@ -447,6 +493,15 @@ struct Tree {
     return false;
   }
 
+  // Asks for the cache lines of the cluster that starts at e. An entry made
+  // by a later insertion starts no cluster; asking for the memory after it
+  // is only wasted.
+  static void ask_cluster(const Node* e) {
+    auto at = reinterpret_cast<std::uintptr_t>(e);
+    for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Node); off += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(at + off));
+  }
+
   void push_result(int c) {
     if (result_size == alloca_size) {
       alloca_size += kResultStep;
@@ -473,20 +528,28 @@ struct Tree {
       result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
     }
     result_size = 0;
-    std::vector<Node*>& st = stack;
+    std::vector<Visit>& st = stack;
     st.clear();
-    if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back(root);
+    if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back({root, 0});
     while (!st.empty()) {
-      Node* e = st.back();
+      Visit v = st.back();
       st.pop_back();
-      // The children's boxes are read next; ask for them now.
-      if (e->rlink) __builtin_prefetch(e->rlink->gmin);
-      if (e->llink) __builtin_prefetch(e->llink->gmin);
+      Node* e = v.e;
+      Node* a = e->llink;
+      Node* b = e->rlink;
+      if (big && (v.depth + 1) % kClusterLevels == 0) {
+        // The children start clusters of their own, each in one run of
+        // memory: ask for both clusters whole.
+        if (b) ask_cluster(b);
+        if (a) ask_cluster(a);
+      } else {
+        // The children's boxes are read next; ask for them now.
+        if (b) __builtin_prefetch(b->gmin);
+        if (a) __builtin_prefetch(a->gmin);
+      }
       if (e->active && overlaps(lo(e), hi(e), imin, imax)) push_result(e->c_data);
-      if (e->rlink && overlaps(e->rlink->gmin, e->rlink->gmax, imin, imax))
-        st.push_back(e->rlink);
-      if (e->llink && overlaps(e->llink->gmin, e->llink->gmax, imin, imax))
-        st.push_back(e->llink);
+      if (b && overlaps(b->gmin, b->gmax, imin, imax)) st.push_back({b, v.depth + 1});
+      if (a && overlaps(a->gmin, a->gmax, imin, imax)) st.push_back({a, v.depth + 1});
     }
     *count = result_size;
     return result;
@@ -534,7 +597,8 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   }
   PointCoord* p = copy_of(pts, n);
   int* c = copy_of(c_data, n);
-  point_tree.build(&point_tree.root, n, 0, PointItems{p, c});
+  point_tree.root = point_tree.build(n, 0, PointItems{p, c});
+  point_tree.big = n > kBigTree;
   point_tree.trim_spare();
   std::free(p);
   std::free(c);
@@ -588,7 +652,8 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < 3; ++k) mid[i][k] = (lo_[i][k] + hi_[i][k]) * 0.5;
   int* c = copy_of(c_data, n);
-  range_tree.build(&range_tree.root, n, 0, RangeItems{lo_, hi_, mid, c});
+  range_tree.root = range_tree.build(n, 0, RangeItems{lo_, hi_, mid, c});
+  range_tree.big = n > kBigTree;
   range_tree.trim_spare();
   std::free(lo_);
   std::free(hi_);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -382,4 +383,111 @@ TEST(Msh3DTrees, RebuildAfterAnyEarlierTreeAnswersTheSame) {
     SCOPED_TRACE(h);
     EXPECT_EQ(answers(histories[h]), first);
   }
+}
+
+namespace {
+
+// A node of a tree as its client data and its children's (-1 for none).
+using Link = std::array<int, 3>;
+
+// The tree the splits define, in pre-order: each part's median entry, then
+// the tree of the entries before it, then that of the entries after it.
+// Returns the client data of the part's median.
+int split_preorder(PointCoord* p, int* ids, int n, int level, std::vector<Link>& out) {
+  int d = PointSplitList(n, level % 3, p, ids);
+  size_t me = out.size();
+  out.push_back({ids[d], -1, -1});
+  if (d > 0) out[me][1] = split_preorder(p, ids, d, level + 1, out);
+  if (d + 1 < n) out[me][2] = split_preorder(p + d + 1, ids + d + 1, n - d - 1, level + 1, out);
+  return out[me][0];
+}
+
+// The built tree's nodes in pre-order, following its links.
+template <class Node>
+std::vector<Link> tree_preorder(Node* root, std::vector<Node*>* nodes = nullptr) {
+  std::vector<Link> out;
+  std::vector<Node*> st;
+  if (root) st.push_back(root);
+  while (!st.empty()) {
+    Node* e = st.back();
+    st.pop_back();
+    out.push_back({e->c_data, e->llink ? e->llink->c_data : -1, e->rlink ? e->rlink->c_data : -1});
+    if (nodes) nodes->push_back(e);
+    if (e->rlink) st.push_back(e->rlink);
+    if (e->llink) st.push_back(e->llink);
+  }
+  return out;
+}
+
+}  // namespace
+
+// However the entries are laid out in memory, a built tree has the shape
+// its splits define, and a query lists what it finds in that tree's
+// pre-order, also after insertions and removals. The trees are large
+// enough to outgrow the caches, with keys repeating on a coarse grid.
+TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<int> g(0, 60);
+  const int n = 34000, extra = 1000;
+  std::vector<PointCoord> pts(n + extra), his(n + extra), mids(n);
+  for (int i = 0; i < n + extra; ++i)
+    for (int k = 0; k < 3; ++k) {
+      pts[i][k] = g(rng) * 0.5;
+      his[i][k] = pts[i][k] + (i % 3) * 0.5;
+      if (i < n) mids[i][k] = (pts[i][k] + his[i][k]) * 0.5;
+    }
+  std::vector<int> ids(n);
+  for (int i = 0; i < n; ++i) ids[i] = i;
+
+  InitPointTree(n, pts.data(), ids.data());
+  InitRangeTree(n, pts.data(), his.data(), ids.data());
+  {
+    std::vector<PointCoord> p(n), m(n);
+    std::memcpy(p.data(), pts.data(), sizeof(PointCoord) * n);
+    std::memcpy(m.data(), mids.data(), sizeof(PointCoord) * n);
+    std::vector<int> a = ids, b = ids;
+    std::vector<Link> want_p, want_r;
+    split_preorder(p.data(), a.data(), n, 0, want_p);
+    split_preorder(m.data(), b.data(), n, 0, want_r);
+    ASSERT_EQ(tree_preorder(PointTreeRoot()), want_p);
+    ASSERT_EQ(tree_preorder(RangeTreeRoot()), want_r);
+  }
+  for (int i = n; i < n + extra; ++i) {
+    AddToPointTree(pts[i], i);
+    AddToRangeTree(pts[i], his[i], i);
+    int r = static_cast<int>(rng() % static_cast<unsigned>(i));
+    RemoveFromPointTree(pts[r], r);
+    RemoveFromRangeTree(pts[r], his[r], r);
+  }
+  std::vector<PointNode> pnodes;
+  std::vector<RangeNode> rnodes;
+  tree_preorder(PointTreeRoot(), &pnodes);
+  tree_preorder(RangeTreeRoot(), &rnodes);
+  size_t found = 0;
+  for (int q = 0; q < 40; ++q) {
+    // Boxes from an item's low corner: a point, or four units a side.
+    double lo[3], hi[3];
+    int at = static_cast<int>(rng() % static_cast<unsigned>(n + extra));
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = pts[at][k];
+      hi[k] = lo[k] + (q % 4 == 0 ? 0.0 : 4.0);
+    }
+    std::vector<int> want_p, want_r;
+    for (PointNode e : pnodes) {
+      bool in = e->active;
+      for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
+      if (in) want_p.push_back(e->c_data);
+    }
+    for (RangeNode e : rnodes) {
+      bool ov = e->active;
+      for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
+      if (ov) want_r.push_back(e->c_data);
+    }
+    found += want_p.size() + want_r.size();
+    ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
+    ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+  }
+  EXPECT_GT(found, 0u);
+  CleanPointTree();
+  CleanRangeTree();
 }
