@@ -57,14 +57,22 @@ void remove_adj(int node, Msh3DBdryFace f) {
   }
 }
 
+int front_count() {
+  int n = 0;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
+  return n;
+}
+
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
-  std::vector<double> mins, maxs;
-  std::vector<int> ids;
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
-    mins.insert(mins.end(), f->min, f->min + 3);
-    maxs.insert(maxs.end(), f->max, f->max + 3);
-    ids.push_back(f->adtreeindx);
+  const size_t n = static_cast<size_t>(front_count());
+  std::vector<double> mins(3 * n), maxs(3 * n);
+  std::vector<int> ids(n);
+  size_t i = 0;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next, ++i) {
+    std::memcpy(&mins[3 * i], f->min, sizeof f->min);
+    std::memcpy(&maxs[3 * i], f->max, sizeof f->max);
+    ids[i] = f->adtreeindx;
   }
   if (ids.empty()) {
     std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
@@ -76,16 +84,12 @@ int rebuild_range() {
   return 1;
 }
 
-int front_count() {
-  int n = 0;
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
-  return n;
-}
-
 // Rebuilds the point tree from the active nodes; returns their number.
 int rebuild_points(int nnode) {
   std::vector<double> pts;
   std::vector<int> ids;
+  pts.reserve(3 * static_cast<size_t>(nnode));
+  ids.reserve(static_cast<size_t>(nnode));
   for (int i = 0; i < nnode; ++i) {
     if (!node_list[i].active_flag) continue;
     const double* c = node_list[i].coord;
@@ -402,10 +406,12 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       while (q >= 0 && (q == face->verts[0] || q == face->verts[1] || q == face->verts[2]))
         q = Msh3DHeapExtract(&key);
       if (q < 0) break;
+      // The validity test is by far the dearest and none of the tests
+      // changes anything, so it is asked last.
       if (!front_hook_ok(q) || !Msh3DCheckVolum(face, node_list, q) ||
-          !Msh3DCheckValid(face, node_list, q, node_bdry, -1) ||
           !Msh3DCheckTrans(face, node_list, q, nnode, -1, 0, *generated_elements,
-                           *num_gen_elements))
+                           *num_gen_elements) ||
+          !Msh3DCheckValid(face, node_list, q, node_bdry, -1))
         continue;
       double key2;
       int q2 = Msh3DHeapExtract(&key2);

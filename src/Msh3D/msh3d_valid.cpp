@@ -129,14 +129,20 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     bmin[k] = std::fmin(face->min[k], pq[k]);
     bmax[k] = std::fmax(face->max[k], pq[k]);
   }
-  // The normals of the candidate's three side triangles do not depend on
-  // the front face they are tested against.
+  // The normals and edge directions of the candidate's three side
+  // triangles do not depend on the front face they are tested against; the
+  // first edge of side m is the face's own edge m.
   const double* side[3][2];
   double nS[3][3];
+  SegDir to_q[3] = {}, from_q[3] = {};
+  SegDir* side_dir[3][3];
   for (int m = 0; m < 3; ++m) {
     side[m][0] = nodes[face->verts[m]].coord;
     side[m][1] = nodes[face->verts[(m + 1) % 3]].coord;
     GeoCrossNorm(side[m][0], side[m][1], pq, nS[m]);
+    side_dir[m][0] = &face->geom.e[m];
+    side_dir[m][1] = &to_q[m];
+    side_dir[m][2] = &from_q[m];
   }
   int count = 0;
   int* ids = QueryRangeTree(bmin, bmax, &count);
@@ -152,8 +158,7 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     const double* a = nodes[F->verts[0]].coord;
     const double* b = nodes[F->verts[1]].coord;
     const double* c = nodes[F->verts[2]].coord;
-    double nF[3];
-    GeoCrossNorm(a, b, c, nF);
+    const double* nF = FaceUnitNormal(F);
     // Plane distances as the segment tests take them, each computed once.
     const double DF = -GeoDot(nF, a);
     double sF[4];
@@ -163,7 +168,8 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
       const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
       const double DS = -GeoDot(nS[m], side[m][0]);
       const double da[3] = {GeoDot(nS[m], a) + DS, GeoDot(nS[m], b) + DS, GeoDot(nS[m], c) + DS};
-      if (!GeoTriIntersectDist(nF, a, b, c, nS[m], side[m][0], side[m][1], pq, du, da)) {
+      if (!GeoTriIntersectFace(F, a, b, c, nS[m], side[m][0], side[m][1], pq, side_dir[m], du,
+                               da)) {
         QueryCleanRangeTree();
         return 0;
       }

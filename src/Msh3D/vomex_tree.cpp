@@ -54,9 +54,12 @@ struct RangeItems {
 template <class Keys>
 int median(int n, int k, const Keys& it) {
   if (n == 1) return 0;
-  std::vector<int> idx(n), keep;
+  // Scratch kept from call to call: a build asks for a median at every
+  // entry.
+  static std::vector<int> idx, keep;
+  idx.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) idx[i] = i;
-  keep.reserve(n);
+  keep.clear();
   int m = n, below = 0;
   const int half = n / 2;
   while (m > 2) {
