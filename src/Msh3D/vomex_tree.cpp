@@ -476,6 +476,18 @@ struct Tree {
       result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
     }
     result_size = 0;
+    walk(imin, imax, [this](int c) {
+      push_result(c);
+      return true;
+    });
+    *count = result_size;
+    return result;
+  }
+
+  // The query's walk, handing each item found to fn in the same order; it
+  // stops when fn returns false. false when it was stopped.
+  template <class Fn>
+  bool walk(const double* imin, const double* imax, Fn fn) {
     std::vector<Node*>& st = stack;
     st.clear();
     if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back(root);
@@ -485,14 +497,13 @@ struct Tree {
       // The children's boxes are read next; ask for them now.
       if (e->rlink) __builtin_prefetch(e->rlink->gmin);
       if (e->llink) __builtin_prefetch(e->llink->gmin);
-      if (e->active && overlaps(lo(e), hi(e), imin, imax)) push_result(e->c_data);
+      if (e->active && overlaps(lo(e), hi(e), imin, imax) && !fn(e->c_data)) return false;
       if (e->rlink && overlaps(e->rlink->gmin, e->rlink->gmax, imin, imax))
         st.push_back(e->rlink);
       if (e->llink && overlaps(e->llink->gmin, e->llink->gmax, imin, imax))
         st.push_back(e->llink);
     }
-    *count = result_size;
-    return result;
+    return true;
   }
 
   // The answer array is kept for the next query; clean() gives it back.
@@ -615,5 +626,10 @@ int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count) {
 }
 
 void QueryCleanRangeTree() { range_tree.query_clean(); }
+
+int VisitRangeTree(const RangeCoord imin, const RangeCoord imax, int (*visit)(int, void*),
+                   void* data) {
+  return range_tree.walk(imin, imax, [&](int c) { return visit(c, data) != 0; }) ? 1 : 0;
+}
 
 RangeNode RangeTreeRoot() { return range_tree.root; }
