@@ -151,13 +151,14 @@ struct Tri {
 };
 
 // Strictly inside the triangle: on the positive side of all three edges.
+// An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  double t[3];
-  double d0 = GeoDot(T.n, GeoCrossNorm(h, T.p[0], T.p[1], t));
-  double d1 = GeoDot(T.n, GeoCrossNorm(h, T.p[1], T.p[2], t));
-  double d2 = GeoDot(T.n, GeoCrossNorm(h, T.p[2], T.p[0], t));
-  if (strict) return d0 > bound && d1 > bound && d2 > bound;
-  return d0 >= bound && d1 >= bound && d2 >= bound;
+  for (int i = 0; i < 3; ++i) {
+    double t[3];
+    double d = GeoDot(T.n, GeoCrossNorm(h, T.p[i], T.p[(i + 1) % 3], t));
+    if (strict ? !(d > bound) : !(d >= bound)) return false;
+  }
+  return true;
 }
 
 // The strict inside test of an end of the segment, kept in *memo (-1 not
@@ -212,16 +213,26 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
 
 namespace {
 
+// Whether seg_crosses can answer true at all for these plane distances:
+// both ends in the plane (within the tolerance) or on opposite sides.
+inline bool may_cross(double su, double sv) {
+  return (std::fabs(su) < tol_inters && std::fabs(sv) < tol_inters) || su * sv < 0.0;
+}
+
 // Each triangle's edges are the other's segments, in the same direction.
 int tri_tri(Tri& F, Tri& S, const double du[3], const double da[3]) {
   signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
-    if (seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], &in_F[i], &in_F[j])) return 0;
+    if (may_cross(du[i], du[j]) &&
+        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], &in_F[i], &in_F[j]))
+      return 0;
   }
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
-    if (seg_crosses(S, F.p[i], F.p[j], *F.e[i], da[i], da[j], &in_S[i], &in_S[j])) return 0;
+    if (may_cross(da[i], da[j]) &&
+        seg_crosses(S, F.p[i], F.p[j], *F.e[i], da[i], da[j], &in_S[i], &in_S[j]))
+      return 0;
   }
   return 1;
 }
