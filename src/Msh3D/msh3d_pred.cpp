@@ -1,7 +1,6 @@
 // Intersection predicates of the mesher. They read node_list, tol_inters
 // and vomex_version and nothing else.
 #include <cmath>
-#include <initializer_list>
 
 #include "Msh3D/msh3d.h"
 
@@ -21,13 +20,15 @@ void cross(const double a[3], const double b[3], double o[3]) {
   o[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+inline bool near(const double h[3], const double k[3], double tol) {
+  return std::fabs(h[0] - k[0]) < tol && std::fabs(h[1] - k[1]) < tol &&
+         std::fabs(h[2] - k[2]) < tol;
+}
+
 // h lies at a node when every coordinate is within tol_inters of it.
-bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
-  for (const double* k : {a, b, c})
-    if (std::fabs(h[0] - k[0]) < tol_inters && std::fabs(h[1] - k[1]) < tol_inters &&
-        std::fabs(h[2] - k[2]) < tol_inters)
-      return true;
-  return false;
+inline bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
+  const double tol = tol_inters;
+  return near(h, a, tol) || near(h, b, tol) || near(h, c, tol);
 }
 
 }  // namespace
