@@ -22,8 +22,8 @@ struct SegDir {
 
 // A front face's unit normal (GeoCrossNorm of its nodes) and the directions
 // of its edges verts[i] -> verts[i + 1], made when the validity test first
-// needs them; a fresh record (all zero) has none made. The nodes of a face
-// keep their places while it is on the front.
+// needs them; a fresh record (all zero) has none made. No node moves while
+// the front advances, the only time the validity test runs.
 typedef struct _Msh3DFaceGeomRec {
   double n[3];
   msh3d::SegDir e[3];

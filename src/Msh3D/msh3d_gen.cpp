@@ -63,16 +63,23 @@ int front_count() {
   return n;
 }
 
+// The range tree's rebuilds walk the front once, into arrays that keep
+// their room from one rebuild to the next; a run gives them back at its end.
+std::vector<double> range_mins, range_maxs;
+std::vector<int> range_ids;
+
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
-  const size_t n = static_cast<size_t>(front_count());
-  std::vector<double> mins(3 * n), maxs(3 * n);
-  std::vector<int> ids(n);
-  size_t i = 0;
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next, ++i) {
-    std::memcpy(&mins[3 * i], f->min, sizeof f->min);
-    std::memcpy(&maxs[3 * i], f->max, sizeof f->max);
-    ids[i] = f->adtreeindx;
+  std::vector<double>& mins = range_mins;
+  std::vector<double>& maxs = range_maxs;
+  std::vector<int>& ids = range_ids;
+  mins.clear();
+  maxs.clear();
+  ids.clear();
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+    mins.insert(mins.end(), f->min, f->min + 3);
+    maxs.insert(maxs.end(), f->max, f->max + 3);
+    ids.push_back(f->adtreeindx);
   }
   if (ids.empty()) {
     std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
@@ -123,6 +130,9 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   Msh3DTestFreeAll();
   ReleaseDeleted();
   ElemAdjClear();
+  std::vector<double>().swap(range_mins);
+  std::vector<double>().swap(range_maxs);
+  std::vector<int>().swap(range_ids);
   adtreeindx = 0;
   node_alloc = 0;
 }
