@@ -10,6 +10,26 @@
 
 struct _Msh3DBdryFaceRec;
 
+namespace msh3d {
+// Unit direction and length of a segment as the intersection tests make
+// them (GeoNorm of the difference), made when first asked for.
+struct SegDir {
+  double w[3];
+  double l;
+  bool made;
+};
+}  // namespace msh3d
+
+// A front face's unit normal (GeoCrossNorm of its nodes) and the directions
+// of its edges verts[i] -> verts[i + 1], made when the validity test first
+// needs them; a fresh record (all zero) has none made. No node moves while
+// the front advances, the only time the validity test runs.
+typedef struct _Msh3DFaceGeomRec {
+  double n[3];
+  msh3d::SegDir e[3];
+  int made;
+} Msh3DFaceGeomRec;
+
 typedef struct _Msh3DAdjFaceRec {
   _Msh3DAdjFaceRec* next;
   _Msh3DBdryFaceRec* face;
@@ -52,6 +72,7 @@ typedef struct _Msh3DBdryFaceRec {
   double key;
   int adtreeindx;
   int rgn[2];
+  Msh3DFaceGeomRec geom;
 } Msh3DBdryFaceRec, *Msh3DBdryFace, *Msh3DBdryStack;
 
 typedef struct _Msh3DPolyFaceRec {
@@ -145,6 +166,15 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
                         const double c[3], const double n2[3], const double u[3],
                         const double v[3], const double w[3], const double du[3],
                         const double da[3]);
+// The unit normal of the face's triangle, made once and kept in its record.
+const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
+// GeoTriIntersectDist with the first triangle a front face (a, b, c its
+// nodes, its normal and edge directions kept in its record) and the edge
+// directions of the second kept in s_dir between calls on that triangle.
+int GeoTriIntersectFace(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
+                        const double c[3], const double n2[3], const double u[3],
+                        const double v[3], const double w[3], SegDir* const s_dir[3],
+                        const double du[3], const double da[3]);
 
 }  // namespace msh3d
 

@@ -57,10 +57,25 @@ void remove_adj(int node, Msh3DBdryFace f) {
   }
 }
 
+int front_count() {
+  int n = 0;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
+  return n;
+}
+
+// The range tree's rebuilds walk the front once, into arrays that keep
+// their room from one rebuild to the next; a run gives them back at its end.
+std::vector<double> range_mins, range_maxs;
+std::vector<int> range_ids;
+
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
-  std::vector<double> mins, maxs;
-  std::vector<int> ids;
+  std::vector<double>& mins = range_mins;
+  std::vector<double>& maxs = range_maxs;
+  std::vector<int>& ids = range_ids;
+  mins.clear();
+  maxs.clear();
+  ids.clear();
   for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
     mins.insert(mins.end(), f->min, f->min + 3);
     maxs.insert(maxs.end(), f->max, f->max + 3);
@@ -76,16 +91,12 @@ int rebuild_range() {
   return 1;
 }
 
-int front_count() {
-  int n = 0;
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
-  return n;
-}
-
 // Rebuilds the point tree from the active nodes; returns their number.
 int rebuild_points(int nnode) {
   std::vector<double> pts;
   std::vector<int> ids;
+  pts.reserve(3 * static_cast<size_t>(nnode));
+  ids.reserve(static_cast<size_t>(nnode));
   for (int i = 0; i < nnode; ++i) {
     if (!node_list[i].active_flag) continue;
     const double* c = node_list[i].coord;
@@ -119,6 +130,9 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   Msh3DTestFreeAll();
   ReleaseDeleted();
   ElemAdjClear();
+  std::vector<double>().swap(range_mins);
+  std::vector<double>().swap(range_maxs);
+  std::vector<int>().swap(range_ids);
   adtreeindx = 0;
   node_alloc = 0;
 }
@@ -402,10 +416,12 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       while (q >= 0 && (q == face->verts[0] || q == face->verts[1] || q == face->verts[2]))
         q = Msh3DHeapExtract(&key);
       if (q < 0) break;
+      // The validity test is by far the dearest and none of the tests
+      // changes anything, so it is asked last.
       if (!front_hook_ok(q) || !Msh3DCheckVolum(face, node_list, q) ||
-          !Msh3DCheckValid(face, node_list, q, node_bdry, -1) ||
           !Msh3DCheckTrans(face, node_list, q, nnode, -1, 0, *generated_elements,
-                           *num_gen_elements))
+                           *num_gen_elements) ||
+          !Msh3DCheckValid(face, node_list, q, node_bdry, -1))
         continue;
       double key2;
       int q2 = Msh3DHeapExtract(&key2);

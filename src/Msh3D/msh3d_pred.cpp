@@ -1,7 +1,6 @@
 // Intersection predicates of the mesher. They read node_list, tol_inters
 // and vomex_version and nothing else.
 #include <cmath>
-#include <initializer_list>
 
 #include "Msh3D/msh3d.h"
 
@@ -21,13 +20,15 @@ void cross(const double a[3], const double b[3], double o[3]) {
   o[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+inline bool near(const double h[3], const double k[3], double tol) {
+  return std::fabs(h[0] - k[0]) < tol && std::fabs(h[1] - k[1]) < tol &&
+         std::fabs(h[2] - k[2]) < tol;
+}
+
 // h lies at a node when every coordinate is within tol_inters of it.
-bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
-  for (const double* k : {a, b, c})
-    if (std::fabs(h[0] - k[0]) < tol_inters && std::fabs(h[1] - k[1]) < tol_inters &&
-        std::fabs(h[2] - k[2]) < tol_inters)
-      return true;
-  return false;
+inline bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
+  const double tol = tol_inters;
+  return near(h, a, tol) || near(h, b, tol) || near(h, c, tol);
 }
 
 }  // namespace
@@ -85,13 +86,7 @@ int PtInsideElement(Msh3DBdryFace face, int q, const double p[3]) {
 
 namespace {
 
-// Unit direction and length of a segment as the segment-segment test makes
-// them (GeoNorm of the difference), made once when first asked for.
-struct Dir {
-  double w[3];
-  double l;
-  bool made = false;
-};
+using Dir = SegDir;
 
 const Dir& dir_of(Dir& d, const double from[3], const double to[3]) {
   if (!d.made) {
@@ -126,7 +121,7 @@ int seg_seg(const double p1[3], const Dir& d1, const double p2[3], const Dir& d2
 
 int GeoSegSegIntersect(const double p1[3], const double q1[3], const double p2[3],
                        const double q2[3], double p[3]) {
-  Dir d1, d2;
+  Dir d1{}, d2{};
   return seg_seg(p1, dir_of(d1, p1, q1), p2, dir_of(d2, p2, q2), p);
 }
 
@@ -152,18 +147,19 @@ bool same_segment(const double e0[3], const double e1[3], const double u[3], con
 struct Tri {
   const double* n;
   const double* p[3];
-  Dir e[3];
-  const Dir& edge(int i) { return dir_of(e[i], p[i], p[(i + 1) % 3]); }
+  Dir* e[3];
+  const Dir& edge(int i) { return dir_of(*e[i], p[i], p[(i + 1) % 3]); }
 };
 
 // Strictly inside the triangle: on the positive side of all three edges.
+// An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  double t[3];
-  double d0 = GeoDot(T.n, GeoCrossNorm(h, T.p[0], T.p[1], t));
-  double d1 = GeoDot(T.n, GeoCrossNorm(h, T.p[1], T.p[2], t));
-  double d2 = GeoDot(T.n, GeoCrossNorm(h, T.p[2], T.p[0], t));
-  if (strict) return d0 > bound && d1 > bound && d2 > bound;
-  return d0 >= bound && d1 >= bound && d2 >= bound;
+  for (int i = 0; i < 3; ++i) {
+    double t[3];
+    double d = GeoDot(T.n, GeoCrossNorm(h, T.p[i], T.p[(i + 1) % 3], t));
+    if (strict ? !(d > bound) : !(d >= bound)) return false;
+  }
+  return true;
 }
 
 // The strict inside test of an end of the segment, kept in *memo (-1 not
@@ -209,29 +205,69 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
   double D = -GeoDot(n, a);
   double su = GeoDot(n, u) + D;
   double sv = GeoDot(n, v) + D;
-  Tri T{n, {a, b, c}, {}};
-  Dir duv;
+  Dir e[3] = {};
+  Tri T{n, {a, b, c}, {&e[0], &e[1], &e[2]}};
+  Dir duv{};
   signed char mu = -1, mv = -1;
   return seg_crosses(T, u, v, duv, su, sv, &mu, &mv) ? 0 : 1;
 }
+
+namespace {
+
+// Whether seg_crosses can answer true at all for these plane distances:
+// both ends in the plane (within the tolerance) or on opposite sides.
+inline bool may_cross(double su, double sv) {
+  return (std::fabs(su) < tol_inters && std::fabs(sv) < tol_inters) || su * sv < 0.0;
+}
+
+// Each triangle's edges are the other's segments, in the same direction.
+int tri_tri(Tri& F, Tri& S, const double du[3], const double da[3]) {
+  signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    if (may_cross(du[i], du[j]) &&
+        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], &in_F[i], &in_F[j]))
+      return 0;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    if (may_cross(da[i], da[j]) &&
+        seg_crosses(S, F.p[i], F.p[j], *F.e[i], da[i], da[j], &in_S[i], &in_S[j]))
+      return 0;
+  }
+  return 1;
+}
+
+}  // namespace
 
 int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3],
                         const double c[3], const double n2[3], const double u[3],
                         const double v[3], const double w[3], const double du[3],
                         const double da[3]) {
-  // Each triangle's edges are the other's segments, in the same direction.
-  Tri F{n1, {a, b, c}, {}};
-  Tri S{n2, {u, v, w}, {}};
-  signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (seg_crosses(F, S.p[i], S.p[j], S.e[i], du[i], du[j], &in_F[i], &in_F[j])) return 0;
+  Dir fe[3] = {}, se[3] = {};
+  Tri F{n1, {a, b, c}, {&fe[0], &fe[1], &fe[2]}};
+  Tri S{n2, {u, v, w}, {&se[0], &se[1], &se[2]}};
+  return tri_tri(F, S, du, da);
+}
+
+const double* FaceUnitNormal(Msh3DBdryFace face) {
+  Msh3DFaceGeomRec& g = face->geom;
+  if (!g.made) {
+    GeoCrossNorm(node_list[face->verts[0]].coord, node_list[face->verts[1]].coord,
+                 node_list[face->verts[2]].coord, g.n);
+    g.made = 1;
   }
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (seg_crosses(S, F.p[i], F.p[j], F.e[i], da[i], da[j], &in_S[i], &in_S[j])) return 0;
-  }
-  return 1;
+  return g.n;
+}
+
+int GeoTriIntersectFace(Msh3DBdryFace face, const double a[3], const double b[3],
+                        const double c[3], const double n2[3], const double u[3],
+                        const double v[3], const double w[3], SegDir* const s_dir[3],
+                        const double du[3], const double da[3]) {
+  Msh3DFaceGeomRec& g = face->geom;
+  Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
+  Tri S{n2, {u, v, w}, {s_dir[0], s_dir[1], s_dir[2]}};
+  return tri_tri(F, S, du, da);
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],

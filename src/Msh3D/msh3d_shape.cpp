@@ -218,7 +218,19 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       node_list[el[k]].elems = a;
     }
   }
+  // The nodes keep their places until the end of a pass, so an element's
+  // shape before the move is the same for each of its nodes: made once per
+  // pass.
+  std::vector<double> before(static_cast<size_t>(nelem > 0 ? nelem : 1));
+  std::vector<int> before_pass(before.size(), -1);
   for (int pass = 0; pass < 4; ++pass) {
+    auto shape_before = [&](int e) {
+      if (before_pass[static_cast<size_t>(e)] != pass) {
+        before[static_cast<size_t>(e)] = shape_of(node_list, elems + 4 * e);
+        before_pass[static_cast<size_t>(e)] = pass;
+      }
+      return before[static_cast<size_t>(e)];
+    };
     for (int j = bdr_nodes; j < num_nodes; ++j) {
       double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
       int count = 0;
@@ -229,7 +241,7 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
           for (int c = 0; c < 3; ++c) sum[c] += node_list[el[k]].coord[c] - node_list[j].coord[c];
           ++count;
         }
-        old_min = std::min(old_min, shape_of(node_list, el));
+        old_min = std::min(old_min, shape_before(a->elem));
       }
       if (count == 0) continue;
       for (int c = 0; c < 3; ++c) work[j].coord[c] = node_list[j].coord[c] + sum[c] / count;

@@ -121,59 +121,82 @@ int Msh3DTmp10(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q) {
   return 1;
 }
 
-int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node_bdry,
-                    int debug) {
-  const double* pq = nodes[q].coord;
+namespace {
+
+// A candidate element (front face and node) being tested against the front
+// faces near it.
+struct Candidate {
+  Msh3DBdryFace face;
+  Msh3DBdryNodeList nodes;
+  int q;
+  int debug;
+  const double* pq;
   double bmin[3], bmax[3];
-  for (int k = 0; k < 3; ++k) {
-    bmin[k] = std::fmin(face->min[k], pq[k]);
-    bmax[k] = std::fmax(face->max[k], pq[k]);
-  }
-  // The normals of the candidate's three side triangles do not depend on
-  // the front face they are tested against.
   const double* side[3][2];
   double nS[3][3];
+  SegDir to_q[3], from_q[3];
+  SegDir* side_dir[3][3];
+};
+
+// 1 when the front face with identifier id does not make the candidate
+// invalid.
+int candidate_clear_of(int id, void* data) {
+  Candidate& C = *static_cast<Candidate*>(data);
+  if (id < 0 || id >= adtreesize) return 1;
+  Msh3DBdryFace F = adtreehash[id];
+  if (!F) return 1;
+  bool apart = false;
+  for (int k = 0; k < 3; ++k)
+    if (F->max[k] < C.bmin[k] || F->min[k] > C.bmax[k]) apart = true;
+  if (apart || F == C.face) return 1;
+  const double* a = C.nodes[F->verts[0]].coord;
+  const double* b = C.nodes[F->verts[1]].coord;
+  const double* c = C.nodes[F->verts[2]].coord;
+  const double* nF = FaceUnitNormal(F);
+  // Plane distances as the segment tests take them, each computed once.
+  const double DF = -GeoDot(nF, a);
+  double sF[4];
+  for (int i = 0; i < 3; ++i) sF[i] = GeoDot(nF, C.side[i][0]) + DF;
+  sF[3] = GeoDot(nF, C.pq) + DF;
   for (int m = 0; m < 3; ++m) {
-    side[m][0] = nodes[face->verts[m]].coord;
-    side[m][1] = nodes[face->verts[(m + 1) % 3]].coord;
-    GeoCrossNorm(side[m][0], side[m][1], pq, nS[m]);
-  }
-  int count = 0;
-  int* ids = QueryRangeTree(bmin, bmax, &count);
-  for (int i = 0; i < count; ++i) {
-    int id = ids[i];
-    if (id < 0 || id >= adtreesize) continue;
-    Msh3DBdryFace F = adtreehash[id];
-    if (!F) continue;
-    bool apart = false;
-    for (int k = 0; k < 3; ++k)
-      if (F->max[k] < bmin[k] || F->min[k] > bmax[k]) apart = true;
-    if (apart || F == face) continue;
-    const double* a = nodes[F->verts[0]].coord;
-    const double* b = nodes[F->verts[1]].coord;
-    const double* c = nodes[F->verts[2]].coord;
-    double nF[3];
-    GeoCrossNorm(a, b, c, nF);
-    // Plane distances as the segment tests take them, each computed once.
-    const double DF = -GeoDot(nF, a);
-    double sF[4];
-    for (int i = 0; i < 3; ++i) sF[i] = GeoDot(nF, side[i][0]) + DF;
-    sF[3] = GeoDot(nF, pq) + DF;
-    for (int m = 0; m < 3; ++m) {
-      const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
-      const double DS = -GeoDot(nS[m], side[m][0]);
-      const double da[3] = {GeoDot(nS[m], a) + DS, GeoDot(nS[m], b) + DS, GeoDot(nS[m], c) + DS};
-      if (!GeoTriIntersectDist(nF, a, b, c, nS[m], side[m][0], side[m][1], pq, du, da)) {
-        QueryCleanRangeTree();
-        return 0;
-      }
-    }
-    if (!Msh3DTmp3(F, nodes, q, debug)) {
-      QueryCleanRangeTree();
+    const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
+    const double* nS = C.nS[m];
+    const double DS = -GeoDot(nS, C.side[m][0]);
+    const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
+    if (!GeoTriIntersectFace(F, a, b, c, nS, C.side[m][0], C.side[m][1], C.pq, C.side_dir[m],
+                             du, da))
       return 0;
-    }
   }
-  QueryCleanRangeTree();
+  return Msh3DTmp3(F, C.nodes, C.q, C.debug) ? 1 : 0;
+}
+
+}  // namespace
+
+int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node_bdry,
+                    int debug) {
+  Candidate C{};
+  C.face = face;
+  C.nodes = nodes;
+  C.q = q;
+  C.debug = debug;
+  C.pq = nodes[q].coord;
+  for (int k = 0; k < 3; ++k) {
+    C.bmin[k] = std::fmin(face->min[k], C.pq[k]);
+    C.bmax[k] = std::fmax(face->max[k], C.pq[k]);
+  }
+  // The normals and edge directions of the candidate's three side
+  // triangles do not depend on the front face they are tested against; the
+  // first edge of side m is the face's own edge m.
+  for (int m = 0; m < 3; ++m) {
+    C.side[m][0] = nodes[face->verts[m]].coord;
+    C.side[m][1] = nodes[face->verts[(m + 1) % 3]].coord;
+    GeoCrossNorm(C.side[m][0], C.side[m][1], C.pq, C.nS[m]);
+    C.side_dir[m][0] = &face->geom.e[m];
+    C.side_dir[m][1] = &C.to_q[m];
+    C.side_dir[m][2] = &C.from_q[m];
+  }
+  // The first face in the way settles it: the rest are not looked for.
+  if (!VisitRangeTree(C.bmin, C.bmax, candidate_clear_of, &C)) return 0;
   if (!Msh3DTmp4(face, q)) return 0;
   if (vomex_version == 0 && !Msh3DTmp9(face, q, node_bdry)) return 0;
   if (!Msh3DTmp10(face, nodes, q)) return 0;

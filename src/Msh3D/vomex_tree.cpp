@@ -61,9 +61,12 @@ struct RangeItems {
 template <class Keys>
 int median(int n, int k, const Keys& it) {
   if (n == 1) return 0;
-  std::vector<int> idx(n), keep;
+  // Scratch kept from call to call: a build asks for a median at every
+  // entry.
+  static std::vector<int> idx, keep;
+  idx.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) idx[i] = i;
-  keep.reserve(n);
+  keep.clear();
   int m = n, below = 0;
   const int half = n / 2;
   while (m > 2) {
@@ -528,6 +531,18 @@ struct Tree {
       result = static_cast<int*>(utl_c_realloc(nullptr, sizeof(int) * alloca_size));
     }
     result_size = 0;
+    walk(imin, imax, [this](int c) {
+      push_result(c);
+      return true;
+    });
+    *count = result_size;
+    return result;
+  }
+
+  // The query's walk, handing each item found to fn in the same order; it
+  // stops when fn returns false. false when it was stopped.
+  template <class Fn>
+  bool walk(const double* imin, const double* imax, Fn fn) {
     std::vector<Visit>& st = stack;
     st.clear();
     if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back({root, 0});
@@ -547,12 +562,11 @@ struct Tree {
         if (b) __builtin_prefetch(b->gmin);
         if (a) __builtin_prefetch(a->gmin);
       }
-      if (e->active && overlaps(lo(e), hi(e), imin, imax)) push_result(e->c_data);
+      if (e->active && overlaps(lo(e), hi(e), imin, imax) && !fn(e->c_data)) return false;
       if (b && overlaps(b->gmin, b->gmax, imin, imax)) st.push_back({b, v.depth + 1});
       if (a && overlaps(a->gmin, a->gmax, imin, imax)) st.push_back({a, v.depth + 1});
     }
-    *count = result_size;
-    return result;
+    return true;
   }
 
   // The answer array is kept for the next query; clean() gives it back.
@@ -677,5 +691,10 @@ int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count) {
 }
 
 void QueryCleanRangeTree() { range_tree.query_clean(); }
+
+int VisitRangeTree(const RangeCoord imin, const RangeCoord imax, int (*visit)(int, void*),
+                   void* data) {
+  return range_tree.walk(imin, imax, [&](int c) { return visit(c, data) != 0; }) ? 1 : 0;
+}
 
 RangeNode RangeTreeRoot() { return range_tree.root; }

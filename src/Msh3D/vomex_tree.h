@@ -78,5 +78,10 @@ void RemoveFromRangeTree(const RangeCoord min, const RangeCoord max, int c_data)
 // Client data of the active boxes overlapping the closed query box
 // (touching counts), in pre-order.
 int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count);
+// Hands the client data QueryRangeTree would list to visit, in its order,
+// without listing them; stops at the first call returning 0 and then
+// returns 0, else 1. visit must not search the range tree itself.
+int VisitRangeTree(const RangeCoord imin, const RangeCoord imax, int (*visit)(int, void*),
+                   void* data);
 void QueryCleanRangeTree();
 RangeNode RangeTreeRoot();

@@ -426,3 +426,48 @@ TEST_F(Repair, OpenBoundaryGivenToTheContractionEndsWithoutHanging) {
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a over the bytes of a run's output: every node's coordinates (their
+// bit patterns) and every element's four identifiers, in order.
+struct Fingerprint {
+  unsigned long long h = 1469598103934665603ull;
+  void add(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+};
+
+unsigned long long mesh_fingerprint(const MeshRun& r) {
+  Fingerprint f;
+  for (const auto& p : r.pts) f.add(p.data(), sizeof(double) * 3);
+  f.add(r.elems, sizeof(int) * 4 * static_cast<size_t>(r.nelem));
+  return f.h;
+}
+
+// The whole mesh of two boundaries, node positions and element order, is
+// pinned: work on the mesher's speed must not change any result. The
+// boundaries go through the front, the sliver passes and the swaps.
+TEST_F(Generation, MeshesStayExactlyTheSame) {
+  struct Case {
+    const char* name;
+    kt::TetBoundary b;
+    int ngen, nelem;
+    unsigned long long hash;
+  };
+  Case cases[] = {{"cube10", kt::tet_cube(10), 1030, 7807, 0x1c1b6d7b4815b453ull},
+                  {"holed block 4", kt::tet_holed_block(4), 415, 3834, 0x6dac1e6bf45cdd05ull},
+                  {"icosphere 3", kt::tet_icosphere(3), 719, 6038, 0xb3a67de8b21355bcull}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRun r;
+    mesh(c.b, r);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(r.ngen, c.ngen);
+    EXPECT_EQ(r.nelem, c.nelem);
+    EXPECT_EQ(mesh_fingerprint(r), c.hash);
+  }
+}
+
+}  // namespace

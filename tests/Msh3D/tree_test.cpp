@@ -252,6 +252,26 @@ TEST(Msh3DRangeTree, OverlapQueriesEqualBruteForce) {
       if (ov) want.push_back(i);
     }
     std::vector<int> got = range_query(qlo, qhi);
+    // The visiting walk sees the query's list in its order, and a visit
+    // answering 0 ends it there.
+    struct Seen {
+      std::vector<int> ids;
+      size_t stop_at;
+    };
+    auto collect = [](int id, void* d) {
+      auto& s = *static_cast<Seen*>(d);
+      s.ids.push_back(id);
+      return s.ids.size() == s.stop_at ? 0 : 1;
+    };
+    Seen all{{}, 0};
+    EXPECT_EQ(VisitRangeTree(qlo, qhi, collect, &all), 1);
+    EXPECT_EQ(all.ids, got) << "query " << q;
+    if (!got.empty()) {
+      Seen part{{}, got.size() / 2 + 1};
+      EXPECT_EQ(VisitRangeTree(qlo, qhi, collect, &part), 0);
+      EXPECT_EQ(part.ids, std::vector<int>(got.begin(), got.begin() + part.stop_at))
+          << "query " << q;
+    }
     std::sort(got.begin(), got.end());
     ASSERT_EQ(got, want) << "query " << q;
   }
