@@ -120,18 +120,18 @@ bool has_edge(lstHandle info, mdbVt from, mdbVt to) {
   return false;
 }
 
-// The face on the other side of the edge a -> b: the first face around a,
-// then around b, that holds the edge b -> a; -1 when none.
+// The face on the other side of the edge a -> b: the first face around a
+// that holds the edge b -> a; -1 when none. A face holding that edge has a
+// among its vertices and is listed under a, so the faces around b need no
+// second look.
 mdbFace mdbGetAdjFace(mdbMesh mesh, mdbVt a, mdbVt b) {
-  for (mdbVt v : {a, b}) {
-    mdbSlotData* slot = vertex_entry(mesh, v);
-    if (!slot) continue;
-    lstHandle faces = slot->adj_faces;
-    for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
-      mdbFace f = *at<mdbFace>(faces, p);
-      lstHandle info = face_list(mesh, f);
-      if (info && has_edge(info, b, a)) return f;
-    }
+  mdbSlotData* slot = vertex_entry(mesh, a);
+  if (!slot) return -1;
+  lstHandle faces = slot->adj_faces;
+  for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
+    mdbFace f = *at<mdbFace>(faces, p);
+    lstHandle info = face_list(mesh, f);
+    if (info && has_edge(info, b, a)) return f;
   }
   return -1;
 }
@@ -164,33 +164,43 @@ bool mdbLOCATE_rtface(lstHandle info, mdbFace adj, lstPos* pos) {
   return false;
 }
 
-// The index of the first occurrence of v, or -1.
-int mdbVtINLIST(const std::vector<mdbVt>& list, mdbVt v) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == v) return static_cast<int>(i);
+// The index of the first occurrence of v among n keys, or -1.
+int mdbVtINLIST(const mdbVt* list, int n, mdbVt v) {
+  for (int i = 0; i < n; ++i)
+    if (list[i] == v) return i;
   return -1;
 }
 
-// Whether v is followed by the same vertex (circularly) in both lists.
-bool mdbConsecutiveEntries(const std::vector<mdbVt>& a, const std::vector<mdbVt>& b, mdbVt v) {
-  int ia = mdbVtINLIST(a, v), ib = mdbVtINLIST(b, v);
-  if (ia < 0 || ib < 0) return false;
-  return a[(ia + 1) % a.size()] == b[(ib + 1) % b.size()];
+// The vertex that follows the first occurrence of v in a face record
+// (circularly); found false when v is not in it.
+mdbVt next_in_face(lstHandle info, mdbVt v, bool* found) {
+  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
+    if (at<mdbFaceStruct>(info, p)->tail != v) continue;
+    *found = true;
+    return at<mdbFaceStruct>(info, lstCIRC_NEXT(info, p))->tail;
+  }
+  *found = false;
+  return -1;
 }
 
-// Whether an existing face already has a directed edge of the new face.
+// Whether an existing face already has a directed edge of the new face: a
+// vertex v of both whose first occurrences are followed by the same vertex.
+// Every face is listed under each of its vertices, so the faces around v
+// are the only ones that can share v.
 bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts) {
-  std::vector<mdbVt> fresh(vts, vts + n), other;
   for (int i = 0; i < n; ++i) {
-    mdbSlotData* slot = vertex_entry(mesh, vts[i]);
+    const mdbVt v = vts[i];
+    const int first = mdbVtINLIST(vts, n, v);
+    if (first != i) continue;
+    const mdbVt after = vts[(first + 1) % n];
+    mdbSlotData* slot = vertex_entry(mesh, v);
     if (!slot) continue;
     lstHandle faces = slot->adj_faces;
     for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
       lstHandle info = face_list(mesh, *at<mdbFace>(faces, p));
       if (!info) continue;
-      face_vertices(info, other);
-      for (mdbVt v : fresh)
-        if (mdbConsecutiveEntries(fresh, other, v)) return true;
+      bool found = false;
+      if (next_in_face(info, v, &found) == after && found) return true;
     }
   }
   return false;
@@ -261,7 +271,8 @@ void smooth_vertex(mdbMesh mesh, tblHandle vtTB, const mdbSlotData* slot, mdbPt*
     if (!info || !lstINLIST(info, &slot->vt, CompareTail, &own)) continue;
     for (lstPos q = lstCIRC_NEXT(info, own); q != own; q = lstCIRC_NEXT(info, q)) {
       mdbVt v = at<mdbFaceStruct>(info, q)->tail;
-      if (v != slot->vt && mdbVtINLIST(around, v) < 0) around.push_back(v);
+      if (v != slot->vt && mdbVtINLIST(around.data(), static_cast<int>(around.size()), v) < 0)
+        around.push_back(v);
     }
   }
   float su = 0.0f, sv = 0.0f;
@@ -333,7 +344,11 @@ mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* n
   if (num_vts < 0) num_vts = 0;
   if (mdbVtsInAFace(mesh, num_vts, vt_key))
     return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
-  std::vector<mdbFace> across(num_vts);
+  // Faces across the new sides; most faces have few vertices.
+  mdbFace few[8];
+  std::vector<mdbFace> many;
+  if (num_vts > 8) many.resize(num_vts);
+  mdbFace* across = num_vts > 8 ? many.data() : few;
   for (int i = 0; i < num_vts; ++i)
     across[i] = mdbGetAdjFace(mesh, vt_key[i], vt_key[(i + 1) % num_vts]);
 

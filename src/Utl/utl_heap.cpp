@@ -151,8 +151,15 @@ void pull(Node* n, unsigned i) {
   a.max = m;
 }
 
+// Brings the maxima from node i up to the root after a change at or below
+// i. A node whose maximum comes out unchanged leaves its ancestors' as they
+// are, so the walk stops there.
 void pull_up(Node* n, unsigned i) {
-  for (; i; i = n[i].parent) pull(n, i);
+  for (; i; i = n[i].parent) {
+    unsigned before = n[i].max;
+    pull(n, i);
+    if (n[i].max == before) return;
+  }
 }
 
 // Puts c where child of p (or the root) was.

@@ -137,6 +137,7 @@ TEST_F(Mdb, FacesRepeatingADirectedEdgeAreRefused) {
       {{5, 1, 2}, true},     // repeats 1 -> 2
       {{3, 1, 2}, true},     // the same face again
       {{4, 3, 1, 5}, true},  // repeats 3 -> 1
+      {{9, 2, 3, 8, 2}, true},  // a vertex twice, its first visit repeats 2 -> 3
       {{3, 2, 4}, false},    // runs 2 -> 3 backwards
       {{2, 1, 6}, false},
   };
