@@ -307,6 +307,8 @@ void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect colle
       if (e->num_pnts > 0) collect(e);
       continue;
     }
+    // Both children's bounds are read: their loads go out together.
+    if (e->rchild) __builtin_prefetch(&e->rchild->leaf_bnd);
     bool into_left = e->lchild && point_in_bound(p, e->lchild);
     bool into_right = e->rchild && point_in_bound(p, e->rchild);
     if (!into_left && !into_right) {
