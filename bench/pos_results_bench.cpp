@@ -5,6 +5,30 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location kept its working lists (tree walk stack,
+// candidates, their order) between queries, only elements marked as lying
+// on a crack were asked for their crack-face sides, an element's node and
+// element value records were all located before any was read, and the
+// tree's entries went back to plain depth-first order (RelWithDebInfo,
+// shared 8-core machine at load 22 to 34, CPU time per query, medians of
+// three; "before" at the session's start and beside the second round):
+// random points at 10^3 .. 10^6 elements 2.9 / 5.0 / 6.8 / 8.1 and 2.0 /
+// 4.8 / 5.2 / 9.0 us against 2.7 / 3.8 / 5.8 / 8.2 and 2.4 / 5.8 / 8.3 /
+// 9.3 us before; along a line 1.7 / 2.0 / 3.0 / 4.2 and 2.0 / 2.7 / 2.7 /
+// 3.8 us against 1.6 / 1.9 / 2.5 / 5.3 and 2.2 / 3.0 / 2.6 / 4.1 us. With
+// the walk also fetching a right child's bound while it tests the left
+// one (third round, load falling): 1.9 / 3.2 / 5.5 / 8.3 us random, 1.9 /
+// 2.3 / 2.1 / 2.6 us along a line (the tree alone, bench_kdtree at 10^6
+// boxes: 4.7 against 5.3 us, five runs each). The six-level pieces (the
+// other changes in, first round): 2.3 / 4.3 / 6.2 / 8.0 us random, 1.7 /
+// 2.1 / 2.8 / 4.6 us along a line, no gain over depth-first, so the tree
+// is depth-first again. At 10^6 a query now spends about a third of its
+// time in the tree walk (waiting for children's bounds), a fifth reading
+// the element's values, a fifth measuring candidates and a tenth in the
+// location's own bookkeeping; no allocation and no crack-mate reads
+// remain. The rise with the mesh is the walk and those reads leaving the
+// caches (and pages) under load.
+//
 // Measured after the tree's entries were laid out in pieces of six levels
 // with an entry's two children side by side (RelWithDebInfo, shared
 // machine, CPU time per query, medians of three; this layout / the

@@ -310,8 +310,10 @@ const FndElem* choose_in_order(elcHandle* elc, GeoPoint q, std::vector<Candidate
 // candidates at m inside their elements replace: the choice is the last
 // such in list order. Exact node hits (a possible early end) and points
 // that lie in no element are left to the choice in list order.
-const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands) {
-  std::vector<std::size_t> by_bound(cands->size());
+const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands,
+                              std::vector<std::size_t>* order) {
+  std::vector<std::size_t>& by_bound = *order;
+  by_bound.resize(cands->size());
   for (std::size_t k = 0; k < by_bound.size(); ++k) by_bound[k] = k;
   std::stable_sort(by_bound.begin(), by_bound.end(), [&](std::size_t a, std::size_t b) {
     return (*cands)[a].least < (*cands)[b].least;
@@ -377,6 +379,40 @@ bool line_fallback(elcHandle* elc, GeoPoint q, elcElemInfo* fnd_elem, int* fnd_i
   }
   return found;
 }
+
+// The working lists of one point location, kept between queries so that a
+// query allocates nothing once they have grown. A location started while
+// another is under way (from a hook) uses lists of its own.
+struct LocScratch {
+  std::vector<int> ids;
+  std::vector<int> slots;
+  std::vector<int> near;
+  std::vector<Candidate> cands;
+  std::vector<std::size_t> by_bound;
+  bool busy = false;
+};
+
+class LocScratchLease {
+ public:
+  LocScratchLease() {
+    static LocScratch shared;
+    s_ = shared.busy ? &own_ : &shared;
+    s_->busy = true;
+    s_->ids.clear();
+    s_->slots.clear();
+    s_->near.clear();
+    s_->cands.clear();
+    s_->by_bound.clear();
+  }
+  ~LocScratchLease() { s_->busy = false; }
+  LocScratchLease(const LocScratchLease&) = delete;
+  LocScratchLease& operator=(const LocScratchLease&) = delete;
+  LocScratch& operator*() const { return *s_; }
+
+ private:
+  LocScratch own_;
+  LocScratch* s_;
+};
 
 // The crack elements' boxes on a grid of cells, each element listed in
 // every cell its box touches (an element spanning too many cells is listed
@@ -478,7 +514,8 @@ void free_crk_index(void* index) { delete static_cast<CrkIndex*>(index); }
 
 // The crack elements of this flag whose boxes lie within tol of p, by
 // element number, in the order of the record's crack list.
-void crack_candidates(elcHandle* elc, GeoPoint p, float tol, int crk_flag, std::vector<int>* ids) {
+void crack_candidates(elcHandle* elc, GeoPoint p, float tol, int crk_flag, std::vector<int>* ids,
+                      std::vector<int>* near_scratch) {
   if (elc->num_crk_elems <= 0 || !elc->crk_elems || !elc->crk_elem_flags) return;
   auto try_entry = [&](int i) {
     const int pos = elc->crk_elems[i];
@@ -496,7 +533,7 @@ void crack_candidates(elcHandle* elc, GeoPoint p, float tol, int crk_flag, std::
   } else if (!index->current(elc)) {
     index->build(elc);
   }
-  std::vector<int> near;
+  std::vector<int>& near = *near_scratch;
   if (index->near(p, tol, &near)) {
     for (int i : near) try_entry(i);
   } else {
@@ -519,18 +556,20 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
                      int search_flag) {
   if (!elc || !elc->elem_info || elc->num_elems <= 0) return 0;
   const float tol = *toler;
-  std::vector<int> ids;
+  LocScratchLease lease;
+  LocScratch& scratch = *lease;
+  std::vector<int>& ids = scratch.ids;
 
   if (crk_flag == 2 || crk_flag == 3 || crk_flag == 4)
-    crack_candidates(elc, query_pt, tol, crk_flag, &ids);
-  std::vector<Candidate> cands;
+    crack_candidates(elc, query_pt, tol, crk_flag, &ids, &scratch.near);
+  std::vector<Candidate>& cands = scratch.cands;
   // Whether the tree gave boxes read from the mesh's copy (the candidates
   // are then in cands, in the tree's order).
   bool tree_boxes = false;
   if (ids.empty() && elc->kdtree_created == 1 && search_flag == 1) {
     if (crk_flag != 2 && elc->kdtree) {
       const LocStore& st = loc_store(elc);
-      std::vector<int> slots;
+      std::vector<int>& slots = scratch.slots;
       kdtree_point_query_slots(elc->kdtree, query_pt, &tol, &slots);
       tree_boxes = !slots.empty();
       cands.reserve(slots.size());
@@ -581,7 +620,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     cands.push_back(c);
   }
 
-  const FndElem* best = choose_nearest(elc, query_pt, &cands);
+  const FndElem* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound);
   if (best) {
     *fnd_elem = elc->elem_info[best->elem_idx];
     *fnd_indx = best->elem_idx;

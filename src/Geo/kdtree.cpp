@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "Utl/utl_mem.h"
@@ -203,83 +201,50 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
-// Levels of entries kept together in the entry block: a run of at most
-// 2^6 - 1 entries (one or two pages) per piece of the tree.
-constexpr int kBlockLevels = 6;
-
-// The order of the entries in the entry block: the tree cut into pieces of
-// kBlockLevels levels, each piece's entries level by level (so that the two
-// children of an entry, whose bounds a walk reads together, lie side by
-// side), a piece followed by the pieces below it from left to right, each
-// of those in turn. A piece starts with the root alone or with the two
-// children of an entry of the piece above.
-std::vector<KDTreeEntry*> block_order(KDTreeEntry* root) {
-  std::vector<KDTreeEntry*> order;
-  std::vector<std::vector<KDTreeEntry*>> pieces{{root}};  // first levels, still to place
-  while (!pieces.empty()) {
-    std::vector<KDTreeEntry*> level = std::move(pieces.back());
-    pieces.pop_back();
-    std::vector<std::vector<KDTreeEntry*>> below;
-    for (int l = 0; l < kBlockLevels && !level.empty(); ++l) {
-      std::vector<KDTreeEntry*> next;
-      for (KDTreeEntry* e : level) {
-        order.push_back(e);
-        std::vector<KDTreeEntry*> children;
-        if (e->lchild) children.push_back(e->lchild);
-        if (e->rchild) children.push_back(e->rchild);
-        if (children.empty()) continue;
-        if (l + 1 < kBlockLevels)
-          next.insert(next.end(), children.begin(), children.end());
-        else
-          below.push_back(std::move(children));
-      }
-      level = std::move(next);
-    }
-    for (auto it = below.rbegin(); it != below.rend(); ++it) pieces.push_back(std::move(*it));
-  }
-  return order;
-}
-
-// Moves a built tree into two blocks: the entries in block_order, and all
-// leaf boxes in depth-first leaf order (an entry's left subtree's before
-// its right subtree's), so that a walk down the tree and the boxes of
+// Moves a built tree into two blocks, the entries in depth-first order
+// (an entry, its left subtree, then its right subtree) and all leaf boxes
+// in the same order, so that a walk down the tree and the boxes of
 // neighbouring leaves lie close together in memory. The entries are moved
 // unchanged (serial numbers, bounds, box order). The root is the start of
 // the entry block and the leftmost leaf's boxes the start of the box block;
 // kdtree_free relies on both.
 KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
-  const std::vector<KDTreeEntry*> order = block_order(root);
+  std::size_t n_entries = 0, n_boxes = 0;
+  std::vector<const KDTreeEntry*> count{root};
+  while (!count.empty()) {
+    const KDTreeEntry* e = count.back();
+    count.pop_back();
+    ++n_entries;
+    n_boxes += static_cast<std::size_t>(e->num_pnts);
+    if (e->rchild) count.push_back(e->rchild);
+    if (e->lchild) count.push_back(e->lchild);
+  }
   auto* entries = static_cast<KDTreeEntry*>(
-      utl_calloc(static_cast<unsigned>(order.size()), sizeof(KDTreeEntry)));
-  std::unordered_map<KDTreeEntry*, KDTreeEntry*> to_new;  // old, new
-  to_new.reserve(order.size());
-  std::size_t n_boxes = 0;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    entries[k] = *order[k];
-    to_new.emplace(order[k], &entries[k]);
-    n_boxes += static_cast<std::size_t>(order[k]->num_pnts);
-  }
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (entries[k].lchild) entries[k].lchild = to_new.at(entries[k].lchild);
-    if (entries[k].rchild) entries[k].rchild = to_new.at(entries[k].rchild);
-  }
-  // The boxes, leaf by leaf depth first.
+      utl_calloc(static_cast<unsigned>(n_entries), sizeof(KDTreeEntry)));
   KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
-  std::size_t next_box = 0;
-  std::vector<KDTreeEntry*> stack{&entries[0]};
+  // An entry still to move and the child pointer of its moved parent.
+  struct Move {
+    KDTreeEntry* old;
+    KDTreeEntry** parent_slot;
+  };
+  std::vector<Move> stack{{root, nullptr}};
+  std::size_t next = 0, next_box = 0;
   while (!stack.empty()) {
-    KDTreeEntry* e = stack.back();
+    const Move m = stack.back();
     stack.pop_back();
+    KDTreeEntry* e = &entries[next++];
+    *e = *m.old;
+    if (m.parent_slot) *m.parent_slot = e;
     if (e->num_pnts > 0) {
       std::memcpy(boxes + next_box, e->pnts, static_cast<std::size_t>(e->num_pnts) * sizeof(KDTreeData));
       utl_free(e->pnts);
       e->pnts = boxes + next_box;
       next_box += static_cast<std::size_t>(e->num_pnts);
     }
-    if (e->rchild) stack.push_back(e->rchild);
-    if (e->lchild) stack.push_back(e->lchild);
+    utl_free(m.old);
+    if (e->rchild) stack.push_back({e->rchild, &e->rchild});
+    if (e->lchild) stack.push_back({e->lchild, &e->lchild});
   }
-  for (KDTreeEntry* old : order) utl_free(old);
   return entries;
 }
 
@@ -316,13 +281,24 @@ void kdtree_point_in_entry(const KDTreeEntry* e, const GeoPoint& p, float tol, Q
 // its own boxes and then searches that child, left before right; an entry
 // that enters neither child collects its own boxes (collect(entry), for
 // entries holding boxes).
+struct WalkStep {
+  const KDTreeEntry* entry;
+  bool collect_only;  // collect the entry's own boxes, do not descend
+};
+
+// The walk's stack, kept between queries so that a query allocates
+// nothing once it has grown to the trees' depth (walks do not nest).
+std::vector<WalkStep>& walk_stack() {
+  static std::vector<WalkStep> stack;
+  stack.clear();
+  return stack;
+}
+
 template <class Collect>
 void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
-  struct Step {
-    const KDTreeEntry* entry;
-    bool collect_only;  // collect the entry's own boxes, do not descend
-  };
-  std::vector<Step> stack{{root, false}};
+  using Step = WalkStep;
+  std::vector<Step>& stack = walk_stack();
+  stack.push_back({root, false});
   while (!stack.empty()) {
     Step s = stack.back();
     stack.pop_back();
@@ -331,6 +307,8 @@ void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect colle
       if (e->num_pnts > 0) collect(e);
       continue;
     }
+    // Both children's bounds are read: their loads go out together.
+    if (e->rchild) __builtin_prefetch(&e->rchild->leaf_bnd);
     bool into_left = e->lchild && point_in_bound(p, e->lchild);
     bool into_right = e->rchild && point_in_bound(p, e->rchild);
     if (!into_left && !into_right) {

@@ -34,10 +34,9 @@ typedef struct _KDTreeEntry {
   int leaf_id;           // serial number
 } KDTreeEntry;
 
-// A tree is held in two blocks: its entries (the root first; pieces of a
-// few levels together, an entry's two children side by side) and the
-// boxes of all leaves in depth-first leaf order (an entry's left subtree's
-// before its right subtree's).
+// A tree is held in two blocks: its entries in depth-first order (an
+// entry, its left subtree, its right subtree; the root first) and the
+// boxes of all leaves in the same order.
 //
 // Builds the tree of npts boxes with at most npl boxes per leaf (when they
 // can be divided); *root is null for no boxes. pts is reordered.

@@ -103,6 +103,49 @@ elcHandle* search_mesh() {
   return &view;
 }
 
+// The elements whose faces lie on a crack (with a mate, or on a symmetry
+// side): the only ones whose crack-face sides choose_side asks for, all
+// others reading as themselves. Marked once per search index and, like
+// the element boxes in it, taken as fixed while it stands, so that a query
+// does not visit the mesh faces of the element it found.
+struct CrackMarks {
+  const KDTreeEntry* tree = nullptr;
+  int serial = -1;
+  const elcElemInfo* info = nullptr;
+  int num_elems = 0;
+  std::vector<bool> on_crack;
+
+  bool current(const elcHandle* mesh) const {
+    return tree != nullptr && tree == mesh->kdtree && serial == mesh->kdtree->leaf_id &&
+           info == mesh->elem_info && num_elems == mesh->num_elems;
+  }
+
+  void build(const elcHandle* mesh) {
+    tree = mesh->kdtree;
+    serial = tree->leaf_id;
+    info = mesh->elem_info;
+    num_elems = mesh->num_elems;
+    on_crack.assign(static_cast<size_t>(num_elems), false);
+    for (int i = 0; i < num_elems; ++i) {
+      elcElemInfo s1 = info[i], s2{};
+      int i1 = i, i2 = 0;
+      on_crack[size_t(i)] = AitGetMateElements(&s1, &i1, &s2, &i2) != 0;
+    }
+  }
+
+  // Whether element idx of the mesh may have crack-face sides.
+  bool may_have_sides(const elcHandle* mesh, int idx) {
+    if (mesh == nullptr || mesh->kdtree == nullptr) return true;
+    if (!current(mesh)) build(mesh);
+    return idx < 0 || idx >= num_elems || on_crack[size_t(idx)];
+  }
+};
+
+bool may_have_sides(int idx) {
+  static CrackMarks marks;
+  return marks.may_have_sides(search_mesh(), idx);
+}
+
 // The point's element: found with the mesh's own search.
 bool find(const float pt[3], elcElemInfo* elem, int* idx, NatCoord* nat) {
   elcHandle* mesh = search_mesh();
@@ -133,7 +176,7 @@ void choose_side(const float pt[3], int crk_flag, elcElemInfo* elem, int* idx, N
   const int found = *idx;
   elcElemInfo s1 = *elem, s2{};
   int i1 = *idx, i2 = 0;
-  if (AitGetMateElements(&s1, &i1, &s2, &i2)) {
+  if (may_have_sides(*idx) && AitGetMateElements(&s1, &i1, &s2, &i2)) {
     if (crk_flag == 2 && i2 > 0) {
       *elem = s2;
       *idx = i2;
@@ -196,18 +239,27 @@ int pos_GetElemNodeResp(elcElemInfo element, int* num_nodes,
       n_elem_vals < 0 || n_node_vals + n_elem_vals > POS_MAX_NODE_VALUES)
     return 0;
   if (element.num_nodes > 0 && !element.connectivity) return 0;
+  // Where every node's values lie first, then the values: the reads of the
+  // element's scattered records go out together rather than one after
+  // another. An element without element responses gives zeros.
+  const float* node_vals[POS_MAX_ELEM_NODES];
+  const float* elem_vals[POS_MAX_ELEM_NODES];
   for (int i = 0; i < element.num_nodes; ++i) {
     float* resp = nullptr;
     int* codes = nullptr;
     if (AitGetNodeResponse(element.connectivity[i], &resp, &codes) != AIT_OK || !resp) return 0;
-    for (int j = 0; j < n_node_vals; ++j) nodes[i][j] = j < ait_num_node_resp ? resp[j] : 0.0;
-    // An element without element responses gives zeros.
+    node_vals[i] = resp;
     float* eresp = nullptr;
-    const bool have_elem = n_elem_vals > 0 &&
-                           AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK &&
-                           eresp;
+    elem_vals[i] = n_elem_vals > 0 &&
+                           AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK
+                       ? eresp
+                       : nullptr;
+  }
+  for (int i = 0; i < element.num_nodes; ++i) {
+    for (int j = 0; j < n_node_vals; ++j)
+      nodes[i][j] = j < ait_num_node_resp ? node_vals[i][j] : 0.0;
     for (int j = 0; j < n_elem_vals; ++j)
-      nodes[i][n_node_vals + j] = have_elem && j < ait_num_elem_resp ? eresp[j] : 0.0;
+      nodes[i][n_node_vals + j] = elem_vals[i] && j < ait_num_elem_resp ? elem_vals[i][j] : 0.0;
   }
   *num_nodes = element.num_nodes;
   return 1;
