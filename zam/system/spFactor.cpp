@@ -115,8 +115,7 @@ double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
 void set_least_product(SparseMatrix* m, int col, long long bound) {
   m->col_least_product[static_cast<size_t>(col)] = bound;
   for (int k = 0; k < product_levels; ++k)
-    set_bit(m->col_product_levels, k * m->words_per_level * 64 + col,
-            bound <= k);
+    set_bit(m->col_product_levels, k * m->words_per_level * 64 + col, bound <= k);
 }
 
 long long element_product(const SparseMatrix* m, int row, int col) {
@@ -454,10 +453,11 @@ void advance_active_part(SparseMatrix* m, SparseElement* pivot) {
     m->row_top[l->row] = l;
 }
 
-// The rows of the pivot column changed their counts (fewer elements, and
-// fill-ins): the columns crossing them whose least product is known get the
-// elements' new products as a bound. The columns of the pivot row are not
-// known (they were touched), so the bounds of the others may only fall.
+// The rows of the pivot column changed their counts (one element fewer, and
+// their fill-ins): a column crossing such a row whose least product is known
+// takes the new product of its element there when that is smaller. A count
+// that grew leaves the old bound, still a lower one. The columns of the
+// pivot row need nothing: they were touched, so their bounds are not known.
 // Called after advance_active_part.
 void lower_least_products(SparseMatrix* m, const SparseElement* pivot) {
   for (const SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
