@@ -74,9 +74,9 @@ class Crew {
   // cannot be started (then no work was handed out).
   void run(int n, const std::function<void()>& work) {
     std::lock_guard<std::mutex> guard(mutex_);
-    while (started_ < n) {
-      std::thread(&Crew::serve, this, started_).detach();
-      ++started_;
+    if (started_ < n) {
+      std::thread(&Crew::serve, this, started_, started_ + 1, n).detach();
+      started_ = n;
     }
     work_ = &work;
     wanted_ = n;
@@ -93,7 +93,16 @@ class Crew {
   }
 
  private:
-  void serve(int index) {
+  // Worker `index`, which first starts workers first .. last - 1 (half of
+  // them through the first it starts, and so on), so that the calling
+  // thread starts only one. A worker that cannot be started ends the
+  // process, as a thread the calling thread cannot start does.
+  void serve(int index, int first, int last) {
+    while (first < last) {
+      const int middle = first + 1 + (last - first - 1) / 2;
+      std::thread(&Crew::serve, this, first, first + 1, middle).detach();
+      first = middle;
+    }
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
