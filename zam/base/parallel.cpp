@@ -1,9 +1,9 @@
 #include "parallel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <mutex>
