@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -73,10 +75,11 @@ struct LoopRun {
 using ItemRule = bool (*)(int item);
 bool every_seventh(int item) { return item % 7 == 0; }
 
-LoopRun run_batched(int count, int threads, int destinations, ItemRule writes = every_seventh) {
+// The sums alone, the console going where the caller's goes.
+std::vector<double> batched_sums(int count, int threads, int destinations,
+                                 ItemRule writes = every_seventh) {
   std::vector<std::vector<double>> slots(static_cast<size_t>(zam_batch_slots(threads)));
-  LoopRun run;
-  run.sums.assign(static_cast<size_t>(destinations), 0.0);
+  std::vector<double> sums(static_cast<size_t>(destinations), 0.0);
   BatchedLoop loop;
   loop.begin = [&](int item) { out_line(" begin " + std::to_string(item)); };
   loop.compute = [&](int item, int slot) {
@@ -91,10 +94,16 @@ LoopRun run_batched(int count, int threads, int destinations, ItemRule writes = 
     const std::vector<double>& terms = slots[static_cast<size_t>(slot)];
     for (int d = 0; d < destinations; ++d)
       if (static_cast<long long>(d) * parts / destinations == part)
-        fold(run.sums[static_cast<size_t>(d)], terms[static_cast<size_t>(d)]);
+        fold(sums[static_cast<size_t>(d)], terms[static_cast<size_t>(d)]);
     if (writes(item)) out_line(" taken " + std::to_string(item));
   };
-  run.out = zt::quiet([&] { zam_batched_loop(count, threads, loop); });
+  zam_batched_loop(count, threads, loop);
+  return sums;
+}
+
+LoopRun run_batched(int count, int threads, int destinations, ItemRule writes = every_seventh) {
+  LoopRun run;
+  run.out = zt::quiet([&] { run.sums = batched_sums(count, threads, destinations, writes); });
   return run;
 }
 
@@ -127,6 +136,38 @@ TEST(ZamParallel, BatchedLoopGivesTheOneThreadSumsAndConsole) {
     }
   EXPECT_NE(run_batched(37, 1, 29).out.find(" begin 14\n taken 14\n begin 15\n computed 15\n"),
             std::string::npos);
+}
+
+// Loops on threads kept from loop to loop: a loop run inside an item of
+// another (the kept threads are busy) gives the sums of one thread, and a
+// loop in a child forked after the threads were started (the child has
+// none of them) the sums and console of one thread.
+TEST(ZamParallel, LoopInsideAnItemAndInAForkedChildRunAsOnOneThread) {
+  const LoopRun one = run_batched(37, 1, 29);
+  ASSERT_EQ(run_batched(37, 3, 29).sums, one.sums);  // the kept threads exist now
+
+  std::vector<std::vector<double>> inner(9);
+  OrderedLoop outer;
+  outer.begin = [](int) {};
+  outer.compute = [&](int item, int) {
+    inner[static_cast<size_t>(item)] = batched_sums(37, 2, 29);
+  };
+  outer.finish = [](int, int) {};
+  zt::quiet([&] { zam_ordered_loop(8, 3, outer); });
+  for (int item = 1; item <= 8; ++item) EXPECT_EQ(inner[static_cast<size_t>(item)], one.sums) << item;
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    alarm(60);  // a child waiting for threads it does not have is ended
+    const LoopRun many = run_batched(37, 3, 29);
+    _exit(many.out == one.out && many.sums == one.sums ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A taking-in that fails on a worker ends the loop with its exception once

@@ -187,6 +187,10 @@ TEST(ZamSparse, SingularStopGivesThePartialElimination) {
 // plain searches (every index and every column looked at, at every step)
 // have always given; the fingerprint was taken from them. The columns of S
 // come out the same from the matrix's own work vector and from a caller's.
+// The small case (one entry beside an equation's own) has steps whose pivot
+// rows are singletons, so rows of the active part lose an element and get
+// no fill-in: the products in the columns crossing them fall after those
+// columns were last searched.
 uint64_t fingerprint(const SparseMatrix* m, int steps) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](uint64_t v) {
@@ -213,10 +217,12 @@ TEST(ZamSparse, LargeSparsePartKeepsItsPivotOrder) {
   struct Case {
     unsigned seed;
     int n, k;
+    int others;  // entries of an equation beside its own, but for the long rows
     uint64_t expected;
   };
-  for (const Case& c : {Case{21u, 300, 200, 0xb869fa7f1a5e37c4ull},
-                        Case{22u, 520, 390, 0x07bff1568598dc71ull}}) {
+  for (const Case& c : {Case{21u, 300, 200, 2, 0xb869fa7f1a5e37c4ull},
+                        Case{22u, 520, 390, 2, 0x07bff1568598dc71ull},
+                        Case{49u, 60, 50, 1, 0x23052c584de60e60ull}}) {
     SCOPED_TRACE(c.seed);
     std::mt19937 rng(c.seed);
     // portable draws: from the generator's integers only
@@ -227,7 +233,7 @@ TEST(ZamSparse, LargeSparsePartKeepsItsPivotOrder) {
       const int own = 1 + below(c.n);
       const int kind = below(4);
       spGetElement(m.get(), e, own)->value += kind == 0 ? 0.001 : value();
-      for (int t = 0; t < 2 + (below(10) == 0 ? 12 : 0); ++t)
+      for (int t = 0; t < c.others + (below(10) == 0 ? 12 : 0); ++t)
         spGetElement(m.get(), e, 1 + below(c.n))->value += below(5) == 0 ? 0.0 : value();
     }
     for (int e = 1; e <= c.n; ++e) ASSERT_NE(spGetElement(m.get(), e, e), nullptr);

@@ -1,10 +1,13 @@
 #include "parallel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "errors.h"
 #include "f_format.h"
 #include "material_param.h"
+#include "near_field.h"
 
 int zam_thread_count() {
   if (const char* text = std::getenv("ZAM_NUM_THREADS")) {
@@ -31,12 +35,128 @@ struct WorkerStart {
   const CeInt* element_int = &ce_int;
   const CeFloat* element_float = &ce_float;
   const CurrentDomain* domain = &current_domain;
+  const IntegratorDepths* depths = &integrator_depths;
   void install() const {
     ce_int = *element_int;
     ce_float = *element_float;
     current_domain = *domain;
+    integrator_depths = *depths;
     zam_worker_thread = true;
   }
+};
+
+// Worker threads kept from loop to loop: starting a thread costs the
+// zeroing of its thread-local tables (some megabytes, fresh pages), which on
+// the calling thread was a good part of a short loop. A loop borrows the
+// first n workers (more are started when needed) and waits until each has
+// run its work; a loop started while the crew is lent (a loop inside an
+// item, or on another thread) starts threads of its own instead. The crew
+// lives as long as the process: its threads wait, detached, for the next
+// loop, and an exit with a loop under way does not wait for them. A child
+// made by fork, which has none of the threads, starts a crew of its own.
+class Crew {
+ public:
+  static Crew& shared() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      current = new Crew;  // never destroyed: see above
+      pthread_atfork(nullptr, nullptr, [] { current = new Crew; });
+    });
+    return *current;
+  }
+  bool borrow() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (lent_) return false;
+    lent_ = true;
+    return true;
+  }
+  // Runs work on workers 0 .. n-1. Throws std::system_error when a thread
+  // cannot be started (then no work was handed out).
+  void run(int n, const std::function<void()>& work) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (started_ < n) {
+      std::thread(&Crew::serve, this, started_, started_ + 1, n).detach();
+      started_ = n;
+    }
+    work_ = &work;
+    wanted_ = n;
+    running_ = n;
+    ++round_;
+    wake_.notify_all();
+  }
+  // Waits for the work handed out by run and gives the crew back.
+  void finish(bool ran) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (ran) done_.wait(lock, [this] { return running_ == 0; });
+    work_ = nullptr;
+    lent_ = false;
+  }
+
+ private:
+  // Worker `index`, which first starts workers first .. last - 1 (half of
+  // them through the first it starts, and so on), so that the calling
+  // thread starts only one. A worker that cannot be started ends the
+  // process, as a thread the calling thread cannot start does.
+  void serve(int index, int first, int last) {
+    while (first < last) {
+      const int middle = first + 1 + (last - first - 1) / 2;
+      std::thread(&Crew::serve, this, first, first + 1, middle).detach();
+      first = middle;
+    }
+    unsigned seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (index >= wanted_) continue;
+      const std::function<void()>* work = work_;
+      lock.unlock();
+      (*work)();
+      lock.lock();
+      if (--running_ == 0) done_.notify_all();
+    }
+  }
+  static inline Crew* current = nullptr;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  int started_ = 0;
+  bool lent_ = false;
+  const std::function<void()>* work_ = nullptr;
+  int wanted_ = 0, running_ = 0;
+  unsigned round_ = 0;
+};
+
+// The threads of one loop: the shared crew when it is free, else threads
+// of the loop's own.
+class LoopThreads {
+ public:
+  LoopThreads() : crew_(Crew::shared()), shared_(crew_.borrow()) {}
+  ~LoopThreads() { join(); }
+  void start(int n, std::function<void()> work) {
+    work_ = std::move(work);
+    if (shared_) {
+      crew_.run(n, work_);
+      ran_ = true;
+      return;
+    }
+    own_.reserve(static_cast<size_t>(n));
+    for (int t = 0; t < n; ++t) own_.emplace_back(work_);
+  }
+  void join() {
+    if (shared_) {
+      crew_.finish(ran_);
+      shared_ = ran_ = false;
+    }
+    for (std::thread& t : own_) t.join();
+    own_.clear();
+  }
+
+ private:
+  Crew& crew_;
+  bool shared_;
+  bool ran_ = false;
+  std::function<void()> work_;
+  std::vector<std::thread> own_;
 };
 
 // Ends a loop whose item failed, on the calling thread once every worker
@@ -102,9 +222,8 @@ void zam_ordered_loop(int count, int threads, const OrderedLoop& loop) {
     }
   };
 
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<size_t>(threads));
-  for (int t = 0; t < threads && t < count; ++t) pool.emplace_back(worker);
+  LoopThreads pool;
+  pool.start(std::min(threads, count), worker);
 
   auto finish_all = [&] {
     {
@@ -112,7 +231,7 @@ void zam_ordered_loop(int count, int threads, const OrderedLoop& loop) {
       stop = true;
     }
     work_ready.notify_all();
-    for (std::thread& t : pool) t.join();
+    pool.join();
   };
   std::exception_ptr failure;
   try {
@@ -254,15 +373,14 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
     }
   };
 
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<size_t>(threads));
+  LoopThreads pool;
   auto finish_all = [&] {
     {
       std::lock_guard<std::mutex> guard(mutex);
       stop = true;
     }
     work_changed.notify_all();
-    for (std::thread& t : pool) t.join();
+    pool.join();
   };
   // Waits until every part has taken in the released items and no part or
   // compute is under way when `quiet`; false when a taking-in failed.
@@ -281,7 +399,7 @@ void zam_batched_loop(int count, int threads, const BatchedLoop& loop) {
 
   std::exception_ptr failure;
   try {
-    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    pool.start(threads, worker);
     for (int item = 1; item <= count; ++item) {
       const size_t slot = static_cast<size_t>(slot_of(item));
       {

@@ -52,6 +52,8 @@ void enlarge_matrix(SparseMatrix* m, int index) {
   m->col_largest.clear();
   m->col_largest_known.clear();
   m->zero_columns.clear();
+  m->col_least_product.clear();
+  m->col_product_levels.clear();
   m->vectors_allocated = false;
 }
 

@@ -19,6 +19,10 @@ namespace {
 constexpr int largest_product = 2147483646;
 constexpr int count_limit = 32766;
 constexpr int tie_factor = 5;
+// Levels of the columns-by-least-product bit sets: products 0 .. levels-1.
+constexpr int product_levels = 8;
+// The least product of a column with no element that passes the tests.
+constexpr long long no_candidate = static_cast<long long>(largest_product) + 1;
 
 int markowitz_product(int row_count, int col_count) {
   if ((row_count > count_limit && col_count != 0) ||
@@ -107,7 +111,20 @@ double biggest_in_col_exclude(SparseMatrix* m, const SparseElement* excluded) {
   return largest;
 }
 
+// Bound 0 (not known) puts the column in every level.
+void set_least_product(SparseMatrix* m, int col, long long bound) {
+  m->col_least_product[static_cast<size_t>(col)] = bound;
+  for (int k = 0; k < product_levels; ++k)
+    set_bit(m->col_product_levels, k * m->words_per_level * 64 + col, bound <= k);
+}
+
+long long element_product(const SparseMatrix* m, int row, int col) {
+  return std::min<long long>(
+      static_cast<long long>(m->markowitz_row[row]) * m->markowitz_col[col], largest_product);
+}
+
 void forget_largest(SparseMatrix* m, int col) {
+  set_least_product(m, col, 0);
   m->largest_but_for[static_cast<size_t>(col)] = nullptr;
   m->col_largest_known[static_cast<size_t>(col)] = 0;
   set_bit(m->zero_columns, col, false);
@@ -172,38 +189,69 @@ SparseElement* search_for_singleton(SparseMatrix* m, int step) {
   return nullptr;
 }
 
+// The columns of word w from column `from` (in that word) to `high` that
+// may hold an element of product at most `smallest` (all columns not known
+// to hold only zeros when smallest is beyond the levels).
+std::uint64_t columns_to_visit(const SparseMatrix* m, int w, int from, int high,
+                               long long smallest) {
+  std::uint64_t word =
+      smallest < product_levels
+          ? m->col_product_levels[static_cast<size_t>(smallest * m->words_per_level + w)]
+          : ~m->zero_columns[static_cast<size_t>(w)];
+  word &= ~std::uint64_t{0} << (from & 63);
+  if (w == high >> 6 && (high & 63) != 63) word &= (std::uint64_t{2} << (high & 63)) - 1;
+  return word;
+}
+
+// The first element of the largest magnitude in the active part, columns in
+// increasing order.
+SparseElement* largest_active_element(SparseMatrix* m, int step) {
+  SparseElement* largest_element = nullptr;
+  double largest = 0.0;
+  for (int col = step; col <= m->size; ++col)
+    for (SparseElement* e = first_in_col_from(m, col); e != nullptr; e = e->next_in_col)
+      if (std::fabs(e->value) > largest) {
+        largest = std::fabs(e->value);
+        largest_element = e;
+      }
+  return largest_element;
+}
+
 // The smallest Markowitz product among the elements that pass the threshold
 // tests; among equal products the one closest to its column's largest. Only
 // the full search (not diagonal_only) falls back on the largest element,
 // with status sp_small_pivot.
+//
+// Columns are visited in increasing order and a column's elements from the
+// top, but a column whose least product exceeds the smallest product found
+// so far is passed over: none of its elements could be chosen or count as
+// a tie. A column visited to its end has its least product recorded.
 SparseElement* search_entire_matrix(SparseMatrix* m, int step, bool diagonal_only) {
   SparseElement* chosen = nullptr;
-  SparseElement* largest_element = nullptr;
-  double largest = 0.0, chosen_ratio = 0.0;
+  double chosen_ratio = 0.0;
   long long smallest_product = largest_product, ties = 0;
-  // the columns from the step on, but for those known to hold only zeros
   const int high = m->size;
   for (int w = step >> 6; w <= high >> 6; ++w) {
-    std::uint64_t word = ~m->zero_columns[static_cast<size_t>(w)];
-    if (w == step >> 6) word &= ~((std::uint64_t{1} << (step & 63)) - 1);
-    if (w == high >> 6 && (high & 63) != 63) word &= (std::uint64_t{2} << (high & 63)) - 1;
-    for (; word != 0; word &= word - 1) {
+    int from = std::max(step, 64 * w);
+    while (from < 64 * (w + 1)) {
+      const std::uint64_t word = columns_to_visit(m, w, from, high, smallest_product);
+      if (word == 0) break;
       const int col = 64 * w + std::countr_zero(word);
+      from = col + 1;
       SparseElement* top = first_in_col_from(m, col);
       const double col_largest = active_col_largest(m, col, top);
-      if (col_largest == 0.0) continue;
+      if (col_largest == 0.0) {
+        set_least_product(m, col, no_candidate);
+        continue;
+      }
+      long long least = no_candidate;
       for (SparseElement* e = top; e != nullptr; e = e->next_in_col) {
         if (diagonal_only && e->row != e->col) continue;
         const double magnitude = std::fabs(e->value);
-        if (magnitude > largest) {
-          largest = magnitude;
-          largest_element = e;
-        }
-        const long long product =
-            std::min<long long>(static_cast<long long>(m->markowitz_row[e->row]) *
-                                    m->markowitz_col[e->col],
-                                largest_product);
-        if (product > smallest_product || !acceptable(m, magnitude, col_largest)) continue;
+        const long long product = element_product(m, e->row, e->col);
+        if (!acceptable(m, magnitude, col_largest)) continue;
+        least = std::min(least, product);
+        if (product > smallest_product) continue;
         const double ratio = col_largest / magnitude;
         if (product < smallest_product) {
           chosen = e;
@@ -219,10 +267,11 @@ SparseElement* search_entire_matrix(SparseMatrix* m, int step, bool diagonal_onl
           if (ties >= tie_factor * smallest_product) return chosen;
         }
       }
+      if (!diagonal_only) set_least_product(m, col, least);
     }
   }
   if (chosen != nullptr || diagonal_only) return chosen;
-  if (largest != 0.0) {
+  if (SparseElement* largest_element = largest_active_element(m, step)) {
     m->error = sp_small_pivot;
     return largest_element;
   }
@@ -403,6 +452,21 @@ void advance_active_part(SparseMatrix* m, SparseElement* pivot) {
   for (SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
     m->row_top[l->row] = l;
 }
+
+// The rows of the pivot column changed their counts (one element fewer, and
+// their fill-ins): a column crossing such a row whose least product is known
+// takes the new product of its element there when that is smaller. A count
+// that grew leaves the old bound, still a lower one. The columns of the
+// pivot row need nothing: they were touched, so their bounds are not known.
+// Called after advance_active_part.
+void lower_least_products(SparseMatrix* m, const SparseElement* pivot) {
+  for (const SparseElement* l = pivot->next_in_col; l != nullptr; l = l->next_in_col)
+    for (const SparseElement* e = first_in_row_from(m, l->row); e != nullptr; e = e->next_in_row) {
+      const long long product = element_product(m, e->row, e->col);
+      if (product < m->col_least_product[static_cast<size_t>(e->col)])
+        set_least_product(m, e->col, product);
+    }
+}
 }  // namespace
 
 void sp_allocate_vectors(SparseMatrix* m) {
@@ -423,6 +487,10 @@ void sp_allocate_vectors(SparseMatrix* m) {
   m->col_largest.assign(slots, 0.0);
   m->col_largest_known.assign(slots, 0);
   m->zero_columns.assign((slots + 1) / 64 + 1, 0);
+  m->words_per_level = static_cast<int>((slots + 1) / 64 + 1);
+  m->col_least_product.assign(slots, 0);
+  m->col_product_levels.assign(static_cast<size_t>(product_levels * m->words_per_level),
+                               ~std::uint64_t{0});
   m->vectors_allocated = true;
 }
 
@@ -446,6 +514,8 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
     for (std::vector<int>& dependents : m->singleton_dependents) dependents.clear();
     std::fill(m->col_largest_known.begin(), m->col_largest_known.end(), 0);
     std::fill(m->zero_columns.begin(), m->zero_columns.end(), 0);
+    std::fill(m->col_least_product.begin(), m->col_least_product.end(), 0);
+    std::fill(m->col_product_levels.begin(), m->col_product_levels.end(), ~std::uint64_t{0});
     count_markowitz(m, 1);
     markowitz_products(m, 1);
     for (int step = 1; step <= m->size; ++step) {
@@ -459,6 +529,7 @@ int spOrderAndFactor(SparseMatrix* m, const double* /*rhs*/, double rel_threshol
       if (sp_fatal(m)) return m->error;
       update_markowitz_numbers(m, pivot, step);
       advance_active_part(m, pivot);
+      lower_least_products(m, pivot);
       m->pivots = step;
     }
   } catch (const std::bad_alloc&) {

@@ -103,6 +103,15 @@ struct SparseMatrix {
   // Bit col is set when col_largest[col] is known to be 0: the full pivot
   // search passes such columns over.
   std::vector<std::uint64_t> zero_columns;
+  // A lower bound of the smallest Markowitz product among the elements of a
+  // column's active part that pass the threshold tests (0: not known), and
+  // the columns by that bound: bit col of level k (words_per_level words
+  // from k * words_per_level) is set when the bound is at most k. The full
+  // pivot search passes over the columns whose bound exceeds the smallest
+  // product found so far.
+  std::vector<long long> col_least_product;
+  std::vector<std::uint64_t> col_product_levels;
+  int words_per_level = 0;
   // Where spGetElement last found or created an element in each internal
   // column (row), and the last element of each column (row) list, so that
   // entries in increasing row (column) order, new numbers and repeated
