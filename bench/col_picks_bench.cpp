@@ -6,7 +6,13 @@
 // (each face's membership is looked up by hash before it is added).
 // BM_Finish/<k>: FINISH after SELECT ALL builds the face collection.
 // The time per face ("per_face") should stay within 2x from the smallest
-// slab to the largest (near-linear).
+// slab to the largest (near-linear), and for "Select All Visible" within
+// 1.5x from one decade to the next. The slabs differ only in k: the same
+// face shapes (k^2 unit squares, four sides of k + 3 vertices, one bottom
+// quad), one plane per face, the same view box relative to the slab.
+// Compare sizes by the minimum and median over several alternating runs
+// (--benchmark_repetitions=8 --benchmark_enable_random_interleaving=true):
+// a loaded machine moves single runs by more than the difference.
 #include <benchmark/benchmark.h>
 
 #include "Col/col_picks.h"

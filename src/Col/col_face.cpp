@@ -330,7 +330,11 @@ void SelectVisibCallback(void* data) {
     T::Bound(level, &box, &list, &count);
     s->pt_list.reserve(s->pt_list.size() + static_cast<size_t>(count));
     s->members.reserve(s->members.size() + static_cast<size_t>(count));
+    // The membership of the faces some places ahead is asked for early:
+    // the table of a large collection lies mostly out of cache.
+    constexpr int kAhead = 16;
     for (int i = 0; i < count; i++) {
+      if (i + kAhead < count) s->members.prefetch(T::KeyOf(list[i + kAhead]));
       typename T::Key k = T::KeyOf(list[i]);
       if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
     }

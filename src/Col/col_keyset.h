@@ -19,6 +19,12 @@ class ColKeySet {
     }
   }
 
+  // Asks for the cache line where a search for k starts, for a caller that
+  // knows its next keys ahead (a large table is mostly out of cache).
+  void prefetch(K k) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(k)]);
+  }
+
   // Adds k; false when it was there already.
   bool insert(K k) {
     if (k == nullptr) {

@@ -23,12 +23,12 @@ namespace {
 std::vector<Face*> model_faces() {
   Model* m = nullptr;
   red_getcurrmodel(&m);
-  return m ? red_ring_list(m->mf_ptr, &Face::f_next) : std::vector<Face*>{};
+  return m ? red_ring_list(m->mf_ptr, &Face::f_next, &Face::f_last) : std::vector<Face*>{};
 }
 std::vector<Edge*> model_edges() {
   Model* m = nullptr;
   red_getcurrmodel(&m);
-  return m ? red_ring_list(m->me_ptr, &Edge::e_next) : std::vector<Edge*>{};
+  return m ? red_ring_list(m->me_ptr, &Edge::e_next, &Edge::e_last) : std::vector<Edge*>{};
 }
 
 bool level_ok(int level) { return level >= GEO && level <= MSH; }
@@ -582,12 +582,10 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
   for (Ent* x : all)
     if (inside(x)) found.push_back(x);
   if (found.empty()) return 0;
-  // The records are made in place: they are large, the entities many.
+  // The records are made in place: they are large, the entities many. The
+  // heap hands out zeroed blocks, so only the entity is written.
   Rec* out = static_cast<Rec*>(utl_malloc(static_cast<unsigned>(found.size() * sizeof(Rec))));
-  for (size_t i = 0; i < found.size(); ++i) {
-    out[i] = Rec{};
-    out[i].*field = found[i];
-  }
+  for (size_t i = 0; i < found.size(); ++i) out[i].*field = found[i];
   *list = out;
   *count = static_cast<int>(found.size());
   return 1;

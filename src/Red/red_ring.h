@@ -65,3 +65,28 @@ std::vector<T*> red_ring_list(T* head, T* T::*next) {
   }
   return out;
 }
+
+// The same list, the ring walked from its head forwards and from its last
+// member backwards at once: the two chains of loads are independent, so a
+// long ring whose members are not in cache is read in about half the time.
+template <class T>
+std::vector<T*> red_ring_list(T* head, T* T::*next, T* T::*last) {
+  std::vector<T*> out;
+  if (head == nullptr) return out;
+  out.push_back(head);
+  std::vector<T*> back;  // from the last member backwards
+  T* f = head;           // the forward walk's newest member
+  T* b = head->*last;    // the next member of the backward walk
+  while (b != head) {
+    back.push_back(b);
+    T* after = f->*next;
+    T* before = b->*last;
+    if (after == b) break;
+    out.push_back(after);
+    if (before == after) break;
+    f = after;
+    b = before;
+  }
+  out.insert(out.end(), back.rbegin(), back.rend());
+  return out;
+}
