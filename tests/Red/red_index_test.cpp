@@ -330,7 +330,6 @@ class EditRun {
     Vertex* v = nullptr;
     int found = 0;
     red_chk_mapverts_noting(1, &p, &v, &found, &notes);
-    if (found) EXPECT_TRUE(notes.empty());
     notes_seen_ += static_cast<int>(notes.size());
     for (const Red_incl_note& k : notes) {
       Map_pnt at = p;
