@@ -87,9 +87,24 @@ void red_chk_faceorient(Region* reg1, Region* reg2, Face* face);
 
 void red_chk_verts(double tol, int num_verts, GeoPoint* coords, Vertex** verts, int* found_verts);
 void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found_verts);
+// Whether a face holds a point (u, v) of its parameter plane, as
+// red_i_finclsn answers, learnt on the way by a look-up.
+struct Red_incl_note {
+  Face* face;
+  float u, v;
+  int inside;
+};
+// red_chk_mapverts that also notes, for each face it walked whole for a
+// point it found no vertex for, whether the face holds that point. The
+// notes hold only while the model stays as it was.
+void red_chk_mapverts_noting(int num_verts, Map_pnt* coords, Vertex** verts, int* found_verts,
+                             std::vector<Red_incl_note>* incl);
 void red_chk_ev(Vertex* v0, Vertex* v1, Edge** e, int* found, Face** f);
 int red_chk_cmnface(Vertex* v0, Vertex* v1, Face** f);
 int red_chk_face(Map_pnt* coords, Face** f);
+// red_chk_face taking a noted answer for a face and point in place of
+// walking the face's loops again.
+int red_chk_face_noted(Map_pnt* coords, Face** f, const std::vector<Red_incl_note>& incl);
 void red_chk_ef(Map_pnt* coords, Edge** e, int* found_edge, Face** f);
 int red_chk_region(float coords[3], Region** r);
 int red_chk_cur_region(float coords[3], Region* r);

@@ -3,6 +3,7 @@
 // boundary edge at a mapped point, the region holding a point. Positions
 // on a crack resolve to the main-side copy or to the first vertex of a
 // branch ring.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -180,6 +181,12 @@ void red_chk_verts_walk(double tol, int num_verts, GeoPoint* coords, Vertex** ve
 }
 
 void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found_verts) {
+  red_chk_mapverts_noting(num_verts, coords, verts, found_verts, nullptr);
+}
+
+void red_chk_mapverts_noting(int num_verts, Map_pnt* coords, Vertex** verts, int* found_verts,
+                             std::vector<Red_incl_note>* incl) {
+  if (incl != nullptr) incl->clear();
   for (int i = 0; i < num_verts; ++i) {
     verts[i] = nullptr;
     found_verts[i] = 0;
@@ -199,17 +206,32 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
       Fgeomdesc_attr* surface = red_face_geomdesc(f);
       if (surface == nullptr || red_face_geomdesc(c.face) != surface || !in_widened_box(f, &c))
         return false;
+      // The crossings of c's ray with the face's loops come with the walk:
+      // a face with no vertex near c is thereby known to hold c or not.
+      int crossings = 0;
+      auto take = [&](Vertexuse* vu, float u, float v) {
+        if (std::fabs(u - c.u) <= c.mu_tol && std::fabs(v - c.v) <= c.mv_tol)
+          cands.push_back({u, v, crack_resolved(vu->vuv_ptr)});
+      };
       Loop* l = nullptr;
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
         cands.clear();
-        red_each_vu_of_loop(l, [&](Vertexuse* vu) {
-          float uv[2];
-          red_vu_uv(vu, &uv[0], &uv[1]);
-          if (std::fabs(uv[0] - c.u) <= c.mu_tol && std::fabs(uv[1] - c.v) <= c.mv_tol)
-            cands.push_back({uv[0], uv[1], crack_resolved(vu->vuv_ptr)});
-          return false;
-        });
+        if (l->llu_ptr->downptr == VERTEXUSE) {
+          red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+            float uv[2];
+            red_vu_uv(vu, &uv[0], &uv[1]);
+            take(vu, uv[0], uv[1]);
+            return false;
+          });
+        } else {
+          red_each_eu_of_loop(l, [&](Edgeuse* eu) {
+            float uv[2];
+            red_vu_uv(eu->euvu_ptr, &uv[0], &uv[1]);
+            take(eu->euvu_ptr, uv[0], uv[1]);
+            if (incl != nullptr) crossings += red_eu_intrct_from(uv[0], uv[1], eu, &c);
+          });
+        }
         if (!cands.empty()) {
           double best = 9.9e31;
           const Candidate* pick = nullptr;
@@ -235,6 +257,7 @@ void red_chk_mapverts(int num_verts, Map_pnt* coords, Vertex** verts, int* found
         red_g_lf(f, NEXT, &l);
         if (l == first) break;
       }
+      if (incl != nullptr && !found_verts[i]) incl->push_back({f, c.u, c.v, crossings % 2});
       return found_verts[i] != 0;
     });
   }
@@ -261,7 +284,9 @@ int red_chk_cmnface(Vertex* v0, Vertex* v1, Face** f) {
   return 0;
 }
 
-int red_chk_face(Map_pnt* coords, Face** f) {
+int red_chk_face(Map_pnt* coords, Face** f) { return red_chk_face_noted(coords, f, {}); }
+
+int red_chk_face_noted(Map_pnt* coords, Face** f, const std::vector<Red_incl_note>& incl) {
   if (red_i_emptydb() || curr_model->mf_ptr == nullptr) {
     *f = nullptr;
     raise("EMPTY_MODEL");
@@ -270,9 +295,12 @@ int red_chk_face(Map_pnt* coords, Face** f) {
   Fgeomdesc_attr* surface = red_face_geomdesc(coords->face);
   Face* hit = nullptr;
   walk_faces_near(coords, [&](Face* F) {
-    if (red_face_crack_side(F) == RED_SOTHER || !same_surface(F, surface) || !in_box(F, coords) ||
-        !red_i_finclsn(coords, F))
+    if (red_face_crack_side(F) == RED_SOTHER || !same_surface(F, surface) || !in_box(F, coords))
       return false;
+    auto note = std::find_if(incl.begin(), incl.end(), [&](const Red_incl_note& k) {
+      return k.face == F && k.u == coords->u && k.v == coords->v;
+    });
+    if (!(note != incl.end() ? note->inside : red_i_finclsn(coords, F))) return false;
     hit = F;
     return true;
   });

@@ -289,6 +289,9 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
     edges[i] = nullptr;
     found_edges[i] = 0;
   }
+  // What the look-up learnt of the faces holding the points it found no
+  // vertex for, used while the model is unchanged.
+  std::vector<Red_incl_note> incl;
   {
     // One look-up for all the points without a vertex.
     std::vector<int> idx;
@@ -301,7 +304,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
     if (!pts.empty()) {
       std::vector<Vertex*> vs(pts.size());
       std::vector<int> fs(pts.size());
-      red_chk_mapverts(static_cast<int>(pts.size()), pts.data(), vs.data(), fs.data());
+      red_chk_mapverts_noting(static_cast<int>(pts.size()), pts.data(), vs.data(), fs.data(), &incl);
       for (size_t k = 0; k < idx.size(); ++k) {
         coords[idx[k]] = pts[k];
         verts[idx[k]] = vs[k];
@@ -340,7 +343,7 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
   for (int i = 0; i < n && first_new < 0; ++i)
     if (!found_verts[i]) first_new = i;
   if (first_new >= 0) {
-    if (!red_chk_face(&coords[first_new], &cf) || cf == nullptr) {
+    if (!red_chk_face_noted(&coords[first_new], &cf, incl) || cf == nullptr) {
       *num_constf = 0;
       return 0;
     }

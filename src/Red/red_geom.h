@@ -116,6 +116,8 @@ Fgeomdesc_attr* red_face_geomdesc(Face* f);
 // A horizontal segment never counts; a point counts only level with the
 // lower end or between the ends; a point on the segment counts.
 int red_eu_intrct(Edgeuse* eu, Map_pnt* coords);
+// The same with (u0, v0) the parameters of eu's vertex-use, already read.
+int red_eu_intrct_from(float u0, float v0, Edgeuse* eu, const Map_pnt* coords);
 // Crossings of the point's ray with the edge-uses of l's first loop-use;
 // 0 for a vertex loop.
 int red_i_linclsn(Map_pnt* coords, Loop* l);

@@ -35,8 +35,13 @@ Fgeomdesc_attr* red_face_geomdesc(Face* f) {
 // The parameter plane
 
 int red_eu_intrct(Edgeuse* eu, Map_pnt* coords) {
-  float u0, v0, u1, v1;
+  float u0, v0;
   red_vu_uv(eu->euvu_ptr, &u0, &v0);
+  return red_eu_intrct_from(u0, v0, eu, coords);
+}
+
+int red_eu_intrct_from(float u0, float v0, Edgeuse* eu, const Map_pnt* coords) {
+  float u1, v1;
   red_vu_uv(eu->eueu_mate_ptr->euvu_ptr, &u1, &v1);
   if (v0 == v1) return 0;
   float u = coords->u, v = coords->v;

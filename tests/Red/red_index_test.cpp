@@ -183,8 +183,12 @@ class EditRun {
     }
   }
 
+  // How many face notes the look-ups of faces checked.
+  int notes_seen() const { return notes_seen_; }
+
  private:
   std::mt19937 rng_;
+  int notes_seen_ = 0;
   Face* sdv_ = nullptr;
   Face* mesh_ = nullptr;
   Map_pnt corner_[4];
@@ -318,6 +322,29 @@ class EditRun {
                  " " + std::to_string(r.x);
         },
         "faces, tolerances " + std::to_string(c.mu_tol) + " " + std::to_string(c.mv_tol));
+    // The look-up's notes of which faces hold the point: each as the
+    // inclusion test answers, and the face found with them the one found
+    // without.
+    Map_pnt p = c;
+    std::vector<Red_incl_note> notes;
+    Vertex* v = nullptr;
+    int found = 0;
+    red_chk_mapverts_noting(1, &p, &v, &found, &notes);
+    notes_seen_ += static_cast<int>(notes.size());
+    for (const Red_incl_note& k : notes) {
+      Map_pnt at = p;
+      at.u = k.u;
+      at.v = k.v;
+      EXPECT_EQ(k.inside, red_i_finclsn(&at, k.face)) << "face " << k.face->cnt;
+    }
+    Map_pnt q = p;
+    Face* plain = nullptr;
+    int plain_ok = red_chk_face(&q, &plain);
+    err_reset();
+    Face* noted = nullptr;
+    EXPECT_EQ(red_chk_face_noted(&p, &noted, notes), plain_ok);
+    err_reset();
+    EXPECT_EQ(noted, plain);
   }
 };
 
@@ -332,6 +359,7 @@ TEST_F(IndexedLookups, AnswerAsTheWalkThroughRandomEdits) {
       run.step(n);
       if (HasFatalFailure()) return;
     }
+    EXPECT_GT(run.notes_seen(), 0);
   }
 }
 
