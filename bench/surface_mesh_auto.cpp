@@ -27,8 +27,10 @@
 
 namespace {
 
-// Triangle counts of about 10^4, 10^5, 10^6: sides of N segments give
-// about 2.3 N^2 triangles.
+// Triangle counts towards 10^4, 10^5, 10^6: sides of N segments give
+// between about 1.2 N^2 and 3 N^2 triangles (the interior spacing follows
+// the quadtree's power-of-two cells), so the largest case has about
+// 5·10^5; compare sizes by the triangles counter.
 const int kAutoSides[] = {66, 208, 660};
 
 // The solid defaults: the shell-topology question answered "no".
