@@ -1,6 +1,7 @@
 // Mesh entities behind a crack front: the chain of mesh edges one element
 // row behind a front, the crack-surface vertices joined to the fronts, the
 // mesh front edges and the nearest front points of mesh vertices.
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -192,7 +193,7 @@ int GetCrkMeshCDEdges(OdcObject crack, int front, Edge*** edges, int* count) {
   int n = 0;
   auto push = [&](Edge* e) {
     if (n >= room || !*edges) {
-      const int grown = (n >= room ? room : 0) + 10;
+      const int grown = std::max(10, 2 * n);
       auto* p = static_cast<Edge**>(utl_calloc(static_cast<unsigned>(grown), sizeof(Edge*)));
       for (int i = 0; i < n; ++i) p[i] = (*edges)[i];
       if (*edges) utl_free(*edges);
