@@ -53,10 +53,6 @@ double* GeoCrossNorm(const double a[3], const double b[3], const double c[3], do
   return n;
 }
 
-double GeoDot(const double u[3], const double v[3]) {
-  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-}
-
 double PtDistPlane(int node, const double n[3], const double p[3]) {
   double d = -GeoDot(n, node_list[node].coord);
   return GeoDot(n, p) + d;
@@ -221,12 +217,13 @@ inline bool may_cross(double su, double sv) {
 }
 
 // Each triangle's edges are the other's segments, in the same direction.
-int tri_tri(Tri& F, Tri& S, const double du[3], const double da[3]) {
-  signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
+// in_F[i] memoises whether S's node i lies strictly inside F.
+int tri_tri(Tri& F, Tri& S, signed char* const in_F[3], const double du[3], const double da[3]) {
+  signed char in_S[3] = {-1, -1, -1};
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
     if (may_cross(du[i], du[j]) &&
-        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], &in_F[i], &in_F[j]))
+        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], in_F[i], in_F[j]))
       return 0;
   }
   for (int i = 0; i < 3; ++i) {
@@ -247,7 +244,9 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
   Dir fe[3] = {}, se[3] = {};
   Tri F{n1, {a, b, c}, {&fe[0], &fe[1], &fe[2]}};
   Tri S{n2, {u, v, w}, {&se[0], &se[1], &se[2]}};
-  return tri_tri(F, S, du, da);
+  signed char in_F[3] = {-1, -1, -1};
+  signed char* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
+  return tri_tri(F, S, memo, du, da);
 }
 
 const double* FaceUnitNormal(Msh3DBdryFace face) {
@@ -263,11 +262,11 @@ const double* FaceUnitNormal(Msh3DBdryFace face) {
 int GeoTriIntersectFace(Msh3DBdryFace face, const double a[3], const double b[3],
                         const double c[3], const double n2[3], const double u[3],
                         const double v[3], const double w[3], SegDir* const s_dir[3],
-                        const double du[3], const double da[3]) {
+                        signed char* const in_face[3], const double du[3], const double da[3]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
   Tri S{n2, {u, v, w}, {s_dir[0], s_dir[1], s_dir[2]}};
-  return tri_tri(F, S, du, da);
+  return tri_tri(F, S, in_face, du, da);
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],
