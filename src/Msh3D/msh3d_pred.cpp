@@ -147,14 +147,42 @@ struct Tri {
   const Dir& edge(int i) { return dir_of(*e[i], p[i], p[(i + 1) % 3]); }
 };
 
+// Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
+// d >= bound, for bound <= 0. The unnormalised n . t (t the cross product
+// before GeoNorm) has the sign of d, and |d| = |n . t| / |t|, up to a few
+// roundings of sum |n[k] t[k]|: when n . t stands clear of those, and |t|
+// clear of GeoNorm's bound, the answer is known without the square root and
+// divisions of GeoNorm; otherwise d is computed as it always was.
+bool edge_passes(const double n[3], const double h[3], const double a[3], const double b[3],
+                 double bound, bool strict) {
+  double r[3], s[3], t[3];
+  sub(a, h, r);
+  sub(b, h, s);
+  cross(r, s, t);
+  const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+  if (bound <= 0.0 && tt > 1.001 * lb * lb) {
+    const double d0 = GeoDot(n, t);
+    const double e =
+        1e-13 * (std::fabs(n[0] * t[0]) + std::fabs(n[1] * t[1]) + std::fabs(n[2] * t[2])) +
+        1e-290;
+    if (d0 > e) return true;  // d > 0 >= bound
+    if (d0 < -e) {
+      if (bound == 0.0) return false;  // d < 0 = bound
+      const double m = -d0 - e;        // |d| > |bound| for sure
+      if (m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
+    }
+  }
+  GeoNorm(t);
+  const double d = GeoDot(n, t);
+  return strict ? d > bound : d >= bound;
+}
+
 // Strictly inside the triangle: on the positive side of all three edges.
 // An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  for (int i = 0; i < 3; ++i) {
-    double t[3];
-    double d = GeoDot(T.n, GeoCrossNorm(h, T.p[i], T.p[(i + 1) % 3], t));
-    if (strict ? !(d > bound) : !(d >= bound)) return false;
-  }
+  for (int i = 0; i < 3; ++i)
+    if (!edge_passes(T.n, h, T.p[i], T.p[(i + 1) % 3], bound, strict)) return false;
   return true;
 }
 
