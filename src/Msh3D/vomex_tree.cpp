@@ -61,41 +61,69 @@ struct AxisKey {
   int i;
 };
 
+// The key records of a build, kept from build to build: the trees are
+// rebuilt often, at much the same size, and fresh room would be cleared and
+// faulted in each time.
+std::vector<BuildKey> build_keys;
+
+BuildKey* keys_for(int n) {
+  if (build_keys.size() < static_cast<size_t>(n)) build_keys.resize(static_cast<size_t>(n));
+  return build_keys.data();
+}
+
 template <class Keys>
 int median(int n, int k, const Keys& it) {
   if (n == 1) return 0;
   // Scratch kept from call to call: a build asks for a median at every
-  // entry. The keys of the axis are read once, into one run of memory that
-  // each round narrows in place, keeping their order.
+  // entry. It only grows: a vector shrunk and grown again would clear the
+  // room it grows into, at every median of a build. The first round reads
+  // the items themselves and keeps the keys it goes on with in one run of
+  // memory, which each further round narrows in place, keeping their order.
   static std::vector<AxisKey> cand;
-  cand.resize(static_cast<size_t>(n));
+  if (cand.size() < static_cast<size_t>(n)) cand.resize(static_cast<size_t>(n));
   AxisKey* c = cand.data();
-  for (int i = 0; i < n; ++i) c[i] = {it.key(i, k), i};
   int m = n, below = 0;
   const int half = n / 2;
-  while (m > 2) {
-    double v = (c[0].v + c[m / 2].v + c[m - 1].v) / 3.0;
+  // One round over the m keys at(0) .. at(m - 1): 0 when it settles the
+  // median at c[0], else 1 with the keys of the side it lies in moved to
+  // the front of c.
+  auto round = [&](auto at) {
+    double v = (at(0).v + at(m / 2).v + at(m - 1).v) / 3.0;
     int less = 0, eq = 0;
     for (int i = 0; i < m; ++i) {
-      double x = c[i].v;
+      double x = at(i).v;
       less += x < v;
       eq += x == v;
     }
-    if (less + eq == 0 || less == m || eq == m) return c[0].i;
+    if (less + eq == 0 || less == m || eq == m) {
+      c[0] = at(0);
+      return false;
+    }
     int kept = 0;
     if (below + less > half) {
       for (int i = 0; i < m; ++i)
-        if (c[i].v < v) c[kept++] = c[i];
+        if (at(i).v < v) c[kept++] = at(i);
     } else if (below + less + eq > half) {
       for (int i = 0; i < m; ++i)
-        if (c[i].v == v) c[kept++] = c[i];
+        if (at(i).v == v) c[kept++] = at(i);
       below += less;
     } else {
       for (int i = 0; i < m; ++i)
-        if (c[i].v > v) c[kept++] = c[i];
+        if (at(i).v > v) c[kept++] = at(i);
       below += less + eq;
     }
     m = kept;
+    return true;
+  };
+  auto item = [&](int i) { return AxisKey{it.key(i, k), i}; };
+  auto kept = [&](int i) { return c[i]; };
+  if (m > 2) {
+    if (!round(item)) return c[0].i;
+    while (m > 2)
+      if (!round(kept)) return c[0].i;
+  } else {
+    c[0] = item(0);
+    c[1] = item(1);
   }
   if (m == 1) return c[0].i;
   if (c[0].v > c[1].v) std::swap(c[0], c[1]);
@@ -596,9 +624,9 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
     point_tree.trim_spare();
     return;
   }
-  std::vector<BuildKey> keys(static_cast<size_t>(n));
+  BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
-  point_tree.root = point_tree.build(n, 0, BuildItems{keys.data(), pts, pts, c_data});
+  point_tree.root = point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
 }
@@ -645,13 +673,13 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     range_tree.trim_spare();
     return;
   }
-  std::vector<BuildKey> keys(static_cast<size_t>(n));
+  BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) {
     BuildKey& b = keys[i];
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
     b.i = i;
   }
-  range_tree.root = range_tree.build(n, 0, BuildItems{keys.data(), mins, maxs, c_data});
+  range_tree.root = range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
 }
