@@ -1,7 +1,8 @@
 // Parts of the tetrahedral mesher at 10^4, 10^5 and 10^6 items: building
 // the point and range trees and 10^5 box queries against them, and the
 // smoothing, face-swap and edge-swap passes over jittered cubes of
-// six-tetrahedron cells (n = 12, 26, 55 cells a side). Counter items/s
+// six-tetrahedron cells (n = 12, 26, 55 cells a side), and the triangle
+// pair test of the validity check (BM_TrianglePairs). Counter items/s
 // gives the time per item; the goal is that an item at 10^6 costs at most
 // twice what it costs at 10^4.
 //
@@ -279,6 +280,42 @@ void BM_EdgeSwap(benchmark::State& st) {
 
 }  // namespace
 
+// Triangle pairs on a coarse lattice, some nodes nudged off it: shared
+// nodes, coplanar and piercing pairs come up often, as among the faces the
+// validity test meets. One item is one pair.
+void BM_TrianglePairs(benchmark::State& st) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> cell(0, 2), coin(0, 3);
+  std::uniform_real_distribution<double> nudge(-1e-4, 1e-4);
+  struct Pair {
+    double P[6][3], n1[3], n2[3], du[3], da[3];
+  };
+  std::vector<Pair> pairs(4096);
+  for (Pair& q : pairs) {
+    for (auto& p : q.P)
+      for (double& x : p) x = 0.5 * cell(rng) + (coin(rng) == 0 ? nudge(rng) : 0.0);
+    int share = coin(rng);
+    if (share >= 1) std::copy(q.P[1], q.P[1] + 3, q.P[3]);
+    if (share >= 2) std::copy(q.P[0], q.P[0] + 3, q.P[4]);
+    msh3d::GeoCrossNorm(q.P[0], q.P[1], q.P[2], q.n1);
+    msh3d::GeoCrossNorm(q.P[3], q.P[4], q.P[5], q.n2);
+    const double D1 = -msh3d::GeoDot(q.n1, q.P[0]), D2 = -msh3d::GeoDot(q.n2, q.P[3]);
+    for (int i = 0; i < 3; ++i) {
+      q.du[i] = msh3d::GeoDot(q.n1, q.P[3 + i]) + D1;
+      q.da[i] = msh3d::GeoDot(q.n2, q.P[i]) + D2;
+    }
+  }
+  msh3d::vomex_version = 1;
+  msh3d::tol_inters = 1e-3;
+  long crossing = 0;
+  for (auto _ : st)
+    for (const Pair& q : pairs)
+      crossing += msh3d::GeoTriIntersectDist(q.n1, q.P[0], q.P[1], q.P[2], q.n2, q.P[3], q.P[4],
+                                             q.P[5], q.du, q.da) == 0;
+  benchmark::DoNotOptimize(crossing);
+  st.SetItemsProcessed(st.iterations() * static_cast<long>(pairs.size()));
+}
+
 BENCHMARK(BM_PointTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -287,4 +324,5 @@ BENCHMARK(BM_RangeTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 BENCHMARK(BM_RangeTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Smooth)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FaceSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrianglePairs);
 BENCHMARK(BM_EdgeSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);

@@ -138,7 +138,9 @@ namespace msh3d {
 double GeoNorm(double v[3]);
 // n = (b - a) x (c - a), normalised as by GeoNorm; returns n.
 double* GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3]);
-double GeoDot(const double u[3], const double v[3]);
+inline double GeoDot(const double u[3], const double v[3]) {
+  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
 // n.p - n.(node's coordinates).
 double PtDistPlane(int node, const double n[3], const double p[3]);
 int PtBelowHalfPlane(int node, const double n[3], const double p[3]);
@@ -171,10 +173,13 @@ const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
 // GeoTriIntersectDist with the first triangle a front face (a, b, c its
 // nodes, its normal and edge directions kept in its record) and the edge
 // directions of the second kept in s_dir between calls on that triangle.
+// in_face[i] keeps whether node i of the second triangle lies strictly
+// inside the face (-1 not yet known), for the next calls on that face with
+// triangles sharing the node.
 int GeoTriIntersectFace(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
                         const double c[3], const double n2[3], const double u[3],
                         const double v[3], const double w[3], SegDir* const s_dir[3],
-                        const double du[3], const double da[3]);
+                        signed char* const in_face[3], const double du[3], const double da[3]);
 
 }  // namespace msh3d
 

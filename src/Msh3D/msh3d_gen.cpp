@@ -67,6 +67,15 @@ int front_count() {
 // their room from one rebuild to the next; a run gives them back at its end.
 std::vector<double> range_mins, range_maxs;
 std::vector<int> range_ids;
+// The point tree's rebuilds likewise.
+std::vector<double> point_coords;
+std::vector<int> point_ids;
+
+void push3(std::vector<double>& v, const double* x) {
+  v.push_back(x[0]);
+  v.push_back(x[1]);
+  v.push_back(x[2]);
+}
 
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
@@ -77,8 +86,8 @@ int rebuild_range() {
   maxs.clear();
   ids.clear();
   for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
-    mins.insert(mins.end(), f->min, f->min + 3);
-    maxs.insert(maxs.end(), f->max, f->max + 3);
+    push3(mins, f->min);
+    push3(maxs, f->max);
     ids.push_back(f->adtreeindx);
   }
   if (ids.empty()) {
@@ -93,14 +102,15 @@ int rebuild_range() {
 
 // Rebuilds the point tree from the active nodes; returns their number.
 int rebuild_points(int nnode) {
-  std::vector<double> pts;
-  std::vector<int> ids;
+  std::vector<double>& pts = point_coords;
+  std::vector<int>& ids = point_ids;
+  pts.clear();
+  ids.clear();
   pts.reserve(3 * static_cast<size_t>(nnode));
   ids.reserve(static_cast<size_t>(nnode));
   for (int i = 0; i < nnode; ++i) {
     if (!node_list[i].active_flag) continue;
-    const double* c = node_list[i].coord;
-    pts.insert(pts.end(), c, c + 3);
+    push3(pts, node_list[i].coord);
     ids.push_back(i);
   }
   CleanPointTree();
@@ -133,6 +143,8 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   std::vector<double>().swap(range_mins);
   std::vector<double>().swap(range_maxs);
   std::vector<int>().swap(range_ids);
+  std::vector<double>().swap(point_coords);
+  std::vector<int>().swap(point_ids);
   adtreeindx = 0;
   node_alloc = 0;
 }

@@ -53,10 +53,6 @@ double* GeoCrossNorm(const double a[3], const double b[3], const double c[3], do
   return n;
 }
 
-double GeoDot(const double u[3], const double v[3]) {
-  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-}
-
 double PtDistPlane(int node, const double n[3], const double p[3]) {
   double d = -GeoDot(n, node_list[node].coord);
   return GeoDot(n, p) + d;
@@ -151,14 +147,42 @@ struct Tri {
   const Dir& edge(int i) { return dir_of(*e[i], p[i], p[(i + 1) % 3]); }
 };
 
+// Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
+// d >= bound, for bound <= 0. The unnormalised n . t (t the cross product
+// before GeoNorm) has the sign of d, and |d| = |n . t| / |t|, up to a few
+// roundings of sum |n[k] t[k]|: when n . t stands clear of those, and |t|
+// clear of GeoNorm's bound, the answer is known without the square root and
+// divisions of GeoNorm; otherwise d is computed as it always was.
+bool edge_passes(const double n[3], const double h[3], const double a[3], const double b[3],
+                 double bound, bool strict) {
+  double r[3], s[3], t[3];
+  sub(a, h, r);
+  sub(b, h, s);
+  cross(r, s, t);
+  const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+  if (bound <= 0.0 && tt > 1.001 * lb * lb) {
+    const double d0 = GeoDot(n, t);
+    const double e =
+        1e-13 * (std::fabs(n[0] * t[0]) + std::fabs(n[1] * t[1]) + std::fabs(n[2] * t[2])) +
+        1e-290;
+    if (d0 > e) return true;  // d > 0 >= bound
+    if (d0 < -e) {
+      if (bound == 0.0) return false;  // d < 0 = bound
+      const double m = -d0 - e;        // |d| > |bound| for sure
+      if (m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
+    }
+  }
+  GeoNorm(t);
+  const double d = GeoDot(n, t);
+  return strict ? d > bound : d >= bound;
+}
+
 // Strictly inside the triangle: on the positive side of all three edges.
 // An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  for (int i = 0; i < 3; ++i) {
-    double t[3];
-    double d = GeoDot(T.n, GeoCrossNorm(h, T.p[i], T.p[(i + 1) % 3], t));
-    if (strict ? !(d > bound) : !(d >= bound)) return false;
-  }
+  for (int i = 0; i < 3; ++i)
+    if (!edge_passes(T.n, h, T.p[i], T.p[(i + 1) % 3], bound, strict)) return false;
   return true;
 }
 
@@ -221,12 +245,13 @@ inline bool may_cross(double su, double sv) {
 }
 
 // Each triangle's edges are the other's segments, in the same direction.
-int tri_tri(Tri& F, Tri& S, const double du[3], const double da[3]) {
-  signed char in_F[3] = {-1, -1, -1}, in_S[3] = {-1, -1, -1};
+// in_F[i] memoises whether S's node i lies strictly inside F.
+int tri_tri(Tri& F, Tri& S, signed char* const in_F[3], const double du[3], const double da[3]) {
+  signed char in_S[3] = {-1, -1, -1};
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
     if (may_cross(du[i], du[j]) &&
-        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], &in_F[i], &in_F[j]))
+        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], in_F[i], in_F[j]))
       return 0;
   }
   for (int i = 0; i < 3; ++i) {
@@ -247,7 +272,9 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
   Dir fe[3] = {}, se[3] = {};
   Tri F{n1, {a, b, c}, {&fe[0], &fe[1], &fe[2]}};
   Tri S{n2, {u, v, w}, {&se[0], &se[1], &se[2]}};
-  return tri_tri(F, S, du, da);
+  signed char in_F[3] = {-1, -1, -1};
+  signed char* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
+  return tri_tri(F, S, memo, du, da);
 }
 
 const double* FaceUnitNormal(Msh3DBdryFace face) {
@@ -263,11 +290,11 @@ const double* FaceUnitNormal(Msh3DBdryFace face) {
 int GeoTriIntersectFace(Msh3DBdryFace face, const double a[3], const double b[3],
                         const double c[3], const double n2[3], const double u[3],
                         const double v[3], const double w[3], SegDir* const s_dir[3],
-                        const double du[3], const double da[3]) {
+                        signed char* const in_face[3], const double du[3], const double da[3]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
   Tri S{n2, {u, v, w}, {s_dir[0], s_dir[1], s_dir[2]}};
-  return tri_tri(F, S, du, da);
+  return tri_tri(F, S, in_face, du, da);
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],

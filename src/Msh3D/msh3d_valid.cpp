@@ -158,13 +158,17 @@ int candidate_clear_of(int id, void* data) {
   double sF[4];
   for (int i = 0; i < 3; ++i) sF[i] = GeoDot(nF, C.side[i][0]) + DF;
   sF[3] = GeoDot(nF, C.pq) + DF;
+  // Whether the candidate's nodes (the face's three, then q) lie strictly
+  // inside F: the three side triangles share them.
+  signed char in_F[4] = {-1, -1, -1, -1};
   for (int m = 0; m < 3; ++m) {
+    signed char* const memo[3] = {&in_F[m], &in_F[(m + 1) % 3], &in_F[3]};
     const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
     const double* nS = C.nS[m];
     const double DS = -GeoDot(nS, C.side[m][0]);
     const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
     if (!GeoTriIntersectFace(F, a, b, c, nS, C.side[m][0], C.side[m][1], C.pq, C.side_dir[m],
-                             du, da))
+                             memo, du, da))
       return 0;
   }
   return Msh3DTmp3(F, C.nodes, C.q, C.debug) ? 1 : 0;

@@ -36,67 +36,98 @@ struct PointItems {
     for (int a = 0; a < 3; ++a) std::swap(pts[i][a], pts[j][a]);
     std::swap(cd[i], cd[j]);
   }
-  PointItems from(int d) const { return {pts + d, cd + d}; }
 };
 
-// Boxes with their centres and client data.
-struct RangeItems {
-  RangeCoord* mins;
-  RangeCoord* maxs;
-  RangeCoord* mids;
-  int* cd;
-  double key(int i, int k) const { return mids[i][k]; }
-  void swap(int i, int j) {
-    if (i == j) return;
-    for (int a = 0; a < 3; ++a) {
-      std::swap(mins[i][a], mins[j][a]);
-      std::swap(maxs[i][a], maxs[j][a]);
-      std::swap(mids[i][a], mids[j][a]);
-    }
-    std::swap(cd[i], cd[j]);
-  }
-  RangeItems from(int d) const { return {mins + d, maxs + d, mids + d, cd + d}; }
+// The items of a build: each key (a point, or a box's centre) with the
+// position of its item in the caller's arrays, moved as one record; the
+// boxes and client data stay where they are.
+struct BuildKey {
+  double k[3];
+  int i;
 };
+struct BuildItems {
+  BuildKey* keys;
+  const double (*mins)[3];
+  const double (*maxs)[3];
+  const int* cd;
+  double key(int i, int k) const { return keys[i].k[k]; }
+  void swap(int i, int j) { std::swap(keys[i], keys[j]); }
+  BuildItems from(int d) const { return {keys + d, mins, maxs, cd}; }
+};
+
+// A key of one axis and the position of its item, for the median search.
+struct AxisKey {
+  double v;
+  int i;
+};
+
+// The key records of a build, kept from build to build: the trees are
+// rebuilt often, at much the same size, and fresh room would be cleared and
+// faulted in each time.
+std::vector<BuildKey> build_keys;
+
+BuildKey* keys_for(int n) {
+  if (build_keys.size() < static_cast<size_t>(n)) build_keys.resize(static_cast<size_t>(n));
+  return build_keys.data();
+}
 
 template <class Keys>
 int median(int n, int k, const Keys& it) {
   if (n == 1) return 0;
   // Scratch kept from call to call: a build asks for a median at every
-  // entry.
-  static std::vector<int> idx, keep;
-  idx.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) idx[i] = i;
-  keep.clear();
+  // entry. It only grows: a vector shrunk and grown again would clear the
+  // room it grows into, at every median of a build. The first round reads
+  // the items themselves and keeps the keys it goes on with in one run of
+  // memory, which each further round narrows in place, keeping their order.
+  static std::vector<AxisKey> cand;
+  if (cand.size() < static_cast<size_t>(n)) cand.resize(static_cast<size_t>(n));
+  AxisKey* c = cand.data();
   int m = n, below = 0;
   const int half = n / 2;
-  while (m > 2) {
-    double v = (it.key(idx[0], k) + it.key(idx[m / 2], k) + it.key(idx[m - 1], k)) / 3.0;
+  // One round over the m keys at(0) .. at(m - 1): 0 when it settles the
+  // median at c[0], else 1 with the keys of the side it lies in moved to
+  // the front of c.
+  auto round = [&](auto at) {
+    double v = (at(0).v + at(m / 2).v + at(m - 1).v) / 3.0;
     int less = 0, eq = 0;
     for (int i = 0; i < m; ++i) {
-      double x = it.key(idx[i], k);
-      if (x < v) ++less;
-      else if (x == v) ++eq;
+      double x = at(i).v;
+      less += x < v;
+      eq += x == v;
     }
-    if (less + eq == 0 || less == m || eq == m) return idx[0];
-    keep.clear();
+    if (less + eq == 0 || less == m || eq == m) {
+      c[0] = at(0);
+      return false;
+    }
+    int kept = 0;
     if (below + less > half) {
       for (int i = 0; i < m; ++i)
-        if (it.key(idx[i], k) < v) keep.push_back(idx[i]);
+        if (at(i).v < v) c[kept++] = at(i);
     } else if (below + less + eq > half) {
       for (int i = 0; i < m; ++i)
-        if (it.key(idx[i], k) == v) keep.push_back(idx[i]);
+        if (at(i).v == v) c[kept++] = at(i);
       below += less;
     } else {
       for (int i = 0; i < m; ++i)
-        if (it.key(idx[i], k) > v) keep.push_back(idx[i]);
+        if (at(i).v > v) c[kept++] = at(i);
       below += less + eq;
     }
-    m = static_cast<int>(keep.size());
-    std::copy(keep.begin(), keep.end(), idx.begin());
+    m = kept;
+    return true;
+  };
+  auto item = [&](int i) { return AxisKey{it.key(i, k), i}; };
+  auto kept = [&](int i) { return c[i]; };
+  if (m > 2) {
+    if (!round(item)) return c[0].i;
+    while (m > 2)
+      if (!round(kept)) return c[0].i;
+  } else {
+    c[0] = item(0);
+    c[1] = item(1);
   }
-  if (m == 1) return idx[0];
-  if (it.key(idx[0], k) > it.key(idx[1], k)) std::swap(idx[0], idx[1]);
-  return below + 2 > half + 1 ? idx[0] : idx[1];
+  if (m == 1) return c[0].i;
+  if (c[0].v > c[1].v) std::swap(c[0], c[1]);
+  return below + 2 > half + 1 ? c[0].i : c[1].i;
 }
 
 template <class Items>
@@ -310,10 +341,9 @@ struct Tree {
   // those of a plain recursive build: each works on its own part of the
   // items, so their order does not matter. Boxes are set from the bottom
   // up. Returns the top entry; recursion depth (log n) / kClusterLevels.
-  template <class Items>
-  Node* build(int n, int level, Items it) {
+  Node* build(int n, int level, BuildItems it) {
     struct Part {
-      Items it;
+      BuildItems it;
       int n, depth, d;
       Node* e;
     };
@@ -341,22 +371,14 @@ struct Tree {
     for (int i = m; i-- > 0;) refresh(part[i].e);
     return part[0].e;
   }
-  template <class Items>
-  static Item item_at(const Items& it, int d) {
+  static Item item_at(const BuildItems& it, int d) {
     Item x;
-    for (int k = 0; k < 3; ++k) x.mid[k] = it.key(d, k);
-    fill(x, it, d);
+    const BuildKey& b = it.keys[d];
+    std::memcpy(x.mid, b.k, sizeof x.mid);
+    std::memcpy(x.min, it.mins[b.i], sizeof x.min);
+    std::memcpy(x.max, it.maxs[b.i], sizeof x.max);
+    x.c_data = it.cd[b.i];
     return x;
-  }
-  static void fill(Item& x, const PointItems& it, int d) {
-    std::memcpy(x.min, it.pts[d], sizeof x.min);
-    std::memcpy(x.max, it.pts[d], sizeof x.max);
-    x.c_data = it.cd[d];
-  }
-  static void fill(Item& x, const RangeItems& it, int d) {
-    std::memcpy(x.min, it.mins[d], sizeof x.min);
-    std::memcpy(x.max, it.maxs[d], sizeof x.max);
-    x.c_data = it.cd[d];
   }
 
   // Insertion; with check_dup an entry on the path (or its child) holding
@@ -582,13 +604,6 @@ struct Tree {
 Tree<PointNodeRec, PointNodeCacheRec> point_tree;
 Tree<RangeNodeRec, RangeNodeCacheRec> range_tree;
 
-template <class T>
-T* copy_of(const T* a, int n) {
-  auto* c = static_cast<T*>(utl_c_realloc(nullptr, sizeof(T) * (n > 0 ? n : 1)));
-  std::memcpy(c, a, sizeof(T) * n);
-  return c;
-}
-
 }  // namespace
 
 // ---- Point tree ----
@@ -609,13 +624,11 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
     point_tree.trim_spare();
     return;
   }
-  PointCoord* p = copy_of(pts, n);
-  int* c = copy_of(c_data, n);
-  point_tree.root = point_tree.build(n, 0, PointItems{p, c});
+  BuildKey* keys = keys_for(n);
+  for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
+  point_tree.root = point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
-  std::free(p);
-  std::free(c);
 }
 
 void CleanPointTree() { point_tree.clean(); }
@@ -660,19 +673,15 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     range_tree.trim_spare();
     return;
   }
-  RangeCoord* lo_ = copy_of(mins, n);
-  RangeCoord* hi_ = copy_of(maxs, n);
-  RangeCoord* mid = copy_of(mins, n);
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 3; ++k) mid[i][k] = (lo_[i][k] + hi_[i][k]) * 0.5;
-  int* c = copy_of(c_data, n);
-  range_tree.root = range_tree.build(n, 0, RangeItems{lo_, hi_, mid, c});
+  BuildKey* keys = keys_for(n);
+  for (int i = 0; i < n; ++i) {
+    BuildKey& b = keys[i];
+    for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
+    b.i = i;
+  }
+  range_tree.root = range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
-  std::free(lo_);
-  std::free(hi_);
-  std::free(mid);
-  std::free(c);
 }
 
 void CleanRangeTree() { range_tree.clean(); }

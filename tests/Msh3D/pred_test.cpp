@@ -237,6 +237,44 @@ TEST_F(Msh3DPredicates, SharedWorkGivesThePlainAnswers) {
   EXPECT_GT(coplanar, total / 10);
 }
 
+// Segments piercing a tilted triangle's plane ever closer to an edge's
+// line, inside and outside, between its nodes and beyond them: the inside
+// test's sign decisions near zero must be those of the normalised products.
+TEST_F(Msh3DPredicates, PiercingsNearAnEdgeLineGiveThePlainAnswers) {
+  const double a[3] = {0.1, 0.2, 0.3}, b[3] = {1.3, 0.7, 0.1}, c[3] = {0.4, 1.1, 0.9};
+  double n[3];
+  msh3d::GeoCrossNorm(a, b, c, n);
+  // In-plane direction across the edge a-b, towards c's side.
+  double e[3], m[3];
+  for (int k = 0; k < 3; ++k) e[k] = b[k] - a[k];
+  plain::cross(n, e, m);
+  double ml = std::sqrt(plain::dot(m, m));
+  for (double& x : m) x /= ml;
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double tol : {0.0, 1e-3, 0.2})
+      for (double along : {-0.5, 0.0, 0.3, 1.0, 1.7})
+        for (int p = 1; p <= 18; ++p)
+          for (double side : {-1.0, 1.0}) {
+            msh3d::vomex_version = version;
+            msh3d::tol_inters = tol;
+            double h[3], u[3], v[3];
+            for (int k = 0; k < 3; ++k) {
+              h[k] = a[k] + along * e[k] + side * std::pow(10.0, -p) * m[k];
+              u[k] = h[k] - 0.3 * n[k] + 0.01 * m[k];
+              v[k] = h[k] + 0.3 * n[k] - 0.01 * m[k];
+            }
+            int got = msh3d::GeoTriSegIntersect(n, a, b, c, u, v);
+            ASSERT_EQ(got, plain::tri_seg(n, a, b, c, u, v))
+                << "version " << version << " tol " << tol << " along " << along << " 1e-" << p
+                << " side " << side;
+            crossing += got == 0;
+            ++total;
+          }
+  EXPECT_GT(crossing, 0);
+  EXPECT_LT(crossing, total);
+}
+
 TEST_F(Msh3DPredicates, PointInsideElementAndHalfPlanes) {
   nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
   msh3d::push_version = 1;
