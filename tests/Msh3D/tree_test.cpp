@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -166,6 +167,37 @@ TEST(Msh3DPointTree, MedianIsSortedPositionHalf) {
       ASSERT_EQ(pts[m][1], keys[n / 2]) << "n " << n << " rep " << rep;
     }
   }
+}
+
+// Longer lists take the selection through several narrowing rounds: keys
+// with many ties, keys mostly distinct, and real keys.
+TEST(Msh3DPointTree, MedianOfLongListsIsSortedPositionHalf) {
+  std::mt19937 rng(17);
+  struct Case {
+    const char* what;
+    std::function<double()> key;
+  };
+  std::uniform_int_distribution<int> few(0, 3), many(0, 100000);
+  std::uniform_real_distribution<double> real(-1e3, 1e3);
+  const Case cases[] = {{"four values", [&] { return double(few(rng)); }},
+                        {"integers", [&] { return double(many(rng)); }},
+                        {"reals", [&] { return real(rng); }}};
+  for (const Case& c : cases)
+    for (int n : {10, 11, 64, 257, 1000, 4097}) {
+      for (int rep = 0; rep < 5; ++rep) {
+        std::vector<PointCoord> pts(n);
+        std::vector<double> keys(n);
+        for (int i = 0; i < n; ++i) {
+          pts[i][0] = pts[i][1] = i;
+          pts[i][2] = keys[i] = c.key();
+        }
+        int m = PointMedian(n, 2, pts.data());
+        ASSERT_GE(m, 0);
+        ASSERT_LT(m, n);
+        std::nth_element(keys.begin(), keys.begin() + n / 2, keys.end());
+        ASSERT_EQ(pts[m][2], keys[n / 2]) << c.what << ", n " << n << " rep " << rep;
+      }
+    }
 }
 
 TEST(Msh3DPointTree, SplitPlacesMedianAndBalancesEqualKeys) {
