@@ -85,7 +85,24 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
     mdbCentroidSmooth(mesh, table, 0);
     return;
   }
-  std::vector<int> order, start{0}, nbrs, face_vts;
+  // The vertices of every face, read once in key order into one array, so
+  // that the walk below looks a face up by its key instead of following
+  // the face's own list.
+  std::vector<int> face_at(std::max(mesh->faceTB->cur_alloc, 0) + 1, -1), face_flat;
+  {
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
+         more = tblNEXT(mesh->faceTB, &data, &key)) {
+      face_at[key] = static_cast<int>(face_flat.size());
+      lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
+      face_flat.push_back(lstSIZE(info));
+      for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r))
+        face_flat.push_back(entry_at<mdbFaceStruct>(info, r)->tail);
+    }
+  }
+  const int num_face_keys = static_cast<int>(face_at.size()) - 1;
+  std::vector<int> order, start{0}, nbrs;
   for (int b = 0; b < mesh->num_slots; ++b) {
     lstHandle bucket = mesh->adjFace[b];
     for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
@@ -95,18 +112,13 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
       lstHandle faces = slot->adj_faces;
       for (lstPos q = lstFIRST(faces); q != lstEND(faces); q = lstNEXT(faces, q)) {
         mdbFace f = *entry_at<mdbFace>(faces, q);
-        tblPtr data;
-        if (!tblVALIDKEY(mesh->faceTB, f) || !tblGET(mesh->faceTB, f, &data)) continue;
-        lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
-        face_vts.clear();
+        if (f < 0 || f >= num_face_keys || face_at[f] < 0) continue;
+        const int n = face_flat[face_at[f]];
+        const int* face_vts = face_flat.data() + face_at[f] + 1;
         int own = -1;
-        for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r)) {
-          int v = entry_at<mdbFaceStruct>(info, r)->tail;
-          if (own < 0 && v == slot->vt) own = static_cast<int>(face_vts.size());
-          face_vts.push_back(v);
-        }
+        for (int k = 0; k < n && own < 0; ++k)
+          if (face_vts[k] == slot->vt) own = k;
         if (own < 0) continue;
-        int n = static_cast<int>(face_vts.size());
         for (int k = 1; k < n; ++k) {
           int v = face_vts[(own + k) % n];
           if (v == slot->vt) continue;
