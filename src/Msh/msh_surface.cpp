@@ -130,53 +130,54 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
       start.push_back(static_cast<int>(nbrs.size()));
     }
   }
-  // Positions and classes by key; keys without a point are left out.
+  // Positions and classes by key, side by side so that a vertex and its
+  // neighbours cost one cache line each; keys without a point are left out.
+  struct SmoothPt {
+    float u, v;
+    int cls;
+    int present;
+  };
   int size = 0;
   for (int v : order) size = std::max(size, v + 1);
   for (int v : nbrs) size = std::max(size, v + 1);
-  std::vector<float> u(size), v(size);
-  std::vector<int> cls(size, 0);
-  std::vector<char> present(size, 0);
+  std::vector<SmoothPt> pts(size, SmoothPt{0.0f, 0.0f, 0, 0});
   for (int k = 0; k < size; ++k) {
     tblPtr data;
     if (!tblVALIDKEY(table, k) || !tblGET(table, k, &data)) continue;
     const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    u[k] = p.u;
-    v[k] = p.v;
-    cls[k] = p.m_type_msh;
-    present[k] = 1;
+    pts[k] = {p.u, p.v, p.m_type_msh, 1};
   }
   bool stopped = false;
   for (int pass = 0; pass < 5 && !stopped; ++pass) {
     for (std::size_t i = 0; i < order.size(); ++i) {
-      int vt = order[i];
-      if (!present[vt]) continue;
-      if (cls[vt] < 0 || cls[vt] > 3) {
+      SmoothPt& q = pts[order[i]];
+      if (!q.present) continue;
+      if (q.cls < 0 || q.cls > 3) {
         stopped = true;
         break;
       }
-      if (cls[vt] != 0) continue;
+      if (q.cls != 0) continue;
       float su = 0.0f, sv = 0.0f;
       int count = 0;
       for (int j = start[i]; j < start[i + 1]; ++j) {
-        int w = nbrs[j];
-        if (!present[w]) continue;
-        su += u[w];
-        sv += v[w];
+        const SmoothPt& w = pts[nbrs[j]];
+        if (!w.present) continue;
+        su += w.u;
+        sv += w.v;
         ++count;
       }
       if (count == 0) continue;
-      u[vt] = su / count;
-      v[vt] = sv / count;
+      q.u = su / count;
+      q.v = sv / count;
     }
   }
   for (int k = 0; k < size; ++k) {
-    if (!present[k] || cls[k] != 0) continue;
+    if (!pts[k].present || pts[k].cls != 0) continue;
     tblPtr data;
     tblGET(table, k, &data);
     mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    p.u = u[k];
-    p.v = v[k];
+    p.u = pts[k].u;
+    p.v = pts[k].v;
   }
 }
 
