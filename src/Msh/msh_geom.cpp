@@ -109,19 +109,15 @@ struct Grid {
 std::vector<FrontEdge> front;
 std::size_t front_head = 0;
 std::size_t front_alive = 0;
-std::unordered_map<std::uint64_t, int> front_first;  // directed edge -> first position
-std::vector<int> front_next_dup;                     // next position of the same edge
+// The live front edges leaving each vertex, in position order: a chain
+// from from_head[vertex] through from_next[position]; from_tail ends it.
+std::vector<int> from_head, from_tail, from_next;
 std::vector<char> iv_alive;                          // per interior key from the offset
 Grid cand_grid;   // front positions (>= 0) and interior keys (-1 - key)
 Grid seg_grid;    // front positions by their boxes in the plane
 double domain_diag = 1.0;
 std::unordered_map<int, int> bdry_ending, bdry_starting;  // vertex -> boundary edge index
 std::vector<mshEdge> bdry_edges;
-
-std::uint64_t edge_key(int a, int b) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-         static_cast<std::uint32_t>(b);
-}
 
 // ---------------------------------------------------------------------------
 // Points
@@ -213,14 +209,13 @@ float inc_angle(int c, int a, int b) {
 void front_append(int a, int b) {
   int pos = static_cast<int>(front.size());
   front.push_back({a, b, true});
-  front_next_dup.push_back(-1);
+  from_next.push_back(-1);
   ++front_alive;
-  auto [it, fresh] = front_first.try_emplace(edge_key(a, b), pos);
-  if (!fresh) {
-    int q = it->second;
-    while (front_next_dup[q] != -1) q = front_next_dup[q];
-    front_next_dup[q] = pos;
-  }
+  if (from_tail[a] == -1)
+    from_head[a] = pos;
+  else
+    from_next[from_tail[a]] = pos;
+  from_tail[a] = pos;
   if (!plain_scans) {
     cand_grid.insert_point(pos, ax[a], ay[a], az[a]);
     seg_grid.insert_box(pos, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
@@ -235,8 +230,9 @@ int front_find(int a, int b) {
       if (front[p].alive && front[p].nd0 == a && front[p].nd1 == b) return static_cast<int>(p);
     return -1;
   }
-  auto it = front_first.find(edge_key(a, b));
-  return it == front_first.end() ? -1 : it->second;
+  for (int q = from_head[a]; q != -1; q = from_next[q])
+    if (front[q].nd1 == b) return q;
+  return -1;
 }
 
 // Removes the first occurrence of the directed edge at pos.
@@ -244,19 +240,16 @@ void front_remove(int pos) {
   FrontEdge& e = front[pos];
   e.alive = false;
   --front_alive;
-  auto it = front_first.find(edge_key(e.nd0, e.nd1));
-  if (it != front_first.end() && it->second == pos) {
-    if (front_next_dup[pos] == -1)
-      front_first.erase(it);
-    else
-      it->second = front_next_dup[pos];
-  } else if (it != front_first.end()) {
-    for (int q = it->second; q != -1; q = front_next_dup[q])
-      if (front_next_dup[q] == pos) {
-        front_next_dup[q] = front_next_dup[pos];
-        break;
-      }
-  }
+  const int a = e.nd0;
+  int prev = -1, q = from_head[a];
+  for (; q != -1 && q != pos; q = from_next[q]) prev = q;
+  if (q != pos) return;
+  if (prev == -1)
+    from_head[a] = from_next[pos];
+  else
+    from_next[prev] = from_next[pos];
+  if (from_tail[a] == pos) from_tail[a] = prev;
+  from_next[pos] = -1;
 }
 
 bool part_of_front(int a, int b) { return front_find(a, b) >= 0; }
@@ -568,9 +561,10 @@ void mgmResetVtTB(tblHandle vert_table) { vtTB = vert_table; }
 void mgmFree() {
   front.clear();
   front.shrink_to_fit();
-  front_next_dup.clear();
-  front_next_dup.shrink_to_fit();
-  front_first.clear();
+  for (auto* v : {&from_head, &from_tail, &from_next}) {
+    v->clear();
+    v->shrink_to_fit();
+  }
   iv_alive.clear();
   iv_alive.shrink_to_fit();
   vt3dTB.clear();
@@ -593,14 +587,15 @@ void mgmFree() {
 int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   load_points();
   front.clear();
-  front_next_dup.clear();
-  front_first.clear();
+  from_next.clear();
   front_head = 0;
   front_alive = 0;
   bdry_edges.clear();
   bdry_ending.clear();
   bdry_starting.clear();
   const int npts = static_cast<int>(pu.size());
+  from_head.assign(npts, -1);
+  from_tail.assign(npts, -1);
   for (lstPos p = lstFIRST(rgn_bdry); p != lstEND(rgn_bdry); p = lstNEXT(rgn_bdry, p)) {
     lstPtr e;
     lstRETRIEVE(rgn_bdry, p, &e);

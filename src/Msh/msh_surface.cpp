@@ -85,7 +85,24 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
     mdbCentroidSmooth(mesh, table, 0);
     return;
   }
-  std::vector<int> order, start{0}, nbrs, face_vts;
+  // The vertices of every face, read once in key order into one array, so
+  // that the walk below looks a face up by its key instead of following
+  // the face's own list.
+  std::vector<int> face_at(std::max(mesh->faceTB->cur_alloc, 0) + 1, -1), face_flat;
+  {
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
+         more = tblNEXT(mesh->faceTB, &data, &key)) {
+      face_at[key] = static_cast<int>(face_flat.size());
+      lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
+      face_flat.push_back(lstSIZE(info));
+      for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r))
+        face_flat.push_back(entry_at<mdbFaceStruct>(info, r)->tail);
+    }
+  }
+  const int num_face_keys = static_cast<int>(face_at.size()) - 1;
+  std::vector<int> order, start{0}, nbrs;
   for (int b = 0; b < mesh->num_slots; ++b) {
     lstHandle bucket = mesh->adjFace[b];
     for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
@@ -95,18 +112,13 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
       lstHandle faces = slot->adj_faces;
       for (lstPos q = lstFIRST(faces); q != lstEND(faces); q = lstNEXT(faces, q)) {
         mdbFace f = *entry_at<mdbFace>(faces, q);
-        tblPtr data;
-        if (!tblVALIDKEY(mesh->faceTB, f) || !tblGET(mesh->faceTB, f, &data)) continue;
-        lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
-        face_vts.clear();
+        if (f < 0 || f >= num_face_keys || face_at[f] < 0) continue;
+        const int n = face_flat[face_at[f]];
+        const int* face_vts = face_flat.data() + face_at[f] + 1;
         int own = -1;
-        for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r)) {
-          int v = entry_at<mdbFaceStruct>(info, r)->tail;
-          if (own < 0 && v == slot->vt) own = static_cast<int>(face_vts.size());
-          face_vts.push_back(v);
-        }
+        for (int k = 0; k < n && own < 0; ++k)
+          if (face_vts[k] == slot->vt) own = k;
         if (own < 0) continue;
-        int n = static_cast<int>(face_vts.size());
         for (int k = 1; k < n; ++k) {
           int v = face_vts[(own + k) % n];
           if (v == slot->vt) continue;
@@ -118,53 +130,54 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
       start.push_back(static_cast<int>(nbrs.size()));
     }
   }
-  // Positions and classes by key; keys without a point are left out.
+  // Positions and classes by key, side by side so that a vertex and its
+  // neighbours cost one cache line each; keys without a point are left out.
+  struct SmoothPt {
+    float u, v;
+    int cls;
+    int present;
+  };
   int size = 0;
   for (int v : order) size = std::max(size, v + 1);
   for (int v : nbrs) size = std::max(size, v + 1);
-  std::vector<float> u(size), v(size);
-  std::vector<int> cls(size, 0);
-  std::vector<char> present(size, 0);
+  std::vector<SmoothPt> pts(size, SmoothPt{0.0f, 0.0f, 0, 0});
   for (int k = 0; k < size; ++k) {
     tblPtr data;
     if (!tblVALIDKEY(table, k) || !tblGET(table, k, &data)) continue;
     const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    u[k] = p.u;
-    v[k] = p.v;
-    cls[k] = p.m_type_msh;
-    present[k] = 1;
+    pts[k] = {p.u, p.v, p.m_type_msh, 1};
   }
   bool stopped = false;
   for (int pass = 0; pass < 5 && !stopped; ++pass) {
     for (std::size_t i = 0; i < order.size(); ++i) {
-      int vt = order[i];
-      if (!present[vt]) continue;
-      if (cls[vt] < 0 || cls[vt] > 3) {
+      SmoothPt& q = pts[order[i]];
+      if (!q.present) continue;
+      if (q.cls < 0 || q.cls > 3) {
         stopped = true;
         break;
       }
-      if (cls[vt] != 0) continue;
+      if (q.cls != 0) continue;
       float su = 0.0f, sv = 0.0f;
       int count = 0;
       for (int j = start[i]; j < start[i + 1]; ++j) {
-        int w = nbrs[j];
-        if (!present[w]) continue;
-        su += u[w];
-        sv += v[w];
+        const SmoothPt& w = pts[nbrs[j]];
+        if (!w.present) continue;
+        su += w.u;
+        sv += w.v;
         ++count;
       }
       if (count == 0) continue;
-      u[vt] = su / count;
-      v[vt] = sv / count;
+      q.u = su / count;
+      q.v = sv / count;
     }
   }
   for (int k = 0; k < size; ++k) {
-    if (!present[k] || cls[k] != 0) continue;
+    if (!pts[k].present || pts[k].cls != 0) continue;
     tblPtr data;
     tblGET(table, k, &data);
     mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    p.u = u[k];
-    p.v = v[k];
+    p.u = pts[k].u;
+    p.v = pts[k].v;
   }
 }
 

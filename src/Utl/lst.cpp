@@ -25,9 +25,13 @@ void lstCLEAR(lstHandle list) {
   while (list->num_entries > 0) lstDELETE(list, lstFIRST(list));
 }
 
+// An entry and its copy share one block, the copy right behind the links,
+// so that a walk reading entries touches one place per entry and a list
+// costs one heap chunk per entry.
 void lstINSERT(lstHandle list, const void* record, lstPos pos) {
-  auto* entry = static_cast<lstEntry*>(utl_malloc(sizeof(lstEntry)));
-  entry->data = utl_malloc(static_cast<unsigned>(list->entry_size));
+  auto* entry = static_cast<lstEntry*>(
+      utl_malloc(static_cast<unsigned>(sizeof(lstEntry)) + static_cast<unsigned>(list->entry_size)));
+  entry->data = entry + 1;
   std::memcpy(entry->data, record, static_cast<std::size_t>(list->entry_size));
   entry->next = pos->next;
   pos->next = entry;
@@ -48,7 +52,6 @@ void lstDELETE(lstHandle list, lstPos pos) {
   pos->next = entry->next;
   if (list->last_entry == entry) list->last_entry = pos;
   list->num_entries--;
-  utl_free(entry->data);
   utl_free(entry);
 }
 
