@@ -60,19 +60,25 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]) {
     red_vu_uv(vu, &u, &v);
     return true;
   });
-  float box[4] = {u, u, v, v};
+  // The bounds in locals of their own, not in an array the walk's
+  // lambda reaches by reference: they stay in registers across the reads.
+  float u_min = u, u_max = u, v_min = v, v_max = v;
   for (Loop* l : red_face_loops(f)) {
     if (l->llu_ptr->downptr != EDGEUSE) continue;
     red_each_vu_of_loop(l, [&](Vertexuse* w) {
-      red_vu_uv(w, &u, &v);
-      box[0] = std::min(box[0], u);
-      box[1] = std::max(box[1], u);
-      box[2] = std::min(box[2], v);
-      box[3] = std::max(box[3], v);
+      float a, b;
+      red_vu_uv(w, &a, &b);
+      u_min = std::min(u_min, a);
+      u_max = std::max(u_max, a);
+      v_min = std::min(v_min, b);
+      v_max = std::max(v_max, b);
       return false;
     });
   }
-  std::copy(box, box + 4, bnd_box);
+  bnd_box[0] = u_min;
+  bnd_box[1] = u_max;
+  bnd_box[2] = v_min;
+  bnd_box[3] = v_max;
 }
 
 void red_store_face_box(Face* f) {

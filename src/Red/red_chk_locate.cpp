@@ -225,11 +225,9 @@ void red_chk_mapverts_noting(int num_verts, Map_pnt* coords, Vertex** verts, int
             return false;
           });
         } else {
-          red_each_eu_of_loop(l, [&](Edgeuse* eu) {
-            float uv[2];
-            red_vu_uv(eu->euvu_ptr, &uv[0], &uv[1]);
-            take(eu->euvu_ptr, uv[0], uv[1]);
-            if (incl != nullptr) crossings += red_eu_intrct_from(uv[0], uv[1], eu, &c);
+          red_each_eu_uv_of_loop(l, [&](Edgeuse* eu, float u0, float v0, float u1, float v1) {
+            take(eu->euvu_ptr, u0, v0);
+            if (incl != nullptr) crossings += red_seg_intrct(u0, v0, u1, v1, &c);
           });
         }
         if (!cands.empty()) {

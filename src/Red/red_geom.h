@@ -104,6 +104,33 @@ inline void red_vu_uv(Vertexuse* vu, float* u, float* v) {
   *u = uv[0];
   *v = uv[1];
 }
+// Calls fn (eu, u0, v0, u1, v1) on each edge-use of l's first loop-use from
+// the head clockwise, with the parameters of its vertex-use (u0, v0) and of
+// its mate's (u1, v1), nothing for a vertex loop. Where the mate's use
+// shares its block with the next edge-use's own, that one read serves as
+// both, so a walk reads about one block per edge-use.
+template <class Fn>
+void red_each_eu_uv_of_loop(Loop* l, Fn fn) {
+  Loopuse* lu = l->llu_ptr;
+  if (lu->downptr != EDGEUSE || lu->dwn.lueu_ptr == nullptr) return;
+  Edgeuse* head = lu->dwn.lueu_ptr;
+  float u0, v0;
+  red_vu_uv(head->euvu_ptr, &u0, &v0);
+  for (Edgeuse* eu = head;;) {
+    Edgeuse* next = eu->fwd.lueu_cw;
+    Vertexuse* end = eu->eueu_mate_ptr->euvu_ptr;
+    float u1, v1;
+    red_vu_uv(end, &u1, &v1);
+    float nu = u1, nv = v1;
+    if (next != nullptr && next != head && next->euvu_ptr->a_ptr != end->a_ptr)
+      red_vu_uv(next->euvu_ptr, &nu, &nv);
+    fn(eu, u0, v0, u1, v1);
+    if (next == nullptr || next == head) return;
+    eu = next;
+    u0 = nu;
+    v0 = nv;
+  }
+}
 void red_face_box(Face* f, float box[4]);
 void red_region_box(Region* r, float box[6]);
 Fgeomdesc_attr* red_face_geomdesc(Face* f);
@@ -116,8 +143,19 @@ Fgeomdesc_attr* red_face_geomdesc(Face* f);
 // A horizontal segment never counts; a point counts only level with the
 // lower end or between the ends; a point on the segment counts.
 int red_eu_intrct(Edgeuse* eu, Map_pnt* coords);
-// The same with (u0, v0) the parameters of eu's vertex-use, already read.
-int red_eu_intrct_from(float u0, float v0, Edgeuse* eu, const Map_pnt* coords);
+// The same test for the parameter segment from (u0, v0) to (u1, v1).
+inline int red_seg_intrct(float u0, float v0, float u1, float v1, const Map_pnt* coords) {
+  if (v0 == v1) return 0;
+  float u = coords->u, v = coords->v;
+  float vmin = v0 < v1 ? v0 : v1, vmax = v0 < v1 ? v1 : v0;
+  if (v < vmin || v >= vmax) return 0;
+  if (u0 == u1) return u0 <= u ? 1 : 0;
+  // A: the end of lower v, B: the other; no crossing when the point lies
+  // strictly left of the upward segment A -> B.
+  float au = v0 < v1 ? u0 : u1, av = vmin;
+  float bu = v0 < v1 ? u1 : u0, bv = vmax;
+  return (v - av) * (bu - au) > (u - au) * (bv - av) ? 0 : 1;
+}
 // Crossings of the point's ray with the edge-uses of l's first loop-use;
 // 0 for a vertex loop.
 int red_i_linclsn(Map_pnt* coords, Loop* l);

@@ -35,29 +35,17 @@ Fgeomdesc_attr* red_face_geomdesc(Face* f) {
 // The parameter plane
 
 int red_eu_intrct(Edgeuse* eu, Map_pnt* coords) {
-  float u0, v0;
+  float u0, v0, u1, v1;
   red_vu_uv(eu->euvu_ptr, &u0, &v0);
-  return red_eu_intrct_from(u0, v0, eu, coords);
-}
-
-int red_eu_intrct_from(float u0, float v0, Edgeuse* eu, const Map_pnt* coords) {
-  float u1, v1;
   red_vu_uv(eu->eueu_mate_ptr->euvu_ptr, &u1, &v1);
-  if (v0 == v1) return 0;
-  float u = coords->u, v = coords->v;
-  float vmin = v0 < v1 ? v0 : v1, vmax = v0 < v1 ? v1 : v0;
-  if (v < vmin || v >= vmax) return 0;
-  if (u0 == u1) return u0 <= u ? 1 : 0;
-  // A: the end of lower v, B: the other; no crossing when the point lies
-  // strictly left of the upward segment A -> B.
-  float au = v0 < v1 ? u0 : u1, av = vmin;
-  float bu = v0 < v1 ? u1 : u0, bv = vmax;
-  return (v - av) * (bu - au) > (u - au) * (bv - av) ? 0 : 1;
+  return red_seg_intrct(u0, v0, u1, v1, coords);
 }
 
 int red_i_linclsn(Map_pnt* coords, Loop* l) {
   int n = 0;
-  red_each_eu_of_loop(l, [&](Edgeuse* eu) { n += red_eu_intrct(eu, coords); });
+  red_each_eu_uv_of_loop(l, [&](Edgeuse*, float u0, float v0, float u1, float v1) {
+    n += red_seg_intrct(u0, v0, u1, v1, coords);
+  });
   return n;
 }
 

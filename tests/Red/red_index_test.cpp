@@ -4,14 +4,18 @@
 // tolerances from zero to wider than the cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Red/red_addmanif.h"
+#include "Red/red_box.h"
 #include "Red/red_chk.h"
+#include "Red/red_geom.h"
 #include "Red/red_gensplit.h"
 #include "Red/red_index.h"
+#include "Red/red_link.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
 #include "red_geo_testing.h"
@@ -46,6 +50,16 @@ void set_xyz(Vertex* v, GeoPoint p) {
 
 std::string point_text(const GeoPoint& p) {
   return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+}
+
+// The inclusion of (u, v) in f counted edge-use by edge-use, each reading
+// both of its ends afresh: the reference for the walks that read a shared
+// end only once.
+int inside_read_one_by_one(Map_pnt at, Face* f) {
+  int n = 0;
+  for (Loop* l : red_face_loops(f))
+    red_each_eu_of_loop(l, [&](Edgeuse* eu) { n += red_eu_intrct(eu, &at); });
+  return n % 2;
 }
 
 // Runs a look-up once on the indexes and once walking; the texts of what
@@ -336,6 +350,7 @@ class EditRun {
       at.u = k.u;
       at.v = k.v;
       EXPECT_EQ(k.inside, red_i_finclsn(&at, k.face)) << "face " << k.face->cnt;
+      EXPECT_EQ(k.inside, inside_read_one_by_one(at, k.face)) << "face " << k.face->cnt;
     }
     Map_pnt q = p;
     Face* plain = nullptr;
@@ -377,6 +392,71 @@ TEST_F(IndexedLookups, MappedPointsTogetherAnswerAsOneByOne) {
       run.look_up_points_together();
       if (HasFatalFailure()) return;
     }
+  }
+}
+
+// An edge-use whose far end (its mate's use) holds a block of its own,
+// apart from the next edge-use's: the crossings take that end, in the
+// inclusion test and in the look-up's notes alike. The end is moved far
+// along +u, so that a point right of the edge's old place is crossed by
+// the old segment and not by the moved one.
+TEST_F(IndexedLookups, EdgeEndWithABlockOfItsOwnCountsAsItsMateHolds) {
+  Face* f = nullptr;
+  ASSERT_EQ(kt::red_plane_face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, &f), 1);
+  red_setmodel(GEO_MODEL);
+  float box[4];
+  red_chk_parbndbox(f, box);
+  const float w = box[1] - box[0];
+  ASSERT_GT(w, 0.0f);
+  Loop* l = nullptr;
+  red_g_lf(f, FIRST, &l);
+  ASSERT_NE(l, nullptr);
+  Edgeuse* eu = nullptr;
+  float a[2] = {0, 0}, b[2] = {0, 0};
+  red_each_eu_of_loop(l, [&](Edgeuse* x) {
+    float p[2], q[2];
+    red_vu_uv(x->euvu_ptr, &p[0], &p[1]);
+    red_vu_uv(x->eueu_mate_ptr->euvu_ptr, &q[0], &q[1]);
+    if (eu == nullptr && p[1] != q[1]) {
+      eu = x;
+      std::copy(p, p + 2, a);
+      std::copy(q, q + 2, b);
+    }
+  });
+  ASSERT_NE(eu, nullptr);
+  Vertexuse* end = eu->eueu_mate_ptr->euvu_ptr;
+  ASSERT_EQ(end->a_ptr, eu->fwd.lueu_cw->euvu_ptr->a_ptr) << "the corner's uses share a block";
+  Attr_ptr shared = end->a_ptr;
+  end->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
+  float moved[2] = {b[0] + 3 * w, b[1]};
+  red_sas_vertexuse(SET_UV, end->a_ptr, moved);
+  red_sas_vertexuse(DELETE, shared, nullptr);
+  red_store_face_box(f);
+
+  auto point = [&](float u, float v) {
+    Map_pnt p{};
+    p.face = f;
+    p.u = u;
+    p.v = v;
+    p.c_tol = 1e-4f;
+    p.mu_tol = p.mv_tol = 1e-5f;
+    return p;
+  };
+  Map_pnt right = point(std::max(a[0], b[0]) + 0.5f * w, 0.5f * (a[1] + b[1]));
+  ASSERT_EQ(red_seg_intrct(a[0], a[1], b[0], b[1], &right), 1);
+  ASSERT_EQ(red_eu_intrct(eu, &right), 0);
+  for (Map_pnt p : {right, point(0.5f * (box[0] + box[1]), 0.5f * (box[2] + box[3]))}) {
+    SCOPED_TRACE(testing::Message() << p.u << "," << p.v);
+    const int want = inside_read_one_by_one(p, f);
+    EXPECT_EQ(red_i_finclsn(&p, f), want);
+    std::vector<Red_incl_note> notes;
+    Vertex* v = nullptr;
+    int found = 0;
+    red_chk_mapverts_noting(1, &p, &v, &found, &notes);
+    EXPECT_EQ(found, 0);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].face, f);
+    EXPECT_EQ(notes[0].inside, want);
   }
 }
 
