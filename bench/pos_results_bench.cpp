@@ -15,7 +15,8 @@
 // 9.0/10.2 us before; a second round at 10^4 and 10^6 3.0/3.4 and 6.3/8.9
 // us against 3.2/3.4 and 7.5/8.9 us. Along a line 1.8/1.9, 2.2/2.4,
 // 2.4/2.4, 3.9/4.7 us against 2.1/2.4, 1.8/2.6, 2.2/2.9, 4.3/4.6 us
-// (second round at 10^4: 2.0/2.1 against 2.1/2.4 us). The tree alone
+// (second round at 10^4 and 10^6: 2.0/2.1 and 2.8/4.0 against 2.1/2.4 and
+// 2.5/4.1 us). The tree alone
 // (bench_kdtree, 10^6 boxes, three runs): 4.1 to 5.0 us against 5.7 to
 // 6.5 us. Huge pages asked for the walk nodes and boxes (madvise) gave
 // 7.6/8.9 and 8.4/9.6 us at 10^6 in the two rounds, no gain, and are not
