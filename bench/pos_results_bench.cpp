@@ -18,7 +18,8 @@
 // (second round at 10^4 and 10^6: 2.0/2.1 and 2.8/4.0 against 2.1/2.4 and
 // 2.5/4.1 us). The tree alone
 // (bench_kdtree, 10^6 boxes, three runs): 4.1 to 5.0 us against 5.7 to
-// 6.5 us. Huge pages asked for the walk nodes and boxes (madvise) gave
+// 6.5 us; under callgrind's cache simulation 70 first-level data misses
+// and 1560 data reads per query against 95 and 2050. Huge pages asked for the walk nodes and boxes (madvise) gave
 // 7.6/8.9 and 8.4/9.6 us at 10^6 in the two rounds, no gain, and are not
 // used. From 10^4 to 10^6 random queries still take about 2.5 times as
 // long; along a line about 2 times.
