@@ -2,6 +2,7 @@
 #include "Geo/kdtree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -201,13 +202,40 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
+// What the point walk reads of one entry, one cache line each: the bounds
+// of both children side by side (so that testing them is one read, not
+// two far apart), the children's positions and the entry's own boxes as a
+// run of the box block. Entries in the same depth-first order as the entry
+// block; the bounds are the entries' own, unchanged.
+struct alignas(64) WalkNode {
+  GeoPoint lo[2], hi[2];  // [0] the left child's bound, [1] the right's
+  int child[2];           // positions of the children, -1 when absent
+  int first;              // the entry's boxes: slots first .. first + count - 1
+  int count;
+};
+static_assert(sizeof(WalkNode) == 64, "one walk node per cache line");
+
+// Kept in front of a tree's entry block: where its walk nodes and box block
+// lie. The root is the first entry after it.
+struct TreeHead {
+  const WalkNode* walk;
+  const KDTreeData* boxes;
+  int num_boxes;
+};
+constexpr std::size_t kHeadBytes = 64;
+static_assert(sizeof(TreeHead) <= kHeadBytes && kHeadBytes % alignof(KDTreeEntry) == 0,
+              "the head fits in front of the entries");
+
+const TreeHead& head_of(const KDTreeEntry* root) {
+  return *reinterpret_cast<const TreeHead*>(reinterpret_cast<const char*>(root) - kHeadBytes);
+}
+
 // Moves a built tree into two blocks, the entries in depth-first order
 // (an entry, its left subtree, then its right subtree) and all leaf boxes
 // in the same order, so that a walk down the tree and the boxes of
-// neighbouring leaves lie close together in memory. The entries are moved
-// unchanged (serial numbers, bounds, box order). The root is the start of
-// the entry block and the leftmost leaf's boxes the start of the box block;
-// kdtree_free relies on both.
+// neighbouring leaves lie close together in memory; the entry block also
+// holds the walk nodes (after the entries) and, in front, the head. The
+// entries are moved unchanged (serial numbers, bounds, box order).
 KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   std::size_t n_entries = 0, n_boxes = 0;
   std::vector<const KDTreeEntry*> count{root};
@@ -219,8 +247,14 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
     if (e->rchild) count.push_back(e->rchild);
     if (e->lchild) count.push_back(e->lchild);
   }
-  auto* entries = static_cast<KDTreeEntry*>(
-      utl_calloc(static_cast<unsigned>(n_entries), sizeof(KDTreeEntry)));
+  const std::size_t entry_bytes = n_entries * sizeof(KDTreeEntry);
+  const std::size_t walk_bytes = n_entries * sizeof(WalkNode);
+  char* block = static_cast<char*>(
+      utl_calloc(1, static_cast<unsigned>(kHeadBytes + entry_bytes + alignof(WalkNode) + walk_bytes)));
+  auto* entries = reinterpret_cast<KDTreeEntry*>(block + kHeadBytes);
+  const std::uintptr_t walk_at = reinterpret_cast<std::uintptr_t>(block + kHeadBytes + entry_bytes);
+  auto* walk = reinterpret_cast<WalkNode*>((walk_at + alignof(WalkNode) - 1) &
+                                           ~std::uintptr_t(alignof(WalkNode) - 1));
   KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
   // An entry still to move and the child pointer of its moved parent.
   struct Move {
@@ -245,12 +279,25 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
     if (e->rchild) stack.push_back({e->rchild, &e->rchild});
     if (e->lchild) stack.push_back({e->lchild, &e->lchild});
   }
+  for (std::size_t i = 0; i < n_entries; ++i) {
+    const KDTreeEntry& e = entries[i];
+    WalkNode& w = walk[i];
+    const KDTreeEntry* kids[2] = {e.lchild, e.rchild};
+    for (int k = 0; k < 2; ++k) {
+      w.child[k] = kids[k] ? static_cast<int>(kids[k] - entries) : -1;
+      if (kids[k]) w.lo[k] = kids[k]->leaf_bnd[0], w.hi[k] = kids[k]->leaf_bnd[1];
+    }
+    w.first = e.num_pnts > 0 ? static_cast<int>(e.pnts - boxes) : 0;
+    w.count = e.num_pnts;
+  }
+  auto* head = reinterpret_cast<TreeHead*>(block);
+  head->walk = walk;
+  head->boxes = boxes;
+  head->num_boxes = static_cast<int>(n_boxes);
   return entries;
 }
 
-bool point_in_bound(const GeoPoint& p, const KDTreeEntry* e) {
-  const GeoPoint& lo = e->leaf_bnd[0];
-  const GeoPoint& hi = e->leaf_bnd[1];
+bool point_in_bound(const GeoPoint& p, const GeoPoint& lo, const GeoPoint& hi) {
   return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
 }
 
@@ -265,24 +312,25 @@ struct QueryResult {
   KDTreeData* boxes = nullptr;
 };
 
-// Appends the entry's boxes that hold the point within tol, growing the
-// result first when it could overflow.
-void kdtree_point_in_entry(const KDTreeEntry* e, const GeoPoint& p, float tol, QueryResult* r) {
-  if (e->num_pnts + r->count >= r->capacity) {
-    r->capacity = e->num_pnts + r->count + r->capacity + 100;
+// Appends the boxes of walk node w that hold the point within tol, growing
+// the result first when it could overflow.
+void kdtree_point_in_entry(const WalkNode& w, const KDTreeData* boxes, const GeoPoint& p,
+                           float tol, QueryResult* r) {
+  if (w.count + r->count >= r->capacity) {
+    r->capacity = w.count + r->count + r->capacity + 100;
     r->boxes = static_cast<KDTreeData*>(
         utl_realloc(r->boxes, static_cast<unsigned>(r->capacity) * sizeof(KDTreeData)));
   }
-  for (int i = 0; i < e->num_pnts; ++i)
-    if (point_in_box(p, e->pnts[i], tol)) r->boxes[r->count++] = e->pnts[i];
+  for (int i = w.first; i < w.first + w.count; ++i)
+    if (point_in_box(p, boxes[i], tol)) r->boxes[r->count++] = boxes[i];
 }
 
 // Walks the tree: an entry whose child's bound holds the point collects
 // its own boxes and then searches that child, left before right; an entry
-// that enters neither child collects its own boxes (collect(entry), for
+// that enters neither child collects its own boxes (collect(node), for
 // entries holding boxes).
 struct WalkStep {
-  const KDTreeEntry* entry;
+  int node;
   bool collect_only;  // collect the entry's own boxes, do not descend
 };
 
@@ -296,32 +344,33 @@ std::vector<WalkStep>& walk_stack() {
 
 template <class Collect>
 void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
-  using Step = WalkStep;
-  std::vector<Step>& stack = walk_stack();
-  stack.push_back({root, false});
+  const WalkNode* walk = head_of(root).walk;
+  std::vector<WalkStep>& stack = walk_stack();
+  stack.push_back({0, false});
   while (!stack.empty()) {
-    Step s = stack.back();
+    const WalkStep s = stack.back();
     stack.pop_back();
-    const KDTreeEntry* e = s.entry;
+    const WalkNode& w = walk[s.node];
     if (s.collect_only) {
-      if (e->num_pnts > 0) collect(e);
+      if (w.count > 0) collect(w);
       continue;
     }
-    // Both children's bounds are read: their loads go out together.
-    if (e->rchild) __builtin_prefetch(&e->rchild->leaf_bnd);
-    bool into_left = e->lchild && point_in_bound(p, e->lchild);
-    bool into_right = e->rchild && point_in_bound(p, e->rchild);
+    const bool into_left = w.child[0] >= 0 && point_in_bound(p, w.lo[0], w.hi[0]);
+    const bool into_right = w.child[1] >= 0 && point_in_bound(p, w.lo[1], w.hi[1]);
     if (!into_left && !into_right) {
-      if (e->num_pnts > 0) collect(e);
+      if (w.count > 0) collect(w);
       continue;
     }
     if (into_right) {
-      stack.push_back({e->rchild, false});
-      stack.push_back({e, true});
+      // The right subtree waits for the left one: its first node is
+      // fetched meanwhile.
+      if (into_left) __builtin_prefetch(&walk[w.child[1]]);
+      stack.push_back({w.child[1], false});
+      if (w.count > 0) stack.push_back({s.node, true});
     }
     if (into_left) {
-      stack.push_back({e->lchild, false});
-      stack.push_back({e, true});
+      stack.push_back({w.child[0], false});
+      if (w.count > 0) stack.push_back({s.node, true});
     }
   }
 }
@@ -342,7 +391,9 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   r.capacity = 50;
   r.boxes = new_boxes(r.capacity);
   const float tol_value = *tol;
-  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) { kdtree_point_in_entry(e, pt, tol_value, &r); });
+  const KDTreeData* boxes = head_of(root).boxes;
+  kdtree_point_walk(root, pt,
+                    [&](const WalkNode& w) { kdtree_point_in_entry(w, boxes, pt, tol_value, &r); });
   if (r.count == 0) {
     utl_free(r.boxes);
     return;
@@ -355,39 +406,26 @@ void kdtree_boxes(const KDTreeEntry* root, int* n, const KDTreeData** boxes) {
   *n = 0;
   *boxes = nullptr;
   if (!root) return;
-  const KDTreeEntry* first_leaf = root;
-  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
-  std::vector<const KDTreeEntry*> stack{root};
-  while (!stack.empty()) {
-    const KDTreeEntry* e = stack.back();
-    stack.pop_back();
-    *n += e->num_pnts;
-    if (e->rchild) stack.push_back(e->rchild);
-    if (e->lchild) stack.push_back(e->lchild);
-  }
-  *boxes = first_leaf->pnts;
+  *n = head_of(root).num_boxes;
+  *boxes = head_of(root).boxes;
 }
 
 void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float* tol,
                               std::vector<int>* slots) {
   slots->clear();
   if (!root) return;
-  const KDTreeEntry* first_leaf = root;
-  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
-  const KDTreeData* base = first_leaf->pnts;
+  const KDTreeData* boxes = head_of(root).boxes;
   const float tol_value = *tol;
-  kdtree_point_walk(root, pt, [&](const KDTreeEntry* e) {
-    const int first = static_cast<int>(e->pnts - base);
-    for (int i = 0; i < e->num_pnts; ++i)
-      if (point_in_box(pt, e->pnts[i], tol_value)) slots->push_back(first + i);
+  kdtree_point_walk(root, pt, [&](const WalkNode& w) {
+    for (int i = w.first; i < w.first + w.count; ++i)
+      if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
   });
 }
 
 void kdtree_free(KDTreeEntry* root) {
   if (!root) return;
-  // The two blocks of kdtree_compact.
-  const KDTreeEntry* first_leaf = root;
-  while (first_leaf->lchild) first_leaf = first_leaf->lchild;
-  if (first_leaf->pnts) utl_free(first_leaf->pnts);
-  utl_free(root);
+  // The blocks of kdtree_compact: the boxes, and the head with the entries
+  // and walk nodes.
+  if (head_of(root).boxes) utl_free(const_cast<KDTreeData*>(head_of(root).boxes));
+  utl_free(reinterpret_cast<char*>(root) - kHeadBytes);
 }

@@ -36,7 +36,9 @@ typedef struct _KDTreeEntry {
 
 // A tree is held in two blocks: its entries in depth-first order (an
 // entry, its left subtree, its right subtree; the root first) and the
-// boxes of all leaves in the same order.
+// boxes of all leaves in the same order. The queries walk a compact copy
+// of the entries' bounds kept in the first block, made with the tree: the
+// entries are not to be changed once built.
 //
 // Builds the tree of npts boxes with at most npl boxes per leaf (when they
 // can be divided); *root is null for no boxes. pts is reordered.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -340,8 +341,13 @@ TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
       std::vector<int> got = query(root, p, tol);
       EXPECT_EQ(got, want_tol);
       EXPECT_TRUE(std::includes(got.begin(), got.end(), want_exact.begin(), want_exact.end()));
-      // Slots name the same boxes in the same order.
+      // Slots name the same boxes in the same order, which is the tree's
+      // depth-first leaf order: the slots rise.
       EXPECT_EQ(slot_ids(root, p, tol), query_in_order(root, p, tol));
+      std::vector<int> slots;
+      kdtree_point_query_slots(root, p, &tol, &slots);
+      EXPECT_TRUE(std::adjacent_find(slots.begin(), slots.end(), std::greater_equal<int>()) ==
+                  slots.end());
       EXPECT_EQ(slot_ids(root, p, 0.0f), query_in_order(root, p, 0.0f));
     }
     kdtree_free(root);
