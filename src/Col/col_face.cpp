@@ -293,6 +293,11 @@ void UnSelectContin(void* data) {
   Arm(s);
 }
 
+// SELECT ALL and "Select All Visible" ask for the membership of the entity
+// this many places ahead early: the table of a large collection lies mostly
+// out of cache.
+constexpr size_t kMemberAhead = 16;
+
 template <class T>
 void SelectContin(void* data) {
   auto* s = static_cast<ColNData<T>*>(data);
@@ -304,7 +309,10 @@ void SelectContin(void* data) {
   s->n_col = 0;
   const std::vector<typename T::Key> all = T::All(level);
   s->members.reserve(all.size());
-  for (typename T::Key k : all) {
+  s->pt_list.reserve(all.size());
+  for (size_t i = 0; i < all.size(); i++) {
+    if (i + kMemberAhead < all.size()) s->members.prefetch(all[i + kMemberAhead]);
+    typename T::Key k = all[i];
     if (s->members.contains(k)) continue;
     Append(s, T::FromKey(k, level));
     if (T::kCountEachSelected) ShowCount(s);
@@ -330,11 +338,9 @@ void SelectVisibCallback(void* data) {
     T::Bound(level, &box, &list, &count);
     s->pt_list.reserve(s->pt_list.size() + static_cast<size_t>(count));
     s->members.reserve(s->members.size() + static_cast<size_t>(count));
-    // The membership of the faces some places ahead is asked for early:
-    // the table of a large collection lies mostly out of cache.
-    constexpr int kAhead = 16;
     for (int i = 0; i < count; i++) {
-      if (i + kAhead < count) s->members.prefetch(T::KeyOf(list[i + kAhead]));
+      if (i + static_cast<int>(kMemberAhead) < count)
+        s->members.prefetch(T::KeyOf(list[i + kMemberAhead]));
       typename T::Key k = T::KeyOf(list[i]);
       if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
     }
