@@ -27,6 +27,7 @@ inline void redraw_changed(int slot) {
 inline std::vector<OdcObject> selection() {
   OdcObject* list = nullptr;
   int n = QemSelectGet(select_info, &list);
+  if (n <= 0 || !list) return {};
   return std::vector<OdcObject>(list, list + n);
 }
 

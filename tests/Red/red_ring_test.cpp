@@ -40,7 +40,9 @@ TEST(RedRing, BothEndsWalkListsAsForwardWalk) {
     expect_same_both_ways(head, what.c_str());
     std::vector<Node*> listed = red_ring_list(head, &Node::next, &Node::last);
     ASSERT_EQ(listed.size(), static_cast<size_t>(size));
-    if (size > 0) EXPECT_EQ(listed.front()->id, size) << what;
+    if (size > 0) {
+      EXPECT_EQ(listed.front()->id, size) << what;
+    }
     // Take out every third member, the head first: the walk follows the
     // relinked ring.
     for (int i = size - 1; i >= 0; i -= 3) {
