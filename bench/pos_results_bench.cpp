@@ -6,23 +6,22 @@
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
 // Measured after the k-d tree walk read both children's bounds from one
-// 64-byte node per entry (bounds, child positions and box run side by
-// side, a copy made with the tree) instead of from the two children's own
-// entries (RelWithDebInfo, shared 8-core machine at load 13 to 18, CPU
-// time per query, min / median of five repetitions, the two builds run at
-// the same time): random points at 10^3 .. 10^6 elements 2.0/2.2,
-// 3.8/4.0, 5.7/6.8, 9.3/10.2 us against 2.4/2.6, 4.2/4.4, 5.8/6.0,
-// 9.0/10.2 us before; a second round at 10^4 and 10^6 3.0/3.4 and 6.3/8.9
-// us against 3.2/3.4 and 7.5/8.9 us. Along a line 1.8/1.9, 2.2/2.4,
-// 2.4/2.4, 3.9/4.7 us against 2.1/2.4, 1.8/2.6, 2.2/2.9, 4.3/4.6 us
-// (second round at 10^4 and 10^6: 2.0/2.1 and 2.8/4.0 against 2.1/2.4 and
-// 2.5/4.1 us). The tree alone
-// (bench_kdtree, 10^6 boxes, three runs): 4.1 to 5.0 us against 5.7 to
-// 6.5 us; under callgrind's cache simulation 70 first-level data misses
-// and 1560 data reads per query against 95 and 2050. Huge pages asked for the walk nodes and boxes (madvise) gave
-// 7.6/8.9 and 8.4/9.6 us at 10^6 in the two rounds, no gain, and are not
-// used. From 10^4 to 10^6 random queries still take about 2.5 times as
-// long; along a line about 2 times.
+// 64-byte node per entry (bounds, child positions and box run side by side, a
+// copy made with the tree) instead of from the two children's own entries
+// (RelWithDebInfo, shared 8-core machine at load 13 to 18, CPU time per query,
+// min / median of five repetitions, the two builds run at the same time):
+// random points at 10^3 .. 10^6 elements 2.0/2.2, 3.8/4.0, 5.7/6.8, 9.3/10.2
+// us against 2.4/2.6, 4.2/4.4, 5.8/6.0, 9.0/10.2 us before; a second round at
+// 10^4 and 10^6 3.0/3.4 and 6.3/8.9 us against 3.2/3.4 and 7.5/8.9 us. Along a
+// line 1.8/1.9, 2.2/2.4, 2.4/2.4, 3.9/4.7 us against 2.1/2.4, 1.8/2.6,
+// 2.2/2.9, 4.3/4.6 us (second round at 10^4 and 10^6: 2.0/2.1 and 2.8/4.0
+// against 2.1/2.4 and 2.5/4.1 us). The tree alone (bench_kdtree, 10^6 boxes,
+// three runs): 4.1 to 5.0 us against 5.7 to 6.5 us; under callgrind's cache
+// simulation 70 first-level data misses and 1560 data reads per query against
+// 95 and 2050. Huge pages asked for the walk nodes and boxes (madvise) gave
+// 7.6/8.9 and 8.4/9.6 us at 10^6 in the two rounds, no gain, and are not used.
+// From 10^4 to 10^6 random queries still take about 2.5 times as long; along a
+// line about 2 times.
 //
 // Measured after point location kept its working lists (tree walk stack,
 // candidates, their order) between queries, only elements marked as lying

@@ -10,6 +10,7 @@
 // (red.h) and the function table of a face's geometry descriptor; nothing
 // here evaluates a surface itself.
 #include "Geo/geo.h"
+#include "Red/red_link.h"
 #include "Red/red_ops.h"
 
 // ---------------------------------------------------------------------------
@@ -106,30 +107,22 @@ inline void red_vu_uv(Vertexuse* vu, float* u, float* v) {
 }
 // Calls fn (eu, u0, v0, u1, v1) on each edge-use of l's first loop-use from
 // the head clockwise, with the parameters of its vertex-use (u0, v0) and of
-// its mate's (u1, v1), nothing for a vertex loop. Where the mate's use
-// shares its block with the next edge-use's own, that one read serves as
-// both, so a walk reads about one block per edge-use.
+// its mate's (u1, v1), nothing for a vertex loop. Where an edge-use's own
+// use shares its block with the last mate's, that read serves as both, so a
+// walk reads about one block per edge-use.
 template <class Fn>
 void red_each_eu_uv_of_loop(Loop* l, Fn fn) {
-  Loopuse* lu = l->llu_ptr;
-  if (lu->downptr != EDGEUSE || lu->dwn.lueu_ptr == nullptr) return;
-  Edgeuse* head = lu->dwn.lueu_ptr;
-  float u0, v0;
-  red_vu_uv(head->euvu_ptr, &u0, &v0);
-  for (Edgeuse* eu = head;;) {
-    Edgeuse* next = eu->fwd.lueu_cw;
+  const void* last_block = nullptr;
+  float mate_u = 0.0f, mate_v = 0.0f;
+  red_each_eu_of_loop(l, [&](Edgeuse* eu) {
+    float u0 = mate_u, v0 = mate_v;
+    if (last_block == nullptr || eu->euvu_ptr->a_ptr != last_block)
+      red_vu_uv(eu->euvu_ptr, &u0, &v0);
     Vertexuse* end = eu->eueu_mate_ptr->euvu_ptr;
-    float u1, v1;
-    red_vu_uv(end, &u1, &v1);
-    float nu = u1, nv = v1;
-    if (next != nullptr && next != head && next->euvu_ptr->a_ptr != end->a_ptr)
-      red_vu_uv(next->euvu_ptr, &nu, &nv);
-    fn(eu, u0, v0, u1, v1);
-    if (next == nullptr || next == head) return;
-    eu = next;
-    u0 = nu;
-    v0 = nv;
-  }
+    red_vu_uv(end, &mate_u, &mate_v);
+    last_block = end->a_ptr;
+    fn(eu, u0, v0, mate_u, mate_v);
+  });
 }
 void red_face_box(Face* f, float box[4]);
 void red_region_box(Region* r, float box[6]);
