@@ -113,7 +113,7 @@ int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, i
         if (std::fabs(uv[0] - surfpar_list[i].u) <= mu_tol &&
             std::fabs(uv[1] - surfpar_list[i].v) <= mv_tol) {
           float p[2] = {msh_pt_list[i].u, msh_pt_list[i].v};
-          sas_vertexuse(SET_UV, sas_w(vu->a_ptr), sas_w(p));
+          red_vu_set_uv(vu, p);
           break;
         }
       }
@@ -201,7 +201,7 @@ int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, i
         for (int i = 0; i < n; ++i) {
           if (std::fabs(uv[0] - msh_pt_list[i].u) < c_tol && std::fabs(uv[1] - msh_pt_list[i].v) < c_tol) {
             float p[2] = {surfpar_list[i].u, surfpar_list[i].v};
-            sas_vertexuse(SET_UV, sas_w(vu->a_ptr), sas_w(p));
+            red_vu_set_uv(vu, p);
             break;
           }
         }

@@ -175,7 +175,7 @@ int red_move_mv(Map_pnt coord_orig, Map_pnt coord_new) {
   Fgeomdesc_attr* desc = coord_orig.face != nullptr ? red_face_geomdesc(coord_orig.face) : nullptr;
   if (desc == nullptr || desc->geo_func == nullptr || desc->geo_func->eval_func == nullptr) return 0;
   float uv[2] = {coord_new.u, coord_new.v};
-  if (v->vvu_ptr->a_ptr != nullptr) red_sas_vertexuse(SET_UV, v->vvu_ptr->a_ptr, uv);
+  red_vu_set_uv(v->vvu_ptr, uv);
   Map_pnt at{};
   at.face = coord_orig.face;
   at.u = coord_new.u;

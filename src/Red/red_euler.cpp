@@ -23,7 +23,7 @@ Vertexuse* new_vu(Vertex* v) {
 void own_vu_by(Vertexuse* vu, Edgeuse* eu) {
   vu->upptr = EDGEUSE;
   vu->up.vueu_ptr = eu;
-  eu->euvu_ptr = vu;
+  red_eu_set_vu(eu, vu);
 }
 
 Edgeuse* new_eu(Edge* e, Orient o) {
@@ -46,7 +46,7 @@ void radial(Edgeuse* a, Edgeuse* b) {
 
 void put_in_loop(Edgeuse* eu, Loopuse* lu) {
   eu->upptr = LOOPUSE;
-  eu->up.eulu_ptr = lu;
+  red_eu_set_lu(eu, lu);
 }
 
 void put_on_shell(Edgeuse* eu, Shell* s) {
@@ -134,9 +134,9 @@ int red_m_vl(Face* f, Vertex** newv, Loop** newl) {
   lu2->lulu_mate_ptr = lu1;
   for (auto [lu, vu] : {std::pair{lu1, vu1}, std::pair{lu2, vu2}}) {
     lu->downptr = VERTEXUSE;
-    lu->dwn.luvu_ptr = vu;
+    red_lu_set_vu(lu, vu);
     vu->upptr = LOOPUSE;
-    vu->up.vulu_ptr = lu;
+    red_vu_set_lu(vu, lu);
     red_ring_push(v->vvu_ptr, vu, &Vertexuse::vu_next, &Vertexuse::vu_last);
   }
   l->llu_ptr = lu1;
@@ -284,8 +284,8 @@ int red_m_f(int n, Edge** e_list, Face** f_list, Orient* f_orients, Orient* e_or
     red_eu_join(as[static_cast<size_t>(i)], as[static_cast<size_t>((i + 1) % n)]);
     red_eu_join(bs[static_cast<size_t>((i + 1) % n)], bs[static_cast<size_t>(i)]);
   }
-  lu1->dwn.lueu_ptr = as[0];
-  lu2->dwn.lueu_ptr = bs[0];
+  red_lu_set_eu(lu1, as[0]);
+  red_lu_set_eu(lu2, bs[0]);
 
   *newf = f;
   *newl = l;
@@ -445,8 +445,8 @@ int red_mm_ev(Vertex* v, Edge* e, Direction dir, Face* f, Orient orient, Edge** 
     red_eu_join(eu2, eu1);
     red_eu_join(eu3, eu4);
     red_eu_join(eu4, eu3);
-    lu->dwn.lueu_ptr = eu1;
-    mlu->dwn.lueu_ptr = eu3;
+    red_lu_set_eu(lu, eu1);
+    red_lu_set_eu(mlu, eu3);
   } else {
     Vertexuse* vu1 = new_vu(v);
     Vertexuse* vu3 = new_vu(v);
@@ -595,8 +595,8 @@ int red_mm_e(Vertex* v1, Edge* e1, Direction dir1, Vertex* v2, Edge* e2, Directi
     }
     if (lu->downptr == VERTEXUSE) {
       lu->downptr = mlu->downptr = EDGEUSE;
-      lu->dwn.lueu_ptr = eu1;
-      mlu->dwn.lueu_ptr = eu3;
+      red_lu_set_eu(lu, eu1);
+      red_lu_set_eu(mlu, eu3);
     }
     own_ring(lu, lu->dwn.lueu_ptr);
     own_ring(mlu, mlu->dwn.lueu_ptr);
@@ -649,10 +649,10 @@ int red_mm_e(Vertex* v1, Edge* e1, Direction dir1, Vertex* v2, Edge* e2, Directi
     if (v1 != v2 && dir1 == CW) take = eu2, keep = eu1, mtake = eu3, mkeep = eu4;
     else take = eu1, keep = eu2, mtake = eu4, mkeep = eu3;
   }
-  lu->dwn.lueu_ptr = keep;
-  mlu->dwn.lueu_ptr = mkeep;
-  nlu->dwn.lueu_ptr = take;
-  nmlu->dwn.lueu_ptr = mtake;
+  red_lu_set_eu(lu, keep);
+  red_lu_set_eu(mlu, mkeep);
+  red_lu_set_eu(nlu, take);
+  red_lu_set_eu(nmlu, mtake);
   own_ring(nlu, take);
   own_ring(nmlu, mtake);
   *newf = nf;

@@ -12,23 +12,10 @@
 
 namespace {
 
-void release_uv(Vertexuse* vu) {
-  if (vu->a_ptr == nullptr) return;
-  red_sas_vertexuse(DELETE, vu->a_ptr, nullptr);
-  vu->a_ptr = nullptr;
-}
-
 // Gives a use a block of its own holding (u, v).
 void fresh_uv(Vertexuse* vu, float u, float v) {
-  release_uv(vu);
-  vu->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
-  float uv[2] = {u, v};
-  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, uv);
-}
-
-// Makes `to` refer to the block of `from`.
-void share_uv(Vertexuse* from, Vertexuse* to) {
-  if (from != to) red_sas_vertexuse(CPY_VU_ATTR, to, from);
+  const float uv[2] = {u, v};
+  red_vu_fresh_uv(vu, uv);
 }
 
 }  // namespace
@@ -43,10 +30,10 @@ int red_set_fparcoords(Face* f, Orient f_orient, Vertex* v_first, int n_verts, M
   for (int i = 0; i < n_verts; ++i) {
     Vertexuse* a = eu->euvu_ptr;
     Vertexuse* b = eu->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr;
-    release_uv(a);
-    release_uv(b);
+    red_vu_release_uv(a);
+    red_vu_release_uv(b);
     fresh_uv(a, coords[i].u, coords[i].v);
-    share_uv(a, b);
+    red_vu_share_uv(b, a);
     eu = eu->fwd.lueu_cw;
   }
   return 1;
@@ -63,9 +50,9 @@ void red_set_eparcoords(Edge* e, int found_vert0, Map_pnt* coords0, int found_ve
     if (found == 0) {
       fresh_uv(a, c->u, c->v);
     } else {
-      share_uv(main->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr, a);
+      red_vu_share_uv(a, main->bck.lueu_ccw->eueu_mate_ptr->euvu_ptr);
     }
-    share_uv(a, other->euvu_ptr);
+    red_vu_share_uv(other->euvu_ptr, a);
   };
   end(u1, u3, found_vert0, coords0);
   end(u2, u4, found_vert1, coords1);
@@ -88,7 +75,7 @@ int red_set_lpvt_parcoords(Vertex* v, GeoSurfPar par) {
   Vertexuse* vu = v->vvu_ptr;
   if (vu == nullptr || vu->upptr != LOOPUSE) return 0;
   fresh_uv(vu, par.u, par.v);
-  share_uv(vu, vu->vu_next);
+  red_vu_share_uv(vu->vu_next, vu);
   return 1;
 }
 

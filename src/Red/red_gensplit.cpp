@@ -17,21 +17,6 @@ bool is_wire(Edge* e) { return e->eeu_ptr->upptr == SHELL; }
 
 void uv_of(Vertexuse* vu, float uv[2]) { red_vu_uv(vu, &uv[0], &uv[1]); }
 
-// Gives a use a block of its own holding uv.
-void fresh_uv(Vertexuse* vu, const float uv[2]) {
-  if (vu->a_ptr != nullptr) {
-    red_sas_vertexuse(DELETE, vu->a_ptr, nullptr);
-    vu->a_ptr = nullptr;
-  }
-  vu->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
-  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
-}
-
-// Makes `to` refer to the block of `from`.
-void share_uv(Vertexuse* from, Vertexuse* to) {
-  if (from != to) red_sas_vertexuse(CPY_VU_ATTR, to, from);
-}
-
 // (1 - r) a + r b in u and v.
 void interpolate(const float a[2], const float b[2], float r, float out[2]) {
   out[0] = (1.0f - r) * a[0] + r * b[0];
@@ -79,8 +64,8 @@ int split_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** 
     float par[2];
     split_par(start, r, par);
     Vertexuse* vu = start->euvu_ptr;
-    fresh_uv(vu, par);
-    for (Vertexuse* x = vu->vu_next; x != vu; x = x->vu_next) share_uv(vu, x);
+    red_vu_fresh_uv(vu, par);
+    for (Vertexuse* x = vu->vu_next; x != vu; x = x->vu_next) red_vu_share_uv(x, vu);
     return 1;
   }
   // Face by face: the uses of the new vertex on the two sides of a face
@@ -89,8 +74,8 @@ int split_in_faces(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge** 
   do {
     float par[2];
     split_par(c, r, par);
-    fresh_uv(c->euvu_ptr, par);
-    share_uv(c->euvu_ptr, c->eueu_mate_ptr->fwd.lueu_cw->euvu_ptr);
+    red_vu_fresh_uv(c->euvu_ptr, par);
+    red_vu_share_uv(c->eueu_mate_ptr->fwd.lueu_cw->euvu_ptr, c->euvu_ptr);
     c = c->eueu_mate_ptr->eueu_radial_ptr;
   } while (c != nullptr && c != start && tail(c) == *newv);
   return 1;
@@ -141,8 +126,8 @@ int red_nm_genesplit(Edge* e, Vertex* v, PtCoord v_coord, double ratio_uv, Edge*
   set_xyz(*newv, v_coord);
   // e's use that started at v now starts at the new vertex.
   Vertexuse* on_e = eu->euvu_ptr;
-  fresh_uv(on_e, par);
-  for (Vertexuse* x = on_e->vu_next; x != on_e; x = x->vu_next) share_uv(on_e, x);
+  red_vu_fresh_uv(on_e, par);
+  for (Vertexuse* x = on_e->vu_next; x != on_e; x = x->vu_next) red_vu_share_uv(x, on_e);
   return 1;
 }
 
@@ -173,12 +158,12 @@ int red_genemergeNoCrk(Edge* e_del, Vertex* v_surv) {
   do {
     if (o->upptr == LOOPUSE && tail(o) == v_del) {
       Edgeuse* d = o->bck.lueu_ccw;
-      if (d->eue_ptr == e_del && tail(d) == v_surv) share_uv(d->euvu_ptr, o->euvu_ptr);
+      if (d->eue_ptr == e_del && tail(d) == v_surv) red_vu_share_uv(o->euvu_ptr, d->euvu_ptr);
     }
     Edgeuse* m = o->eueu_mate_ptr;
     if (m->upptr == LOOPUSE && tail(m) == v_del) {
       Edgeuse* d = m->bck.lueu_ccw;
-      if (d->eue_ptr == e_del && tail(d) == v_surv) share_uv(d->euvu_ptr, m->euvu_ptr);
+      if (d->eue_ptr == e_del && tail(d) == v_surv) red_vu_share_uv(m->euvu_ptr, d->euvu_ptr);
     }
     o = m->eueu_radial_ptr;
   } while (o != nullptr && o != first);
@@ -190,7 +175,7 @@ int red_nm_genemerge(Edge* e_del, Vertex* v_surv) {
   Edgeuse* at_surv = e_del->eeu_ptr;
   if (tail(at_surv) != v_surv) at_surv = at_surv->eueu_mate_ptr;
   if (tail(at_surv) != v_surv) return 0;
-  share_uv(at_surv->euvu_ptr, at_surv->eueu_mate_ptr->euvu_ptr);
+  red_vu_share_uv(at_surv->eueu_mate_ptr->euvu_ptr, at_surv->euvu_ptr);
   Vertex* survivor = nullptr;
   if (red_esqueeze(e_del, v_surv, &survivor) == 1) return 1;
   red_wire_failed(RED_WIRE_NM_MERGE);

@@ -105,6 +105,16 @@ inline void red_vu_uv(Vertexuse* vu, float* u, float* v) {
   *u = uv[0];
   *v = uv[1];
 }
+// Every write of vertex-use parameters goes through these two.
+// Writes (u, v) into vu's block, which every use sharing the block sees;
+// nothing for a use without a block.
+void red_vu_set_uv(Vertexuse* vu, const float uv[2]);
+// Makes `to` refer to the block of `from` (nothing when they are one use).
+void red_vu_share_uv(Vertexuse* to, Vertexuse* from);
+// Lets go of a use's block (nothing for a use without one).
+void red_vu_release_uv(Vertexuse* vu);
+// Gives a use a block of its own holding uv.
+void red_vu_fresh_uv(Vertexuse* vu, const float uv[2]);
 // Calls fn (eu, u0, v0, u1, v1) on each edge-use of l's first loop-use from
 // the head clockwise, with the parameters of its vertex-use (u0, v0) and of
 // its mate's (u1, v1), nothing for a vertex loop. Where an edge-use's own

@@ -17,6 +17,26 @@ void red_vertex_xyz(Vertex* v, GeoPoint* pt) {
   *pt = {xyz[0], xyz[1], xyz[2]};
 }
 
+void red_vu_set_uv(Vertexuse* vu, const float uv[2]) {
+  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
+}
+
+void red_vu_share_uv(Vertexuse* to, Vertexuse* from) {
+  if (from != to) red_sas_vertexuse(CPY_VU_ATTR, to, from);
+}
+
+void red_vu_release_uv(Vertexuse* vu) {
+  if (vu->a_ptr == nullptr) return;
+  red_sas_vertexuse(DELETE, vu->a_ptr, nullptr);
+  vu->a_ptr = nullptr;
+}
+
+void red_vu_fresh_uv(Vertexuse* vu, const float uv[2]) {
+  red_vu_release_uv(vu);
+  vu->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
+  red_vu_set_uv(vu, uv);
+}
+
 void red_face_box(Face* f, float box[4]) {
   for (int i = 0; i < 4; ++i) box[i] = 0.0f;
   red_sas_face(GET_FACE_BOX, f->a_ptr, box);

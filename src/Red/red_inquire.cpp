@@ -476,7 +476,7 @@ int red_setfirst_vl(Vertex* v, Loop* l) {
   return each_vu(v, [&](Vertexuse* u) {
     if (u->upptr == EDGEUSE && u->up.vueu_ptr->upptr == LOOPUSE &&
         u->up.vueu_ptr->up.eulu_ptr == first) {
-      first->dwn.lueu_ptr = u->up.vueu_ptr;
+      red_lu_set_eu(first, u->up.vueu_ptr);
       return true;
     }
     return u->upptr == LOOPUSE && u->up.vulu_ptr->lul_ptr == l;

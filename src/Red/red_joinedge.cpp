@@ -121,9 +121,9 @@ void fix_entry(Loopuse* lu, Edge* surv) {
   if (alive(entry) && alive(entry->eue_ptr)) return;
   Edgeuse* eu = surv->eeu_ptr;
   if (eu->upptr != LOOPUSE) return;
-  eu->up.eulu_ptr->dwn.lueu_ptr = eu;
+  red_lu_set_eu(eu->up.eulu_ptr, eu);
   Loopuse* mate = eu->up.eulu_ptr->lulu_mate_ptr;
-  if (mate != nullptr && eu->eueu_mate_ptr->upptr == LOOPUSE) mate->dwn.lueu_ptr = eu->eueu_mate_ptr;
+  if (mate != nullptr && eu->eueu_mate_ptr->upptr == LOOPUSE) red_lu_set_eu(mate, eu->eueu_mate_ptr);
 }
 
 }  // namespace

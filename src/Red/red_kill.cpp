@@ -60,8 +60,8 @@ void owner_fix_arc(Edgeuse* from, Edgeuse* to, Loopuse* lu) {
   if (from == nullptr) return;
   Loopuse* mate = lu->lulu_mate_ptr;
   for (Edgeuse* x = from;; x = x->fwd.lueu_cw) {
-    x->up.eulu_ptr = lu;
-    x->eueu_mate_ptr->up.eulu_ptr = mate;
+    red_eu_set_lu(x, lu);
+    red_eu_set_lu(x->eueu_mate_ptr, mate);
     if (x == to) break;
   }
 }
@@ -122,9 +122,9 @@ void exchange_loopuses(Loopuse* a, Loopuse* b) {
 
 void to_vertex_loop(Loopuse* lu, Vertexuse* vu) {
   lu->downptr = VERTEXUSE;
-  lu->dwn.luvu_ptr = vu;
+  red_lu_set_vu(lu, vu);
   vu->upptr = LOOPUSE;
-  vu->up.vulu_ptr = lu;
+  red_vu_set_lu(vu, lu);
 }
 
 // The use of e lying in loop-use lu, searched from e's first use.
@@ -276,8 +276,8 @@ void split_loop(Edge* e, Face* f1, Loop* l1, Loop** newl) {
     to_vertex_loop(lu2, vu3);
   } else {
     join_wings(w1, w4);
-    lu1->dwn.lueu_ptr = w1;
-    lu2->dwn.lueu_ptr = w1->eueu_mate_ptr;
+    red_lu_set_eu(lu1, w1);
+    red_lu_set_eu(lu2, w1->eueu_mate_ptr);
     red_vu_unlink(vu1);
     red_vu_unlink(vu3);
     red_kill_batch({{VERTEXUSE, vu1}, {VERTEXUSE, vu3}});
@@ -288,8 +288,8 @@ void split_loop(Edge* e, Face* f1, Loop* l1, Loop** newl) {
   } else {
     join_wings(w3, w2);
     nlu1->downptr = nlu2->downptr = EDGEUSE;
-    nlu1->dwn.lueu_ptr = w2;
-    nlu2->dwn.lueu_ptr = w2->eueu_mate_ptr;
+    red_lu_set_eu(nlu1, w2);
+    red_lu_set_eu(nlu2, w2->eueu_mate_ptr);
     red_vu_unlink(vu2);
     red_vu_unlink(vu4);
     red_kill_batch({{VERTEXUSE, vu2}, {VERTEXUSE, vu4}});
@@ -349,8 +349,8 @@ void join_faces(Edge* e, Face* f1, Face* f2, Loop* l1, Loop* l2) {
       join_wings(w3, w2);
     }
     Edgeuse* head = w1 == eu1 ? w3 : w1;
-    lu1->dwn.lueu_ptr = head;
-    lu2->dwn.lueu_ptr = head->eueu_mate_ptr;
+    red_lu_set_eu(lu1, head);
+    red_lu_set_eu(lu2, head->eueu_mate_ptr);
     // The uses that came from l2 run from w4 to w3 (none when l2 held only
     // e), l1's own from w2 to w1 (none when l1 held only e). The shorter
     // run is renamed; when that is l1's, lu1 and lu3 trade records.
@@ -638,8 +638,8 @@ int red_esqueeze(Edge* e, Vertex* v, Vertex** v_surv) {
     red_eu_join(w4, w3);
     Loopuse* lua = eu1->up.eulu_ptr;
     Loopuse* lub = eu3->up.eulu_ptr;
-    if (lua->dwn.lueu_ptr == eu1 || lua->dwn.lueu_ptr == eu2) lua->dwn.lueu_ptr = w1;
-    if (lub->dwn.lueu_ptr == eu3 || lub->dwn.lueu_ptr == eu4) lub->dwn.lueu_ptr = w3;
+    if (lua->dwn.lueu_ptr == eu1 || lua->dwn.lueu_ptr == eu2) red_lu_set_eu(lua, w1);
+    if (lub->dwn.lueu_ptr == eu3 || lub->dwn.lueu_ptr == eu4) red_lu_set_eu(lub, w3);
     Vertexuse *vu1 = eu1->euvu_ptr, *vu2 = eu2->euvu_ptr, *vu3 = eu3->euvu_ptr, *vu4 = eu4->euvu_ptr;
     for (Vertexuse* vu : {vu1, vu3, vu2, vu4}) red_vu_unlink(vu);
     move_uses(vb, va);

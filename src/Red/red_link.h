@@ -44,6 +44,25 @@ inline void red_eu_join(Edgeuse* x, Edgeuse* y) {
   y->bck.lueu_ccw = x;
 }
 
+// The links that say which uses a live loop-use holds, and in which order,
+// change only through red_eu_join, red_lueu_unlink and these setters
+// (records being made or read back are filled field by field).
+
+// The head of a loop-use's edge-use ring.
+inline void red_lu_set_eu(Loopuse* lu, Edgeuse* eu) { lu->dwn.lueu_ptr = eu; }
+
+// The lone vertex-use of a vertex loop-use.
+inline void red_lu_set_vu(Loopuse* lu, Vertexuse* vu) { lu->dwn.luvu_ptr = vu; }
+
+// The vertex-use at an edge-use's start.
+inline void red_eu_set_vu(Edgeuse* eu, Vertexuse* vu) { eu->euvu_ptr = vu; }
+
+// The loop-use owning an edge-use (its upptr is the caller's).
+inline void red_eu_set_lu(Edgeuse* eu, Loopuse* lu) { eu->up.eulu_ptr = lu; }
+
+// The loop-use owning a vertex-use (its upptr is the caller's).
+inline void red_vu_set_lu(Vertexuse* vu, Loopuse* lu) { vu->up.vulu_ptr = lu; }
+
 // Appends the wire ring of shell b to that of shell a.
 inline void red_seu_append(Shell* a, Edgeuse* hb) {
   if (hb == nullptr) return;

@@ -365,16 +365,16 @@ int red_tear_vertex(Vertex* v, Vertexuse** vu_lst, int n_vu_newv, Vertex** newv)
     lu1->lulu_mate_ptr = lu2;
     lu1->lul_ptr = nl;
     lu1->downptr = VERTEXUSE;
-    lu1->dwn.luvu_ptr = vu1;
+    red_lu_set_vu(lu1, vu1);
     lu2->lufu_ptr = fu_mate;
     lu2->lulu_mate_ptr = lu1;
     lu2->lul_ptr = nl;
     lu2->downptr = VERTEXUSE;
-    lu2->dwn.luvu_ptr = vu2;
+    red_lu_set_vu(lu2, vu2);
     nl->llu_ptr = lu1;
     vu1->upptr = vu2->upptr = LOOPUSE;
-    vu1->up.vulu_ptr = lu1;
-    vu2->up.vulu_ptr = lu2;
+    red_vu_set_lu(vu1, lu1);
+    red_vu_set_lu(vu2, lu2);
     vu1->vuv_ptr = vu2->vuv_ptr = nv;
     nv->vvu_ptr = nullptr;
     red_ring_push(nv->vvu_ptr, vu2, &Vertexuse::vu_next, &Vertexuse::vu_last);
@@ -425,14 +425,14 @@ int red_tear_edge(Edge* e, Face* f_st, Region* r1, Region* r2, Edgeuse** neu_lst
     vu1->upptr = vu2->upptr = EDGEUSE;
     vu1->up.vueu_ptr = eu1;
     vu2->up.vueu_ptr = eu2;
-    eu1->euvu_ptr = vu1;
+    red_eu_set_vu(eu1, vu1);
     eu1->eueu_mate_ptr = eu2;
     eu1->eue_ptr = ne;
     eu1->orientation = SAME;
     eu1->upptr = SHELL;
     eu1->up.eus_ptr = s;
     eu1->eueu_radial_ptr = nullptr;
-    eu2->euvu_ptr = vu2;
+    red_eu_set_vu(eu2, vu2);
     eu2->eueu_mate_ptr = eu1;
     eu2->eue_ptr = ne;
     eu2->orientation = OPPOSITE;
@@ -558,19 +558,19 @@ int red_tear_face(Face* f, Face** newf, Loop** newl, Shell** news, Region** newr
     Edgeuse* b = ne2[i] = red_new<Edgeuse>(EDGEUSE);
     Vertexuse* va = new_vertexuse();
     Vertexuse* vb = new_vertexuse();
-    a->euvu_ptr = va;
+    red_eu_set_vu(a, va);
     a->eueu_mate_ptr = b;
     a->eue_ptr = e;
     a->orientation = x->orientation;
     a->upptr = LOOPUSE;
-    a->up.eulu_ptr = nlu1;
+    red_eu_set_lu(a, nlu1);
     a->eueu_radial_ptr = er;
-    b->euvu_ptr = vb;
+    red_eu_set_vu(b, vb);
     b->eueu_mate_ptr = a;
     b->eue_ptr = e;
     b->orientation = x->eueu_mate_ptr->orientation;
     b->upptr = LOOPUSE;
-    b->up.eulu_ptr = nlu2;
+    red_eu_set_lu(b, nlu2);
     b->eueu_radial_ptr = x;
     x->eueu_radial_ptr = b;
     er->eueu_radial_ptr = a;
@@ -584,11 +584,10 @@ int red_tear_face(Face* f, Face** newf, Loop** newl, Shell** news, Region** newr
     const size_t j = (i + 1) % n;
     red_eu_join(ne1[i], ne1[j]);
     // The other side runs the reverse way.
-    ne2[i]->bck.lueu_ccw = ne2[j];
-    ne2[j]->fwd.lueu_cw = ne2[i];
+    red_eu_join(ne2[j], ne2[i]);
   }
-  nlu1->dwn.lueu_ptr = ne1[0];
-  nlu2->dwn.lueu_ptr = ne2[0];
+  red_lu_set_eu(nlu1, ne1[0]);
+  red_lu_set_eu(nlu2, ne2[0]);
 
   *newf = nf;
   *newl = nl;

@@ -122,11 +122,11 @@ int red_temfl(int n, Edge** e_list, Vertex* v_begin, Vertex* v_end, Edge** newe_
       vu->vuv_ptr = nullptr;
       vu->upptr = EDGEUSE;
       vu->up.vueu_ptr = c.neu[k];
-      c.neu[k]->euvu_ptr = vu;
+      red_eu_set_vu(c.neu[k], vu);
     }
     if (i == 0) {
-      newlu1->dwn.lueu_ptr = c.neu[0];
-      newlu2->dwn.lueu_ptr = c.neu[3];
+      red_lu_set_eu(newlu1, c.neu[0]);
+      red_lu_set_eu(newlu2, c.neu[3]);
     }
     c.e->eeu_ptr = c.neu[0];
     c.ne->eeu_ptr = eu1;
@@ -158,7 +158,7 @@ int red_temfl(int n, Edge** e_list, Vertex* v_begin, Vertex* v_end, Edge** newe_
       ne[k]->eue_ptr = edge[k];
       ne[k]->orientation = orient[k];
       ne[k]->upptr = LOOPUSE;
-      ne[k]->up.eulu_ptr = lu[k];
+      red_eu_set_lu(ne[k], lu[k]);
     }
   }
 

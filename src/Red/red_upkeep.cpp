@@ -34,7 +34,7 @@ Attr_ptr block_of(Desc_type kind, void* entity) {
 
 void set_uv(Vertexuse* vu, float u, float v) {
   float uv[2] = {u, v};
-  red_sas_vertexuse(SET_UV, vu->a_ptr, uv);
+  red_vu_set_uv(vu, uv);
 }
 
 // The face of the face-use a vertex-use lies on; null for none.
@@ -167,7 +167,7 @@ void red_reset_uvcoords(Face* face, Fgeomdesc_attr* fdesc, float* tol) {
         }
       }
       set_uv(vu, nu, nv);
-      red_sas_vertexuse(CPY_VU_ATTR, vus, vu);
+      red_vu_share_uv(vus, vu);
       red_g_eulu(lu, NEXT, &eu);
       if (eu == first) break;
     }
