@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -540,6 +541,86 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
     ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
   }
   EXPECT_GT(found, 0u);
+  CleanPointTree();
+  CleanRangeTree();
+}
+
+// Coordinates closer together than a float's step (and beyond the float
+// range, and below its smallest normal): the walk may prune with rounded
+// bounds, but what it lists, and in what order, must be what the exact
+// test of every entry in pre-order lists. Items are added and removed
+// after the build, and queries end between and on the items.
+TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
+  struct Case {
+    double base, step;
+  };
+  const Case cases[] = {
+      {1.0, std::ldexp(1.0, -25)},       // four to a float step
+      {-3.0, std::ldexp(1.0, -24)},      // two to a float step
+      {1e39, std::ldexp(1e39, -40)},     // all past the largest float
+      {-1e39, std::ldexp(1e39, -40)},    // all below the lowest float
+      {1e-42, std::ldexp(1.0, -151)},    // among the float subnormals
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.base);
+    std::mt19937 rng(11);
+    const int side = 13, n = side * side * side, first = 1500;
+    auto at = [&](double j) { return cs.base + j * cs.step; };
+    std::vector<PointCoord> pts(n), his(n);
+    for (int i = 0; i < n; ++i) {
+      const int j[3] = {i % side, i / side % side, i / (side * side)};
+      for (int k = 0; k < 3; ++k) {
+        pts[i][k] = at(j[k] - side / 2);
+        his[i][k] = at(j[k] - side / 2 + (i + k) % 3);
+      }
+    }
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; ++i) ids[i] = i;
+    InitPointTree(first, pts.data(), ids.data());
+    InitRangeTree(first, pts.data(), his.data(), ids.data());
+    for (int i = first; i < n; ++i) {
+      AddToPointTree(pts[i], i);
+      AddToRangeTree(pts[i], his[i], i);
+      if (i % 7 == 0) {
+        int r = static_cast<int>(rng() % static_cast<unsigned>(i));
+        RemoveFromPointTree(pts[r], r);
+        RemoveFromRangeTree(pts[r], his[r], r);
+      }
+    }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    tree_preorder(PointTreeRoot(), &pnodes);
+    tree_preorder(RangeTreeRoot(), &rnodes);
+    std::uniform_int_distribution<int> g(-2 * side, 2 * side);
+    size_t found = 0, missed = 0;
+    for (int q = 0; q < 150; ++q) {
+      // Corners on the items and half way between them; some inside out.
+      double lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        int a = g(rng), b = g(rng);
+        if (q % 9 != 0 && a > b) std::swap(a, b);
+        lo[k] = at(a * 0.5);
+        hi[k] = at(b * 0.5);
+      }
+      std::vector<int> want_p, want_r;
+      for (PointNode e : pnodes) {
+        bool in = e->active;
+        for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
+        if (in) want_p.push_back(e->c_data);
+      }
+      for (RangeNode e : rnodes) {
+        bool ov = e->active;
+        for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
+        if (ov) want_r.push_back(e->c_data);
+      }
+      found += want_p.size() + want_r.size();
+      missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
+      ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
+      ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+    }
+    EXPECT_GT(found, 0u);
+    EXPECT_GT(missed, 0u);
+  }
   CleanPointTree();
   CleanRangeTree();
 }
