@@ -240,14 +240,14 @@ inline Item take(const RangeNodeRec* e) {
 // A query reads, at each entry it enters, the entry's item box and its
 // children's boxes. In single precision, with children as indices, that is
 // a third of the entry records' size, so a cluster spans fewer cache lines.
-// The copy only prunes: a float test that fails proves that the double test
-// fails too, and what passes is tested again on the double entry, so the
-// answers and their order are those of the double walk.
-//
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; bounds and query corners are both rounded so. Beyond the float
-// range a value becomes an infinity, which keeps order too.
+// range a value becomes an infinity, which keeps order too. A float test
+// whose comparisons are all strict therefore settles the double test either
+// way; only where two rounded values tie (or a NaN stands) does the walk
+// read the double entry. The answers and their order are those of the
+// double walk.
 inline float to_float(double x) {
   if (x > FLT_MAX) return HUGE_VALF;
   if (x < -FLT_MAX) return -HUGE_VALF;
@@ -257,20 +257,22 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's box in floats, its item (its point, or its box) in floats and
-// the walk indices of its children (-1 for none). An inactive entry's item
-// lies at +infinity (a range item's box is inside out), so that a float
-// test passes it only for a query reaching that far; the double test then
-// turns it away.
+// An entry's box in floats, its item (its point, or its box) in floats, the
+// walk indices of its children (-1 for none) and its client data. An
+// inactive entry's item lies at +infinity (a range item's box is inside
+// out): a float test never proves that it overlaps, and turns it away
+// unless the query reaches that far, where the double test does.
 struct PointWalk {
   float gmin[3], gmax[3];
   float pt[3];
   int kid[2];
+  int c_data;
 };
 struct RangeWalk {
   float gmin[3], gmax[3];
   float min[3], max[3];
   int kid[2];
+  int c_data;
 };
 
 inline const float* lo(const PointWalk& w) { return w.pt; }
@@ -294,9 +296,21 @@ inline void set_item(RangeWalk& w, const RangeNodeRec* e) {
 }
 
 inline bool overlaps_f(const float* mn, const float* mx, const float* qmin, const float* qmax) {
-  bool out = false;
-  for (int k = 0; k < 3; ++k) out |= (qmax[k] < mn[k]) | (mx[k] < qmin[k]);
-  return !out;
+  for (int k = 0; k < 3; ++k)
+    if (qmax[k] < mn[k] || mx[k] < qmin[k]) return false;
+  return true;
+}
+
+// The float test of an item: 0 when it proves that the boxes miss, 1 when
+// it proves that they overlap, -1 when a tie leaves it to the double test.
+inline int item_overlap_f(const float* mn, const float* mx, const float* qmin,
+                          const float* qmax) {
+  bool sure = true;
+  for (int k = 0; k < 3; ++k) {
+    if (qmax[k] < mn[k] || mx[k] < qmin[k]) return 0;
+    sure = sure && qmax[k] > mn[k] && mx[k] > qmin[k];
+  }
+  return sure ? 1 : -1;
 }
 
 template <class Node, class Cache, class Walk>
@@ -366,6 +380,7 @@ struct Tree {
     to_float3(c.gmin, e->gmin);
     to_float3(c.gmax, e->gmax);
     set_item(c, e);
+    c.c_data = e->c_data;
   }
   int kid(int w, int side) const { return copy[static_cast<size_t>(w)].kid[side]; }
 
@@ -690,13 +705,19 @@ struct Tree {
     float qmin[3], qmax[3];
     to_float3(qmin, imin);
     to_float3(qmax, imax);
-    std::vector<Visit>& st = stack;
-    st.clear();
+    // The stack is used through a plain pointer: a pop pushes at most two
+    // entries, so room for two more is made before each pop.
+    if (stack.size() < 64) stack.resize(64);
+    Visit* st = stack.data();
+    size_t top = 0;
     const Walk* t = copy.data();
-    if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st.push_back({0, 0});
-    while (!st.empty()) {
-      Visit v = st.back();
-      st.pop_back();
+    if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st[top++] = {0, 0};
+    while (top > 0) {
+      if (top + 1 >= stack.size()) {
+        stack.resize(2 * stack.size());
+        st = stack.data();
+      }
+      Visit v = st[--top];
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
@@ -710,12 +731,15 @@ struct Tree {
         if (b >= 0) __builtin_prefetch(t + b);
         if (a >= 0) __builtin_prefetch(t + a);
       }
-      if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
+      const int in = item_overlap_f(lo(e), hi(e), qmin, qmax);
+      if (in > 0) {
+        if (!fn(e.c_data)) return false;
+      } else if (in < 0) {
         const Node* n = nodes[static_cast<size_t>(v.w)];
         if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
       }
-      if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st.push_back({b, v.depth + 1});
-      if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st.push_back({a, v.depth + 1});
+      if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st[top++] = {b, v.depth + 1};
+      if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st[top++] = {a, v.depth + 1};
     }
     return true;
   }
