@@ -295,22 +295,18 @@ inline void set_item(RangeWalk& w, const RangeNodeRec* e) {
   }
 }
 
+// Written out axis by axis: the query's corners then stay in registers.
 inline bool overlaps_f(const float* mn, const float* mx, const float* qmin, const float* qmax) {
-  for (int k = 0; k < 3; ++k)
-    if (qmax[k] < mn[k] || mx[k] < qmin[k]) return false;
-  return true;
+  return !(qmax[0] < mn[0] || mx[0] < qmin[0] || qmax[1] < mn[1] || mx[1] < qmin[1] ||
+           qmax[2] < mn[2] || mx[2] < qmin[2]);
 }
 
-// The float test of an item: 0 when it proves that the boxes miss, 1 when
-// it proves that they overlap, -1 when a tie leaves it to the double test.
-inline int item_overlap_f(const float* mn, const float* mx, const float* qmin,
-                          const float* qmax) {
-  bool sure = true;
-  for (int k = 0; k < 3; ++k) {
-    if (qmax[k] < mn[k] || mx[k] < qmin[k]) return 0;
-    sure = sure && qmax[k] > mn[k] && mx[k] > qmin[k];
-  }
-  return sure ? 1 : -1;
+// After overlaps_f passed an item: true when no rounded values tie, which
+// proves that the double boxes overlap too.
+inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
+                           const float* qmax) {
+  return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
+         qmax[2] > mn[2] && mx[2] > qmin[2];
 }
 
 template <class Node, class Cache, class Walk>
@@ -323,6 +319,7 @@ struct Tree {
   int result_size = 0;
   int alloca_size = 0;
   bool big = false;          // built from more than kBigTree items
+  int height = 0;            // levels of the tree; a walk's stack holds at most one more
   // The walk's copy: entry i of copy mirrors nodes[i], in the order the
   // entries were made, so a bulk-built tree keeps its cluster layout. The
   // root is entry 0.
@@ -405,6 +402,7 @@ struct Tree {
     }
     root = nullptr;
     big = false;
+    height = 0;
     used = kBlock;
     copy.clear();
     nodes.clear();
@@ -463,6 +461,7 @@ struct Tree {
       p.d = split(p.n, (level + p.depth) % 3, p.it);
       new_node(item_at(p.it, p.d));
       p.w = last();
+      height = std::max(height, level + p.depth + 1);
       if (p.depth + 1 == kClusterLevels) continue;
       if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
       if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, -1};
@@ -508,6 +507,7 @@ struct Tree {
     if (!root) {
       root = new_node(x);
       sync(0);
+      height = 1;
       return;
     }
     path.clear();
@@ -561,6 +561,7 @@ struct Tree {
           }
         }
       }
+      height = std::max(height, level + 2);
       refresh(e);
       // The entry, its new leaf and a left child that took the new item.
       for (int c : {w, kid(w, 0), kid(w, 1)})
@@ -705,23 +706,20 @@ struct Tree {
     float qmin[3], qmax[3];
     to_float3(qmin, imin);
     to_float3(qmax, imax);
-    // The stack is used through a plain pointer: a pop pushes at most two
-    // entries, so room for two more is made before each pop.
-    if (stack.size() < 64) stack.resize(64);
+    // A pop pushes at most two entries, one level down, so the stack never
+    // holds more than one entry more than the tree has levels.
+    if (stack.size() < static_cast<size_t>(height) + 1) stack.resize(static_cast<size_t>(height) + 1);
     Visit* st = stack.data();
     size_t top = 0;
+    const bool clusters = big;
     const Walk* t = copy.data();
     if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st[top++] = {0, 0};
     while (top > 0) {
-      if (top + 1 >= stack.size()) {
-        stack.resize(2 * stack.size());
-        st = stack.data();
-      }
       Visit v = st[--top];
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
-      if (big && (v.depth + 1) % kClusterLevels == 0) {
+      if (clusters && (v.depth + 1) % kClusterLevels == 0) {
         // The children start clusters of their own, each in one run of
         // memory: ask for both clusters whole.
         if (b >= 0) ask_cluster(t + b);
@@ -731,12 +729,13 @@ struct Tree {
         if (b >= 0) __builtin_prefetch(t + b);
         if (a >= 0) __builtin_prefetch(t + a);
       }
-      const int in = item_overlap_f(lo(e), hi(e), qmin, qmax);
-      if (in > 0) {
-        if (!fn(e.c_data)) return false;
-      } else if (in < 0) {
-        const Node* n = nodes[static_cast<size_t>(v.w)];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+      if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
+        if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
+          if (!fn(e.c_data)) return false;
+        } else {
+          const Node* n = nodes[static_cast<size_t>(v.w)];
+          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+        }
       }
       if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st[top++] = {b, v.depth + 1};
       if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st[top++] = {a, v.depth + 1};
