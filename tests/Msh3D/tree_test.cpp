@@ -624,3 +624,50 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
   CleanPointTree();
   CleanRangeTree();
 }
+
+// Insertions in ascending or descending order grow a tree hundreds of
+// levels deep (a right or a left spine); its walks must still list every
+// item, in pre-order, and removals deep down must take effect.
+TEST(Msh3DTrees, TreesGrownDeepByOrderedInsertionsAnswerInPreOrder) {
+  const int n = 1500;
+  for (int dir : {1, -1}) {
+    SCOPED_TRACE(dir);
+    std::vector<PointCoord> lo(n), hi(n);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = (dir > 0 ? i : n - 1 - i) * 0.5;
+        hi[i][k] = lo[i][k] + 0.25;
+      }
+    int first = 0;
+    InitPointTree(1, lo.data(), &first);
+    InitRangeTree(1, lo.data(), hi.data(), &first);
+    for (int i = 1; i < n; ++i) {
+      AddToPointTree(lo[i], i);
+      AddToRangeTree(lo[i], hi[i], i);
+    }
+    for (int i = 0; i < n; i += 5) {
+      EXPECT_EQ(RemoveFromPointTree(lo[i], i), 1);
+      RemoveFromRangeTree(lo[i], hi[i], i);
+    }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    tree_preorder(PointTreeRoot(), &pnodes);
+    tree_preorder(RangeTreeRoot(), &rnodes);
+    ASSERT_EQ(pnodes.size(), static_cast<size_t>(n));
+    const double boxes[][2] = {{-1.0, 2000.0}, {100.0, 100.75}, {0.0, 0.0}, {700.5, 700.5}};
+    for (const auto& b : boxes) {
+      const double qlo[3] = {b[0], b[0], b[0]}, qhi[3] = {b[1], b[1], b[1]};
+      std::vector<int> want_p, want_r;
+      for (PointNode e : pnodes)
+        if (e->active && qlo[0] <= e->pt[0] && e->pt[0] <= qhi[0]) want_p.push_back(e->c_data);
+      for (RangeNode e : rnodes)
+        if (e->active && qhi[0] >= e->min[0] && e->max[0] >= qlo[0]) want_r.push_back(e->c_data);
+      EXPECT_EQ(point_query(qlo, qhi), want_p) << b[0];
+      EXPECT_EQ(range_query(qlo, qhi), want_r) << b[0];
+    }
+    const double all_lo[3] = {-1, -1, -1}, all_hi[3] = {2000, 2000, 2000};
+    EXPECT_EQ(point_query(all_lo, all_hi).size(), static_cast<size_t>(n - n / 5));
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
