@@ -472,6 +472,44 @@ std::vector<Link> tree_preorder(Node* root, std::vector<Node*>* nodes = nullptr)
   return out;
 }
 
+// What a query must list: the active items its box holds (points) or
+// overlaps (boxes), in the given pre-order.
+std::vector<int> points_in(const std::vector<PointNode>& nodes, const double lo[3],
+                           const double hi[3]) {
+  std::vector<int> want;
+  for (PointNode e : nodes) {
+    bool in = e->active;
+    for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
+    if (in) want.push_back(e->c_data);
+  }
+  return want;
+}
+std::vector<int> boxes_overlapping(const std::vector<RangeNode>& nodes, const double lo[3],
+                                   const double hi[3]) {
+  std::vector<int> want;
+  for (RangeNode e : nodes) {
+    bool ov = e->active;
+    for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
+    if (ov) want.push_back(e->c_data);
+  }
+  return want;
+}
+
+// Adds items from..n-1 to both trees (point lo[i], box lo[i]..hi[i]) and,
+// after each add whose index is a multiple of every, removes a random
+// earlier item from both.
+void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
+                    int from, int every, std::mt19937& rng) {
+  for (int i = from; i < static_cast<int>(lo.size()); ++i) {
+    AddToPointTree(lo[i], i);
+    AddToRangeTree(lo[i], hi[i], i);
+    if (i % every != 0) continue;
+    int r = static_cast<int>(rng() % static_cast<unsigned>(i));
+    RemoveFromPointTree(lo[r], r);
+    RemoveFromRangeTree(lo[r], hi[r], r);
+  }
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -505,13 +543,7 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
     ASSERT_EQ(tree_preorder(PointTreeRoot()), want_p);
     ASSERT_EQ(tree_preorder(RangeTreeRoot()), want_r);
   }
-  for (int i = n; i < n + extra; ++i) {
-    AddToPointTree(pts[i], i);
-    AddToRangeTree(pts[i], his[i], i);
-    int r = static_cast<int>(rng() % static_cast<unsigned>(i));
-    RemoveFromPointTree(pts[r], r);
-    RemoveFromRangeTree(pts[r], his[r], r);
-  }
+  add_and_remove(pts, his, n, 1, rng);
   std::vector<PointNode> pnodes;
   std::vector<RangeNode> rnodes;
   tree_preorder(PointTreeRoot(), &pnodes);
@@ -525,17 +557,8 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
       lo[k] = pts[at][k];
       hi[k] = lo[k] + (q % 4 == 0 ? 0.0 : 4.0);
     }
-    std::vector<int> want_p, want_r;
-    for (PointNode e : pnodes) {
-      bool in = e->active;
-      for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
-      if (in) want_p.push_back(e->c_data);
-    }
-    for (RangeNode e : rnodes) {
-      bool ov = e->active;
-      for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
-      if (ov) want_r.push_back(e->c_data);
-    }
+    const std::vector<int> want_p = points_in(pnodes, lo, hi);
+    const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
     found += want_p.size() + want_r.size();
     ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
     ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
@@ -578,15 +601,7 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
     for (int i = 0; i < n; ++i) ids[i] = i;
     InitPointTree(first, pts.data(), ids.data());
     InitRangeTree(first, pts.data(), his.data(), ids.data());
-    for (int i = first; i < n; ++i) {
-      AddToPointTree(pts[i], i);
-      AddToRangeTree(pts[i], his[i], i);
-      if (i % 7 == 0) {
-        int r = static_cast<int>(rng() % static_cast<unsigned>(i));
-        RemoveFromPointTree(pts[r], r);
-        RemoveFromRangeTree(pts[r], his[r], r);
-      }
-    }
+    add_and_remove(pts, his, first, 7, rng);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
     tree_preorder(PointTreeRoot(), &pnodes);
@@ -602,17 +617,8 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
         lo[k] = at(a * 0.5);
         hi[k] = at(b * 0.5);
       }
-      std::vector<int> want_p, want_r;
-      for (PointNode e : pnodes) {
-        bool in = e->active;
-        for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
-        if (in) want_p.push_back(e->c_data);
-      }
-      for (RangeNode e : rnodes) {
-        bool ov = e->active;
-        for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
-        if (ov) want_r.push_back(e->c_data);
-      }
+      const std::vector<int> want_p = points_in(pnodes, lo, hi);
+      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
       found += want_p.size() + want_r.size();
       missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
       ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
@@ -657,13 +663,8 @@ TEST(Msh3DTrees, TreesGrownDeepByOrderedInsertionsAnswerInPreOrder) {
     const double boxes[][2] = {{-1.0, 2000.0}, {100.0, 100.75}, {0.0, 0.0}, {700.5, 700.5}};
     for (const auto& b : boxes) {
       const double qlo[3] = {b[0], b[0], b[0]}, qhi[3] = {b[1], b[1], b[1]};
-      std::vector<int> want_p, want_r;
-      for (PointNode e : pnodes)
-        if (e->active && qlo[0] <= e->pt[0] && e->pt[0] <= qhi[0]) want_p.push_back(e->c_data);
-      for (RangeNode e : rnodes)
-        if (e->active && qhi[0] >= e->min[0] && e->max[0] >= qlo[0]) want_r.push_back(e->c_data);
-      EXPECT_EQ(point_query(qlo, qhi), want_p) << b[0];
-      EXPECT_EQ(range_query(qlo, qhi), want_r) << b[0];
+      EXPECT_EQ(point_query(qlo, qhi), points_in(pnodes, qlo, qhi)) << b[0];
+      EXPECT_EQ(range_query(qlo, qhi), boxes_overlapping(rnodes, qlo, qhi)) << b[0];
     }
     const double all_lo[3] = {-1, -1, -1}, all_hi[3] = {2000, 2000, 2000};
     EXPECT_EQ(point_query(all_lo, all_hi).size(), static_cast<size_t>(n - n / 5));
