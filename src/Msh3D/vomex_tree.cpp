@@ -408,6 +408,13 @@ struct Tree {
     nodes.clear();
   }
 
+  // Room in the walk's copy for a build of n entries, asked for at once
+  // rather than grown step by step.
+  void reserve(int n) {
+    copy.reserve(static_cast<size_t>(n));
+    nodes.reserve(static_cast<size_t>(n));
+  }
+
   void trim_spare() {
     free_chain(spare);
     spare = nullptr;
@@ -778,6 +785,7 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   }
   BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
+  point_tree.reserve(n);
   point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
@@ -832,6 +840,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
     b.i = i;
   }
+  range_tree.reserve(n);
   range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
