@@ -239,7 +239,8 @@ inline Item take(const RangeNodeRec* e) {
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
 // children's boxes. In single precision, with children as indices, that is
-// a third of the entry records' size, so a cluster spans fewer cache lines.
+// under half of the entry records' size, so a cluster spans fewer cache
+// lines.
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; bounds and query corners are both rounded so. Beyond the float
@@ -415,9 +416,15 @@ struct Tree {
     nodes.reserve(static_cast<size_t>(n));
   }
 
+  // Also gives back the copy's room when the tree now built needs less
+  // than half of it.
   void trim_spare() {
     free_chain(spare);
     spare = nullptr;
+    if (copy.capacity() > 2 * copy.size()) {
+      copy.shrink_to_fit();
+      nodes.shrink_to_fit();
+    }
   }
 
   static void child_bounds(Node* e) {
