@@ -735,13 +735,11 @@ struct Tree {
       const int b = e.kid[1];
       if (clusters && (v.depth + 1) % kClusterLevels == 0) {
         // The children start clusters of their own, each in one run of
-        // memory: ask for both clusters whole.
+        // memory: ask for both clusters whole. Inside a cluster the
+        // entries were asked for with it, and a small tree stays in the
+        // caches, so no other entry is asked for ahead.
         if (b >= 0) ask_cluster(t + b);
         if (a >= 0) ask_cluster(t + a);
-      } else {
-        // The children's boxes are read next; ask for them now.
-        if (b >= 0) __builtin_prefetch(t + b);
-        if (a >= 0) __builtin_prefetch(t + a);
       }
       if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
         if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
