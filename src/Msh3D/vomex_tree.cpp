@@ -5,6 +5,8 @@
 #include "Msh3D/vomex_tree.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -234,7 +236,81 @@ inline Item take(const RangeNodeRec* e) {
   return x;
 }
 
-template <class Node, class Cache>
+// ---- The query walk's own copy of the tree ----
+// A query reads, at each entry it enters, the entry's item box and its
+// children's boxes. In single precision, with children as indices, that is
+// under half of the entry records' size, so a cluster spans fewer cache
+// lines.
+// Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
+// f(a) < f(b) proves a < b for any two doubles, whether or not they are
+// floats; bounds and query corners are both rounded so. Beyond the float
+// range a value becomes an infinity, which keeps order too. A float test
+// whose comparisons are all strict therefore settles the double test either
+// way; only where two rounded values tie (or a NaN stands) does the walk
+// read the double entry. The answers and their order are those of the
+// double walk.
+inline float to_float(double x) {
+  if (x > FLT_MAX) return HUGE_VALF;
+  if (x < -FLT_MAX) return -HUGE_VALF;
+  return static_cast<float>(x);
+}
+inline void to_float3(float* f, const double* d) {
+  for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
+}
+
+// An entry's box in floats, its item (its point, or its box) in floats, the
+// walk indices of its children (-1 for none) and its client data. An
+// inactive entry's item lies at +infinity (a range item's box is inside
+// out): a float test never proves that it overlaps, and turns it away
+// unless the query reaches that far, where the double test does.
+struct PointWalk {
+  float gmin[3], gmax[3];
+  float pt[3];
+  int kid[2];
+  int c_data;
+};
+struct RangeWalk {
+  float gmin[3], gmax[3];
+  float min[3], max[3];
+  int kid[2];
+  int c_data;
+};
+
+inline const float* lo(const PointWalk& w) { return w.pt; }
+inline const float* hi(const PointWalk& w) { return w.pt; }
+inline const float* lo(const RangeWalk& w) { return w.min; }
+inline const float* hi(const RangeWalk& w) { return w.max; }
+inline void set_item(PointWalk& w, const PointNodeRec* e) {
+  if (e->active)
+    to_float3(w.pt, e->pt);
+  else
+    std::fill_n(w.pt, 3, HUGE_VALF);
+}
+inline void set_item(RangeWalk& w, const RangeNodeRec* e) {
+  if (e->active) {
+    to_float3(w.min, e->min);
+    to_float3(w.max, e->max);
+  } else {
+    std::fill_n(w.min, 3, HUGE_VALF);
+    std::fill_n(w.max, 3, -HUGE_VALF);
+  }
+}
+
+// Written out axis by axis: the query's corners then stay in registers.
+inline bool overlaps_f(const float* mn, const float* mx, const float* qmin, const float* qmax) {
+  return !(qmax[0] < mn[0] || mx[0] < qmin[0] || qmax[1] < mn[1] || mx[1] < qmin[1] ||
+           qmax[2] < mn[2] || mx[2] < qmin[2]);
+}
+
+// After overlaps_f passed an item: true when no rounded values tie, which
+// proves that the double boxes overlap too.
+inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
+                           const float* qmax) {
+  return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
+         qmax[2] > mn[2] && mx[2] > qmin[2];
+}
+
+template <class Node, class Cache, class Walk>
 struct Tree {
   Node* root = nullptr;
   Cache* CacheList = nullptr;  // blocks in use, newest first
@@ -244,14 +320,25 @@ struct Tree {
   int result_size = 0;
   int alloca_size = 0;
   bool big = false;          // built from more than kBigTree items
+  int height = 0;            // levels of the tree; a walk's stack holds at most one more
+  // The walk's copy: entry i of copy mirrors nodes[i], in the order the
+  // entries were made, so a bulk-built tree keeps its cluster layout. The
+  // root is entry 0.
+  std::vector<Walk> copy;
+  std::vector<Node*> nodes;
   struct Visit {
-    Node* e;
+    int w;
     int depth;
   };
   std::vector<Visit> stack;  // the query walk's, kept between queries
-  std::vector<Node*> path;   // an insertion's or removal's path, kept likewise
+  struct Step {
+    Node* e;
+    int w;
+  };
+  std::vector<Step> path;  // an insertion's path, kept likewise
   struct Frame {
     Node* e;
+    int w;
     int stage;
     int k;
   };
@@ -276,8 +363,24 @@ struct Tree {
     std::memcpy(e->gmin, lo(e), sizeof e->gmin);
     std::memcpy(e->gmax, hi(e), sizeof e->gmax);
     e->active = 1;
+    nodes.push_back(e);
+    copy.push_back(Walk{});
+    copy.back().kid[0] = copy.back().kid[1] = -1;
     return e;
   }
+  int last() const { return static_cast<int>(nodes.size()) - 1; }
+
+  // Brings walk entry w in step with its entry record after a change of
+  // the record's box, item or active flag.
+  void sync(int w) {
+    const Node* e = nodes[static_cast<size_t>(w)];
+    Walk& c = copy[static_cast<size_t>(w)];
+    to_float3(c.gmin, e->gmin);
+    to_float3(c.gmax, e->gmax);
+    set_item(c, e);
+    c.c_data = e->c_data;
+  }
+  int kid(int w, int side) const { return copy[static_cast<size_t>(w)].kid[side]; }
 
   static void free_chain(Cache* c) {
     while (c) {
@@ -300,12 +403,28 @@ struct Tree {
     }
     root = nullptr;
     big = false;
+    height = 0;
     used = kBlock;
+    copy.clear();
+    nodes.clear();
   }
 
+  // Room in the walk's copy for a build of n entries, asked for at once
+  // rather than grown step by step.
+  void reserve(int n) {
+    copy.reserve(static_cast<size_t>(n));
+    nodes.reserve(static_cast<size_t>(n));
+  }
+
+  // Also gives back the copy's room when the tree now built needs less
+  // than half of it.
   void trim_spare() {
     free_chain(spare);
     spare = nullptr;
+    if (copy.capacity() > 2 * copy.size()) {
+      copy.shrink_to_fit();
+      nodes.shrink_to_fit();
+    }
   }
 
   static void child_bounds(Node* e) {
@@ -340,23 +459,26 @@ struct Tree {
   // it, left to right, each followed by those below it. The splits are
   // those of a plain recursive build: each works on its own part of the
   // items, so their order does not matter. Boxes are set from the bottom
-  // up. Returns the top entry; recursion depth (log n) / kClusterLevels.
-  Node* build(int n, int level, BuildItems it) {
+  // up. Returns the walk index of the top entry; recursion depth
+  // (log n) / kClusterLevels.
+  int build(int n, int level, BuildItems it) {
     struct Part {
       BuildItems it;
       int n, depth, d;
-      Node* e;
+      int w;
     };
     Part part[kClusterSpan];
     int m = 0;
-    part[m++] = {it, n, 0, 0, nullptr};
+    part[m++] = {it, n, 0, 0, -1};
     for (int i = 0; i < m; ++i) {
       Part& p = part[i];
       p.d = split(p.n, (level + p.depth) % 3, p.it);
-      p.e = new_node(item_at(p.it, p.d));
+      new_node(item_at(p.it, p.d));
+      p.w = last();
+      height = std::max(height, level + p.depth + 1);
       if (p.depth + 1 == kClusterLevels) continue;
-      if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, nullptr};
-      if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, nullptr};
+      if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
+      if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, -1};
     }
     // Children inside the cluster follow in the order they were added above.
     int next = 1;
@@ -364,12 +486,24 @@ struct Tree {
       Part& p = part[i];
       const bool inside = p.depth + 1 < kClusterLevels;
       const int below = level + p.depth + 1;
-      if (p.d > 0) p.e->llink = inside ? part[next++].e : build(p.d, below, p.it);
-      if (p.d + 1 < p.n)
-        p.e->rlink = inside ? part[next++].e : build(p.n - p.d - 1, below, p.it.from(p.d + 1));
+      int a = -1, b = -1;
+      if (p.d > 0) a = inside ? part[next++].w : build(p.d, below, p.it);
+      if (p.d + 1 < p.n) b = inside ? part[next++].w : build(p.n - p.d - 1, below, p.it.from(p.d + 1));
+      link(p.w, a, b);
     }
-    for (int i = m; i-- > 0;) refresh(part[i].e);
-    return part[0].e;
+    for (int i = m; i-- > 0;) {
+      refresh(nodes[static_cast<size_t>(part[i].w)]);
+      sync(part[i].w);
+    }
+    return part[0].w;
+  }
+  // Sets the children of entry w, in both the records and the walk's copy.
+  void link(int w, int a, int b) {
+    Node* e = nodes[static_cast<size_t>(w)];
+    e->llink = a < 0 ? nullptr : nodes[static_cast<size_t>(a)];
+    e->rlink = b < 0 ? nullptr : nodes[static_cast<size_t>(b)];
+    copy[static_cast<size_t>(w)].kid[0] = a;
+    copy[static_cast<size_t>(w)].kid[1] = b;
   }
   static Item item_at(const BuildItems& it, int d) {
     Item x;
@@ -386,10 +520,13 @@ struct Tree {
   void add(const Item& x, bool check_dup) {
     if (!root) {
       root = new_node(x);
+      sync(0);
+      height = 1;
       return;
     }
     path.clear();
     Node* e = root;
+    int w = 0;
     int level = 0;
     for (;;) {
       int k = level % 3;
@@ -397,29 +534,33 @@ struct Tree {
                         (e->rlink && e->rlink->c_data == x.c_data)))
         return;
       if (e->llink && e->rlink) {
-        path.push_back(e);
-        e = key(e, k) > x.mid[k] ? e->llink : e->rlink;
+        path.push_back({e, w});
+        const int side = key(e, k) > x.mid[k] ? 0 : 1;
+        e = side == 0 ? e->llink : e->rlink;
+        w = kid(w, side);
         ++level;
         continue;
       }
       if (!e->llink) {
         if (x.mid[k] < key(e, k)) {
-          e->llink = new_node(x);
+          new_node(x);
+          link(w, last(), kid(w, 1));
         } else {
           Node* leaf = new_node(take(e));
           leaf->active = e->active;
-          e->llink = leaf;
+          link(w, last(), kid(w, 1));
           put(e, x);
           e->active = 1;
         }
       } else {
         Node* L = e->llink;
         if (x.mid[k] >= key(e, k)) {
-          e->rlink = new_node(x);
+          new_node(x);
+          link(w, kid(w, 0), last());
         } else {
           Node* leaf = new_node(take(e));
           leaf->active = e->active;
-          e->rlink = leaf;
+          link(w, kid(w, 0), last());
           if (x.mid[k] > key(L, k)) {
             put(e, x);
             e->active = 1;
@@ -434,10 +575,17 @@ struct Tree {
           }
         }
       }
+      height = std::max(height, level + 2);
       refresh(e);
+      // The entry, its new leaf and a left child that took the new item.
+      for (int c : {w, kid(w, 0), kid(w, 1)})
+        if (c >= 0) sync(c);
       break;
     }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) refresh(*it);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      refresh(it->e);
+      sync(it->w);
+    }
   }
 
   static bool box_holds(const Node* e, const double* mn, const double* mx) {
@@ -448,10 +596,14 @@ struct Tree {
 
   // Marks the found entry inactive and refreshes the boxes on the path of
   // the walk down to it (every frame below the last).
-  void deactivate(Node* found) {
+  void deactivate(Node* found, int w) {
     found->active = 0;
     child_bounds(found);
-    for (size_t i = frames.size() - 1; i-- > 0;) refresh(frames[i].e);
+    sync(w);
+    for (size_t i = frames.size() - 1; i-- > 0;) {
+      refresh(frames[i].e);
+      sync(frames[i].w);
+    }
   }
 
   // Search by boxes: a child is entered when its box contains the item's
@@ -459,25 +611,25 @@ struct Tree {
   bool remove_full(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0});
+    st.assign(1, {root, 0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
       Node* e = f.e;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e);
+          deactivate(e, f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && box_holds(e->llink, x.min, x.max)) {
-          st.push_back({e->llink, 0, 0});
+          st.push_back({e->llink, kid(f.w, 0), 0, 0});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && box_holds(e->rlink, x.min, x.max)) {
-          st.push_back({e->rlink, 0, 0});
+          st.push_back({e->rlink, kid(f.w, 1), 0, 0});
           continue;
         }
       }
@@ -490,26 +642,26 @@ struct Tree {
   bool remove_cheap(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0});
+    st.assign(1, {root, 0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
       Node* e = f.e;
       int k = f.k;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e);
+          deactivate(e, f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && key(e, k) >= x.mid[k]) {
-          st.push_back({e->llink, 0, (k + 1) % 3});
+          st.push_back({e->llink, kid(f.w, 0), 0, (k + 1) % 3});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && x.mid[k] >= key(e, k)) {
-          st.push_back({e->rlink, 0, (k + 1) % 3});
+          st.push_back({e->rlink, kid(f.w, 1), 0, (k + 1) % 3});
           continue;
         }
       }
@@ -521,9 +673,9 @@ struct Tree {
   // Asks for the cache lines of the cluster that starts at e. An entry made
   // by a later insertion starts no cluster; asking for the memory after it
   // is only wasted.
-  static void ask_cluster(const Node* e) {
+  static void ask_cluster(const Walk* e) {
     auto at = reinterpret_cast<std::uintptr_t>(e);
-    for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Node); off += 64)
+    for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Walk); off += 64)
       __builtin_prefetch(reinterpret_cast<const void*>(at + off));
   }
 
@@ -565,28 +717,40 @@ struct Tree {
   // stops when fn returns false. false when it was stopped.
   template <class Fn>
   bool walk(const double* imin, const double* imax, Fn fn) {
-    std::vector<Visit>& st = stack;
-    st.clear();
-    if (root && overlaps(root->gmin, root->gmax, imin, imax)) st.push_back({root, 0});
-    while (!st.empty()) {
-      Visit v = st.back();
-      st.pop_back();
-      Node* e = v.e;
-      Node* a = e->llink;
-      Node* b = e->rlink;
-      if (big && (v.depth + 1) % kClusterLevels == 0) {
+    float qmin[3], qmax[3];
+    to_float3(qmin, imin);
+    to_float3(qmax, imax);
+    // A pop pushes at most two entries, one level down, so the stack never
+    // holds more than one entry more than the tree has levels.
+    if (stack.size() < static_cast<size_t>(height) + 1) stack.resize(static_cast<size_t>(height) + 1);
+    Visit* st = stack.data();
+    size_t top = 0;
+    const bool clusters = big;
+    const Walk* t = copy.data();
+    if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st[top++] = {0, 0};
+    while (top > 0) {
+      Visit v = st[--top];
+      const Walk& e = t[v.w];
+      const int a = e.kid[0];
+      const int b = e.kid[1];
+      if (clusters && (v.depth + 1) % kClusterLevels == 0) {
         // The children start clusters of their own, each in one run of
-        // memory: ask for both clusters whole.
-        if (b) ask_cluster(b);
-        if (a) ask_cluster(a);
-      } else {
-        // The children's boxes are read next; ask for them now.
-        if (b) __builtin_prefetch(b->gmin);
-        if (a) __builtin_prefetch(a->gmin);
+        // memory: ask for both clusters whole. Inside a cluster the
+        // entries were asked for with it, and a small tree stays in the
+        // caches, so no other entry is asked for ahead.
+        if (b >= 0) ask_cluster(t + b);
+        if (a >= 0) ask_cluster(t + a);
       }
-      if (e->active && overlaps(lo(e), hi(e), imin, imax) && !fn(e->c_data)) return false;
-      if (b && overlaps(b->gmin, b->gmax, imin, imax)) st.push_back({b, v.depth + 1});
-      if (a && overlaps(a->gmin, a->gmax, imin, imax)) st.push_back({a, v.depth + 1});
+      if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
+        if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
+          if (!fn(e.c_data)) return false;
+        } else {
+          const Node* n = nodes[static_cast<size_t>(v.w)];
+          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+        }
+      }
+      if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st[top++] = {b, v.depth + 1};
+      if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st[top++] = {a, v.depth + 1};
     }
     return true;
   }
@@ -601,8 +765,8 @@ struct Tree {
   }
 };
 
-Tree<PointNodeRec, PointNodeCacheRec> point_tree;
-Tree<RangeNodeRec, RangeNodeCacheRec> range_tree;
+Tree<PointNodeRec, PointNodeCacheRec, PointWalk> point_tree;
+Tree<RangeNodeRec, RangeNodeCacheRec, RangeWalk> range_tree;
 
 }  // namespace
 
@@ -626,7 +790,9 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   }
   BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
-  point_tree.root = point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
+  point_tree.reserve(n);
+  point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
+  point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
 }
@@ -679,7 +845,9 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
     b.i = i;
   }
-  range_tree.root = range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
+  range_tree.reserve(n);
+  range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
+  range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
 }

@@ -8,6 +8,9 @@
 // from blocks of 1000 of the C allocator; running out of memory ends the
 // program with status 1. Cleaning a tree keeps its blocks for the next
 // build of that tree, which gives back the blocks it does not need.
+// Queries walk a compact single-precision copy of each tree, kept in step
+// by every build, insertion and removal; what they list, and its order, are
+// those of the exact tests on the entries.
 
 typedef double PointCoord[3];
 typedef double RangeCoord[3];
@@ -80,7 +83,7 @@ void RemoveFromRangeTree(const RangeCoord min, const RangeCoord max, int c_data)
 int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count);
 // Hands the client data QueryRangeTree would list to visit, in its order,
 // without listing them; stops at the first call returning 0 and then
-// returns 0, else 1. visit must not search the range tree itself.
+// returns 0, else 1. visit must neither search nor change the range tree.
 int VisitRangeTree(const RangeCoord imin, const RangeCoord imax, int (*visit)(int, void*),
                    void* data);
 void QueryCleanRangeTree();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -471,6 +472,44 @@ std::vector<Link> tree_preorder(Node* root, std::vector<Node*>* nodes = nullptr)
   return out;
 }
 
+// What a query must list: the active items its box holds (points) or
+// overlaps (boxes), in the given pre-order.
+std::vector<int> points_in(const std::vector<PointNode>& nodes, const double lo[3],
+                           const double hi[3]) {
+  std::vector<int> want;
+  for (PointNode e : nodes) {
+    bool in = e->active;
+    for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
+    if (in) want.push_back(e->c_data);
+  }
+  return want;
+}
+std::vector<int> boxes_overlapping(const std::vector<RangeNode>& nodes, const double lo[3],
+                                   const double hi[3]) {
+  std::vector<int> want;
+  for (RangeNode e : nodes) {
+    bool ov = e->active;
+    for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
+    if (ov) want.push_back(e->c_data);
+  }
+  return want;
+}
+
+// Adds items from..n-1 to both trees (point lo[i], box lo[i]..hi[i]) and,
+// after each add whose index is a multiple of every, removes a random
+// earlier item from both.
+void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
+                    int from, int every, std::mt19937& rng) {
+  for (int i = from; i < static_cast<int>(lo.size()); ++i) {
+    AddToPointTree(lo[i], i);
+    AddToRangeTree(lo[i], hi[i], i);
+    if (i % every != 0) continue;
+    int r = static_cast<int>(rng() % static_cast<unsigned>(i));
+    RemoveFromPointTree(lo[r], r);
+    RemoveFromRangeTree(lo[r], hi[r], r);
+  }
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -504,13 +543,7 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
     ASSERT_EQ(tree_preorder(PointTreeRoot()), want_p);
     ASSERT_EQ(tree_preorder(RangeTreeRoot()), want_r);
   }
-  for (int i = n; i < n + extra; ++i) {
-    AddToPointTree(pts[i], i);
-    AddToRangeTree(pts[i], his[i], i);
-    int r = static_cast<int>(rng() % static_cast<unsigned>(i));
-    RemoveFromPointTree(pts[r], r);
-    RemoveFromRangeTree(pts[r], his[r], r);
-  }
+  add_and_remove(pts, his, n, 1, rng);
   std::vector<PointNode> pnodes;
   std::vector<RangeNode> rnodes;
   tree_preorder(PointTreeRoot(), &pnodes);
@@ -524,22 +557,118 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
       lo[k] = pts[at][k];
       hi[k] = lo[k] + (q % 4 == 0 ? 0.0 : 4.0);
     }
-    std::vector<int> want_p, want_r;
-    for (PointNode e : pnodes) {
-      bool in = e->active;
-      for (int k = 0; k < 3; ++k) in = in && lo[k] <= e->pt[k] && e->pt[k] <= hi[k];
-      if (in) want_p.push_back(e->c_data);
-    }
-    for (RangeNode e : rnodes) {
-      bool ov = e->active;
-      for (int k = 0; k < 3; ++k) ov = ov && hi[k] >= e->min[k] && e->max[k] >= lo[k];
-      if (ov) want_r.push_back(e->c_data);
-    }
+    const std::vector<int> want_p = points_in(pnodes, lo, hi);
+    const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
     found += want_p.size() + want_r.size();
     ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
     ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
   }
   EXPECT_GT(found, 0u);
+  CleanPointTree();
+  CleanRangeTree();
+}
+
+// Coordinates closer together than a float's step (and beyond the float
+// range, and below its smallest normal): the walk may prune with rounded
+// bounds, but what it lists, and in what order, must be what the exact
+// test of every entry in pre-order lists. Items are added and removed
+// after the build, and queries end between and on the items.
+TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
+  struct Case {
+    double base, step;
+  };
+  const Case cases[] = {
+      {1.0, std::ldexp(1.0, -25)},       // four to a float step
+      {-3.0, std::ldexp(1.0, -24)},      // two to a float step
+      {1e39, std::ldexp(1e39, -40)},     // all past the largest float
+      {-1e39, std::ldexp(1e39, -40)},    // all below the lowest float
+      {1e-42, std::ldexp(1.0, -151)},    // among the float subnormals
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.base);
+    std::mt19937 rng(11);
+    const int side = 13, n = side * side * side, first = 1500;
+    auto at = [&](double j) { return cs.base + j * cs.step; };
+    std::vector<PointCoord> pts(n), his(n);
+    for (int i = 0; i < n; ++i) {
+      const int j[3] = {i % side, i / side % side, i / (side * side)};
+      for (int k = 0; k < 3; ++k) {
+        pts[i][k] = at(j[k] - side / 2);
+        his[i][k] = at(j[k] - side / 2 + (i + k) % 3);
+      }
+    }
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; ++i) ids[i] = i;
+    InitPointTree(first, pts.data(), ids.data());
+    InitRangeTree(first, pts.data(), his.data(), ids.data());
+    add_and_remove(pts, his, first, 7, rng);
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    tree_preorder(PointTreeRoot(), &pnodes);
+    tree_preorder(RangeTreeRoot(), &rnodes);
+    std::uniform_int_distribution<int> g(-2 * side, 2 * side);
+    size_t found = 0, missed = 0;
+    for (int q = 0; q < 150; ++q) {
+      // Corners on the items and half way between them; some inside out.
+      double lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        int a = g(rng), b = g(rng);
+        if (q % 9 != 0 && a > b) std::swap(a, b);
+        lo[k] = at(a * 0.5);
+        hi[k] = at(b * 0.5);
+      }
+      const std::vector<int> want_p = points_in(pnodes, lo, hi);
+      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+      found += want_p.size() + want_r.size();
+      missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
+      ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
+      ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+    }
+    EXPECT_GT(found, 0u);
+    EXPECT_GT(missed, 0u);
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
+
+// Insertions in ascending or descending order grow a tree hundreds of
+// levels deep (a right or a left spine); its walks must still list every
+// item, in pre-order, and removals deep down must take effect.
+TEST(Msh3DTrees, TreesGrownDeepByOrderedInsertionsAnswerInPreOrder) {
+  const int n = 1500;
+  for (int dir : {1, -1}) {
+    SCOPED_TRACE(dir);
+    std::vector<PointCoord> lo(n), hi(n);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = (dir > 0 ? i : n - 1 - i) * 0.5;
+        hi[i][k] = lo[i][k] + 0.25;
+      }
+    int first = 0;
+    InitPointTree(1, lo.data(), &first);
+    InitRangeTree(1, lo.data(), hi.data(), &first);
+    for (int i = 1; i < n; ++i) {
+      AddToPointTree(lo[i], i);
+      AddToRangeTree(lo[i], hi[i], i);
+    }
+    for (int i = 0; i < n; i += 5) {
+      EXPECT_EQ(RemoveFromPointTree(lo[i], i), 1);
+      RemoveFromRangeTree(lo[i], hi[i], i);
+    }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    tree_preorder(PointTreeRoot(), &pnodes);
+    tree_preorder(RangeTreeRoot(), &rnodes);
+    ASSERT_EQ(pnodes.size(), static_cast<size_t>(n));
+    const double boxes[][2] = {{-1.0, 2000.0}, {100.0, 100.75}, {0.0, 0.0}, {700.5, 700.5}};
+    for (const auto& b : boxes) {
+      const double qlo[3] = {b[0], b[0], b[0]}, qhi[3] = {b[1], b[1], b[1]};
+      EXPECT_EQ(point_query(qlo, qhi), points_in(pnodes, qlo, qhi)) << b[0];
+      EXPECT_EQ(range_query(qlo, qhi), boxes_overlapping(rnodes, qlo, qhi)) << b[0];
+    }
+    const double all_lo[3] = {-1, -1, -1}, all_hi[3] = {2000, 2000, 2000};
+    EXPECT_EQ(point_query(all_lo, all_hi).size(), static_cast<size_t>(n - n / 5));
+  }
   CleanPointTree();
   CleanRangeTree();
 }
