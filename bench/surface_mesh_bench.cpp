@@ -59,12 +59,28 @@ void run_ours(benchmark::State& state, const kt::Region2d& region, mshGenType ki
   kt::Mesh2dStats stats;
   long elems = 0;
   double total = 0;
-  for (auto _ : state) {
-    double t0 = cpu_seconds();
+  auto generate = [&](mshMesh* mesh) {
     msh_Init(kind, &qt, &mp, &dp, mshFalse, nullptr);
     kt::add_region(region);
+    return msh_CreateMesh(mesh) != 0;
+  };
+  // One untimed mesh first. The program heap never gives memory back, so
+  // without it a size would be timed on the pages the sizes before it left
+  // behind (reused, already mapped) or on fresh ones, depending on where it
+  // stands in the run; after it, every size runs on a heap that has already
+  // held a mesh of its own size.
+  {
+    mshMesh warm{};
+    if (!generate(&warm)) {
+      state.SkipWithError("mesh generation failed");
+      return;
+    }
+    msh_Free(&warm);
+  }
+  for (auto _ : state) {
+    double t0 = cpu_seconds();
     mshMesh mesh{};
-    if (!msh_CreateMesh(&mesh)) {
+    if (!generate(&mesh)) {
       state.SkipWithError("mesh generation failed");
       return;
     }

@@ -111,31 +111,6 @@ mdbSlotData* vertex_entry(mdbMesh mesh, mdbVt vert) {
   return mesh->vt_index->find(vert);
 }
 
-// Whether the face record holds the directed edge from -> to.
-bool has_edge(lstHandle info, mdbVt from, mdbVt to) {
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    if (at<mdbFaceStruct>(info, p)->tail != from) continue;
-    if (at<mdbFaceStruct>(info, lstCIRC_NEXT(info, p))->tail == to) return true;
-  }
-  return false;
-}
-
-// The face on the other side of the edge a -> b: the first face around a
-// that holds the edge b -> a; -1 when none. A face holding that edge has a
-// among its vertices and is listed under a, so the faces around b need no
-// second look.
-mdbFace mdbGetAdjFace(mdbMesh mesh, mdbVt a, mdbVt b) {
-  mdbSlotData* slot = vertex_entry(mesh, a);
-  if (!slot) return -1;
-  lstHandle faces = slot->adj_faces;
-  for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
-    mdbFace f = *at<mdbFace>(faces, p);
-    lstHandle info = face_list(mesh, f);
-    if (info && has_edge(info, b, a)) return f;
-  }
-  return -1;
-}
-
 // Sets rt_face of the first entry of face whose tail is vt.
 void mdbSetAdjFace(mdbMesh mesh, mdbFace face, mdbVt vt, mdbFace adj) {
   lstHandle info = face_list(mesh, face);
@@ -171,36 +146,46 @@ int mdbVtINLIST(const mdbVt* list, int n, mdbVt v) {
   return -1;
 }
 
-// The vertex that follows the first occurrence of v in a face record
-// (circularly); found false when v is not in it.
-mdbVt next_in_face(lstHandle info, mdbVt v, bool* found) {
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    if (at<mdbFaceStruct>(info, p)->tail != v) continue;
-    *found = true;
-    return at<mdbFaceStruct>(info, lstCIRC_NEXT(info, p))->tail;
-  }
-  *found = false;
-  return -1;
-}
-
-// Whether an existing face already has a directed edge of the new face: a
-// vertex v of both whose first occurrences are followed by the same vertex.
-// Every face is listed under each of its vertices, so the faces around v
-// are the only ones that can share v.
-bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts) {
+// Whether an existing face already has a directed edge of the new face
+// vts[0..n-1]: a vertex v of both whose first occurrences are followed by
+// the same vertex. When none has, across[i] gets the face on the other
+// side of the new edge vts[i] -> vts[i+1]: the first face around vts[i]
+// that holds the edge vts[i+1] -> vts[i], or -1. Every face is listed under
+// each of its vertices, so the faces around vts[i] are the only ones that
+// can share an edge from or to it; each of them is read once for both
+// questions.
+bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
+  mdbVt few[16];
+  std::vector<mdbVt> many;
   for (int i = 0; i < n; ++i) {
     const mdbVt v = vts[i];
-    const int first = mdbVtINLIST(vts, n, v);
-    if (first != i) continue;
-    const mdbVt after = vts[(first + 1) % n];
+    const mdbVt after = vts[(i + 1) % n];
+    const bool first = mdbVtINLIST(vts, n, v) == i;
+    across[i] = -1;
     mdbSlotData* slot = vertex_entry(mesh, v);
     if (!slot) continue;
     lstHandle faces = slot->adj_faces;
     for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
-      lstHandle info = face_list(mesh, *at<mdbFace>(faces, p));
+      const mdbFace f = *at<mdbFace>(faces, p);
+      lstHandle info = face_list(mesh, f);
       if (!info) continue;
-      bool found = false;
-      if (next_in_face(info, v, &found) == after && found) return true;
+      const int k = lstSIZE(info);
+      if (k > 16) many.resize(k);
+      mdbVt* tails = k > 16 ? many.data() : few;
+      int j = 0;
+      for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r))
+        tails[j++] = at<mdbFaceStruct>(info, r)->tail;
+      if (first) {
+        const int own = mdbVtINLIST(tails, k, v);
+        if (own >= 0 && tails[(own + 1) % k] == after) return true;
+      }
+      if (across[i] != -1) continue;
+      for (j = 0; j < k; ++j) {
+        if (tails[j] == after && tails[(j + 1) % k] == v) {
+          across[i] = f;
+          break;
+        }
+      }
     }
   }
   return false;
@@ -342,15 +327,13 @@ void mdbFreeMesh(mdbMesh* mesh) {
 
 mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* newf_key) {
   if (num_vts < 0) num_vts = 0;
-  if (mdbVtsInAFace(mesh, num_vts, vt_key))
-    return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
   // Faces across the new sides; most faces have few vertices.
   mdbFace few[8];
   std::vector<mdbFace> many;
   if (num_vts > 8) many.resize(num_vts);
   mdbFace* across = num_vts > 8 ? many.data() : few;
-  for (int i = 0; i < num_vts; ++i)
-    across[i] = mdbGetAdjFace(mesh, vt_key[i], vt_key[(i + 1) % num_vts]);
+  if (mdbVtsInAFace(mesh, num_vts, vt_key, across))
+    return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
 
   mdbFTBEntry record;
   lstINIT(&record.face_info, sizeof(mdbFaceStruct));

@@ -16,6 +16,15 @@
 // t" is found by one walk up and one walk down the tree. Nodes live in an
 // array from the C library, apart from the chunks, since the smallest
 // chunk has no room for tree links.
+//
+// Most requests are cut from one large chunk, the largest of all, so that
+// bringing its new size up the tree would walk to the root every time. Its
+// node therefore keeps the size it had (the index's `stale` node): the
+// tree is exact for the sizes its nodes record, and only that one node may
+// record more than its chunk holds. A search that lands on it checks the
+// chunk itself; when the chunk is too small after all, the node learns its
+// true size and the search runs again, so the answer is the one an exact
+// tree gives.
 #include "Utl/utl_heap.h"
 
 #include <climits>
@@ -72,6 +81,7 @@ struct UtlFreeIndex {
   unsigned root;
   unsigned count;  // free chunks in the tree
   unsigned seed;
+  unsigned stale;  // the node that may record more than its chunk holds; 0 none
 };
 
 namespace {
@@ -242,12 +252,31 @@ void erase(Index* x, unsigned i) {
   n[i].left = x->spare;
   x->spare = i;
   --x->count;
+  if (x->stale == i) x->stale = 0;
 }
 
 void set_size(Index* x, FreeBlockHead* f, unsigned size) {
   f->size = size;
   x->n[f->node].size = size;
   pull_up(x->n, f->node);
+  if (x->stale == f->node) x->stale = 0;
+}
+
+// Brings the stale node, if any, to its chunk's size.
+void refresh_stale(Index* x) {
+  if (!x->stale) return;
+  FreeBlockHead* f = x->n[x->stale].chunk;
+  set_size(x, f, f->size);
+}
+
+// Shrinks a free chunk that is being cut from. Its node keeps recording
+// the old size; an earlier stale node is brought up to date first.
+void shrink_lazily(Index* x, FreeBlockHead* f, unsigned size) {
+  if (x->stale != f->node) {
+    refresh_stale(x);
+    x->stale = f->node;
+  }
+  f->size = size;
 }
 
 // The first node in the subtree i, in list order, whose size is at least
@@ -373,6 +402,11 @@ void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
   for (;;) {
     Index* x = heap->index;
     unsigned i = first_fit(x, static_cast<FreeBlockHead*>(heap->list_start)->node, t);
+    if (i && x->n[i].chunk->size < t) {
+      // The stale node, smaller than it recorded: search again.
+      refresh_stale(x);
+      continue;
+    }
     if (i) {
       FreeBlockHead* f = x->n[i].chunk;
       char* chunk;
@@ -387,7 +421,7 @@ void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
       } else {
         // Cut the new chunk from the high end; the rest stays in place and
         // the rover stays where it was.
-        set_size(x, f, f->size - t);
+        shrink_lazily(x, f, f->size - t);
         set_tail(f, f->size, UTL_TAG_FREE);
         chunk = bytes(f) + f->size;
         *reinterpret_cast<BlockHead*>(chunk) = {UTL_TAG_USED, t};
@@ -436,6 +470,20 @@ void utl_heap_free(UtlHeap* heap, void* address) {
     set_size(heap->index, cur, cur->size + head->size);
     set_tail(cur, cur->size, UTL_TAG_FREE);
     heap->list_start = cur;
+  } else if (auto* rover = static_cast<FreeBlockHead*>(heap->list_start);
+             rover == reinterpret_cast<FreeBlockHead*>(bytes(head) + head->size)) {
+    // The chunk above is the rover (blocks freed in the order they were
+    // cut, from the top down). Linking this chunk in before the rover and
+    // then taking the rover out leaves the list as the rover's node alone
+    // standing for both, so the merged chunk takes that node over.
+    cur = reinterpret_cast<FreeBlockHead*>(head);
+    cur->tag = UTL_TAG_FREE;
+    cur->node = rover->node;
+    heap->index->n[cur->node].chunk = cur;
+    set_size(heap->index, cur, head->size + rover->size);
+    set_tail(cur, cur->size, UTL_TAG_FREE);
+    heap->list_start = cur;
+    return;
   } else {
     cur = reinterpret_cast<FreeBlockHead*>(head);
     cur->tag = UTL_TAG_FREE;
@@ -511,9 +559,8 @@ int utl_heap_check(const UtlHeap* heap) {
   unsigned in_tree = 0;
   for (unsigned i = leftmost(n, root);;) {
     const Node& a = n[i];
-    if (!a.chunk || a.chunk->tag != UTL_TAG_FREE || a.chunk->node != i ||
-        a.chunk->size != a.size)
-      return 0;
+    if (!a.chunk || a.chunk->tag != UTL_TAG_FREE || a.chunk->node != i) return 0;
+    if (i == x->stale ? a.chunk->size > a.size : a.chunk->size != a.size) return 0;
     unsigned m = a.size;
     for (unsigned c : {a.left, a.right}) {
       if (!c) continue;

@@ -6,7 +6,8 @@
 // list with a roving start point. The free list is kept as a balanced tree
 // in list order whose nodes know the largest chunk below them, so that the
 // search for the first chunk at or after the rover that fits takes
-// logarithmic time however many small chunks stand in the way. The program uses one heap
+// logarithmic time however many small chunks stand in the way (the chunk
+// being cut from tells its node its new size only when a search needs it). The program uses one heap
 // (utl_heap_global); utl_alloc_heap.cpp sends utl_malloc etc. to it. Tests
 // and tools may run private heaps of their own: a zero-initialised UtlHeap
 // is an empty heap, and utl_heap_release gives its regions back.
