@@ -112,6 +112,8 @@ constexpr int node_quantum = 1000;
 extern int nbdrynode;
 extern int nintnode;
 extern Msh3DBdryStack bdry_stack;
+// Number of faces linked into the front list.
+extern int bdry_count;
 extern Msh3DPolyFaceList poly_stack;
 extern Msh3DOctTree root;
 extern double gmin[3], gmax[3];

@@ -193,33 +193,52 @@ bool end_inside(const Tri& T, const double h[3], signed char* memo) {
   return *memo != 0;
 }
 
-// The segment test past its plane distances: su and sv are n.u - n.a and
-// n.v - n.a as GeoTriSegIntersect computes them, duv the segment's
-// direction. true when u-v crosses the triangle away from its nodes.
-bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su, double sv,
-                 signed char* mu, signed char* mv) {
-  const double tol = tol_inters;
+// A segment whose ends both lie in the triangle's plane (within the
+// tolerance): true when an end lies strictly inside the triangle away from
+// its nodes, or the segment crosses one of its edges away from its nodes.
+// The node test is the cheaper of the two pure tests; asking it first gives
+// the same answer and spares the three normals at a shared node.
+bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, signed char* mu,
+                      signed char* mv) {
   const double* a = T.p[0];
   const double* b = T.p[1];
   const double* c = T.p[2];
-  // The node test is the cheaper of the two pure tests; asking it first
-  // gives the same answer and spares the three normals at a shared node.
-  if (std::fabs(su) < tol && std::fabs(sv) < tol) {
-    if (!at_node(u, a, b, c) && end_inside(T, u, mu)) return true;
-    if (!at_node(v, a, b, c) && end_inside(T, v, mv)) return true;
-    for (int i = 0; i < 3; ++i) {
-      const double* e0 = T.p[i];
-      if (same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
-      double h[3];
-      if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
-    }
-  } else if (su * sv < 0.0) {
+  if (!at_node(u, a, b, c) && end_inside(T, u, mu)) return true;
+  if (!at_node(v, a, b, c) && end_inside(T, v, mv)) return true;
+  for (int i = 0; i < 3; ++i) {
+    const double* e0 = T.p[i];
+    if (same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
     double h[3];
-    double f = su / (su - sv);
-    for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
-    if (!at_node(h, a, b, c) && inside(T, h, -tol, false)) return true;
+    if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
   }
   return false;
+}
+
+// A segment whose ends lie on opposite sides of the triangle's plane (plane
+// distances su and sv): true when it passes through the triangle, the
+// tolerance included, away from its nodes. Such a segment often passes
+// through a node the two triangles share, so the cheap node test goes
+// first.
+bool through_crosses(const Tri& T, const double u[3], const double v[3], double su, double sv) {
+  double h[3];
+  double f = su / (su - sv);
+  for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
+  return !at_node(h, T.p[0], T.p[1], T.p[2]) && inside(T, h, -tol_inters, false);
+}
+
+// Whether a plane distance lies within the tolerance of the plane.
+inline bool in_tol(double s, double tol) { return std::fabs(s) < tol; }
+
+// The segment test past its plane distances: su and sv are n.u - n.a and
+// n.v - n.a as GeoTriSegIntersect computes them, near_u and near_v whether
+// each is within the tolerance, duv the segment's direction. true when u-v
+// crosses the triangle away from its nodes. Each condition on the plane
+// distances is computed once. Kept inline so that a segment that cannot
+// cross costs no call.
+[[gnu::always_inline]] inline bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su,
+                        double sv, bool near_u, bool near_v, signed char* mu, signed char* mv) {
+  if (near_u && near_v) return in_plane_crosses(T, u, v, duv, mu, mv);
+  return su * sv < 0.0 && through_crosses(T, u, v, su, sv);
 }
 
 }  // namespace
@@ -233,33 +252,27 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
   Tri T{n, {a, b, c}, {&e[0], &e[1], &e[2]}};
   Dir duv{};
   signed char mu = -1, mv = -1;
-  return seg_crosses(T, u, v, duv, su, sv, &mu, &mv) ? 0 : 1;
+  const double tol = tol_inters;
+  return seg_crosses(T, u, v, duv, su, sv, in_tol(su, tol), in_tol(sv, tol), &mu, &mv) ? 0 : 1;
 }
 
 namespace {
 
-// Whether seg_crosses can answer true at all for these plane distances:
-// both ends in the plane (within the tolerance) or on opposite sides.
-inline bool may_cross(double su, double sv) {
-  return (std::fabs(su) < tol_inters && std::fabs(sv) < tol_inters) || su * sv < 0.0;
-}
-
 // Each triangle's edges are the other's segments, in the same direction.
 // in_F[i] memoises whether S's node i lies strictly inside F.
 int tri_tri(Tri& F, Tri& S, signed char* const in_F[3], const double du[3], const double da[3]) {
+  const double tol = tol_inters;
+  const bool nu[3] = {in_tol(du[0], tol), in_tol(du[1], tol), in_tol(du[2], tol)};
+  if (seg_crosses(F, S.p[0], S.p[1], *S.e[0], du[0], du[1], nu[0], nu[1], in_F[0], in_F[1]) ||
+      seg_crosses(F, S.p[1], S.p[2], *S.e[1], du[1], du[2], nu[1], nu[2], in_F[1], in_F[2]) ||
+      seg_crosses(F, S.p[2], S.p[0], *S.e[2], du[2], du[0], nu[2], nu[0], in_F[2], in_F[0]))
+    return 0;
   signed char in_S[3] = {-1, -1, -1};
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (may_cross(du[i], du[j]) &&
-        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], in_F[i], in_F[j]))
-      return 0;
-  }
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (may_cross(da[i], da[j]) &&
-        seg_crosses(S, F.p[i], F.p[j], *F.e[i], da[i], da[j], &in_S[i], &in_S[j]))
-      return 0;
-  }
+  const bool na[3] = {in_tol(da[0], tol), in_tol(da[1], tol), in_tol(da[2], tol)};
+  if (seg_crosses(S, F.p[0], F.p[1], *F.e[0], da[0], da[1], na[0], na[1], &in_S[0], &in_S[1]) ||
+      seg_crosses(S, F.p[1], F.p[2], *F.e[1], da[1], da[2], na[1], na[2], &in_S[1], &in_S[2]) ||
+      seg_crosses(S, F.p[2], F.p[0], *F.e[2], da[2], da[0], na[2], na[0], &in_S[2], &in_S[0]))
+    return 0;
   return 1;
 }
 
