@@ -203,11 +203,16 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, si
   const double* a = T.p[0];
   const double* b = T.p[1];
   const double* c = T.p[2];
-  if (!at_node(u, a, b, c) && end_inside(T, u, mu)) return true;
-  if (!at_node(v, a, b, c) && end_inside(T, v, mv)) return true;
+  const bool u_at = at_node(u, a, b, c);
+  if (!u_at && end_inside(T, u, mu)) return true;
+  const bool v_at = at_node(v, a, b, c);
+  if (!v_at && end_inside(T, v, mv)) return true;
+  // An edge of the triangle can be the segment itself only when both ends
+  // lie at nodes.
+  const bool may_be_edge = u_at && v_at;
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
-    if (same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
+    if (may_be_edge && same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
     double h[3];
     if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
   }
@@ -300,14 +305,22 @@ const double* FaceUnitNormal(Msh3DBdryFace face) {
   return g.n;
 }
 
-int GeoTriIntersectFace(Msh3DBdryFace face, const double a[3], const double b[3],
-                        const double c[3], const double n2[3], const double u[3],
-                        const double v[3], const double w[3], SegDir* const s_dir[3],
-                        signed char* const in_face[3], const double du[3], const double da[3]) {
+int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3],
+                         const double c[3], const SideTris& s, const double sF[4]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
-  Tri S{n2, {u, v, w}, {s_dir[0], s_dir[1], s_dir[2]}};
-  return tri_tri(F, S, in_face, du, da);
+  signed char in_F[4] = {-1, -1, -1, -1};
+  for (int m = 0; m < 3; ++m) {
+    const int m1 = m == 2 ? 0 : m + 1;
+    const double* nS = s.n[m];
+    Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
+    signed char* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
+    const double du[3] = {sF[m], sF[m1], sF[3]};
+    const double DS = -GeoDot(nS, s.p[m]);
+    const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
+    if (!tri_tri(F, S, memo, du, da)) return 0;
+  }
+  return 1;
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],
