@@ -185,7 +185,8 @@ struct SideTris {
 // edge directions kept in its record) against each side triangle in turn,
 // 1 when none crosses it; sF[i] is the distance of s.p[i] from the face's
 // plane as GeoTriSegIntersect computes it. Whether each candidate node lies
-// strictly inside the face is found once for the three sides.
+// at a node of the face or strictly inside it is found once for the three
+// sides.
 int GeoTriIntersectSides(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
                          const double c[3], const SideTris& s, const double sF[4]);
 

@@ -186,11 +186,21 @@ bool inside(const Tri& T, const double h[3], double bound, bool strict) {
   return true;
 }
 
-// The strict inside test of an end of the segment, kept in *memo (-1 not
-// yet known) for the other segments sharing that end.
-bool end_inside(const Tri& T, const double h[3], signed char* memo) {
-  if (*memo < 0) *memo = inside(T, h, 0.0, true) ? 1 : 0;
-  return *memo != 0;
+// What is known of an end of a segment against a triangle, for the other
+// segments sharing that end: whether it lies at one of the triangle's nodes
+// and whether strictly inside it (-1 not yet known).
+struct EndMemo {
+  signed char at = -1, in = -1;
+};
+
+bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
+  if (memo->at < 0) memo->at = at_node(h, T.p[0], T.p[1], T.p[2]) ? 1 : 0;
+  return memo->at != 0;
+}
+
+bool end_inside(const Tri& T, const double h[3], EndMemo* memo) {
+  if (memo->in < 0) memo->in = inside(T, h, 0.0, true) ? 1 : 0;
+  return memo->in != 0;
 }
 
 // A segment whose ends both lie in the triangle's plane (within the
@@ -198,14 +208,14 @@ bool end_inside(const Tri& T, const double h[3], signed char* memo) {
 // its nodes, or the segment crosses one of its edges away from its nodes.
 // The node test is the cheaper of the two pure tests; asking it first gives
 // the same answer and spares the three normals at a shared node.
-bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, signed char* mu,
-                      signed char* mv) {
+bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, EndMemo* mu,
+                      EndMemo* mv) {
   const double* a = T.p[0];
   const double* b = T.p[1];
   const double* c = T.p[2];
-  const bool u_at = at_node(u, a, b, c);
+  const bool u_at = end_at_node(T, u, mu);
   if (!u_at && end_inside(T, u, mu)) return true;
-  const bool v_at = at_node(v, a, b, c);
+  const bool v_at = end_at_node(T, v, mv);
   if (!v_at && end_inside(T, v, mv)) return true;
   // An edge of the triangle can be the segment itself only when both ends
   // lie at nodes.
@@ -241,7 +251,7 @@ inline bool in_tol(double s, double tol) { return std::fabs(s) < tol; }
 // distances is computed once. Kept inline so that a segment that cannot
 // cross costs no call.
 [[gnu::always_inline]] inline bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su,
-                        double sv, bool near_u, bool near_v, signed char* mu, signed char* mv) {
+                        double sv, bool near_u, bool near_v, EndMemo* mu, EndMemo* mv) {
   if (near_u && near_v) return in_plane_crosses(T, u, v, duv, mu, mv);
   return su * sv < 0.0 && through_crosses(T, u, v, su, sv);
 }
@@ -256,7 +266,7 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
   Dir e[3] = {};
   Tri T{n, {a, b, c}, {&e[0], &e[1], &e[2]}};
   Dir duv{};
-  signed char mu = -1, mv = -1;
+  EndMemo mu, mv;
   const double tol = tol_inters;
   return seg_crosses(T, u, v, duv, su, sv, in_tol(su, tol), in_tol(sv, tol), &mu, &mv) ? 0 : 1;
 }
@@ -264,15 +274,15 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
 namespace {
 
 // Each triangle's edges are the other's segments, in the same direction.
-// in_F[i] memoises whether S's node i lies strictly inside F.
-int tri_tri(Tri& F, Tri& S, signed char* const in_F[3], const double du[3], const double da[3]) {
+// in_F[i] keeps what is known of S's node i against F.
+int tri_tri(Tri& F, Tri& S, EndMemo* const in_F[3], const double du[3], const double da[3]) {
   const double tol = tol_inters;
   const bool nu[3] = {in_tol(du[0], tol), in_tol(du[1], tol), in_tol(du[2], tol)};
   if (seg_crosses(F, S.p[0], S.p[1], *S.e[0], du[0], du[1], nu[0], nu[1], in_F[0], in_F[1]) ||
       seg_crosses(F, S.p[1], S.p[2], *S.e[1], du[1], du[2], nu[1], nu[2], in_F[1], in_F[2]) ||
       seg_crosses(F, S.p[2], S.p[0], *S.e[2], du[2], du[0], nu[2], nu[0], in_F[2], in_F[0]))
     return 0;
-  signed char in_S[3] = {-1, -1, -1};
+  EndMemo in_S[3];
   const bool na[3] = {in_tol(da[0], tol), in_tol(da[1], tol), in_tol(da[2], tol)};
   if (seg_crosses(S, F.p[0], F.p[1], *F.e[0], da[0], da[1], na[0], na[1], &in_S[0], &in_S[1]) ||
       seg_crosses(S, F.p[1], F.p[2], *F.e[1], da[1], da[2], na[1], na[2], &in_S[1], &in_S[2]) ||
@@ -290,8 +300,8 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
   Dir fe[3] = {}, se[3] = {};
   Tri F{n1, {a, b, c}, {&fe[0], &fe[1], &fe[2]}};
   Tri S{n2, {u, v, w}, {&se[0], &se[1], &se[2]}};
-  signed char in_F[3] = {-1, -1, -1};
-  signed char* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
+  EndMemo in_F[3];
+  EndMemo* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
   return tri_tri(F, S, memo, du, da);
 }
 
@@ -309,12 +319,12 @@ int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3
                          const double c[3], const SideTris& s, const double sF[4]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
-  signed char in_F[4] = {-1, -1, -1, -1};
+  EndMemo in_F[4];
   for (int m = 0; m < 3; ++m) {
     const int m1 = m == 2 ? 0 : m + 1;
     const double* nS = s.n[m];
     Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
-    signed char* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
+    EndMemo* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
     const double du[3] = {sF[m], sF[m1], sF[3]};
     const double DS = -GeoDot(nS, s.p[m]);
     const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
