@@ -250,8 +250,9 @@ inline bool in_tol(double s, double tol) { return std::fabs(s) < tol; }
 // crosses the triangle away from its nodes. Each condition on the plane
 // distances is computed once. Kept inline so that a segment that cannot
 // cross costs no call.
-[[gnu::always_inline]] inline bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su,
-                        double sv, bool near_u, bool near_v, EndMemo* mu, EndMemo* mv) {
+[[gnu::always_inline]] inline bool seg_crosses(Tri& T, const double u[3], const double v[3],
+                                               Dir& duv, double su, double sv, bool near_u,
+                                               bool near_v, EndMemo* mu, EndMemo* mv) {
   if (near_u && near_v) return in_plane_crosses(T, u, v, duv, mu, mv);
   return su * sv < 0.0 && through_crosses(T, u, v, su, sv);
 }
