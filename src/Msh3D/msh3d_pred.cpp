@@ -181,9 +181,9 @@ bool edge_passes(const double n[3], const double h[3], const double a[3], const 
 // Strictly inside the triangle: on the positive side of all three edges.
 // An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  for (int i = 0; i < 3; ++i)
-    if (!edge_passes(T.n, h, T.p[i], T.p[(i + 1) % 3], bound, strict)) return false;
-  return true;
+  return edge_passes(T.n, h, T.p[0], T.p[1], bound, strict) &&
+         edge_passes(T.n, h, T.p[1], T.p[2], bound, strict) &&
+         edge_passes(T.n, h, T.p[2], T.p[0], bound, strict);
 }
 
 // What is known of an end of a segment against a triangle, for the other
@@ -220,9 +220,10 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // An edge of the triangle can be the segment itself only when both ends
   // lie at nodes.
   const bool may_be_edge = u_at && v_at;
+  static constexpr int next[3] = {1, 2, 0};
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
-    if (may_be_edge && same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
+    if (may_be_edge && same_segment(e0, T.p[next[i]], u, v)) continue;
     double h[3];
     if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
   }
