@@ -144,7 +144,10 @@ struct Tri {
   const double* n;
   const double* p[3];
   Dir* e[3];
-  const Dir& edge(int i) { return dir_of(*e[i], p[i], p[(i + 1) % 3]); }
+  const Dir& edge(int i) {
+    static constexpr int next[3] = {1, 2, 0};
+    return dir_of(*e[i], p[i], p[next[i]]);
+  }
 };
 
 // Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
