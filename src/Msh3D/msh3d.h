@@ -112,6 +112,8 @@ constexpr int node_quantum = 1000;
 extern int nbdrynode;
 extern int nintnode;
 extern Msh3DBdryStack bdry_stack;
+// Number of faces linked into the front list.
+extern int bdry_count;
 extern Msh3DPolyFaceList poly_stack;
 extern Msh3DOctTree root;
 extern double gmin[3], gmax[3];
@@ -170,16 +172,23 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
                         const double da[3]);
 // The unit normal of the face's triangle, made once and kept in its record.
 const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
-// GeoTriIntersectDist with the first triangle a front face (a, b, c its
-// nodes, its normal and edge directions kept in its record) and the edge
-// directions of the second kept in s_dir between calls on that triangle.
-// in_face[i] keeps whether node i of the second triangle lies strictly
-// inside the face (-1 not yet known), for the next calls on that face with
-// triangles sharing the node.
-int GeoTriIntersectFace(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
-                        const double c[3], const double n2[3], const double u[3],
-                        const double v[3], const double w[3], SegDir* const s_dir[3],
-                        signed char* const in_face[3], const double du[3], const double da[3]);
+// The three side triangles of a candidate element over a front face: side
+// m has the face's nodes m and m + 1 (mod 3) and the candidate node. p
+// holds the face's three nodes, then the candidate node; n[m] is side m's
+// unit normal; dir[m] the directions of side m's edges, kept between calls.
+struct SideTris {
+  const double* p[4];
+  double n[3][3];
+  SegDir* dir[3][3];
+};
+// GeoTriIntersectDist of a front face (a, b, c its nodes, its normal and
+// edge directions kept in its record) against each side triangle in turn,
+// 1 when none crosses it; sF[i] is the distance of s.p[i] from the face's
+// plane as GeoTriSegIntersect computes it. Whether each candidate node lies
+// at a node of the face or strictly inside it is found once for the three
+// sides.
+int GeoTriIntersectSides(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
+                         const double c[3], const SideTris& s, const double sF[4]);
 
 }  // namespace msh3d
 

@@ -83,6 +83,7 @@ void link_after(Msh3DBdryFace after, Msh3DBdryFace face) {
   else bdry_tail = face;
   if (after) after->next = face;
   else bdry_stack = face;
+  ++bdry_count;
 }
 
 void link_before(Msh3DBdryFace before, Msh3DBdryFace face) { link_after(before->prev, face); }
@@ -94,6 +95,7 @@ void unlink(Msh3DBdryFace face) {
   else bdry_tail = face->prev;
   if (bdry_cursor == face) bdry_cursor = face->next;
   face->next = face->prev = nullptr;
+  --bdry_count;
 }
 
 Msh3DBdryFace next_of_level(Msh3DBdryFace face, int use) {
@@ -112,6 +114,7 @@ void Msh3DBdryFree(Msh3DBdryFace face) { bdry_pool.release(face); }
 void Msh3DFaceFreeAll() {
   bdry_pool.free_all();
   bdry_stack = bdry_tail = bdry_cursor = bdry_try = bdry_last = bdry_use1 = bdry_use2 = nullptr;
+  bdry_count = 0;
 }
 
 Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use,

@@ -57,12 +57,6 @@ void remove_adj(int node, Msh3DBdryFace f) {
   }
 }
 
-int front_count() {
-  int n = 0;
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++n;
-  return n;
-}
-
 // The range tree's rebuilds walk the front once, into arrays that keep
 // their room from one rebuild to the next; a run gives them back at its end.
 std::vector<double> range_mins, range_maxs;
@@ -299,6 +293,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   num_elem_alloced = 0;
   int_offset = offset;
   bdry_stack = bdry_tail = bdry_cursor = bdry_use1 = bdry_use2 = bdry_last = bdry_try = nullptr;
+  bdry_count = 0;
   push_version = 0;
   adtreeindx = 0;
 
@@ -498,7 +493,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       int cnt = 0;
       QueryRangeTree(emin, emax, &cnt);
       QueryCleanRangeTree();
-      if (cnt > front_count() && !rebuild_range()) return fail();
+      if (cnt > bdry_count && !rebuild_range()) return fail();
       Msh3DTreeNode(face, 1, P);
       d = std::sqrt(dist2(P, face->center));
       for (int k = 0; k < 3; ++k) {

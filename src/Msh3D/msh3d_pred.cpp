@@ -144,7 +144,10 @@ struct Tri {
   const double* n;
   const double* p[3];
   Dir* e[3];
-  const Dir& edge(int i) { return dir_of(*e[i], p[i], p[(i + 1) % 3]); }
+  const Dir& edge(int i) {
+    static constexpr int next[3] = {1, 2, 0};
+    return dir_of(*e[i], p[i], p[next[i]]);
+  }
 };
 
 // Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
@@ -181,45 +184,81 @@ bool edge_passes(const double n[3], const double h[3], const double a[3], const 
 // Strictly inside the triangle: on the positive side of all three edges.
 // An edge that fails settles it: the others are not computed.
 bool inside(const Tri& T, const double h[3], double bound, bool strict) {
-  for (int i = 0; i < 3; ++i)
-    if (!edge_passes(T.n, h, T.p[i], T.p[(i + 1) % 3], bound, strict)) return false;
-  return true;
+  return edge_passes(T.n, h, T.p[0], T.p[1], bound, strict) &&
+         edge_passes(T.n, h, T.p[1], T.p[2], bound, strict) &&
+         edge_passes(T.n, h, T.p[2], T.p[0], bound, strict);
 }
 
-// The strict inside test of an end of the segment, kept in *memo (-1 not
-// yet known) for the other segments sharing that end.
-bool end_inside(const Tri& T, const double h[3], signed char* memo) {
-  if (*memo < 0) *memo = inside(T, h, 0.0, true) ? 1 : 0;
-  return *memo != 0;
+// What is known of an end of a segment against a triangle, for the other
+// segments sharing that end: whether it lies at one of the triangle's nodes
+// and whether strictly inside it (-1 not yet known).
+struct EndMemo {
+  signed char at = -1, in = -1;
+};
+
+bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
+  if (memo->at < 0) memo->at = at_node(h, T.p[0], T.p[1], T.p[2]) ? 1 : 0;
+  return memo->at != 0;
 }
 
-// The segment test past its plane distances: su and sv are n.u - n.a and
-// n.v - n.a as GeoTriSegIntersect computes them, duv the segment's
-// direction. true when u-v crosses the triangle away from its nodes.
-bool seg_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, double su, double sv,
-                 signed char* mu, signed char* mv) {
-  const double tol = tol_inters;
+bool end_inside(const Tri& T, const double h[3], EndMemo* memo) {
+  if (memo->in < 0) memo->in = inside(T, h, 0.0, true) ? 1 : 0;
+  return memo->in != 0;
+}
+
+// A segment whose ends both lie in the triangle's plane (within the
+// tolerance): true when an end lies strictly inside the triangle away from
+// its nodes, or the segment crosses one of its edges away from its nodes.
+// The node test is the cheaper of the two pure tests; asking it first gives
+// the same answer and spares the three normals at a shared node.
+bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, EndMemo* mu,
+                      EndMemo* mv) {
   const double* a = T.p[0];
   const double* b = T.p[1];
   const double* c = T.p[2];
-  // The node test is the cheaper of the two pure tests; asking it first
-  // gives the same answer and spares the three normals at a shared node.
-  if (std::fabs(su) < tol && std::fabs(sv) < tol) {
-    if (!at_node(u, a, b, c) && end_inside(T, u, mu)) return true;
-    if (!at_node(v, a, b, c) && end_inside(T, v, mv)) return true;
-    for (int i = 0; i < 3; ++i) {
-      const double* e0 = T.p[i];
-      if (same_segment(e0, T.p[(i + 1) % 3], u, v)) continue;
-      double h[3];
-      if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
-    }
-  } else if (su * sv < 0.0) {
+  const bool u_at = end_at_node(T, u, mu);
+  if (!u_at && end_inside(T, u, mu)) return true;
+  const bool v_at = end_at_node(T, v, mv);
+  if (!v_at && end_inside(T, v, mv)) return true;
+  // An edge of the triangle can be the segment itself only when both ends
+  // lie at nodes.
+  const bool may_be_edge = u_at && v_at;
+  static constexpr int next[3] = {1, 2, 0};
+  for (int i = 0; i < 3; ++i) {
+    const double* e0 = T.p[i];
+    if (may_be_edge && same_segment(e0, T.p[next[i]], u, v)) continue;
     double h[3];
-    double f = su / (su - sv);
-    for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
-    if (!at_node(h, a, b, c) && inside(T, h, -tol, false)) return true;
+    if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
   }
   return false;
+}
+
+// A segment whose ends lie on opposite sides of the triangle's plane (plane
+// distances su and sv): true when it passes through the triangle, the
+// tolerance included, away from its nodes. Such a segment often passes
+// through a node the two triangles share, so the cheap node test goes
+// first.
+bool through_crosses(const Tri& T, const double u[3], const double v[3], double su, double sv) {
+  double h[3];
+  double f = su / (su - sv);
+  for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
+  return !at_node(h, T.p[0], T.p[1], T.p[2]) && inside(T, h, -tol_inters, false);
+}
+
+// Whether a plane distance lies within the tolerance of the plane.
+inline bool in_tol(double s, double tol) { return std::fabs(s) < tol; }
+
+// The segment test past its plane distances: su and sv are n.u - n.a and
+// n.v - n.a as GeoTriSegIntersect computes them, near_u and near_v whether
+// each is within the tolerance, duv the segment's direction. true when u-v
+// crosses the triangle away from its nodes. Each condition on the plane
+// distances is computed once. Kept inline so that a segment that cannot
+// cross costs no call.
+[[gnu::always_inline]] inline bool seg_crosses(Tri& T, const double u[3], const double v[3],
+                                               Dir& duv, double su, double sv, bool near_u,
+                                               bool near_v, EndMemo* mu, EndMemo* mv) {
+  if (near_u && near_v) return in_plane_crosses(T, u, v, duv, mu, mv);
+  return su * sv < 0.0 && through_crosses(T, u, v, su, sv);
 }
 
 }  // namespace
@@ -232,34 +271,28 @@ int GeoTriSegIntersect(const double n[3], const double a[3], const double b[3],
   Dir e[3] = {};
   Tri T{n, {a, b, c}, {&e[0], &e[1], &e[2]}};
   Dir duv{};
-  signed char mu = -1, mv = -1;
-  return seg_crosses(T, u, v, duv, su, sv, &mu, &mv) ? 0 : 1;
+  EndMemo mu, mv;
+  const double tol = tol_inters;
+  return seg_crosses(T, u, v, duv, su, sv, in_tol(su, tol), in_tol(sv, tol), &mu, &mv) ? 0 : 1;
 }
 
 namespace {
 
-// Whether seg_crosses can answer true at all for these plane distances:
-// both ends in the plane (within the tolerance) or on opposite sides.
-inline bool may_cross(double su, double sv) {
-  return (std::fabs(su) < tol_inters && std::fabs(sv) < tol_inters) || su * sv < 0.0;
-}
-
 // Each triangle's edges are the other's segments, in the same direction.
-// in_F[i] memoises whether S's node i lies strictly inside F.
-int tri_tri(Tri& F, Tri& S, signed char* const in_F[3], const double du[3], const double da[3]) {
-  signed char in_S[3] = {-1, -1, -1};
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (may_cross(du[i], du[j]) &&
-        seg_crosses(F, S.p[i], S.p[j], *S.e[i], du[i], du[j], in_F[i], in_F[j]))
-      return 0;
-  }
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    if (may_cross(da[i], da[j]) &&
-        seg_crosses(S, F.p[i], F.p[j], *F.e[i], da[i], da[j], &in_S[i], &in_S[j]))
-      return 0;
-  }
+// in_F[i] keeps what is known of S's node i against F.
+int tri_tri(Tri& F, Tri& S, EndMemo* const in_F[3], const double du[3], const double da[3]) {
+  const double tol = tol_inters;
+  const bool nu[3] = {in_tol(du[0], tol), in_tol(du[1], tol), in_tol(du[2], tol)};
+  if (seg_crosses(F, S.p[0], S.p[1], *S.e[0], du[0], du[1], nu[0], nu[1], in_F[0], in_F[1]) ||
+      seg_crosses(F, S.p[1], S.p[2], *S.e[1], du[1], du[2], nu[1], nu[2], in_F[1], in_F[2]) ||
+      seg_crosses(F, S.p[2], S.p[0], *S.e[2], du[2], du[0], nu[2], nu[0], in_F[2], in_F[0]))
+    return 0;
+  EndMemo in_S[3];
+  const bool na[3] = {in_tol(da[0], tol), in_tol(da[1], tol), in_tol(da[2], tol)};
+  if (seg_crosses(S, F.p[0], F.p[1], *F.e[0], da[0], da[1], na[0], na[1], &in_S[0], &in_S[1]) ||
+      seg_crosses(S, F.p[1], F.p[2], *F.e[1], da[1], da[2], na[1], na[2], &in_S[1], &in_S[2]) ||
+      seg_crosses(S, F.p[2], F.p[0], *F.e[2], da[2], da[0], na[2], na[0], &in_S[2], &in_S[0]))
+    return 0;
   return 1;
 }
 
@@ -272,8 +305,8 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
   Dir fe[3] = {}, se[3] = {};
   Tri F{n1, {a, b, c}, {&fe[0], &fe[1], &fe[2]}};
   Tri S{n2, {u, v, w}, {&se[0], &se[1], &se[2]}};
-  signed char in_F[3] = {-1, -1, -1};
-  signed char* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
+  EndMemo in_F[3];
+  EndMemo* const memo[3] = {&in_F[0], &in_F[1], &in_F[2]};
   return tri_tri(F, S, memo, du, da);
 }
 
@@ -287,14 +320,22 @@ const double* FaceUnitNormal(Msh3DBdryFace face) {
   return g.n;
 }
 
-int GeoTriIntersectFace(Msh3DBdryFace face, const double a[3], const double b[3],
-                        const double c[3], const double n2[3], const double u[3],
-                        const double v[3], const double w[3], SegDir* const s_dir[3],
-                        signed char* const in_face[3], const double du[3], const double da[3]) {
+int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3],
+                         const double c[3], const SideTris& s, const double sF[4]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
-  Tri S{n2, {u, v, w}, {s_dir[0], s_dir[1], s_dir[2]}};
-  return tri_tri(F, S, in_face, du, da);
+  EndMemo in_F[4];
+  for (int m = 0; m < 3; ++m) {
+    const int m1 = m == 2 ? 0 : m + 1;
+    const double* nS = s.n[m];
+    Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
+    EndMemo* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
+    const double du[3] = {sF[m], sF[m1], sF[3]};
+    const double DS = -GeoDot(nS, s.p[m]);
+    const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
+    if (!tri_tri(F, S, memo, du, da)) return 0;
+  }
+  return 1;
 }
 
 int GeoTriIntersect(const double n1[3], const double a[3], const double b[3], const double c[3],

@@ -132,7 +132,8 @@ int Msh3DTetShapeMeasure(const double p0[3], const double p1[3], const double p2
     for (int c = 0; c < 3; ++c) {
       nS += S[r][c] * S[r][c];
       // Entry (r, c) of the inverse: cofactor (c, r) / det.
-      int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+      static constexpr int next[3] = {1, 2, 0}, after[3] = {2, 0, 1};
+      int r1 = next[c], r2 = after[c], c1 = next[r], c2 = after[r];
       double cof = S[r1][c1] * S[r2][c2] - S[r1][c2] * S[r2][c1];
       double inv = cof / dS;
       nI += inv * inv;

@@ -14,6 +14,7 @@ int node_alloc = 0;
 int nbdrynode = 0;
 int nintnode = 0;
 Msh3DBdryStack bdry_stack = nullptr;
+int bdry_count = 0;
 Msh3DPolyFaceList poly_stack = nullptr;
 Msh3DOctTree root = nullptr;
 double gmin[3] = {0, 0, 0};

@@ -132,10 +132,8 @@ struct Candidate {
   int debug;
   const double* pq;
   double bmin[3], bmax[3];
-  const double* side[3][2];
-  double nS[3][3];
+  SideTris sides;
   SegDir to_q[3], from_q[3];
-  SegDir* side_dir[3][3];
 };
 
 // 1 when the front face with identifier id does not make the candidate
@@ -156,21 +154,8 @@ int candidate_clear_of(int id, void* data) {
   // Plane distances as the segment tests take them, each computed once.
   const double DF = -GeoDot(nF, a);
   double sF[4];
-  for (int i = 0; i < 3; ++i) sF[i] = GeoDot(nF, C.side[i][0]) + DF;
-  sF[3] = GeoDot(nF, C.pq) + DF;
-  // Whether the candidate's nodes (the face's three, then q) lie strictly
-  // inside F: the three side triangles share them.
-  signed char in_F[4] = {-1, -1, -1, -1};
-  for (int m = 0; m < 3; ++m) {
-    signed char* const memo[3] = {&in_F[m], &in_F[(m + 1) % 3], &in_F[3]};
-    const double du[3] = {sF[m], sF[(m + 1) % 3], sF[3]};
-    const double* nS = C.nS[m];
-    const double DS = -GeoDot(nS, C.side[m][0]);
-    const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
-    if (!GeoTriIntersectFace(F, a, b, c, nS, C.side[m][0], C.side[m][1], C.pq, C.side_dir[m],
-                             memo, du, da))
-      return 0;
-  }
+  for (int i = 0; i < 4; ++i) sF[i] = GeoDot(nF, C.sides.p[i]) + DF;
+  if (!GeoTriIntersectSides(F, a, b, c, C.sides, sF)) return 0;
   return Msh3DTmp3(F, C.nodes, C.q, C.debug) ? 1 : 0;
 }
 
@@ -191,13 +176,13 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
   // The normals and edge directions of the candidate's three side
   // triangles do not depend on the front face they are tested against; the
   // first edge of side m is the face's own edge m.
+  for (int m = 0; m < 3; ++m) C.sides.p[m] = nodes[face->verts[m]].coord;
+  C.sides.p[3] = C.pq;
   for (int m = 0; m < 3; ++m) {
-    C.side[m][0] = nodes[face->verts[m]].coord;
-    C.side[m][1] = nodes[face->verts[(m + 1) % 3]].coord;
-    GeoCrossNorm(C.side[m][0], C.side[m][1], C.pq, C.nS[m]);
-    C.side_dir[m][0] = &face->geom.e[m];
-    C.side_dir[m][1] = &C.to_q[m];
-    C.side_dir[m][2] = &C.from_q[m];
+    GeoCrossNorm(C.sides.p[m], C.sides.p[(m + 1) % 3], C.pq, C.sides.n[m]);
+    C.sides.dir[m][0] = &face->geom.e[m];
+    C.sides.dir[m][1] = &C.to_q[m];
+    C.sides.dir[m][2] = &C.from_q[m];
   }
   // The first face in the way settles it: the rest are not looked for.
   if (!VisitRangeTree(C.bmin, C.bmax, candidate_clear_of, &C)) return 0;

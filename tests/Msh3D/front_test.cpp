@@ -213,6 +213,46 @@ TEST_F(Msh3DFront, SortedInsertionTakesTheLevelMarker) {
   EXPECT_EQ(msh3d::bdry_use1, v);
 }
 
+// The face count kept with the front follows every way in and out of the
+// list: sorted, level and tail insertion, the bulk insertion, pops,
+// deletion, and the release of all faces.
+TEST_F(Msh3DFront, FaceCountFollowsTheList) {
+  nodes(area_triples({3, 1, 2, 2, 5, 4}));
+  auto counted = [] { return static_cast<int>(front_order().size()); };
+  EXPECT_EQ(msh3d::bdry_count, 0);
+  msh3d::push_version = 0;
+  Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace b = Msh3DPushBdryFace(msh3d::node_list, 3, 4, 5, 0, 0);
+  msh3d::push_version = 1;
+  Msh3DBdryFace c = Msh3DPushBdryFace(msh3d::node_list, 6, 7, 8, 1, 1);
+  Msh3DBdryFace d = Msh3DMakeBdryFace(msh3d::node_list, 9, 10, 11, 0, 0);
+  Msh3DBdryPush(d);
+  EXPECT_EQ(msh3d::bdry_count, 4);
+  EXPECT_EQ(msh3d::bdry_count, counted());
+  EXPECT_EQ(Msh3DBdryPopCorre(c), c);
+  EXPECT_EQ(msh3d::bdry_count, 3);
+  Msh3DBdryPush(c);
+  Msh3DBdryDelete(a);
+  EXPECT_EQ(Msh3DBdryPop(), b);
+  EXPECT_EQ(msh3d::bdry_count, 2);
+  EXPECT_EQ(msh3d::bdry_count, counted());
+  Msh3DBdryPop();
+  Msh3DBdryPop();
+  EXPECT_EQ(Msh3DBdryPop(), nullptr);
+  EXPECT_EQ(msh3d::bdry_count, 0);
+  Msh3DFaceFreeAll();
+  // The bulk insertion of the set-up into an empty front.
+  msh3d::push_version = 0;
+  std::vector<Msh3DBdryFace> made;
+  for (int i = 0; i < 6; ++i)
+    made.push_back(Msh3DMakeBdryFace(msh3d::node_list, 3 * i, 3 * i + 1, 3 * i + 2, 0, 0));
+  Msh3DBdryPushSmallAll(made.data(), 6);
+  EXPECT_EQ(msh3d::bdry_count, 6);
+  EXPECT_EQ(msh3d::bdry_count, counted());
+  Msh3DFaceFreeAll();
+  EXPECT_EQ(msh3d::bdry_count, 0);
+}
+
 TEST_F(Msh3DFront, PolyhedronList) {
   nodes(area_triples({1, 1}));
   msh3d::push_version = 1;
