@@ -68,8 +68,9 @@ enum { NumQLevs = 10 };
 typedef void* Attr_ptr;
 
 // ---------------------------------------------------------------------------
-// Descriptors. Fields are in file order; cnt is the id while the descriptor
-// lives and minus the id while its slot is free.
+// Descriptors. Fields are in file order (the file is written field by
+// field, never as a record); cnt, first in every record, is the id while
+// the descriptor lives and minus the id while its slot is free.
 
 struct model_desc;
 struct region_desc;
@@ -230,6 +231,34 @@ typedef union {
   Edgeuse* eu;
   Vertexuse* vu;
 } Addr_union;
+
+// The a_ptr field of a descriptor of that kind (0 .. 10), read through the
+// record of its kind: the records do not share a common layout, so a_ptr
+// never reads through a record of another kind. Null for another kind.
+inline Attr_ptr* red_attr_field(int kind, void* d) {
+  Addr_union a;
+  a.gen = d;
+  switch (kind) {
+    case MODEL: return &a.m->a_ptr;
+    case REGION: return &a.r->a_ptr;
+    case SHELL: return &a.s->a_ptr;
+    case FACE: return &a.f->a_ptr;
+    case LOOP: return &a.l->a_ptr;
+    case EDGE: return &a.e->a_ptr;
+    case VERTEX: return &a.v->a_ptr;
+    case FACEUSE: return &a.fu->a_ptr;
+    case LOOPUSE: return &a.lu->a_ptr;
+    case EDGEUSE: return &a.eu->a_ptr;
+    case VERTEXUSE: return &a.vu->a_ptr;
+    default: return nullptr;
+  }
+}
+// The attribute block of a descriptor of that kind; null for a null
+// descriptor or another kind.
+inline Attr_ptr red_attr_of(int kind, void* d) {
+  Attr_ptr* field = d != nullptr ? red_attr_field(kind, d) : nullptr;
+  return field != nullptr ? *field : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Level models, model stack, query level

@@ -19,9 +19,14 @@ namespace {
 
 constexpr OdcObject kCrack = 7;
 
-Attr_ptr blk(void* x) { return static_cast<Face*>(x)->a_ptr; }
-int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(x))); }
-void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(x), w); }
+// The block of a typed descriptor, or of one of a given kind.
+template <class D>
+Attr_ptr blk(D* x) {
+  return x->a_ptr;
+}
+Attr_ptr blk(Desc_type kind, void* x) { return red_attr_of(kind, x); }
+int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(kind, x))); }
+void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(kind, x), w); }
 
 // Cube corners by their coordinates: 0 = (0,0,0), 1 = (1,0,0), 2 = (1,1,0),
 // 3 = (0,1,0), 4..7 the same at z = 1.

@@ -31,12 +31,17 @@ void* at(Desc_type kind, void* geo, int k) {
     default: return kt::red_vertex_at(static_cast<Vertex*>(geo), k);
   }
 }
-Attr_ptr blk(void* x) { return static_cast<Face*>(x)->a_ptr; }
-int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(x))); }
-void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(x), w); }
-void* mate(Desc_type kind, void* x) { return reinterpret_cast<void*>(kt::red_lv(kind, 0, GET_CRK_MATE, blk(x))); }
-int crknum(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(x))); }
-void set_crknum(Desc_type kind, void* x, int n) { kt::red_lv(kind, GEO_MODEL, SET_CRKNUM, blk(x), n); }
+// The block of a typed descriptor, or of one of a given kind.
+template <class D>
+Attr_ptr blk(D* x) {
+  return x->a_ptr;
+}
+Attr_ptr blk(Desc_type kind, void* x) { return red_attr_of(kind, x); }
+int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(kind, x))); }
+void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(kind, x), w); }
+void* mate(Desc_type kind, void* x) { return reinterpret_cast<void*>(kt::red_lv(kind, 0, GET_CRK_MATE, blk(kind, x))); }
+int crknum(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x))); }
+void set_crknum(Desc_type kind, void* x, int n) { kt::red_lv(kind, GEO_MODEL, SET_CRKNUM, blk(kind, x), n); }
 bool surf_mark(Face* f) {
   auto* g = reinterpret_cast<Fgeomdesc_attr*>(kt::red_lv(FACE, 0, GET_F_GEOMDESC, blk(f)));
   return g != nullptr && g->crk_flag != 0;
@@ -49,8 +54,8 @@ void link_mates(Desc_type kind, void* a, void* b) {
     void* y = at(kind, b, k);
     ASSERT_NE(x, nullptr);
     ASSERT_NE(y, nullptr);
-    kt::red_lv(kind, 0, SET_MATE, blk(x), reinterpret_cast<intptr_t>(y));
-    kt::red_lv(kind, 0, SET_MATE, blk(y), reinterpret_cast<intptr_t>(x));
+    kt::red_lv(kind, 0, SET_MATE, blk(kind, x), reinterpret_cast<intptr_t>(y));
+    kt::red_lv(kind, 0, SET_MATE, blk(kind, y), reinterpret_cast<intptr_t>(x));
   }
 }
 
