@@ -68,9 +68,10 @@ enum { NumQLevs = 10 };
 typedef void* Attr_ptr;
 
 // ---------------------------------------------------------------------------
-// Descriptors. Fields are in file order (the file is written field by
-// field, never as a record); cnt, first in every record, is the id while
-// the descriptor lives and minus the id while its slot is free.
+// Descriptors. Fields are in file order except where a comment says
+// otherwise (the file is written field by field, never as a record); cnt,
+// first in every record, is the id while the descriptor lives and minus
+// the id while its slot is free.
 
 struct model_desc;
 struct region_desc;
@@ -178,9 +179,16 @@ typedef struct loopuse_desc {
   } dwn;
 } Loopuse;
 
+// The vertex-use and the next edge-use, which a walk round a loop reads
+// together, lie side by side (bytes 8 to 23), nearly always in one cache
+// line; the file record keeps its own order.
 typedef struct edgeuse_desc {
   int cnt;
   struct vertexuse_desc* euvu_ptr;  // vertex-use at its start
+  union {
+    struct edgeuse_desc* lueu_cw;  // loop ring, forward
+    struct edgeuse_desc* seu_next;  // wire ring of the shell
+  } fwd;
   struct edgeuse_desc* eueu_mate_ptr;
   struct edge_desc* eue_ptr;  // edge
   Attr_ptr a_ptr;
@@ -190,10 +198,6 @@ typedef struct edgeuse_desc {
     struct shell_desc* eus_ptr;
     struct loopuse_desc* eulu_ptr;
   } up;
-  union {
-    struct edgeuse_desc* lueu_cw;  // loop ring, forward
-    struct edgeuse_desc* seu_next;  // wire ring of the shell
-  } fwd;
   union {
     struct edgeuse_desc* lueu_ccw;
     struct edgeuse_desc* seu_last;
