@@ -68,8 +68,10 @@ enum { NumQLevs = 10 };
 typedef void* Attr_ptr;
 
 // ---------------------------------------------------------------------------
-// Descriptors. Fields are in file order; cnt is the id while the descriptor
-// lives and minus the id while its slot is free.
+// Descriptors. Fields are in file order except where a comment says
+// otherwise (the file is written field by field, never as a record); cnt,
+// first in every record, is the id while the descriptor lives and minus
+// the id while its slot is free.
 
 struct model_desc;
 struct region_desc;
@@ -177,9 +179,16 @@ typedef struct loopuse_desc {
   } dwn;
 } Loopuse;
 
+// The vertex-use and the next edge-use, which a walk round a loop reads
+// together, lie side by side (bytes 8 to 23), nearly always in one cache
+// line; the file record keeps its own order.
 typedef struct edgeuse_desc {
   int cnt;
   struct vertexuse_desc* euvu_ptr;  // vertex-use at its start
+  union {
+    struct edgeuse_desc* lueu_cw;  // loop ring, forward
+    struct edgeuse_desc* seu_next;  // wire ring of the shell
+  } fwd;
   struct edgeuse_desc* eueu_mate_ptr;
   struct edge_desc* eue_ptr;  // edge
   Attr_ptr a_ptr;
@@ -189,10 +198,6 @@ typedef struct edgeuse_desc {
     struct shell_desc* eus_ptr;
     struct loopuse_desc* eulu_ptr;
   } up;
-  union {
-    struct edgeuse_desc* lueu_cw;  // loop ring, forward
-    struct edgeuse_desc* seu_next;  // wire ring of the shell
-  } fwd;
   union {
     struct edgeuse_desc* lueu_ccw;
     struct edgeuse_desc* seu_last;
@@ -230,6 +235,34 @@ typedef union {
   Edgeuse* eu;
   Vertexuse* vu;
 } Addr_union;
+
+// The a_ptr field of a descriptor of that kind (0 .. 10), read through the
+// record of its kind: the records do not share a common layout, so a_ptr
+// never reads through a record of another kind. Null for another kind.
+inline Attr_ptr* red_attr_field(int kind, void* d) {
+  Addr_union a;
+  a.gen = d;
+  switch (kind) {
+    case MODEL: return &a.m->a_ptr;
+    case REGION: return &a.r->a_ptr;
+    case SHELL: return &a.s->a_ptr;
+    case FACE: return &a.f->a_ptr;
+    case LOOP: return &a.l->a_ptr;
+    case EDGE: return &a.e->a_ptr;
+    case VERTEX: return &a.v->a_ptr;
+    case FACEUSE: return &a.fu->a_ptr;
+    case LOOPUSE: return &a.lu->a_ptr;
+    case EDGEUSE: return &a.eu->a_ptr;
+    case VERTEXUSE: return &a.vu->a_ptr;
+    default: return nullptr;
+  }
+}
+// The attribute block of a descriptor of that kind; null for a null
+// descriptor or another kind.
+inline Attr_ptr red_attr_of(int kind, void* d) {
+  Attr_ptr* field = d != nullptr ? red_attr_field(kind, d) : nullptr;
+  return field != nullptr ? *field : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Level models, model stack, query level

@@ -28,15 +28,6 @@ intptr_t word(T* p) {
   return reinterpret_cast<intptr_t>(p);
 }
 
-Attr_ptr block_of(Desc_type kind, void* x) {
-  switch (kind) {
-    case REGION: return static_cast<Region*>(x)->a_ptr;
-    case FACE: return static_cast<Face*>(x)->a_ptr;
-    case EDGE: return static_cast<Edge*>(x)->a_ptr;
-    default: return static_cast<Vertex*>(x)->a_ptr;
-  }
-}
-
 int make_message(Desc_type kind, int k) {
   switch (kind) {
     case REGION: return MAKE_GEO_REGION + k;
@@ -67,7 +58,7 @@ bool typed_up(Desc_type kind, int k) {
 
 // The up link of a child at level index k (1 .. 4) to its parent.
 void link_up(Desc_type kind, int k, void* child, Desc_type parent_kind, void* parent) {
-  Attr_ptr a = block_of(kind, child);
+  Attr_ptr a = red_attr_of(kind, child);
   if (typed_up(kind, k))
     send(kind, GEO_MODEL + k, set_up_typed[k], a, parent_kind, word(parent));
   else
@@ -77,7 +68,7 @@ void link_up(Desc_type kind, int k, void* child, Desc_type parent_kind, void* pa
 // Links one entity per level, from level index top to MSH, down and up.
 void link_chain(Desc_type kind, void* const ents[5], int top = 0) {
   for (int k = top; k < 4; ++k)
-    send(kind, GEO_MODEL + k, set_down[k], block_of(kind, ents[k]), word(ents[k + 1]));
+    send(kind, GEO_MODEL + k, set_down[k], red_attr_of(kind, ents[k]), word(ents[k + 1]));
   for (int k = top + 1; k < 5; ++k) link_up(kind, k, ents[k], kind, ents[k - 1]);
 }
 
@@ -94,7 +85,7 @@ void set_elem_type(Face* f) {
 
 // Block and up link of a new MSH entity inside the SDV face.
 void mesh_block(Desc_type kind, void* x, Face* sdv_face) {
-  send(kind, 0, make_message(kind, msh), block_of(kind, x));
+  send(kind, 0, make_message(kind, msh), red_attr_of(kind, x));
   link_up(kind, msh, x, FACE, sdv_face);
 }
 
@@ -224,7 +215,7 @@ void red_lvf_blocks(Red_levelface* L, int top, int n, Geo_type type, Intrp_pts* 
       void* ents[5] = {};
       for (int k = top; k < 5; ++k) ents[k] = L[k].v[i];
       for (int k = top; k < 5; ++k)
-        send(VERTEX, 0, make_message(VERTEX, k), block_of(VERTEX, ents[k]));
+        send(VERTEX, 0, make_message(VERTEX, k), red_attr_of(VERTEX, ents[k]));
       link_chain(VERTEX, ents, top);
       top_up(VERTEX, ents[top]);
     }

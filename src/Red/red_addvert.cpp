@@ -19,14 +19,9 @@ intptr_t word(T* p) {
   return reinterpret_cast<intptr_t>(p);
 }
 
-Attr_ptr block_of(int type, void* where) {
-  if (where == nullptr) return nullptr;
-  return type == FACE ? static_cast<Face*>(where)->a_ptr : static_cast<Region*>(where)->a_ptr;
-}
-
 // A level message about a face or region container, or a vertex.
 intptr_t cmsg(int type, int level, int message, void* where, intptr_t a2 = 0, intptr_t a3 = 0) {
-  Attr_ptr a = block_of(type, where);
+  Attr_ptr a = red_attr_of(type, where);
   return a != nullptr ? red_sas_msg(static_cast<Desc_type>(type), level, message, a, a2, a3, 0)
                       : 0;
 }

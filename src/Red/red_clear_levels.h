@@ -22,13 +22,7 @@ inline bool alive(void* d) { return d != nullptr && !red_chk_deldesc(static_cast
 
 // A level message about a face, edge or vertex x.
 inline intptr_t lv(Desc_type kind, int level, int message, void* x, intptr_t a2 = 0) {
-  Attr_ptr a = nullptr;
-  switch (kind) {
-    case FACE: a = static_cast<Face*>(x)->a_ptr; break;
-    case EDGE: a = static_cast<Edge*>(x)->a_ptr; break;
-    case VERTEX: a = static_cast<Vertex*>(x)->a_ptr; break;
-    default: a = static_cast<Region*>(x)->a_ptr; break;
-  }
+  Attr_ptr a = red_attr_of(kind, x);
   return a != nullptr ? red_sas_level(kind, level, message, a, a2) : 0;
 }
 

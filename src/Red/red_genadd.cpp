@@ -31,10 +31,7 @@ void set_xyz(Vertex* v, const Map_pnt& p) {
 bool symm_face(Face* f) { return f != nullptr && send(FACE, TST_SYMM_CRKSIDE, f->a_ptr) != 0; }
 
 void symm_code(Desc_type kind, void* entity) {
-  Attr_ptr a = kind == FACE   ? static_cast<Face*>(entity)->a_ptr
-               : kind == EDGE ? static_cast<Edge*>(entity)->a_ptr
-                              : static_cast<Vertex*>(entity)->a_ptr;
-  send(kind, SET_FRAC_CODE, a, 1);
+  send(kind, SET_FRAC_CODE, red_attr_of(kind, entity), 1);
 }
 
 bool on_crack(Vertex* v) {

@@ -59,10 +59,6 @@ constexpr int kFaceLevels = 16;    // face levels, each with cells four times th
 
 bool active() { return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source; }
 
-Attr_ptr block_of(Desc_type kind, void* x) {
-  return kind == VERTEX ? static_cast<Vertex*>(x)->a_ptr : static_cast<Face*>(x)->a_ptr;
-}
-
 bool cell_of(double x, double cell, int64_t* k) {
   double q = std::floor(x / cell);
   if (std::isnan(q)) return false;
@@ -161,7 +157,7 @@ void unbin(Kind& k, ModelIndex& ix, void* x, Entry& e) {
 }
 
 void bin(Kind& k, ModelIndex& ix, void* x, Entry& e) {
-  e.a = block_of(k.kind, x);
+  e.a = red_attr_of(k.kind, x);
   if (e.a != nullptr) {
     k.by_block[e.a] = x;
     if (place(k.kind, x, ix, &e.keys)) {
@@ -218,7 +214,7 @@ ModelIndex& build(Kind& k, Model* m) {
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   bool any = false;
   for (void* x : ring) {
-    if (block_of(k.kind, x) == nullptr) continue;
+    if (red_attr_of(k.kind, x) == nullptr) continue;
     double a[3], b[3];
     if (k.kind == VERTEX) {
       GeoPoint p;
@@ -252,7 +248,7 @@ ModelIndex& build(Kind& k, Model* m) {
     // extent says little: cells the size of a middling face box.
     std::vector<double> sides;
     for (void* x : ring) {
-      if (block_of(k.kind, x) == nullptr) continue;
+      if (red_attr_of(k.kind, x) == nullptr) continue;
       float box[4];
       red_face_box(static_cast<Face*>(x), box);
       double side = std::max(static_cast<double>(box[1]) - box[0], static_cast<double>(box[3]) - box[2]);
@@ -305,7 +301,7 @@ ModelIndex* current(Kind& k) {
   ix->pending.clear();
   std::vector<void*> waiting;
   for (void* x : ix->loose)
-    if (k.entries.at(x).a != block_of(k.kind, x)) waiting.push_back(x);
+    if (k.entries.at(x).a != red_attr_of(k.kind, x)) waiting.push_back(x);
   for (void* x : waiting) {
     Entry& e = k.entries.at(x);
     unbin(k, *ix, x, e);

@@ -45,24 +45,6 @@ long long machine_memory() {
 
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 
-Attr_ptr* attr_field(int kind, void* d) {
-  Addr_union a;
-  a.gen = d;
-  switch (kind) {
-    case MODEL: return &a.m->a_ptr;
-    case REGION: return &a.r->a_ptr;
-    case SHELL: return &a.s->a_ptr;
-    case FACE: return &a.f->a_ptr;
-    case LOOP: return &a.l->a_ptr;
-    case EDGE: return &a.e->a_ptr;
-    case VERTEX: return &a.v->a_ptr;
-    case FACEUSE: return &a.fu->a_ptr;
-    case LOOPUSE: return &a.lu->a_ptr;
-    case EDGEUSE: return &a.eu->a_ptr;
-    default: return &a.vu->a_ptr;
-  }
-}
-
 // The values of a descriptor's record; returns their number.
 int encode(int kind, void* d, int* v) {
   Addr_union a;
@@ -162,7 +144,7 @@ int encode(int kind, void* d, int* v) {
   const int n = kind_fields[kind];
   // The attribute mark sits at the same place as a_ptr among the fields.
   static const int mark_at[RED_NUM_KINDS] = {8, 5, 4, 4, 4, 4, 4, 8, 6, 4, 4};
-  v[mark_at[kind]] = att_get_mark(*attr_field(kind, d));
+  v[mark_at[kind]] = att_get_mark(*red_attr_field(kind, d));
   return n;
 }
 
@@ -646,7 +628,7 @@ void red_set_atts() {
   if (red_list == nullptr) return;
   for (int k = 0; k < RED_NUM_KINDS; ++k)
     red_each_live(red_list[k], [k](void* d) {
-      Attr_ptr* a = attr_field(k, d);
+      Attr_ptr* a = red_attr_field(k, d);
       if (*a != nullptr) *a = att_get_address(static_cast<int>(reinterpret_cast<intptr_t>(*a)));
     });
 }

@@ -1,5 +1,6 @@
 // Pooled storage of descriptors: one pool per kind, packets of slots,
 // 1-based ids, last-in first-out reuse of freed slots and the id table.
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -21,6 +22,15 @@ const int native_size[RED_NUM_KINDS] = {
     sizeof(Loop),    sizeof(Edge),    sizeof(Vertex),  sizeof(Faceuse),
     sizeof(Loopuse), sizeof(Edgeuse), sizeof(Vertexuse),
 };
+
+// The pool reads the id of any slot, live or free, as the int at its start
+// (Pkt_item); every other field is reached through the record of its kind.
+static_assert(offsetof(Model, cnt) == 0 && offsetof(Region, cnt) == 0 &&
+              offsetof(Shell, cnt) == 0 && offsetof(Face, cnt) == 0 &&
+              offsetof(Loop, cnt) == 0 && offsetof(Edge, cnt) == 0 &&
+              offsetof(Vertex, cnt) == 0 && offsetof(Faceuse, cnt) == 0 &&
+              offsetof(Loopuse, cnt) == 0 && offsetof(Edgeuse, cnt) == 0 &&
+              offsetof(Vertexuse, cnt) == 0 && offsetof(Pkt_item, cnt) == 0);
 
 bool valid_kind(int k) { return k >= 0 && k < RED_NUM_KINDS; }
 

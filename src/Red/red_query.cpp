@@ -1,5 +1,6 @@
 // Adjacency queries: direct relations, iterators over the rings of the
 // structure, counts and lists. They only read the structure.
+#include <cstddef>
 #include <vector>
 
 #include "Red/red_ops.h"
@@ -718,6 +719,10 @@ bool vf_next_loop(VfLane& w) {
   w.step = VfLane::kLoopuse;
   return true;
 }
+
+// The two links read from each edge-use lie side by side, so that one
+// cache line nearly always holds both.
+static_assert(offsetof(Edgeuse, fwd) == offsetof(Edgeuse, euvu_ptr) + sizeof(void*));
 
 // Reads the edge-use eu: its vertex-use and the edge-use after it.
 void vf_read_edgeuse(VfLane& w) {

@@ -24,8 +24,8 @@ void link_down(Desc_type kind, int k, void* x, void* y) {
   static const int set_down[] = {0, SET_G_D_PTR, SET_D_S_PTR, SET_S_V_PTR, SET_V_M_PTR};
   static const int set_up[] = {0, SET_D_UPPTR, SET_S_UPPTR, SET_V_UPPTR, SET_M_UPPTR};
   if (x == nullptr || y == nullptr) return;
-  Attr_ptr ax = kind == EDGE ? static_cast<Edge*>(x)->a_ptr : static_cast<Vertex*>(x)->a_ptr;
-  Attr_ptr ay = kind == EDGE ? static_cast<Edge*>(y)->a_ptr : static_cast<Vertex*>(y)->a_ptr;
+  Attr_ptr ax = red_attr_of(kind, x);
+  Attr_ptr ay = red_attr_of(kind, y);
   send(kind, k, set_down[k], ax, word(y));
   // An SDV edge names its SRG edge without a kind.
   if (kind == EDGE && k + 1 == SDV_MODEL)

@@ -20,13 +20,7 @@ constexpr int kMainByte = 0x100;
 constexpr int kOtherByte = 0x1000;
 
 inline Attr_ptr block(Desc_type k, void* x) {
-  if (x == nullptr) return nullptr;
-  switch (k) {
-    case FACE: return static_cast<Face*>(x)->a_ptr;
-    case EDGE: return static_cast<Edge*>(x)->a_ptr;
-    case VERTEX: return static_cast<Vertex*>(x)->a_ptr;
-    default: return nullptr;
-  }
+  return k == FACE || k == EDGE || k == VERTEX ? red_attr_of(k, x) : nullptr;
 }
 inline intptr_t msg(Desc_type k, void* x, int message, intptr_t a2 = 0) {
   Attr_ptr a = block(k, x);

@@ -22,16 +22,6 @@ int no_minsubdv(Edge*, int* n) {
 }
 int no_reverse(Edge*) { return 0; }
 
-Attr_ptr block_of(Desc_type kind, void* entity) {
-  switch (kind) {
-    case FACE: return static_cast<Face*>(entity)->a_ptr;
-    case EDGE: return static_cast<Edge*>(entity)->a_ptr;
-    case VERTEX: return static_cast<Vertex*>(entity)->a_ptr;
-    case REGION: return static_cast<Region*>(entity)->a_ptr;
-    default: return nullptr;
-  }
-}
-
 void set_uv(Vertexuse* vu, float u, float v) {
   float uv[2] = {u, v};
   red_vu_set_uv(vu, uv);
@@ -57,7 +47,9 @@ int (*red_edge_reverse)(Edge*) = no_reverse;
 void* red_child_of(Desc_type kind, void* entity, int level) {
   static const int links[] = {0, GET_G_D_PTR, GET_D_S_PTR, GET_S_V_PTR, GET_V_M_PTR};
   if (entity == nullptr || level < GEO_MODEL || level > SDV_MODEL) return nullptr;
-  Attr_ptr a = block_of(kind, entity);
+  Attr_ptr a = kind == FACE || kind == EDGE || kind == VERTEX || kind == REGION
+                   ? red_attr_of(kind, entity)
+                   : nullptr;
   if (a == nullptr) return nullptr;
   return reinterpret_cast<void*>(red_sas_level(kind, level, links[level], a, 0));
 }

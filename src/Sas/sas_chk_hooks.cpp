@@ -39,8 +39,9 @@ int vertex_level(Vertex* v) {
 }
 
 void* level_child(Desc_type kind, void* entity) {
-  void* a = static_cast<Face*>(entity)->a_ptr;
-  if (a == nullptr || (kind != FACE && kind != VERTEX)) return nullptr;
+  if (kind != FACE && kind != VERTEX) return nullptr;
+  void* a = red_attr_of(kind, entity);
+  if (a == nullptr) return nullptr;
   int level = kind == FACE ? static_cast<F_attrib*>(a)->sub_type : static_cast<V_attrib*>(a)->sub_type;
   Sas_word w = sas_w(a);
   switch (level) {

@@ -150,20 +150,12 @@ int sas_level_kind(Desc_type kind, int sub_type) {
 }
 
 void* sas_mate_of(Desc_type kind, void* d) {
-  if (d == nullptr) return nullptr;
+  Attr_ptr a = red_attr_of(kind, d);
+  if (a == nullptr) return nullptr;
   switch (kind) {
-    case FACE: {
-      auto* b = static_cast<F_attrib*>(static_cast<Face*>(d)->a_ptr);
-      return b ? b->crk_mate : nullptr;
-    }
-    case EDGE: {
-      auto* b = static_cast<E_attrib*>(static_cast<Edge*>(d)->a_ptr);
-      return b ? b->crk_mate : nullptr;
-    }
-    case VERTEX: {
-      auto* b = static_cast<V_attrib*>(static_cast<Vertex*>(d)->a_ptr);
-      return b ? b->crk_mate : nullptr;
-    }
+    case FACE: return static_cast<F_attrib*>(a)->crk_mate;
+    case EDGE: return static_cast<E_attrib*>(a)->crk_mate;
+    case VERTEX: return static_cast<V_attrib*>(a)->crk_mate;
     default: return nullptr;
   }
 }
@@ -187,7 +179,7 @@ void* sas_main_mate_block(Desc_type kind, void* block) {
     default: return nullptr;
   }
   if (!sas_main_side(code) || mate == nullptr) return nullptr;
-  void* mb = static_cast<Face*>(mate)->a_ptr;
+  void* mb = red_attr_of(kind, mate);
   // The mate on the main side too would send everything back.
   if (mb == nullptr || mb == block) return nullptr;
   int mate_code = kind == FACE   ? static_cast<F_attrib*>(mb)->frac_code

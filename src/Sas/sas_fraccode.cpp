@@ -9,7 +9,10 @@
 
 namespace {
 
-Sas_word blk(void* d) { return sas_w(static_cast<Face*>(d)->a_ptr); }
+template <class D>
+Sas_word blk(D* d) {
+  return sas_w(d->a_ptr);
+}
 
 int code_f(Face* f) { return static_cast<int>(sas_face(GET_FRAC_CODE, blk(f))); }
 int code_e(Edge* e) { return static_cast<int>(sas_edge(GET_FRAC_CODE, blk(e))); }

@@ -407,20 +407,7 @@ bool check_descriptors() {
     for (int id = 1; id < va.list_size; ++id) {
       void* d = va.list[id];
       if (d == nullptr) continue;
-      void* a = nullptr;
-      switch (k) {
-        case MODEL: a = static_cast<Model*>(d)->a_ptr; break;
-        case REGION: a = static_cast<Region*>(d)->a_ptr; break;
-        case SHELL: a = static_cast<Shell*>(d)->a_ptr; break;
-        case FACE: a = static_cast<Face*>(d)->a_ptr; break;
-        case LOOP: a = static_cast<Loop*>(d)->a_ptr; break;
-        case EDGE: a = static_cast<Edge*>(d)->a_ptr; break;
-        case VERTEX: a = static_cast<Vertex*>(d)->a_ptr; break;
-        case FACEUSE: a = static_cast<Faceuse*>(d)->a_ptr; break;
-        case LOOPUSE: a = static_cast<Loopuse*>(d)->a_ptr; break;
-        case EDGEUSE: a = static_cast<Edgeuse*>(d)->a_ptr; break;
-        case VERTEXUSE: a = static_cast<Vertexuse*>(d)->a_ptr; break;
-      }
+      void* a = red_attr_of(k, d);
       if (a == nullptr) continue;
       if (k == VERTEXUSE || k == EDGEUSE) ++uses[a];
       bool ok = want[k] >= 0 && att_get_type(a) == want[k];

@@ -14,11 +14,6 @@ Sas_accessor sas_level_accessor(Desc_type kind, int sub_type);
 // -1 when that level has no block.
 int sas_level_kind(Desc_type kind, int sub_type);
 
-// The entity block of a descriptor of kind FACE, EDGE or VERTEX; none for
-// none.
-inline void* sas_block_of(void* descriptor) {
-  return descriptor ? static_cast<Face*>(descriptor)->a_ptr : nullptr;
-}
 
 // Whether a fracture code is on the main or the other crack side.
 inline bool sas_main_side(int frac_code) { return (frac_code & 0xff00) == 0x100; }

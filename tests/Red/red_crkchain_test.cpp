@@ -19,9 +19,9 @@ namespace {
 
 constexpr OdcObject kCrack = 7;
 
-Attr_ptr blk(void* x) { return static_cast<Face*>(x)->a_ptr; }
-int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(x))); }
-void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(x), w); }
+Attr_ptr blk(Desc_type kind, void* x) { return red_attr_of(kind, x); }
+int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(kind, x))); }
+void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(kind, x), w); }
 
 // Cube corners by their coordinates: 0 = (0,0,0), 1 = (1,0,0), 2 = (1,1,0),
 // 3 = (0,1,0), 4..7 the same at z = 1.
@@ -104,7 +104,7 @@ TEST_F(CrackChains, RefusedChainsReportAndCodeNothing) {
     SCOPED_TRACE(r.name);
     std::vector<Edge*> e;
     for (auto [a, b] : r.chain) e.push_back(edge(a, b));
-    if (r.mate) kt::red_lv(EDGE, 0, SET_MATE, blk(e[0]), reinterpret_cast<intptr_t>(edge(4, 5)));
+    if (r.mate) kt::red_lv(EDGE, 0, SET_MATE, e[0]->a_ptr, reinterpret_cast<intptr_t>(edge(4, 5)));
     const auto edges_before = all_words(EDGE);
     const auto verts_before = all_words(VERTEX);
     const int n = static_cast<int>(e.size());
@@ -123,7 +123,7 @@ TEST_F(CrackChains, RefusedChainsReportAndCodeNothing) {
     }
     EXPECT_EQ(all_words(EDGE), edges_before);
     EXPECT_EQ(all_words(VERTEX), verts_before);
-    if (r.mate) kt::red_lv(EDGE, 0, SET_MATE, blk(e[0]), 0);
+    if (r.mate) kt::red_lv(EDGE, 0, SET_MATE, e[0]->a_ptr, 0);
   }
   EXPECT_MODEL_SOUND();
 }

@@ -31,14 +31,14 @@ void* at(Desc_type kind, void* geo, int k) {
     default: return kt::red_vertex_at(static_cast<Vertex*>(geo), k);
   }
 }
-Attr_ptr blk(void* x) { return static_cast<Face*>(x)->a_ptr; }
-int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(x))); }
-void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(x), w); }
-void* mate(Desc_type kind, void* x) { return reinterpret_cast<void*>(kt::red_lv(kind, 0, GET_CRK_MATE, blk(x))); }
-int crknum(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(x))); }
-void set_crknum(Desc_type kind, void* x, int n) { kt::red_lv(kind, GEO_MODEL, SET_CRKNUM, blk(x), n); }
+Attr_ptr blk(Desc_type kind, void* x) { return red_attr_of(kind, x); }
+int word(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, 0, GET_FRAC_CODE, blk(kind, x))); }
+void set_word(Desc_type kind, void* x, int w) { kt::red_lv(kind, 0, SET_FRAC_CODE, blk(kind, x), w); }
+void* mate(Desc_type kind, void* x) { return reinterpret_cast<void*>(kt::red_lv(kind, 0, GET_CRK_MATE, blk(kind, x))); }
+int crknum(Desc_type kind, void* x) { return static_cast<int>(kt::red_lv(kind, GEO_MODEL, GET_CRKNUM, blk(kind, x))); }
+void set_crknum(Desc_type kind, void* x, int n) { kt::red_lv(kind, GEO_MODEL, SET_CRKNUM, blk(kind, x), n); }
 bool surf_mark(Face* f) {
-  auto* g = reinterpret_cast<Fgeomdesc_attr*>(kt::red_lv(FACE, 0, GET_F_GEOMDESC, blk(f)));
+  auto* g = reinterpret_cast<Fgeomdesc_attr*>(kt::red_lv(FACE, 0, GET_F_GEOMDESC, f->a_ptr));
   return g != nullptr && g->crk_flag != 0;
 }
 
@@ -49,8 +49,8 @@ void link_mates(Desc_type kind, void* a, void* b) {
     void* y = at(kind, b, k);
     ASSERT_NE(x, nullptr);
     ASSERT_NE(y, nullptr);
-    kt::red_lv(kind, 0, SET_MATE, blk(x), reinterpret_cast<intptr_t>(y));
-    kt::red_lv(kind, 0, SET_MATE, blk(y), reinterpret_cast<intptr_t>(x));
+    kt::red_lv(kind, 0, SET_MATE, blk(kind, x), reinterpret_cast<intptr_t>(y));
+    kt::red_lv(kind, 0, SET_MATE, blk(kind, y), reinterpret_cast<intptr_t>(x));
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(CrackCodes, DefinitionsSetEntityMateAndChildrenOnEveryLevel) {
 TEST_F(CrackCodes, UndefiningAFaceWithoutSideClearsItsSurfaceMark) {
   kt::RedTornBox b = torn();
   red_def_crkface(b.face, 1, 1);
-  kt::red_lv(FACE, 0, SET_CRK_SURF, blk(b.face));
+  kt::red_lv(FACE, 0, SET_CRK_SURF, b.face->a_ptr);
   ASSERT_TRUE(surf_mark(b.face));
   red_def_crkface(b.face, 0, -1);  // still on the main side: the mark stays
   EXPECT_EQ(word(FACE, b.face), 0x0100);
@@ -194,8 +194,8 @@ TEST_F(CrackCodes, BranchMemberDefinitionChangesOnlyItsOwnLine) {
   // edge 1 and its copy form a ring (no mates).
   Edge* ring[2] = {b.edge[1], b.new_edge[1]};
   for (int i = 0; i < 2; ++i) {
-    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_PTR, blk(ring[i]), reinterpret_cast<intptr_t>(ring[1 - i]));
-    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_FST, blk(ring[i]), reinterpret_cast<intptr_t>(ring[0]));
+    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_PTR, ring[i]->a_ptr, reinterpret_cast<intptr_t>(ring[1 - i]));
+    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_FST, ring[i]->a_ptr, reinterpret_cast<intptr_t>(ring[0]));
   }
   red_def_crkedge(b.edge[1], 4, -1);
   for (int k = 0; k < 5; ++k) {
@@ -246,7 +246,7 @@ TEST_F(CrackCodes, RemovalClearsTheCrackOnAllLevelsAndKeepsBranchLinks) {
   set_crknum(FACE, b.copy, kCrack);
   set_crknum(EDGE, b.edge[0], kCrack);
   set_crknum(EDGE, b.new_edge[0], kCrack);
-  kt::red_lv(FACE, 0, SET_CRK_SURF, blk(b.face));
+  kt::red_lv(FACE, 0, SET_CRK_SURF, b.face->a_ptr);
   // Edge 1 belongs to another crack; edge 2 and its copy form a branch ring
   // of the first.
   red_def_crkedge(b.edge[1], 3, 1);
@@ -255,8 +255,8 @@ TEST_F(CrackCodes, RemovalClearsTheCrackOnAllLevelsAndKeepsBranchLinks) {
   for (int i = 0; i < 2; ++i) {
     set_word(EDGE, ring[i], 4);
     set_crknum(EDGE, ring[i], kCrack);
-    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_PTR, blk(ring[i]), reinterpret_cast<intptr_t>(ring[1 - i]));
-    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_FST, blk(ring[i]), reinterpret_cast<intptr_t>(ring[0]));
+    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_PTR, ring[i]->a_ptr, reinterpret_cast<intptr_t>(ring[1 - i]));
+    kt::red_lv(EDGE, 0, SET_BRANCH_MATE_FST, ring[i]->a_ptr, reinterpret_cast<intptr_t>(ring[0]));
   }
   const int other_before = word(VERTEX, b.corner[1]);
 
@@ -281,8 +281,8 @@ TEST_F(CrackCodes, RemovalClearsTheCrackOnAllLevelsAndKeepsBranchLinks) {
   for (Edge* e : {b.edge[0], b.new_edge[0], ring[0], ring[1]}) EXPECT_EQ(crknum(EDGE, e), -1);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(word(EDGE, ring[i]), 0);
-    EXPECT_EQ(reinterpret_cast<Edge*>(kt::red_lv(EDGE, 0, GET_BRANCH_MATE_PTR, blk(ring[i]))), ring[1 - i]);
-    EXPECT_EQ(reinterpret_cast<Edge*>(kt::red_lv(EDGE, 0, GET_BRANCH_MATE_FST, blk(ring[i]))), ring[0]);
+    EXPECT_EQ(reinterpret_cast<Edge*>(kt::red_lv(EDGE, 0, GET_BRANCH_MATE_PTR, ring[i]->a_ptr)), ring[1 - i]);
+    EXPECT_EQ(reinterpret_cast<Edge*>(kt::red_lv(EDGE, 0, GET_BRANCH_MATE_FST, ring[i]->a_ptr)), ring[0]);
   }
   // The other crack is untouched.
   EXPECT_EQ(word(EDGE, b.edge[1]), 0x0103);
