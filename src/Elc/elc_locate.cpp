@@ -291,9 +291,9 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
 
 // What a caller reads of the element a location finds (its record, its
 // connectivity, its nodes' and its own response entries and the values they
-// point to) lies scattered over the mesh: asked for ahead, in two steps
-// (the entries while the likeliest candidate is measured, then what they
-// point to while the others are), it arrives meanwhile. Hints only: the
+// point to) lies scattered over the mesh: asked for ahead, in steps (the
+// entries while the likeliest candidate is measured, then what they point
+// to while the others are, then the element values), it arrives meanwhile. Hints only: the
 // answer does not depend on them. Candidates without copied node positions
 // are left alone.
 void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
@@ -314,6 +314,16 @@ void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   for (int i = 0; i < c.num_nodes; ++i)
     if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes && elc->node_resp[c.nodes[i]].resp_value)
       __builtin_prefetch(elc->node_resp[c.nodes[i]].resp_value);
+}
+
+// The last step for the element found: its element values, through the
+// entry whose pointers were asked for above.
+void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
+  if (!elc->elem_resp || idx < 0 || idx >= elc->num_elems) return;
+  const elcElemResp& r = elc->elem_resp[idx];
+  if (!r.resp_value) return;
+  for (int k = 0; k < r.num_nodes; ++k)
+    if (r.resp_value[k]) __builtin_prefetch(r.resp_value[k]);
 }
 
 // The choice in list order: the first candidate with a closest point, then
@@ -662,6 +672,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
 
   const FndElem* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound);
   if (best) {
+    fetch_elem_values_ahead(elc, best->elem_idx);
     *fnd_elem = elc->elem_info[best->elem_idx];
     *fnd_indx = best->elem_idx;
     *clst = best->clst;
