@@ -168,8 +168,8 @@ struct LocRecord {
 
 // The records of a mesh's k-d tree in the tree's box order, so that the
 // candidates of one leaf (and of neighbouring leaves), their node
-// coordinates and node positions lie together in memory. A copy of the mesh, made again when
-// the tree differs (by address or by its root's serial number, which no
+// coordinates and node positions lie together in memory. A copy of the
+// mesh, made again when the tree differs (by address or by its root's serial number, which no
 // other tree in the process shares: a mesh freed and made anew, even at
 // the same addresses, comes with a new tree) or the mesh's arrays or
 // counts differ. The element records (numbers, types, connectivity) and
@@ -293,9 +293,9 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
 // connectivity, its nodes' and its own response entries and the values they
 // point to) lies scattered over the mesh: asked for ahead, in steps (the
 // entries while the likeliest candidate is measured, then what they point
-// to while the others are, then the element values), it arrives meanwhile. Hints only: the
-// answer does not depend on them. Candidates without copied node positions
-// are left alone.
+// to while the others are, then the element values), it arrives meanwhile.
+// Hints only: the answer does not depend on them. Candidates without
+// copied node positions are left alone.
 void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
   if (!c.nodes || c.idx < 0 || c.idx >= elc->num_elems) return;
   __builtin_prefetch(&elc->elem_info[c.idx]);
