@@ -169,10 +169,10 @@ struct LocRecord {
 // The records of a mesh's k-d tree in the tree's box order, so that the
 // candidates of one leaf (and of neighbouring leaves), their node
 // coordinates and node positions lie together in memory. A copy of the
-// mesh, made again when the tree differs (by address or by its root's serial number, which no
-// other tree in the process shares: a mesh freed and made anew, even at
-// the same addresses, comes with a new tree) or the mesh's arrays or
-// counts differ. The element records (numbers, types, connectivity) and
+// mesh, made again when the tree differs (by address or by its root's
+// serial number, which no other tree in the process shares: a mesh freed
+// and made anew, even at the same addresses, comes with a new tree) or the
+// mesh's arrays or counts differ. The element records (numbers, types, connectivity) and
 // node coordinates are taken as fixed while the tree stands, as the
 // element boxes in the tree are.
 struct LocStore {
