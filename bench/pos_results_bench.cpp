@@ -5,6 +5,38 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location asked ahead for what the caller reads of
+// the element it finds (its record and connectivity, its nodes' and its own
+// response entries, then the values they point to): the entries while the
+// candidate nearest by its bound is measured, what they point to while the
+// others are, the element values once the element is chosen; the node
+// positions are copied beside the candidates' node coordinates for it.
+// Where the time went before (callgrind's cache simulation, 32 MB last
+// level, which does not model prefetches): at 10^4 elements no read of a
+// query misses the last level; at 10^5 about 9 a query do reading the found
+// element's node and element values (pos_GetElemNodeResp and the Ait
+// accessors) and about 4 in the tree walk; most instructions (about 12,000
+// of 17,000 a query at 10^4) measure 1.9 candidates on average. RelWithDebInfo,
+// CPU time per query, min / median of five repetitions, the two builds run
+// at the same time, this change against before, random points at 10^3 ..
+// 10^6 elements: at load 11 to 20 2.0/2.2, 3.1/3.7, 5.7/6.5, 6.2/8.7 us
+// against 2.0/2.2, 2.8/3.5, 5.7/6.2, 10.3/12.6 us (another round at 10^6:
+// 6.9/8.8 against 8.4/9.4 us); at load 5 to 14 1.7/1.8, 2.3/2.5, 3.9/4.1,
+// 5.3/5.6 against 1.8/1.9, 3.2/3.5, 3.8/4.4, 5.2/5.9 us; at load 2 to 5
+// 1.5/1.6, 2.2/2.3, 4.0/4.0, 5.8/6.5 against 1.5/1.6, 2.3/2.4, 3.8/3.9,
+// 5.9/6.5 us; at load 5 to 6 1.5/1.6, 2.1/2.1, 3.2/3.3, 7.7/8.4 against
+// 2.1/2.1, 2.8/3.1, 4.6/5.0, 5.7/6.1 us, and at 10^6 alone (seven
+// repetitions) 6.1/6.3 against 6.0/6.2 us. Along a line, same rounds:
+// 2.2/2.4, 1.9/2.1, 2.3/2.7, 2.6/2.7 against 2.3/2.5, 2.7/2.8, 2.2/2.3,
+// 2.6/3.2 us; 1.4/1.4, 1.6/1.7, 1.8/1.8, 2.3/2.3 against 1.4/1.4, 1.7/1.7,
+// 1.9/1.9, 2.4/2.5 us; 1.4/1.4, 1.7/1.7, 1.9/2.0, 2.4/2.5 against 1.6/1.6,
+// 1.9/2.0, 2.1/2.3, 2.2/2.3 us; 1.7/1.8, 2.1/2.2, 2.5/2.6, 2.3/2.4 against
+// 1.5/1.5, 1.7/1.8, 2.0/2.0, 2.4/3.0 us. A gain at 10^6 under heavy load
+// only (where a miss costs most); at light load within the spread. From 10^4
+// to 10^6 random queries take about 2.3 to 2.8 times as long at light load,
+// along a line about 1.4: the walk's misses (about 46 a query at 10^6) are
+// what is left of the rise.
+//
 // Measured after the k-d tree walk read both children's bounds from one
 // 64-byte node per entry (bounds, child positions and box run side by side, a
 // copy made with the tree) instead of from the two children's own entries

@@ -167,12 +167,12 @@ struct LocRecord {
 };
 
 // The records of a mesh's k-d tree in the tree's box order, so that the
-// candidates of one leaf (and of neighbouring leaves) and their node
-// coordinates lie together in memory. A copy of the mesh, made again when
-// the tree differs (by address or by its root's serial number, which no
-// other tree in the process shares: a mesh freed and made anew, even at
-// the same addresses, comes with a new tree) or the mesh's arrays or
-// counts differ. The element records (numbers, types, connectivity) and
+// candidates of one leaf (and of neighbouring leaves), their node
+// coordinates and node positions lie together in memory. A copy of the
+// mesh, made again when the tree differs (by address or by its root's
+// serial number, which no other tree in the process shares: a mesh freed
+// and made anew, even at the same addresses, comes with a new tree) or the
+// mesh's arrays or counts differ. The element records (numbers, types, connectivity) and
 // node coordinates are taken as fixed while the tree stands, as the
 // element boxes in the tree are.
 struct LocStore {
@@ -184,6 +184,7 @@ struct LocStore {
   int num_nodes = 0;
   std::vector<LocRecord> recs;
   std::vector<Elc3DVect> coords;
+  std::vector<int> conn;  // node positions, beside coords
 
   bool current(const elcHandle* elc) const {
     return tree != nullptr && tree == elc->kdtree && serial == elc->kdtree->leaf_id &&
@@ -216,6 +217,7 @@ void LocStore::build(elcHandle* elc) {
   num_nodes = elc->num_nodes;
   recs.clear();
   coords.clear();
+  conn.clear();
   int n = 0;
   const KDTreeData* boxes = nullptr;
   kdtree_boxes(tree, &n, &boxes);
@@ -233,7 +235,10 @@ void LocStore::build(elcHandle* elc) {
     r.max = e.max;
     if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
     r.first_coord = static_cast<int>(coords.size());
-    for (int i = 0; i < e.num_nodes; ++i) coords.push_back(elc->node_info[e.connectivity[i]].coords);
+    for (int i = 0; i < e.num_nodes; ++i) {
+      coords.push_back(elc->node_info[e.connectivity[i]].coords);
+      conn.push_back(e.connectivity[i]);
+    }
   }
 }
 
@@ -242,6 +247,7 @@ struct Candidate {
   int idx = 0;
   const ElementClass* cls = nullptr;
   const Elc3DVect* coords = nullptr;  // copied node coordinates, or null
+  const int* nodes = nullptr;         // copied node positions, beside coords
   int elem_type = 0;
   int num_nodes = 0;
   double least = 0.0;  // bound below its measured distance
@@ -283,6 +289,43 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
   return c->state == 1;
 }
 
+// What a caller reads of the element a location finds (its record, its
+// connectivity, its nodes' and its own response entries and the values they
+// point to) lies scattered over the mesh: asked for ahead, in steps (the
+// entries while the likeliest candidate is measured, then what they point
+// to while the others are, then the element values), it arrives meanwhile.
+// Hints only: the answer does not depend on them. Candidates without
+// copied node positions are left alone.
+void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
+  if (!c.nodes || c.idx < 0 || c.idx >= elc->num_elems) return;
+  __builtin_prefetch(&elc->elem_info[c.idx]);
+  if (elc->elem_resp) __builtin_prefetch(&elc->elem_resp[c.idx]);
+  if (!elc->node_resp) return;
+  for (int i = 0; i < c.num_nodes; ++i)
+    if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes) __builtin_prefetch(&elc->node_resp[c.nodes[i]]);
+}
+
+void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
+  if (!c.nodes || c.idx < 0 || c.idx >= elc->num_elems) return;
+  __builtin_prefetch(elc->elem_info[c.idx].connectivity);
+  if (elc->elem_resp && elc->elem_resp[c.idx].resp_value)
+    __builtin_prefetch(elc->elem_resp[c.idx].resp_value);
+  if (!elc->node_resp) return;
+  for (int i = 0; i < c.num_nodes; ++i)
+    if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes && elc->node_resp[c.nodes[i]].resp_value)
+      __builtin_prefetch(elc->node_resp[c.nodes[i]].resp_value);
+}
+
+// The last step for the element found: its element values, through the
+// entry whose pointers were asked for above.
+void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
+  if (!elc->elem_resp || idx < 0 || idx >= elc->num_elems) return;
+  const elcElemResp& r = elc->elem_resp[idx];
+  if (!r.resp_value) return;
+  for (int k = 0; k < r.num_nodes; ++k)
+    if (r.resp_value[k]) __builtin_prefetch(r.resp_value[k]);
+}
+
 // The choice in list order: the first candidate with a closest point, then
 // each later one that replaces the current choice; a later exact node hit
 // ends it. The choice only ever moves to a candidate at most as far away,
@@ -320,6 +363,9 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
   });
   bool found = false;
   float m = 0.0f;
+  // The candidate nearest by its bound is most often the one chosen.
+  const Candidate* likeliest = by_bound.empty() ? nullptr : &(*cands)[by_bound[0]];
+  if (likeliest) fetch_entries_ahead(elc, *likeliest);
   for (std::size_t k : by_bound) {
     Candidate& c = (*cands)[k];
     if (found && !(c.least <= m)) break;
@@ -332,6 +378,7 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
       if (!(c.least <= m)) continue;
     }
     if (!measure(elc, q, &c)) continue;
+    if (&c == likeliest) fetch_values_ahead(elc, c);
     // A distance that is not a number sticks where it is chosen first.
     if (std::isnan(c.f.dist)) return choose_in_order(elc, q, cands);
     if (!found || c.f.dist < m) m = c.f.dist;
@@ -581,7 +628,10 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
         c.cls = r.cls;
         c.elem_type = r.elem_type;
         c.num_nodes = r.num_nodes;
-        if (r.first_coord >= 0) c.coords = &st.coords[static_cast<std::size_t>(r.first_coord)];
+        if (r.first_coord >= 0) {
+          c.coords = &st.coords[static_cast<std::size_t>(r.first_coord)];
+          c.nodes = &st.conn[static_cast<std::size_t>(r.first_coord)];
+        }
         c.least = least_distance(r.min, r.max, r.num_nodes, r.cls, query_pt);
         cands.push_back(c);
       }
@@ -622,6 +672,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
 
   const FndElem* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound);
   if (best) {
+    fetch_elem_values_ahead(elc, best->elem_idx);
     *fnd_elem = elc->elem_info[best->elem_idx];
     *fnd_indx = best->elem_idx;
     *clst = best->clst;

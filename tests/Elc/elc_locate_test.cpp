@@ -380,6 +380,62 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
   EXPECT_NEAR(r.clst.y, 1.5f, 1e-5);
 }
 
+// Gives a mesh response entries: nv values at every node when nv > 0, and
+// with ne > 0 element entries of which every second one holds ne values
+// at each of its nodes (the others none).
+void add_responses(elcHandle* s, int nv, int ne) {
+  if (nv > 0) {
+    s->num_fvs_per_node = nv;
+    s->node_resp = static_cast<elcNodeResp*>(
+        utl_calloc(static_cast<unsigned>(s->num_nodes), sizeof(elcNodeResp)));
+    for (int n = 0; n < s->num_nodes; ++n) {
+      elcNodeResp& r = s->node_resp[n];
+      r.node_num = s->node_info[n].node_num;
+      r.real_resp = 1;
+      r.resp_value = static_cast<float*>(utl_calloc(static_cast<unsigned>(nv), sizeof(float)));
+      for (int j = 0; j < nv; ++j) r.resp_value[j] = static_cast<float>(n + j);
+    }
+  }
+  if (ne > 0) {
+    s->num_fvs_per_elem = ne;
+    s->elem_resp = static_cast<elcElemResp*>(
+        utl_calloc(static_cast<unsigned>(s->num_elems), sizeof(elcElemResp)));
+    for (int i = 0; i < s->num_elems; i += 2) {
+      elcElemResp& r = s->elem_resp[i];
+      r.elem_num = s->elem_info[i].elem_num;
+      r.num_nodes = s->elem_info[i].num_nodes;
+      r.real_resp = 1;
+      r.resp_value = static_cast<float**>(
+          utl_calloc(static_cast<unsigned>(r.num_nodes), sizeof(float*)));
+      for (int k = 0; k < r.num_nodes; ++k)
+        r.resp_value[k] = static_cast<float*>(utl_calloc(static_cast<unsigned>(ne), sizeof(float)));
+    }
+  }
+}
+
+// Location asks ahead for the response entries of the element it is likely
+// to find: the answers are the fold over the tree's boxes whichever entries
+// the mesh carries.
+TEST_F(ElcLocate, TreeAnswersDoNotDependOnResponseEntries) {
+  struct Case {
+    const char* name;
+    int node_values, elem_values;
+  };
+  const Case cases[] = {
+      {"no responses", 0, 0},
+      {"node values only", 2, 0},
+      {"element values only, every second element", 0, 3},
+      {"node and element values", 3, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mrpFreeRep(m);
+    m = wavy_surface(9, 0.0f, 5);
+    add_responses(m, c.node_values, c.elem_values);
+    expect_tree_fold(probe_points(m, 23), {m->tol, 0.2f, 1.5f});
+  }
+}
+
 // Moves every node of the mesh in place by (dx, dy, dz), sets the element
 // boxes anew and makes a new tree: the same arrays, counts and (often) the
 // same tree memory, other coordinates.
