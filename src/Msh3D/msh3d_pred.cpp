@@ -138,6 +138,24 @@ bool same_segment(const double e0[3], const double e1[3], const double u[3], con
   return tol_inters > 0.0;
 }
 
+inline bool finite_dir(const Dir& d) {
+  return std::isfinite(d.w[0]) && std::isfinite(d.w[1]) && std::isfinite(d.w[2]);
+}
+
+// An edge starting at the segment's start u (the same coordinates, as at a
+// node the two triangles share): the segment-segment test then has
+// d = p2 - p1 = 0 exactly. Either the directions count as parallel (no
+// point), or t = s = 0, which pass the range tests, and the point is
+// p1 + 0 * w1 = e0, a node of the triangle: no crossing either way. This
+// holds when both directions are finite (their components are then at most
+// about 1, so |c|^2 is finite and, past the parallel test, at least
+// tol_inters > 0; the lengths are not NaN; an infinite e0 would have made
+// the edge's direction NaN), so the test is spared.
+bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const Dir& duv) {
+  return e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && tol_inters > 0.0 && finite_dir(de) &&
+         finite_dir(duv);
+}
+
 // A triangle of the segment tests: its unit normal, nodes and the
 // directions of its edges p[i] -> p[i + 1], each made when first needed.
 struct Tri {
@@ -227,8 +245,11 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
     if (may_be_edge && same_segment(e0, T.p[next[i]], u, v)) continue;
+    const Dir& de = T.edge(i);
+    const Dir& du = dir_of(duv, u, v);
+    if (starts_at_start(e0, u, de, du)) continue;
     double h[3];
-    if (seg_seg(e0, T.edge(i), u, dir_of(duv, u, v), h) && !at_node(h, a, b, c)) return true;
+    if (seg_seg(e0, de, u, du, h) && !at_node(h, a, b, c)) return true;
   }
   return false;
 }

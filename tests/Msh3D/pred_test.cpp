@@ -275,6 +275,56 @@ TEST_F(Msh3DPredicates, PiercingsNearAnEdgeLineGiveThePlainAnswers) {
   EXPECT_LT(crossing, total);
 }
 
+// Segments in a triangle's plane starting at one of its nodes, as at a node
+// two faces share: the edge leaving that node is not put through the
+// segment-segment test, which must not change an answer, nor where the
+// directions are unnormalised or not finite.
+TEST_F(Msh3DPredicates, SegmentsFromATriangleNodeGiveThePlainAnswers) {
+  const double big = 1.5e308, nz = -0.0;
+  struct Case {
+    const char* what;
+    int version;
+    double tol;
+    double a[3], b[3], c[3], v[3];
+    int want;  // -1: whatever the plain test says
+  } cases[] = {
+      {"leaving outside", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, -0.5, 0}, 1},
+      {"ending inside", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.3, 0.3, 0}, 0},
+      {"through the opposite edge", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 0}, 0},
+      {"along the leaving edge", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0, 0}, 1},
+      {"along the arriving edge", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0.5, 0}, 1},
+      {"the leaving edge itself", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1},
+      {"away from the triangle", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, -1, 0}, 1},
+      {"negative zeros", 1, 1e-3, {nz, nz, nz}, {1, 0, 0}, {0, 1, 0}, {2, 2, 0}, 0},
+      {"tiny, unnormalised", 0, 1e-12, {0, 0, 0}, {1e-8, 0, 0}, {0, 1e-8, 0}, {2e-8, 2e-8, 0}, -1},
+      {"tiny, leaving outside", 0, 1e-12, {0, 0, 0}, {1e-8, 0, 0}, {0, 1e-8, 0}, {5e-9, -5e-9, 0}, -1},
+      {"leaving edge overflows", 1, 1e-3, {-big, 0, 0}, {big, 0, 0}, {0, 1, 0}, {-big, -1, 0}, -1},
+      {"segment overflows", 1, 1e-3, {-big, 0, 0}, {0, 0, 0}, {0, 1, 0}, {big, -1, 0}, -1},
+  };
+  const double n[3] = {0, 0, 1};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    msh3d::vomex_version = t.version;
+    msh3d::tol_inters = t.tol;
+    const int want = plain::tri_seg(n, t.a, t.b, t.c, t.a, t.v);
+    if (t.want >= 0) {
+      EXPECT_EQ(want, t.want);
+    }
+    EXPECT_EQ(msh3d::GeoTriSegIntersect(n, t.a, t.b, t.c, t.a, t.v), want);
+    // The same segment as an edge of a second triangle in the plane.
+    const double w[3] = {t.v[0], t.v[1] + 1e-3 * t.tol, 0};
+    double n2[3];
+    msh3d::GeoCrossNorm(t.a, t.v, w, n2);
+    const int pair = plain::tri_tri(n, t.a, t.b, t.c, n2, t.a, t.v, w);
+    const double D = -msh3d::GeoDot(n, t.a), D2 = -msh3d::GeoDot(n2, t.a);
+    const double du[3] = {msh3d::GeoDot(n, t.a) + D, msh3d::GeoDot(n, t.v) + D,
+                          msh3d::GeoDot(n, w) + D};
+    const double da[3] = {msh3d::GeoDot(n2, t.a) + D2, msh3d::GeoDot(n2, t.b) + D2,
+                          msh3d::GeoDot(n2, t.c) + D2};
+    EXPECT_EQ(msh3d::GeoTriIntersectDist(n, t.a, t.b, t.c, n2, t.a, t.v, w, du, da), pair);
+  }
+}
+
 TEST_F(Msh3DPredicates, PointInsideElementAndHalfPlanes) {
   nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
   msh3d::push_version = 1;
