@@ -94,8 +94,10 @@ const Dir& dir_of(Dir& d, const double from[3], const double to[3]) {
 }
 
 // The segment-segment test past its directions: (p1, w1, l1) and
-// (p2, w2, l2).
-int seg_seg(const double p1[3], const Dir& d1, const double p2[3], const Dir& d2, double p[3]) {
+// (p2, w2, l2). Kept inline: the in-plane segment test runs it for most
+// edges, and the call was a good share of its cost.
+[[gnu::always_inline]] inline int seg_seg(const double p1[3], const Dir& d1, const double p2[3],
+                                          const Dir& d2, double p[3]) {
   const double* w1 = d1.w;
   const double* w2 = d2.w;
   double c[3], d[3], t1[3];
