@@ -175,9 +175,11 @@ struct Tri {
 // before GeoNorm) has the sign of d, and |d| = |n . t| / |t|, up to a few
 // roundings of sum |n[k] t[k]|: when n . t stands clear of those, and |t|
 // clear of GeoNorm's bound, the answer is known without the square root and
-// divisions of GeoNorm; otherwise d is computed as it always was.
-bool edge_passes(const double n[3], const double h[3], const double a[3], const double b[3],
-                 double bound, bool strict) {
+// divisions of GeoNorm; otherwise d is computed as it always was. Kept
+// inline in the inside test, its only caller.
+[[gnu::always_inline]] inline bool edge_passes(const double n[3], const double h[3],
+                                               const double a[3], const double b[3],
+                                               double bound, bool strict) {
   double r[3], s[3], t[3];
   sub(a, h, r);
   sub(b, h, s);
