@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "Utl/utl_clib.h"
 
 namespace {
@@ -25,6 +27,43 @@ constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
 // Trees of more entries than this outgrow the caches: a query asks for a
 // whole cluster of the tree when it enters one.
 constexpr int kBigTree = 1 << 15;
+
+// Room for the walk's copy of a large tree: in runs of whole huge pages,
+// which the system is asked to back with huge pages. A scattered query then
+// finds the address of each entry it reads with far fewer page-table walks.
+// Below kHugeRun bytes the C allocator's room is used as it comes.
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+constexpr std::size_t kHugeRun = 4 * kHugePage;
+
+template <class T>
+struct WalkAlloc {
+  using value_type = T;
+  WalkAlloc() = default;
+  template <class U>
+  WalkAlloc(const WalkAlloc<U>&) {}
+  // A large block starts at the first huge-page boundary past a header
+  // holding the address the C allocator gave.
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kHugeRun) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
+    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + kHugePage));
+    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + kHugePage - 1) & ~(kHugePage - 1);
+    char* p = reinterpret_cast<char*>(at);
+    std::memcpy(p - sizeof(void*), &raw, sizeof raw);
+    madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    return reinterpret_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kHugeRun) {
+      std::free(p);
+      return;
+    }
+    void* raw;
+    std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(void*), sizeof raw);
+    std::free(raw);
+  }
+  friend bool operator==(const WalkAlloc&, const WalkAlloc&) { return true; }
+};
 
 // ---- Median and split over an indexable set of items ----
 
@@ -238,9 +277,9 @@ inline Item take(const RangeNodeRec* e) {
 
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
-// children's boxes. In single precision, with children as indices, that is
-// under half of the entry records' size, so a cluster spans fewer cache
-// lines.
+// children's boxes; the walk's copy keeps just these, in single precision
+// with children as indices, all in the entry's own record, so that a child
+// the query misses is never read.
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; bounds and query corners are both rounded so. Beyond the float
@@ -258,19 +297,21 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's box in floats, its item (its point, or its box) in floats, the
-// walk indices of its children (-1 for none) and its client data. An
-// inactive entry's item lies at +infinity (a range item's box is inside
+// An entry's item (its point, or its box) in floats, the boxes of its
+// children's subtrees in floats, the walk indices of its children (-1 for
+// none) and its client data. A walk decides both children from the one
+// record it has read: a child whose box misses the query is never touched.
+// An inactive entry's item lies at +infinity (a range item's box is inside
 // out): a float test never proves that it overlaps, and turns it away
 // unless the query reaches that far, where the double test does.
 struct PointWalk {
-  float gmin[3], gmax[3];
+  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float pt[3];
   int kid[2];
   int c_data;
 };
 struct RangeWalk {
-  float gmin[3], gmax[3];
+  float box[2][6];
   float min[3], max[3];
   int kid[2];
   int c_data;
@@ -321,10 +362,11 @@ struct Tree {
   int alloca_size = 0;
   bool big = false;          // built from more than kBigTree items
   int height = 0;            // levels of the tree; a walk's stack holds at most one more
+  float root_box[6] = {};    // the root's box in floats, low corner then high
   // The walk's copy: entry i of copy mirrors nodes[i], in the order the
   // entries were made, so a bulk-built tree keeps its cluster layout. The
   // root is entry 0.
-  std::vector<Walk> copy;
+  std::vector<Walk, WalkAlloc<Walk>> copy;
   std::vector<Node*> nodes;
   struct Visit {
     int w;
@@ -371,14 +413,24 @@ struct Tree {
   int last() const { return static_cast<int>(nodes.size()) - 1; }
 
   // Brings walk entry w in step with its entry record after a change of
-  // the record's box, item or active flag.
+  // the record's item, active flag or children, or of its children's
+  // boxes. A change of an entry's own box is brought in by the sync of its
+  // parent; the root's box is kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
-    to_float3(c.gmin, e->gmin);
-    to_float3(c.gmax, e->gmax);
+    const Node* kids[2] = {e->llink, e->rlink};
+    for (int s = 0; s < 2; ++s)
+      if (kids[s]) {
+        to_float3(c.box[s], kids[s]->gmin);
+        to_float3(c.box[s] + 3, kids[s]->gmax);
+      }
     set_item(c, e);
     c.c_data = e->c_data;
+    if (w == 0) {
+      to_float3(root_box, e->gmin);
+      to_float3(root_box + 3, e->gmax);
+    }
   }
   int kid(int w, int side) const { return copy[static_cast<size_t>(w)].kid[side]; }
 
@@ -727,19 +779,21 @@ struct Tree {
     size_t top = 0;
     const bool clusters = big;
     const Walk* t = copy.data();
-    if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st[top++] = {0, 0};
+    if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     while (top > 0) {
       Visit v = st[--top];
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
+      const bool enter_b = b >= 0 && overlaps_f(e.box[1], e.box[1] + 3, qmin, qmax);
+      const bool enter_a = a >= 0 && overlaps_f(e.box[0], e.box[0] + 3, qmin, qmax);
       if (clusters && (v.depth + 1) % kClusterLevels == 0) {
         // The children start clusters of their own, each in one run of
-        // memory: ask for both clusters whole. Inside a cluster the
-        // entries were asked for with it, and a small tree stays in the
-        // caches, so no other entry is asked for ahead.
-        if (b >= 0) ask_cluster(t + b);
-        if (a >= 0) ask_cluster(t + a);
+        // memory: ask for the clusters the walk enters, whole. Inside a
+        // cluster the entries were asked for with it, and a small tree
+        // stays in the caches, so no other entry is asked for ahead.
+        if (enter_b) ask_cluster(t + b);
+        if (enter_a) ask_cluster(t + a);
       }
       if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
         if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
@@ -749,8 +803,8 @@ struct Tree {
           if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
       }
-      if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st[top++] = {b, v.depth + 1};
-      if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st[top++] = {a, v.depth + 1};
+      if (enter_b) st[top++] = {b, v.depth + 1};
+      if (enter_a) st[top++] = {a, v.depth + 1};
     }
     return true;
   }
