@@ -278,8 +278,7 @@ inline Item take(const RangeNodeRec* e) {
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
 // children's boxes; the walk's copy keeps just these, in single precision
-// with children as indices, all in the entry's own record, so that a child
-// the query misses is never read.
+// with children as indices.
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; bounds and query corners are both rounded so. Beyond the float
@@ -297,25 +296,50 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's item (its point, or its box) in floats, the boxes of its
-// children's subtrees in floats, the walk indices of its children (-1 for
-// none) and its client data. A walk decides both children from the one
-// record it has read: a child whose box misses the query is never touched.
-// An inactive entry's item lies at +infinity (a range item's box is inside
-// out): a float test never proves that it overlaps, and turns it away
-// unless the query reaches that far, where the double test does.
+// An entry's item (its point, or its box) in floats, subtree boxes in
+// floats, the walk indices of its children (-1 for none) and its client
+// data. A range entry holds both children's boxes: the walk decides both
+// children from the one record it has read, and a child whose box misses
+// the query is never touched. A point entry, whose item is small, holds its
+// own box: its record stays at 48 bytes, and with both children's boxes it
+// would grow by half, which at a million entries costs more misses than
+// the children it spares. An inactive entry's item lies at +infinity (a
+// range item's box is inside out): a float test never proves that it
+// overlaps, and turns it away unless the query reaches that far, where the
+// double test does.
 struct PointWalk {
-  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
+  static constexpr bool kKidBoxes = false;
+  float box[6];  // low corner, then high corner
   float pt[3];
   int kid[2];
   int c_data;
 };
 struct RangeWalk {
-  float box[2][6];
+  static constexpr bool kKidBoxes = true;
+  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
+
+// The box of the subtree of child s of entry e, in the walk's copy t.
+inline const float* kid_box(const PointWalk* t, const PointWalk& e, int s) {
+  return t[e.kid[s]].box;
+}
+inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int s) { return e.box[s]; }
+// Sets the subtree boxes walk entry c holds from its entry record e.
+inline void set_boxes(PointWalk& c, const PointNodeRec* e) {
+  to_float3(c.box, e->gmin);
+  to_float3(c.box + 3, e->gmax);
+}
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e) {
+  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
+  for (int s = 0; s < 2; ++s)
+    if (kids[s]) {
+      to_float3(c.box[s], kids[s]->gmin);
+      to_float3(c.box[s] + 3, kids[s]->gmax);
+    }
+}
 
 inline const float* lo(const PointWalk& w) { return w.pt; }
 inline const float* hi(const PointWalk& w) { return w.pt; }
@@ -413,18 +437,14 @@ struct Tree {
   int last() const { return static_cast<int>(nodes.size()) - 1; }
 
   // Brings walk entry w in step with its entry record after a change of
-  // the record's item, active flag or children, or of its children's
-  // boxes. A change of an entry's own box is brought in by the sync of its
-  // parent; the root's box is kept apart.
+  // the record's box, item, active flag or children, or of its children's
+  // boxes. Every change of a box is followed by the sync of the entry and
+  // of its parent, whichever of them holds the box; the root's box is also
+  // kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
-    const Node* kids[2] = {e->llink, e->rlink};
-    for (int s = 0; s < 2; ++s)
-      if (kids[s]) {
-        to_float3(c.box[s], kids[s]->gmin);
-        to_float3(c.box[s] + 3, kids[s]->gmax);
-      }
+    set_boxes(c, e);
     set_item(c, e);
     c.c_data = e->c_data;
     if (w == 0) {
@@ -785,15 +805,25 @@ struct Tree {
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
-      const bool enter_b = b >= 0 && overlaps_f(e.box[1], e.box[1] + 3, qmin, qmax);
-      const bool enter_a = a >= 0 && overlaps_f(e.box[0], e.box[0] + 3, qmin, qmax);
-      if (clusters && (v.depth + 1) % kClusterLevels == 0) {
-        // The children start clusters of their own, each in one run of
-        // memory: ask for the clusters the walk enters, whole. Inside a
-        // cluster the entries were asked for with it, and a small tree
-        // stays in the caches, so no other entry is asked for ahead.
-        if (enter_b) ask_cluster(t + b);
-        if (enter_a) ask_cluster(t + a);
+      // The children start clusters of their own, each in one run of
+      // memory, when the next level starts a cluster: the walk asks for the
+      // clusters it will read, whole, before it waits on the first. Inside
+      // a cluster the entries were asked for with it, and a small tree
+      // stays in the caches, so no other entry is asked for ahead.
+      const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
+      auto enters = [&](int kid, int s) {
+        return kid >= 0 && overlaps_f(kid_box(t, e, s), kid_box(t, e, s) + 3, qmin, qmax);
+      };
+      bool enter_b = false, enter_a = false;
+      if constexpr (Walk::kKidBoxes) {
+        enter_b = enters(b, 1);
+        enter_a = enters(a, 0);
+        if (ahead && enter_b) ask_cluster(t + b);
+        if (ahead && enter_a) ask_cluster(t + a);
+      } else if (ahead) {
+        // Each child's box is in the child's record.
+        if (b >= 0) ask_cluster(t + b);
+        if (a >= 0) ask_cluster(t + a);
       }
       if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
         if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
@@ -802,6 +832,10 @@ struct Tree {
           const Node* n = nodes[static_cast<size_t>(v.w)];
           if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
+      }
+      if constexpr (!Walk::kKidBoxes) {
+        enter_b = enters(b, 1);
+        enter_a = enters(a, 0);
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
