@@ -510,6 +510,20 @@ void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCo
   }
 }
 
+// Builds both trees from the first items, adds the rest with removals
+// among them, and lists both trees' entries in pre-order.
+void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
+                    int first, int every, std::mt19937& rng, std::vector<PointNode>& pnodes,
+                    std::vector<RangeNode>& rnodes) {
+  std::vector<int> ids(first);
+  for (int i = 0; i < first; ++i) ids[i] = i;
+  InitPointTree(first, lo.data(), ids.data());
+  InitRangeTree(first, lo.data(), hi.data(), ids.data());
+  add_and_remove(lo, hi, first, every, rng);
+  tree_preorder(PointTreeRoot(), &pnodes);
+  tree_preorder(RangeTreeRoot(), &rnodes);
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -582,15 +596,9 @@ TEST(Msh3DTrees, LargeTreesRebuiltAtOtherSizesAnswerInPreOrder) {
         pts[i][k] = u(rng);
         his[i][k] = pts[i][k] + w(rng);
       }
-    std::vector<int> ids(n);
-    for (int i = 0; i < n; ++i) ids[i] = i;
-    InitPointTree(n, pts.data(), ids.data());
-    InitRangeTree(n, pts.data(), his.data(), ids.data());
-    add_and_remove(pts, his, n, 3, rng);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
-    tree_preorder(PointTreeRoot(), &pnodes);
-    tree_preorder(RangeTreeRoot(), &rnodes);
+    build_and_grow(pts, his, n, 3, rng, pnodes, rnodes);
     size_t found = 0;
     for (int q = 0; q < 12; ++q) {
       const double* c = pts[rng() % static_cast<unsigned>(n + extra)];
@@ -641,15 +649,9 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
         his[i][k] = at(j[k] - side / 2 + (i + k) % 3);
       }
     }
-    std::vector<int> ids(n);
-    for (int i = 0; i < n; ++i) ids[i] = i;
-    InitPointTree(first, pts.data(), ids.data());
-    InitRangeTree(first, pts.data(), his.data(), ids.data());
-    add_and_remove(pts, his, first, 7, rng);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
-    tree_preorder(PointTreeRoot(), &pnodes);
-    tree_preorder(RangeTreeRoot(), &rnodes);
+    build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> g(-2 * side, 2 * side);
     size_t found = 0, missed = 0;
     for (int q = 0; q < 150; ++q) {
