@@ -322,11 +322,12 @@ struct RangeWalk {
   int c_data;
 };
 
-// The box of the subtree of child s of entry e, in the walk's copy t.
-inline const float* kid_box(const PointWalk* t, const PointWalk& e, int s) {
-  return t[e.kid[s]].box;
+// The box of the subtree of child s of entry e, which is entry kid of the
+// walk's copy t.
+inline const float* kid_box(const PointWalk* t, const PointWalk&, int kid, int) {
+  return t[kid].box;
 }
-inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int s) { return e.box[s]; }
+inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int, int s) { return e.box[s]; }
 // Sets the subtree boxes walk entry c holds from its entry record e.
 inline void set_boxes(PointWalk& c, const PointNodeRec* e) {
   to_float3(c.box, e->gmin);
@@ -812,7 +813,8 @@ struct Tree {
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
       auto enters = [&](int kid, int s) {
-        return kid >= 0 && overlaps_f(kid_box(t, e, s), kid_box(t, e, s) + 3, qmin, qmax);
+        const float* box = kid >= 0 ? kid_box(t, e, kid, s) : nullptr;
+        return box && overlaps_f(box, box + 3, qmin, qmax);
       };
       bool enter_b = false, enter_a = false;
       if constexpr (Walk::kKidBoxes) {
