@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "Utl/utl_clib.h"
 
 namespace {
@@ -25,6 +27,43 @@ constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
 // Trees of more entries than this outgrow the caches: a query asks for a
 // whole cluster of the tree when it enters one.
 constexpr int kBigTree = 1 << 15;
+
+// Room for the walk's copy of a large tree: in runs of whole huge pages,
+// which the system is asked to back with huge pages. A scattered query then
+// finds the address of each entry it reads with far fewer page-table walks.
+// Below kHugeRun bytes the C allocator's room is used as it comes.
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+constexpr std::size_t kHugeRun = 4 * kHugePage;
+
+template <class T>
+struct WalkAlloc {
+  using value_type = T;
+  WalkAlloc() = default;
+  template <class U>
+  WalkAlloc(const WalkAlloc<U>&) {}
+  // A large block starts at the first huge-page boundary past a header
+  // holding the address the C allocator gave.
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kHugeRun) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
+    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + kHugePage));
+    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + kHugePage - 1) & ~(kHugePage - 1);
+    char* p = reinterpret_cast<char*>(at);
+    std::memcpy(p - sizeof(void*), &raw, sizeof raw);
+    madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    return reinterpret_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kHugeRun) {
+      std::free(p);
+      return;
+    }
+    void* raw;
+    std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(void*), sizeof raw);
+    std::free(raw);
+  }
+  friend bool operator==(const WalkAlloc&, const WalkAlloc&) { return true; }
+};
 
 // ---- Median and split over an indexable set of items ----
 
@@ -238,9 +277,8 @@ inline Item take(const RangeNodeRec* e) {
 
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
-// children's boxes. In single precision, with children as indices, that is
-// under half of the entry records' size, so a cluster spans fewer cache
-// lines.
+// children's boxes; the walk's copy keeps just these, in single precision
+// with children as indices.
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; bounds and query corners are both rounded so. Beyond the float
@@ -258,23 +296,51 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's box in floats, its item (its point, or its box) in floats, the
-// walk indices of its children (-1 for none) and its client data. An
-// inactive entry's item lies at +infinity (a range item's box is inside
-// out): a float test never proves that it overlaps, and turns it away
-// unless the query reaches that far, where the double test does.
+// An entry's item (its point, or its box) in floats, subtree boxes in
+// floats, the walk indices of its children (-1 for none) and its client
+// data. A range entry holds both children's boxes: the walk decides both
+// children from the one record it has read, and a child whose box misses
+// the query is never touched. A point entry, whose item is small, holds its
+// own box: its record stays at 48 bytes, and with both children's boxes it
+// would grow by half, which at a million entries costs more misses than
+// the children it spares. An inactive entry's item lies at +infinity (a
+// range item's box is inside out): a float test never proves that it
+// overlaps, and turns it away unless the query reaches that far, where the
+// double test does.
 struct PointWalk {
-  float gmin[3], gmax[3];
+  static constexpr bool kKidBoxes = false;
+  float box[6];  // low corner, then high corner
   float pt[3];
   int kid[2];
   int c_data;
 };
 struct RangeWalk {
-  float gmin[3], gmax[3];
+  static constexpr bool kKidBoxes = true;
+  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
+
+// The box of the subtree of child s of entry e, which is entry kid of the
+// walk's copy t.
+inline const float* kid_box(const PointWalk* t, const PointWalk&, int kid, int) {
+  return t[kid].box;
+}
+inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int, int s) { return e.box[s]; }
+// Sets the subtree boxes walk entry c holds from its entry record e.
+inline void set_boxes(PointWalk& c, const PointNodeRec* e) {
+  to_float3(c.box, e->gmin);
+  to_float3(c.box + 3, e->gmax);
+}
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e) {
+  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
+  for (int s = 0; s < 2; ++s)
+    if (kids[s]) {
+      to_float3(c.box[s], kids[s]->gmin);
+      to_float3(c.box[s] + 3, kids[s]->gmax);
+    }
+}
 
 inline const float* lo(const PointWalk& w) { return w.pt; }
 inline const float* hi(const PointWalk& w) { return w.pt; }
@@ -321,10 +387,11 @@ struct Tree {
   int alloca_size = 0;
   bool big = false;          // built from more than kBigTree items
   int height = 0;            // levels of the tree; a walk's stack holds at most one more
+  float root_box[6] = {};    // the root's box in floats, low corner then high
   // The walk's copy: entry i of copy mirrors nodes[i], in the order the
   // entries were made, so a bulk-built tree keeps its cluster layout. The
   // root is entry 0.
-  std::vector<Walk> copy;
+  std::vector<Walk, WalkAlloc<Walk>> copy;
   std::vector<Node*> nodes;
   struct Visit {
     int w;
@@ -371,14 +438,20 @@ struct Tree {
   int last() const { return static_cast<int>(nodes.size()) - 1; }
 
   // Brings walk entry w in step with its entry record after a change of
-  // the record's box, item or active flag.
+  // the record's box, item, active flag or children, or of its children's
+  // boxes. Every change of a box is followed by the sync of the entry and
+  // of its parent, whichever of them holds the box; the root's box is also
+  // kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
-    to_float3(c.gmin, e->gmin);
-    to_float3(c.gmax, e->gmax);
+    set_boxes(c, e);
     set_item(c, e);
     c.c_data = e->c_data;
+    if (w == 0) {
+      to_float3(root_box, e->gmin);
+      to_float3(root_box + 3, e->gmax);
+    }
   }
   int kid(int w, int side) const { return copy[static_cast<size_t>(w)].kid[side]; }
 
@@ -727,17 +800,30 @@ struct Tree {
     size_t top = 0;
     const bool clusters = big;
     const Walk* t = copy.data();
-    if (root && overlaps_f(t[0].gmin, t[0].gmax, qmin, qmax)) st[top++] = {0, 0};
+    if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     while (top > 0) {
       Visit v = st[--top];
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
-      if (clusters && (v.depth + 1) % kClusterLevels == 0) {
-        // The children start clusters of their own, each in one run of
-        // memory: ask for both clusters whole. Inside a cluster the
-        // entries were asked for with it, and a small tree stays in the
-        // caches, so no other entry is asked for ahead.
+      // The children start clusters of their own, each in one run of
+      // memory, when the next level starts a cluster: the walk asks for the
+      // clusters it will read, whole, before it waits on the first. Inside
+      // a cluster the entries were asked for with it, and a small tree
+      // stays in the caches, so no other entry is asked for ahead.
+      const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
+      auto enters = [&](int kid, int s) {
+        const float* box = kid >= 0 ? kid_box(t, e, kid, s) : nullptr;
+        return box && overlaps_f(box, box + 3, qmin, qmax);
+      };
+      bool enter_b = false, enter_a = false;
+      if constexpr (Walk::kKidBoxes) {
+        enter_b = enters(b, 1);
+        enter_a = enters(a, 0);
+        if (ahead && enter_b) ask_cluster(t + b);
+        if (ahead && enter_a) ask_cluster(t + a);
+      } else if (ahead) {
+        // Each child's box is in the child's record.
         if (b >= 0) ask_cluster(t + b);
         if (a >= 0) ask_cluster(t + a);
       }
@@ -749,8 +835,12 @@ struct Tree {
           if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
       }
-      if (b >= 0 && overlaps_f(t[b].gmin, t[b].gmax, qmin, qmax)) st[top++] = {b, v.depth + 1};
-      if (a >= 0 && overlaps_f(t[a].gmin, t[a].gmax, qmin, qmax)) st[top++] = {a, v.depth + 1};
+      if constexpr (!Walk::kKidBoxes) {
+        enter_b = enters(b, 1);
+        enter_a = enters(a, 0);
+      }
+      if (enter_b) st[top++] = {b, v.depth + 1};
+      if (enter_a) st[top++] = {a, v.depth + 1};
     }
     return true;
   }

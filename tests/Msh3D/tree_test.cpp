@@ -510,6 +510,20 @@ void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCo
   }
 }
 
+// Builds both trees from the first items, adds the rest with removals
+// among them, and lists both trees' entries in pre-order.
+void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
+                    int first, int every, std::mt19937& rng, std::vector<PointNode>& pnodes,
+                    std::vector<RangeNode>& rnodes) {
+  std::vector<int> ids(first);
+  for (int i = 0; i < first; ++i) ids[i] = i;
+  InitPointTree(first, lo.data(), ids.data());
+  InitRangeTree(first, lo.data(), hi.data(), ids.data());
+  add_and_remove(lo, hi, first, every, rng);
+  tree_preorder(PointTreeRoot(), &pnodes);
+  tree_preorder(RangeTreeRoot(), &rnodes);
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -568,6 +582,44 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
   CleanRangeTree();
 }
 
+// Trees whose walk copies run to megabytes, rebuilt large, small and large
+// again, each grown and thinned after its build: every query lists what
+// testing every entry in pre-order lists.
+TEST(Msh3DTrees, LargeTreesRebuiltAtOtherSizesAnswerInPreOrder) {
+  std::mt19937 rng(47);
+  std::uniform_real_distribution<double> u(0, 100), w(0, 2);
+  for (int n : {130000, 20000, 130000}) {
+    const int extra = 600;
+    std::vector<PointCoord> pts(n + extra), his(n + extra);
+    for (int i = 0; i < n + extra; ++i)
+      for (int k = 0; k < 3; ++k) {
+        pts[i][k] = u(rng);
+        his[i][k] = pts[i][k] + w(rng);
+      }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    build_and_grow(pts, his, n, 3, rng, pnodes, rnodes);
+    size_t found = 0;
+    for (int q = 0; q < 12; ++q) {
+      const double* c = pts[rng() % static_cast<unsigned>(n + extra)];
+      const double side = q % 3 == 0 ? 0.0 : 6.0;
+      double lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = c[k] - side;
+        hi[k] = c[k] + side;
+      }
+      const std::vector<int> want_p = points_in(pnodes, lo, hi);
+      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+      found += want_p.size() + want_r.size();
+      ASSERT_EQ(point_query(lo, hi), want_p) << "n " << n << " query " << q;
+      ASSERT_EQ(range_query(lo, hi), want_r) << "n " << n << " query " << q;
+    }
+    EXPECT_GT(found, 0u);
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
+
 // Coordinates closer together than a float's step (and beyond the float
 // range, and below its smallest normal): the walk may prune with rounded
 // bounds, but what it lists, and in what order, must be what the exact
@@ -597,15 +649,9 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
         his[i][k] = at(j[k] - side / 2 + (i + k) % 3);
       }
     }
-    std::vector<int> ids(n);
-    for (int i = 0; i < n; ++i) ids[i] = i;
-    InitPointTree(first, pts.data(), ids.data());
-    InitRangeTree(first, pts.data(), his.data(), ids.data());
-    add_and_remove(pts, his, first, 7, rng);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
-    tree_preorder(PointTreeRoot(), &pnodes);
-    tree_preorder(RangeTreeRoot(), &rnodes);
+    build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> g(-2 * side, 2 * side);
     size_t found = 0, missed = 0;
     for (int q = 0; q < 150; ++q) {
