@@ -89,8 +89,9 @@ struct FaceTraits {
   static int Pick(int level, const TdgPickVector* pick, Entry* out) {
     return ColFacePick(level, pick, out);
   }
-  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
-    return gbl_bound_face(level, box, list, count);
+  // The faces wholly in the box, into *keys (emptied first).
+  static void Bound(int level, Pick_box* box, std::vector<Key>* keys) {
+    gbl_bound_faces(level, box, keys);
   }
   // The faces of the level's model in ring order; that model stays current.
   template <class Ahead, class Take>
@@ -144,8 +145,13 @@ struct EdgeTraits {
     Pick_pnt ray = ColPickRay(pick);
     return gbl_hit_edge(level, &ray, out);
   }
-  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
-    return gbl_bound_edge(level, box, list, count);
+  static void Bound(int level, Pick_box* box, std::vector<Key>* keys) {
+    keys->clear();
+    Entry* list = nullptr;
+    int count = 0;
+    gbl_bound_edge(level, box, &list, &count);
+    for (int i = 0; i < count; i++) keys->push_back(list[i].edge);
+    utl_free(list);
   }
   // The edges of the current topology model, the level's model not
   // selected first.
@@ -206,12 +212,14 @@ struct ColNData {
 };
 
 // What a collector of the kind leaves behind for the next one: the room of
-// its pick list and membership table, emptied. Selecting all of a large model again then writes into pages it has
-// written before instead of fresh ones on every press.
+// its pick list and membership table, emptied, and the buffer of the
+// entities in view. Selecting all of a large model again then writes into
+// pages it has written before instead of fresh ones on every press.
 template <class T>
 struct ColNSpare {
   std::vector<typename T::Entry> pt_list;
   ColKeySet<typename T::Key> members;
+  std::vector<typename T::Key> in_view;  // "Select All Visible"'s answer
 };
 
 // Never destroyed, so that a collector released late at exit still finds it.
@@ -380,18 +388,16 @@ void SelectVisibCallback(void* data) {
   TdgPickVector c[4];
   if (ColWindowCorners(c)) {
     Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
-    typename T::Entry* list = nullptr;
-    int count = 0;
-    T::Bound(level, &box, &list, &count);
-    s->pt_list.reserve(s->pt_list.size() + static_cast<size_t>(count));
-    s->members.reserve(s->members.size() + static_cast<size_t>(count));
-    for (int i = 0; i < count; i++) {
-      if (i + static_cast<int>(kMemberAhead) < count)
-        s->members.prefetch(T::KeyOf(list[i + kMemberAhead]));
-      typename T::Key k = T::KeyOf(list[i]);
+    std::vector<typename T::Key>& in_view = Spare<T>().in_view;
+    T::Bound(level, &box, &in_view);
+    const size_t count = in_view.size();
+    s->pt_list.reserve(s->pt_list.size() + count);
+    s->members.reserve(s->members.size() + count);
+    for (size_t i = 0; i < count; i++) {
+      if (i + kMemberAhead < count) s->members.prefetch(in_view[i + kMemberAhead]);
+      typename T::Key k = in_view[i];
       if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
     }
-    utl_free(list);
   }
   Show(s);
   ColMessage(T::kVisible);
