@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Col/col_keyset.h"
@@ -54,6 +55,22 @@ int ColKeyInOnFace(Map_pnt* pt) {
 
 namespace {
 
+// Hands each entity of the kind's ring of the current model to take, in ring
+// order. The step to the following entity is taken before the entity is
+// handed over, so that reading the following one's link (out of cache in a
+// large model) overlaps take's work; ahead is told the following entity then.
+template <class Ahead, class Take>
+void WalkRing(Desc_type kind, Ahead ahead, Take take) {
+  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, kind);
+  for (void* p = first; p != nullptr;) {
+    void* next = red_g_b(NEXT, kind);
+    if (next == first) next = nullptr;
+    if (next != nullptr) ahead(next);
+    take(p);
+    p = next;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Any number of faces or edges until FINISH. The two collectors differ in
 // their entries, their hit tests and their texts (the traits below).
@@ -72,12 +89,15 @@ struct FaceTraits {
   static int Pick(int level, const TdgPickVector* pick, Entry* out) {
     return ColFacePick(level, pick, out);
   }
-  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
-    return gbl_bound_face(level, box, list, count);
+  // The faces wholly in the box, into *keys (emptied first).
+  static void Bound(int level, Pick_box* box, std::vector<Key>* keys) {
+    gbl_bound_faces(level, box, keys);
   }
-  static std::vector<Key> All(int level) {
+  // The faces of the level's model in ring order; that model stays current.
+  template <class Ahead, class Take>
+  static void Walk(int level, Ahead ahead, Take take) {
     red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
-    return gbl_msh_level<Face>(gblGetModelType(level), FACE);
+    WalkRing(FACE, ahead, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -125,20 +145,19 @@ struct EdgeTraits {
     Pick_pnt ray = ColPickRay(pick);
     return gbl_hit_edge(level, &ray, out);
   }
-  static int Bound(int level, Pick_box* box, Entry** list, int* count) {
-    return gbl_bound_edge(level, box, list, count);
+  static void Bound(int level, Pick_box* box, std::vector<Key>* keys) {
+    keys->clear();
+    Entry* list = nullptr;
+    int count = 0;
+    gbl_bound_edge(level, box, &list, &count);
+    for (int i = 0; i < count; i++) keys->push_back(list[i].edge);
+    utl_free(list);
   }
   // The edges of the current topology model, the level's model not
   // selected first.
-  static std::vector<Key> All(int) {
-    std::vector<Key> all;
-    Edge* first = red_i_emptydb() ? nullptr : static_cast<Edge*>(red_g_b(FIRST, EDGE));
-    for (Edge* e = first; e != nullptr;) {
-      all.push_back(e);
-      e = static_cast<Edge*>(red_g_b(NEXT, EDGE));
-      if (e == first) break;
-    }
-    return all;
+  template <class Ahead, class Take>
+  static void Walk(int, Ahead ahead, Take take) {
+    WalkRing(EDGE, ahead, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_edges(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -191,6 +210,42 @@ struct ColNData {
   ColObj self = nullptr;
   typename T::Result* result = nullptr;  // what FINISH built
 };
+
+// What a collector of the kind leaves behind for the next one: the room of
+// its pick list and membership table, emptied, and the buffer of the
+// entities in view. Selecting all of a large model again then writes into
+// pages it has written before instead of fresh ones on every press.
+template <class T>
+struct ColNSpare {
+  std::vector<typename T::Entry> pt_list;
+  ColKeySet<typename T::Key> members;
+  std::vector<typename T::Key> in_view;  // "Select All Visible"'s answer
+};
+
+// Never destroyed, so that a collector released late at exit still finds it.
+template <class T>
+ColNSpare<T>& Spare() {
+  static ColNSpare<T>* spare = new ColNSpare<T>();
+  return *spare;
+}
+
+// Takes the spare room into a new collector's empty list and table.
+template <class T>
+void TakeSpare(ColNData<T>* s) {
+  ColNSpare<T>& spare = Spare<T>();
+  s->pt_list.swap(spare.pt_list);
+  std::swap(s->members, spare.members);
+}
+
+// Keeps the larger room of a released collector's list and table, emptied.
+template <class T>
+void KeepSpare(ColNData<T>* s) {
+  ColNSpare<T>& spare = Spare<T>();
+  s->pt_list.clear();
+  if (s->pt_list.capacity() > spare.pt_list.capacity()) s->pt_list.swap(spare.pt_list);
+  s->members.clear();
+  if (s->members.room() > spare.members.room()) std::swap(s->members, spare.members);
+}
 
 // The room of the pick list grows by 20 entries when it is full; the
 // vector itself grows geometrically, so that collecting n faces stays
@@ -293,9 +348,9 @@ void UnSelectContin(void* data) {
   Arm(s);
 }
 
-// SELECT ALL and "Select All Visible" ask for the membership of the entity
-// this many places ahead early: the table of a large collection lies mostly
-// out of cache.
+// "Select All Visible" asks for the membership of the entity this many
+// places ahead early (SELECT ALL, walking a ring, one place ahead): the
+// table of a large collection lies mostly out of cache.
 constexpr size_t kMemberAhead = 16;
 
 template <class T>
@@ -307,16 +362,16 @@ void SelectContin(void* data) {
   s->pt_list.clear();
   s->members.clear();
   s->n_col = 0;
-  const std::vector<typename T::Key> all = T::All(level);
-  s->members.reserve(all.size());
-  s->pt_list.reserve(all.size());
-  for (size_t i = 0; i < all.size(); i++) {
-    if (i + kMemberAhead < all.size()) s->members.prefetch(all[i + kMemberAhead]);
-    typename T::Key k = all[i];
-    if (s->members.contains(k)) continue;
-    Append(s, T::FromKey(k, level));
-    if (T::kCountEachSelected) ShowCount(s);
-  }
+  // The list and table keep the room of earlier collections (see
+  // ColNSpare), so a repeated SELECT ALL does not grow them again.
+  T::Walk(
+      level, [s](void* next) { s->members.prefetch(static_cast<typename T::Key>(next)); },
+      [s, level](void* p) {
+        typename T::Key k = static_cast<typename T::Key>(p);
+        if (s->members.contains(k)) return;
+        Append(s, T::FromKey(k, level));
+        if (T::kCountEachSelected) ShowCount(s);
+      });
   Show(s);
   ColMessage(T::kAll);
   Arm(s);
@@ -333,18 +388,16 @@ void SelectVisibCallback(void* data) {
   TdgPickVector c[4];
   if (ColWindowCorners(c)) {
     Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
-    typename T::Entry* list = nullptr;
-    int count = 0;
-    T::Bound(level, &box, &list, &count);
-    s->pt_list.reserve(s->pt_list.size() + static_cast<size_t>(count));
-    s->members.reserve(s->members.size() + static_cast<size_t>(count));
-    for (int i = 0; i < count; i++) {
-      if (i + static_cast<int>(kMemberAhead) < count)
-        s->members.prefetch(T::KeyOf(list[i + kMemberAhead]));
-      typename T::Key k = T::KeyOf(list[i]);
+    std::vector<typename T::Key>& in_view = Spare<T>().in_view;
+    T::Bound(level, &box, &in_view);
+    const size_t count = in_view.size();
+    s->pt_list.reserve(s->pt_list.size() + count);
+    s->members.reserve(s->members.size() + count);
+    for (size_t i = 0; i < count; i++) {
+      if (i + kMemberAhead < count) s->members.prefetch(in_view[i + kMemberAhead]);
+      typename T::Key k = in_view[i];
       if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
     }
-    utl_free(list);
   }
   Show(s);
   ColMessage(T::kVisible);
@@ -383,6 +436,7 @@ void SetupFunc(ColContinFunc col_contin, ColClosure* closure, void** arg_data, C
   s->contin_func = col_contin;
   s->client_contin = closure;
   s->self = instance;
+  TakeSpare(s);
   s->pt_list.reserve(s->alloc_size);
   *arg_data = s;
   ColSetupFinish(FinishButton<T>, s, &s->finish_data);
@@ -418,6 +472,7 @@ int Release(ColNData<T>* s) {
   const int had = ColSegRemove(&s->segment);
   RemoveButtons(s);
   if (s->result) T::Free(s->result);
+  KeepSpare(s);
   delete s;
   return had;
 }

@@ -74,14 +74,19 @@ class ColKeySet {
     if (2 * n > slots_.size()) rehash(2 * n);
   }
 
-  // Empties the set, keeping its room.
+  // Empties the set, keeping its room. An empty set's slots are all free
+  // already (erase frees the slot it empties), so only a set holding keys
+  // is swept.
   void clear() {
-    slots_.assign(slots_.size(), nullptr);
+    if (count_ != 0) slots_.assign(slots_.size(), nullptr);
     count_ = 0;
     has_null_ = false;
   }
 
   size_t size() const { return count_ + (has_null_ ? 1 : 0); }
+
+  // Keys the set holds without growing.
+  size_t room() const { return slots_.size() / 2; }
 
  private:
   size_t mask() const { return slots_.size() - 1; }

@@ -627,34 +627,52 @@ void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
 
 }  // namespace
 
-int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
-  std::vector<Face*> kept;
-  if (level_ok(level)) {
-    const BoxPlanes planes(box);
-    const std::vector<Face*> faces = model_faces();
-    // The faces go in batches small enough that what the walk over a
-    // batch's loops brings into cache (the faces' attribute blocks, the
-    // descriptors of their vertices) is still there when the vertices are
-    // tested and the faces' sides read.
-    constexpr size_t kBatch = 512;
-    std::vector<Vertex*> verts;
-    std::vector<int> first, n_verts;
-    std::vector<unsigned char> ok, by_id;
-    for (size_t b = 0; b < faces.size(); b += kBatch) {
-      const size_t n = std::min(kBatch, faces.size() - b);
-      Face* const* batch = faces.data() + b;
-      red_g_vfvecs(batch, static_cast<int>(n), &verts, &first, &n_verts);
-      vertices_inside(planes, verts, &ok, &by_id);
-      for (size_t i = 0; i < n; ++i) {
-        if (n_verts[i] == 0) continue;
-        const auto from = ok.begin() + first[i];
-        if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
-        if (sas_GetDSface(batch[i]) == sOther) continue;
-        kept.push_back(batch[i]);
-      }
+namespace {
+
+// The faces of the current model wholly inside the box, crack side 2 left
+// out, in ring order, into *kept.
+void faces_inside(Pick_box* box, std::vector<Face*>* kept) {
+  const BoxPlanes planes(box);
+  const std::vector<Face*> faces = model_faces();
+  // The faces go in batches small enough that what the walk over a
+  // batch's loops brings into cache (the faces' attribute blocks, the
+  // descriptors of their vertices) is still there when the vertices are
+  // tested and the faces' sides read.
+  constexpr size_t kBatch = 512;
+  std::vector<Vertex*> verts;
+  std::vector<int> first, n_verts;
+  std::vector<unsigned char> ok, by_id;
+  for (size_t b = 0; b < faces.size(); b += kBatch) {
+    const size_t n = std::min(kBatch, faces.size() - b);
+    Face* const* batch = faces.data() + b;
+    red_g_vfvecs(batch, static_cast<int>(n), &verts, &first, &n_verts);
+    vertices_inside(planes, verts, &ok, &by_id);
+    for (size_t i = 0; i < n; ++i) {
+      if (n_verts[i] == 0) continue;
+      const auto from = ok.begin() + first[i];
+      if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
+      if (sas_GetDSface(batch[i]) == sOther) continue;
+      kept->push_back(batch[i]);
     }
   }
+}
+
+}  // namespace
+
+int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
+  std::vector<Face*> kept;
+  if (level_ok(level)) faces_inside(box, &kept);
   return bound(level, kept, &Map_pnt::face, [](Face*) { return true; }, list, count);
+}
+
+int gbl_bound_faces(int level, Pick_box* box, std::vector<Face*>* faces) {
+  faces->clear();
+  if (!level_ok(level)) {
+    raise("WRONG_MODEL");
+    return 0;
+  }
+  faces_inside(box, faces);
+  return faces->empty() ? 0 : 1;
 }
 
 int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count) {

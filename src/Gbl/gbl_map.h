@@ -8,6 +8,8 @@
 // level + 1, which most operations leave current. Crack side 2 is never
 // returned. "flag" 1 reports a failure through the error package
 // (facility "GBL"), 0 is silent.
+#include <vector>
+
 #include "Red/red_geom.h"
 #include "Red/red_addmanif.h"  // MapLine
 #include "Red/red_split.h"
@@ -87,6 +89,9 @@ int gbl_hit_vertex(int level, Pick_pnt* pick, VtxPnt* out);
 // left out: *list (program heap; only face or edge filled) and *count. 1
 // when something was selected, else 0 ("WRONG_MODEL" for a bad level).
 int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count);
+// The same faces into *faces (emptied first), for a caller that needs only
+// the faces: no records are made. Answers as gbl_bound_face does.
+int gbl_bound_faces(int level, Pick_box* box, std::vector<Face*>* faces);
 int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count);
 // The plane through three points: eqn[0..2] = (pt1 - pt0) x (pt2 - pt0),
 // not normalised, eqn[3] = -n . pt0.

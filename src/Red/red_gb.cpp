@@ -13,17 +13,23 @@ enum { WALK_REGION, WALK_FACE, WALK_EDGE, WALK_VERTEX, WALK_KINDS };
 void* model_cursor = nullptr;
 void* cursors[WALK_KINDS][MSH_MODEL];
 
-// One ring: its head and how to step through it.
+// One ring: its head and how to step through it. ahead asks for the cache
+// line of a descriptor's forward link: a walker stepping forward reads it at
+// its next call, and a large model's descriptors lie mostly out of cache, so
+// the read is started as the descriptor is handed out and overlaps whatever
+// the caller does with it.
 struct Ring {
   void* head;
   void* (*next)(void*);
   void* (*last)(void*);
+  void (*ahead)(void*);
 };
 
 template <class T, T* T::*Next, T* T::*Last>
 Ring ring_of(T* head) {
   return {head, [](void* p) -> void* { return static_cast<T*>(p)->*Next; },
-          [](void* p) -> void* { return static_cast<T*>(p)->*Last; }};
+          [](void* p) -> void* { return static_cast<T*>(p)->*Last; },
+          [](void* p) { __builtin_prefetch(&(static_cast<T*>(p)->*Next)); }};
 }
 
 void report(const char* mnemonic, int value) {
@@ -84,5 +90,6 @@ void* red_g_b(Query_type q_type, Desc_type type) {
     case PREVIOUS: *cursor = ring.last(*cursor != nullptr ? *cursor : ring.head); break;
     default: break;
   }
+  if (*cursor != nullptr) ring.ahead(*cursor);
   return *cursor;
 }

@@ -81,6 +81,8 @@ TEST(ColKeySet, AgreesWithOrderedSet) {
     // Emptied key by key, then reused after clear.
     for (int i = 0; i < c.keys; ++i) ASSERT_EQ(set.erase(keys.at(i)), ref.erase(keys.at(i)) == 1);
     EXPECT_EQ(set.size(), 0u);
+    set.clear();  // a set emptied key by key is cleared as well
+    ExpectSame(set, ref, keys, c.keys);
     for (int i = 0; i < c.keys; i += 3) set.insert(keys.at(i));
     set.clear();
     ref.clear();

@@ -210,6 +210,7 @@ TEST_F(GblMapHitPlanes, BadLevelsAndMissesRaiseTheirErrors) {
   one.face = cube.f[5];
   Pick_box box{};
   EdgPnt* elist = nullptr;
+  std::vector<Face*> flist;
   struct Case {
     const char* what;
     int result;
@@ -221,6 +222,7 @@ TEST_F(GblMapHitPlanes, BadLevelsAndMissesRaiseTheirErrors) {
       {"vertex level 5", gbl_hit_vertex(5, &miss, &vp), {"level is unknown."}},
       {"box faces level 5", gbl_bound_face(5, &box, &list, &count), {"level is unknown."}},
       {"box edges level 5", gbl_bound_edge(5, &box, &elist, &count), {"level is unknown."}},
+      {"box face list level 5", gbl_bound_faces(5, &box, &flist), {"level is unknown."}},
       {"face miss", gbl_hit_face(GEO, &miss, &list, &count),
        {"gbl_map : cannot map point; no surface was hit."}},
       {"one face miss", gbl_i_hit_face(GEO, &miss, &one),
@@ -342,6 +344,11 @@ TEST_F(GblMapHitPlanes, BoxOverAGridSelectsItsSquaresInRingOrder) {
     for (int i = 0; i < nf; ++i) got.push_back(faces[i].face);
     EXPECT_EQ(got, want);
     if (faces) utl_free(faces);
+    // The face list alone answers the same, into a buffer that held an
+    // earlier answer.
+    std::vector<Face*> list(3, ring[0]);
+    EXPECT_EQ(gbl_bound_faces(GEO, &box, &list), want.empty() ? 0 : 1);
+    EXPECT_EQ(list, want);
   }
 }
 
@@ -389,6 +396,10 @@ TEST_F(GblMapHitCracks, PicksOnACrackLandOnItsFirstSide) {
   int nf = 0;
   ASSERT_EQ(gbl_bound_face(GEO, &box, &faces, &nf), 1);
   for (int i = 0; i < nf; ++i) EXPECT_NE(sas_GetDSface(faces[i].face), sOther);
+  std::vector<Face*> list;
+  ASSERT_EQ(gbl_bound_faces(GEO, &box, &list), 1);
+  ASSERT_EQ(list.size(), static_cast<size_t>(nf));
+  for (int i = 0; i < nf; ++i) EXPECT_EQ(list[static_cast<size_t>(i)], faces[i].face);
   utl_free(faces);
   EdgPnt* edges = nullptr;
   int ne = 0;

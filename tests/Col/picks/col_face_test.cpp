@@ -10,6 +10,8 @@
 
 #include "Col/col_picks_msh.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_modchk.h"
+#include "Gbl/gbl_mshlevel.h"
 #include "Col/picks/col_pick_fixture.h"
 #include "support/geo_models.h"
 
@@ -92,6 +94,42 @@ TEST_F(ColFaces, SelectAllReplacesWhatWasPicked) {
   std::vector<Face*> faces = Faces();
   ASSERT_EQ(faces.size(), 6u);
   for (Face* f : cube.f) EXPECT_EQ(std::count(faces.begin(), faces.end(), f), 1);
+}
+
+// A released collector leaves the room of its list behind for the next one:
+// what the next one collects starts empty all the same, and its SELECT ALL
+// takes the faces in the order of the level's face ring.
+TEST_F(ColFaces, ACollectorAfterOneThatSelectedAllStartsEmpty) {
+  std::vector<Face*> ring;
+  for (void* f : gbl_msh_level_all(gblGetModelType(ColCurrentLevel()), FACE))
+    ring.push_back(static_cast<Face*>(f));
+  ASSERT_EQ(ring.size(), 6u);
+  Start(HitNFaces);
+  Press(COL_SELECTALL_LABEL);
+  EXPECT_STREQ(ColCountListLine(), "6 faces");
+  EndCollector();
+
+  Start(HitNFaces);
+  EXPECT_STREQ(ColCountListLine(), "0 faces");
+  Pick(kt::Down(0.5f, 0.5f));
+  EXPECT_STREQ(ColCountListLine(), "1 faces");
+  Press(COL_FINISH_LABEL);
+  EXPECT_EQ(Faces(), std::vector<Face*>{top()});
+  EndCollector();
+
+  Start(HitNFaces);
+  Press(COL_SELECTALL_LABEL);
+  Press("Pick To UnSelect");
+  Pick(kt::Down(0.5f, 0.5f));
+  EXPECT_STREQ(ColCountListLine(), "5 faces");
+  Pick(kt::Down(0.5f, 0.5f));  // picked again after the un-pick
+  EXPECT_STREQ(ColCountListLine(), "6 faces");
+  Press(COL_FINISH_LABEL);
+  std::vector<Face*> want;
+  for (Face* f : ring)
+    if (f != top()) want.push_back(f);
+  want.push_back(top());
+  EXPECT_EQ(Faces(), want);
 }
 
 TEST_F(ColFaces, SelectAllVisibleAddsOnlyFacesWhollyInViewAndKeepsTheOthers) {
