@@ -58,8 +58,8 @@ std::vector<GeoPoint> query_points(int k, int n) {
   return pts;
 }
 
-// Cells per side for about 10^5 and 10^6 boxes.
-const int SIDES[] = {26, 55};
+// Cells per side for about 10^4, 10^5 and 10^6 boxes.
+const int SIDES[] = {12, 26, 55};
 
 void BM_KdTreeBuild(benchmark::State& state) {
   const std::vector<KDTreeData> boxes = mesh_boxes(static_cast<int>(state.range(0)));
