@@ -121,6 +121,6 @@ void BM_EveryBoxQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KdTreeBuild)->Arg(SIDES[0])->Arg(SIDES[1])->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdTreeQuery)->Arg(SIDES[0])->Arg(SIDES[1]);
-BENCHMARK(BM_EveryBoxQuery)->Arg(SIDES[0]);
+BENCHMARK(BM_KdTreeBuild)->Arg(SIDES[1])->Arg(SIDES[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KdTreeQuery)->Arg(SIDES[0])->Arg(SIDES[1])->Arg(SIDES[2]);
+BENCHMARK(BM_EveryBoxQuery)->Arg(SIDES[1]);

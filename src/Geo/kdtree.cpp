@@ -204,11 +204,16 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
-// What the point walk reads of one entry: the bounds of both children
-// side by side in 16-bit codes, and where the rest lies. Two nodes share a
-// cache line, an entry's node being next to its left child's. Nodes in the
-// same depth-first order as the entry block: the left child of node i, if
-// any, is node i + 1.
+// What the point walk reads of one inner entry: the bounds of both
+// children side by side in 16-bit codes, and where the children lie. Two
+// nodes share a cache line, an entry's node being next to its left
+// child's. Nodes in the same depth-first order as the entry block: the left
+// child of node i is node i + 1. The build gives every inner entry two
+// children and no boxes of its own, and the box block holds each subtree's
+// boxes in one run, so a walk that knows the run of an entry's subtree
+// knows its children's runs from the first slot of the right one: a leaf
+// child's boxes are read without reading a node of its own. A leaf's node
+// is not read.
 //
 // A code is an increasing function of the value: an axis's values are
 // shifted by the tree's least value along it, scaled to 0 .. 65534 and cut
@@ -227,8 +232,8 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
 // bound.
 struct alignas(32) WalkNode {
   std::uint16_t lo[2][3], hi[2][3];  // [0] the left child's bound, [1] the right's
-  int link;                          // a leaf's first box slot; else the right child's node
-  int count;  // a leaf's box count (>= 0); else -1 - (1 if a left child, 2 if a right child)
+  int right;  // the right child's node; -1 - it when that child is a leaf
+  int mid;    // the right subtree's first box slot; -1 - it when the left child is a leaf
 };
 static_assert(sizeof(WalkNode) == 32, "two walk nodes per cache line");
 
@@ -248,6 +253,7 @@ struct TreeHead {
   const WalkNode* walk;
   const KDTreeData* boxes;
   int num_boxes;
+  int root_is_leaf;
   AxisCode axis[3];
 };
 constexpr std::size_t kHeadBytes = 64;
@@ -360,23 +366,28 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   }
   auto* head = reinterpret_cast<TreeHead*>(block);
   axis_codes(entries, n_entries, head->axis);
+  // The first box slot of each entry's subtree: its own first box, or its
+  // left child's subtree's (children come after their parent).
+  std::vector<int> first(n_entries);
+  for (std::size_t i = n_entries; i-- > 0;) {
+    const KDTreeEntry& e = entries[i];
+    first[i] = e.lchild ? first[i + 1] : e.num_pnts > 0 ? static_cast<int>(e.pnts - boxes) : 0;
+  }
   for (std::size_t i = 0; i < n_entries; ++i) {
     const KDTreeEntry& e = entries[i];
+    if (!e.lchild) continue;
     WalkNode& w = walk[i];
-    const KDTreeEntry* kids[2] = {e.lchild, e.rchild};
-    if (!kids[0] && !kids[1]) {
-      w.link = e.num_pnts > 0 ? static_cast<int>(e.pnts - boxes) : 0;
-      w.count = e.num_pnts;
-      continue;
-    }
-    for (int k = 0; k < 2; ++k)
-      if (kids[k]) code_bound(head->axis, kids[k]->leaf_bnd, w.lo[k], w.hi[k]);
-    w.link = kids[1] ? static_cast<int>(kids[1] - entries) : -1;
-    w.count = -1 - ((kids[0] ? 1 : 0) | (kids[1] ? 2 : 0));
+    code_bound(head->axis, e.lchild->leaf_bnd, w.lo[0], w.hi[0]);
+    code_bound(head->axis, e.rchild->leaf_bnd, w.lo[1], w.hi[1]);
+    const int right = static_cast<int>(e.rchild - entries);
+    w.right = e.rchild->lchild ? right : -1 - right;
+    w.mid = e.lchild->lchild ? first[static_cast<std::size_t>(right)]
+                             : -1 - first[static_cast<std::size_t>(right)];
   }
   head->walk = walk;
   head->boxes = boxes;
   head->num_boxes = static_cast<int>(n_boxes);
+  head->root_is_leaf = entries[0].lchild ? 0 : 1;
   return entries;
 }
 
@@ -395,24 +406,31 @@ struct QueryResult {
   KDTreeData* boxes = nullptr;
 };
 
-// Appends the boxes of leaf node w that hold the point within tol, growing
-// the result first when it could overflow.
-void kdtree_point_in_entry(const WalkNode& w, const KDTreeData* boxes, const GeoPoint& p,
+// Appends the boxes in slots first .. end - 1 that hold the point within
+// tol, growing the result first when it could overflow.
+void kdtree_point_in_entry(int first, int end, const KDTreeData* boxes, const GeoPoint& p,
                            float tol, QueryResult* r) {
-  if (w.count + r->count >= r->capacity) {
-    r->capacity = w.count + r->count + r->capacity + 100;
+  if (end - first + r->count >= r->capacity) {
+    r->capacity = end - first + r->count + r->capacity + 100;
     r->boxes = static_cast<KDTreeData*>(
         utl_realloc(r->boxes, static_cast<unsigned>(r->capacity) * sizeof(KDTreeData)));
   }
-  for (int i = w.link; i < w.link + w.count; ++i)
+  for (int i = first; i < end; ++i)
     if (point_in_box(p, boxes[i], tol)) r->boxes[r->count++] = boxes[i];
 }
 
-// The walk's stack of nodes still to visit, kept between queries so that a
-// query allocates nothing once it has grown to the trees' depth (walks do
-// not nest).
-std::vector<int>& walk_stack() {
-  static std::vector<int> stack;
+// A subtree still to walk: inner entry `node` (or, when node is -1, a leaf)
+// and the box slots first .. end - 1 of the subtree.
+struct WalkStep {
+  int node;
+  int first;
+  int end;
+};
+
+// The walk's stack, kept between queries so that a query allocates
+// nothing once it has grown to the trees' depth (walks do not nest).
+std::vector<WalkStep>& walk_stack() {
+  static std::vector<WalkStep> stack;
   stack.clear();
   return stack;
 }
@@ -434,36 +452,44 @@ inline bool child_holds(const WalkNode& w, int k, const int q[3], const KDTreeEn
 }
 
 // Walks the tree depth first, left before right, entering each child whose
-// bound holds the point; the leaves reached collect their boxes.
+// bound holds the point; the leaves reached give their runs of box slots to
+// collect(first, end), in that order.
 template <class Collect>
 void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
   const TreeHead& head = head_of(root);
+  if (head.root_is_leaf) {
+    collect(0, head.num_boxes);
+    return;
+  }
   const WalkNode* walk = head.walk;
   int q[3];
   for (int k = 0; k < 3; ++k) {
     const float x = coord(p, k);
     q[k] = std::isnan(x) ? -1 : axis_code(head.axis[k], x);
   }
-  std::vector<int>& stack = walk_stack();
-  stack.push_back(0);
+  std::vector<WalkStep>& stack = walk_stack();
+  stack.push_back({0, 0, head.num_boxes});
   while (!stack.empty()) {
-    const int node = stack.back();
+    const WalkStep s = stack.back();
     stack.pop_back();
-    const WalkNode& w = walk[node];
-    if (w.count >= 0) {
-      if (w.count > 0) collect(w);
+    if (s.node < 0) {
+      collect(s.first, s.end);
       continue;
     }
-    const int kids = -1 - w.count;
-    const bool into_left = (kids & 1) && child_holds(w, 0, q, root, node + 1, p);
-    const bool into_right = (kids & 2) && child_holds(w, 1, q, root, w.link, p);
-    if (into_right) {
-      // The right subtree waits for the left one: its first node is
-      // fetched meanwhile.
-      if (into_left) __builtin_prefetch(&walk[w.link]);
-      stack.push_back(w.link);
+    const WalkNode& w = walk[s.node];
+    const bool left_leaf = w.mid < 0, right_leaf = w.right < 0;
+    const int mid = left_leaf ? -1 - w.mid : w.mid;
+    const int right = right_leaf ? -1 - w.right : w.right;
+    const bool into_left = child_holds(w, 0, q, root, s.node + 1, p);
+    if (child_holds(w, 1, q, root, right, p)) {
+      // The right subtree waits for the left one: its first node (or
+      // box) is fetched meanwhile.
+      if (into_left)
+        __builtin_prefetch(right_leaf ? static_cast<const void*>(&head.boxes[mid])
+                                      : static_cast<const void*>(&walk[right]));
+      stack.push_back({right_leaf ? -1 : right, mid, s.end});
     }
-    if (into_left) stack.push_back(node + 1);
+    if (into_left) stack.push_back({left_leaf ? -1 : s.node + 1, s.first, mid});
   }
 }
 
@@ -484,8 +510,9 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   r.boxes = new_boxes(r.capacity);
   const float tol_value = *tol;
   const KDTreeData* boxes = head_of(root).boxes;
-  kdtree_point_walk(root, pt,
-                    [&](const WalkNode& w) { kdtree_point_in_entry(w, boxes, pt, tol_value, &r); });
+  kdtree_point_walk(root, pt, [&](int first, int end) {
+    kdtree_point_in_entry(first, end, boxes, pt, tol_value, &r);
+  });
   if (r.count == 0) {
     utl_free(r.boxes);
     return;
@@ -508,8 +535,8 @@ void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float*
   if (!root) return;
   const KDTreeData* boxes = head_of(root).boxes;
   const float tol_value = *tol;
-  kdtree_point_walk(root, pt, [&](const WalkNode& w) {
-    for (int i = w.link; i < w.link + w.count; ++i)
+  kdtree_point_walk(root, pt, [&](int first, int end) {
+    for (int i = first; i < end; ++i)
       if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
   });
 }
