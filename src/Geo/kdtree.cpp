@@ -225,8 +225,8 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
 // computed by one function, for bounds and query points alike.
 //
 // An axis along which every bound has the same value (a plane plate's
-// thickness) codes that value 1 .. 3 and a point 2 when it equals it, 0 or
-// 4 when it lies below or above. A NaN in a child's bound codes that axis
+// thickness) codes every bound 1 (lower end) to 3 (upper end), and a point
+// 2 when it equals that value, 0 or 4 when it lies below or above. A NaN in a child's bound codes that axis
 // inside out (lo 65535, hi 0: never holding anything, as the comparisons
 // of the NaN are all false); a NaN point coordinate codes -1, below every
 // bound.
@@ -292,9 +292,12 @@ void axis_codes(const KDTreeEntry* entries, std::size_t n, AxisCode axis[3]) {
     a.flat = seen && all_same && std::isfinite(first);
     a.least = least <= most ? least : 0.0f;
     const double span = least < most ? static_cast<double>(most) - least : 0.0;
+    // Kept within the floats (a span of a few subnormal steps would ask for
+    // more); the codes then cover less than their range, which costs
+    // nothing but resolution.
     const double scale = span > 0.0 ? kCodeTop / span : 1.0;
-    a.scale = std::min(static_cast<float>(scale), FLT_MAX);
-    if (!(a.scale > 0.0f)) a.scale = FLT_MIN;
+    a.scale = static_cast<float>(std::clamp(scale, static_cast<double>(FLT_MIN),
+                                            static_cast<double>(FLT_MAX)));
   }
 }
 

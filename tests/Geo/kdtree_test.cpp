@@ -399,6 +399,7 @@ TEST(KdTree, PointQueryDecidesBoundsAnUlpApartExactly) {
       {"coarse", {-big, -1e30f, 0, tiny, 1, one_up, 1e30f, big},
        {-inf, -1, 0, one_down, 1, inf}, {0, 1, one_up, big}, 0.5f, false},
       {"flat", {0, 0.5f, half_up, 1, one_up}, {0, tiny, 1, one_up}, {0}, 0.25f, false},
+      {"subnormal", {0, tiny, 2 * tiny, 3 * tiny}, {0, 1}, {-tiny, 0}, 2 * tiny, false},
       {"nan", {0, 0.5f, half_up, 1, one_up}, {0, 1, one_up}, {0, tiny, 1}, 0.25f, true},
   };
   std::mt19937 rng(5150);
