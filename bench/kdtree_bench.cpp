@@ -2,6 +2,19 @@
 // of a jittered grid (six tetrahedra per cell) and point queries against
 // it, with testing every box as the reference. Counter "candidates" is the
 // mean number of boxes a query returns.
+//
+// Measured (RelWithDebInfo, per query at about 10^4 / 10^5 / 10^6 boxes,
+// cachegrind with a 32 MB 16-way last level, 20000 distinct random points
+// less the same run without queries): with the child bounds in 16-bit codes
+// (32-byte walk nodes, leaf children's boxes found from the parent's node)
+// 6.4k / 7.6k / 8.2k instructions, 39 / 55 / 60 first-level and 0 / 0 / 14.2
+// last-level misses; before, with float bounds in 64-byte nodes, 5.6k /
+// 6.5k / 7.0k, 45 / 63 / 69 and 0 / 0 / 16.1. At 10^6 the walk's own
+// last-level misses fell from 0.8 to 0.1 per query; nearly all that remain
+// are reads of the boxes tested in the leaves (about 50 boxes per query).
+// CPU time per query under load 25-30, min / median of three alternating
+// rounds: 1.11 / 1.17, 1.65 / 2.09, 3.05 / 4.23 us; before 1.22 / 1.45,
+// 1.99 / 2.25, 4.24 / 5.22 us.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,8 +71,8 @@ std::vector<GeoPoint> query_points(int k, int n) {
   return pts;
 }
 
-// Cells per side for about 10^5 and 10^6 boxes.
-const int SIDES[] = {26, 55};
+// Cells per side for about 10^4, 10^5 and 10^6 boxes.
+const int SIDES[] = {12, 26, 55};
 
 void BM_KdTreeBuild(benchmark::State& state) {
   const std::vector<KDTreeData> boxes = mesh_boxes(static_cast<int>(state.range(0)));
@@ -121,6 +134,6 @@ void BM_EveryBoxQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KdTreeBuild)->Arg(SIDES[0])->Arg(SIDES[1])->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdTreeQuery)->Arg(SIDES[0])->Arg(SIDES[1]);
-BENCHMARK(BM_EveryBoxQuery)->Arg(SIDES[0]);
+BENCHMARK(BM_KdTreeBuild)->Arg(SIDES[1])->Arg(SIDES[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KdTreeQuery)->Arg(SIDES[0])->Arg(SIDES[1])->Arg(SIDES[2]);
+BENCHMARK(BM_EveryBoxQuery)->Arg(SIDES[1]);

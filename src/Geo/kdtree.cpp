@@ -2,6 +2,8 @@
 #include "Geo/kdtree.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -202,25 +204,57 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
   return root;
 }
 
-// What the point walk reads of one entry, one cache line each: the bounds
-// of both children side by side (so that testing them is one read, not
-// two far apart), the children's positions and the entry's own boxes as a
-// run of the box block. Entries in the same depth-first order as the entry
-// block; the bounds are the entries' own, unchanged.
-struct alignas(64) WalkNode {
-  GeoPoint lo[2], hi[2];  // [0] the left child's bound, [1] the right's
-  int child[2];           // positions of the children, -1 when absent
-  int first;              // the entry's boxes: slots first .. first + count - 1
-  int count;
+// What the point walk reads of one inner entry: the bounds of both
+// children side by side in 16-bit codes, and where the children lie. Two
+// nodes share a cache line, an entry's node being next to its left
+// child's. Nodes in the same depth-first order as the entry block: the left
+// child of node i is node i + 1. The build gives every inner entry two
+// children and no boxes of its own, and the box block holds each subtree's
+// boxes in one run, so a walk that knows the run of an entry's subtree
+// knows its children's runs from the first slot of the right one: a leaf
+// child's boxes are read without reading a node of its own. A leaf's node
+// is not read.
+//
+// A code is an increasing function of the value: an axis's values are
+// shifted by the tree's least value along it, scaled to 0 .. 65534 and cut
+// to an integer (infinities go to the ends). x <= y therefore gives
+// code(x) <= code(y), and code(x) < code(y) proves x < y. A child whose
+// codes hold the point's codes with every comparison strict holds the
+// point; one whose codes miss the point's misses the point. Only where a
+// code ties does the walk read the child entry's own bound. Codes are
+// computed by one function, for bounds and query points alike.
+//
+// An axis along which every bound has the same value (a plane plate's
+// thickness) codes every bound 1 (lower end) to 3 (upper end), and a point
+// 2 when it equals that value, 0 or 4 when it lies below or above. A NaN in a child's bound codes that axis
+// inside out (lo 65535, hi 0: never holding anything, as the comparisons
+// of the NaN are all false); a NaN point coordinate codes -1, below every
+// bound.
+struct alignas(32) WalkNode {
+  std::uint16_t lo[2][3], hi[2][3];  // [0] the left child's bound, [1] the right's
+  int right;  // the right child's node; -1 - it when that child is a leaf
+  int mid;    // the right subtree's first box slot; -1 - it when the left child is a leaf
 };
-static_assert(sizeof(WalkNode) == 64, "one walk node per cache line");
+static_assert(sizeof(WalkNode) == 32, "two walk nodes per cache line");
+
+constexpr int kCodeTop = 65534;
+
+// The coding of one axis (see WalkNode).
+struct AxisCode {
+  float least;  // the least finite bound value along the axis
+  float scale;  // > 0 and finite
+  int flat;     // every bound value along the axis is `least`
+};
 
 // Kept in front of a tree's entry block: where its walk nodes and box block
-// lie. The root is the first entry after it.
+// lie, and the coding of the walk nodes' bounds. The root is the first
+// entry after it.
 struct TreeHead {
   const WalkNode* walk;
   const KDTreeData* boxes;
   int num_boxes;
+  int root_is_leaf;
+  AxisCode axis[3];
 };
 constexpr std::size_t kHeadBytes = 64;
 static_assert(sizeof(TreeHead) <= kHeadBytes && kHeadBytes % alignof(KDTreeEntry) == 0,
@@ -230,12 +264,66 @@ const TreeHead& head_of(const KDTreeEntry* root) {
   return *reinterpret_cast<const TreeHead*>(reinterpret_cast<const char*>(root) - kHeadBytes);
 }
 
+// The code of x along an axis; x is not NaN. Not inlined: bounds and
+// points must go through the same arithmetic.
+[[gnu::noinline]] int axis_code(const AxisCode& a, float x) {
+  if (a.flat) return x < a.least ? 0 : x > a.least ? 4 : 2;
+  const float t = (x - a.least) * a.scale;
+  return t > 0.0f ? (t < static_cast<float>(kCodeTop) ? static_cast<int>(t) : kCodeTop) : 0;
+}
+
+float coord(const GeoPoint& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
+
+// The coding of each axis, from the bounds of every entry.
+void axis_codes(const KDTreeEntry* entries, std::size_t n, AxisCode axis[3]) {
+  for (int k = 0; k < 3; ++k) {
+    float least = HUGE_VALF, most = -HUGE_VALF;
+    bool all_same = true, seen = false;
+    float first = 0.0f;
+    for (std::size_t i = 0; i < n; ++i)
+      for (const GeoPoint& c : entries[i].leaf_bnd) {
+        const float x = coord(c, k);
+        if (std::isnan(x)) continue;
+        if (!seen) first = x, seen = true;
+        all_same = all_same && x == first;
+        if (std::isfinite(x)) least = std::min(least, x), most = std::max(most, x);
+      }
+    AxisCode& a = axis[k];
+    a.flat = seen && all_same && std::isfinite(first);
+    a.least = least <= most ? least : 0.0f;
+    const double span = least < most ? static_cast<double>(most) - least : 0.0;
+    // Kept within the floats (a span of a few subnormal steps would ask for
+    // more); the codes then cover less than their range, which costs
+    // nothing but resolution.
+    const double scale = span > 0.0 ? kCodeTop / span : 1.0;
+    a.scale = static_cast<float>(std::clamp(scale, static_cast<double>(FLT_MIN),
+                                            static_cast<double>(FLT_MAX)));
+  }
+}
+
+// The codes of a child's bound along each axis.
+void code_bound(const AxisCode axis[3], const GeoPoint bnd[2], std::uint16_t lo[3],
+                std::uint16_t hi[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const float l = coord(bnd[0], k), h = coord(bnd[1], k);
+    if (std::isnan(l) || std::isnan(h)) {
+      lo[k] = 65535, hi[k] = 0;
+    } else if (axis[k].flat) {
+      lo[k] = 1, hi[k] = 3;
+    } else {
+      lo[k] = static_cast<std::uint16_t>(axis_code(axis[k], l));
+      hi[k] = static_cast<std::uint16_t>(axis_code(axis[k], h));
+    }
+  }
+}
+
 // Moves a built tree into two blocks, the entries in depth-first order
 // (an entry, its left subtree, then its right subtree) and all leaf boxes
 // in the same order, so that a walk down the tree and the boxes of
 // neighbouring leaves lie close together in memory; the entry block also
 // holds the walk nodes (after the entries) and, in front, the head. The
-// entries are moved unchanged (serial numbers, bounds, box order).
+// entries are moved unchanged (serial numbers, bounds, box order). Only
+// leaves hold boxes.
 KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   std::size_t n_entries = 0, n_boxes = 0;
   std::vector<const KDTreeEntry*> count{root};
@@ -279,21 +367,30 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
     if (e->rchild) stack.push_back({e->rchild, &e->rchild});
     if (e->lchild) stack.push_back({e->lchild, &e->lchild});
   }
+  auto* head = reinterpret_cast<TreeHead*>(block);
+  axis_codes(entries, n_entries, head->axis);
+  // The first box slot of each entry's subtree: its own first box, or its
+  // left child's subtree's (children come after their parent).
+  std::vector<int> first(n_entries);
+  for (std::size_t i = n_entries; i-- > 0;) {
+    const KDTreeEntry& e = entries[i];
+    first[i] = e.lchild ? first[i + 1] : e.num_pnts > 0 ? static_cast<int>(e.pnts - boxes) : 0;
+  }
   for (std::size_t i = 0; i < n_entries; ++i) {
     const KDTreeEntry& e = entries[i];
+    if (!e.lchild) continue;
     WalkNode& w = walk[i];
-    const KDTreeEntry* kids[2] = {e.lchild, e.rchild};
-    for (int k = 0; k < 2; ++k) {
-      w.child[k] = kids[k] ? static_cast<int>(kids[k] - entries) : -1;
-      if (kids[k]) w.lo[k] = kids[k]->leaf_bnd[0], w.hi[k] = kids[k]->leaf_bnd[1];
-    }
-    w.first = e.num_pnts > 0 ? static_cast<int>(e.pnts - boxes) : 0;
-    w.count = e.num_pnts;
+    code_bound(head->axis, e.lchild->leaf_bnd, w.lo[0], w.hi[0]);
+    code_bound(head->axis, e.rchild->leaf_bnd, w.lo[1], w.hi[1]);
+    const int right = static_cast<int>(e.rchild - entries);
+    w.right = e.rchild->lchild ? right : -1 - right;
+    w.mid = e.lchild->lchild ? first[static_cast<std::size_t>(right)]
+                             : -1 - first[static_cast<std::size_t>(right)];
   }
-  auto* head = reinterpret_cast<TreeHead*>(block);
   head->walk = walk;
   head->boxes = boxes;
   head->num_boxes = static_cast<int>(n_boxes);
+  head->root_is_leaf = entries[0].lchild ? 0 : 1;
   return entries;
 }
 
@@ -312,26 +409,25 @@ struct QueryResult {
   KDTreeData* boxes = nullptr;
 };
 
-// Appends the boxes of walk node w that hold the point within tol, growing
-// the result first when it could overflow.
-void kdtree_point_in_entry(const WalkNode& w, const KDTreeData* boxes, const GeoPoint& p,
+// Appends the boxes in slots first .. end - 1 that hold the point within
+// tol, growing the result first when it could overflow.
+void kdtree_point_in_entry(int first, int end, const KDTreeData* boxes, const GeoPoint& p,
                            float tol, QueryResult* r) {
-  if (w.count + r->count >= r->capacity) {
-    r->capacity = w.count + r->count + r->capacity + 100;
+  if (end - first + r->count >= r->capacity) {
+    r->capacity = end - first + r->count + r->capacity + 100;
     r->boxes = static_cast<KDTreeData*>(
         utl_realloc(r->boxes, static_cast<unsigned>(r->capacity) * sizeof(KDTreeData)));
   }
-  for (int i = w.first; i < w.first + w.count; ++i)
+  for (int i = first; i < end; ++i)
     if (point_in_box(p, boxes[i], tol)) r->boxes[r->count++] = boxes[i];
 }
 
-// Walks the tree: an entry whose child's bound holds the point collects
-// its own boxes and then searches that child, left before right; an entry
-// that enters neither child collects its own boxes (collect(node), for
-// entries holding boxes).
+// A subtree still to walk: inner entry `node` (or, when node is -1, a leaf)
+// and the box slots first .. end - 1 of the subtree.
 struct WalkStep {
   int node;
-  bool collect_only;  // collect the entry's own boxes, do not descend
+  int first;
+  int end;
 };
 
 // The walk's stack, kept between queries so that a query allocates
@@ -342,36 +438,61 @@ std::vector<WalkStep>& walk_stack() {
   return stack;
 }
 
+// Whether child k of walk node w (entry `child`) holds the point: by the
+// codes where they settle it, else by the entry's bound.
+inline bool child_holds(const WalkNode& w, int k, const int q[3], const KDTreeEntry* entries,
+                        int child, const GeoPoint& p) {
+  const std::uint16_t* lo = w.lo[k];
+  const std::uint16_t* hi = w.hi[k];
+  if (q[0] < lo[0] || q[0] > hi[0] || q[1] < lo[1] || q[1] > hi[1] || q[2] < lo[2] ||
+      q[2] > hi[2])
+    return false;
+  if (lo[0] < q[0] && q[0] < hi[0] && lo[1] < q[1] && q[1] < hi[1] && lo[2] < q[2] &&
+      q[2] < hi[2])
+    return true;
+  const KDTreeEntry& e = entries[child];
+  return point_in_bound(p, e.leaf_bnd[0], e.leaf_bnd[1]);
+}
+
+// Walks the tree depth first, left before right, entering each child whose
+// bound holds the point; the leaves reached give their runs of box slots to
+// collect(first, end), in that order.
 template <class Collect>
 void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
-  const WalkNode* walk = head_of(root).walk;
+  const TreeHead& head = head_of(root);
+  if (head.root_is_leaf) {
+    collect(0, head.num_boxes);
+    return;
+  }
+  const WalkNode* walk = head.walk;
+  int q[3];
+  for (int k = 0; k < 3; ++k) {
+    const float x = coord(p, k);
+    q[k] = std::isnan(x) ? -1 : axis_code(head.axis[k], x);
+  }
   std::vector<WalkStep>& stack = walk_stack();
-  stack.push_back({0, false});
+  stack.push_back({0, 0, head.num_boxes});
   while (!stack.empty()) {
     const WalkStep s = stack.back();
     stack.pop_back();
+    if (s.node < 0) {
+      collect(s.first, s.end);
+      continue;
+    }
     const WalkNode& w = walk[s.node];
-    if (s.collect_only) {
-      if (w.count > 0) collect(w);
-      continue;
+    const bool left_leaf = w.mid < 0, right_leaf = w.right < 0;
+    const int mid = left_leaf ? -1 - w.mid : w.mid;
+    const int right = right_leaf ? -1 - w.right : w.right;
+    const bool into_left = child_holds(w, 0, q, root, s.node + 1, p);
+    if (child_holds(w, 1, q, root, right, p)) {
+      // The right subtree waits for the left one: its first node (or
+      // box) is fetched meanwhile.
+      if (into_left)
+        __builtin_prefetch(right_leaf ? static_cast<const void*>(&head.boxes[mid])
+                                      : static_cast<const void*>(&walk[right]));
+      stack.push_back({right_leaf ? -1 : right, mid, s.end});
     }
-    const bool into_left = w.child[0] >= 0 && point_in_bound(p, w.lo[0], w.hi[0]);
-    const bool into_right = w.child[1] >= 0 && point_in_bound(p, w.lo[1], w.hi[1]);
-    if (!into_left && !into_right) {
-      if (w.count > 0) collect(w);
-      continue;
-    }
-    if (into_right) {
-      // The right subtree waits for the left one: its first node is
-      // fetched meanwhile.
-      if (into_left) __builtin_prefetch(&walk[w.child[1]]);
-      stack.push_back({w.child[1], false});
-      if (w.count > 0) stack.push_back({s.node, true});
-    }
-    if (into_left) {
-      stack.push_back({w.child[0], false});
-      if (w.count > 0) stack.push_back({s.node, true});
-    }
+    if (into_left) stack.push_back({left_leaf ? -1 : s.node + 1, s.first, mid});
   }
 }
 
@@ -392,8 +513,9 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   r.boxes = new_boxes(r.capacity);
   const float tol_value = *tol;
   const KDTreeData* boxes = head_of(root).boxes;
-  kdtree_point_walk(root, pt,
-                    [&](const WalkNode& w) { kdtree_point_in_entry(w, boxes, pt, tol_value, &r); });
+  kdtree_point_walk(root, pt, [&](int first, int end) {
+    kdtree_point_in_entry(first, end, boxes, pt, tol_value, &r);
+  });
   if (r.count == 0) {
     utl_free(r.boxes);
     return;
@@ -416,8 +538,8 @@ void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float*
   if (!root) return;
   const KDTreeData* boxes = head_of(root).boxes;
   const float tol_value = *tol;
-  kdtree_point_walk(root, pt, [&](const WalkNode& w) {
-    for (int i = w.first; i < w.first + w.count; ++i)
+  kdtree_point_walk(root, pt, [&](int first, int end) {
+    for (int i = first; i < end; ++i)
       if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
   });
 }

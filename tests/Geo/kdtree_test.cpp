@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -355,3 +357,88 @@ TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk read straight from the entries: depth first, left before right,
+// entering a child whose bound holds the point; a leaf gives its boxes
+// within tol.
+void reference_walk(const KDTreeEntry* e, const GeoPoint& p, float tol, std::vector<int>* ids) {
+  if (!e->lchild && !e->rchild) {
+    for (int i = 0; i < e->num_pnts; ++i)
+      if (in_box(p, e->pnts[i].min, e->pnts[i].max, tol)) ids->push_back(e->pnts[i].id);
+    return;
+  }
+  for (const KDTreeEntry* c : {e->lchild, e->rchild})
+    if (c && in_box(p, c->leaf_bnd[0], c->leaf_bnd[1], 0)) reference_walk(c, p, tol, ids);
+}
+
+}  // namespace
+
+// Bounds and points a float ulp apart, subnormal, at the ends of the float
+// range and infinite, where a walk that settles children on rounded or
+// coarser copies of the bounds can only be right by testing the exact
+// bound whenever the copies tie: the found boxes and their order are those
+// of the walk over the entries' own bounds. A flat axis (every box at z = 0)
+// and NaN in boxes and points are among the cases.
+TEST(KdTree, PointQueryDecidesBoundsAnUlpApartExactly) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float big = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float one_up = std::nextafter(1.0f, 2.0f), one_down = std::nextafter(1.0f, 0.0f);
+  const float half_up = std::nextafter(0.5f, 1.0f);
+  struct Case {
+    const char* name;
+    std::vector<float> xs, ys, zs;  // box coordinates along each axis
+    float tol;
+    bool nan_boxes;
+  } cases[] = {
+      {"fine", {0, tiny, -tiny, 0.5f, half_up, one_down, 1, one_up, 2},
+       {0, 0.5f, half_up, 1, one_up}, {0, tiny, 1, one_up}, 0.25f, false},
+      {"coarse", {-big, -1e30f, 0, tiny, 1, one_up, 1e30f, big},
+       {-inf, -1, 0, one_down, 1, inf}, {0, 1, one_up, big}, 0.5f, false},
+      {"flat", {0, 0.5f, half_up, 1, one_up}, {0, tiny, 1, one_up}, {0}, 0.25f, false},
+      {"subnormal", {0, tiny, 2 * tiny, 3 * tiny}, {0, 1}, {-tiny, 0}, 2 * tiny, false},
+      {"nan", {0, 0.5f, half_up, 1, one_up}, {0, 1, one_up}, {0, tiny, 1}, 0.25f, true},
+  };
+  std::mt19937 rng(5150);
+  auto pick = [&](const std::vector<float>& v) {
+    return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
+  };
+  // A point coordinate: a box value, or one ulp beside it.
+  auto near = [&](const std::vector<float>& v) {
+    const float x = pick(v);
+    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+      case 0: return std::nextafter(x, -inf);
+      case 1: return std::nextafter(x, inf);
+      default: return x;
+    }
+  };
+  for (const Case& c : cases)
+    for (int leaf_size : {1, 3}) {
+      std::vector<KDTreeData> pts;
+      for (int i = 0; i < 400; ++i) {
+        float x[2] = {pick(c.xs), pick(c.xs)}, y[2] = {pick(c.ys), pick(c.ys)},
+              z[2] = {pick(c.zs), pick(c.zs)};
+        std::sort(x, x + 2), std::sort(y, y + 2), std::sort(z, z + 2);
+        if (c.nan_boxes && i % 37 == 0) (i % 2 ? y[0] : x[1]) = nan;
+        pts.push_back({i, {x[0], y[0], z[0]}, {x[1], y[1], z[1]}});
+      }
+      KDTreeEntry* root;
+      kdtree_create(static_cast<int>(pts.size()), pts.data(), leaf_size, &root);
+      for (int q = 0; q < 600; ++q) {
+        GeoPoint p{near(c.xs), near(c.ys), near(c.zs)};
+        if (q % 50 == 0) (q % 100 ? p.x : p.z) = nan;
+        for (float tol : {0.0f, c.tol}) {
+          std::vector<int> want;
+          reference_walk(root, p, tol, &want);
+          EXPECT_EQ(query_in_order(root, p, tol), want)
+              << c.name << " leaf " << leaf_size << " tol " << tol << " at " << p.x << " "
+              << p.y << " " << p.z;
+          EXPECT_EQ(slot_ids(root, p, tol), want) << c.name;
+        }
+      }
+      kdtree_free(root);
+    }
+}
