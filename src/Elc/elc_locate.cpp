@@ -172,9 +172,9 @@ struct LocRecord {
 // mesh, made again when the tree differs (by address or by its root's
 // serial number, which no other tree in the process shares: a mesh freed
 // and made anew, even at the same addresses, comes with a new tree) or the
-// mesh's arrays or counts differ. The element records (numbers, types, connectivity) and
-// node coordinates are taken as fixed while the tree stands, as the
-// element boxes in the tree are.
+// mesh's arrays or counts differ. The element records (numbers, types,
+// connectivity) and node coordinates are taken as fixed while the tree
+// stands, as the element boxes in the tree are.
 struct LocStore {
   const KDTreeEntry* tree = nullptr;
   int serial = -1;
@@ -289,6 +289,20 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
   return c->state == 1;
 }
 
+// Whether c's records can be asked for: it has copied node positions and
+// a place among the elements.
+bool fetchable(const elcHandle* elc, const Candidate& c) {
+  return c.nodes != nullptr && c.idx >= 0 && c.idx < elc->num_elems;
+}
+
+// Calls fn on the response entry of each of c's nodes.
+template <class Fn>
+void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
+  if (!elc->node_resp) return;
+  for (int i = 0; i < c.num_nodes; ++i)
+    if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes) fn(elc->node_resp[c.nodes[i]]);
+}
+
 // What a caller reads of the element a location finds (its record, its
 // connectivity, its nodes' and its own response entries and the values they
 // point to) lies scattered over the mesh: asked for ahead, in steps (the
@@ -297,23 +311,20 @@ bool measure(elcHandle* elc, GeoPoint q, Candidate* c) {
 // Hints only: the answer does not depend on them. Candidates without
 // copied node positions are left alone.
 void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
-  if (!c.nodes || c.idx < 0 || c.idx >= elc->num_elems) return;
+  if (!fetchable(elc, c)) return;
   __builtin_prefetch(&elc->elem_info[c.idx]);
   if (elc->elem_resp) __builtin_prefetch(&elc->elem_resp[c.idx]);
-  if (!elc->node_resp) return;
-  for (int i = 0; i < c.num_nodes; ++i)
-    if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes) __builtin_prefetch(&elc->node_resp[c.nodes[i]]);
+  each_node_resp(elc, c, [](const elcNodeResp& r) { __builtin_prefetch(&r); });
 }
 
 void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
-  if (!c.nodes || c.idx < 0 || c.idx >= elc->num_elems) return;
+  if (!fetchable(elc, c)) return;
   __builtin_prefetch(elc->elem_info[c.idx].connectivity);
   if (elc->elem_resp && elc->elem_resp[c.idx].resp_value)
     __builtin_prefetch(elc->elem_resp[c.idx].resp_value);
-  if (!elc->node_resp) return;
-  for (int i = 0; i < c.num_nodes; ++i)
-    if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes && elc->node_resp[c.nodes[i]].resp_value)
-      __builtin_prefetch(elc->node_resp[c.nodes[i]].resp_value);
+  each_node_resp(elc, c, [](const elcNodeResp& r) {
+    if (r.resp_value) __builtin_prefetch(r.resp_value);
+  });
 }
 
 // The last step for the element found: its element values, through the
