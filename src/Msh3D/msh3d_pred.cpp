@@ -8,6 +8,9 @@ namespace msh3d {
 
 namespace {
 
+// The corner after corner i of a triangle, going round its edges.
+constexpr int next_corner[3] = {1, 2, 0};
+
 void sub(const double a[3], const double b[3], double o[3]) {
   o[0] = a[0] - b[0];
   o[1] = a[1] - b[1];
@@ -165,8 +168,7 @@ struct Tri {
   const double* p[3];
   Dir* e[3];
   const Dir& edge(int i) {
-    static constexpr int next[3] = {1, 2, 0};
-    return dir_of(*e[i], p[i], p[next[i]]);
+    return dir_of(*e[i], p[i], p[next_corner[i]]);
   }
 };
 
@@ -245,10 +247,9 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // An edge of the triangle can be the segment itself only when both ends
   // lie at nodes.
   const bool may_be_edge = u_at && v_at;
-  static constexpr int next[3] = {1, 2, 0};
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
-    if (may_be_edge && same_segment(e0, T.p[next[i]], u, v)) continue;
+    if (may_be_edge && same_segment(e0, T.p[next_corner[i]], u, v)) continue;
     const Dir& de = T.edge(i);
     const Dir& du = dir_of(duv, u, v);
     if (starts_at_start(e0, u, de, du)) continue;
@@ -351,7 +352,7 @@ int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
   EndMemo in_F[4];
   for (int m = 0; m < 3; ++m) {
-    const int m1 = m == 2 ? 0 : m + 1;
+    const int m1 = next_corner[m];
     const double* nS = s.n[m];
     Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
     EndMemo* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
