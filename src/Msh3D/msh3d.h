@@ -12,11 +12,13 @@ struct _Msh3DBdryFaceRec;
 
 namespace msh3d {
 // Unit direction and length of a segment as the intersection tests make
-// them (GeoNorm of the difference), made when first asked for.
+// them (GeoNorm of the difference), made when first asked for; finite
+// whether every component of the direction is finite.
 struct SegDir {
   double w[3];
   double l;
   bool made;
+  bool finite;
 };
 }  // namespace msh3d
 

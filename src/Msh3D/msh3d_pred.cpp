@@ -91,6 +91,7 @@ const Dir& dir_of(Dir& d, const double from[3], const double to[3]) {
   if (!d.made) {
     sub(to, from, d.w);
     d.l = GeoNorm(d.w);
+    d.finite = std::isfinite(d.w[0]) && std::isfinite(d.w[1]) && std::isfinite(d.w[2]);
     d.made = true;
   }
   return d;
@@ -143,10 +144,6 @@ bool same_segment(const double e0[3], const double e1[3], const double u[3], con
   return tol_inters > 0.0;
 }
 
-inline bool finite_dir(const Dir& d) {
-  return std::isfinite(d.w[0]) && std::isfinite(d.w[1]) && std::isfinite(d.w[2]);
-}
-
 // An edge starting at the segment's start u (the same coordinates, as at a
 // node the two triangles share): the segment-segment test then has
 // d = p2 - p1 = 0 exactly. Either the directions count as parallel (no
@@ -157,8 +154,8 @@ inline bool finite_dir(const Dir& d) {
 // tol_inters > 0; the lengths are not NaN; an infinite e0 would have made
 // the edge's direction NaN), so the test is spared.
 bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const Dir& duv) {
-  return e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && tol_inters > 0.0 && finite_dir(de) &&
-         finite_dir(duv);
+  return e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && tol_inters > 0.0 && de.finite &&
+         duv.finite;
 }
 
 // A triangle of the segment tests: its unit normal, nodes and the
