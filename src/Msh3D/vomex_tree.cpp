@@ -398,13 +398,10 @@ struct Tree {
     int depth;
   };
   std::vector<Visit> stack;  // the query walk's, kept between queries
-  struct Step {
-    Node* e;
-    int w;
-  };
-  std::vector<Step> path;  // an insertion's path, kept likewise
+  // Walks below name an entry by its walk index w alone: its record is
+  // nodes[w].
+  std::vector<int> path;  // an insertion's path, kept likewise
   struct Frame {
-    Node* e;
     int w;
     int stage;
     int k;
@@ -598,19 +595,17 @@ struct Tree {
       return;
     }
     path.clear();
-    Node* e = root;
     int w = 0;
     int level = 0;
     for (;;) {
+      Node* e = nodes[static_cast<size_t>(w)];
       int k = level % 3;
       if (check_dup && (e->c_data == x.c_data || (e->llink && e->llink->c_data == x.c_data) ||
                         (e->rlink && e->rlink->c_data == x.c_data)))
         return;
       if (e->llink && e->rlink) {
-        path.push_back({e, w});
-        const int side = key(e, k) > x.mid[k] ? 0 : 1;
-        e = side == 0 ? e->llink : e->rlink;
-        w = kid(w, side);
+        path.push_back(w);
+        w = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
         ++level;
         continue;
       }
@@ -656,8 +651,8 @@ struct Tree {
       break;
     }
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      refresh(it->e);
-      sync(it->w);
+      refresh(nodes[static_cast<size_t>(*it)]);
+      sync(*it);
     }
   }
 
@@ -669,12 +664,13 @@ struct Tree {
 
   // Marks the found entry inactive and refreshes the boxes on the path of
   // the walk down to it (every frame below the last).
-  void deactivate(Node* found, int w) {
+  void deactivate(int w) {
+    Node* found = nodes[static_cast<size_t>(w)];
     found->active = 0;
     child_bounds(found);
     sync(w);
     for (size_t i = frames.size() - 1; i-- > 0;) {
-      refresh(frames[i].e);
+      refresh(nodes[static_cast<size_t>(frames[i].w)]);
       sync(frames[i].w);
     }
   }
@@ -684,25 +680,25 @@ struct Tree {
   bool remove_full(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0, 0});
+    st.assign(1, {0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
-      Node* e = f.e;
+      Node* e = nodes[static_cast<size_t>(f.w)];
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e, f.w);
+          deactivate(f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && box_holds(e->llink, x.min, x.max)) {
-          st.push_back({e->llink, kid(f.w, 0), 0, 0});
+          st.push_back({kid(f.w, 0), 0, 0});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && box_holds(e->rlink, x.min, x.max)) {
-          st.push_back({e->rlink, kid(f.w, 1), 0, 0});
+          st.push_back({kid(f.w, 1), 0, 0});
           continue;
         }
       }
@@ -715,26 +711,26 @@ struct Tree {
   bool remove_cheap(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0, 0});
+    st.assign(1, {0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
-      Node* e = f.e;
+      Node* e = nodes[static_cast<size_t>(f.w)];
       int k = f.k;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e, f.w);
+          deactivate(f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && key(e, k) >= x.mid[k]) {
-          st.push_back({e->llink, kid(f.w, 0), 0, (k + 1) % 3});
+          st.push_back({kid(f.w, 0), 0, (k + 1) % 3});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && x.mid[k] >= key(e, k)) {
-          st.push_back({e->rlink, kid(f.w, 1), 0, (k + 1) % 3});
+          st.push_back({kid(f.w, 1), 0, (k + 1) % 3});
           continue;
         }
       }
