@@ -277,11 +277,11 @@ inline Item take(const RangeNodeRec* e) {
 
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
-// children's boxes; the walk's copy keeps just these, in single precision
-// with children as indices.
+// children's boxes; the walk's copy keeps just these, items in single
+// precision, children's boxes as codes (below), children as indices.
 // Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
-// floats; bounds and query corners are both rounded so. Beyond the float
+// floats; items and query corners are both rounded so. Beyond the float
 // range a value becomes an infinity, which keeps order too. A float test
 // whose comparisons are all strict therefore settles the double test either
 // way; only where two rounded values tie (or a NaN stands) does the walk
@@ -296,50 +296,68 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's item (its point, or its box) in floats, subtree boxes in
-// floats, the walk indices of its children (-1 for none) and its client
-// data. A range entry holds both children's boxes: the walk decides both
-// children from the one record it has read, and a child whose box misses
-// the query is never touched. A point entry, whose item is small, holds its
-// own box: its record stays at 48 bytes, and with both children's boxes it
-// would grow by half, which at a million entries costs more misses than
-// the children it spares. An inactive entry's item lies at +infinity (a
-// range item's box is inside out): a float test never proves that it
-// overlaps, and turns it away unless the query reaches that far, where the
-// double test does.
+// Subtree boxes are held coarser still: as 16-bit codes along each axis,
+// over the box of the whole tree when the codes were last set. The code of
+// x is a non-decreasing function of x, so a strict comparison of two codes
+// proves the same strict comparison of the values: a box whose codes miss
+// the query's codes misses the query, and a walk that enters a subtree its
+// codes do not rule out reads nothing false, only more. A NaN codes as 0 in
+// a low corner and as the top code in a high one, which rules out nothing.
+constexpr int kCodeTop = 65535;
+
+struct AxisCode {
+  double least = 0.0;  // the value of code 0
+  double scale = 0.0;  // codes per unit; 0 codes every value as 0
+};
+
+inline int axis_code(const AxisCode& a, double x) {
+  const double t = (x - a.least) * a.scale;
+  return t > 0.0 ? (t < kCodeTop ? static_cast<int>(t) : kCodeTop) : 0;
+}
+inline int low_code(const AxisCode& a, double x) { return std::isnan(x) ? 0 : axis_code(a, x); }
+inline int high_code(const AxisCode& a, double x) { return std::isnan(x) ? kCodeTop : axis_code(a, x); }
+
+// The codes of the box mn .. mx: low corner, then high corner.
+inline void code_box(std::uint16_t* c, const AxisCode* axis, const double* mn, const double* mx) {
+  for (int k = 0; k < 3; ++k) {
+    c[k] = static_cast<std::uint16_t>(low_code(axis[k], mn[k]));
+    c[k + 3] = static_cast<std::uint16_t>(high_code(axis[k], mx[k]));
+  }
+}
+
+// False when the codes of a box prove that it misses the query, whose
+// codes q hold the low corner, then the high one.
+inline bool may_overlap(const std::uint16_t* c, const int* q) {
+  return !(q[3] < c[0] || c[3] < q[0] || q[4] < c[1] || c[4] < q[1] || q[5] < c[2] ||
+           c[5] < q[2]);
+}
+
+// An entry's item (its point, or its box) in floats, the codes of both
+// children's subtree boxes, the walk indices of its children (-1 for none)
+// and its client data. The walk decides both children from the one record
+// it has read, and a child whose box misses the query is never touched. An
+// inactive entry's item lies at +infinity (a range item's box is inside
+// out): a float test never proves that it overlaps, and turns it away
+// unless the query reaches that far, where the double test does.
 struct PointWalk {
-  static constexpr bool kKidBoxes = false;
-  float box[6];  // low corner, then high corner
+  std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float pt[3];
   int kid[2];
   int c_data;
 };
 struct RangeWalk {
-  static constexpr bool kKidBoxes = true;
-  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
+  std::uint16_t box[2][6];
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
 
-// The box of the subtree of child s of entry e, which is entry kid of the
-// walk's copy t.
-inline const float* kid_box(const PointWalk* t, const PointWalk&, int kid, int) {
-  return t[kid].box;
-}
-inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int, int s) { return e.box[s]; }
-// Sets the subtree boxes walk entry c holds from its entry record e.
-inline void set_boxes(PointWalk& c, const PointNodeRec* e) {
-  to_float3(c.box, e->gmin);
-  to_float3(c.box + 3, e->gmax);
-}
-inline void set_boxes(RangeWalk& c, const RangeNodeRec* e) {
-  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
+// Sets the subtree box codes walk entry c holds from its entry record e.
+template <class Walk, class Node>
+inline void set_boxes(Walk& c, const Node* e, const AxisCode* axis) {
+  const Node* kids[2] = {e->llink, e->rlink};
   for (int s = 0; s < 2; ++s)
-    if (kids[s]) {
-      to_float3(c.box[s], kids[s]->gmin);
-      to_float3(c.box[s] + 3, kids[s]->gmax);
-    }
+    if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
 }
 
 inline const float* lo(const PointWalk& w) { return w.pt; }
@@ -388,6 +406,11 @@ struct Tree {
   bool big = false;          // built from more than kBigTree items
   int height = 0;            // levels of the tree; a walk's stack holds at most one more
   float root_box[6] = {};    // the root's box in floats, low corner then high
+  // The coding of the walk's subtree boxes: over the box coded_min ..
+  // coded_max, set when the tree held coded_at entries.
+  AxisCode axis[3];
+  double coded_min[3] = {}, coded_max[3] = {};
+  size_t coded_at = 0;
   // The walk's copy: entry i of copy mirrors nodes[i], in the order the
   // entries were made, so a bulk-built tree keeps its cluster layout. The
   // root is entry 0.
@@ -442,7 +465,7 @@ struct Tree {
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
-    set_boxes(c, e);
+    set_boxes(c, e, axis);
     set_item(c, e);
     c.c_data = e->c_data;
     if (w == 0) {
@@ -458,6 +481,34 @@ struct Tree {
       std::free(c);
       c = next;
     }
+  }
+
+  // Codes the walk's subtree boxes over the box mn .. mx, for a tree of n
+  // entries; an axis without a finite, positive extent codes every value
+  // as 0.
+  void set_codes(const double* mn, const double* mx, size_t n) {
+    for (int k = 0; k < 3; ++k) {
+      AxisCode& a = axis[k];
+      const double w = mx[k] - mn[k];
+      a.least = std::isfinite(mn[k]) ? mn[k] : 0.0;
+      a.scale = std::isfinite(mn[k]) && w > 0.0 ? kCodeTop / w : 0.0;
+      if (!std::isfinite(a.scale)) a.scale = 0.0;
+      coded_min[k] = mn[k];
+      coded_max[k] = mx[k];
+    }
+    coded_at = n;
+  }
+  // After an insertion of the item x: once x lies outside the coded box
+  // and the tree has doubled since it was coded, codes every entry over
+  // the root's box, so that a tree grown far beyond where it was built
+  // keeps boxes that tell its subtrees apart. Amortised, a constant cost
+  // per insertion.
+  void recode_for(const Item& x) {
+    bool outside = false;
+    for (int k = 0; k < 3; ++k) outside = outside || x.min[k] < coded_min[k] || x.max[k] > coded_max[k];
+    if (!outside || nodes.size() < 2 * coded_at) return;
+    set_codes(root->gmin, root->gmax, nodes.size());
+    for (size_t w = 0; w < nodes.size(); ++w) set_boxes(copy[w], nodes[w], axis);
   }
 
   // Forgets the tree. Its blocks are kept for the next tree, so that
@@ -589,6 +640,7 @@ struct Tree {
   // the client data stops it.
   void add(const Item& x, bool check_dup) {
     if (!root) {
+      set_codes(x.min, x.max, 1);
       root = new_node(x);
       sync(0);
       height = 1;
@@ -654,6 +706,7 @@ struct Tree {
       refresh(nodes[static_cast<size_t>(*it)]);
       sync(*it);
     }
+    recode_for(x);
   }
 
   static bool box_holds(const Node* e, const double* mn, const double* mx) {
@@ -796,6 +849,11 @@ struct Tree {
     size_t top = 0;
     const bool clusters = big;
     const Walk* t = copy.data();
+    int q[6];
+    for (int k = 0; k < 3; ++k) {
+      q[k] = low_code(axis[k], imin[k]);
+      q[k + 3] = high_code(axis[k], imax[k]);
+    }
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     while (top > 0) {
       Visit v = st[--top];
@@ -808,21 +866,10 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
-      auto enters = [&](int kid, int s) {
-        const float* box = kid >= 0 ? kid_box(t, e, kid, s) : nullptr;
-        return box && overlaps_f(box, box + 3, qmin, qmax);
-      };
-      bool enter_b = false, enter_a = false;
-      if constexpr (Walk::kKidBoxes) {
-        enter_b = enters(b, 1);
-        enter_a = enters(a, 0);
-        if (ahead && enter_b) ask_cluster(t + b);
-        if (ahead && enter_a) ask_cluster(t + a);
-      } else if (ahead) {
-        // Each child's box is in the child's record.
-        if (b >= 0) ask_cluster(t + b);
-        if (a >= 0) ask_cluster(t + a);
-      }
+      const bool enter_b = b >= 0 && may_overlap(e.box[1], q);
+      const bool enter_a = a >= 0 && may_overlap(e.box[0], q);
+      if (ahead && enter_b) ask_cluster(t + b);
+      if (ahead && enter_a) ask_cluster(t + a);
       if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
         if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
           if (!fn(e.c_data)) return false;
@@ -830,10 +877,6 @@ struct Tree {
           const Node* n = nodes[static_cast<size_t>(v.w)];
           if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
-      }
-      if constexpr (!Walk::kKidBoxes) {
-        enter_b = enters(b, 1);
-        enter_a = enters(a, 0);
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
@@ -856,6 +899,20 @@ Tree<RangeNodeRec, RangeNodeCacheRec, RangeWalk> range_tree;
 
 }  // namespace
 
+// The box of n items' boxes mins[i] .. maxs[i], NaNs left out.
+static void bounds_of(int n, const double (*mins)[3], const double (*maxs)[3], double* mn,
+                      double* mx) {
+  for (int k = 0; k < 3; ++k) {
+    mn[k] = HUGE_VAL;
+    mx[k] = -HUGE_VAL;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (mins[i][k] < mn[k]) mn[k] = mins[i][k];
+      if (maxs[i][k] > mx[k]) mx[k] = maxs[i][k];
+    }
+}
+
 // ---- Point tree ----
 
 int PointMedian(int n, int k, const PointCoord* pts) {
@@ -876,6 +933,9 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   }
   BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
+  double mn[3], mx[3];
+  bounds_of(n, pts, pts, mn, mx);
+  point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
   point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
   point_tree.root = point_tree.nodes[0];
@@ -931,6 +991,9 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
     b.i = i;
   }
+  double mn[3], mx[3];
+  bounds_of(n, mins, maxs, mn, mx);
+  range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
   range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
   range_tree.root = range_tree.nodes[0];
