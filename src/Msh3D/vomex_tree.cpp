@@ -42,19 +42,25 @@ struct WalkAlloc {
   template <class U>
   WalkAlloc(const WalkAlloc<U>&) {}
   // A large block starts at the first huge-page boundary past a header
-  // holding the address the C allocator gave.
+  // holding the address the C allocator gave; a small one likewise at the
+  // first boundary of the record's alignment, when the C allocator's own
+  // does not suffice.
+  static std::size_t align_for(std::size_t bytes) {
+    return bytes >= kHugeRun ? kHugePage : alignof(T) > alignof(std::max_align_t) ? alignof(T) : 0;
+  }
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < kHugeRun) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
-    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + kHugePage));
-    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::size_t align = align_for(bytes);
+    if (align == 0) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
+    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + sizeof(void*) + align));
+    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + align - 1) & ~(align - 1);
     char* p = reinterpret_cast<char*>(at);
     std::memcpy(p - sizeof(void*), &raw, sizeof raw);
-    madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    if (align == kHugePage) madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
     return reinterpret_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kHugeRun) {
+    if (align_for(n * sizeof(T)) == 0) {
       std::free(p);
       return;
     }
@@ -345,7 +351,11 @@ struct PointWalk {
   int kid[2];
   int c_data;
 };
-struct RangeWalk {
+// A range record, of 60 bytes, is padded to a cache line and starts on
+// one: a query then reads one line per entry, not two. A point record
+// stays at 48 bytes: padded, its copy would grow by a third, which at a
+// million entries costs more misses than the lines it spares.
+struct alignas(64) RangeWalk {
   std::uint16_t box[2][6];
   float min[3], max[3];
   int kid[2];
