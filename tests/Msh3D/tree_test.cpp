@@ -525,6 +525,22 @@ void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCo
   tree_preorder(RangeTreeRoot(), &rnodes);
 }
 
+// What queries found and passed over, summed: a case must show both.
+struct Tally {
+  size_t found = 0, missed = 0;
+};
+
+// Both trees answer the query as testing every entry in pre-order does.
+void expect_exact(const std::vector<PointNode>& pnodes, const std::vector<RangeNode>& rnodes,
+                  const double lo[3], const double hi[3], Tally& tally) {
+  const std::vector<int> want_p = points_in(pnodes, lo, hi);
+  const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+  tally.found += want_p.size() + want_r.size();
+  tally.missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
+  ASSERT_EQ(point_query(lo, hi), want_p);
+  ASSERT_EQ(range_query(lo, hi), want_r);
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -654,7 +670,7 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> g(-2 * side, 2 * side);
-    size_t found = 0, missed = 0;
+    Tally tally;
     for (int q = 0; q < 150; ++q) {
       // Corners on the items and half way between them; some inside out.
       double lo[3], hi[3];
@@ -664,15 +680,11 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
         lo[k] = at(a * 0.5);
         hi[k] = at(b * 0.5);
       }
-      const std::vector<int> want_p = points_in(pnodes, lo, hi);
-      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
-      found += want_p.size() + want_r.size();
-      missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
-      ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
-      ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+      SCOPED_TRACE(q);
+      ASSERT_NO_FATAL_FAILURE(expect_exact(pnodes, rnodes, lo, hi, tally));
     }
-    EXPECT_GT(found, 0u);
-    EXPECT_GT(missed, 0u);
+    EXPECT_GT(tally.found, 0u);
+    EXPECT_GT(tally.missed, 0u);
   }
   CleanPointTree();
   CleanRangeTree();
@@ -763,7 +775,7 @@ TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, first, 11, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> pick(0, n - 1);
-    size_t found = 0, missed = 0;
+    Tally tally;
     for (int q = 0; q < 120; ++q) {
       // Corners on the items' coordinates, now and then at an infinity.
       double lo[3], hi[3];
@@ -774,15 +786,11 @@ TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
         if (q % 10 == 1) lo[k] = -HUGE_VAL;
         if (q % 10 == 2) hi[k] = HUGE_VAL;
       }
-      const std::vector<int> want_p = points_in(pnodes, lo, hi);
-      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
-      found += want_p.size() + want_r.size();
-      missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
-      ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
-      ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+      SCOPED_TRACE(q);
+      ASSERT_NO_FATAL_FAILURE(expect_exact(pnodes, rnodes, lo, hi, tally));
     }
-    EXPECT_GT(found, 0u);
-    EXPECT_GT(missed, 0u);
+    EXPECT_GT(tally.found, 0u);
+    EXPECT_GT(tally.missed, 0u);
   }
   CleanPointTree();
   CleanRangeTree();
