@@ -283,9 +283,9 @@ inline Item take(const RangeNodeRec* e) {
 
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
-// children's boxes; the walk's copy keeps just these, items in single
-// precision, children's boxes as codes (below), children as indices.
-// Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
+// children's boxes; the walk's copy keeps just these: range items in
+// single precision, points and subtree boxes as codes (below), children as
+// indices. Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
 // floats; items and query corners are both rounded so. Beyond the float
 // range a value becomes an infinity, which keeps order too. A float test
@@ -302,13 +302,14 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// Subtree boxes are held coarser still: as 16-bit codes along each axis,
-// over the box of the whole tree when the codes were last set. The code of
-// x is a non-decreasing function of x, so a strict comparison of two codes
-// proves the same strict comparison of the values: a box whose codes miss
-// the query's codes misses the query, and a walk that enters a subtree its
-// codes do not rule out reads nothing false, only more. A NaN codes as 0 in
-// a low corner and as the top code in a high one, which rules out nothing.
+// Subtree boxes and points are held coarser still: as 16-bit codes along
+// each axis, over the box of the whole tree when the codes were last set.
+// The code of x is a non-decreasing function of x, so a strict comparison
+// of two codes proves the same strict comparison of the values: a box
+// whose codes miss the query's codes misses the query, and a walk that
+// enters a subtree its codes do not rule out reads nothing false, only
+// more. A NaN codes as 0 in a low corner and as the top code in a high
+// one, which rules out nothing.
 constexpr int kCodeTop = 65535;
 
 struct AxisCode {
@@ -338,49 +339,63 @@ inline bool may_overlap(const std::uint16_t* c, const int* q) {
            c[5] < q[2]);
 }
 
-// An entry's item (its point, or its box) in floats, the codes of both
-// children's subtree boxes, the walk indices of its children (-1 for none)
-// and its client data. The walk decides both children from the one record
-// it has read, and a child whose box misses the query is never touched. An
-// inactive entry's item lies at +infinity (a range item's box is inside
-// out): a float test never proves that it overlaps, and turns it away
-// unless the query reaches that far, where the double test does.
-struct PointWalk {
-  std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
-  float pt[3];
+// A point entry's walk record: the codes of its own subtree's box and of
+// its point, whether the point is listed by codes, by the exact entry (a
+// NaN coordinate) or never (inactive), the walk indices of its children
+// (-1 for none) and its client data; 32 bytes, two to a cache line. Codes
+// strictly inside the query's prove that the point lies inside, codes
+// strictly outside that it lies outside; only a tie sends the walk to the
+// exact entry. The walk reads a child's record to learn whether it
+// enters that child's subtree: a record holding both children's boxes
+// would be half as large again, and at a million entries the larger copy
+// costs more misses than the children it spares.
+struct alignas(32) PointWalk {
+  static constexpr bool kOwnBox = true;
+  std::uint16_t box[6];  // low corner, then high corner
+  std::uint16_t pt[3];
+  std::uint16_t state;  // kGone, kCoded or kExact
   int kid[2];
   int c_data;
 };
-// A range record, of 60 bytes, is padded to a cache line and starts on
-// one: a query then reads one line per entry, not two. A point record
-// stays at 48 bytes: padded, its copy would grow by a third, which at a
-// million entries costs more misses than the lines it spares.
+static_assert(sizeof(PointWalk) == 32, "two point records to a cache line");
+constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
+// A range entry's walk record: its item box in floats, the codes of both
+// children's subtree boxes, the walk indices of its children and its
+// client data. The walk decides both children from the one record it has
+// read, and a child whose box misses the query is never touched. An
+// inactive entry's box lies inside out at +infinity: a float test never
+// proves that it overlaps, and turns it away unless the query reaches that
+// far, where the double test does. Of 60 bytes, the record is padded to a
+// cache line and starts on one: a query reads one line per entry, not two.
 struct alignas(64) RangeWalk {
-  std::uint16_t box[2][6];
+  static constexpr bool kOwnBox = false;
+  std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
 
 // Sets the subtree box codes walk entry c holds from its entry record e.
-template <class Walk, class Node>
-inline void set_boxes(Walk& c, const Node* e, const AxisCode* axis) {
-  const Node* kids[2] = {e->llink, e->rlink};
+inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  code_box(c.box, axis, e->gmin, e->gmax);
+}
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
+  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
   for (int s = 0; s < 2; ++s)
     if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
 }
 
-inline const float* lo(const PointWalk& w) { return w.pt; }
-inline const float* hi(const PointWalk& w) { return w.pt; }
 inline const float* lo(const RangeWalk& w) { return w.min; }
 inline const float* hi(const RangeWalk& w) { return w.max; }
-inline void set_item(PointWalk& w, const PointNodeRec* e) {
-  if (e->active)
-    to_float3(w.pt, e->pt);
-  else
-    std::fill_n(w.pt, 3, HUGE_VALF);
+inline void set_item(PointWalk& w, const PointNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int k = 0; k < 3; ++k) {
+    w.pt[k] = static_cast<std::uint16_t>(low_code(axis[k], e->pt[k]));
+    nan = nan || std::isnan(e->pt[k]);
+  }
+  w.state = !e->active ? kGone : nan ? kExact : kCoded;
 }
-inline void set_item(RangeWalk& w, const RangeNodeRec* e) {
+inline void set_item(RangeWalk& w, const RangeNodeRec* e, const AxisCode*) {
   if (e->active) {
     to_float3(w.min, e->min);
     to_float3(w.max, e->max);
@@ -476,7 +491,7 @@ struct Tree {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
     set_boxes(c, e, axis);
-    set_item(c, e);
+    set_item(c, e, axis);
     c.c_data = e->c_data;
     if (w == 0) {
       to_float3(root_box, e->gmin);
@@ -518,7 +533,7 @@ struct Tree {
     for (int k = 0; k < 3; ++k) outside = outside || x.min[k] < coded_min[k] || x.max[k] > coded_max[k];
     if (!outside || nodes.size() < 2 * coded_at) return;
     set_codes(root->gmin, root->gmax, nodes.size());
-    for (size_t w = 0; w < nodes.size(); ++w) set_boxes(copy[w], nodes[w], axis);
+    for (size_t w = 0; w < nodes.size(); ++w) sync(static_cast<int>(w));
   }
 
   // Forgets the tree. Its blocks are kept for the next tree, so that
@@ -811,6 +826,24 @@ struct Tree {
       __builtin_prefetch(reinterpret_cast<const void*>(at + off));
   }
 
+  // 1 when the walk record's item surely meets the query, 0 when it surely
+  // does not, -1 when only the exact entry can tell. A coded point proves
+  // either by strict comparisons of codes.
+  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
+    if (e.state != kCoded) return e.state == kGone ? 0 : -1;
+    bool sure = true;
+    for (int k = 0; k < 3; ++k) {
+      const int c = e.pt[k];
+      if (c < q[k] || q[k + 3] < c) return 0;
+      sure = sure && q[k] < c && c < q[k + 3];
+    }
+    return sure ? 1 : -1;
+  }
+  static int item_hit(const RangeWalk& e, const int*, const float* qmin, const float* qmax) {
+    if (!overlaps_f(lo(e), hi(e), qmin, qmax)) return 0;
+    return overlap_sure_f(lo(e), hi(e), qmin, qmax) ? 1 : -1;
+  }
+
   void push_result(int c) {
     if (result_size == alloca_size) {
       alloca_size += kResultStep;
@@ -876,17 +909,24 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
-      const bool enter_b = b >= 0 && may_overlap(e.box[1], q);
-      const bool enter_a = a >= 0 && may_overlap(e.box[0], q);
+      bool enter_b, enter_a;
+      if constexpr (Walk::kOwnBox) {
+        // The children's boxes are in their own records.
+        if (!may_overlap(e.box, q)) continue;
+        enter_b = b >= 0;
+        enter_a = a >= 0;
+      } else {
+        enter_b = b >= 0 && may_overlap(e.box[1], q);
+        enter_a = a >= 0 && may_overlap(e.box[0], q);
+      }
       if (ahead && enter_b) ask_cluster(t + b);
       if (ahead && enter_a) ask_cluster(t + a);
-      if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
-        if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
-          if (!fn(e.c_data)) return false;
-        } else {
-          const Node* n = nodes[static_cast<size_t>(v.w)];
-          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
-        }
+      const int hit = item_hit(e, q, qmin, qmax);
+      if (hit > 0) {
+        if (!fn(e.c_data)) return false;
+      } else if (hit < 0) {
+        const Node* n = nodes[static_cast<size_t>(v.w)];
+        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
