@@ -909,24 +909,28 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
-      bool enter_b, enter_a;
+      bool enter_b = false, enter_a = false;
       if constexpr (Walk::kOwnBox) {
-        // The children's boxes are in their own records.
-        if (!may_overlap(e.box, q)) continue;
-        enter_b = b >= 0;
-        enter_a = a >= 0;
+        // Each child's box is in the child's record, tested after the
+        // item so that the child's cluster, asked for now, has time to come.
+        if (ahead && b >= 0) ask_cluster(t + b);
+        if (ahead && a >= 0) ask_cluster(t + a);
       } else {
         enter_b = b >= 0 && may_overlap(e.box[1], q);
         enter_a = a >= 0 && may_overlap(e.box[0], q);
+        if (ahead && enter_b) ask_cluster(t + b);
+        if (ahead && enter_a) ask_cluster(t + a);
       }
-      if (ahead && enter_b) ask_cluster(t + b);
-      if (ahead && enter_a) ask_cluster(t + a);
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
         if (!fn(e.c_data)) return false;
       } else if (hit < 0) {
         const Node* n = nodes[static_cast<size_t>(v.w)];
         if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+      }
+      if constexpr (Walk::kOwnBox) {
+        enter_b = b >= 0 && may_overlap(t[b].box, q);
+        enter_a = a >= 0 && may_overlap(t[a].box, q);
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
