@@ -56,7 +56,8 @@ struct WalkAlloc {
     auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + align - 1) & ~(align - 1);
     char* p = reinterpret_cast<char*>(at);
     std::memcpy(p - sizeof(void*), &raw, sizeof raw);
-    if (align == kHugePage) madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    if (align == kHugePage)
+      madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
     return reinterpret_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
@@ -322,7 +323,9 @@ inline int axis_code(const AxisCode& a, double x) {
   return t > 0.0 ? (t < kCodeTop ? static_cast<int>(t) : kCodeTop) : 0;
 }
 inline int low_code(const AxisCode& a, double x) { return std::isnan(x) ? 0 : axis_code(a, x); }
-inline int high_code(const AxisCode& a, double x) { return std::isnan(x) ? kCodeTop : axis_code(a, x); }
+inline int high_code(const AxisCode& a, double x) {
+  return std::isnan(x) ? kCodeTop : axis_code(a, x);
+}
 
 // The codes of the box mn .. mx: low corner, then high corner.
 inline void code_box(std::uint16_t* c, const AxisCode* axis, const double* mn, const double* mx) {
@@ -530,7 +533,8 @@ struct Tree {
   // per insertion.
   void recode_for(const Item& x) {
     bool outside = false;
-    for (int k = 0; k < 3; ++k) outside = outside || x.min[k] < coded_min[k] || x.max[k] > coded_max[k];
+    for (int k = 0; k < 3; ++k)
+      outside = outside || x.min[k] < coded_min[k] || x.max[k] > coded_max[k];
     if (!outside || nodes.size() < 2 * coded_at) return;
     set_codes(root->gmin, root->gmax, nodes.size());
     for (size_t w = 0; w < nodes.size(); ++w) sync(static_cast<int>(w));

@@ -525,20 +525,25 @@ void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCo
   tree_preorder(RangeTreeRoot(), &rnodes);
 }
 
-// What queries found and passed over, summed: a case must show both.
-struct Tally {
+// Both trees answer each of nq queries, whose corners corners(q, lo, hi)
+// sets, as testing every entry in pre-order does; the queries together
+// must find some entries and pass over others.
+template <class Corners>
+void expect_exact_answers(const std::vector<PointNode>& pnodes,
+                          const std::vector<RangeNode>& rnodes, int nq, Corners corners) {
   size_t found = 0, missed = 0;
-};
-
-// Both trees answer the query as testing every entry in pre-order does.
-void expect_exact(const std::vector<PointNode>& pnodes, const std::vector<RangeNode>& rnodes,
-                  const double lo[3], const double hi[3], Tally& tally) {
-  const std::vector<int> want_p = points_in(pnodes, lo, hi);
-  const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
-  tally.found += want_p.size() + want_r.size();
-  tally.missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
-  ASSERT_EQ(point_query(lo, hi), want_p);
-  ASSERT_EQ(range_query(lo, hi), want_r);
+  for (int q = 0; q < nq; ++q) {
+    double lo[3], hi[3];
+    corners(q, lo, hi);
+    const std::vector<int> want_p = points_in(pnodes, lo, hi);
+    const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+    found += want_p.size() + want_r.size();
+    missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
+    ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
+    ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+  }
+  EXPECT_GT(found, 0u);
+  EXPECT_GT(missed, 0u);
 }
 
 }  // namespace
@@ -670,21 +675,16 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> g(-2 * side, 2 * side);
-    Tally tally;
-    for (int q = 0; q < 150; ++q) {
-      // Corners on the items and half way between them; some inside out.
-      double lo[3], hi[3];
+    // Corners on the items and half way between them; some inside out.
+    auto corners = [&](int q, double* lo, double* hi) {
       for (int k = 0; k < 3; ++k) {
         int a = g(rng), b = g(rng);
         if (q % 9 != 0 && a > b) std::swap(a, b);
         lo[k] = at(a * 0.5);
         hi[k] = at(b * 0.5);
       }
-      SCOPED_TRACE(q);
-      ASSERT_NO_FATAL_FAILURE(expect_exact(pnodes, rnodes, lo, hi, tally));
-    }
-    EXPECT_GT(tally.found, 0u);
-    EXPECT_GT(tally.missed, 0u);
+    };
+    ASSERT_NO_FATAL_FAILURE(expect_exact_answers(pnodes, rnodes, 150, corners));
   }
   CleanPointTree();
   CleanRangeTree();
@@ -775,10 +775,8 @@ TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, first, 11, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> pick(0, n - 1);
-    Tally tally;
-    for (int q = 0; q < 120; ++q) {
-      // Corners on the items' coordinates, now and then at an infinity.
-      double lo[3], hi[3];
+    // Corners on the items' coordinates, now and then at an infinity.
+    auto corners = [&](int q, double* lo, double* hi) {
       for (int k = 0; k < 3; ++k) {
         lo[k] = pts[pick(rng)][k];
         hi[k] = his[pick(rng)][k];
@@ -786,11 +784,8 @@ TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
         if (q % 10 == 1) lo[k] = -HUGE_VAL;
         if (q % 10 == 2) hi[k] = HUGE_VAL;
       }
-      SCOPED_TRACE(q);
-      ASSERT_NO_FATAL_FAILURE(expect_exact(pnodes, rnodes, lo, hi, tally));
-    }
-    EXPECT_GT(tally.found, 0u);
-    EXPECT_GT(tally.missed, 0u);
+    };
+    ASSERT_NO_FATAL_FAILURE(expect_exact_answers(pnodes, rnodes, 120, corners));
   }
   CleanPointTree();
   CleanRangeTree();
