@@ -21,8 +21,10 @@ namespace {
 
 constexpr int kBlock = 1000;
 constexpr int kResultStep = 5000;
-// A bulk-built tree is laid out in clusters of three levels (seven entries).
-constexpr int kClusterLevels = 3;
+// A bulk-built tree is laid out in clusters of four levels (fifteen
+// entries): a query waits on memory once per four levels it goes down, and
+// asks for a cluster's 480 bytes (points) or 960 (ranges) at once.
+constexpr int kClusterLevels = 4;
 constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
 // Trees of more entries than this outgrow the caches: a query asks for a
 // whole cluster of the tree when it enters one.
