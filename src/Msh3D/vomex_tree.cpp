@@ -21,8 +21,10 @@ namespace {
 
 constexpr int kBlock = 1000;
 constexpr int kResultStep = 5000;
-// A bulk-built tree is laid out in clusters of three levels (seven entries).
-constexpr int kClusterLevels = 3;
+// A bulk-built tree is laid out in clusters of four levels (fifteen
+// entries): a query waits on memory once per four levels it goes down, and
+// asks for a cluster's 480 bytes (points) or 960 (ranges) at once.
+constexpr int kClusterLevels = 4;
 constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
 // Trees of more entries than this outgrow the caches: a query asks for a
 // whole cluster of the tree when it enters one.
@@ -42,19 +44,26 @@ struct WalkAlloc {
   template <class U>
   WalkAlloc(const WalkAlloc<U>&) {}
   // A large block starts at the first huge-page boundary past a header
-  // holding the address the C allocator gave.
+  // holding the address the C allocator gave; a small one likewise at the
+  // first boundary of the record's alignment, when the C allocator's own
+  // does not suffice.
+  static std::size_t align_for(std::size_t bytes) {
+    return bytes >= kHugeRun ? kHugePage : alignof(T) > alignof(std::max_align_t) ? alignof(T) : 0;
+  }
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < kHugeRun) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
-    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + kHugePage));
-    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::size_t align = align_for(bytes);
+    if (align == 0) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
+    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + sizeof(void*) + align));
+    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + align - 1) & ~(align - 1);
     char* p = reinterpret_cast<char*>(at);
     std::memcpy(p - sizeof(void*), &raw, sizeof raw);
-    madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    if (align == kHugePage)
+      madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
     return reinterpret_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kHugeRun) {
+    if (align_for(n * sizeof(T)) == 0) {
       std::free(p);
       return;
     }
@@ -277,11 +286,11 @@ inline Item take(const RangeNodeRec* e) {
 
 // ---- The query walk's own copy of the tree ----
 // A query reads, at each entry it enters, the entry's item box and its
-// children's boxes; the walk's copy keeps just these, in single precision
-// with children as indices.
-// Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
+// children's boxes; the walk's copy keeps just these: range items in
+// single precision, points and subtree boxes as codes (below), children as
+// indices. Rounding to nearest keeps order (a <= b gives f(a) <= f(b)), so
 // f(a) < f(b) proves a < b for any two doubles, whether or not they are
-// floats; bounds and query corners are both rounded so. Beyond the float
+// floats; items and query corners are both rounded so. Beyond the float
 // range a value becomes an infinity, which keeps order too. A float test
 // whose comparisons are all strict therefore settles the double test either
 // way; only where two rounded values tie (or a NaN stands) does the walk
@@ -296,63 +305,102 @@ inline void to_float3(float* f, const double* d) {
   for (int k = 0; k < 3; ++k) f[k] = to_float(d[k]);
 }
 
-// An entry's item (its point, or its box) in floats, subtree boxes in
-// floats, the walk indices of its children (-1 for none) and its client
-// data. A range entry holds both children's boxes: the walk decides both
-// children from the one record it has read, and a child whose box misses
-// the query is never touched. A point entry, whose item is small, holds its
-// own box: its record stays at 48 bytes, and with both children's boxes it
-// would grow by half, which at a million entries costs more misses than
-// the children it spares. An inactive entry's item lies at +infinity (a
-// range item's box is inside out): a float test never proves that it
-// overlaps, and turns it away unless the query reaches that far, where the
-// double test does.
-struct PointWalk {
-  static constexpr bool kKidBoxes = false;
-  float box[6];  // low corner, then high corner
-  float pt[3];
+// Subtree boxes and points are held coarser still: as 16-bit codes along
+// each axis, over the box of the whole tree when the codes were last set.
+// The code of x is a non-decreasing function of x, so a strict comparison
+// of two codes proves the same strict comparison of the values: a box
+// whose codes miss the query's codes misses the query, and a walk that
+// enters a subtree its codes do not rule out reads nothing false, only
+// more. A NaN codes as 0 in a low corner and as the top code in a high
+// one, which rules out nothing.
+constexpr int kCodeTop = 65535;
+
+struct AxisCode {
+  double least = 0.0;  // the value of code 0
+  double scale = 0.0;  // codes per unit; 0 codes every value as 0
+};
+
+inline int axis_code(const AxisCode& a, double x) {
+  const double t = (x - a.least) * a.scale;
+  return t > 0.0 ? (t < kCodeTop ? static_cast<int>(t) : kCodeTop) : 0;
+}
+inline int low_code(const AxisCode& a, double x) { return std::isnan(x) ? 0 : axis_code(a, x); }
+inline int high_code(const AxisCode& a, double x) {
+  return std::isnan(x) ? kCodeTop : axis_code(a, x);
+}
+
+// The codes of the box mn .. mx: low corner, then high corner.
+inline void code_box(std::uint16_t* c, const AxisCode* axis, const double* mn, const double* mx) {
+  for (int k = 0; k < 3; ++k) {
+    c[k] = static_cast<std::uint16_t>(low_code(axis[k], mn[k]));
+    c[k + 3] = static_cast<std::uint16_t>(high_code(axis[k], mx[k]));
+  }
+}
+
+// False when the codes of a box prove that it misses the query, whose
+// codes q hold the low corner, then the high one.
+inline bool may_overlap(const std::uint16_t* c, const int* q) {
+  return !(q[3] < c[0] || c[3] < q[0] || q[4] < c[1] || c[4] < q[1] || q[5] < c[2] ||
+           c[5] < q[2]);
+}
+
+// A point entry's walk record: the codes of its own subtree's box and of
+// its point, whether the point is listed by codes, by the exact entry (a
+// NaN coordinate) or never (inactive), the walk indices of its children
+// (-1 for none) and its client data; 32 bytes, two to a cache line. Codes
+// strictly inside the query's prove that the point lies inside, codes
+// strictly outside that it lies outside; only a tie sends the walk to the
+// exact entry. The walk reads a child's record to learn whether it
+// enters that child's subtree: a record holding both children's boxes
+// would be half as large again, and at a million entries the larger copy
+// costs more misses than the children it spares.
+struct alignas(32) PointWalk {
+  static constexpr bool kOwnBox = true;
+  std::uint16_t box[6];  // low corner, then high corner
+  std::uint16_t pt[3];
+  std::uint16_t state;  // kGone, kCoded or kExact
   int kid[2];
   int c_data;
 };
-struct RangeWalk {
-  static constexpr bool kKidBoxes = true;
-  float box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
+static_assert(sizeof(PointWalk) == 32, "two point records to a cache line");
+constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
+// A range entry's walk record: its item box in floats, the codes of both
+// children's subtree boxes, the walk indices of its children and its
+// client data. The walk decides both children from the one record it has
+// read, and a child whose box misses the query is never touched. An
+// inactive entry's box lies inside out at +infinity: a float test never
+// proves that it overlaps, and turns it away unless the query reaches that
+// far, where the double test does. Of 60 bytes, the record is padded to a
+// cache line and starts on one: a query reads one line per entry, not two.
+struct alignas(64) RangeWalk {
+  static constexpr bool kOwnBox = false;
+  std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
 
-// The box of the subtree of child s of entry e, which is entry kid of the
-// walk's copy t.
-inline const float* kid_box(const PointWalk* t, const PointWalk&, int kid, int) {
-  return t[kid].box;
+// Sets the subtree box codes walk entry c holds from its entry record e.
+inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  code_box(c.box, axis, e->gmin, e->gmax);
 }
-inline const float* kid_box(const RangeWalk*, const RangeWalk& e, int, int s) { return e.box[s]; }
-// Sets the subtree boxes walk entry c holds from its entry record e.
-inline void set_boxes(PointWalk& c, const PointNodeRec* e) {
-  to_float3(c.box, e->gmin);
-  to_float3(c.box + 3, e->gmax);
-}
-inline void set_boxes(RangeWalk& c, const RangeNodeRec* e) {
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
   const RangeNodeRec* kids[2] = {e->llink, e->rlink};
   for (int s = 0; s < 2; ++s)
-    if (kids[s]) {
-      to_float3(c.box[s], kids[s]->gmin);
-      to_float3(c.box[s] + 3, kids[s]->gmax);
-    }
+    if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
 }
 
-inline const float* lo(const PointWalk& w) { return w.pt; }
-inline const float* hi(const PointWalk& w) { return w.pt; }
 inline const float* lo(const RangeWalk& w) { return w.min; }
 inline const float* hi(const RangeWalk& w) { return w.max; }
-inline void set_item(PointWalk& w, const PointNodeRec* e) {
-  if (e->active)
-    to_float3(w.pt, e->pt);
-  else
-    std::fill_n(w.pt, 3, HUGE_VALF);
+inline void set_item(PointWalk& w, const PointNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int k = 0; k < 3; ++k) {
+    w.pt[k] = static_cast<std::uint16_t>(low_code(axis[k], e->pt[k]));
+    nan = nan || std::isnan(e->pt[k]);
+  }
+  w.state = !e->active ? kGone : nan ? kExact : kCoded;
 }
-inline void set_item(RangeWalk& w, const RangeNodeRec* e) {
+inline void set_item(RangeWalk& w, const RangeNodeRec* e, const AxisCode*) {
   if (e->active) {
     to_float3(w.min, e->min);
     to_float3(w.max, e->max);
@@ -388,6 +436,11 @@ struct Tree {
   bool big = false;          // built from more than kBigTree items
   int height = 0;            // levels of the tree; a walk's stack holds at most one more
   float root_box[6] = {};    // the root's box in floats, low corner then high
+  // The coding of the walk's subtree boxes: over the box coded_min ..
+  // coded_max, set when the tree held coded_at entries.
+  AxisCode axis[3];
+  double coded_min[3] = {}, coded_max[3] = {};
+  size_t coded_at = 0;
   // The walk's copy: entry i of copy mirrors nodes[i], in the order the
   // entries were made, so a bulk-built tree keeps its cluster layout. The
   // root is entry 0.
@@ -398,13 +451,10 @@ struct Tree {
     int depth;
   };
   std::vector<Visit> stack;  // the query walk's, kept between queries
-  struct Step {
-    Node* e;
-    int w;
-  };
-  std::vector<Step> path;  // an insertion's path, kept likewise
+  // Walks below name an entry by its walk index w alone: its record is
+  // nodes[w].
+  std::vector<int> path;  // an insertion's path, kept likewise
   struct Frame {
-    Node* e;
     int w;
     int stage;
     int k;
@@ -445,8 +495,8 @@ struct Tree {
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     Walk& c = copy[static_cast<size_t>(w)];
-    set_boxes(c, e);
-    set_item(c, e);
+    set_boxes(c, e, axis);
+    set_item(c, e, axis);
     c.c_data = e->c_data;
     if (w == 0) {
       to_float3(root_box, e->gmin);
@@ -461,6 +511,35 @@ struct Tree {
       std::free(c);
       c = next;
     }
+  }
+
+  // Codes the walk's subtree boxes over the box mn .. mx, for a tree of n
+  // entries; an axis without a finite, positive extent codes every value
+  // as 0.
+  void set_codes(const double* mn, const double* mx, size_t n) {
+    for (int k = 0; k < 3; ++k) {
+      AxisCode& a = axis[k];
+      const double w = mx[k] - mn[k];
+      a.least = std::isfinite(mn[k]) ? mn[k] : 0.0;
+      a.scale = std::isfinite(mn[k]) && w > 0.0 ? kCodeTop / w : 0.0;
+      if (!std::isfinite(a.scale)) a.scale = 0.0;
+      coded_min[k] = mn[k];
+      coded_max[k] = mx[k];
+    }
+    coded_at = n;
+  }
+  // After an insertion of the item x: once x lies outside the coded box
+  // and the tree has doubled since it was coded, codes every entry over
+  // the root's box, so that a tree grown far beyond where it was built
+  // keeps boxes that tell its subtrees apart. Amortised, a constant cost
+  // per insertion.
+  void recode_for(const Item& x) {
+    bool outside = false;
+    for (int k = 0; k < 3; ++k)
+      outside = outside || x.min[k] < coded_min[k] || x.max[k] > coded_max[k];
+    if (!outside || nodes.size() < 2 * coded_at) return;
+    set_codes(root->gmin, root->gmax, nodes.size());
+    for (size_t w = 0; w < nodes.size(); ++w) sync(static_cast<int>(w));
   }
 
   // Forgets the tree. Its blocks are kept for the next tree, so that
@@ -592,25 +671,24 @@ struct Tree {
   // the client data stops it.
   void add(const Item& x, bool check_dup) {
     if (!root) {
+      set_codes(x.min, x.max, 1);
       root = new_node(x);
       sync(0);
       height = 1;
       return;
     }
     path.clear();
-    Node* e = root;
     int w = 0;
     int level = 0;
     for (;;) {
+      Node* e = nodes[static_cast<size_t>(w)];
       int k = level % 3;
       if (check_dup && (e->c_data == x.c_data || (e->llink && e->llink->c_data == x.c_data) ||
                         (e->rlink && e->rlink->c_data == x.c_data)))
         return;
       if (e->llink && e->rlink) {
-        path.push_back({e, w});
-        const int side = key(e, k) > x.mid[k] ? 0 : 1;
-        e = side == 0 ? e->llink : e->rlink;
-        w = kid(w, side);
+        path.push_back(w);
+        w = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
         ++level;
         continue;
       }
@@ -656,9 +734,10 @@ struct Tree {
       break;
     }
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      refresh(it->e);
-      sync(it->w);
+      refresh(nodes[static_cast<size_t>(*it)]);
+      sync(*it);
     }
+    recode_for(x);
   }
 
   static bool box_holds(const Node* e, const double* mn, const double* mx) {
@@ -669,12 +748,13 @@ struct Tree {
 
   // Marks the found entry inactive and refreshes the boxes on the path of
   // the walk down to it (every frame below the last).
-  void deactivate(Node* found, int w) {
+  void deactivate(int w) {
+    Node* found = nodes[static_cast<size_t>(w)];
     found->active = 0;
     child_bounds(found);
     sync(w);
     for (size_t i = frames.size() - 1; i-- > 0;) {
-      refresh(frames[i].e);
+      refresh(nodes[static_cast<size_t>(frames[i].w)]);
       sync(frames[i].w);
     }
   }
@@ -684,25 +764,25 @@ struct Tree {
   bool remove_full(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0, 0});
+    st.assign(1, {0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
-      Node* e = f.e;
+      Node* e = nodes[static_cast<size_t>(f.w)];
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e, f.w);
+          deactivate(f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && box_holds(e->llink, x.min, x.max)) {
-          st.push_back({e->llink, kid(f.w, 0), 0, 0});
+          st.push_back({kid(f.w, 0), 0, 0});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && box_holds(e->rlink, x.min, x.max)) {
-          st.push_back({e->rlink, kid(f.w, 1), 0, 0});
+          st.push_back({kid(f.w, 1), 0, 0});
           continue;
         }
       }
@@ -715,26 +795,26 @@ struct Tree {
   bool remove_cheap(const Item& x) {
     if (!root) return false;
     std::vector<Frame>& st = frames;
-    st.assign(1, {root, 0, 0, 0});
+    st.assign(1, {0, 0, 0});
     while (!st.empty()) {
       Frame& f = st.back();
-      Node* e = f.e;
+      Node* e = nodes[static_cast<size_t>(f.w)];
       int k = f.k;
       if (f.stage == 0) {
         if (e->c_data == x.c_data) {
-          deactivate(e, f.w);
+          deactivate(f.w);
           return true;
         }
         f.stage = 1;
         if (e->llink && key(e, k) >= x.mid[k]) {
-          st.push_back({e->llink, kid(f.w, 0), 0, (k + 1) % 3});
+          st.push_back({kid(f.w, 0), 0, (k + 1) % 3});
           continue;
         }
       }
       if (f.stage == 1) {
         f.stage = 2;
         if (e->rlink && x.mid[k] >= key(e, k)) {
-          st.push_back({e->rlink, kid(f.w, 1), 0, (k + 1) % 3});
+          st.push_back({kid(f.w, 1), 0, (k + 1) % 3});
           continue;
         }
       }
@@ -750,6 +830,24 @@ struct Tree {
     auto at = reinterpret_cast<std::uintptr_t>(e);
     for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Walk); off += 64)
       __builtin_prefetch(reinterpret_cast<const void*>(at + off));
+  }
+
+  // 1 when the walk record's item surely meets the query, 0 when it surely
+  // does not, -1 when only the exact entry can tell. A coded point proves
+  // either by strict comparisons of codes.
+  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
+    if (e.state != kCoded) return e.state == kGone ? 0 : -1;
+    bool sure = true;
+    for (int k = 0; k < 3; ++k) {
+      const int c = e.pt[k];
+      if (c < q[k] || q[k + 3] < c) return 0;
+      sure = sure && q[k] < c && c < q[k + 3];
+    }
+    return sure ? 1 : -1;
+  }
+  static int item_hit(const RangeWalk& e, const int*, const float* qmin, const float* qmax) {
+    if (!overlaps_f(lo(e), hi(e), qmin, qmax)) return 0;
+    return overlap_sure_f(lo(e), hi(e), qmin, qmax) ? 1 : -1;
   }
 
   void push_result(int c) {
@@ -800,6 +898,11 @@ struct Tree {
     size_t top = 0;
     const bool clusters = big;
     const Walk* t = copy.data();
+    int q[6];
+    for (int k = 0; k < 3; ++k) {
+      q[k] = low_code(axis[k], imin[k]);
+      q[k + 3] = high_code(axis[k], imax[k]);
+    }
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     while (top > 0) {
       Visit v = st[--top];
@@ -812,32 +915,28 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
-      auto enters = [&](int kid, int s) {
-        const float* box = kid >= 0 ? kid_box(t, e, kid, s) : nullptr;
-        return box && overlaps_f(box, box + 3, qmin, qmax);
-      };
       bool enter_b = false, enter_a = false;
-      if constexpr (Walk::kKidBoxes) {
-        enter_b = enters(b, 1);
-        enter_a = enters(a, 0);
+      if constexpr (Walk::kOwnBox) {
+        // Each child's box is in the child's record, tested after the
+        // item so that the child's cluster, asked for now, has time to come.
+        if (ahead && b >= 0) ask_cluster(t + b);
+        if (ahead && a >= 0) ask_cluster(t + a);
+      } else {
+        enter_b = b >= 0 && may_overlap(e.box[1], q);
+        enter_a = a >= 0 && may_overlap(e.box[0], q);
         if (ahead && enter_b) ask_cluster(t + b);
         if (ahead && enter_a) ask_cluster(t + a);
-      } else if (ahead) {
-        // Each child's box is in the child's record.
-        if (b >= 0) ask_cluster(t + b);
-        if (a >= 0) ask_cluster(t + a);
       }
-      if (overlaps_f(lo(e), hi(e), qmin, qmax)) {
-        if (overlap_sure_f(lo(e), hi(e), qmin, qmax)) {
-          if (!fn(e.c_data)) return false;
-        } else {
-          const Node* n = nodes[static_cast<size_t>(v.w)];
-          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
-        }
+      const int hit = item_hit(e, q, qmin, qmax);
+      if (hit > 0) {
+        if (!fn(e.c_data)) return false;
+      } else if (hit < 0) {
+        const Node* n = nodes[static_cast<size_t>(v.w)];
+        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
       }
-      if constexpr (!Walk::kKidBoxes) {
-        enter_b = enters(b, 1);
-        enter_a = enters(a, 0);
+      if constexpr (Walk::kOwnBox) {
+        enter_b = b >= 0 && may_overlap(t[b].box, q);
+        enter_a = a >= 0 && may_overlap(t[a].box, q);
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
@@ -860,6 +959,20 @@ Tree<RangeNodeRec, RangeNodeCacheRec, RangeWalk> range_tree;
 
 }  // namespace
 
+// The box of n items' boxes mins[i] .. maxs[i], NaNs left out.
+static void bounds_of(int n, const double (*mins)[3], const double (*maxs)[3], double* mn,
+                      double* mx) {
+  for (int k = 0; k < 3; ++k) {
+    mn[k] = HUGE_VAL;
+    mx[k] = -HUGE_VAL;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (mins[i][k] < mn[k]) mn[k] = mins[i][k];
+      if (maxs[i][k] > mx[k]) mx[k] = maxs[i][k];
+    }
+}
+
 // ---- Point tree ----
 
 int PointMedian(int n, int k, const PointCoord* pts) {
@@ -880,6 +993,9 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   }
   BuildKey* keys = keys_for(n);
   for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
+  double mn[3], mx[3];
+  bounds_of(n, pts, pts, mn, mx);
+  point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
   point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
   point_tree.root = point_tree.nodes[0];
@@ -935,6 +1051,9 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
     b.i = i;
   }
+  double mn[3], mx[3];
+  bounds_of(n, mins, maxs, mn, mx);
+  range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
   range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
   range_tree.root = range_tree.nodes[0];

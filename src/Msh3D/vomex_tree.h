@@ -8,9 +8,10 @@
 // from blocks of 1000 of the C allocator; running out of memory ends the
 // program with status 1. Cleaning a tree keeps its blocks for the next
 // build of that tree, which gives back the blocks it does not need.
-// Queries walk a compact single-precision copy of each tree, kept in step
-// by every build, insertion and removal; what they list, and its order, are
-// those of the exact tests on the entries.
+// Queries walk a compact copy of each tree (range items in single
+// precision, points and subtree boxes as 16-bit codes over the tree's
+// box), kept in step by every build, insertion and removal; what they
+// list, and its order, are those of the exact tests on the entries.
 
 typedef double PointCoord[3];
 typedef double RangeCoord[3];

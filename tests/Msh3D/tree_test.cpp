@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <vector>
@@ -524,6 +525,27 @@ void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCo
   tree_preorder(RangeTreeRoot(), &rnodes);
 }
 
+// Both trees answer each of nq queries, whose corners corners(q, lo, hi)
+// sets, as testing every entry in pre-order does; the queries together
+// must find some entries and pass over others.
+template <class Corners>
+void expect_exact_answers(const std::vector<PointNode>& pnodes,
+                          const std::vector<RangeNode>& rnodes, int nq, Corners corners) {
+  size_t found = 0, missed = 0;
+  for (int q = 0; q < nq; ++q) {
+    double lo[3], hi[3];
+    corners(q, lo, hi);
+    const std::vector<int> want_p = points_in(pnodes, lo, hi);
+    const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+    found += want_p.size() + want_r.size();
+    missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
+    ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
+    ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
+  }
+  EXPECT_GT(found, 0u);
+  EXPECT_GT(missed, 0u);
+}
+
 }  // namespace
 
 // However the entries are laid out in memory, a built tree has the shape
@@ -653,25 +675,16 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
     std::uniform_int_distribution<int> g(-2 * side, 2 * side);
-    size_t found = 0, missed = 0;
-    for (int q = 0; q < 150; ++q) {
-      // Corners on the items and half way between them; some inside out.
-      double lo[3], hi[3];
+    // Corners on the items and half way between them; some inside out.
+    auto corners = [&](int q, double* lo, double* hi) {
       for (int k = 0; k < 3; ++k) {
         int a = g(rng), b = g(rng);
         if (q % 9 != 0 && a > b) std::swap(a, b);
         lo[k] = at(a * 0.5);
         hi[k] = at(b * 0.5);
       }
-      const std::vector<int> want_p = points_in(pnodes, lo, hi);
-      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
-      found += want_p.size() + want_r.size();
-      missed += pnodes.size() + rnodes.size() - want_p.size() - want_r.size();
-      ASSERT_EQ(point_query(lo, hi), want_p) << "query " << q;
-      ASSERT_EQ(range_query(lo, hi), want_r) << "query " << q;
-    }
-    EXPECT_GT(found, 0u);
-    EXPECT_GT(missed, 0u);
+    };
+    ASSERT_NO_FATAL_FAILURE(expect_exact_answers(pnodes, rnodes, 150, corners));
   }
   CleanPointTree();
   CleanRangeTree();
@@ -714,6 +727,65 @@ TEST(Msh3DTrees, TreesGrownDeepByOrderedInsertionsAnswerInPreOrder) {
     }
     const double all_lo[3] = {-1, -1, -1}, all_hi[3] = {2000, 2000, 2000};
     EXPECT_EQ(point_query(all_lo, all_hi).size(), static_cast<size_t>(n - n / 5));
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
+
+// The walk passes over a subtree when coarse codes of its box, set over the
+// box the tree was built in, prove that it misses the query; a tree grown
+// far past that box is coded again. Items far outside the built box, at
+// the infinities, on a flat axis, or built over a span wider than the
+// largest double, must still be listed exactly and in pre-order: with few
+// items outside (codes unchanged) and with many (codes set again).
+TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
+  struct Case {
+    const char* name;
+    double lo, hi;  // the built items' span on every axis
+    int outside;    // items added outside it
+  };
+  const Case cases[] = {
+      {"few outside", 0.0, 10.0, 40},
+      {"many outside", 0.0, 10.0, 900},
+      {"flat build", 5.0, 5.0, 40},
+      {"flat build grown", 5.0, 5.0, 900},
+      {"widest span", -1e308, 1e308, 40},
+      {"tiny span", 1.0, 1.0 + 1e-12, 900},
+  };
+  const double far[] = {-HUGE_VAL, -1e300, -7.5, 1e-300, 10.000001, 1e300, HUGE_VAL};
+  const int nfar = static_cast<int>(std::size(far));
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    std::mt19937 rng(53);
+    std::uniform_real_distribution<double> f(0, 1);
+    const int first = 600, n = first + cs.outside;
+    std::vector<PointCoord> pts(n), his(n);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const double t = f(rng);
+        double x = cs.lo * (1 - t) + cs.hi * t;
+        // Past the build, one or two axes of each item lie far out.
+        if (i >= first && (i + k) % 3 != 0) x = far[(i * 5 + k) % nfar];
+        pts[i][k] = x;
+        // Half the span, which stays finite; no box has a NaN corner.
+        const double half = cs.hi * 0.5 - cs.lo * 0.5;
+        his[i][k] = i % 4 == 0 ? x : x + half * 0.5 * f(rng) + 0.5;
+      }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    build_and_grow(pts, his, first, 11, rng, pnodes, rnodes);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    // Corners on the items' coordinates, now and then at an infinity.
+    auto corners = [&](int q, double* lo, double* hi) {
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = pts[pick(rng)][k];
+        hi[k] = his[pick(rng)][k];
+        if (lo[k] > hi[k]) std::swap(lo[k], hi[k]);
+        if (q % 10 == 1) lo[k] = -HUGE_VAL;
+        if (q % 10 == 2) hi[k] = HUGE_VAL;
+      }
+    };
+    ASSERT_NO_FATAL_FAILURE(expect_exact_answers(pnodes, rnodes, 120, corners));
   }
   CleanPointTree();
   CleanRangeTree();
