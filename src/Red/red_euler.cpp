@@ -50,6 +50,7 @@ void put_in_loop(Edgeuse* eu, Loopuse* lu) {
 }
 
 void put_on_shell(Edgeuse* eu, Shell* s) {
+  red_lbox_owner(eu, eu->up.eulu_ptr, nullptr);  // no match while it hung on a shell
   eu->upptr = SHELL;
   eu->up.eus_ptr = s;
   red_seu_push(s, eu);

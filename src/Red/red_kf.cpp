@@ -84,6 +84,7 @@ int red_k_f(Face* f, Orient orient) {
   }
   for (const EU_list_elem& w : work) {
     if (w.upptr == SHELL) {
+      red_lbox_owner(w.eu, w.eu->up.eulu_ptr, nullptr);
       w.eu->upptr = SHELL;
       w.eu->up.eus_ptr = s1;
       red_seu_push(s1, w.eu);
