@@ -30,31 +30,25 @@ void red_vu_set_uv(Vertexuse* vu, const float uv[2]) {
 
 void red_vu_share_uv(Vertexuse* to, Vertexuse* from) {
   if (from == to) return;
-  float was[2], now[2];
-  red_vu_uv(to, &was[0], &was[1]);
+  red_lbox_block_changing(to);
   red_sas_vertexuse(CPY_VU_ATTR, to, from);
-  red_vu_uv(to, &now[0], &now[1]);
-  red_lbox_moved(was, now);
+  red_lbox_block_changed(to);
 }
 
 void red_vu_release_uv(Vertexuse* vu) {
   if (vu->a_ptr == nullptr) return;
-  float was[2];
-  red_vu_uv(vu, &was[0], &was[1]);
+  red_lbox_block_changing(vu);
   red_sas_vertexuse(DELETE, vu->a_ptr, nullptr);
   vu->a_ptr = nullptr;
-  const float none[2] = {0.0f, 0.0f};
-  red_lbox_moved(was, none);
+  red_lbox_block_changed(vu);
 }
 
 void red_vu_fresh_uv(Vertexuse* vu, const float uv[2]) {
   red_vu_release_uv(vu);
+  red_lbox_block_changing(vu);
   vu->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
-  if (vu->a_ptr == nullptr) return;
-  // From no block (0, 0) to uv; the new block's first contents are never seen.
-  red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
-  const float none[2] = {0.0f, 0.0f};
-  red_lbox_moved(none, uv);
+  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
+  red_lbox_block_changed(vu);
 }
 
 void red_face_box(Face* f, float box[4]) {

@@ -1,7 +1,6 @@
 // Attribute bookkeeping and small ring helpers shared by the primitives.
 #include "Red/red_link.h"
 
-#include "Red/red_geom.h"
 #include "Red/red_loopbox.h"
 #include "Red/red_ops.h"
 
@@ -30,12 +29,8 @@ Attr_ptr attr_of(Desc_type kind, void* d) {
 
 void red_kill_batch(std::initializer_list<Red_kill_item> items) {
   // A dying vertex-use's parameters leave whatever loop it was in.
-  for (const Red_kill_item& it : items) {
-    if (it.kind != VERTEXUSE) continue;
-    float was[2];
-    red_vu_uv(static_cast<Vertexuse*>(it.d), &was[0], &was[1]);
-    red_lbox_moved(was, nullptr);
-  }
+  for (const Red_kill_item& it : items)
+    if (it.kind == VERTEXUSE) red_lbox_block_changing(static_cast<Vertexuse*>(it.d));
   for (const Red_kill_item& it : items) att_delete(it.kind, attr_of(it.kind, it.d));
   for (const Red_kill_item& it : items) red_kill(it.kind, it.d);
 }

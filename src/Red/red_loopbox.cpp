@@ -1,12 +1,14 @@
 // Parameter boxes kept for large loops.
 //
-// Each kept box holds, per bound, a count that is never more than the
-// number of the loop-use's edge-uses whose start parameter equals that
-// bound: a use known to join or leave the loop-use moves it by one, a
-// parameter move whose loop is not known only lowers it. A count at zero
-// (or a value beyond a bound whose loop is not known) marks the box
-// stale. A bound held by both +0 and -0 depends on the ring order; such a
-// loop keeps nothing and is walked every time.
+// Each kept box holds the bounds of the uses with a parameter block, per
+// bound a count that is never more than the number of uses holding it,
+// and exactly how many uses have no block (each reads (0, 0)). A use known
+// to join or leave the loop-use (its owner or its start use changes, its
+// own block is given or let go) moves a count by one; a count at zero
+// marks the box stale. A block write moves every use sharing the block,
+// in whatever loops: a bound the old value held, or a new value beyond a
+// bound, marks the box stale. A bound held by both +0 and -0 depends on
+// the ring order; such a loop keeps nothing and is walked every time.
 #include "Red/red_loopbox.h"
 
 #include <cstring>
@@ -26,8 +28,9 @@ struct Kept {
   Loop* l;
   Loopuse* lu;
   Red_sas_accessor source;  // the vertex-use accessor the box was read through
-  float b[4];               // u min, u max, v min, v max
+  float b[4];               // u min, u max, v min, v max of the uses with a block
   int n[4];                 // uses holding each bound, at least
+  int bare;                 // uses without a block (each reads (0, 0)), exactly
   bool valid;
 };
 
@@ -63,6 +66,27 @@ void leave(Kept& k, const float x[2]) {
     if (x[i / 2] == k.b[i] && --k.n[i] <= 0) k.valid = false;
 }
 
+// The use vu (no block: one more bare use) counts for k once more / less.
+void join_use(Kept& k, Vertexuse* vu) {
+  if (vu->a_ptr == nullptr) {
+    ++k.bare;
+    return;
+  }
+  float x[2];
+  uv_of(vu, x);
+  join(k, x);
+}
+
+void leave_use(Kept& k, Vertexuse* vu) {
+  if (vu->a_ptr == nullptr) {
+    if (--k.bare < 0) k.valid = false;
+    return;
+  }
+  float x[2];
+  uv_of(vu, x);
+  leave(k, x);
+}
+
 // A use of some loop took x: the bounds it reaches or passes.
 void join_somewhere(Kept& k, const float x[2]) {
   for (int i = 0; i < 4; ++i) {
@@ -89,16 +113,27 @@ bool any_kept_of(Loopuse* lu) {
   return each_kept_of(lu, [](Kept&) {});
 }
 
-// The fold over lu's uses with the counts; false when a bound is held by
-// both zeros. uses: how many edge-uses the ring has.
-bool walk(Loop* l, float b[4], int n[4], int* uses) {
+// The fold over the uses of l's first loop-use with a block, with the
+// counts, and the uses without one; false when a bound is held by both
+// zeros. uses: how many edge-uses the ring has. A use of the ring naming
+// another owner (an edit under way) also answers false.
+bool walk(Loop* l, float b[4], int n[4], int* bare, int* uses) {
   b[0] = b[2] = inf;
   b[1] = b[3] = -inf;
   n[0] = n[1] = n[2] = n[3] = 0;
+  *bare = 0;
   bool mixed[4] = {false, false, false, false};
+  bool owned = true;
+  Loopuse* lu = l->llu_ptr;
   *uses = 0;
-  red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+  red_each_eu_of_loop(l, [&](Edgeuse* eu) {
     ++*uses;
+    if (eu->up.eulu_ptr != lu) owned = false;
+    Vertexuse* vu = eu->euvu_ptr;
+    if (vu->a_ptr == nullptr) {
+      ++*bare;
+      return;
+    }
     float x[2];
     uv_of(vu, x);
     for (int i = 0; i < 4; ++i) {
@@ -112,9 +147,22 @@ bool walk(Loop* l, float b[4], int n[4], int* uses) {
         ++n[i];
       }
     }
-    return false;
   });
-  return !(mixed[0] || mixed[1] || mixed[2] || mixed[3]);
+  return owned && !(mixed[0] || mixed[1] || mixed[2] || mixed[3]);
+}
+
+// The box of all uses, as the walk in ring order folds it: the bare uses'
+// (0, 0) against the bounds of the others. False when the order decides
+// (a bound of -0 and a bare use's +0).
+bool whole_box(const float b[4], int bare, float box[4]) {
+  for (int i = 0; i < 4; ++i) {
+    box[i] = b[i];
+    if (bare == 0) continue;
+    const float zero = 0.0f;
+    if (beyond(i, zero, b[i])) box[i] = zero;
+    else if (zero == b[i] && !same_bits(zero, b[i])) return false;
+  }
+  return true;
 }
 
 void forget(size_t i) {
@@ -126,8 +174,15 @@ void forget(size_t i) {
 
 int red_lbox_walk(Loop* l, float box[4]) {
   if (l == nullptr || l->llu_ptr == nullptr || l->llu_ptr->downptr != EDGEUSE) return 0;
-  int n[4], uses = 0;
-  walk(l, box, n, &uses);
+  float b[4] = {inf, -inf, inf, -inf};
+  red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+    float x[2];
+    uv_of(vu, x);
+    for (int i = 0; i < 4; ++i)
+      if (beyond(i, x[i / 2], b[i])) b[i] = x[i / 2];
+    return false;
+  });
+  std::memcpy(box, b, sizeof b);
   return 1;
 }
 
@@ -139,18 +194,15 @@ int red_lbox_get(Loop* l, float box[4]) {
     if (kept[i].l == l) at = i;
   if (at < kept.size()) {
     const Kept& k = kept[at];
-    if (k.valid && k.lu == lu && k.source == red_sas_vertexuse) {
-      std::memcpy(box, k.b, sizeof k.b);
+    if (k.valid && k.lu == lu && k.source == red_sas_vertexuse && whole_box(k.b, k.bare, box))
       return 1;
-    }
   }
-  Kept fresh{l, lu, red_sas_vertexuse, {}, {}, true};
+  Kept fresh{l, lu, red_sas_vertexuse, {}, {}, 0, true};
   int uses = 0;
-  bool orderless = walk(l, fresh.b, fresh.n, &uses);
-  std::memcpy(box, fresh.b, sizeof fresh.b);
-  if (!orderless || uses < red_lbox_min_uses) {
+  bool orderless = walk(l, fresh.b, fresh.n, &fresh.bare, &uses);
+  if (!orderless || !whole_box(fresh.b, fresh.bare, box) || uses < red_lbox_min_uses) {
     if (at < kept.size()) forget(at);
-    return 1;
+    return red_lbox_walk(l, box);
   }
   if (at == kept.size()) {
     if (kept.size() < max_kept) {
@@ -166,12 +218,16 @@ int red_lbox_get(Loop* l, float box[4]) {
 }
 
 void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to) {
-  if (kept.empty() || from == to || eu->euvu_ptr == nullptr) return;
-  if (!any_kept_of(from) && !any_kept_of(to)) return;
-  float x[2];
-  uv_of(eu->euvu_ptr, x);
-  each_kept_of(from, [&](Kept& k) { leave(k, x); });
-  each_kept_of(to, [&](Kept& k) { join(k, x); });
+  // Taken out of a ring (to null) it still names its owner: it counts
+  // until it names another, or hangs on a shell, or dies.
+  if (kept.empty() || from == to || to == nullptr || eu->euvu_ptr == nullptr) return;
+  each_kept_of(from, [&](Kept& k) { leave_use(k, eu->euvu_ptr); });
+  each_kept_of(to, [&](Kept& k) { join_use(k, eu->euvu_ptr); });
+}
+
+void red_lbox_owner_gone(Edgeuse* eu) {
+  if (kept.empty() || eu->euvu_ptr == nullptr) return;
+  each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { leave_use(k, eu->euvu_ptr); });
 }
 
 void red_lbox_start(Edgeuse* eu, Vertexuse* vu) {
@@ -183,10 +239,40 @@ void red_lbox_start(Edgeuse* eu, Vertexuse* vu) {
     each_kept_of(lu, [](Kept& k) { k.valid = false; });
     return;
   }
-  if (vu == nullptr) return;
-  float x[2];
-  uv_of(vu, x);
-  each_kept_of(lu, [&](Kept& k) { join(k, x); });
+  if (vu != nullptr) each_kept_of(lu, [&](Kept& k) { join_use(k, vu); });
+}
+
+void red_lbox_block_changing(Vertexuse* vu) {
+  if (kept.empty()) return;
+  Edgeuse* eu = vu->upptr == EDGEUSE ? vu->up.vueu_ptr : nullptr;
+  if (eu != nullptr && eu->euvu_ptr == vu) {
+    each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { leave_use(k, vu); });
+    return;
+  }
+  // Not known to start an edge-use: no box may count it bare.
+  if (vu->a_ptr == nullptr)
+    for (Kept& k : kept) k.valid = false;
+  else {
+    float x[2];
+    uv_of(vu, x);
+    red_lbox_moved(x, nullptr);
+  }
+}
+
+void red_lbox_block_changed(Vertexuse* vu) {
+  if (kept.empty()) return;
+  Edgeuse* eu = vu->upptr == EDGEUSE ? vu->up.vueu_ptr : nullptr;
+  if (eu != nullptr && eu->euvu_ptr == vu) {
+    each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { join_use(k, vu); });
+    return;
+  }
+  if (vu->a_ptr == nullptr)
+    for (Kept& k : kept) k.valid = false;
+  else {
+    float x[2];
+    uv_of(vu, x);
+    red_lbox_moved(nullptr, x);
+  }
 }
 
 void red_lbox_turned(Loopuse* lu) {
@@ -198,7 +284,11 @@ void red_lbox_moved(const float from[2], const float to[2]) {
     return;
   for (Kept& k : kept) {
     if (!k.valid) continue;
-    if (from != nullptr) leave(k, from);
+    // How many uses of the box's loop share the block is not known: a
+    // bound held by `from` may have lost every use holding it.
+    if (from != nullptr)
+      for (int i = 0; i < 4; ++i)
+        if (from[i / 2] == k.b[i]) k.valid = false;
     if (to != nullptr) join_somewhere(k, to);
   }
 }

@@ -6,12 +6,11 @@
 // the start vertex-uses of its edge-uses, each bound taken in ring order
 // with a strict comparison (so the first of equal values stands), from
 // +inf / -inf. A loop of at least red_lbox_min_uses edge-uses keeps the
-// box of its first loop-use with, for each bound, how many of its uses at
-// least hold that value. The box grows when a use beyond a bound joins;
-// a use at a bound leaving lowers that count, and at zero the box is
-// walked again on the next ask. Where it is not known which loop a moved
-// parameter belongs to (a parameter block is shared by several uses), a
-// value beyond a bound makes every kept box walk again.
+// box of its first loop-use: it grows when a use beyond a bound joins; a
+// use at a bound leaving lowers that bound's count, and at zero the box is
+// walked again on the next ask. A parameter block may be shared by several
+// uses in several loops: a write through it that takes a value off a
+// bound, or past one, makes every kept box walk again.
 #include "Red/red.h"
 
 // The fewest edge-uses a loop keeps its box for (64; the tests lower it).
@@ -26,6 +25,13 @@ int red_lbox_walk(Loop* l, float box[4]);
 // use of the block had `from` and now has `to` (either may be null: the
 // uses are gone, or come with no parameters known before).
 void red_lbox_moved(const float from[2], const float to[2]);
+// A vertex-use's block is about to change, and has changed (given,
+// shared, let go): the one use moves, in the loop of the edge-use it
+// starts when it knows that one.
+void red_lbox_block_changing(Vertexuse* vu);
+void red_lbox_block_changed(Vertexuse* vu);
+// An edge-use leaves its owner for a shell's wire ring.
+void red_lbox_owner_gone(Edgeuse* eu);
 // Descriptors dying (from the kill primitive) and every kept box dropped
 // (the pools were released).
 void red_lbox_killed(Desc_type kind, void* x);
