@@ -200,9 +200,13 @@ int red_lbox_get(Loop* l, float box[4]) {
   Kept fresh{l, lu, red_sas_vertexuse, {}, {}, 0, true};
   int uses = 0;
   bool orderless = walk(l, fresh.b, fresh.n, &fresh.bare, &uses);
-  if (!orderless || !whole_box(fresh.b, fresh.bare, box) || uses < red_lbox_min_uses) {
+  if (!orderless || !whole_box(fresh.b, fresh.bare, box)) {
     if (at < kept.size()) forget(at);
     return red_lbox_walk(l, box);
+  }
+  if (uses < red_lbox_min_uses) {
+    if (at < kept.size()) forget(at);
+    return 1;
   }
   if (at == kept.size()) {
     if (kept.size() < max_kept) {
@@ -242,38 +246,30 @@ void red_lbox_start(Edgeuse* eu, Vertexuse* vu) {
   if (vu != nullptr) each_kept_of(lu, [&](Kept& k) { join_use(k, vu); });
 }
 
-void red_lbox_block_changing(Vertexuse* vu) {
+namespace {
+// vu's own block changes: before (joins false) its use leaves, after it
+// joins, in the loop of the edge-use it starts when that is known.
+void block_move(Vertexuse* vu, bool joins) {
   if (kept.empty()) return;
   Edgeuse* eu = vu->upptr == EDGEUSE ? vu->up.vueu_ptr : nullptr;
   if (eu != nullptr && eu->euvu_ptr == vu) {
-    each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { leave_use(k, vu); });
+    each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { joins ? join_use(k, vu) : leave_use(k, vu); });
     return;
   }
   // Not known to start an edge-use: no box may count it bare.
-  if (vu->a_ptr == nullptr)
+  if (vu->a_ptr == nullptr) {
     for (Kept& k : kept) k.valid = false;
-  else {
-    float x[2];
-    uv_of(vu, x);
-    red_lbox_moved(x, nullptr);
-  }
-}
-
-void red_lbox_block_changed(Vertexuse* vu) {
-  if (kept.empty()) return;
-  Edgeuse* eu = vu->upptr == EDGEUSE ? vu->up.vueu_ptr : nullptr;
-  if (eu != nullptr && eu->euvu_ptr == vu) {
-    each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { join_use(k, vu); });
     return;
   }
-  if (vu->a_ptr == nullptr)
-    for (Kept& k : kept) k.valid = false;
-  else {
-    float x[2];
-    uv_of(vu, x);
-    red_lbox_moved(nullptr, x);
-  }
+  float x[2];
+  uv_of(vu, x);
+  red_lbox_moved(joins ? nullptr : x, joins ? x : nullptr);
 }
+}  // namespace
+
+void red_lbox_block_changing(Vertexuse* vu) { block_move(vu, false); }
+
+void red_lbox_block_changed(Vertexuse* vu) { block_move(vu, true); }
 
 void red_lbox_turned(Loopuse* lu) {
   each_kept_of(lu, [](Kept& k) { k.valid = false; });
