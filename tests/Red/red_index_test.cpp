@@ -286,6 +286,15 @@ class EditRun {
       }
   }
 
+  // The element at grid cell (i, j) of an n x n grid on the mesh face.
+  int add_element_at(int i, int j, int n) {
+    red_setmodel(MSH_MODEL);
+    Map_pnt pts[4] = {mesh_point(i, j, n), mesh_point(i + 1, j, n), mesh_point(i + 1, j + 1, n),
+                      mesh_point(i, j + 1, n)};
+    Vertex* bdry[4] = {};
+    return red_a_mf(4, pts, bdry, sdv_);
+  }
+
   // How many face notes the look-ups of faces checked.
   int notes_seen() const { return notes_seen_; }
 
@@ -526,6 +535,32 @@ TEST_F(IndexedLookups, LargeLoopKeepsItsBoxAsTheMeshGrows) {
     run.mesh_rows(9);
     if (HasFatalFailure()) return;
     run.check_kept_boxes();
+  }
+}
+
+// Elements apart make holes of the mesh face, each loop keeping its box;
+// an element between them joins the holes into one (either hole made
+// first): every box is the walk's after every element.
+TEST_F(IndexedLookups, JoinedLoopsKeepTheBoxOfBoth) {
+  struct Case {
+    int cells[3][2];
+  };
+  const Case cases[] = {
+      {{{0, 0}, {2, 0}, {1, 0}}}, {{{2, 0}, {0, 0}, {1, 0}}},
+      {{{0, 0}, {2, 2}, {1, 1}}}, {{{1, 0}, {1, 2}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cells " << c.cells[0][0] << "," << c.cells[0][1] << " "
+                                    << c.cells[1][0] << "," << c.cells[1][1]);
+    kt::geo_clear();
+    kt::geo_init();
+    EditRun run(9);
+    run.make_mesh_face();
+    for (const auto& cell : c.cells) {
+      ASSERT_EQ(run.add_element_at(cell[0], cell[1], 3), 1);
+      expect_kept_boxes_walked("element", MSH_MODEL);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
