@@ -3,6 +3,7 @@
 
 #include "Red/red_box.h"
 #include "Red/red_link.h"
+#include "Red/red_loopbox.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas_msg.h"
 
@@ -60,20 +61,17 @@ void red_chk_parbndbox(Face* f, float bnd_box[4]) {
     red_vu_uv(vu, &u, &v);
     return true;
   });
-  // The bounds in locals of their own, not in an array the walk's
-  // lambda reaches by reference: they stay in registers across the reads.
+  // Each loop's box is its uses' bounds from +inf / -inf, each taken with a
+  // strict comparison like the walk of all uses from the start value: the
+  // start value stands against an equal loop bound, as against an equal use.
   float u_min = u, u_max = u, v_min = v, v_max = v;
   for (Loop* l : red_face_loops(f)) {
-    if (l->llu_ptr->downptr != EDGEUSE) continue;
-    red_each_vu_of_loop(l, [&](Vertexuse* w) {
-      float a, b;
-      red_vu_uv(w, &a, &b);
-      u_min = std::min(u_min, a);
-      u_max = std::max(u_max, a);
-      v_min = std::min(v_min, b);
-      v_max = std::max(v_max, b);
-      return false;
-    });
+    float b[4];
+    if (l->llu_ptr->downptr != EDGEUSE || !red_lbox_get(l, b)) continue;
+    u_min = std::min(u_min, b[0]);
+    u_max = std::max(u_max, b[1]);
+    v_min = std::min(v_min, b[2]);
+    v_max = std::max(v_max, b[3]);
   }
   bnd_box[0] = u_min;
   bnd_box[1] = u_max;

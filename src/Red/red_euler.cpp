@@ -6,6 +6,7 @@
 
 #include "Err/err.h"
 #include "Red/red_link.h"
+#include "Red/red_loopbox.h"
 #include "Red/red_ops.h"
 
 namespace {
@@ -50,6 +51,7 @@ void put_in_loop(Edgeuse* eu, Loopuse* lu) {
 }
 
 void put_on_shell(Edgeuse* eu, Shell* s) {
+  red_lbox_owner_gone(eu);  // no match while it hung on a shell
   eu->upptr = SHELL;
   eu->up.eus_ptr = s;
   red_seu_push(s, eu);

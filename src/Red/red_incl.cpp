@@ -7,6 +7,7 @@
 
 #include "Red/red_geom.h"
 #include "Red/red_link.h"
+#include "Red/red_loopbox.h"
 
 // ---------------------------------------------------------------------------
 // Attribute values
@@ -17,24 +18,37 @@ void red_vertex_xyz(Vertex* v, GeoPoint* pt) {
   *pt = {xyz[0], xyz[1], xyz[2]};
 }
 
+// Every use of vu's block moves from its parameters to uv; the kept loop
+// boxes hear of it (the uses' loops are not known here).
 void red_vu_set_uv(Vertexuse* vu, const float uv[2]) {
-  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
+  if (vu->a_ptr == nullptr) return;
+  float was[2];
+  red_vu_uv(vu, &was[0], &was[1]);
+  red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
+  red_lbox_moved(was, uv);
 }
 
 void red_vu_share_uv(Vertexuse* to, Vertexuse* from) {
-  if (from != to) red_sas_vertexuse(CPY_VU_ATTR, to, from);
+  if (from == to) return;
+  red_lbox_block_changing(to);
+  red_sas_vertexuse(CPY_VU_ATTR, to, from);
+  red_lbox_block_changed(to);
 }
 
 void red_vu_release_uv(Vertexuse* vu) {
   if (vu->a_ptr == nullptr) return;
+  red_lbox_block_changing(vu);
   red_sas_vertexuse(DELETE, vu->a_ptr, nullptr);
   vu->a_ptr = nullptr;
+  red_lbox_block_changed(vu);
 }
 
 void red_vu_fresh_uv(Vertexuse* vu, const float uv[2]) {
   red_vu_release_uv(vu);
+  red_lbox_block_changing(vu);
   vu->a_ptr = reinterpret_cast<Attr_ptr>(red_sas_vertexuse(INSTANCE, nullptr, nullptr));
-  red_vu_set_uv(vu, uv);
+  if (vu->a_ptr != nullptr) red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
+  red_lbox_block_changed(vu);
 }
 
 void red_face_box(Face* f, float box[4]) {

@@ -1,6 +1,7 @@
 // Attribute bookkeeping and small ring helpers shared by the primitives.
 #include "Red/red_link.h"
 
+#include "Red/red_loopbox.h"
 #include "Red/red_ops.h"
 
 namespace {
@@ -27,6 +28,9 @@ Attr_ptr attr_of(Desc_type kind, void* d) {
 }  // namespace
 
 void red_kill_batch(std::initializer_list<Red_kill_item> items) {
+  // A dying vertex-use's parameters leave whatever loop it was in.
+  for (const Red_kill_item& it : items)
+    if (it.kind == VERTEXUSE) red_lbox_block_changing(static_cast<Vertexuse*>(it.d));
   for (const Red_kill_item& it : items) att_delete(it.kind, attr_of(it.kind, it.d));
   for (const Red_kill_item& it : items) red_kill(it.kind, it.d);
 }

@@ -29,8 +29,19 @@ inline void red_seu_unlink(Shell* s, Edgeuse* x) {
   x->fwd.seu_next = x->bck.seu_last = nullptr;
 }
 
+// Upkeep of the parameter boxes kept for large loops (red_loopbox.cpp).
+// The uses a loop-use's box counts are the edge-uses owning it; these
+// are told before an owner or a start vertex-use changes.
+// eu stops counting for `from` (when not null) and counts for `to`.
+void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to);
+// eu's start vertex-use becomes vu.
+void red_lbox_start(Edgeuse* eu, Vertexuse* vu);
+// lu's uses are replaced wholesale: its box is walked again.
+void red_lbox_turned(Loopuse* lu);
+
 // Edge-use ring of a loop-use (lueu_cw / lueu_ccw).
 inline void red_lueu_unlink(Loopuse* lu, Edgeuse* x) {
+  red_lbox_owner(x, lu, nullptr);
   Edgeuse*& head = lu->dwn.lueu_ptr;
   if (head == x) head = (x->fwd.lueu_cw == x) ? nullptr : x->fwd.lueu_cw;
   x->bck.lueu_ccw->fwd.lueu_cw = x->fwd.lueu_cw;
@@ -52,13 +63,22 @@ inline void red_eu_join(Edgeuse* x, Edgeuse* y) {
 inline void red_lu_set_eu(Loopuse* lu, Edgeuse* eu) { lu->dwn.lueu_ptr = eu; }
 
 // The lone vertex-use of a vertex loop-use.
-inline void red_lu_set_vu(Loopuse* lu, Vertexuse* vu) { lu->dwn.luvu_ptr = vu; }
+inline void red_lu_set_vu(Loopuse* lu, Vertexuse* vu) {
+  red_lbox_turned(lu);
+  lu->dwn.luvu_ptr = vu;
+}
 
 // The vertex-use at an edge-use's start.
-inline void red_eu_set_vu(Edgeuse* eu, Vertexuse* vu) { eu->euvu_ptr = vu; }
+inline void red_eu_set_vu(Edgeuse* eu, Vertexuse* vu) {
+  red_lbox_start(eu, vu);
+  eu->euvu_ptr = vu;
+}
 
 // The loop-use owning an edge-use (its upptr is the caller's).
-inline void red_eu_set_lu(Edgeuse* eu, Loopuse* lu) { eu->up.eulu_ptr = lu; }
+inline void red_eu_set_lu(Edgeuse* eu, Loopuse* lu) {
+  red_lbox_owner(eu, eu->up.eulu_ptr, lu);
+  eu->up.eulu_ptr = lu;
+}
 
 // The loop-use owning a vertex-use (its upptr is the caller's).
 inline void red_vu_set_lu(Vertexuse* vu, Loopuse* lu) { vu->up.vulu_ptr = lu; }

@@ -4,6 +4,7 @@
 #include "Gbl/gbl_state.h"
 #include "Red/red.h"
 #include "Red/red_index.h"
+#include "Red/red_loopbox.h"
 #include "Red/red_ring.h"
 
 namespace {
@@ -170,5 +171,6 @@ void red_kill(Desc_type type, void* addr) {
       return;
   }
   red_index_killed(type, addr);
+  red_lbox_killed(type, addr);
   red_desc_free(type, addr);
 }

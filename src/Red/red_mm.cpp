@@ -6,6 +6,7 @@
 
 #include "Red/red.h"
 #include "Red/red_index.h"
+#include "Red/red_loopbox.h"
 #include "Red/red_pool.h"
 #include "Utl/utl_mem.h"
 
@@ -117,6 +118,7 @@ void red_mm_delete() {
   red_g_b_reset();
   red_reset_model();
   red_index_clear();
+  red_lbox_clear();
 }
 
 void red_mm_alloc(Header_list* head, Va_header* va_head) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Red/red_gensplit.h"
 #include "Red/red_index.h"
 #include "Red/red_link.h"
+#include "Red/red_loopbox.h"
 #include "Red/red_upkeep.h"
 #include "Sas/sas.h"
 #include "red_geo_testing.h"
@@ -62,6 +64,73 @@ int inside_read_one_by_one(Map_pnt at, Face* f) {
   return n % 2;
 }
 
+// The parameter box of a face by one walk of every use of its edge loops
+// from the start value: the reference for the kept loop boxes.
+std::vector<float> face_box_walked(Face* f) {
+  std::vector<Loop*> loops = red_face_loops(f);
+  float u = 0.0f, v = 0.0f;
+  if (!loops.empty())
+    red_each_vu_of_loop(loops[0], [&](Vertexuse* vu) {
+      red_vu_uv(vu, &u, &v);
+      return true;
+    });
+  std::vector<float> b = {u, u, v, v};
+  for (Loop* l : loops) {
+    if (l->llu_ptr->downptr != EDGEUSE) continue;
+    red_each_vu_of_loop(l, [&](Vertexuse* w) {
+      float x, y;
+      red_vu_uv(w, &x, &y);
+      b[0] = std::min(b[0], x);
+      b[1] = std::max(b[1], x);
+      b[2] = std::min(b[2], y);
+      b[3] = std::max(b[3], y);
+      return false;
+    });
+  }
+  return b;
+}
+
+std::string bits_text(const float* b, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    unsigned w;
+    std::memcpy(&w, &b[i], sizeof w);
+    s += std::to_string(b[i]) + "/" + std::to_string(w) + " ";
+  }
+  return s;
+}
+
+// Every loop's kept box (and every face's box) of the model of that level
+// is, bit for bit, what a walk gives (the level is left current).
+void expect_kept_boxes_walked(const std::string& what, int level) {
+  red_setmodel(static_cast<M_sub_type>(level));
+  if (curr_model == nullptr || red_model_level(curr_model) != level) return;
+  for (Face* f : ring(curr_model->mf_ptr, &Face::f_next)) {
+    for (Loop* l : red_face_loops(f)) {
+      float kept[4] = {1, 2, 3, 4}, walked[4] = {1, 2, 3, 4};
+      ASSERT_EQ(red_lbox_get(l, kept), red_lbox_walk(l, walked)) << what;
+      ASSERT_EQ(bits_text(kept, 4), bits_text(walked, 4))
+          << what << ", level " << level << ", face " << f->cnt << ", loop " << l->cnt;
+    }
+    float box[4];
+    red_chk_parbndbox(f, box);
+    ASSERT_EQ(bits_text(box, 4), bits_text(face_box_walked(f).data(), 4))
+        << what << ", level " << level << ", face " << f->cnt;
+  }
+}
+
+// While alive, loops of at least n uses keep their boxes.
+class Kept_from {
+ public:
+  explicit Kept_from(int n) : was_(red_lbox_min_uses) { red_lbox_min_uses = n; }
+  ~Kept_from() { red_lbox_min_uses = was_; }
+  Kept_from(const Kept_from&) = delete;
+  Kept_from& operator=(const Kept_from&) = delete;
+
+ private:
+  int was_;
+};
+
 // Runs a look-up once on the indexes and once walking; the texts of what
 // each answered must agree.
 template <class Lookup>
@@ -75,7 +144,9 @@ void expect_same(Lookup lookup, const std::string& what) {
 
 class EditRun {
  public:
-  explicit EditRun(unsigned seed) : rng_(seed) {}
+  explicit EditRun(unsigned seed) : rng_(seed), uv_rng_(seed + 1000u) {}
+  EditRun(const EditRun&) = delete;
+  EditRun& operator=(const EditRun&) = delete;
 
   // A square at z = -1 whose mesh face takes elements on a 6 x 6 grid of
   // its parameters: many faces of one surface, touching at their edges.
@@ -98,6 +169,8 @@ class EditRun {
     if (what < 4) add_face();
     else if (what < 5) delete_face();
     else if (what < 8) add_element();
+    check_kept_boxes();
+    if (::testing::Test::HasFatalFailure()) return;
     std::vector<std::pair<Vertex*, GeoPoint>> moved;
     std::vector<std::pair<Face*, std::vector<float>>> boxed;
     for (int level = GEO_MODEL; level <= MSH_MODEL; ++level) {
@@ -197,18 +270,87 @@ class EditRun {
     }
   }
 
+  // An n x n mesh made element by element, row by row (the mesh face's
+  // inner loop grows to 4n uses), the kept boxes checked after each.
+  void mesh_rows(int n) {
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << "element " << i << "," << j);
+        red_setmodel(MSH_MODEL);
+        Map_pnt pts[4] = {mesh_point(i, j, n), mesh_point(i + 1, j, n), mesh_point(i + 1, j + 1, n),
+                          mesh_point(i, j + 1, n)};
+        Vertex* bdry[4] = {};
+        ASSERT_EQ(red_a_mf(4, pts, bdry, sdv_), 1);
+        expect_kept_boxes_walked("mesh element", MSH_MODEL);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+  }
+
+  // The element at grid cell (i, j) of an n x n grid on the mesh face.
+  int add_element_at(int i, int j, int n) {
+    red_setmodel(MSH_MODEL);
+    Map_pnt pts[4] = {mesh_point(i, j, n), mesh_point(i + 1, j, n), mesh_point(i + 1, j + 1, n),
+                      mesh_point(i, j + 1, n)};
+    Vertex* bdry[4] = {};
+    return red_a_mf(4, pts, bdry, sdv_);
+  }
+
   // How many face notes the look-ups of faces checked.
   int notes_seen() const { return notes_seen_; }
 
+  // The kept loop boxes against the walk; then the parameters of a few
+  // vertex-uses (their blocks shared by other uses, in other loops too)
+  // moved outward, inward, onto a bound, to -0 and +0, each compared, and
+  // put back, compared again.
+  void check_kept_boxes() {
+    for (int level = GEO_MODEL; level <= MSH_MODEL; ++level) {
+      expect_kept_boxes_walked("after the edit", level);
+      if (::testing::Test::HasFatalFailure()) return;
+      if (curr_model == nullptr || red_model_level(curr_model) != level) continue;
+      std::vector<Face*> fs = ring(curr_model->mf_ptr, &Face::f_next);
+      if (fs.empty()) continue;
+      std::vector<std::pair<Vertexuse*, std::vector<float>>> was;
+      for (int k = 0; k < 3; ++k) {
+        Face* f = fs[uv_rng_() % fs.size()];
+        std::vector<Vertexuse*> uses;
+        for (Loop* l : red_face_loops(f))
+          red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+            uses.push_back(vu);
+            return false;
+          });
+        if (uses.empty()) continue;
+        Vertexuse* vu = uses[uv_rng_() % uses.size()];
+        if (vu->a_ptr == nullptr) continue;
+        float uv[2];
+        red_vu_uv(vu, &uv[0], &uv[1]);
+        was.push_back({vu, {uv[0], uv[1]}});
+        float box[4];
+        red_chk_parbndbox(f, box);
+        const float to[][2] = {{box[0] - 1.0f, uv[1]}, {0.5f * (box[0] + box[1]), 0.5f * (box[2] + box[3])},
+                               {box[1], box[2]},        {-0.0f, uv[1]},
+                               {0.0f, -0.0f},           {uv[0], box[3] + 0.5f}};
+        red_vu_set_uv(vu, to[uv_rng_() % 6]);
+        expect_kept_boxes_walked("parameters moved", level);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+      for (auto it = was.rbegin(); it != was.rend(); ++it) red_vu_set_uv(it->first, it->second.data());
+      expect_kept_boxes_walked("parameters put back", level);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
  private:
+  Kept_from all_kept_{1};  // every edge loop keeps its box through the run
   std::mt19937 rng_;
+  std::mt19937 uv_rng_;  // the parameter moves, apart from the edits' draws
   int notes_seen_ = 0;
   Face* sdv_ = nullptr;
   Face* mesh_ = nullptr;
   Map_pnt corner_[4];
 
-  Map_pnt mesh_point(int i, int j) {
-    float a = 0.1f + 0.8f * static_cast<float>(i) / 6, b = 0.1f + 0.8f * static_cast<float>(j) / 6;
+  Map_pnt mesh_point(int i, int j, int n = 6) {
+    float a = 0.1f + 0.8f * static_cast<float>(i) / static_cast<float>(n),
+          b = 0.1f + 0.8f * static_cast<float>(j) / static_cast<float>(n);
     Map_pnt p{};
     p.face = mesh_;
     p.f_type = 4;
@@ -375,6 +517,50 @@ TEST_F(IndexedLookups, AnswerAsTheWalkThroughRandomEdits) {
       if (HasFatalFailure()) return;
     }
     EXPECT_GT(run.notes_seen(), 0);
+  }
+}
+
+// A mesh made like the mapped mesher's, element after element: the inner
+// loop of the mesh face keeps its box (uses at a bound leave it as the next
+// row covers them, new uses widen it) and the box is the walk's at every
+// step; the same with parameters moved through shared blocks between
+// rows.
+TEST_F(IndexedLookups, LargeLoopKeepsItsBoxAsTheMeshGrows) {
+  kt::geo_clear();
+  kt::geo_init();
+  EditRun run(7);
+  run.make_mesh_face();
+  {
+    Kept_from large(16);
+    run.mesh_rows(9);
+    if (HasFatalFailure()) return;
+    run.check_kept_boxes();
+  }
+}
+
+// Elements apart make holes of the mesh face, each loop keeping its box;
+// an element between them joins the holes into one (either hole made
+// first): every box is the walk's after every element.
+TEST_F(IndexedLookups, JoinedLoopsKeepTheBoxOfBoth) {
+  struct Case {
+    int cells[3][2];
+  };
+  const Case cases[] = {
+      {{{0, 0}, {2, 0}, {1, 0}}}, {{{2, 0}, {0, 0}, {1, 0}}},
+      {{{0, 0}, {2, 2}, {1, 1}}}, {{{1, 0}, {1, 2}, {1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cells " << c.cells[0][0] << "," << c.cells[0][1] << " "
+                                    << c.cells[1][0] << "," << c.cells[1][1]);
+    kt::geo_clear();
+    kt::geo_init();
+    EditRun run(9);
+    run.make_mesh_face();
+    for (const auto& cell : c.cells) {
+      ASSERT_EQ(run.add_element_at(cell[0], cell[1], 3), 1);
+      expect_kept_boxes_walked("element", MSH_MODEL);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
