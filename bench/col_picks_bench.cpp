@@ -5,6 +5,10 @@
 // BM_SelectVisible/<k>: "Select All Visible" with the whole slab in view
 // (each face's membership is looked up by hash before it is added).
 // BM_Finish/<k>: FINISH after SELECT ALL builds the face collection.
+// BM_BoundFaces/<k>: the faces wholly in that view box alone
+// (gbl_bound_faces, the walk over the faces' loops and the vertex test),
+// without the collector's list and table: what "Select All Visible"
+// spends outside the collector.
 // The time per face ("per_face") should stay within 2x from the smallest
 // slab to the largest (near-linear), and for "Select All Visible" within
 // 1.5x from one decade to the next. The slabs differ only in k: the same
@@ -19,6 +23,7 @@
 #include "Col/col_work.h"
 #include "Err/err.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_state.h"
 #include "Gsw/gsw_seg.h"
 #include "Utl/utl_echo.h"
@@ -73,11 +78,21 @@ void BM_SelectAll(benchmark::State& state) {
   PerFace(state);
 }
 
-void BM_SelectVisible(benchmark::State& state) {
-  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+// The corners of a view of the whole slab, from above, a unit beyond its
+// edges.
+void SlabView(TdgPickVector view[4]) {
   const float k = static_cast<float>(model_k);
   auto down = [](float x, float y) { return TdgPickVector{{x, y, 5}, {x, y, -5}, 0.01f, 0.01f}; };
-  TdgPickVector view[4] = {down(-1, -1), down(k + 1, -1), down(k + 1, k + 1), down(-1, k + 1)};
+  view[0] = down(-1, -1);
+  view[1] = down(k + 1, -1);
+  view[2] = down(k + 1, k + 1);
+  view[3] = down(-1, k + 1);
+}
+
+void BM_SelectVisible(benchmark::State& state) {
+  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+  TdgPickVector view[4];
+  SlabView(view);
   ColSetViewCorners(view);
   for (auto _ : state) {
     state.PauseTiming();
@@ -90,6 +105,20 @@ void BM_SelectVisible(benchmark::State& state) {
     state.ResumeTiming();
   }
   ColSetViewCorners(nullptr);
+  PerFace(state);
+}
+
+void BM_BoundFaces(benchmark::State& state) {
+  if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
+  TdgPickVector c[4];
+  SlabView(c);
+  Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+  std::vector<Face*> faces;
+  for (auto _ : state) {
+    gbl_bound_faces(0, &box, &faces);
+    benchmark::DoNotOptimize(faces.data());
+  }
+  if (faces.size() != static_cast<size_t>(model_faces)) state.SkipWithError("faces left out");
   PerFace(state);
 }
 
@@ -112,4 +141,5 @@ void BM_Finish(benchmark::State& state) {
 
 BENCHMARK(BM_SelectAll)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectVisible)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundFaces)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Finish)->Arg(32)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);

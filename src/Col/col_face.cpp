@@ -55,19 +55,35 @@ int ColKeyInOnFace(Map_pnt* pt) {
 
 namespace {
 
+// SELECT ALL and "Select All Visible" ask for the membership of the entity
+// this many places ahead early: the table of a large collection lies mostly
+// out of cache.
+constexpr size_t kMemberAhead = 16;
+
 // Hands each entity of the kind's ring of the current model to take, in ring
-// order. The step to the following entity is taken before the entity is
-// handed over, so that reading the following one's link (out of cache in a
-// large model) overlaps take's work; ahead is told the following entity then.
-template <class Ahead, class Take>
-void WalkRing(Desc_type kind, Ahead ahead, Take take) {
-  void* first = red_i_emptydb() ? nullptr : red_g_b(FIRST, kind);
-  for (void* p = first; p != nullptr;) {
-    void* next = red_g_b(NEXT, kind);
-    if (next == first) next = nullptr;
-    if (next != nullptr) ahead(next);
-    take(p);
-    p = next;
+// order. The walk runs kMemberAhead entities ahead of take: ahead is told each
+// entity as it enters that window, so that what take reads of it (out of
+// cache in a large model) has been asked for well before; the ring's links
+// are read there too, their loads overlapping take's work on the entities
+// behind. next_of is the ring's forward link. The database walker hands out
+// the first entity (and checks the model), and is left there, as a walk
+// of its own would leave it.
+template <class Next, class Ahead, class Take>
+void WalkRing(Desc_type kind, Next next_of, Ahead ahead, Take take) {
+  void* const first = red_i_emptydb() ? nullptr : red_g_b(FIRST, kind);
+  void* window[kMemberAhead];
+  size_t entered = 0, taken = 0;
+  void* p = first;  // the next entity to enter the window; null past the end
+  auto enter = [&] {
+    window[entered++ % kMemberAhead] = p;
+    ahead(p);
+    p = next_of(p);
+    if (p == first) p = nullptr;
+  };
+  while (p != nullptr && entered < kMemberAhead) enter();
+  while (taken < entered) {
+    take(window[taken++ % kMemberAhead]);
+    if (p != nullptr) enter();
   }
 }
 
@@ -97,7 +113,7 @@ struct FaceTraits {
   template <class Ahead, class Take>
   static void Walk(int level, Ahead ahead, Take take) {
     red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
-    WalkRing(FACE, ahead, take);
+    WalkRing(FACE, [](void* f) -> void* { return static_cast<Face*>(f)->f_next; }, ahead, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -157,7 +173,7 @@ struct EdgeTraits {
   // selected first.
   template <class Ahead, class Take>
   static void Walk(int, Ahead ahead, Take take) {
-    WalkRing(EDGE, ahead, take);
+    WalkRing(EDGE, [](void* e) -> void* { return static_cast<Edge*>(e)->e_next; }, ahead, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_edges(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -347,11 +363,6 @@ void UnSelectContin(void* data) {
   }
   Arm(s);
 }
-
-// "Select All Visible" asks for the membership of the entity this many
-// places ahead early (SELECT ALL, walking a ring, one place ahead): the
-// table of a large collection lies mostly out of cache.
-constexpr size_t kMemberAhead = 16;
 
 template <class T>
 void SelectContin(void* data) {

@@ -193,6 +193,42 @@ TEST_F(ColFaces, TheEdgeCollectorSelectsEveryEdge) {
   EXPECT_EQ(Shown("All edges collected. Hit FINISH when done."), 1);
 }
 
+// SELECT ALL on a model with far more faces and edges than the walk over
+// the ring reads ahead: every entity once, in the order of the ring, and
+// the edge count shown after each edge.
+class ColSlab : public kt::ColPickTest {
+ protected:
+  void SetUp() override {
+    ColPickTest::SetUp();
+    slab = kt::geo_grid_slab(6, false);
+    ASSERT_TRUE(slab.ok);
+    SetLevel(GEO);
+  }
+  kt::GeoSolid slab;
+};
+
+TEST_F(ColSlab, SelectAllTakesEveryEntityOnceInRingOrder) {
+  struct Case {
+    ColObjRec* proto;
+    Desc_type kind;
+  } cases[] = {{&HitNFaces, FACE}, {&HitNEdges, EDGE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind == FACE ? "faces" : "edges");
+    const std::vector<void*> ring = gbl_msh_level_all(gblGetModelType(ColCurrentLevel()), c.kind);
+    ASSERT_GT(ring.size(), 40u);
+    Start(*c.proto);
+    Press(COL_SELECTALL_LABEL);
+    Press(COL_FINISH_LABEL);
+    std::vector<void*> got;
+    if (c.kind == FACE)
+      for (Face* f : gbl_faces_of(Value<_gblFaceCollection>())) got.push_back(f);
+    else
+      for (Edge* e : gbl_edges_of(Value<gblEdgeCollection>())) got.push_back(e);
+    EXPECT_EQ(got, ring);
+    EndCollector();
+  }
+}
+
 namespace {
 // The count list lines shown while a watch is on.
 std::vector<std::string>& CountLines() {
