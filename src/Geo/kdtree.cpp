@@ -239,34 +239,6 @@ static_assert(sizeof(WalkNode) == 32, "two walk nodes per cache line");
 
 constexpr int kCodeTop = 65534;
 
-// A leaf's walk node is not read as one: it holds coarse codes of the
-// leaf's boxes as the point query with one tolerance tests them (min - tol
-// and max + tol, in float as the test computes them), so that a leaf is
-// settled from one 32-byte slot, next to its parent's node for a left
-// child, and a box's own bound is read only where a code ties. The codes
-// are relative to the leaf's bound codes lo .. hi (those its parent's node
-// holds): a walk enters the leaf only with lo <= q <= hi for the point's
-// code q, so a box code below lo proves as much as lo - 1 does and one
-// above hi as much as hi + 1; codes are clamped to lo - 1 .. hi + 1,
-// shifted by lo - 1 and divided by 2^shift to fit a byte. Each step keeps
-// the order: a coarse code below another proves the value below. A NaN
-// bound codes lo 255, hi 0 (never holding). count 0: no codes (more than
-// kLeafCoded boxes, or the root as the only leaf); the boxes are tested.
-constexpr int kLeafCoded = 4;
-struct alignas(32) LeafCodes {
-  std::uint16_t base[3];  // the leaf's lo codes
-  std::uint8_t shift;
-  std::uint8_t count;
-  std::uint8_t lo[kLeafCoded][3], hi[kLeafCoded][3];
-};
-static_assert(sizeof(LeafCodes) == 32, "a leaf's codes take its walk node's place");
-
-// One slot of the walk block: an inner entry's node or a leaf's codes.
-union WalkSlot {
-  WalkNode node;
-  LeafCodes leaf;
-};
-
 // The coding of one axis (see WalkNode).
 struct AxisCode {
   float least;  // the least finite bound value along the axis
@@ -278,28 +250,19 @@ struct AxisCode {
 // lie, and the coding of the walk nodes' bounds. The root is the first
 // entry after it.
 struct TreeHead {
-  WalkSlot* walk;
+  const WalkNode* walk;
   const KDTreeData* boxes;
   int num_boxes;
   int root_is_leaf;
   AxisCode axis[3];
-  // The leaves' codes are made for the first tolerance a slot query asks
-  // with (coded_tol); queries with any other tolerance test the boxes.
-  int leaves_coded;
-  float coded_tol;
-  int num_entries;
 };
-constexpr std::size_t kHeadBytes = 128;
+constexpr std::size_t kHeadBytes = 64;
 static_assert(sizeof(TreeHead) <= kHeadBytes && kHeadBytes % alignof(KDTreeEntry) == 0,
               "the head fits in front of the entries");
 
 const TreeHead& head_of(const KDTreeEntry* root) {
   return *reinterpret_cast<const TreeHead*>(reinterpret_cast<const char*>(root) - kHeadBytes);
 }
-
-// The head of a tree for the leaf codes made at its first slot query (the
-// block is the tree's own, allocated writable).
-TreeHead& mutable_head_of(const KDTreeEntry* root) { return const_cast<TreeHead&>(head_of(root)); }
 
 // The code of x along an axis; x is not NaN. Not inlined: bounds and
 // points must go through the same arithmetic.
@@ -373,13 +336,13 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
     if (e->lchild) count.push_back(e->lchild);
   }
   const std::size_t entry_bytes = n_entries * sizeof(KDTreeEntry);
-  const std::size_t walk_bytes = n_entries * sizeof(WalkSlot);
+  const std::size_t walk_bytes = n_entries * sizeof(WalkNode);
   char* block = static_cast<char*>(
-      utl_calloc(1, static_cast<unsigned>(kHeadBytes + entry_bytes + alignof(WalkSlot) + walk_bytes)));
+      utl_calloc(1, static_cast<unsigned>(kHeadBytes + entry_bytes + alignof(WalkNode) + walk_bytes)));
   auto* entries = reinterpret_cast<KDTreeEntry*>(block + kHeadBytes);
   const std::uintptr_t walk_at = reinterpret_cast<std::uintptr_t>(block + kHeadBytes + entry_bytes);
-  auto* walk = reinterpret_cast<WalkSlot*>((walk_at + alignof(WalkSlot) - 1) &
-                                           ~std::uintptr_t(alignof(WalkSlot) - 1));
+  auto* walk = reinterpret_cast<WalkNode*>((walk_at + alignof(WalkNode) - 1) &
+                                           ~std::uintptr_t(alignof(WalkNode) - 1));
   KDTreeData* boxes = n_boxes > 0 ? new_boxes(static_cast<int>(n_boxes)) : nullptr;
   // An entry still to move and the child pointer of its moved parent.
   struct Move {
@@ -416,7 +379,7 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   for (std::size_t i = 0; i < n_entries; ++i) {
     const KDTreeEntry& e = entries[i];
     if (!e.lchild) continue;
-    WalkNode& w = walk[i].node;
+    WalkNode& w = walk[i];
     code_bound(head->axis, e.lchild->leaf_bnd, w.lo[0], w.hi[0]);
     code_bound(head->axis, e.rchild->leaf_bnd, w.lo[1], w.hi[1]);
     const int right = static_cast<int>(e.rchild - entries);
@@ -428,43 +391,7 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   head->boxes = boxes;
   head->num_boxes = static_cast<int>(n_boxes);
   head->root_is_leaf = entries[0].lchild ? 0 : 1;
-  head->num_entries = static_cast<int>(n_entries);
   return entries;
-}
-
-// Codes every leaf but a lone root for the box test with tolerance tol
-// (see LeafCodes).
-void code_leaves(const KDTreeEntry* entries, TreeHead* head, float tol) {
-  for (int i = 1; i < head->num_entries; ++i) {
-    const KDTreeEntry& e = entries[i];
-    if (e.lchild) continue;
-    LeafCodes& c = head->walk[i].leaf;
-    c = LeafCodes{};
-    std::uint16_t lo[3], hi[3];
-    code_bound(head->axis, e.leaf_bnd, lo, hi);
-    if (e.num_pnts > kLeafCoded || lo[0] > hi[0] || lo[1] > hi[1] || lo[2] > hi[2]) continue;
-    int shift = 0;
-    for (int k = 0; k < 3; ++k)
-      while (((hi[k] - lo[k] + 2) >> shift) > 255) ++shift;
-    c.shift = static_cast<std::uint8_t>(shift);
-    for (int k = 0; k < 3; ++k) c.base[k] = lo[k];
-    // The coarse code of an end of a box's tolerance-grown bound.
-    auto coarse = [&](int k, float x) {
-      const int code = std::clamp(axis_code(head->axis[k], x), lo[k] - 1, hi[k] + 1);
-      return static_cast<std::uint8_t>((code - lo[k] + 1) >> shift);
-    };
-    for (int j = 0; j < e.num_pnts; ++j)
-      for (int k = 0; k < 3; ++k) {
-        const float l = coord(e.pnts[j].min, k) - tol, h = coord(e.pnts[j].max, k) + tol;
-        if (std::isnan(l) || std::isnan(h)) {
-          c.lo[j][k] = 255, c.hi[j][k] = 0;
-        } else {
-          c.lo[j][k] = coarse(k, l);
-          c.hi[j][k] = coarse(k, h);
-        }
-      }
-    c.count = static_cast<std::uint8_t>(e.num_pnts);
-  }
 }
 
 bool point_in_bound(const GeoPoint& p, const GeoPoint& lo, const GeoPoint& hi) {
@@ -495,13 +422,12 @@ void kdtree_point_in_entry(int first, int end, const KDTreeData* boxes, const Ge
     if (point_in_box(p, boxes[i], tol)) r->boxes[r->count++] = boxes[i];
 }
 
-// A subtree still to walk: inner entry `node` (or, when node is -1, leaf
-// entry `leaf`) and the box slots first .. end - 1 of the subtree.
+// A subtree still to walk: inner entry `node` (or, when node is -1, a leaf)
+// and the box slots first .. end - 1 of the subtree.
 struct WalkStep {
   int node;
   int first;
   int end;
-  int leaf;
 };
 
 // The walk's stack, kept between queries so that a query allocates
@@ -530,46 +456,43 @@ inline bool child_holds(const WalkNode& w, int k, const int q[3], const KDTreeEn
 
 // Walks the tree depth first, left before right, entering each child whose
 // bound holds the point; the leaves reached give their runs of box slots to
-// collect(first, end, leaf, q), in that order, with the leaf's entry (-1
-// for a lone root) and the point's codes. by_codes: the leaves are tested
-// by their codes (else by their boxes, which are fetched ahead instead).
+// collect(first, end), in that order.
 template <class Collect>
-void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, bool by_codes,
-                       Collect collect) {
+void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
   const TreeHead& head = head_of(root);
-  int q[3] = {-1, -1, -1};
   if (head.root_is_leaf) {
-    collect(0, head.num_boxes, -1, q);
+    collect(0, head.num_boxes);
     return;
   }
-  const WalkSlot* walk = head.walk;
+  const WalkNode* walk = head.walk;
+  int q[3];
   for (int k = 0; k < 3; ++k) {
     const float x = coord(p, k);
     q[k] = std::isnan(x) ? -1 : axis_code(head.axis[k], x);
   }
   std::vector<WalkStep>& stack = walk_stack();
-  stack.push_back({0, 0, head.num_boxes, -1});
+  stack.push_back({0, 0, head.num_boxes});
   while (!stack.empty()) {
     const WalkStep s = stack.back();
     stack.pop_back();
     if (s.node < 0) {
-      collect(s.first, s.end, s.leaf, q);
+      collect(s.first, s.end);
       continue;
     }
-    const WalkNode& w = walk[s.node].node;
+    const WalkNode& w = walk[s.node];
     const bool left_leaf = w.mid < 0, right_leaf = w.right < 0;
     const int mid = left_leaf ? -1 - w.mid : w.mid;
     const int right = right_leaf ? -1 - w.right : w.right;
     const bool into_left = child_holds(w, 0, q, root, s.node + 1, p);
     if (child_holds(w, 1, q, root, right, p)) {
       // The right subtree waits for the left one: its first node (or
-      // what its leaf is tested by) is fetched meanwhile.
+      // box) is fetched meanwhile.
       if (into_left)
-        __builtin_prefetch(right_leaf && !by_codes ? static_cast<const void*>(&head.boxes[mid])
-                                                   : static_cast<const void*>(&walk[right]));
-      stack.push_back({right_leaf ? -1 : right, mid, s.end, right});
+        __builtin_prefetch(right_leaf ? static_cast<const void*>(&head.boxes[mid])
+                                      : static_cast<const void*>(&walk[right]));
+      stack.push_back({right_leaf ? -1 : right, mid, s.end});
     }
-    if (into_left) stack.push_back({left_leaf ? -1 : s.node + 1, s.first, mid, s.node + 1});
+    if (into_left) stack.push_back({left_leaf ? -1 : s.node + 1, s.first, mid});
   }
 }
 
@@ -590,7 +513,7 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   r.boxes = new_boxes(r.capacity);
   const float tol_value = *tol;
   const KDTreeData* boxes = head_of(root).boxes;
-  kdtree_point_walk(root, pt, false, [&](int first, int end, int, const int*) {
+  kdtree_point_walk(root, pt, [&](int first, int end) {
     kdtree_point_in_entry(first, end, boxes, pt, tol_value, &r);
   });
   if (r.count == 0) {
@@ -613,35 +536,11 @@ void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float*
                               std::vector<int>* slots) {
   slots->clear();
   if (!root) return;
-  TreeHead& head = mutable_head_of(root);
+  const KDTreeData* boxes = head_of(root).boxes;
   const float tol_value = *tol;
-  if (!head.leaves_coded) {
-    code_leaves(root, &head, tol_value);
-    head.leaves_coded = 1;
-    head.coded_tol = tol_value;
-  }
-  const bool by_codes = head.coded_tol == tol_value;
-  const KDTreeData* boxes = head.boxes;
-  const WalkSlot* walk = head.walk;
-  kdtree_point_walk(root, pt, by_codes, [&](int first, int end, int leaf, const int* q) {
-    const LeafCodes* c = by_codes && leaf >= 0 ? &walk[leaf].leaf : nullptr;
-    if (!c || c->count != end - first) {
-      for (int i = first; i < end; ++i)
-        if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
-      return;
-    }
-    int qc[3];
-    for (int k = 0; k < 3; ++k) qc[k] = (q[k] - c->base[k] + 1) >> c->shift;
-    for (int j = 0; j < c->count; ++j) {
-      const std::uint8_t* lo = c->lo[j];
-      const std::uint8_t* hi = c->hi[j];
-      if (qc[0] < lo[0] || qc[0] > hi[0] || qc[1] < lo[1] || qc[1] > hi[1] || qc[2] < lo[2] ||
-          qc[2] > hi[2])
-        continue;
-      const bool inside = lo[0] < qc[0] && qc[0] < hi[0] && lo[1] < qc[1] && qc[1] < hi[1] &&
-                          lo[2] < qc[2] && qc[2] < hi[2];
-      if (inside || point_in_box(pt, boxes[first + j], tol_value)) slots->push_back(first + j);
-    }
+  kdtree_point_walk(root, pt, [&](int first, int end) {
+    for (int i = first; i < end; ++i)
+      if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
   });
 }
 

@@ -51,10 +51,7 @@ void kdtree_create(int npts, KDTreeData* pts, int npl, KDTreeEntry** root);
 void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* nrpts,
                         KDTreeData** rpts);
 // The same search giving, for each box found and in the same order, its
-// position in the tree's box block (see kdtree_boxes). The first such
-// search of a tree keeps compact codes of the leaves' boxes grown by its
-// tolerance, which later searches with that tolerance test first; other
-// tolerances test the boxes.
+// position in the tree's box block (see kdtree_boxes).
 void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float* tol,
                               std::vector<int>* slots);
 // The tree's box block in depth-first leaf order (owned by the tree) and
