@@ -5,6 +5,27 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point values stopped clearing their 4 kB node-value
+// table (a read fills the rows and columns interpolated), figures taken
+// with the tree change tried below still in. Under callgrind's cache
+// simulation (32 MB last level, counts over many queries after the
+// caches are warm): at 10^4 elements 18,560 instructions and 2,460 data
+// writes a query against 18,760 and 2,950, at 10^6 20,510 and 2,720 against
+// 20,800 and 3,240; no read of a query misses the last level at either size
+// (the 4096 points cycled here touch less than 32 MB), first-level data read
+// misses 30.4 and 38.8 against 30.6 and 38.0. RelWithDebInfo, CPU time per
+// query, min / median of five repetitions, the two builds run at the same
+// time, load 17 to 20, random points at 10^3 .. 10^6 elements: 1.64/1.83,
+// 2.68/3.72, 5.62/5.90, 5.92/6.18 us against 1.65/1.69, 2.64/2.98,
+// 4.59/5.73, 6.12/6.58 us, within the spread.
+// Tried and not kept: the k-d tree's slot search settling a leaf from coarse
+// codes of its boxes (grown by the tolerance, ties decided on the boxes)
+// kept in the leaf's unused walk node, so that a leaf's boxes are not read:
+// at load 17 to 23 1.56/1.59, 2.51/2.69, 4.39/4.76, 8.22/8.79 us against
+// 1.69/2.05, 3.33/3.41, 4.43/4.85, 8.16/8.66 us, no gain at 10^6; of the
+// instructions saved above the clear accounts for all, and the first-level
+// misses rose a little.
+//
 // Measured after point location asked ahead for what the caller reads of
 // the element it finds (its record and connectivity, its nodes' and its own
 // response entries, then the values they point to): the entries while the

@@ -160,7 +160,9 @@ bool find(const float pt[3], elcElemInfo* elem, int* idx, NatCoord* nat) {
 bool interpolate(int idx, const NatCoord& nat, int n_node, int n_elem, int n_cols, float* val) {
   double shape[ELC_MAX_ELEM_NODES];
   if (!shape_at(idx, nat, shape)) return false;
-  double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES] = {};
+  // Left unset: a successful read fills the n rows and n_cols columns
+  // interpolated (a 4 kB clear would cost more than the rest of the read).
+  double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];
   int n = 0;
   if (!pos_GetElemNodeResp(aitElc->elem_info[idx], &n, table, n_node, n_elem)) return false;
   double v[ELC_MAX_VALUES];
@@ -356,7 +358,7 @@ bool disp_at(int idx, const float pt[3], double u[3]) {
   ClosestPointOnElement(mesh, idx, q, &clst, &nat);
   double shape[ELC_MAX_ELEM_NODES];
   if (!shape_at(idx, nat, shape)) return false;
-  double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES] = {};
+  double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];  // filled where read (see interpolate)
   int n = 0;
   if (!pos_GetElemNodeResp(aitElc->elem_info[idx], &n, table, 3, 0)) return false;
   elc_Interpolate(n, table, shape, 3, u);
