@@ -1,36 +1,131 @@
 // General list of copied entries.
 #include "Utl/lst.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "Utl/utl_mem.h"
 
+namespace {
+
+// Chunk header; the slots follow it.
+struct ChunkHead {
+  lstChunk* next;
+  long bytes;  // the whole block, header included
+};
+
+constexpr int kInlineBytes = 96;        // slot room behind the state
+constexpr int kFirstChunkBytes = 256;   // the first chunk's slots ...
+constexpr int kMaxChunkBytes = 65536;   // ... doubling up to this
+
+constexpr unsigned round8(unsigned n) { return (n + 7u) & ~7u; }
+constexpr unsigned kStateBytes = round8(sizeof(lstState));
+constexpr unsigned kChunkHeadBytes = round8(sizeof(ChunkHead));
+
+ChunkHead* head_of(lstChunk* c) { return reinterpret_cast<ChunkHead*>(c); }
+
+// Slots not holding an entry are poisoned in sanitized builds, so that a
+// read through a deleted entry's position or copy is reported as it would
+// be for a freed block.
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+
+char* inline_area(lstHandle list) { return reinterpret_cast<char*>(list) + kStateBytes; }
+
+// Starts handing out slots from the state's own block again.
+void reset_slots(lstHandle list) {
+  list->free_slots = nullptr;
+  list->fresh = inline_area(list);
+  list->fresh_end = list->fresh + static_cast<long>(list->inline_slots) * list->stride;
+  list->next_chunk_slots = std::max(1, kFirstChunkBytes / list->stride);
+}
+
+void free_chunks(lstHandle list) {
+  for (lstChunk* c = list->chunks; c;) {
+    lstChunk* next = head_of(c)->next;
+    unpoison(c, static_cast<std::size_t>(head_of(c)->bytes));
+    utl_free(c);
+    c = next;
+  }
+  list->chunks = nullptr;
+}
+
+// A slot for a new entry: a deleted entry's, the next fresh one, or the
+// first of a new chunk.
+lstEntry* take_slot(lstHandle list) {
+  const auto stride = static_cast<std::size_t>(list->stride);
+  if (lstEntry* slot = list->free_slots) {
+    unpoison(slot, stride);
+    list->free_slots = slot->next;
+    return slot;
+  }
+  if (list->fresh == list->fresh_end) {
+    const int slots = list->next_chunk_slots;
+    const long bytes = kChunkHeadBytes + static_cast<long>(slots) * list->stride;
+    auto* c = static_cast<lstChunk*>(utl_malloc(static_cast<unsigned>(bytes)));
+    head_of(c)->next = list->chunks;
+    head_of(c)->bytes = bytes;
+    list->chunks = c;
+    list->fresh = reinterpret_cast<char*>(c) + kChunkHeadBytes;
+    list->fresh_end = list->fresh + static_cast<long>(slots) * list->stride;
+    poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
+    list->next_chunk_slots = std::min(2 * slots, std::max(1, kMaxChunkBytes / list->stride));
+  }
+  auto* slot = reinterpret_cast<lstEntry*>(list->fresh);
+  list->fresh += stride;
+  unpoison(slot, stride);
+  return slot;
+}
+
+void give_back_slot(lstHandle list, lstEntry* slot) {
+  slot->next = list->free_slots;
+  list->free_slots = slot;
+  poison(slot, static_cast<std::size_t>(list->stride));
+}
+
+}  // namespace
+
 void lstINIT(lstHandle* handle, int entry_size) {
-  auto* list = static_cast<lstState*>(utl_malloc(sizeof(lstState)));
+  if (entry_size < 0) entry_size = 0;
+  const unsigned stride = round8(static_cast<unsigned>(sizeof(lstEntry)) + static_cast<unsigned>(entry_size));
+  const unsigned inline_slots = kInlineBytes / stride;
+  auto* list = static_cast<lstState*>(utl_malloc(kStateBytes + inline_slots * stride));
   list->entry_size = entry_size;
   list->num_entries = 0;
   list->first_stub.data = nullptr;
   list->first_stub.next = nullptr;
   list->last_entry = &list->first_stub;
+  list->chunks = nullptr;
+  list->stride = static_cast<int>(stride);
+  list->inline_slots = static_cast<int>(inline_slots);
+  reset_slots(list);
+  poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
   *handle = list;
 }
 
 void lstFREE(lstHandle* handle) {
-  if (!*handle) return;
-  lstCLEAR(*handle);
-  utl_free(*handle);
+  lstHandle list = *handle;
+  if (!list) return;
+  free_chunks(list);
+  unpoison(list, kStateBytes + static_cast<std::size_t>(list->inline_slots) * list->stride);
+  utl_free(list);
 }
 
+// Every entry goes at once: the chunks return to the heap and the slots
+// behind the state are handed out afresh.
 void lstCLEAR(lstHandle list) {
-  while (list->num_entries > 0) lstDELETE(list, lstFIRST(list));
+  free_chunks(list);
+  list->num_entries = 0;
+  list->first_stub.next = nullptr;
+  list->last_entry = &list->first_stub;
+  reset_slots(list);
+  poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
 }
 
-// An entry and its copy share one block, the copy right behind the links,
-// so that a walk reading entries touches one place per entry and a list
-// costs one heap chunk per entry.
 void lstINSERT(lstHandle list, const void* record, lstPos pos) {
-  auto* entry = static_cast<lstEntry*>(
-      utl_malloc(static_cast<unsigned>(sizeof(lstEntry)) + static_cast<unsigned>(list->entry_size)));
+  lstEntry* entry = take_slot(list);
   entry->data = entry + 1;
   std::memcpy(entry->data, record, static_cast<std::size_t>(list->entry_size));
   entry->next = pos->next;
@@ -52,7 +147,7 @@ void lstDELETE(lstHandle list, lstPos pos) {
   pos->next = entry->next;
   if (list->last_entry == entry) list->last_entry = pos;
   list->num_entries--;
-  utl_free(entry);
+  give_back_slot(list, entry);
 }
 
 void lstRETRIEVE(lstHandle, lstPos pos, lstPtr* entry) {
