@@ -13,12 +13,14 @@ namespace {
 // Chunk header; the slots follow it.
 struct ChunkHead {
   lstChunk* next;
-  long bytes;  // the whole block, header included
+  long slots;
 };
 
-constexpr int kInlineBytes = 96;        // slot room behind the state
-constexpr int kFirstChunkBytes = 256;   // the first chunk's slots ...
-constexpr int kMaxChunkBytes = 65536;   // ... doubling up to this
+// Slot room behind the state: a triangle's three corners, a handful of
+// small records; chunks start at four slots and double up to about 64 KiB.
+constexpr unsigned kInlineBytes = 72;
+constexpr unsigned kFirstChunkSlots = 4;
+constexpr unsigned kMaxChunkBytes = 65536;
 
 constexpr unsigned round8(unsigned n) { return (n + 7u) & ~7u; }
 constexpr unsigned kStateBytes = round8(sizeof(lstState));
@@ -26,52 +28,62 @@ constexpr unsigned kChunkHeadBytes = round8(sizeof(ChunkHead));
 
 ChunkHead* head_of(lstChunk* c) { return reinterpret_cast<ChunkHead*>(c); }
 
+// Bytes per slot: the links, then the copy, rounded up to 8 bytes.
+unsigned stride_of(int entry_size) {
+  return round8(static_cast<unsigned>(sizeof(lstEntry)) + static_cast<unsigned>(entry_size));
+}
+unsigned inline_slots_of(unsigned stride) { return kInlineBytes / stride; }
+std::size_t chunk_bytes(long slots, unsigned stride) {
+  return kChunkHeadBytes + static_cast<std::size_t>(slots) * stride;
+}
+
 // Slots not holding an entry are poisoned in sanitized builds, so that a
 // read through a deleted entry's position or copy is reported as it would
 // be for a freed block.
 void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
 void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
 
-char* inline_area(lstHandle list) { return reinterpret_cast<char*>(list) + kStateBytes; }
-
-// Starts handing out slots from the state's own block again.
+// Empties the list and hands out slots from the state's own block again;
+// the chunks go back to the heap.
 void reset_slots(lstHandle list) {
-  list->free_slots = nullptr;
-  list->fresh = inline_area(list);
-  list->fresh_end = list->fresh + static_cast<long>(list->inline_slots) * list->stride;
-  list->next_chunk_slots = std::max(1, kFirstChunkBytes / list->stride);
-}
-
-void free_chunks(lstHandle list) {
+  const unsigned stride = stride_of(list->entry_size);
   for (lstChunk* c = list->chunks; c;) {
     lstChunk* next = head_of(c)->next;
-    unpoison(c, static_cast<std::size_t>(head_of(c)->bytes));
+    unpoison(c, chunk_bytes(head_of(c)->slots, stride));
     utl_free(c);
     c = next;
   }
   list->chunks = nullptr;
+  list->num_entries = 0;
+  list->first_stub.data = nullptr;
+  list->first_stub.next = nullptr;
+  list->last_entry = &list->first_stub;
+  list->free_slots = nullptr;
+  list->fresh = reinterpret_cast<char*>(list) + kStateBytes;
+  list->fresh_end = list->fresh + inline_slots_of(stride) * stride;
+  poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
 }
 
 // A slot for a new entry: a deleted entry's, the next fresh one, or the
 // first of a new chunk.
 lstEntry* take_slot(lstHandle list) {
-  const auto stride = static_cast<std::size_t>(list->stride);
+  const unsigned stride = stride_of(list->entry_size);
   if (lstEntry* slot = list->free_slots) {
     unpoison(slot, stride);
     list->free_slots = slot->next;
     return slot;
   }
   if (list->fresh == list->fresh_end) {
-    const int slots = list->next_chunk_slots;
-    const long bytes = kChunkHeadBytes + static_cast<long>(slots) * list->stride;
-    auto* c = static_cast<lstChunk*>(utl_malloc(static_cast<unsigned>(bytes)));
+    const long most = std::max(1u, kMaxChunkBytes / stride);
+    const long slots = list->chunks ? std::min(2 * head_of(list->chunks)->slots, most)
+                                    : std::min(static_cast<long>(kFirstChunkSlots), most);
+    auto* c = static_cast<lstChunk*>(utl_malloc(static_cast<unsigned>(chunk_bytes(slots, stride))));
     head_of(c)->next = list->chunks;
-    head_of(c)->bytes = bytes;
+    head_of(c)->slots = slots;
     list->chunks = c;
     list->fresh = reinterpret_cast<char*>(c) + kChunkHeadBytes;
-    list->fresh_end = list->fresh + static_cast<long>(slots) * list->stride;
+    list->fresh_end = list->fresh + static_cast<std::size_t>(slots) * stride;
     poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
-    list->next_chunk_slots = std::min(2 * slots, std::max(1, kMaxChunkBytes / list->stride));
   }
   auto* slot = reinterpret_cast<lstEntry*>(list->fresh);
   list->fresh += stride;
@@ -82,47 +94,32 @@ lstEntry* take_slot(lstHandle list) {
 void give_back_slot(lstHandle list, lstEntry* slot) {
   slot->next = list->free_slots;
   list->free_slots = slot;
-  poison(slot, static_cast<std::size_t>(list->stride));
+  poison(slot, stride_of(list->entry_size));
 }
 
 }  // namespace
 
 void lstINIT(lstHandle* handle, int entry_size) {
   if (entry_size < 0) entry_size = 0;
-  const unsigned stride = round8(static_cast<unsigned>(sizeof(lstEntry)) + static_cast<unsigned>(entry_size));
-  const unsigned inline_slots = kInlineBytes / stride;
-  auto* list = static_cast<lstState*>(utl_malloc(kStateBytes + inline_slots * stride));
+  const unsigned stride = stride_of(entry_size);
+  auto* list = static_cast<lstState*>(utl_malloc(kStateBytes + inline_slots_of(stride) * stride));
   list->entry_size = entry_size;
-  list->num_entries = 0;
-  list->first_stub.data = nullptr;
-  list->first_stub.next = nullptr;
-  list->last_entry = &list->first_stub;
   list->chunks = nullptr;
-  list->stride = static_cast<int>(stride);
-  list->inline_slots = static_cast<int>(inline_slots);
   reset_slots(list);
-  poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
   *handle = list;
 }
 
 void lstFREE(lstHandle* handle) {
   lstHandle list = *handle;
   if (!list) return;
-  free_chunks(list);
-  unpoison(list, kStateBytes + static_cast<std::size_t>(list->inline_slots) * list->stride);
+  reset_slots(list);
+  const unsigned stride = stride_of(list->entry_size);
+  unpoison(list, kStateBytes + inline_slots_of(stride) * stride);
   utl_free(list);
 }
 
-// Every entry goes at once: the chunks return to the heap and the slots
-// behind the state are handed out afresh.
-void lstCLEAR(lstHandle list) {
-  free_chunks(list);
-  list->num_entries = 0;
-  list->first_stub.next = nullptr;
-  list->last_entry = &list->first_stub;
-  reset_slots(list);
-  poison(list->fresh, static_cast<std::size_t>(list->fresh_end - list->fresh));
-}
+// Every entry goes at once.
+void lstCLEAR(lstHandle list) { reset_slots(list); }
 
 void lstINSERT(lstHandle list, const void* record, lstPos pos) {
   lstEntry* entry = take_slot(list);

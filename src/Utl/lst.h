@@ -45,9 +45,6 @@ struct lstState {
   lstChunk* chunks;      // chunks taken from the heap, newest first
   char* fresh;           // the next never-used slot ...
   char* fresh_end;       // ... up to here
-  int stride;            // bytes per slot: links, copy, padding
-  int inline_slots;      // slots behind the state in its own block
-  int next_chunk_slots;  // slots of the next chunk
 };
 
 typedef lstState* lstHandle;
