@@ -14,7 +14,6 @@
 namespace {
 
 tblHandle vertTB = nullptr;
-tblHandle spare_vertTB = nullptr;
 lstHandle rgn_bdry = nullptr;
 lstHandle coarse_rgn_bdry = nullptr;
 tblHandle seTB = nullptr;
@@ -181,18 +180,30 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
   }
 }
 
-// Smoothing that is undone when it turns an element inside out.
-void smooth_and_check(mdbMesh mesh, bool reset_triangulation) {
-  tblCOPY(vertTB, &spare_vertTB);
-  centroid_smooth(mesh, vertTB);
-  if (!mdbConsistent(mesh, vertTB)) {
-    tblFREE(&vertTB);
-    vertTB = spare_vertTB;
-    if (reset_triangulation) mgmResetVtTB(vertTB);
-  } else {
-    tblFREE(&spare_vertTB);
+// Smoothing that is undone when it turns an element inside out. Smoothing
+// moves points and changes nothing else, so the positions alone are kept
+// for the undo, in table order.
+void smooth_and_check(mdbMesh mesh) {
+  struct Kept {
+    tblKey key;
+    float u, v;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(static_cast<std::size_t>(std::max(tblSIZE(vertTB), 0)));
+  tblPtr data;
+  tblKey key;
+  for (tblBoolean more = tblFIRST(vertTB, &data, &key); more; more = tblNEXT(vertTB, &data, &key)) {
+    const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    kept.push_back({key, p.u, p.v});
   }
-  spare_vertTB = nullptr;
+  centroid_smooth(mesh, vertTB);
+  if (mdbConsistent(mesh, vertTB)) return;
+  for (const Kept& k : kept) {
+    tblGET(vertTB, k.key, &data);
+    mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    p.u = k.u;
+    p.v = k.v;
+  }
 }
 
 }  // namespace
@@ -450,12 +461,12 @@ int mshBuildOutput(mshMesh* mesh) {
 int msh_CreateElements(mshMesh* mesh) {
   if (!mgmTriangulation(mixed_mesh, gen_type == ALL_QUADS ? 1 : 0))
     return mshError("mgmTriangulation", mesh);
-  smooth_and_check(mixed_mesh, true);
+  smooth_and_check(mixed_mesh);
   if (gen_type == ALL_QUADS) {
     mtpMergePolygons(vertTB, mixed_mesh);
     if (!mtpSplitPolygons(vertTB, seTB, num_internal_pts + orig_bdry_pts, mixed_mesh, quad_mesh))
       return 0;
-    smooth_and_check(quad_mesh, false);
+    smooth_and_check(quad_mesh);
   }
   if (!mshBuildOutput(mesh)) return mshError("mshBuildOutput", mesh);
   return 1;

@@ -2,6 +2,13 @@
 // General list: a singly linked list of fixed-size entries, each a private
 // copy of the caller's record taken from the program heap.
 //
+// Each list carves its entries from blocks of its own: the first few share
+// the block of the list's state, later ones come from chunks of growing
+// size. An entry's copy sits right behind its links. A deleted entry's slot
+// is reused by a later insert of the same list; the chunks go back to the
+// heap with lstCLEAR and lstFREE. Entries never move, so positions and the
+// copies' addresses stay valid as long as their entries exist.
+//
 // A position (lstPos) names the entry that follows it: at position p the list
 // holds p->next. The first position is the stub in front of the first entry;
 // the end position is the last entry, which holds nothing after it.
@@ -26,11 +33,18 @@ struct lstEntry {
 
 typedef lstEntry* lstPos;
 
+struct lstChunk;
+
 struct lstState {
   int entry_size;        // bytes copied per entry
   int num_entries;
   lstEntry first_stub;   // holds no data, stands before the first entry
   lstEntry* last_entry;  // the last entry, or &first_stub when empty
+  // Where new entries come from (the list's own business).
+  lstEntry* free_slots;  // slots of deleted entries, chained through next
+  lstChunk* chunks;      // chunks taken from the heap, newest first
+  char* fresh;           // the next never-used slot ...
+  char* fresh_end;       // ... up to here
 };
 
 typedef lstState* lstHandle;

@@ -480,6 +480,48 @@ TEST(MshSurfaceTexts, UserPointsOnlyAreTheInteriorPoints) {
   msh_Free(&mesh);
 }
 
+// One free caller point inside a four-sided region and no other interior
+// point: smoothing moves it to the mean of the four corners, unless that
+// turns an element inside out, when the smoothing is undone. In the
+// arrowhead the corners' mean lies above the notch, outside the region.
+TEST(MshSurfaceSmoothing, FreePointMovesToItsNeighboursMeanUnlessAnElementTurns) {
+  struct Case {
+    const char* name;
+    std::vector<mshPt> loop;  // counter-clockwise
+    mshPt inner;
+    float u, v;  // where the point ends
+  } cases[] = {
+      {"square", {P(0, 0), P(1, 0), P(1, 1), P(0, 1)}, P(0.4f, 0.45f, 0), 0.5f, 0.5f},
+      {"arrowhead", {P(0, -1), P(3, 3), P(0, 0.5f), P(-3, 3)}, P(0, 0, 0), 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int plain : {0, 1}) {
+      mgmSetPlainScans(plain);
+      msh_Init(ALL_TRIS, &kCentres, &kMerge, &kQuiet, mshFalse, nullptr);
+      kt::Region2d region;
+      region.loops.push_back(c.loop);
+      kt::add_region(region);
+      mshPt inner = c.inner;
+      msh_AddInteriorPts(mshTrue, &inner, 1);
+      mshMesh mesh{};
+      ASSERT_EQ(msh_CreateMesh(&mesh), mshTrue);
+      mgmSetPlainScans(0);
+      ASSERT_EQ(mesh.num_nodes, 5);
+      ASSERT_EQ(mesh.num_elems, 4);
+      int found = 0;
+      for (int i = 0; i < mesh.num_nodes; ++i)
+        if (mesh.nodal_coord[i].m_type_msh == 0) {
+          ++found;
+          EXPECT_FLOAT_EQ(mesh.nodal_coord[i].u, c.u);
+          EXPECT_FLOAT_EQ(mesh.nodal_coord[i].v, c.v);
+        }
+      EXPECT_EQ(found, 1);
+      msh_Free(&mesh);
+    }
+  }
+}
+
 TEST(MshSurfaceTexts, MajorStepsDumpTheInputThenWait) {
   mshDisplayParams loud{mshTrue, mshTrue, mshTrue};
   msh_Init(ALL_TRIS, &kCentres, &kMerge, &loud, mshFalse, nullptr);

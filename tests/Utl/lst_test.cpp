@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <list>
 #include <vector>
 
 #include "Utl/lst.h"
@@ -201,5 +203,133 @@ TEST(LstFree, NullHandleIsIgnoredAndHandleKeepsItsValue) {
   lstFREE(&list);
   EXPECT_EQ(list, kept);
 }
+
+// Entries of any size, many of them, through inserts and deletes anywhere:
+// a model list of ids follows every operation; every entry's copy is filled
+// with a pattern of its id over all entry_size bytes, and positions taken
+// early must still name the same entries after others came and went.
+class LstSizes : public ::testing::TestWithParam<int> {
+protected:
+  int size = GetParam();
+  lstHandle list = nullptr;
+
+  void SetUp() override { lstINIT(&list, size); }
+  void TearDown() override { lstFREE(&list); }
+
+  std::vector<unsigned char> record(int id) const {
+    std::vector<unsigned char> r(static_cast<std::size_t>(size) + 1);
+    for (int b = 0; b < size; ++b) r[b] = static_cast<unsigned char>(id + b * 7);
+    return r;
+  }
+  void insert(int id, lstPos pos) { lstINSERT(list, record(id).data(), pos); }
+  // The id whose pattern fills the copy held at pos (its first byte), or -1
+  // when the copy's first and last 64 bytes do not follow that id's pattern.
+  int id_at(lstPos pos) const {
+    lstPtr e;
+    lstRETRIEVE(list, pos, &e);
+    const auto* c = static_cast<const unsigned char*>(e);
+    const int id = c[0];
+    for (int b = 0; b < size; b = (b == 63 && size > 128) ? size - 64 : b + 1)
+      if (c[b] != static_cast<unsigned char>(id + b * 7)) return -1;
+    return id;
+  }
+  void expect_matches(const std::list<int>& model) {
+    ASSERT_EQ(lstSIZE(list), static_cast<int>(model.size()));
+    lstPos p = lstFIRST(list);
+    int slot = 1;
+    for (int id : model) {
+      ASSERT_NE(p, lstEND(list));
+      if (size > 0) {
+        ASSERT_EQ(id_at(p), id) << "slot " << slot;
+      }
+      p = lstNEXT(list, p);
+      ++slot;
+    }
+    EXPECT_EQ(p, lstEND(list));
+    if (!model.empty()) {
+      EXPECT_EQ(lstNUM(list, static_cast<int>(model.size())), lstPREVIOUS(list, lstEND(list)));
+    }
+  }
+};
+
+TEST_P(LstSizes, PositionsAndCopiesSurviveInsertsAndDeletes) {
+  // An id is told by the first byte of its pattern.
+  const int limit = 256;
+  std::list<int> model;
+  int next_id = 0;
+  auto id = [&] { return next_id++ % limit; };
+  // Append 300 (spanning the state's own slots and several chunks), then
+  // prepend 100 and insert 100 in the middle.
+  for (int i = 0; i < 300; ++i) {
+    int k = id();
+    insert(k, lstEND(list));
+    model.push_back(k);
+  }
+  for (int i = 0; i < 100; ++i) {
+    int k = id();
+    insert(k, lstFIRST(list));
+    model.push_front(k);
+  }
+  for (int i = 0; i < 100; ++i) {
+    int k = id();
+    const int at = 1 + (i * 37) % static_cast<int>(model.size());
+    insert(k, lstNUM(list, at));
+    model.insert(std::next(model.begin(), at - 1), k);
+  }
+  expect_matches(model);
+
+  // Remember the positions of every tenth entry with what they hold.
+  std::vector<std::pair<int, int>> kept;  // (slot, id) at the time
+  for (int slot = 1; slot <= static_cast<int>(model.size()); slot += 10)
+    kept.emplace_back(slot, *std::next(model.begin(), slot - 1));
+  std::vector<lstPos> kept_pos;
+  for (auto [slot, k] : kept) kept_pos.push_back(lstNUM(list, slot));
+
+  // Delete every entry whose slot is 5 modulo 10 (never a kept position's
+  // own entry nor the one before it), then insert as many again, which
+  // reuses the freed slots.
+  for (int slot = static_cast<int>(model.size()); slot >= 1; --slot) {
+    if (slot % 10 != 5) continue;
+    lstDELETE(list, lstNUM(list, slot));
+    model.erase(std::next(model.begin(), slot - 1));
+  }
+  for (int i = 0; i < 50; ++i) {
+    int k = id();
+    insert(k, lstEND(list));
+    model.push_back(k);
+  }
+  expect_matches(model);
+  for (std::size_t i = 0; i < kept.size() && size > 0; ++i) {
+    EXPECT_EQ(id_at(kept_pos[i]), kept[i].second) << "kept position " << i;
+  }
+
+  // Empty the list entry by entry, then fill and clear it.
+  while (lstSIZE(list) > 0) lstDELETE(list, lstFIRST(list));
+  EXPECT_EQ(lstFIRST(list), lstEND(list));
+  model.clear();
+  for (int i = 0; i < 200; ++i) {
+    int k = id();
+    insert(k, lstEND(list));
+    model.push_back(k);
+  }
+  expect_matches(model);
+  lstCLEAR(list);
+  EXPECT_EQ(lstSIZE(list), 0);
+  EXPECT_EQ(lstFIRST(list), lstEND(list));
+  model.clear();
+  for (int i = 0; i < 40; ++i) {
+    int k = id();
+    insert(k, i % 2 ? lstEND(list) : lstFIRST(list));
+    if (i % 2)
+      model.push_back(k);
+    else
+      model.push_front(k);
+  }
+  expect_matches(model);
+}
+
+// Odd sizes, the sizes of the common records, and entries larger than a
+// chunk of small ones.
+INSTANTIATE_TEST_SUITE_P(EntrySizes, LstSizes, ::testing::Values(0, 1, 3, 4, 8, 13, 24, 100, 1001, 70001));
 
 }  // namespace
