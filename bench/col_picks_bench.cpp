@@ -19,6 +19,7 @@
 // a loaded machine moves single runs by more than the difference.
 #include <benchmark/benchmark.h>
 
+#include "Col/col_face.h"
 #include "Col/col_picks.h"
 #include "Col/col_work.h"
 #include "Err/err.h"
@@ -112,7 +113,9 @@ void BM_BoundFaces(benchmark::State& state) {
   if (!Slab(static_cast<int>(state.range(0)))) return state.SkipWithError("no slab");
   TdgPickVector c[4];
   SlabView(c);
-  Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+  ColSetViewCorners(c);
+  Pick_box box;
+  if (!ColWindowBox(&box)) return state.SkipWithError("no view box");
   std::vector<Face*> faces;
   for (auto _ : state) {
     gbl_bound_faces(0, &box, &faces);

@@ -22,6 +22,13 @@ Pick_pnt ColPickRay(const TdgPickVector* pick) {
   return Pick_pnt{pick->p0, pick->p1, pick->t0, pick->t1};
 }
 
+int ColWindowBox(Pick_box* box) {
+  TdgPickVector c[4];
+  if (!ColWindowCorners(c)) return 0;
+  *box = {c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+  return 1;
+}
+
 int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out) {
   Pick_pnt ray = ColPickRay(pick);
   Map_pnt* list = nullptr;
@@ -396,9 +403,8 @@ void SelectVisibCallback(void* data) {
   const int level = ColCurrentLevel();
   red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
   Grow(s);
-  TdgPickVector c[4];
-  if (ColWindowCorners(c)) {
-    Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+  Pick_box box;
+  if (ColWindowBox(&box)) {
     std::vector<typename T::Key>& in_view = Spare<T>().in_view;
     T::Bound(level, &box, &in_view);
     const size_t count = in_view.size();

@@ -7,6 +7,9 @@
 
 // The pick ray of a pick vector as the hit tests take it.
 Pick_pnt ColPickRay(const TdgPickVector* pick);
+// The pick box of the modelling window's corners (ColWindowCorners: their
+// near ends, then their far ends); 0 when there are none.
+int ColWindowBox(Pick_box* box);
 // 1 with the chosen face's entry in *out; 0 for a miss (nothing hit, or
 // the choice among coincident faces cancelled).
 int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out);

@@ -562,9 +562,8 @@ void SelectVisibCallback(void* data) {
   ColDisarmPick();
   ColSegRemove(&st->segment);
   const int level = ColCurrentLevel();
-  TdgPickVector c[4];
-  if (ColWindowCorners(c)) {
-    Pick_box box{c[0].p0, c[1].p0, c[2].p0, c[3].p0, c[0].p1, c[1].p1, c[2].p1, c[3].p1};
+  Pick_box box;
+  if (ColWindowBox(&box)) {
     Map_pnt* list = nullptr;
     int count = 0;
     gbl_bound_face(level, &box, &list, &count);

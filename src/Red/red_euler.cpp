@@ -6,7 +6,6 @@
 
 #include "Err/err.h"
 #include "Red/red_link.h"
-#include "Red/red_loopbox.h"
 #include "Red/red_ops.h"
 
 namespace {
@@ -48,13 +47,6 @@ void radial(Edgeuse* a, Edgeuse* b) {
 void put_in_loop(Edgeuse* eu, Loopuse* lu) {
   eu->upptr = LOOPUSE;
   red_eu_set_lu(eu, lu);
-}
-
-void put_on_shell(Edgeuse* eu, Shell* s) {
-  red_lbox_owner_gone(eu);  // no match while it hung on a shell
-  eu->upptr = SHELL;
-  eu->up.eus_ptr = s;
-  red_seu_push(s, eu);
 }
 
 bool holds_faceuses(Shell* s) { return s->downptr == FACEUSE && s->dwn.sfu_ptr != nullptr; }
@@ -167,8 +159,8 @@ int red_m_ev(Vertex* v, Region* r, Edge** newe, Vertex** newv) {
   red_ring_push(nv->vvu_ptr, nvu, &Vertexuse::vu_next, &Vertexuse::vu_last);
   mates(eu1, eu2);
   e->eeu_ptr = eu1;
-  put_on_shell(eu1, s);
-  put_on_shell(eu2, s);
+  red_eu_put_on_shell(eu1, s);
+  red_eu_put_on_shell(eu2, s);
   *newe = e;
   *newv = nv;
   return 1;
@@ -192,8 +184,8 @@ int red_m_e(Vertex* v1, Vertex* v2, Region* r, Edge** newe) {
   wire_end_use(v2, e, eu2, v1 != v2);
   mates(eu1, eu2);
   e->eeu_ptr = eu1;
-  put_on_shell(eu1, s1);
-  put_on_shell(eu2, s1);
+  red_eu_put_on_shell(eu1, s1);
+  red_eu_put_on_shell(eu2, s1);
   if (s1 == s2) {
     if (v1 == v2 && v1_lone) s1->downptr = EDGEUSE;
     *newe = e;
@@ -697,8 +689,8 @@ int red_esplit(Edge* e, Vertex* v, Edge** newe, Vertex** newv) {
     own_vu_by(vy, ny);
     link_vu(vy, nv, EDGEUSE, ne, nullptr);
     if (x->upptr == SHELL) {
-      put_on_shell(nx, x->up.eus_ptr);
-      put_on_shell(ny, x->up.eus_ptr);
+      red_eu_put_on_shell(nx, x->up.eus_ptr);
+      red_eu_put_on_shell(ny, x->up.eus_ptr);
     } else {
       put_in_loop(nx, x->up.eulu_ptr);
       put_in_loop(ny, y->up.eulu_ptr);

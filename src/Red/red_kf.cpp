@@ -5,7 +5,6 @@
 
 #include "Err/err.h"
 #include "Red/red_link.h"
-#include "Red/red_loopbox.h"
 #include "Red/red_ops.h"
 #include "Red/red_variant.h"
 
@@ -85,10 +84,7 @@ int red_k_f(Face* f, Orient orient) {
   }
   for (const EU_list_elem& w : work) {
     if (w.upptr == SHELL) {
-      red_lbox_owner_gone(w.eu);
-      w.eu->upptr = SHELL;
-      w.eu->up.eus_ptr = s1;
-      red_seu_push(s1, w.eu);
+      red_eu_put_on_shell(w.eu, s1);
     } else {
       Vertexuse* vu = w.eu->euvu_ptr;
       red_vu_unlink(vu);

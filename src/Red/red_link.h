@@ -38,6 +38,17 @@ void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to);
 void red_lbox_start(Edgeuse* eu, Vertexuse* vu);
 // lu's uses are replaced wholesale: its box is walked again.
 void red_lbox_turned(Loopuse* lu);
+// eu leaves its owner for a shell's wire ring.
+void red_lbox_owner_gone(Edgeuse* eu);
+
+// Hangs eu on the wire ring of shell s; the loop-use it named, if any, no
+// longer counts it.
+inline void red_eu_put_on_shell(Edgeuse* eu, Shell* s) {
+  red_lbox_owner_gone(eu);
+  eu->upptr = SHELL;
+  eu->up.eus_ptr = s;
+  red_seu_push(s, eu);
+}
 
 // Edge-use ring of a loop-use (lueu_cw / lueu_ccw).
 inline void red_lueu_unlink(Loopuse* lu, Edgeuse* x) {

@@ -30,8 +30,6 @@ void red_lbox_moved(const float from[2], const float to[2]);
 // starts when it knows that one.
 void red_lbox_block_changing(Vertexuse* vu);
 void red_lbox_block_changed(Vertexuse* vu);
-// An edge-use leaves its owner for a shell's wire ring.
-void red_lbox_owner_gone(Edgeuse* eu);
 // Descriptors dying (from the kill primitive) and every kept box dropped
 // (the pools were released).
 void red_lbox_killed(Desc_type kind, void* x);

@@ -276,11 +276,7 @@ class EditRun {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(testing::Message() << "element " << i << "," << j);
-        red_setmodel(MSH_MODEL);
-        Map_pnt pts[4] = {mesh_point(i, j, n), mesh_point(i + 1, j, n), mesh_point(i + 1, j + 1, n),
-                          mesh_point(i, j + 1, n)};
-        Vertex* bdry[4] = {};
-        ASSERT_EQ(red_a_mf(4, pts, bdry, sdv_), 1);
+        ASSERT_EQ(add_element_at(i, j, n), 1);
         expect_kept_boxes_walked("mesh element", MSH_MODEL);
         if (::testing::Test::HasFatalFailure()) return;
       }
