@@ -17,6 +17,20 @@
 // Compare sizes by the minimum and median over several alternating runs
 // (--benchmark_repetitions=8 --benchmark_enable_random_interleaving=true):
 // a loaded machine moves single runs by more than the difference.
+//
+// Where BM_BoundFaces' time goes on the largest slab: the slab is built as
+// a wire frame first (every edge with its two edge-uses and their
+// vertex-uses, square by square) and the faces after it, each through its
+// chain of edges. A square's loop takes the wire edge-uses of the edges no
+// earlier square has, and new edge-uses (with new vertex-uses) for the two
+// it shares with earlier squares. Its four corners therefore come from four
+// separate runs of the pools (wire and face edge-uses, wire and face
+// vertex-uses), each run ascending from one square to the next in ring
+// order, about 320 bytes apart: eight lines per square that no other square
+// reads, besides its face, face-use, loop-use, loop and attribute block.
+// Near 14 lines a square fit the last-level cache at 10^4 squares and not
+// at 10^5; laying the pools out otherwise cannot put a square's corners on
+// fewer lines, only reading fewer descriptors per face would.
 #include <benchmark/benchmark.h>
 
 #include "Col/col_face.h"
