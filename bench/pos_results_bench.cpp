@@ -145,6 +145,7 @@
 // 195 ms and 3.6 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -233,7 +234,46 @@ void query_points(benchmark::State& state, const std::vector<float>& pts) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// A fresh place of the plate for every query: the point numbered i of a
+// scattered sequence (a one-to-one 64-bit mix of i, two 24-bit parts mapped
+// into the plate), so that what a query reads of the mesh is not left in
+// the caches by an earlier query of the same point.
+void fresh_point(std::uint64_t i, float pt[3]) {
+  std::uint64_t z = i * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  // Two 24-bit fractions, exact in a float.
+  const float scale = 1.0f / float(1 << 24);
+  pt[0] = 0.001f + 0.998f * float(z & 0xFFFFFF) * scale;
+  pt[1] = 0.001f + 0.998f * float((z >> 32) & 0xFFFFFF) * scale;
+  pt[2] = 0;
+}
+
+// Point values at scattered points, each query a fresh place of the mesh.
 void BM_InterpPtVal(benchmark::State& state) {
+  plate(static_cast<int>(state.range(0)));
+  float pt[3], val[25];
+  int codes[25];
+  long found = 0;
+  std::uint64_t i = 0;
+  // The first query makes the mesh's search index; it is not timed.
+  fresh_point(i++, pt);
+  pos_InterpPtVal(0, pt, nullptr, val, codes, 0);
+  for (auto _ : state) {
+    fresh_point(i++, pt);
+    found += pos_InterpPtVal(0, pt, nullptr, val, codes, 0);
+  }
+  state.counters["elements"] = ait_num_elements;
+  state.counters["found"] = double(found) / double(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Scattered points too, but the same 4096 in turn: once warm, what they
+// read of the mesh stays in the caches (a few megabytes at 10^6
+// elements), so this measures the work of a query more than its misses.
+void BM_InterpPtValLocal(benchmark::State& state) {
   plate(static_cast<int>(state.range(0)));
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> u(0.001f, 0.999f);
@@ -241,7 +281,12 @@ void BM_InterpPtVal(benchmark::State& state) {
   for (size_t k = 0; k < pts.size(); k += 3) pts[k] = u(rng), pts[k + 1] = u(rng), pts[k + 2] = 0;
   query_points(state, pts);
 }
-BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterpPtValLocal)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same queries in the order of a line plot: equally spaced points
 // along a line across the plate, one after the other.
