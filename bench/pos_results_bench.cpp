@@ -5,6 +5,31 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// BM_InterpPtVal now asks every query at a fresh scattered place (the 4096
+// points cycled before stay as BM_InterpPtValLocal): once warm, the cycled
+// points read less than a 32 MB last level holds even at 10^6 elements, so
+// they hid the misses a real scattered query meets. Under callgrind's cache
+// simulation (32 MB last level; counts of a short run less those of a run of
+// one query, so the index build drops out) a fresh query at 10^4 elements
+// takes 18,420 instructions, 4,650 data reads and 2,470 writes, 30.4
+// first-level read misses and none in the last level: about 11,700
+// instructions measure the candidates (elc_closest_on_surface_nodes), 1,740
+// walk the k-d tree, 2,100 read and interpolate the element's values; the
+// first-level misses are the tree walk's (8) and the element's node and
+// element values (14.5). At 10^5 elements: 19,370 instructions (the walk
+// a few levels deeper), 35.0 first-level and 16.5 last-level read misses,
+// of which 9.2 read the found element's node and element values
+// (pos_GetElemNodeResp, AitGetElemResponse), 3.0 walk the tree and 2.7 go
+// to the candidates' records and node coordinates. The work of a query
+// hardly grows with the mesh; its misses do. RelWithDebInfo, CPU time per
+// query, min / median of three, unchanged code: at load 17 to 18 fresh
+// points at 10^3 .. 10^6 elements 2.07/2.07, 3.27/3.33, -, 7.45/7.47 us,
+// cycled 2.17/2.31, 4.42/4.43, 5.99/6.55, 6.86/7.62 us; at load 15 to 29
+// at 10^4 and 10^6 fresh 4.59/4.59 and 6.82/10.0 us, cycled 3.26/3.44 and
+// 7.58/8.30 us. Tried, one round only and not kept: the k-d tree's entry
+// and box blocks in huge pages (madvise), fresh 2.96/3.05 and 7.28/7.81 us,
+// cycled 3.06/3.92 and 5.75/6.13 us at load 14 to 18, within the spread.
+//
 // Measured after point values stopped clearing their 4 kB node-value
 // table (a read fills the rows and columns interpolated), figures taken
 // with the tree change tried below still in. Under callgrind's cache
