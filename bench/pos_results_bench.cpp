@@ -5,6 +5,31 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// BM_InterpPtVal now asks every query at a fresh scattered place (the 4096
+// points cycled before stay as BM_InterpPtValLocal): once warm, the cycled
+// points read less than a 32 MB last level holds even at 10^6 elements, so
+// they hid the misses a real scattered query meets. Under callgrind's cache
+// simulation (32 MB last level; counts of a short run less those of a run of
+// one query, so the index build drops out) a fresh query at 10^4 elements
+// takes 18,420 instructions, 4,650 data reads and 2,470 writes, 30.4
+// first-level read misses and none in the last level: about 11,700
+// instructions measure the candidates (elc_closest_on_surface_nodes), 1,740
+// walk the k-d tree, 2,100 read and interpolate the element's values; the
+// first-level misses are the tree walk's (8) and the element's node and
+// element values (14.5). At 10^5 elements: 19,370 instructions (the walk
+// a few levels deeper), 35.0 first-level and 16.5 last-level read misses,
+// of which 9.2 read the found element's node and element values
+// (pos_GetElemNodeResp, AitGetElemResponse), 3.0 walk the tree and 2.7 go
+// to the candidates' records and node coordinates. The work of a query
+// hardly grows with the mesh; its misses do. RelWithDebInfo, CPU time per
+// query, min / median of three, unchanged code: at load 17 to 18 fresh
+// points at 10^3 .. 10^6 elements 2.07/2.07, 3.27/3.33, -, 7.45/7.47 us,
+// cycled 2.17/2.31, 4.42/4.43, 5.99/6.55, 6.86/7.62 us; at load 15 to 29
+// at 10^4 and 10^6 fresh 4.59/4.59 and 6.82/10.0 us, cycled 3.26/3.44 and
+// 7.58/8.30 us. Tried, one round only and not kept: the k-d tree's entry
+// and box blocks in huge pages (madvise), fresh 2.96/3.05 and 7.28/7.81 us,
+// cycled 3.06/3.92 and 5.75/6.13 us at load 14 to 18, within the spread.
+//
 // Measured after point values stopped clearing their 4 kB node-value
 // table (a read fills the rows and columns interpolated), figures taken
 // with the tree change tried below still in. Under callgrind's cache
@@ -145,6 +170,7 @@
 // 195 ms and 3.6 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -233,7 +259,46 @@ void query_points(benchmark::State& state, const std::vector<float>& pts) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// A fresh place of the plate for every query: the point numbered i of a
+// scattered sequence (a one-to-one 64-bit mix of i, two 24-bit parts mapped
+// into the plate), so that what a query reads of the mesh is not left in
+// the caches by an earlier query of the same point.
+void fresh_point(std::uint64_t i, float pt[3]) {
+  std::uint64_t z = i * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  // Two 24-bit fractions, exact in a float.
+  const float scale = 1.0f / float(1 << 24);
+  pt[0] = 0.001f + 0.998f * float(z & 0xFFFFFF) * scale;
+  pt[1] = 0.001f + 0.998f * float((z >> 32) & 0xFFFFFF) * scale;
+  pt[2] = 0;
+}
+
+// Point values at scattered points, each query a fresh place of the mesh.
 void BM_InterpPtVal(benchmark::State& state) {
+  plate(static_cast<int>(state.range(0)));
+  float pt[3], val[25];
+  int codes[25];
+  long found = 0;
+  std::uint64_t i = 0;
+  // The first query makes the mesh's search index; it is not timed.
+  fresh_point(i++, pt);
+  pos_InterpPtVal(0, pt, nullptr, val, codes, 0);
+  for (auto _ : state) {
+    fresh_point(i++, pt);
+    found += pos_InterpPtVal(0, pt, nullptr, val, codes, 0);
+  }
+  state.counters["elements"] = ait_num_elements;
+  state.counters["found"] = double(found) / double(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Scattered points too, but the same 4096 in turn: once warm, what they
+// read of the mesh stays in the caches (a few megabytes at 10^6
+// elements), so this measures the work of a query more than its misses.
+void BM_InterpPtValLocal(benchmark::State& state) {
   plate(static_cast<int>(state.range(0)));
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> u(0.001f, 0.999f);
@@ -241,7 +306,12 @@ void BM_InterpPtVal(benchmark::State& state) {
   for (size_t k = 0; k < pts.size(); k += 3) pts[k] = u(rng), pts[k + 1] = u(rng), pts[k + 2] = 0;
   query_points(state, pts);
 }
-BENCHMARK(BM_InterpPtVal)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterpPtValLocal)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(316)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same queries in the order of a line plot: equally spaced points
 // along a line across the plate, one after the other.
