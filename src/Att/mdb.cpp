@@ -30,8 +30,7 @@ struct mdbVtIndex {
     ++held;
     if (vt >= 0 && static_cast<std::size_t>(vt) >= dense.size() &&
         static_cast<std::size_t>(vt) < 4 * held + 1024)
-      dense.resize(std::max<std::size_t>(static_cast<std::size_t>(vt) + 1, dense.size() + dense.size() / 2),
-                   nullptr);
+      grow_dense(std::max<std::size_t>(static_cast<std::size_t>(vt) + 1, dense.size() + dense.size() / 2));
     if (vt >= 0 && static_cast<std::size_t>(vt) < dense.size())
       dense[vt] = slot;
     else
@@ -43,6 +42,20 @@ struct mdbVtIndex {
       --held;
     } else if (sparse.erase(vt)) {
       --held;
+    }
+  }
+  // Widens the array; keys it now covers leave the map, so that a mesher
+  // whose first keys run ahead of the vertices held still finds them all
+  // in the array once it has caught up.
+  void grow_dense(std::size_t size) {
+    dense.resize(size, nullptr);
+    for (auto it = sparse.begin(); it != sparse.end();) {
+      if (it->first >= 0 && static_cast<std::size_t>(it->first) < size) {
+        dense[it->first] = it->second;
+        it = sparse.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
   void clear() {

@@ -44,8 +44,8 @@ void grow(tblHandle t) {
   long long n = static_cast<long long>(t->cur_alloc) + t->alloc_size;
   if (n > INT_MAX) utl_out_of_memory();
   t->data_list = utl_realloc(t->data_list, bytes_for(n, t->entry_size));
+  // The grown part of a block reads zero: the new slots start cleared.
   t->free_list = static_cast<tblSlot*>(utl_realloc(t->free_list, bytes_for(n, sizeof(tblSlot))));
-  std::memset(slot_at(t, t->cur_alloc), 0, static_cast<std::size_t>(t->alloc_size) * t->entry_size);
   chain_fresh(t, t->cur_alloc, static_cast<tblSlot>(n));
   t->first_free_slot = t->cur_alloc;
   t->cur_alloc = static_cast<int>(n);

@@ -391,7 +391,11 @@ unsigned utl_heap_request_chunk(unsigned size) {
   return t > kMaxChunk ? 0 : static_cast<unsigned>(t);
 }
 
-void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
+namespace {
+
+// A chunk for size bytes, its payload as it was left: the callers clear
+// what they do not fill themselves.
+char* take_chunk(UtlHeap* heap, unsigned size) {
   unsigned t = utl_heap_request_chunk(size);
   if (!heap->initialized) {
     get_file(heap);
@@ -427,15 +431,25 @@ void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
         *reinterpret_cast<BlockHead*>(chunk) = {UTL_TAG_USED, t};
         set_tail(chunk, t, UTL_TAG_USED);
       }
-      // The whole payload is cleared, so a block that later grows in
-      // place reads zero in its new bytes too.
-      unsigned chunk_size = reinterpret_cast<BlockHead*>(chunk)->size;
-      std::memset(chunk + kHead, 0, chunk_size - kHead - kTail);
       return chunk + kHead;
     }
     // Nothing fits: the new region's chunk becomes the rover and fits.
     get_more(heap, t);
   }
+}
+
+unsigned payload_bytes(const char* payload) {
+  return reinterpret_cast<const BlockHead*>(payload - kHead)->size - kHead - kTail;
+}
+
+}  // namespace
+
+void* utl_heap_malloc(UtlHeap* heap, unsigned size) {
+  // The whole payload is cleared, so a block that later grows in place
+  // reads zero in its new bytes too.
+  char* payload = take_chunk(heap, size);
+  std::memset(payload, 0, payload_bytes(payload));
+  return payload;
 }
 
 void* utl_heap_calloc(UtlHeap* heap, unsigned n, unsigned size) {
@@ -450,8 +464,12 @@ void* utl_heap_realloc(UtlHeap* heap, void* address, unsigned size) {
   unsigned t = utl_heap_request_chunk(size);
   if (!t) utl_out_of_memory();
   if (head->size >= t) return address;
-  void* moved = utl_heap_malloc(heap, size);
-  std::memcpy(moved, address, head->size - kHead - kTail);
+  // The old payload is copied over the front of the new one; only the
+  // bytes past it need clearing.
+  char* moved = take_chunk(heap, size);
+  const unsigned kept = head->size - kHead - kTail;
+  std::memcpy(moved, address, kept);
+  std::memset(moved + kept, 0, payload_bytes(moved) - kept);
   utl_heap_free(heap, address);
   return moved;
 }

@@ -275,6 +275,12 @@ TEST(MdbKeys, FarKeysStayFoundWhileTheNearKeysGrowPastThem) {
   EXPECT_EQ(mdbVtPresent(m, -5, &list), mdbFalse);
   EXPECT_EQ(faces_of(m, 5000), (std::vector<mdbFace>{g}));
   EXPECT_EQ(mdbNumVts(m), n + 3);
+  // 5000 came into the array when it grew past it: its last face gone, it
+  // is gone, with nothing of it left aside.
+  mdbDeleteFace(m, g);
+  EXPECT_EQ(mdbVtPresent(m, 5000, &list), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 7000, &list), mdbFalse);
+  EXPECT_EQ(mdbNumVts(m), n);
   mdbClearMesh(m);
   EXPECT_EQ(mdbVtPresent(m, 5000, &list), mdbFalse);
   EXPECT_EQ(mdbVtPresent(m, 1500, &list), mdbFalse);

@@ -266,6 +266,34 @@ TEST_F(UtlHeapTest, Realloc) {
   EXPECT_TRUE(utl_heap_check(&h));
 }
 
+TEST_F(UtlHeapTest, ReallocIntoAUsedChunkKeepsTheOldBytesAndClearsTheRest) {
+  // The block moves into a chunk that held other data: every byte of the
+  // old chunk's payload comes along (slack included), and everything after
+  // it up to the new chunk's end reads zero.
+  struct Case {
+    unsigned old_size, dirty_size, new_size;
+  };
+  // The chunk taken whole (slack past the request), cut from its high end,
+  // and a large one.
+  for (const Case& c : {Case{40, 1000, 990}, Case{5, 300, 200}, Case{1000, 70000, 65000}}) {
+    SCOPED_TRACE(c.old_size);
+    auto* p = static_cast<unsigned char*>(get(c.old_size));
+    const unsigned old_payload = utl_heap_chunk_size(p) - 16;
+    for (unsigned i = 0; i < old_payload; ++i) p[i] = static_cast<unsigned char>(1 + i % 251);
+    auto* dirty = static_cast<unsigned char*>(get(c.dirty_size));
+    get(8);  // keeps the dirty chunk from merging with the rest
+    const unsigned dirty_payload = utl_heap_chunk_size(dirty) - 16;
+    std::memset(dirty, 0xcd, dirty_payload);
+    put(dirty);
+    auto* r = static_cast<unsigned char*>(utl_heap_realloc(&h, p, c.new_size));
+    ASSERT_TRUE(r >= dirty && r + c.new_size <= dirty + dirty_payload);
+    for (unsigned i = 0; i < old_payload; ++i) ASSERT_EQ(r[i], 1 + i % 251) << i;
+    EXPECT_TRUE(all_zero(r + old_payload, utl_heap_chunk_size(r) - 16 - old_payload));
+    EXPECT_TRUE(utl_heap_check(&h));
+    utl_heap_release(&h);
+  }
+}
+
 TEST_F(UtlHeapTest, FreeOfNullChangesNothing) {
   get(8);
   std::vector<unsigned> before = free_sizes(h);
