@@ -246,6 +246,10 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       }
       if (count == 0) continue;
       for (int c = 0; c < 3; ++c) work[j].coord[c] = node_list[j].coord[c] + sum[c] / count;
+      // The move is kept only when no element around the node turns over or
+      // flattens and the worst shape does not get worse: new_min only falls,
+      // so once it is below old_min the move is undone whatever the
+      // elements left would give, and they are not measured.
       bool failed = false;
       for (Msh3DAdjElem a = node_list[j].elems; a; a = a->next) {
         const int* el = elems + 4 * a->elem;
@@ -257,6 +261,7 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
           break;
         }
         new_min = std::min(new_min, s);
+        if (old_min > new_min) break;
       }
       if (failed || old_min > new_min)
         std::memcpy(work[j].coord, node_list[j].coord, sizeof work[j].coord);

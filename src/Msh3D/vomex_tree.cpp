@@ -603,6 +603,33 @@ struct Tree {
     child_bounds(e);
     widen(e, lo(e), hi(e));
   }
+  // An entry's subtree box, to tell afterwards whether it changed (bit for
+  // bit: a box set again to the same values needs no sync).
+  struct SavedBox {
+    double b[6];
+    explicit SavedBox(const Node* e) {
+      std::memcpy(b, e->gmin, sizeof e->gmin);
+      std::memcpy(b + 3, e->gmax, sizeof e->gmax);
+    }
+    bool differs(const Node* e) const {
+      return std::memcmp(b, e->gmin, sizeof e->gmin) != 0 ||
+             std::memcmp(b + 3, e->gmax, sizeof e->gmax) != 0;
+    }
+  };
+  // Refreshes the box of entry w on the way up from a change below it;
+  // below_changed tells whether the box of its child on that way changed.
+  // A walk record holds the boxes of the entry's children (a range entry)
+  // or its own (a point entry, and the root's kept apart), so it is synced
+  // when either changed; otherwise it already holds what a sync would
+  // write. Returns whether w's box changed.
+  bool refresh_up(int w, bool below_changed) {
+    Node* e = nodes[static_cast<size_t>(w)];
+    const SavedBox before(e);
+    refresh(e);
+    const bool changed = before.differs(e);
+    if (changed || below_changed) sync(w);
+    return changed;
+  }
 
   // Builds the subtree of the n items of it, whose top is at the given
   // level, in clusters of kClusterLevels levels: a cluster's entries side by
@@ -680,6 +707,7 @@ struct Tree {
     path.clear();
     int w = 0;
     int level = 0;
+    bool changed = false;  // whether the box of the entry last refreshed changed
     for (;;) {
       Node* e = nodes[static_cast<size_t>(w)];
       int k = level % 3;
@@ -692,6 +720,7 @@ struct Tree {
         ++level;
         continue;
       }
+      const SavedBox before(e);
       if (!e->llink) {
         if (x.mid[k] < key(e, k)) {
           new_node(x);
@@ -731,12 +760,10 @@ struct Tree {
       // The entry, its new leaf and a left child that took the new item.
       for (int c : {w, kid(w, 0), kid(w, 1)})
         if (c >= 0) sync(c);
+      changed = before.differs(e);
       break;
     }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      refresh(nodes[static_cast<size_t>(*it)]);
-      sync(*it);
-    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) changed = refresh_up(*it, changed);
     recode_for(x);
   }
 
@@ -750,13 +777,12 @@ struct Tree {
   // the walk down to it (every frame below the last).
   void deactivate(int w) {
     Node* found = nodes[static_cast<size_t>(w)];
+    const SavedBox before(found);
     found->active = 0;
     child_bounds(found);
     sync(w);
-    for (size_t i = frames.size() - 1; i-- > 0;) {
-      refresh(nodes[static_cast<size_t>(frames[i].w)]);
-      sync(frames[i].w);
-    }
+    bool changed = before.differs(found);
+    for (size_t i = frames.size() - 1; i-- > 0;) changed = refresh_up(frames[i].w, changed);
   }
 
   // Search by boxes: a child is entered when its box contains the item's

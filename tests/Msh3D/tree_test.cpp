@@ -790,3 +790,94 @@ TEST(Msh3DTrees, ItemsOutsideTheBuiltBoxAnswerExactly) {
   CleanPointTree();
   CleanRangeTree();
 }
+
+namespace {
+
+// A walk record is brought in step only where a box on the way up changed:
+// after every single insertion and removal (inside the tree's box, and
+// growing it outward on one side, where each box up to the root grows),
+// queries at the item just changed and at random find exactly the live
+// items. A record left behind would hide items from the step it went stale.
+TEST(Msh3DTrees, EveryStepOfGrowthAndRemovalAnswersExactly) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0.0, 10.0);
+  const int n0 = 200, steps = 500;
+  std::vector<Box> boxes;
+  auto make = [&](int i, double reach) {
+    Box b;
+    for (int k = 0; k < 3; ++k) {
+      b.lo[k] = u(rng) + (k == i % 3 ? reach : 0.0);
+      b.hi[k] = b.lo[k] + (i % 4 == 0 ? 0.0 : 0.3 * u(rng) / 10.0);
+    }
+    return b;
+  };
+  for (int i = 0; i < n0; ++i) boxes.push_back(make(i, 0.0));
+  std::vector<RangeCoord> lo(n0), hi(n0);
+  std::vector<PointCoord> pts(n0);
+  std::vector<int> ids(n0);
+  for (int i = 0; i < n0; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = pts[i][k] = boxes[i].lo[k];
+      hi[i][k] = boxes[i].hi[k];
+    }
+    ids[i] = i;
+  }
+  InitRangeTree(n0, lo.data(), hi.data(), ids.data());
+  InitPointTree(n0, pts.data(), ids.data());
+  std::vector<char> live(n0, 1);
+  auto check = [&](const double* qlo, const double* qhi, int step) {
+    std::vector<int> want_r, want_p;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (!live[i]) continue;
+      bool ov = true, in = true;
+      for (int k = 0; k < 3; ++k) {
+        ov = ov && qhi[k] >= boxes[i].lo[k] && boxes[i].hi[k] >= qlo[k];
+        in = in && qlo[k] <= boxes[i].lo[k] && boxes[i].lo[k] <= qhi[k];
+      }
+      if (ov) want_r.push_back(static_cast<int>(i));
+      if (in) want_p.push_back(static_cast<int>(i));
+    }
+    std::vector<int> got_r = range_query(qlo, qhi), got_p = point_query(qlo, qhi);
+    std::sort(got_r.begin(), got_r.end());
+    std::sort(got_p.begin(), got_p.end());
+    ASSERT_EQ(got_r, want_r) << "range tree, step " << step;
+    ASSERT_EQ(got_p, want_p) << "point tree, step " << step;
+  };
+  auto check_around = [&](int i, int step) {
+    double qlo[3], qhi[3];
+    for (int k = 0; k < 3; ++k) {
+      qlo[k] = boxes[i].lo[k] - 0.5;
+      qhi[k] = boxes[i].hi[k] + 0.5;
+    }
+    check(qlo, qhi, step);
+    double rlo[3], rhi[3];
+    for (int k = 0; k < 3; ++k) {
+      double a = u(rng) * 1.5, b = u(rng) * 1.5;
+      rlo[k] = std::min(a, b);
+      rhi[k] = std::max(a, b);
+    }
+    check(rlo, rhi, step);
+  };
+  std::uniform_int_distribution<int> pick(0, 1 << 20);
+  for (int s = 0; s < steps; ++s) {
+    const int i = static_cast<int>(boxes.size());
+    // Every third item lies beyond the items so far along one axis.
+    boxes.push_back(make(i, s % 3 == 0 ? 0.02 * s : 0.0));
+    live.push_back(1);
+    AddToRangeTree(boxes[i].lo, boxes[i].hi, i);
+    AddToPointTree(boxes[i].lo, i);
+    ASSERT_NO_FATAL_FAILURE(check_around(i, s));
+    const int r = pick(rng) % (i + 1);
+    if (!live[r]) continue;
+    RemoveFromRangeTree(boxes[r].lo, boxes[r].hi, r);
+    EXPECT_EQ(RemoveFromPointTree(boxes[r].lo, r), 1);
+    live[r] = 0;
+    ASSERT_NO_FATAL_FAILURE(check_around(r, s));
+  }
+  expect_boxes_cover(RangeTreeRoot(), [](RangeNode n) { return n->min; },
+                     [](RangeNode n) { return n->max; });
+  CleanRangeTree();
+  CleanPointTree();
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Validity test of a candidate element and the octree-cube test.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Msh3D/vomex_tree.h"
@@ -81,6 +82,51 @@ TEST_F(Msh3DValidity, FaceWhoseBoxOnlyTouchesIsTested) {
   wall = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
   front({base, wall});
   EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1) << "boxes apart";
+}
+
+TEST_F(Msh3DValidity, OneCrossingFaceAmongManyClearOnesSettlesIt) {
+  // A crossing face counts wherever the walk over the faces near the
+  // candidate meets it (first, among, last), and a face that left the index
+  // table does not, whatever its neighbours. Clear faces: small triangles
+  // beside the element (x + y > 1.7), stacked through its box.
+  for (int n_clear : {0, 1, 6, 7, 8, 9, 15, 16, 17, 23, 30}) {
+    std::vector<std::vector<double>> more = {
+        {0.3, 0.3, 1.0}, {0.25, 0.1, 0.3}, {0.25, 0.4, 0.3}, {0.25, 0.25, 2}};
+    for (int i = 0; i < n_clear; ++i) {
+      const double z = 0.03 * i;
+      more.push_back({0.9, 0.9, z});
+      more.push_back({0.95, 0.9, z});
+      more.push_back({0.9, 0.95, z + 0.01});
+    }
+    for (int at : {0, n_clear / 2, n_clear}) {
+      SCOPED_TRACE("clear faces " + std::to_string(n_clear) + ", crossing one listed at " +
+                   std::to_string(at));
+      nodes(base_and(more));
+      base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+      std::vector<Msh3DBdryFace> clear;
+      for (int i = 0; i < n_clear; ++i)
+        clear.push_back(Msh3DPushBdryFace(msh3d::node_list, 7 + 3 * i, 8 + 3 * i, 9 + 3 * i, 0, 0));
+      Msh3DBdryFace pierce = Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0);
+      std::vector<Msh3DBdryFace> all = {base};
+      all.insert(all.end(), clear.begin(), clear.end());
+      front(all);
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1) << "clear faces only";
+      Msh3DRangeFreeAll();
+      all.insert(all.begin() + 1 + at, pierce);
+      front(all);
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+      msh3d::adtreehash[1 + at] = nullptr;
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 1) << "crossing face gone";
+      msh3d::adtreehash[1 + at] = pierce;
+      if (n_clear > 0) {
+        msh3d::adtreehash[at == 0 ? 2 : 1] = nullptr;  // a clear one gone instead
+        EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), 0);
+      }
+      Msh3DRangeFreeAll();
+      reset();
+      msh3d::push_version = 1;
+    }
+  }
 }
 
 TEST_F(Msh3DValidity, ClearanceOnlyWhenAsked) {
