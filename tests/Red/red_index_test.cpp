@@ -142,6 +142,64 @@ void expect_same(Lookup lookup, const std::string& what) {
   ASSERT_EQ(indexed, walked) << what;
 }
 
+// What one look-up of all the points answers: for each point the vertex,
+// the found flag and the coordinates written back, then the notes of the
+// faces that hold a point with no vertex near it.
+std::string mapped_text(std::vector<Map_pnt> c) {
+  const int n = static_cast<int>(c.size());
+  std::vector<Vertex*> v(c.size());
+  std::vector<int> found(c.size());
+  std::vector<Red_incl_note> notes;
+  red_chk_mapverts_noting(n, c.data(), v.data(), found.data(), &notes);
+  std::string s;
+  for (int i = 0; i < n; ++i)
+    s += std::to_string(found[i]) + ":" + std::to_string(v[i] ? v[i]->cnt : 0) + "@" +
+         bits_text(&c[i].u, 1) + "," + bits_text(&c[i].v, 1) + "," +
+         point_text({c[i].x, c[i].y, c[i].z}) + " ";
+  for (const Red_incl_note& k : notes)
+    s += "note f" + std::to_string(k.face->cnt) + " " + bits_text(&k.u, 1) + "," +
+         bits_text(&k.v, 1) + " " + std::to_string(k.inside) + " ";
+  return s;
+}
+
+// Points at each use of the loops of f, and at distances from them that
+// decide: half way to the next use (two at one distance), exactly the
+// tolerance off, four tolerances off (the side of a cell), far off; each
+// with tolerances in the given order. The look-up of every point
+// answers as the walk does.
+void expect_points_of_face_as_walked(Face* f, const std::vector<float>& tols) {
+  std::vector<std::pair<float, float>> uses;
+  for (Loop* l : red_face_loops(f))
+    red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+      float u, v;
+      red_vu_uv(vu, &u, &v);
+      uses.emplace_back(u, v);
+      return false;
+    });
+  for (float tol : tols)
+    for (size_t i = 0; i < uses.size(); ++i) {
+      const auto [u, v] = uses[i];
+      const auto [nu, nv] = uses[(i + 1) % uses.size()];
+      const float at[][2] = {{u, v},           {0.5f * (u + nu), 0.5f * (v + nv)},
+                             {u + tol, v},     {u, v - tol},
+                             {u + 4 * tol, v}, {u - 4 * tol, v + 4 * tol},
+                             {u + 1e3f, v}};
+      std::vector<Map_pnt> pts;
+      for (const auto& a : at) {
+        Map_pnt c{};
+        c.face = f;
+        c.c_tol = 1e-4f;
+        c.mu_tol = c.mv_tol = tol;
+        c.u = a[0];
+        c.v = a[1];
+        pts.push_back(c);
+      }
+      expect_same([&] { return mapped_text(pts); }, "points of face " + std::to_string(f->cnt) +
+                                                        ", tolerance " + std::to_string(tol));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 class EditRun {
  public:
   explicit EditRun(unsigned seed) : rng_(seed), uv_rng_(seed + 1000u) {}
@@ -238,8 +296,15 @@ class EditRun {
           if (l == first) break;
         }
         if (!uses.empty() && pick(4) != 0) {
-          red_vu_uv(uses[pick(static_cast<int>(uses.size()))], &c.u, &c.v);
+          const int at = pick(static_cast<int>(uses.size()));
+          red_vu_uv(uses[at], &c.u, &c.v);
           if (pick(2)) c.u += 0.5f * c.mu_tol;
+          if (pick(3) == 0) {  // half way to another use: two at one distance
+            float u, v;
+            red_vu_uv(uses[(at + 1) % uses.size()], &u, &v);
+            c.u = 0.5f * (c.u + u);
+            c.v = 0.5f * (c.v + v);
+          }
         } else {
           c.u = coord();
           c.v = coord();
@@ -267,14 +332,17 @@ class EditRun {
       std::string alone = text(false);
       ASSERT_EQ(text(true), alone) << "level " << level;
       expect_same([&] { return text(true); }, "mapped points together");
+      expect_same([&] { return mapped_text(pts); }, "mapped points with notes");
     }
   }
 
   // An n x n mesh made element by element, row by row (the mesh face's
-  // inner loop grows to 4n uses), the kept boxes checked after each.
-  void mesh_rows(int n) {
+  // inner loop grows to 4n uses), the kept boxes checked after each; only
+  // the first count elements when count is given.
+  void mesh_rows(int n, int count = -1) {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
+        if (count >= 0 && j * n + i >= count) return;
         SCOPED_TRACE(testing::Message() << "element " << i << "," << j);
         ASSERT_EQ(add_element_at(i, j, n), 1);
         expect_kept_boxes_walked("mesh element", MSH_MODEL);
@@ -290,6 +358,8 @@ class EditRun {
     Vertex* bdry[4] = {};
     return red_a_mf(4, pts, bdry, sdv_);
   }
+
+  Face* mesh_face() const { return mesh_; }
 
   // How many face notes the look-ups of faces checked.
   int notes_seen() const { return notes_seen_; }
@@ -532,6 +602,34 @@ TEST_F(IndexedLookups, LargeLoopKeepsItsBoxAsTheMeshGrows) {
     if (HasFatalFailure()) return;
     run.check_kept_boxes();
   }
+}
+
+// The mesh face's large inner loop answers look-ups by position from its
+// cells: at its uses, between two uses, on a tolerance's and a cell's
+// distance, with tolerances growing past the cells made for the first
+// and shrinking again; after parameters move through shared blocks and
+// back, and after more elements, the same.
+TEST_F(IndexedLookups, LargeLoopFindsVerticesAsTheWalk) {
+  kt::geo_clear();
+  kt::geo_init();
+  EditRun run(11);
+  run.make_mesh_face();
+  Kept_from large(16);
+  run.mesh_rows(8, 30);
+  if (HasFatalFailure()) return;
+  red_setmodel(MSH_MODEL);
+  const std::vector<float> tols = {1e-5f, 1e-3f, 0.05f, 0.3f, 1e-5f, 2.0f, 1e-4f};
+  expect_points_of_face_as_walked(run.mesh_face(), tols);
+  if (HasFatalFailure()) return;
+  run.check_kept_boxes();
+  if (HasFatalFailure()) return;
+  red_setmodel(MSH_MODEL);
+  expect_points_of_face_as_walked(run.mesh_face(), tols);
+  if (HasFatalFailure()) return;
+  for (const auto& cell : {std::pair{6, 3}, std::pair{7, 3}, std::pair{0, 4}})
+    ASSERT_EQ(run.add_element_at(cell.first, cell.second, 8), 1);
+  red_setmodel(MSH_MODEL);
+  expect_points_of_face_as_walked(run.mesh_face(), tols);
 }
 
 // Elements apart make holes of the mesh face, each loop keeping its box;
