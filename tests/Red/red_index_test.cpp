@@ -164,7 +164,7 @@ std::string mapped_text(std::vector<Map_pnt> c) {
 
 // Points at each use of the loops of f, and at distances from them that
 // decide: half way to the next use (two at one distance), exactly the
-// tolerance off, four tolerances off (the side of a cell), far off; each
+// tolerance off, four tolerances off, far off; each
 // with tolerances in the given order. The look-up of every point
 // answers as the walk does.
 void expect_points_of_face_as_walked(Face* f, const std::vector<float>& tols) {
@@ -604,9 +604,9 @@ TEST_F(IndexedLookups, LargeLoopKeepsItsBoxAsTheMeshGrows) {
   }
 }
 
-// The mesh face's large inner loop answers look-ups by position from its
-// cells: at its uses, between two uses, on a tolerance's and a cell's
-// distance, with tolerances growing past the cells made for the first
+// Points on and near the uses of the mesh face's large inner loop (whose
+// box is kept) are looked up as the walk looks them up: at its uses,
+// between two uses, one and four tolerances off, with tolerances growing
 // and shrinking again; after parameters move through shared blocks and
 // back, and after more elements, the same.
 TEST_F(IndexedLookups, LargeLoopFindsVerticesAsTheWalk) {
