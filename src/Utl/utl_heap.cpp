@@ -467,7 +467,7 @@ void* utl_heap_realloc(UtlHeap* heap, void* address, unsigned size) {
   // The old payload is copied over the front of the new one; only the
   // bytes past it need clearing.
   char* moved = take_chunk(heap, size);
-  const unsigned kept = head->size - kHead - kTail;
+  const unsigned kept = payload_bytes(static_cast<const char*>(address));
   std::memcpy(moved, address, kept);
   std::memset(moved + kept, 0, payload_bytes(moved) - kept);
   utl_heap_free(heap, address);
