@@ -13,6 +13,7 @@
 #include "Red/red_chk.h"
 #include "Red/red_index.h"
 #include "Red/red_link.h"
+#include "Red/red_loopsegs.h"
 #include "Red/red_region_incl.h"
 
 namespace {
@@ -217,7 +218,13 @@ void red_chk_mapverts_noting(int num_verts, Map_pnt* coords, Vertex** verts, int
       red_g_lf(f, FIRST, &l);
       for (Loop* first = l; l != nullptr && !found_verts[i];) {
         cands.clear();
-        if (l->llu_ptr->downptr == VERTEXUSE) {
+        Red_lsegs_hit hit{};
+        int crossed = 0;
+        if (red_lsegs_find(l, &c, &hit, incl != nullptr ? &crossed : nullptr)) {
+          // A large loop answers from its kept segments as its walk would.
+          if (hit.vu != nullptr) cands.push_back({hit.u, hit.v, crack_resolved(hit.vu->vuv_ptr)});
+          crossings += crossed;
+        } else if (l->llu_ptr->downptr == VERTEXUSE) {
           red_each_vu_of_loop(l, [&](Vertexuse* vu) {
             float uv[2];
             red_vu_uv(vu, &uv[0], &uv[1]);

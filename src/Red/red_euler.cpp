@@ -6,6 +6,7 @@
 
 #include "Err/err.h"
 #include "Red/red_link.h"
+#include "Red/red_loopsegs.h"
 #include "Red/red_ops.h"
 
 namespace {
@@ -35,6 +36,8 @@ Edgeuse* new_eu(Edge* e, Orient o) {
 }
 
 void mates(Edgeuse* a, Edgeuse* b) {
+  red_lsegs_touch_eu(a);
+  red_lsegs_touch_eu(b);
   a->eueu_mate_ptr = b;
   b->eueu_mate_ptr = a;
 }

@@ -8,6 +8,7 @@
 #include "Red/red_geom.h"
 #include "Red/red_link.h"
 #include "Red/red_loopbox.h"
+#include "Red/red_loopsegs.h"
 
 // ---------------------------------------------------------------------------
 // Attribute values
@@ -26,6 +27,7 @@ void red_vu_set_uv(Vertexuse* vu, const float uv[2]) {
   red_vu_uv(vu, &was[0], &was[1]);
   red_sas_vertexuse(SET_UV, vu->a_ptr, const_cast<float*>(uv));
   red_lbox_moved(was, uv);
+  red_lsegs_touch_key(vu->a_ptr);
 }
 
 void red_vu_share_uv(Vertexuse* to, Vertexuse* from) {

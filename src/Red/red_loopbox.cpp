@@ -17,6 +17,7 @@
 
 #include "Red/red_geom.h"
 #include "Red/red_link.h"
+#include "Red/red_loopsegs.h"
 
 int red_lbox_min_uses = 64;
 
@@ -222,6 +223,7 @@ int red_lbox_get(Loop* l, float box[4]) {
 }
 
 void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to) {
+  red_lsegs_touch_eu(eu);
   // Taken out of a ring (to null) it still names its owner: it counts
   // until it names another, or hangs on a shell, or dies.
   if (kept.empty() || from == to || to == nullptr || eu->euvu_ptr == nullptr) return;
@@ -230,11 +232,15 @@ void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to) {
 }
 
 void red_lbox_owner_gone(Edgeuse* eu) {
+  red_lsegs_touch_eu(eu);
   if (kept.empty() || eu->euvu_ptr == nullptr) return;
   each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { leave_use(k, eu->euvu_ptr); });
 }
 
 void red_lbox_start(Edgeuse* eu, Vertexuse* vu) {
+  // The mate's segment ends at the start given up.
+  red_lsegs_touch_eu(eu);
+  red_lsegs_touch_key(eu->euvu_ptr);
   if (kept.empty()) return;
   Loopuse* lu = eu->up.eulu_ptr;
   if (!any_kept_of(lu)) return;
@@ -250,6 +256,8 @@ namespace {
 // vu's own block changes: before (joins false) its use leaves, after it
 // joins, in the loop of the edge-use it starts when that is known.
 void block_move(Vertexuse* vu, bool joins) {
+  red_lsegs_touch_key(vu);
+  red_lsegs_touch_key(vu->a_ptr);
   if (kept.empty()) return;
   Edgeuse* eu = vu->upptr == EDGEUSE ? vu->up.vueu_ptr : nullptr;
   if (eu != nullptr && eu->euvu_ptr == vu) {
@@ -272,6 +280,7 @@ void red_lbox_block_changing(Vertexuse* vu) { block_move(vu, false); }
 void red_lbox_block_changed(Vertexuse* vu) { block_move(vu, true); }
 
 void red_lbox_turned(Loopuse* lu) {
+  red_lsegs_turned(lu);
   each_kept_of(lu, [](Kept& k) { k.valid = false; });
 }
 
@@ -290,6 +299,7 @@ void red_lbox_moved(const float from[2], const float to[2]) {
 }
 
 void red_lbox_killed(Desc_type kind, void* x) {
+  red_lsegs_killed(kind, x);
   if (kept.empty()) return;
   if (kind == EDGEUSE) {
     // Its parameters may be gone already: the box is walked again.
@@ -301,4 +311,13 @@ void red_lbox_killed(Desc_type kind, void* x) {
     if (kept[i].l == x || kept[i].lu == x) forget(i);
 }
 
-void red_lbox_clear() { kept.clear(); }
+void red_lbox_clear() {
+  kept.clear();
+  red_lsegs_clear();
+}
+
+int red_lbox_keeps(Loop* l) {
+  for (const Kept& k : kept)
+    if (k.l == l && k.lu == l->llu_ptr) return 1;
+  return 0;
+}

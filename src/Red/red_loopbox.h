@@ -34,3 +34,5 @@ void red_lbox_block_changed(Vertexuse* vu);
 // (the pools were released).
 void red_lbox_killed(Desc_type kind, void* x);
 void red_lbox_clear();
+// 1 when l's first loop-use keeps a box (l is large).
+int red_lbox_keeps(Loop* l);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -361,6 +362,53 @@ class EditRun {
 
   Face* mesh_face() const { return mesh_; }
 
+  // Moves the parameters of a few vertex-uses of the mesh face (through
+  // blocks other uses share, in other loops too) onto values that decide a
+  // ray's crossings: level with another use (a horizontal segment, a ray
+  // through a vertex), onto another use, -0 and +0, far off, not finite;
+  // after each move and after all are put back, points at and near the
+  // uses of the mesh face and another face are looked up as the walk does.
+  void look_up_with_parameters_moved() {
+    red_setmodel(MSH_MODEL);
+    if (curr_model == nullptr || mesh_ == nullptr) return;
+    std::vector<Vertexuse*> uses;
+    for (Loop* l : red_face_loops(mesh_))
+      red_each_vu_of_loop(l, [&](Vertexuse* vu) {
+        if (vu->a_ptr != nullptr) uses.push_back(vu);
+        return false;
+      });
+    if (uses.size() < 2) return;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::pair<Vertexuse*, std::vector<float>>> was;
+    for (int k = 0; k < 4; ++k) {
+      Vertexuse* vu = uses[uv_rng_() % uses.size()];
+      Vertexuse* other = uses[uv_rng_() % uses.size()];
+      float uv[2], to[2];
+      red_vu_uv(vu, &uv[0], &uv[1]);
+      red_vu_uv(other, &to[0], &to[1]);
+      was.push_back({vu, {uv[0], uv[1]}});
+      const float at[][2] = {{uv[0] + 0.01f, to[1]}, {to[0], to[1]},  {-0.0f, uv[1]},
+                             {uv[0], 0.0f},          {uv[0], 50.0f},  {uv[0], inf},
+                             {nan, uv[1]},           {uv[0], nan}};
+      red_vu_set_uv(vu, at[uv_rng_() % 8]);
+      look_up_points_of_mesh_model({1e-5f, 0.3f});
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    for (auto it = was.rbegin(); it != was.rend(); ++it) red_vu_set_uv(it->first, it->second.data());
+    look_up_points_of_mesh_model({1e-5f});
+  }
+
+  // Points of the mesh face and of another face of the mesh model.
+  void look_up_points_of_mesh_model(const std::vector<float>& tols) {
+    red_setmodel(MSH_MODEL);
+    std::vector<Face*> fs = ring(curr_model->mf_ptr, &Face::f_next);
+    for (Face* f : {mesh_, fs[uv_rng_() % fs.size()]}) {
+      expect_points_of_face_as_walked(f, tols);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
   // How many face notes the look-ups of faces checked.
   int notes_seen() const { return notes_seen_; }
 
@@ -583,6 +631,29 @@ TEST_F(IndexedLookups, AnswerAsTheWalkThroughRandomEdits) {
       if (HasFatalFailure()) return;
     }
     EXPECT_GT(run.notes_seen(), 0);
+  }
+}
+
+// Random edits (faces added and deleted, elements splitting the mesh face's
+// loops and joining its holes, vertices and face boxes moved) with every
+// edge loop keeping its segments: after each, points at, between and near
+// the uses of every mesh face are looked up as the walk looks them up,
+// also while parameters sit level with others, on others, at zeros of
+// either sign, far off and not finite.
+TEST_F(IndexedLookups, KeptSegmentsAnswerAsTheWalkThroughEdits) {
+  for (unsigned seed : {21u, 22u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    kt::geo_clear();
+    kt::geo_init();
+    EditRun run(seed);
+    run.make_mesh_face();
+    for (int n = 0; n < 40; ++n) {
+      SCOPED_TRACE(testing::Message() << "edit " << n);
+      run.step(n);
+      if (HasFatalFailure()) return;
+      run.look_up_with_parameters_moved();
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
