@@ -69,17 +69,6 @@ namespace {
 
 constexpr int SMOOTH_PASSES = 5;
 
-lstBoolean CompareVt(const void* record, const void* entry) {
-  return *static_cast<const mdbVt*>(record) == *static_cast<const mdbVt*>(entry) ? lstTrue
-                                                                                 : lstFalse;
-}
-
-lstBoolean CompareTail(const void* record, const void* entry) {
-  return *static_cast<const mdbVt*>(record) == static_cast<const mdbFaceStruct*>(entry)->tail
-             ? lstTrue
-             : lstFalse;
-}
-
 lstBoolean CompareSlotVt(const void* record, const void* entry) {
   return *static_cast<const mdbVt*>(record) == static_cast<const mdbSlotData*>(entry)->vt
              ? lstTrue
@@ -101,18 +90,31 @@ lstHandle bucket_of(mdbMesh mesh, mdbVt vt) {
 }
 
 // The face record of a valid key, null otherwise (no message).
-lstHandle face_list(mdbMesh mesh, mdbFace face) {
+mdbFTBEntry* face_record(mdbMesh mesh, mdbFace face) {
   if (!tblVALIDKEY(mesh->faceTB, face)) return nullptr;
   tblPtr data;
   tblGET(mesh->faceTB, face, &data);
-  return static_cast<mdbFTBEntry*>(data)->face_info;
+  return static_cast<mdbFTBEntry*>(data);
+}
+
+// The index of the first entry of the record whose tail is vt, or -1.
+int tail_index(const mdbFTBEntry* rec, mdbVt vt) {
+  const mdbFaceStruct* c = mdbCorners(rec);
+  for (int i = 0; i < rec->num_vts; ++i)
+    if (c[i].tail == vt) return i;
+  return -1;
 }
 
 // The vertex keys of a face in record order.
-void face_vertices(lstHandle info, std::vector<mdbVt>& out) {
+void face_vertices(const mdbFTBEntry* rec, std::vector<mdbVt>& out) {
   out.clear();
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p))
-    out.push_back(at<mdbFaceStruct>(info, p)->tail);
+  const mdbFaceStruct* c = mdbCorners(rec);
+  for (int i = 0; i < rec->num_vts; ++i) out.push_back(c[i].tail);
+}
+
+void free_face_record(mdbFTBEntry* rec) {
+  if (rec->num_vts > MDB_FEW_CORNERS) utl_free(rec->corners.more);
+  rec->num_vts = 0;
 }
 
 // Finds a vertex's entry in its bucket.
@@ -126,30 +128,27 @@ mdbSlotData* vertex_entry(mdbMesh mesh, mdbVt vert) {
 
 // Sets rt_face of the first entry of face whose tail is vt.
 void mdbSetAdjFace(mdbMesh mesh, mdbFace face, mdbVt vt, mdbFace adj) {
-  lstHandle info = face_list(mesh, face);
-  lstPos pos;
-  if (info && lstINLIST(info, &vt, CompareTail, &pos)) at<mdbFaceStruct>(info, pos)->rt_face = adj;
+  mdbFTBEntry* rec = face_record(mesh, face);
+  if (!rec) return;
+  const int i = tail_index(rec, vt);
+  if (i >= 0) mdbCorners(rec)[i].rt_face = adj;
 }
 
 // Replaces every rt_face equal to old_face in the record of face.
 void mdbReplaceAdjFace(mdbMesh mesh, mdbFace face, mdbFace old_face, mdbFace new_face) {
-  lstHandle info = face_list(mesh, face);
-  if (!info) return;
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    mdbFaceStruct* e = at<mdbFaceStruct>(info, p);
-    if (e->rt_face == old_face) e->rt_face = new_face;
-  }
+  mdbFTBEntry* rec = face_record(mesh, face);
+  if (!rec) return;
+  mdbFaceStruct* c = mdbCorners(rec);
+  for (int i = 0; i < rec->num_vts; ++i)
+    if (c[i].rt_face == old_face) c[i].rt_face = new_face;
 }
 
-// The position of the first entry of the record whose rt_face is adj.
-bool mdbLOCATE_rtface(lstHandle info, mdbFace adj, lstPos* pos) {
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    if (at<mdbFaceStruct>(info, p)->rt_face == adj) {
-      *pos = p;
-      return true;
-    }
-  }
-  return false;
+// The index of the first entry of the record whose rt_face is adj, or -1.
+int mdbLOCATE_rtface(const mdbFTBEntry* rec, mdbFace adj) {
+  const mdbFaceStruct* c = mdbCorners(rec);
+  for (int i = 0; i < rec->num_vts; ++i)
+    if (c[i].rt_face == adj) return i;
+  return -1;
 }
 
 // The index of the first occurrence of v among n keys, or -1.
@@ -168,8 +167,6 @@ int mdbVtINLIST(const mdbVt* list, int n, mdbVt v) {
 // can share an edge from or to it; each of them is read once for both
 // questions.
 bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
-  mdbVt few[16];
-  std::vector<mdbVt> many;
   for (int i = 0; i < n; ++i) {
     const mdbVt v = vts[i];
     const mdbVt after = vts[(i + 1) % n];
@@ -177,24 +174,20 @@ bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
     across[i] = -1;
     mdbSlotData* slot = vertex_entry(mesh, v);
     if (!slot) continue;
-    lstHandle faces = slot->adj_faces;
-    for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
-      const mdbFace f = *at<mdbFace>(faces, p);
-      lstHandle info = face_list(mesh, f);
-      if (!info) continue;
-      const int k = lstSIZE(info);
-      if (k > 16) many.resize(k);
-      mdbVt* tails = k > 16 ? many.data() : few;
-      int j = 0;
-      for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r))
-        tails[j++] = at<mdbFaceStruct>(info, r)->tail;
+    const mdbFace* faces = mdbSlotFaces(slot);
+    for (int p = 0; p < slot->num_faces; ++p) {
+      const mdbFace f = faces[p];
+      const mdbFTBEntry* rec = face_record(mesh, f);
+      if (!rec) continue;
+      const int k = rec->num_vts;
+      const mdbFaceStruct* c = mdbCorners(rec);
       if (first) {
-        const int own = mdbVtINLIST(tails, k, v);
-        if (own >= 0 && tails[(own + 1) % k] == after) return true;
+        const int own = tail_index(rec, v);
+        if (own >= 0 && c[(own + 1) % k].tail == after) return true;
       }
       if (across[i] != -1) continue;
-      for (j = 0; j < k; ++j) {
-        if (tails[j] == after && tails[(j + 1) % k] == v) {
+      for (int j = 0; j < k; ++j) {
+        if (c[j].tail == after && c[(j + 1) % k].tail == v) {
           across[i] = f;
           break;
         }
@@ -204,40 +197,72 @@ bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
   return false;
 }
 
-// Whether the vertex entry lists the face, and where.
-bool mdbFPresent(mdbSlotData* slot, mdbFace face, lstPos* pos) {
-  return lstINLIST(slot->adj_faces, &face, CompareVt, pos) == lstTrue;
+// The index of the face among the vertex entry's faces, or -1.
+int mdbFPresent(const mdbSlotData* slot, mdbFace face) {
+  const mdbFace* faces = mdbSlotFaces(slot);
+  for (int i = 0; i < slot->num_faces; ++i)
+    if (faces[i] == face) return i;
+  return -1;
+}
+
+void free_slot_faces(mdbSlotData* slot) {
+  if (slot->room > MDB_FEW_FACES) utl_free(slot->faces.more);
+  slot->room = MDB_FEW_FACES;
+  slot->num_faces = 0;
+}
+
+// Appends a face to the vertex entry's faces; past the room inside the
+// entry they move to a heap block that doubles as it fills.
+void append_slot_face(mdbSlotData* slot, mdbFace face) {
+  if (slot->num_faces == slot->room) {
+    const int room = 2 * slot->room;
+    auto* block = static_cast<mdbFace*>(utl_malloc(static_cast<unsigned>(room) * sizeof(mdbFace)));
+    std::copy_n(mdbSlotFaces(slot), slot->num_faces, block);
+    if (slot->room > MDB_FEW_FACES) utl_free(slot->faces.more);
+    slot->faces.more = block;
+    slot->room = room;
+  }
+  const_cast<mdbFace*>(mdbSlotFaces(slot))[slot->num_faces++] = face;
+}
+
+// Removes the i-th face of the vertex entry; the others keep their order.
+void remove_slot_face(mdbSlotData* slot, int i) {
+  auto* faces = const_cast<mdbFace*>(mdbSlotFaces(slot));
+  std::copy(faces + i + 1, faces + slot->num_faces, faces + i);
+  --slot->num_faces;
 }
 
 // Adds the face to the vertex's list of faces, making the entry if needed.
 void mdbUpdateFadjV(mdbMesh mesh, mdbVt vt, mdbFace face) {
   mdbSlotData* slot = vertex_entry(mesh, vt);
   if (slot) {
-    lstPos pos;
-    if (!mdbFPresent(slot, face, &pos)) lstINSERT(slot->adj_faces, &face, lstEND(slot->adj_faces));
+    if (mdbFPresent(slot, face) < 0) append_slot_face(slot, face);
     return;
   }
-  mdbSlotData fresh{vt, -1, nullptr};
-  lstINIT(&fresh.adj_faces, sizeof(mdbFace));
-  lstINSERT(fresh.adj_faces, &face, lstFIRST(fresh.adj_faces));
+  mdbSlotData fresh{};
+  fresh.vt = vt;
+  fresh.private_number = -1;
+  fresh.num_faces = 1;
+  fresh.room = MDB_FEW_FACES;
+  fresh.faces.few[0] = face;
   lstHandle b = bucket_of(mesh, vt);
   lstINSERT(b, &fresh, lstEND(b));
   mesh->vt_index->set(vt, static_cast<mdbSlotData*>(b->last_entry->data));
 }
 
-// Removes the vertex entry and its list of faces.
+// Removes the vertex entry and its faces.
 void mdbDeleteVt(mdbMesh mesh, mdbVt vt) {
   lstPos pos;
   if (!mdbVtSlotPos(mesh, vt, &pos)) return;
   lstHandle b = bucket_of(mesh, vt);
-  lstFREE(&at<mdbSlotData>(b, pos)->adj_faces);
+  free_slot_faces(at<mdbSlotData>(b, pos));
   lstDELETE(b, pos);
   mesh->vt_index->erase(vt);
 }
 
 void free_bucket_entries(lstHandle bucket) {
   for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p))
-    lstFREE(&at<mdbSlotData>(bucket, p)->adj_faces);
+    free_slot_faces(at<mdbSlotData>(bucket, p));
   lstCLEAR(bucket);
 }
 
@@ -262,13 +287,16 @@ bool face_is_ccw(const std::vector<mdbVt>& vts, tblHandle vtTB) {
 // Moves one free vertex to the mean of the other vertices of its faces.
 void smooth_vertex(mdbMesh mesh, tblHandle vtTB, const mdbSlotData* slot, mdbPt* pt) {
   std::vector<mdbVt> around;
-  lstHandle faces = slot->adj_faces;
-  for (lstPos p = lstFIRST(faces); p != lstEND(faces); p = lstNEXT(faces, p)) {
-    lstHandle info = face_list(mesh, *at<mdbFace>(faces, p));
-    lstPos own;
-    if (!info || !lstINLIST(info, &slot->vt, CompareTail, &own)) continue;
-    for (lstPos q = lstCIRC_NEXT(info, own); q != own; q = lstCIRC_NEXT(info, q)) {
-      mdbVt v = at<mdbFaceStruct>(info, q)->tail;
+  const mdbFace* faces = mdbSlotFaces(slot);
+  for (int p = 0; p < slot->num_faces; ++p) {
+    const mdbFTBEntry* rec = face_record(mesh, faces[p]);
+    if (!rec) continue;
+    const int own = tail_index(rec, slot->vt);
+    if (own < 0) continue;
+    const mdbFaceStruct* c = mdbCorners(rec);
+    const int n = rec->num_vts;
+    for (int k = 1; k < n; ++k) {
+      mdbVt v = c[(own + k) % n].tail;
       if (v != slot->vt && mdbVtINLIST(around.data(), static_cast<int>(around.size()), v) < 0)
         around.push_back(v);
     }
@@ -320,7 +348,7 @@ void mdbClearMesh(mdbMesh mesh) {
   tblKey key;
   for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
        more = tblNEXT(mesh->faceTB, &data, &key))
-    lstFREE(&static_cast<mdbFTBEntry*>(data)->face_info);
+    free_face_record(static_cast<mdbFTBEntry*>(data));
   tblCLEAR(mesh->faceTB);
   for (int i = 0; i < mesh->num_slots; ++i) free_bucket_entries(mesh->adjFace[i]);
   mesh->vt_index->clear();
@@ -348,12 +376,13 @@ mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* n
   if (mdbVtsInAFace(mesh, num_vts, vt_key, across))
     return mdbError("mdbAddFace", "Adding inconsistently oriented face.");
 
-  mdbFTBEntry record;
-  lstINIT(&record.face_info, sizeof(mdbFaceStruct));
-  for (int i = 0; i < num_vts; ++i) {
-    mdbFaceStruct e{vt_key[i], across[i]};
-    lstINSERT(record.face_info, &e, lstEND(record.face_info));
-  }
+  mdbFTBEntry record{};
+  record.num_vts = num_vts;
+  if (num_vts > MDB_FEW_CORNERS)
+    record.corners.more = static_cast<mdbFaceStruct*>(
+        utl_malloc(static_cast<unsigned>(num_vts) * sizeof(mdbFaceStruct)));
+  mdbFaceStruct* corners = mdbCorners(&record);
+  for (int i = 0; i < num_vts; ++i) corners[i] = mdbFaceStruct{vt_key[i], across[i]};
   mdbFace key;
   tblADD(mesh->faceTB, &record, &key);
   *newf_key = key;
@@ -367,38 +396,37 @@ mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* n
 void mdbDeleteFace(mdbMesh mesh, mdbFace del_face) {
   tblPtr data;
   if (!tblGET(mesh->faceTB, del_face, &data)) return;
-  lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
-
-  std::vector<mdbFace> nbrs;
-  std::vector<mdbVt> vts;
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    nbrs.push_back(at<mdbFaceStruct>(info, p)->rt_face);
-    vts.push_back(at<mdbFaceStruct>(info, p)->tail);
-  }
-  for (mdbFace f : nbrs)
-    if (f != -1) mdbReplaceAdjFace(mesh, f, del_face, -1);
-  for (mdbVt v : vts) {
+  auto* rec = static_cast<mdbFTBEntry*>(data);
+  const mdbFaceStruct* c = mdbCorners(rec);
+  for (int i = 0; i < rec->num_vts; ++i)
+    if (c[i].rt_face != -1) mdbReplaceAdjFace(mesh, c[i].rt_face, del_face, -1);
+  for (int i = 0; i < rec->num_vts; ++i) {
+    const mdbVt v = c[i].tail;
     mdbSlotData* slot = vertex_entry(mesh, v);
-    lstPos pos;
-    if (!slot || !mdbFPresent(slot, del_face, &pos)) continue;
-    lstDELETE(slot->adj_faces, pos);
-    if (lstSIZE(slot->adj_faces) == 0) mdbDeleteVt(mesh, v);
+    if (!slot) continue;
+    const int pos = mdbFPresent(slot, del_face);
+    if (pos < 0) continue;
+    remove_slot_face(slot, pos);
+    if (slot->num_faces == 0) mdbDeleteVt(mesh, v);
   }
-  lstFREE(&info);
+  free_face_record(rec);
   tblDELETE(mesh->faceTB, del_face);
 }
 
 mdbBoolean mdbMerge2Faces(mdbMesh mesh, mdbFace f1, mdbFace f2, mdbFace* newf_key) {
-  lstHandle info1 = face_list(mesh, f1), info2 = face_list(mesh, f2);
-  if (!info1 || !info2) return mdbError("mdbMerge2Faces", "Given faces not both in fTB.");
-  lstPos at1, at2;
-  if (!mdbLOCATE_rtface(info1, f2, &at1) || !mdbLOCATE_rtface(info2, f1, &at2))
-    return mdbError("mdbMerge2Faces", "Given faces not adjacent.");
+  const mdbFTBEntry* rec1 = face_record(mesh, f1);
+  const mdbFTBEntry* rec2 = face_record(mesh, f2);
+  if (!rec1 || !rec2) return mdbError("mdbMerge2Faces", "Given faces not both in fTB.");
+  const int at1 = mdbLOCATE_rtface(rec1, f2), at2 = mdbLOCATE_rtface(rec2, f1);
+  if (at1 < 0 || at2 < 0) return mdbError("mdbMerge2Faces", "Given faces not adjacent.");
 
+  // Each face from the head of the shared edge round to the vertex before
+  // its tail: the tail comes from the other face.
   std::vector<mdbVt> merged;
-  for (auto [info, start] : {std::pair{info1, at1}, std::pair{info2, at2}})
-    for (lstPos q = lstCIRC_NEXT(info, start); q != start; q = lstCIRC_NEXT(info, q))
-      merged.push_back(at<mdbFaceStruct>(info, q)->tail);
+  for (auto [rec, start] : {std::pair{rec1, at1}, std::pair{rec2, at2}}) {
+    const mdbFaceStruct* c = mdbCorners(rec);
+    for (int k = 1; k < rec->num_vts; ++k) merged.push_back(c[(start + k) % rec->num_vts].tail);
+  }
 
   mdbDeleteFace(mesh, f1);
   mdbDeleteFace(mesh, f2);
@@ -412,7 +440,7 @@ mdbBoolean mdbConsistent(mdbMesh mesh, tblHandle vtTB) {
   tblKey key;
   for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
        more = tblNEXT(mesh->faceTB, &data, &key)) {
-    face_vertices(static_cast<mdbFTBEntry*>(data)->face_info, vts);
+    face_vertices(static_cast<mdbFTBEntry*>(data), vts);
     if (!face_is_ccw(vts, vtTB)) result = mdbFalse;
   }
   return result;
@@ -434,17 +462,28 @@ void mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag) {
   }
 }
 
-mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, lstPos* fnd_pos) {
-  lstHandle info = face_list(mesh, face);
-  if (!info) return mdbFalse;
-  return lstINLIST(info, &vt, CompareTail, fnd_pos) ? mdbTrue : mdbFalse;
+mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, int* fnd_pos) {
+  const mdbFTBEntry* rec = face_record(mesh, face);
+  if (!rec) return mdbFalse;
+  const int i = tail_index(rec, vt);
+  if (i < 0) return mdbFalse;
+  *fnd_pos = i;
+  return mdbTrue;
 }
 
-mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, lstHandle* adjFList) {
+mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adj_faces, int* num_faces) {
   mdbSlotData* slot = vertex_entry(mesh, vert);
   if (!slot) return mdbFalse;
-  *adjFList = slot->adj_faces;
+  *adj_faces = mdbSlotFaces(slot);
+  *num_faces = slot->num_faces;
   return mdbTrue;
+}
+
+const mdbFaceStruct* mdbFaceCorners(mdbMesh mesh, mdbFace face, int* num_vts) {
+  const mdbFTBEntry* rec = face_record(mesh, face);
+  if (!rec) return nullptr;
+  *num_vts = rec->num_vts;
+  return mdbCorners(rec);
 }
 
 int mdbNumFaces(mdbMesh mesh) { return tblSIZE(mesh->faceTB); }
@@ -456,6 +495,6 @@ int mdbNumVts(mdbMesh mesh) {
 }
 
 int mdbNumVtsOnFace(mdbMesh mesh, mdbFace face) {
-  lstHandle info = face_list(mesh, face);
-  return info ? lstSIZE(info) : 0;
+  const mdbFTBEntry* rec = face_record(mesh, face);
+  return rec ? rec->num_vts : 0;
 }

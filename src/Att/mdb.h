@@ -29,18 +29,45 @@ typedef struct _mdbFaceStruct {
   mdbFace rt_face;
 } mdbFaceStruct;
 
-// The face record held in the face table.
+// The face record held in the face table: the face's vertex count and its
+// entries in order, inside the record for faces of up to MDB_FEW_CORNERS
+// vertices, in a heap block of the database's own for larger ones. Read
+// the entries through mdbCorners.
+enum { MDB_FEW_CORNERS = 4 };
 typedef struct _mdbFTBEntry {
-  lstHandle face_info;  // list of mdbFaceStruct
+  int num_vts;
+  union {
+    mdbFaceStruct few[MDB_FEW_CORNERS];
+    mdbFaceStruct* more;
+  } corners;
 } mdbFTBEntry;
 
+inline mdbFaceStruct* mdbCorners(mdbFTBEntry* face) {
+  return face->num_vts > MDB_FEW_CORNERS ? face->corners.more : face->corners.few;
+}
+inline const mdbFaceStruct* mdbCorners(const mdbFTBEntry* face) {
+  return face->num_vts > MDB_FEW_CORNERS ? face->corners.more : face->corners.few;
+}
+
 // A vertex entry, kept in bucket vt modulo num_slots while at least one
-// face contains the vertex.
+// face contains the vertex. Its faces, in the order they came, sit inside
+// the entry while there are at most MDB_FEW_FACES of them, in a heap block
+// of the database's own beyond; read them through mdbSlotFaces.
+enum { MDB_FEW_FACES = 8 };
 typedef struct _mdbSlotData {
   mdbVt vt;
-  int private_number;   // -1 when the entry is made
-  lstHandle adj_faces;  // list of mdbFace, in the order the faces came
+  int private_number;  // -1 when the entry is made
+  int num_faces;
+  int room;            // faces the storage holds: MDB_FEW_FACES or the block's
+  union {
+    mdbFace few[MDB_FEW_FACES];
+    mdbFace* more;
+  } faces;
 } mdbSlotData;
+
+inline const mdbFace* mdbSlotFaces(const mdbSlotData* slot) {
+  return slot->room > MDB_FEW_FACES ? slot->faces.more : slot->faces.few;
+}
 
 // The caller's point record: position in the parametric plane, an address
 // the caller keeps with it, and the vertex class for smoothing (0 free,
@@ -91,12 +118,15 @@ mdbBoolean mdbConsistent(mdbMesh mesh, tblHandle vtTB);
 // smoothing at once.
 void mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag);
 
-// Whether face contains vt; fnd_pos gets the position of vt's entry in the
-// face record.
-mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, lstPos* fnd_pos);
-// Whether vert belongs to a face; adjFList gets its list of faces (the
-// database's own).
-mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, lstHandle* adjFList);
+// Whether face contains vt; fnd_pos gets the index of vt's first entry in
+// the face record.
+mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, int* fnd_pos);
+// Whether vert belongs to a face; *adj_faces gets its faces (the database's
+// own, valid until the next change) and *num_faces their number.
+mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adj_faces, int* num_faces);
+// The face's entries in order (the database's own, valid until the next
+// change) and their number; null for -1 or a key that names no face.
+const mdbFaceStruct* mdbFaceCorners(mdbMesh mesh, mdbFace face, int* num_vts);
 int mdbNumFaces(mdbMesh mesh);
 int mdbNumVts(mdbMesh mesh);
 // The face's vertex count; 0 for -1 or a key that names no face.

@@ -94,10 +94,10 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
     for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
          more = tblNEXT(mesh->faceTB, &data, &key)) {
       face_at[key] = static_cast<int>(face_flat.size());
-      lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
-      face_flat.push_back(lstSIZE(info));
-      for (lstPos r = lstFIRST(info); r != lstEND(info); r = lstNEXT(info, r))
-        face_flat.push_back(entry_at<mdbFaceStruct>(info, r)->tail);
+      const auto* rec = static_cast<const mdbFTBEntry*>(data);
+      const mdbFaceStruct* corners = mdbCorners(rec);
+      face_flat.push_back(rec->num_vts);
+      for (int r = 0; r < rec->num_vts; ++r) face_flat.push_back(corners[r].tail);
     }
   }
   const int num_face_keys = static_cast<int>(face_at.size()) - 1;
@@ -108,9 +108,9 @@ void centroid_smooth(mdbMesh mesh, tblHandle table) {
       const mdbSlotData* slot = entry_at<mdbSlotData>(bucket, p);
       order.push_back(slot->vt);
       std::size_t first = nbrs.size();
-      lstHandle faces = slot->adj_faces;
-      for (lstPos q = lstFIRST(faces); q != lstEND(faces); q = lstNEXT(faces, q)) {
-        mdbFace f = *entry_at<mdbFace>(faces, q);
+      const mdbFace* faces = mdbSlotFaces(slot);
+      for (int q = 0; q < slot->num_faces; ++q) {
+        mdbFace f = faces[q];
         if (f < 0 || f >= num_face_keys || face_at[f] < 0) continue;
         const int n = face_flat[face_at[f]];
         const int* face_vts = face_flat.data() + face_at[f] + 1;
@@ -444,16 +444,12 @@ int mshBuildOutput(mshMesh* mesh) {
   int e = 0;
   for (tblBoolean more = tblFIRST(fin->faceTB, &data, &key); more && e < num_elems;
        more = tblNEXT(fin->faceTB, &data, &key), ++e) {
-    lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
-    int n = lstSIZE(info);
+    const auto* rec = static_cast<const mdbFTBEntry*>(data);
+    int n = rec->num_vts;
     if (n > 4) return mshWarning("mshBuildOutput", "More than 4 nodes on an element.");
     mesh->elemconn[e].num_nodes = n;
-    int k = 0;
-    for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-      lstPtr fs;
-      lstRETRIEVE(info, p, &fs);
-      mesh->elemconn[e].nodenum[k++] = static_cast<mdbFaceStruct*>(fs)->tail;
-    }
+    const mdbFaceStruct* corners = mdbCorners(rec);
+    for (int k = 0; k < n; ++k) mesh->elemconn[e].nodenum[k] = corners[k].tail;
   }
   return 1;
 }

@@ -511,13 +511,10 @@ int AddTemplates(Face* f_msh, int quad_template, int numlay, int total_tips, Ver
   tblKey fk = -1;
   for (tblBoolean ok = tblFIRST(template_mesh->faceTB, &data, &fk); ok == tblTrue;
        ok = tblNEXT(template_mesh->faceTB, &data, &fk)) {
-    lstHandle fl = static_cast<mdbFTBEntry*>(data)->face_info;
+    const auto* rec = static_cast<const mdbFTBEntry*>(data);
+    const mdbFaceStruct* corners = mdbCorners(rec);
     std::vector<int> keys;
-    for (lstPos p = lstFIRST(fl); p != lstEND(fl); p = lstNEXT(fl, p)) {
-      lstPtr e = nullptr;
-      lstRETRIEVE(fl, p, &e);
-      keys.push_back(static_cast<mdbFaceStruct*>(e)->tail);
-    }
+    for (int p = 0; p < rec->num_vts; ++p) keys.push_back(corners[p].tail);
     int nv = static_cast<int>(keys.size());
     std::vector<float> uv(static_cast<size_t>(2 * nv));
     std::vector<Vertex*> vts(static_cast<size_t>(nv), nullptr);

@@ -23,32 +23,28 @@ T* at(lstHandle list, lstPos pos) {
   return static_cast<T*>(e);
 }
 
-lstHandle face_info(mdbMesh mesh, mdbFace f) {
-  tblPtr data;
-  if (!tblVALIDKEY(mesh->faceTB, f) || !tblGET(mesh->faceTB, f, &data)) return nullptr;
-  return static_cast<mdbFTBEntry*>(data)->face_info;
-}
-
-void face_entries(lstHandle info, std::vector<mdbFaceStruct>& out) {
-  out.clear();
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p))
-    out.push_back(*at<mdbFaceStruct>(info, p));
+// A copy of the face's entries; false for a key that names no face.
+bool face_entries(mdbMesh mesh, mdbFace f, std::vector<mdbFaceStruct>& out) {
+  int n = 0;
+  const mdbFaceStruct* corners = mdbFaceCorners(mesh, f, &n);
+  if (!corners) return false;
+  out.assign(corners, corners + n);
+  return true;
 }
 
 // The neighbour a triangle merges with (-1 for none).
 mdbFace best_merge(mdbMesh mesh, mdbFace tri) {
-  lstHandle info = face_info(mesh, tri);
-  if (!info || lstSIZE(info) != 3) return -1;
+  if (mdbNumVtsOnFace(mesh, tri) != 3) return -1;
   std::vector<mdbFaceStruct> t, g;
-  face_entries(info, t);
+  face_entries(mesh, tri, t);
   float best = 0.0f;
   int best_i = -1;
   for (int i = 0; i < 3; ++i) {
     float measure = 10.0f;
     mdbFace gi = t[i].rt_face;
-    lstHandle ginfo = gi == -1 ? nullptr : face_info(mesh, gi);
-    if (ginfo && lstSIZE(ginfo) <= 4) {
-      face_entries(ginfo, g);
+    const int gn = gi == -1 ? 0 : mdbNumVtsOnFace(mesh, gi);
+    if (gn > 0 && gn <= 4) {
+      face_entries(mesh, gi, g);
       int ai = t[i].tail;
       int start = -1;
       for (int k = 0; k < static_cast<int>(g.size()); ++k)
@@ -106,7 +102,7 @@ int mtpMergeOneTriangle(tblHandle, mdbMesh mesh) {
   tblKey key;
   for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
        more = tblNEXT(mesh->faceTB, &data, &key)) {
-    if (lstSIZE(static_cast<mdbFTBEntry*>(data)->face_info) != 3) continue;
+    if (static_cast<mdbFTBEntry*>(data)->num_vts != 3) continue;
     mdbFace nbr = best_merge(mesh, key);
     if (nbr == -1) continue;
     mdbFace merged;
@@ -126,7 +122,7 @@ void mtpMergePolygons(tblHandle vtTB, mdbMesh mesh) {
   tblKey key;
   for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
        more = tblNEXT(mesh->faceTB, &data, &key))
-    if (lstSIZE(static_cast<mdbFTBEntry*>(data)->face_info) == 3) pending.insert(key);
+    if (static_cast<mdbFTBEntry*>(data)->num_vts == 3) pending.insert(key);
   std::vector<mdbFaceStruct> around;
   while (!pending.empty()) {
     int tri = *pending.begin();
@@ -136,9 +132,7 @@ void mtpMergePolygons(tblHandle vtTB, mdbMesh mesh) {
     mdbFace merged;
     if (!merge(mesh, tri, nbr, &merged)) return;
     pending.erase(nbr);
-    lstHandle info = face_info(mesh, merged);
-    if (!info) continue;
-    face_entries(info, around);
+    if (!face_entries(mesh, merged, around)) continue;
     for (const mdbFaceStruct& e : around)
       if (e.rt_face != -1 && mdbNumVtsOnFace(mesh, e.rt_face) == 3) pending.insert(e.rt_face);
   }
@@ -182,11 +176,12 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
   tblKey key;
   for (tblBoolean more = tblFIRST(in_mesh->faceTB, &data, &key); more;
        more = tblNEXT(in_mesh->faceTB, &data, &key)) {
-    lstHandle info = static_cast<mdbFTBEntry*>(data)->face_info;
+    const auto* rec = static_cast<const mdbFTBEntry*>(data);
+    const mdbFaceStruct* corners = mdbCorners(rec);
     w.clear();
     pts.clear();
-    for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-      int v = at<mdbFaceStruct>(info, p)->tail;
+    for (int p = 0; p < rec->num_vts; ++p) {
+      int v = corners[p].tail;
       w.push_back(v);
       const mshPt* q = point(vtTB, v);
       if (!q) return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,35 +19,20 @@ using testing::internal::GetCapturedStdout;
 
 typedef std::vector<std::pair<mdbVt, mdbFace>> Record;  // (tail, rt_face) in order
 
-lstHandle info_of(mdbMesh m, mdbFace f) {
-  tblPtr data;
-  if (!tblVALIDKEY(m->faceTB, f) || !tblGET(m->faceTB, f, &data)) return nullptr;
-  return static_cast<mdbFTBEntry*>(data)->face_info;
-}
-
 Record record(mdbMesh m, mdbFace f) {
   Record out;
-  lstHandle info = info_of(m, f);
-  if (!info) return out;
-  for (lstPos p = lstFIRST(info); p != lstEND(info); p = lstNEXT(info, p)) {
-    lstPtr e;
-    lstRETRIEVE(info, p, &e);
-    auto* s = static_cast<mdbFaceStruct*>(e);
-    out.push_back({s->tail, s->rt_face});
-  }
+  int n = 0;
+  const mdbFaceStruct* c = mdbFaceCorners(m, f, &n);
+  if (!c) return out;
+  for (int i = 0; i < n; ++i) out.push_back({c[i].tail, c[i].rt_face});
   return out;
 }
 
 std::vector<mdbFace> faces_of(mdbMesh m, mdbVt v) {
-  std::vector<mdbFace> out;
-  lstHandle list;
-  if (!mdbVtPresent(m, v, &list)) return out;
-  for (lstPos p = lstFIRST(list); p != lstEND(list); p = lstNEXT(list, p)) {
-    lstPtr e;
-    lstRETRIEVE(list, p, &e);
-    out.push_back(*static_cast<mdbFace*>(e));
-  }
-  return out;
+  const mdbFace* faces = nullptr;
+  int n = 0;
+  if (!mdbVtPresent(m, v, &faces, &n)) return {};
+  return std::vector<mdbFace>(faces, faces + n);
 }
 
 mdbFace add(mdbMesh m, std::vector<mdbVt> vts) {
@@ -121,9 +109,11 @@ TEST_F(Mdb, NeighboursAcrossASharedEdgeNameEachOther) {
   EXPECT_EQ(mdbNumVtsOnFace(m, f1), 3);
   EXPECT_EQ(mdbNumVtsOnFace(m, -1), 0);
 
-  lstPos pos;
+  int pos = -1;
   ASSERT_EQ(mdbVtAdjFace(m, 3, f2, &pos), mdbTrue);
-  EXPECT_EQ(lstSLOT(info_of(m, f2), pos), 1);
+  EXPECT_EQ(pos, 0);
+  ASSERT_EQ(mdbVtAdjFace(m, 4, f2, &pos), mdbTrue);
+  EXPECT_EQ(pos, 2);
   EXPECT_EQ(mdbVtAdjFace(m, 1, f2, &pos), mdbFalse);
 }
 
@@ -214,9 +204,10 @@ TEST_F(Mdb, DeletingUnlinksNeighboursAndDropsLoneVertices) {
   EXPECT_EQ(faces_of(m, 3), (std::vector<mdbFace>{a, c}));
   mdbDeleteFace(m, a);
   EXPECT_EQ(mdbNumVts(m), 3);
-  lstHandle list;
-  EXPECT_EQ(mdbVtPresent(m, 1, &list), mdbFalse);
-  EXPECT_EQ(mdbVtPresent(m, 2, &list), mdbFalse);
+  const mdbFace* list;
+  int count;
+  EXPECT_EQ(mdbVtPresent(m, 1, &list, &count), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 2, &list, &count), mdbFalse);
   EXPECT_EQ(faces_of(m, 3), (std::vector<mdbFace>{c}));
   EXPECT_EQ(mdbNumFaces(m), 1);
   // The freed key is handed out again and linked afresh.
@@ -271,19 +262,20 @@ TEST(MdbKeys, FarKeysStayFoundWhileTheNearKeysGrowPastThem) {
   EXPECT_EQ(mdbAddFace(m, 3, repeat, &dup), mdbFalse);
   EXPECT_EQ(GetCapturedStdout(), report("mdbAddFace", "Adding inconsistently oriented face."));
   mdbDeleteFace(m, far);
-  lstHandle list;
-  EXPECT_EQ(mdbVtPresent(m, -5, &list), mdbFalse);
+  const mdbFace* list;
+  int count;
+  EXPECT_EQ(mdbVtPresent(m, -5, &list, &count), mdbFalse);
   EXPECT_EQ(faces_of(m, 5000), (std::vector<mdbFace>{g}));
   EXPECT_EQ(mdbNumVts(m), n + 3);
   // 5000 came into the array when it grew past it: its last face gone, it
   // is gone, with nothing of it left aside.
   mdbDeleteFace(m, g);
-  EXPECT_EQ(mdbVtPresent(m, 5000, &list), mdbFalse);
-  EXPECT_EQ(mdbVtPresent(m, 7000, &list), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 5000, &list, &count), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 7000, &list, &count), mdbFalse);
   EXPECT_EQ(mdbNumVts(m), n);
   mdbClearMesh(m);
-  EXPECT_EQ(mdbVtPresent(m, 5000, &list), mdbFalse);
-  EXPECT_EQ(mdbVtPresent(m, 1500, &list), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 5000, &list, &count), mdbFalse);
+  EXPECT_EQ(mdbVtPresent(m, 1500, &list, &count), mdbFalse);
   add(m, {5000, huge, 1500});
   EXPECT_EQ(mdbNumVts(m), 3);
   mdbFreeMesh(&m);
@@ -411,6 +403,187 @@ TEST_F(Mdb, SmoothingStopsAtAnUnknownClass) {
     mdbCentroidSmooth(m, pts, 1);
     EXPECT_EQ(at(4).u, c.centre_moves ? 1.0f : 1.3f) << c.odd;
     set_type(c.odd, 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The database against a plain model: faces as vectors of (tail, rt_face),
+// each vertex's faces as a vector in the order they came. Random adds
+// (refused ones included), deletes and merges over a small pool of keys
+// (near, negative and far ones), with faces of up to 11 vertices and
+// vertices under many faces; after every step every record, every
+// vertex's faces in order and the counts must agree.
+
+struct MdbModel {
+  std::map<mdbFace, Record> faces;
+  std::map<mdbVt, std::vector<mdbFace>> around;
+
+  static int first_tail(const Record& r, mdbVt v) {
+    for (std::size_t i = 0; i < r.size(); ++i)
+      if (r[i].first == v) return static_cast<int>(i);
+    return -1;
+  }
+  // Whether the face vts may go in; across gets the faces over its sides.
+  bool fits(const std::vector<mdbVt>& vts, std::vector<mdbFace>& across) const {
+    const int n = static_cast<int>(vts.size());
+    across.assign(n, -1);
+    for (int i = 0; i < n; ++i) {
+      const mdbVt v = vts[i], after = vts[(i + 1) % n];
+      const bool first = std::find(vts.begin(), vts.end(), v) - vts.begin() == i;
+      auto it = around.find(v);
+      if (it == around.end()) continue;
+      for (mdbFace f : it->second) {
+        const Record& r = faces.at(f);
+        const int k = static_cast<int>(r.size());
+        const int own = first_tail(r, v);
+        if (first && own >= 0 && r[(own + 1) % k].first == after) return false;
+        for (int j = 0; j < k && across[i] == -1; ++j)
+          if (r[j].first == after && r[(j + 1) % k].first == v) across[i] = f;
+      }
+    }
+    return true;
+  }
+  void add(const std::vector<mdbVt>& vts, const std::vector<mdbFace>& across, mdbFace key) {
+    const int n = static_cast<int>(vts.size());
+    Record& r = faces[key];
+    for (int i = 0; i < n; ++i) r.push_back({vts[i], across[i]});
+    for (int i = 0; i < n; ++i) {
+      if (across[i] == -1) continue;
+      Record& o = faces.at(across[i]);
+      const int j = first_tail(o, vts[(i + 1) % n]);
+      if (j >= 0) o[j].second = key;
+    }
+    for (mdbVt v : vts) {
+      auto& list = around[v];
+      if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
+    }
+  }
+  void erase(mdbFace key) {
+    const Record r = faces.at(key);
+    for (const auto& [tail, rt] : r)
+      if (rt != -1 && faces.count(rt))
+        for (auto& e : faces.at(rt))
+          if (e.second == key) e.second = -1;
+    for (const auto& [tail, rt] : r) {
+      auto it = around.find(tail);
+      if (it == around.end()) continue;
+      auto pos = std::find(it->second.begin(), it->second.end(), key);
+      if (pos == it->second.end()) continue;
+      it->second.erase(pos);
+      if (it->second.empty()) around.erase(it);
+    }
+    faces.erase(key);
+  }
+};
+
+void expect_same(mdbMesh m, const MdbModel& model, const std::vector<mdbVt>& pool, int step) {
+  SCOPED_TRACE("step " + std::to_string(step));
+  ASSERT_EQ(mdbNumFaces(m), static_cast<int>(model.faces.size()));
+  ASSERT_EQ(mdbNumVts(m), static_cast<int>(model.around.size()));
+  for (const auto& [key, r] : model.faces) {
+    ASSERT_EQ(record(m, key), r) << "face " << key;
+    ASSERT_EQ(mdbNumVtsOnFace(m, key), static_cast<int>(r.size()));
+    for (mdbVt v : pool) {
+      int pos = -1;
+      const int want = MdbModel::first_tail(r, v);
+      ASSERT_EQ(mdbVtAdjFace(m, v, key, &pos), want >= 0 ? mdbTrue : mdbFalse);
+      if (want >= 0) {
+        ASSERT_EQ(pos, want);
+      }
+    }
+  }
+  for (mdbVt v : pool) {
+    auto it = model.around.find(v);
+    ASSERT_EQ(faces_of(m, v), it == model.around.end() ? std::vector<mdbFace>{} : it->second)
+        << "vertex " << v;
+  }
+}
+
+TEST(MdbModelCheck, RandomAddsDeletesAndMergesMatchThePlainModel) {
+  const std::vector<mdbVt> pool = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                   -3, -40, 977, 1 << 29, 2000000000};
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    mdbMesh m;
+    mdbNewMesh(&m, 4, 5);
+    MdbModel model;
+    std::size_t most_faces = 0, most_corners = 0;
+    for (int step = 0; step < 1500; ++step) {
+      const int op = static_cast<int>(rng() % 10);
+      if (op < 6 || model.faces.empty()) {
+        // Mostly triangles, some larger faces; vertices distinct or not.
+        const int n = rng() % 4 == 0 ? 3 + static_cast<int>(rng() % 9) : 3;
+        std::vector<mdbVt> vts;
+        for (int i = 0; i < n; ++i) vts.push_back(pool[rng() % pool.size()]);
+        std::vector<mdbFace> across;
+        const bool fits = model.fits(vts, across);
+        mdbFace key = -7;
+        CaptureStdout();
+        const mdbBoolean ok = mdbAddFace(m, n, vts.data(), &key);
+        GetCapturedStdout();
+        ASSERT_EQ(ok, fits ? mdbTrue : mdbFalse) << "step " << step;
+        if (ok) {
+          ASSERT_EQ(model.faces.count(key), 0u);
+          model.add(vts, across, key);
+        }
+      } else {
+        auto it = model.faces.begin();
+        std::advance(it, rng() % model.faces.size());
+        const mdbFace f1 = it->first;
+        if (op < 8) {
+          mdbDeleteFace(m, f1);
+          model.erase(f1);
+        } else {
+          // A neighbour of f1 when it has one, else any face (refused).
+          mdbFace f2 = -1;
+          for (const auto& e : it->second)
+            if (e.second != -1) f2 = e.second;
+          if (f2 == -1) f2 = std::next(model.faces.begin(), rng() % model.faces.size())->first;
+          if (f2 == f1) continue;
+          // Adjacent: each names the other across one of its sides.
+          const auto names = [&](mdbFace f, mdbFace g) {
+            const Record& r = model.faces.at(f);
+            return std::any_of(r.begin(), r.end(), [&](const auto& e) { return e.second == g; });
+          };
+          const Record r1 = model.faces.at(f1);
+          const bool adjacent = model.faces.count(f2) && names(f1, f2) && names(f2, f1);
+          mdbFace key = -7;
+          CaptureStdout();
+          const mdbBoolean ok = mdbMerge2Faces(m, f1, f2, &key);
+          GetCapturedStdout();
+          if (!adjacent) {
+            ASSERT_EQ(ok, mdbFalse) << "step " << step;
+          } else {
+            const Record r2 = model.faces.at(f2);
+            std::vector<mdbVt> merged;
+            for (const Record* r : {&r1, &r2}) {
+              const mdbFace other = r == &r1 ? f2 : f1;
+              int start = 0;
+              while ((*r)[start].second != other) ++start;
+              for (std::size_t k = 1; k < r->size(); ++k)
+                merged.push_back((*r)[(start + k) % r->size()].first);
+            }
+            model.erase(f1);
+            model.erase(f2);
+            std::vector<mdbFace> across;
+            const bool fits = model.fits(merged, across);
+            ASSERT_EQ(ok, fits ? mdbTrue : mdbFalse) << "step " << step;
+            if (ok) model.add(merged, across, key);
+          }
+        }
+      }
+      for (const auto& [v, list] : model.around) most_faces = std::max(most_faces, list.size());
+      for (const auto& [f, r] : model.faces) most_corners = std::max(most_corners, r.size());
+      expect_same(m, model, pool, step);
+      if (testing::Test::HasFatalFailure()) break;
+    }
+    // The run went through the storage beyond the records' own room.
+    EXPECT_GT(most_faces, static_cast<std::size_t>(MDB_FEW_FACES));
+    EXPECT_GT(most_corners, static_cast<std::size_t>(MDB_FEW_CORNERS));
+    mdbClearMesh(m);
+    EXPECT_EQ(mdbNumVts(m), 0);
+    mdbFreeMesh(&m);
   }
 }
 

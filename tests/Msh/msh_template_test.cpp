@@ -51,13 +51,10 @@ Built read_back() {
   }
   for (tblBoolean ok = tblFIRST(template_mesh->faceTB, &d, &k); ok == tblTrue;
        ok = tblNEXT(template_mesh->faceTB, &d, &k)) {
-    lstHandle fl = static_cast<mdbFTBEntry*>(d)->face_info;
+    const auto* rec = static_cast<const mdbFTBEntry*>(d);
+    const mdbFaceStruct* corners = mdbCorners(rec);
     std::vector<int> keys;
-    for (lstPos p = lstFIRST(fl); p != lstEND(fl); p = lstNEXT(fl, p)) {
-      lstPtr e = nullptr;
-      lstRETRIEVE(fl, p, &e);
-      keys.push_back(static_cast<mdbFaceStruct*>(e)->tail);
-    }
+    for (int p = 0; p < rec->num_vts; ++p) keys.push_back(corners[p].tail);
     b.el.push_back(keys);
   }
   return b;
