@@ -113,7 +113,7 @@ void face_vertices(const mdbFTBEntry* rec, std::vector<mdbVt>& out) {
 }
 
 void free_face_record(mdbFTBEntry* rec) {
-  if (rec->num_vts > MDB_FEW_CORNERS) utl_free(rec->corners.more);
+  if (rec->num_vts > MDB_FEW_CORNERS) utl_free(rec->face_info.more);
   rec->num_vts = 0;
 }
 
@@ -206,7 +206,7 @@ int mdbFPresent(const mdbSlotData* slot, mdbFace face) {
 }
 
 void free_slot_faces(mdbSlotData* slot) {
-  if (slot->room > MDB_FEW_FACES) utl_free(slot->faces.more);
+  if (slot->room > MDB_FEW_FACES) utl_free(slot->adj_faces.more);
   slot->room = MDB_FEW_FACES;
   slot->num_faces = 0;
 }
@@ -218,8 +218,8 @@ void append_slot_face(mdbSlotData* slot, mdbFace face) {
     const int room = 2 * slot->room;
     auto* block = static_cast<mdbFace*>(utl_malloc(static_cast<unsigned>(room) * sizeof(mdbFace)));
     std::copy_n(mdbSlotFaces(slot), slot->num_faces, block);
-    if (slot->room > MDB_FEW_FACES) utl_free(slot->faces.more);
-    slot->faces.more = block;
+    if (slot->room > MDB_FEW_FACES) utl_free(slot->adj_faces.more);
+    slot->adj_faces.more = block;
     slot->room = room;
   }
   const_cast<mdbFace*>(mdbSlotFaces(slot))[slot->num_faces++] = face;
@@ -244,7 +244,7 @@ void mdbUpdateFadjV(mdbMesh mesh, mdbVt vt, mdbFace face) {
   fresh.private_number = -1;
   fresh.num_faces = 1;
   fresh.room = MDB_FEW_FACES;
-  fresh.faces.few[0] = face;
+  fresh.adj_faces.few[0] = face;
   lstHandle b = bucket_of(mesh, vt);
   lstINSERT(b, &fresh, lstEND(b));
   mesh->vt_index->set(vt, static_cast<mdbSlotData*>(b->last_entry->data));
@@ -379,7 +379,7 @@ mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* n
   mdbFTBEntry record{};
   record.num_vts = num_vts;
   if (num_vts > MDB_FEW_CORNERS)
-    record.corners.more = static_cast<mdbFaceStruct*>(
+    record.face_info.more = static_cast<mdbFaceStruct*>(
         utl_malloc(static_cast<unsigned>(num_vts) * sizeof(mdbFaceStruct)));
   mdbFaceStruct* corners = mdbCorners(&record);
   for (int i = 0; i < num_vts; ++i) corners[i] = mdbFaceStruct{vt_key[i], across[i]};
@@ -471,10 +471,10 @@ mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, int* fnd_pos) {
   return mdbTrue;
 }
 
-mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adj_faces, int* num_faces) {
+mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adjFList, int* num_faces) {
   mdbSlotData* slot = vertex_entry(mesh, vert);
   if (!slot) return mdbFalse;
-  *adj_faces = mdbSlotFaces(slot);
+  *adjFList = mdbSlotFaces(slot);
   *num_faces = slot->num_faces;
   return mdbTrue;
 }

@@ -39,14 +39,14 @@ typedef struct _mdbFTBEntry {
   union {
     mdbFaceStruct few[MDB_FEW_CORNERS];
     mdbFaceStruct* more;
-  } corners;
+  } face_info;
 } mdbFTBEntry;
 
 inline mdbFaceStruct* mdbCorners(mdbFTBEntry* face) {
-  return face->num_vts > MDB_FEW_CORNERS ? face->corners.more : face->corners.few;
+  return face->num_vts > MDB_FEW_CORNERS ? face->face_info.more : face->face_info.few;
 }
 inline const mdbFaceStruct* mdbCorners(const mdbFTBEntry* face) {
-  return face->num_vts > MDB_FEW_CORNERS ? face->corners.more : face->corners.few;
+  return face->num_vts > MDB_FEW_CORNERS ? face->face_info.more : face->face_info.few;
 }
 
 // A vertex entry, kept in bucket vt modulo num_slots while at least one
@@ -62,11 +62,11 @@ typedef struct _mdbSlotData {
   union {
     mdbFace few[MDB_FEW_FACES];
     mdbFace* more;
-  } faces;
+  } adj_faces;
 } mdbSlotData;
 
 inline const mdbFace* mdbSlotFaces(const mdbSlotData* slot) {
-  return slot->room > MDB_FEW_FACES ? slot->faces.more : slot->faces.few;
+  return slot->room > MDB_FEW_FACES ? slot->adj_faces.more : slot->adj_faces.few;
 }
 
 // The caller's point record: position in the parametric plane, an address
@@ -121,9 +121,9 @@ void mdbCentroidSmooth(mdbMesh mesh, tblHandle vtTB, int semiflag);
 // Whether face contains vt; fnd_pos gets the index of vt's first entry in
 // the face record.
 mdbBoolean mdbVtAdjFace(mdbMesh mesh, mdbVt vt, mdbFace face, int* fnd_pos);
-// Whether vert belongs to a face; *adj_faces gets its faces (the database's
+// Whether vert belongs to a face; *adjFList gets its faces (the database's
 // own, valid until the next change) and *num_faces their number.
-mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adj_faces, int* num_faces);
+mdbBoolean mdbVtPresent(mdbMesh mesh, mdbVt vert, const mdbFace** adjFList, int* num_faces);
 // The face's entries in order (the database's own, valid until the next
 // change) and their number; null for -1 or a key that names no face.
 const mdbFaceStruct* mdbFaceCorners(mdbMesh mesh, mdbFace face, int* num_vts);
