@@ -2,8 +2,9 @@
 // faces), k = 32, 100 and 316: about 10^3, 10^4 and 10^5 faces.
 //
 // BM_SelectAll/<k>: SELECT ALL collects every face of the level.
-// BM_SelectVisible/<k>: "Select All Visible" with the whole slab in view
-// (each face's membership is looked up by hash before it is added).
+// BM_SelectVisible/<k>: "Select All Visible" with the whole slab in view,
+// into an empty collection (the faces in view are distinct: none is looked
+// up, the membership table is filled only if a later pick asks).
 // BM_Finish/<k>: FINISH after SELECT ALL builds the face collection.
 // BM_BoundFaces/<k>: the faces wholly in that view box alone
 // (gbl_bound_faces, the walk over the faces' loops and the vertex test),
@@ -17,6 +18,12 @@
 // Compare sizes by the minimum and median over several alternating runs
 // (--benchmark_repetitions=8 --benchmark_enable_random_interleaving=true):
 // a loaded machine moves single runs by more than the difference.
+//
+// SELECT ALL reads one line per face (the face's ring link) and appends a
+// face and its level (16 bytes); it builds no membership table. Its
+// instructions per face are the same at every size; what grows from 10^4
+// to 10^5 faces is where the faces' lines come from (the dependent walk
+// down the ring leaves the last private cache).
 //
 // Where BM_BoundFaces' time goes on the largest slab: the slab is built as
 // a wire frame first (every edge with its two edge-uses and their

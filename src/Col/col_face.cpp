@@ -2,6 +2,7 @@
 // (HitNFaces) or edges (HitNEdges) until FINISH, and one face (HitFace).
 #include "Col/col_face.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -62,35 +63,22 @@ int ColKeyInOnFace(Map_pnt* pt) {
 
 namespace {
 
-// SELECT ALL and "Select All Visible" ask for the membership of the entity
-// this many places ahead early: the table of a large collection lies mostly
-// out of cache.
+// "Select All Visible" into a non-empty list asks for the membership of the
+// entity this many places ahead early: the table of a large collection lies
+// mostly out of cache.
 constexpr size_t kMemberAhead = 16;
 
 // Hands each entity of the kind's ring of the current model to take, in ring
-// order. The walk runs kMemberAhead entities ahead of take: ahead is told each
-// entity as it enters that window, so that what take reads of it (out of
-// cache in a large model) has been asked for well before; the ring's links
-// are read there too, their loads overlapping take's work on the entities
-// behind. next_of is the ring's forward link. The database walker hands out
-// the first entity (and checks the model), and is left there, as a walk
-// of its own would leave it.
-template <class Next, class Ahead, class Take>
-void WalkRing(Desc_type kind, Next next_of, Ahead ahead, Take take) {
+// order; next_of is the ring's forward link. The database walker hands out
+// the first entity (and checks the model), and is left there, as a walk of
+// its own would leave it.
+template <class Next, class Take>
+void WalkRing(Desc_type kind, Next next_of, Take take) {
   void* const first = red_i_emptydb() ? nullptr : red_g_b(FIRST, kind);
-  void* window[kMemberAhead];
-  size_t entered = 0, taken = 0;
-  void* p = first;  // the next entity to enter the window; null past the end
-  auto enter = [&] {
-    window[entered++ % kMemberAhead] = p;
-    ahead(p);
-    p = next_of(p);
-    if (p == first) p = nullptr;
-  };
-  while (p != nullptr && entered < kMemberAhead) enter();
-  while (taken < entered) {
-    take(window[taken++ % kMemberAhead]);
-    if (p != nullptr) enter();
+  for (void* p = first; p != nullptr;) {
+    void* const next = next_of(p);
+    take(p);
+    p = next == first ? nullptr : next;
   }
 }
 
@@ -99,28 +87,28 @@ void WalkRing(Desc_type kind, Next next_of, Ahead ahead, Take take) {
 // their entries, their hit tests and their texts (the traits below).
 
 struct FaceTraits {
-  typedef Map_pnt Entry;
+  // A collected face keeps only what FINISH hands over: the face and its
+  // level, not the point where it was hit.
+  typedef _FaceData Entry;
   typedef Face* Key;
   typedef _gblFaceCollection Result;
   static Key KeyOf(const Entry& e) { return e.face; }
-  static Entry FromKey(Key k, int level) {
-    Entry e{};
-    e.face = k;
-    e.f_type = level;
-    return e;
-  }
+  static Entry FromKey(Key k, int level) { return Entry{k, level}; }
   static int Pick(int level, const TdgPickVector* pick, Entry* out) {
-    return ColFacePick(level, pick, out);
+    Map_pnt hit{};
+    if (!ColFacePick(level, pick, &hit)) return 0;
+    *out = Entry{hit.face, hit.f_type};
+    return 1;
   }
   // The faces wholly in the box, into *keys (emptied first).
   static void Bound(int level, Pick_box* box, std::vector<Key>* keys) {
     gbl_bound_faces(level, box, keys);
   }
   // The faces of the level's model in ring order; that model stays current.
-  template <class Ahead, class Take>
-  static void Walk(int level, Ahead ahead, Take take) {
+  template <class Take>
+  static void Walk(int level, Take take) {
     red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
-    WalkRing(FACE, [](void* f) -> void* { return static_cast<Face*>(f)->f_next; }, ahead, take);
+    WalkRing(FACE, [](void* f) -> void* { return static_cast<Face*>(f)->f_next; }, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -138,7 +126,7 @@ struct FaceTraits {
     r->num_faces = static_cast<int>(list.size());
     if (!list.empty()) {
       r->face_data = static_cast<_FaceData*>(utl_malloc(list.size() * sizeof(_FaceData)));
-      for (size_t i = 0; i < list.size(); i++) r->face_data[i] = {list[i].face, list[i].f_type};
+      std::copy(list.begin(), list.end(), r->face_data);
     }
     return r;
   }
@@ -178,9 +166,9 @@ struct EdgeTraits {
   }
   // The edges of the current topology model, the level's model not
   // selected first.
-  template <class Ahead, class Take>
-  static void Walk(int, Ahead ahead, Take take) {
-    WalkRing(EDGE, [](void* e) -> void* { return static_cast<Edge*>(e)->e_next; }, ahead, take);
+  template <class Take>
+  static void Walk(int, Take take) {
+    WalkRing(EDGE, [](void* e) -> void* { return static_cast<Edge*>(e)->e_next; }, take);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_edges(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));
@@ -222,7 +210,11 @@ struct ColNData {
   unsigned alloc_size = 20;
   int unpick_flag = 0;
   std::vector<typename T::Entry> pt_list;
+  // The keys of pt_list, unless members_stale: SELECT ALL and "Select All
+  // Visible" into an empty list take entities that are distinct already and
+  // leave the table to be filled from the list when a pick first asks.
   ColKeySet<typename T::Key> members;
+  bool members_stale = false;
   TdgSegment segment = nullptr;
   void* finish_data = nullptr;
   void* select_data = nullptr;
@@ -303,12 +295,33 @@ void Show(ColNData<T>* s) {
     ColSegRemove(&s->segment);
 }
 
+// The membership table, filled from the list first if it lags behind it.
+template <class T>
+ColKeySet<typename T::Key>& Members(ColNData<T>* s) {
+  if (s->members_stale) {
+    s->members.clear();
+    s->members.reserve(s->pt_list.size());
+    for (const auto& e : s->pt_list) s->members.insert(T::KeyOf(e));
+    s->members_stale = false;
+  }
+  return s->members;
+}
+
 template <class T>
 void Append(ColNData<T>* s, const typename T::Entry& e) {
   Grow(s);
   s->pt_list.push_back(e);
-  s->members.insert(T::KeyOf(e));
+  if (!s->members_stale) s->members.insert(T::KeyOf(e));
   s->n_col++;
+}
+
+// Empties the list for entities known to be distinct (a ring of the model,
+// or part of one); the membership table is filled later if a pick asks.
+template <class T>
+void StartDistinct(ColNData<T>* s) {
+  s->pt_list.clear();
+  s->n_col = 0;
+  s->members_stale = true;
 }
 
 template <class T>
@@ -326,7 +339,7 @@ void IntContin(TdgPickVector* pick, void* data) {
   typename T::Entry e{};
   if (T::Pick(ColCurrentLevel(), pick, &e)) {
     typename T::Key k = T::KeyOf(e);
-    const bool have = s->members.contains(k);
+    const bool have = Members(s).contains(k);
     if (!s->unpick_flag && !have) {
       Append(s, e);
     } else if (s->unpick_flag && have) {
@@ -362,7 +375,7 @@ void UnSelectContin(void* data) {
   ColSegRemove(&s->segment);
   if (s->n_col > 0) {
     // Entries are unique, so the set loses exactly this one.
-    s->members.erase(T::KeyOf(s->pt_list.back()));
+    if (!s->members_stale) s->members.erase(T::KeyOf(s->pt_list.back()));
     s->pt_list.pop_back();
     s->n_col--;
     ColMessage(T::kRemoved);
@@ -377,19 +390,14 @@ void SelectContin(void* data) {
   ColDisarmPick();
   ColSegRemove(&s->segment);
   const int level = ColCurrentLevel();
-  s->pt_list.clear();
-  s->members.clear();
-  s->n_col = 0;
-  // The list and table keep the room of earlier collections (see
-  // ColNSpare), so a repeated SELECT ALL does not grow them again.
-  T::Walk(
-      level, [s](void* next) { s->members.prefetch(static_cast<typename T::Key>(next)); },
-      [s, level](void* p) {
-        typename T::Key k = static_cast<typename T::Key>(p);
-        if (s->members.contains(k)) return;
-        Append(s, T::FromKey(k, level));
-        if (T::kCountEachSelected) ShowCount(s);
-      });
+  // A ring holds each entity once: none needs a membership test. The list
+  // keeps the room of earlier collections (see ColNSpare), so a repeated
+  // SELECT ALL does not grow it again.
+  StartDistinct(s);
+  T::Walk(level, [s, level](void* p) {
+    Append(s, T::FromKey(static_cast<typename T::Key>(p), level));
+    if (T::kCountEachSelected) ShowCount(s);
+  });
   Show(s);
   ColMessage(T::kAll);
   Arm(s);
@@ -409,11 +417,18 @@ void SelectVisibCallback(void* data) {
     T::Bound(level, &box, &in_view);
     const size_t count = in_view.size();
     s->pt_list.reserve(s->pt_list.size() + count);
-    s->members.reserve(s->members.size() + count);
-    for (size_t i = 0; i < count; i++) {
-      if (i + kMemberAhead < count) s->members.prefetch(in_view[i + kMemberAhead]);
-      typename T::Key k = in_view[i];
-      if (!s->members.contains(k)) Append(s, T::FromKey(k, level));
+    if (s->n_col == 0) {
+      // The entities in view are part of the model's ring, each once.
+      StartDistinct(s);
+      for (typename T::Key k : in_view) Append(s, T::FromKey(k, level));
+    } else {
+      ColKeySet<typename T::Key>& members = Members(s);
+      members.reserve(members.size() + count);
+      for (size_t i = 0; i < count; i++) {
+        if (i + kMemberAhead < count) members.prefetch(in_view[i + kMemberAhead]);
+        typename T::Key k = in_view[i];
+        if (!members.contains(k)) Append(s, T::FromKey(k, level));
+      }
     }
   }
   Show(s);

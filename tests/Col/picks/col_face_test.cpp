@@ -162,6 +162,81 @@ TEST_F(ColFaces, SelectAllVisibleAddsOnlyFacesWhollyInViewAndKeepsTheOthers) {
   for (Face* f : want) EXPECT_EQ(std::count(faces.begin(), faces.end(), f), 1);
 }
 
+// SELECT ALL, and "Select All Visible" into an empty list, take faces that
+// are distinct already; whatever comes after them (picks, repeats, un-picks,
+// UNSELECT, more selections) must answer as a plain list of the collected
+// faces would. Each script runs on a fresh collector beside that list.
+TEST_F(ColFaces, PicksAfterSelectingAllAnswerAsThePlainListWould) {
+  enum Act { kTop, kBottom, kUnpickMode, kUnselect, kAll, kVisibleAll, kVisibleX0 };
+  const std::vector<std::vector<Act>> scripts = {
+      {kAll, kTop, kBottom, kUnpickMode, kTop, kTop, kTop},
+      {kVisibleAll, kBottom, kTop, kUnpickMode, kBottom, kBottom, kBottom},
+      {kAll, kUnselect, kUnselect, kVisibleAll, kVisibleAll, kTop},
+      {kTop, kVisibleX0, kAll, kVisibleAll, kBottom, kUnpickMode, kTop, kTop},
+      {kVisibleX0, kVisibleAll, kUnselect, kUnpickMode, kTop, kAll, kUnpickMode, kBottom, kBottom},
+      {kAll, kUnpickMode, kTop, kUnselect, kVisibleAll, kTop},
+  };
+  std::vector<Face*> ring;
+  for (void* f : gbl_msh_level_all(gblGetModelType(ColCurrentLevel()), FACE))
+    ring.push_back(static_cast<Face*>(f));
+  ASSERT_EQ(ring.size(), 6u);
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(testing::Message() << "script " << (&script - scripts.data()));
+    std::vector<Face*> list;  // what the collector should hold, in order
+    bool unpick = false;
+    auto has = [&](Face* f) { return std::find(list.begin(), list.end(), f) != list.end(); };
+    auto add_new = [&](const std::vector<Face*>& faces) {
+      for (Face* f : faces)
+        if (!has(f)) list.push_back(f);
+    };
+    Start(HitNFaces);
+    for (size_t i = 0; i < script.size(); i++) {
+      switch (script[i]) {
+        case kTop:
+        case kBottom: {
+          Face* f = script[i] == kTop ? top() : bottom();
+          Pick(script[i] == kTop ? kt::Down(0.3f, 0.4f) : kt::Up(0.3f, 0.4f));
+          if (!unpick) {
+            add_new({f});
+          } else if (has(f)) {
+            list.erase(std::find(list.begin(), list.end(), f));
+            unpick = false;
+          }
+          break;
+        }
+        case kUnpickMode:
+          Press("Pick To UnSelect");
+          unpick = true;
+          break;
+        case kUnselect:
+          Press(COL_UNSELECT_LABEL);
+          if (!list.empty()) list.pop_back();
+          break;
+        case kAll:
+          Press(COL_SELECTALL_LABEL);
+          list = ring;
+          break;
+        case kVisibleAll:
+          View(-1, -1, 2, 2);
+          Press("Select All Visible");
+          add_new(ring);
+          break;
+        case kVisibleX0:  // only the x = 0 face lies wholly in view
+          View(-0.5f, -0.5f, 0.5f, 1.5f);
+          Press("Select All Visible");
+          add_new({cube.f[0]});
+          break;
+      }
+      char line[32];
+      std::snprintf(line, sizeof line, "%d faces", static_cast<int>(list.size()));
+      EXPECT_STREQ(ColCountListLine(), line) << "step " << i;
+    }
+    Press(COL_FINISH_LABEL);
+    EXPECT_EQ(Faces(), list);
+    EndCollector();
+  }
+}
+
 TEST_F(ColFaces, TheEdgeCollectorPicksEdgesAndSelectsThemAll) {
   Start(HitNEdges);
   EXPECT_STREQ(ColCountListLine(), "0 edges");
