@@ -259,19 +259,24 @@ TEST_F(PosSearch, ValueBlockGivesThePlainRecords) {
   EXPECT_GT(expect_block_reads_plain(pts), 300);
 
   const float p[3] = {0.37f, 0.61f, 0.0f};
-  const Record before = record_at(p, true);
-  rewrite_values(1);
-  const Record rewritten = record_at(p, true);
-  ASSERT_EQ(rewritten.found, 1);
-  EXPECT_NE(rewritten.val[0], before.val[0]);
-  EXPECT_NE(rewritten.val[5], before.val[5]);
-  EXPECT_GT(expect_block_reads_plain(pts), 300);
-
-  ASSERT_EQ(AitInitEquilState(), 1);
-  rewrite_values(2);
-  const Record remade = record_at(p, true);
-  ASSERT_EQ(remade.found, 1);
-  EXPECT_NE(remade.val[0], rewritten.val[0]);
-  EXPECT_NE(remade.val[5], rewritten.val[5]);
-  EXPECT_GT(expect_block_reads_plain(pts), 300);
+  Record last = record_at(p, true);
+  struct Change {
+    const char* what;
+    bool remake;  // the response arrays made anew first
+  };
+  const Change changes[] = {{"values written in place", false}, {"arrays made anew", true}};
+  int round = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    if (c.remake) {
+      ASSERT_EQ(AitInitEquilState(), 1);
+    }
+    rewrite_values(++round);
+    const Record now = record_at(p, true);
+    ASSERT_EQ(now.found, 1);
+    EXPECT_NE(now.val[0], last.val[0]);
+    EXPECT_NE(now.val[5], last.val[5]);
+    EXPECT_GT(expect_block_reads_plain(pts), 300);
+    last = now;
+  }
 }
