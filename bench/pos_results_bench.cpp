@@ -5,6 +5,37 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after a point query read the found element's values through a
+// run of pointers kept with the search index (per element position its
+// nodes' and its own value arrays, 64 bytes for a 4-node element, made with
+// the index), and point location asked ahead for the values from it,
+// instead of reading the element's connectivity, its nodes' and its own
+// response entries and the element's pointer list. The plate numbers its
+// elements and inner nodes column by column (an element's nodes are two
+// pairs of consecutive numbers a column apart, the rim's nodes last): the
+// fixture has a structured mesher's locality, not scattered numbers.
+// Under callgrind's cache simulation (32 MB last level; a run of many fresh
+// queries less a run of one, the index build dropping out) a fresh query
+// at 10^4 elements takes 18,360 instructions against 18,380, 25.4 first-level
+// read misses against 30.3, none in the last level either way; at 10^5
+// 19,200 instructions against 19,260, 30.2 first-level and 8.0 last-level
+// read misses against 34.9 and 15.1 (the element's values read about 4,
+// against about 10 before with their entries). Memory: 64 bytes an element
+// of at most four nodes (128 with eight-node elements), 64 MB at 10^6.
+// RelWithDebInfo, CPU time per query, the two builds run at the same time,
+// three repetitions each, at load 5 to 8, fresh points at 10^4 .. 10^6
+// elements, min / median: 2.59/2.91, 3.76/3.77, 5.58/5.85 us against
+// 2.73/2.75, 4.03/4.05, 5.89/5.90 us; the cycled points 2.42/2.49,
+// 3.65/3.77, 6.40/6.41 us against 2.67/2.68, 3.90/3.98, 6.04/6.28 us. A
+// second round at 10^5 and 10^6 (load 1 to 6): fresh 3.72/3.78 and
+// 5.30/5.41 us against 3.85/3.88 and 5.43/5.62 us, cycled 3.82/4.41 and
+// 4.79/4.86 us against 3.61/3.66 and 4.71/4.85 us. Fresh queries gain 3 to
+// 7 % at 10^5 and 10^6, cycled ones are within the spread; from 10^4 to
+// 10^6 fresh queries still take about 2.1 times as long. What is left of
+// the last-level misses at 10^5 is the tree walk (about 5), the element's
+// values themselves (four element-node arrays and the node values, about
+// 4) and the candidates' records.
+//
 // BM_InterpPtVal now asks every query at a fresh scattered place (the 4096
 // points cycled before stay as BM_InterpPtValLocal): once warm, the cycled
 // points read less than a 32 MB last level holds even at 10^6 elements, so

@@ -603,8 +603,10 @@ void AitReorderElements() {
   for (int e = 1; e <= ait_num_elements; ++e)
     if (elem_table[e].type == FACE && elem_table[e].layer_num == 0)
       sas_msh_face(SET_BEMELEM_NUM, sas_w(elem_table[e].top.f->a_ptr), e);
-  // The query indexes were built from the old numbering.
+  // The query indexes were built from the old numbering, and so was the
+  // result mesh's search index (the element records moved under it).
   ait_QueryIndexReset();
+  if (aitElc != nullptr) aitElc->kdtree_created = 0;
 }
 
 void AitReorderNodes() {

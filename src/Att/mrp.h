@@ -90,6 +90,12 @@ typedef struct _elcHandle {
   // start without one.
   void* crk_index;
   void (*crk_index_free)(void* index);
+  // Optional, set by a caller on its own copy of a record: per element
+  // position, elem_value_stride pointers to what the caller reads of a
+  // found element (its nodes' value arrays, then its own per node; a null
+  // first entry: none given). Point location only asks for them ahead.
+  const float* const* elem_values;
+  int elem_value_stride;
 } elcHandle;
 
 // Writes the record, binary when ascii is 0, ASCII otherwise. Entries

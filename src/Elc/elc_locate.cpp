@@ -310,15 +310,32 @@ void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
 // to while the others are, then the element values), it arrives meanwhile.
 // Hints only: the answer does not depend on them. Candidates without
 // copied node positions are left alone.
+// When the caller gave the places of each element's values
+// (elem_values), those are asked for instead of the entries.
+const float* const* given_values(const elcHandle* elc, int idx) {
+  if (!elc->elem_values || elc->elem_value_stride <= 0 || idx < 0 || idx >= elc->num_elems)
+    return nullptr;
+  return elc->elem_values + static_cast<std::size_t>(idx) * std::size_t(elc->elem_value_stride);
+}
+
 void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
   if (!fetchable(elc, c)) return;
   __builtin_prefetch(&elc->elem_info[c.idx]);
+  if (const float* const* given = given_values(elc, c.idx)) {
+    __builtin_prefetch(given);
+    return;
+  }
   if (elc->elem_resp) __builtin_prefetch(&elc->elem_resp[c.idx]);
   each_node_resp(elc, c, [](const elcNodeResp& r) { __builtin_prefetch(&r); });
 }
 
 void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   if (!fetchable(elc, c)) return;
+  if (const float* const* given = given_values(elc, c.idx)) {
+    if (given[0] && 2 * c.num_nodes <= elc->elem_value_stride)
+      for (int i = 0; i < c.num_nodes; ++i) __builtin_prefetch(given[i]);
+    return;
+  }
   __builtin_prefetch(elc->elem_info[c.idx].connectivity);
   if (elc->elem_resp && elc->elem_resp[c.idx].resp_value)
     __builtin_prefetch(elc->elem_resp[c.idx].resp_value);
@@ -330,6 +347,13 @@ void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
 // The last step for the element found: its element values, through the
 // entry whose pointers were asked for above.
 void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
+  if (const float* const* given = given_values(elc, idx)) {
+    const int n = elc->elem_info[idx].num_nodes;
+    if (given[0] && 2 * n <= elc->elem_value_stride)
+      for (int i = n; i < 2 * n; ++i)
+        if (given[i]) __builtin_prefetch(given[i]);
+    return;
+  }
   if (!elc->elem_resp || idx < 0 || idx >= elc->num_elems) return;
   const elcElemResp& r = elc->elem_resp[idx];
   if (!r.resp_value) return;

@@ -46,3 +46,9 @@ int pos_InterpFEMPtVal(const float pt[3], struct face_desc* face, float* val, in
                        int crk_flag);
 int pos_InterpSTAGSPtVal(int layer, const float pt[3], float* val, int* codes);
 int pos_InterpABAQUSPtVal(int layer, const float pt[3], float* val, int* codes);
+
+// Point values read a found element's values through the places kept with
+// the result mesh's search index (on, 1, the default) or locate them anew
+// on every read (0); the same numbers either way. Returns the setting it
+// replaces.
+int pos_SetInterpValueBlock(int on);

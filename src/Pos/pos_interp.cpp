@@ -1,5 +1,7 @@
 // The value record of one element node and of an arbitrary point of the
 // current result mesh, per analysis type.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,115 @@ bool shape_at(int idx, const NatCoord& nat, double shape[ELC_MAX_ELEM_NODES]) {
   return true;
 }
 
+// Where the values of the element's nodes lie: node_vals[i] the stored node
+// responses of node i, elem_vals[i] the element's responses at it (null
+// when it has none); false when a node has no stored response.
+bool locate_values(const elcElemInfo& element, const float* node_vals[],
+                   const float* elem_vals[]) {
+  for (int i = 0; i < element.num_nodes; ++i) {
+    float* resp = nullptr;
+    int* codes = nullptr;
+    if (AitGetNodeResponse(element.connectivity[i], &resp, &codes) != AIT_OK || !resp) return false;
+    node_vals[i] = resp;
+    float* eresp = nullptr;
+    elem_vals[i] =
+        AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK ? eresp : nullptr;
+  }
+  return true;
+}
+
+// The table of n nodes from the located values (see locate_values).
+void fill_table(int n, const float* const node_vals[], const float* const elem_vals[],
+                double nodes[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES], int n_node_vals,
+                int n_elem_vals) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n_node_vals; ++j)
+      nodes[i][j] = j < ait_num_node_resp ? node_vals[i][j] : 0.0;
+    for (int j = 0; j < n_elem_vals; ++j)
+      nodes[i][n_node_vals + j] = elem_vals[i] && j < ait_num_elem_resp ? elem_vals[i][j] : 0.0;
+  }
+}
+
+bool table_counts_ok(int n_node_vals, int n_elem_vals) {
+  return n_node_vals >= 0 && n_elem_vals >= 0 && n_node_vals + n_elem_vals <= POS_MAX_NODE_VALUES;
+}
+
+// Where the values of each element's nodes lie (see locate_values), per
+// element position of the search mesh: stride pointers, the node values'
+// then the element values', in runs aligned to 64 bytes. A point query
+// reads one or two lines of them for the element it found instead of the
+// element's connectivity, its nodes' and its own response entries; the
+// element library asks for them ahead while it measures the candidates.
+// Places, not values: values written since are read through them as they
+// are stored. Made for the search index and made again with it (the
+// response arrays are only ever made anew with the index marked stale);
+// like the element records in the index, taken as fixed while it stands.
+// A null first pointer: the element is read the plain way.
+struct ValueBlock {
+  const KDTreeEntry* tree = nullptr;
+  int serial = -1;
+  const elcElemInfo* info = nullptr;
+  int num_elems = 0;
+  int num_nodes = 0;
+  const elcNodeResp* node_resp = nullptr;
+  const elcElemResp* elem_resp = nullptr;
+  int stride = 0;
+  std::vector<const float*> store;
+  const float** slots = nullptr;  // within store, 64-byte aligned
+
+  bool current(const elcHandle* mesh) const {
+    return tree != nullptr && tree == mesh->kdtree && serial == mesh->kdtree->leaf_id &&
+           info == mesh->elem_info && num_elems == mesh->num_elems &&
+           num_nodes == mesh->num_nodes && node_resp == ait_node_resp && elem_resp == ait_elem_resp;
+  }
+
+  static bool listed(const elcElemInfo& e) {
+    return e.num_nodes > 0 && e.num_nodes <= POS_MAX_ELEM_NODES && e.connectivity != nullptr;
+  }
+
+  void build(const elcHandle* mesh) {
+    tree = mesh->kdtree;
+    serial = tree->leaf_id;
+    info = mesh->elem_info;
+    num_elems = mesh->num_elems;
+    num_nodes = mesh->num_nodes;
+    node_resp = ait_node_resp;
+    elem_resp = ait_elem_resp;
+    int most = 0;
+    for (int i = 0; i < num_elems; ++i)
+      if (listed(info[i])) most = std::max(most, info[i].num_nodes);
+    stride = 2 * most;
+    constexpr std::size_t kLine = 64 / sizeof(const float*);
+    store.assign(std::size_t(num_elems) * std::size_t(stride) + kLine, nullptr);
+    const auto at = reinterpret_cast<std::uintptr_t>(store.data());
+    slots = store.data() + ((64 - at % 64) % 64) / sizeof(const float*);
+    for (int i = 0; i < num_elems; ++i) {
+      const elcElemInfo& e = info[i];
+      if (!listed(e)) continue;
+      const float* node_vals[POS_MAX_ELEM_NODES];
+      const float* elem_vals[POS_MAX_ELEM_NODES];
+      if (!locate_values(e, node_vals, elem_vals)) continue;
+      const float** s = slots + std::size_t(i) * std::size_t(stride);
+      std::copy(node_vals, node_vals + e.num_nodes, s);
+      std::copy(elem_vals, elem_vals + e.num_nodes, s + e.num_nodes);
+    }
+  }
+
+  // Element idx's run, or null when it is read the plain way.
+  const float* const* slot(int idx) const {
+    if (stride <= 0 || idx < 0 || idx >= num_elems) return nullptr;
+    const float* const* s = slots + std::size_t(idx) * std::size_t(stride);
+    return s[0] != nullptr ? s : nullptr;
+  }
+};
+
+bool use_value_block = true;
+
+ValueBlock& value_block() {
+  static ValueBlock block;
+  return block;
+}
+
 // The result mesh as the element library searches it. The analysis
 // model's node and element records keep an unused record 0 and number
 // from 1, so the library, which counts records, sees one more of each;
@@ -100,7 +211,33 @@ elcHandle* search_mesh() {
   view.hash_created = 0;
   view.crk_index = nullptr;
   view.crk_index_free = nullptr;
+  view.elem_values = nullptr;
+  view.elem_value_stride = 0;
+  if (use_value_block && view.kdtree != nullptr) {
+    ValueBlock& block = value_block();
+    if (!block.current(&view)) block.build(&view);
+    if (block.stride > 0) {
+      view.elem_values = block.slots;
+      view.elem_value_stride = block.stride;
+    }
+  }
   return &view;
+}
+
+// The table of element idx's nodes (see pos_GetElemNodeResp), read through
+// the value block when it lists the element.
+bool elem_node_table(int idx, int* n, double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES],
+                     int n_node, int n_elem) {
+  const elcHandle* mesh = use_value_block ? search_mesh() : nullptr;
+  const float* const* s = mesh != nullptr && mesh->elem_values != nullptr
+                              ? value_block().slot(idx)
+                              : nullptr;
+  if (s == nullptr || !table_counts_ok(n_node, n_elem))
+    return pos_GetElemNodeResp(aitElc->elem_info[idx], n, table, n_node, n_elem) != 0;
+  const int num = aitElc->elem_info[idx].num_nodes;
+  fill_table(num, s, s + num, table, n_node, n_elem);
+  *n = num;
+  return true;
 }
 
 // The elements whose faces lie on a crack (with a mate, or on a symmetry
@@ -164,7 +301,7 @@ bool interpolate(int idx, const NatCoord& nat, int n_node, int n_elem, int n_col
   // interpolated (a 4 kB clear would cost more than the rest of the read).
   double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];
   int n = 0;
-  if (!pos_GetElemNodeResp(aitElc->elem_info[idx], &n, table, n_node, n_elem)) return false;
+  if (!elem_node_table(idx, &n, table, n_node, n_elem)) return false;
   double v[ELC_MAX_VALUES];
   elc_Interpolate(n, table, shape, n_cols, v);
   for (int k = 0; k < n_cols; ++k) val[k] = static_cast<float>(v[k]);
@@ -237,8 +374,8 @@ int pos_GetElemNodeResp(elcElemInfo element, int* num_nodes,
                         double nodes[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES], int n_node_vals,
                         int n_elem_vals) {
   *num_nodes = 0;
-  if (element.num_nodes < 0 || element.num_nodes > POS_MAX_ELEM_NODES || n_node_vals < 0 ||
-      n_elem_vals < 0 || n_node_vals + n_elem_vals > POS_MAX_NODE_VALUES)
+  if (element.num_nodes < 0 || element.num_nodes > POS_MAX_ELEM_NODES ||
+      !table_counts_ok(n_node_vals, n_elem_vals))
     return 0;
   if (element.num_nodes > 0 && !element.connectivity) return 0;
   // Where every node's values lie first, then the values: the reads of the
@@ -246,23 +383,8 @@ int pos_GetElemNodeResp(elcElemInfo element, int* num_nodes,
   // another. An element without element responses gives zeros.
   const float* node_vals[POS_MAX_ELEM_NODES];
   const float* elem_vals[POS_MAX_ELEM_NODES];
-  for (int i = 0; i < element.num_nodes; ++i) {
-    float* resp = nullptr;
-    int* codes = nullptr;
-    if (AitGetNodeResponse(element.connectivity[i], &resp, &codes) != AIT_OK || !resp) return 0;
-    node_vals[i] = resp;
-    float* eresp = nullptr;
-    elem_vals[i] = n_elem_vals > 0 &&
-                           AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK
-                       ? eresp
-                       : nullptr;
-  }
-  for (int i = 0; i < element.num_nodes; ++i) {
-    for (int j = 0; j < n_node_vals; ++j)
-      nodes[i][j] = j < ait_num_node_resp ? node_vals[i][j] : 0.0;
-    for (int j = 0; j < n_elem_vals; ++j)
-      nodes[i][n_node_vals + j] = elem_vals[i] && j < ait_num_elem_resp ? elem_vals[i][j] : 0.0;
-  }
+  if (!locate_values(element, node_vals, elem_vals)) return 0;
+  fill_table(element.num_nodes, node_vals, elem_vals, nodes, n_node_vals, n_elem_vals);
   *num_nodes = element.num_nodes;
   return 1;
 }
@@ -360,7 +482,7 @@ bool disp_at(int idx, const float pt[3], double u[3]) {
   if (!shape_at(idx, nat, shape)) return false;
   double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];  // filled where read (see interpolate)
   int n = 0;
-  if (!pos_GetElemNodeResp(aitElc->elem_info[idx], &n, table, 3, 0)) return false;
+  if (!elem_node_table(idx, &n, table, 3, 0)) return false;
   elc_Interpolate(n, table, shape, 3, u);
   return true;
 }
@@ -407,4 +529,10 @@ void pos_InterpCrkDispl(elcElemInfo elem, int indx, const float pt[3], float* co
   double u2[3];
   if (i2 < 1 || !disp_at(i2, pt, u2)) return;
   *cod = static_cast<float>((u2[0] * n[0] + u2[1] * n[1] + u2[2] * n[2]) - n1);
+}
+
+int pos_SetInterpValueBlock(int on) {
+  const int was = use_value_block ? 1 : 0;
+  use_value_block = on != 0;
+  return was;
 }

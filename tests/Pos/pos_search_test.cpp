@@ -4,7 +4,9 @@
 // right answer).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -172,5 +174,109 @@ TEST_F(PosSearch, TiesAndPointsOnOrOffTheRim) {
     float again[25];
     ASSERT_EQ(pos_InterpPtVal(0, p, nullptr, again, codes, 0), 1);
     for (int k = 0; k < 25; ++k) EXPECT_EQ(again[k], val[k]) << "slot " << k;
+  }
+}
+
+namespace {
+
+// The point values at p, read through the search index's value block (on)
+// or the plain way.
+struct Record {
+  int found = 0;
+  float val[25] = {};
+  int codes[25] = {};
+};
+
+Record record_at(const float p[3], bool block) {
+  Record r;
+  const int was = pos_SetInterpValueBlock(block ? 1 : 0);
+  r.found = pos_InterpPtVal(0, p, nullptr, r.val, r.codes, 0);
+  pos_SetInterpValueBlock(was);
+  return r;
+}
+
+// Scattered points inside the plate's cells, on its shared edges and
+// nodes, on its rim and outside it.
+std::vector<std::array<float, 3>> probe_points(int cells) {
+  const float h = 1.0f / float(cells);
+  std::vector<std::array<float, 3>> pts = {{7 * h, 3.5f * h, 0.0f}, {5 * h, 9 * h, 0.0f},
+                                           {0.0f, 0.0f, 0.0f},     {1.0f, 6.5f * h, 0.0f},
+                                           {4 * h, 0.0f, 0.0f},    {0.5f, -0.05f, 0.0f}};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-0.01f, 1.01f);
+  for (int q = 0; q < 400; ++q) pts.push_back({u(rng), u(rng), 0.0f});
+  return pts;
+}
+
+// Every point's record read through the value block equals, bit for bit,
+// the one read the plain way; the count of points found.
+int expect_block_reads_plain(const std::vector<std::array<float, 3>>& pts) {
+  int found = 0;
+  for (const auto& p : pts) {
+    const Record plain = record_at(p.data(), false), block = record_at(p.data(), true);
+    EXPECT_EQ(block.found, plain.found) << p[0] << " " << p[1];
+    found += plain.found;
+    for (int k = 0; k < 25; ++k) {
+      EXPECT_EQ(std::memcmp(&block.val[k], &plain.val[k], sizeof(float)), 0)
+          << "slot " << k << " at " << p[0] << " " << p[1] << ": " << block.val[k] << " against "
+          << plain.val[k];
+      EXPECT_EQ(block.codes[k], plain.codes[k]) << "slot " << k;
+    }
+  }
+  return found;
+}
+
+// Stores fresh random values (keyed by round) on every node and element
+// node, over the arrays there are.
+void rewrite_values(int round) {
+  const int first3[3] = {0, 1, 2};
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    float u[3];
+    for (int k = 0; k < 3; ++k) u[k] = noise(50 + 3 * round + k, float(n), 0.5f);
+    ASSERT_EQ(AitDefineNodeResponse(n, 3, first3, u), AIT_OK);
+  }
+  int slots[18];
+  for (int k = 0; k < 18; ++k) slots[k] = k;
+  for (int e = 1; e <= ait_num_elements; ++e) {
+    int num = 0, connec[20];
+    ASSERT_EQ(AitGetConnectivity(e, &num, connec), AIT_OK);
+    for (int j = 0; j < num; ++j) {
+      float v[18];
+      for (int k = 0; k < 18; ++k) v[k] = noise(7000 * round + 100 * j + k, float(e), 0.25f);
+      ASSERT_EQ(AitDefineElemResponse(e, j, 18, slots, v), AIT_OK);
+    }
+  }
+}
+
+}  // namespace
+
+// The value block the search index keeps gives the plain path's records,
+// also after the values are written anew in place (read through it, not
+// copied) and after the response arrays are made anew (the block is made
+// again with the index: kept, it would read the freed arrays).
+TEST_F(PosSearch, ValueBlockGivesThePlainRecords) {
+  const std::vector<std::array<float, 3>> pts = probe_points(kCells);
+  EXPECT_GT(expect_block_reads_plain(pts), 300);
+
+  const float p[3] = {0.37f, 0.61f, 0.0f};
+  Record last = record_at(p, true);
+  struct Change {
+    const char* what;
+    bool remake;  // the response arrays made anew first
+  };
+  const Change changes[] = {{"values written in place", false}, {"arrays made anew", true}};
+  int round = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    if (c.remake) {
+      ASSERT_EQ(AitInitEquilState(), 1);
+    }
+    rewrite_values(++round);
+    const Record now = record_at(p, true);
+    ASSERT_EQ(now.found, 1);
+    EXPECT_NE(now.val[0], last.val[0]);
+    EXPECT_NE(now.val[5], last.val[5]);
+    EXPECT_GT(expect_block_reads_plain(pts), 300);
+    last = now;
   }
 }
