@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "Ait/Ait.h"
@@ -16,6 +17,7 @@
 #include "Pos/pos_elemresp.h"
 #include "support/ait_models.h"
 #include "support/ait_results.h"
+#include "support/tmpdir.h"
 
 namespace {
 
@@ -280,3 +282,76 @@ TEST_F(PosSearch, ValueBlockGivesThePlainRecords) {
     last = now;
   }
 }
+
+// Renumbering the nodes and the elements moves their records (and their
+// values with them) under a search index built before: every point still
+// reads the same record as before the renumbering.
+class PosRenumber : public kt::AitTest,
+                    public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PosRenumber, PointValuesFollowTheNodesAndElementsWhenTheyAreRenumbered) {
+  const auto [nx, ny] = GetParam();
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  ASSERT_TRUE(kt::ait_plate(nx, ny).ok);
+  ASSERT_TRUE(kt::ait_store_results(
+      [](const Ait3DVect& c, float u[3]) {
+        for (int k = 0; k < 3; ++k) u[k] = noise(k, c.x, c.y);
+      },
+      [](const Ait3DVect& c, int e, float v[18]) {
+        for (int k = 0; k < 18; ++k) v[k] = noise(1000 * e + k, c.x, c.y);
+      }));
+  // Points well inside the cells: on a shared edge or node the element
+  // found first, and so its element values, follows the numbering.
+  std::vector<std::array<float, 3>> pts;
+  for (const auto& p : probe_points(12)) {
+    const float fx = p[0] * float(nx) - std::floor(p[0] * float(nx));
+    const float fy = p[1] * float(ny) - std::floor(p[1] * float(ny));
+    if (p[0] > 0.0f && p[0] < 1.0f && p[1] > 0.0f && p[1] < 1.0f && fx > 0.01f && fx < 0.99f &&
+        fy > 0.01f && fy < 0.99f)
+      pts.push_back(p);
+  }
+  std::vector<Record> before;
+  for (const auto& p : pts) before.push_back(record_at(p.data(), true));
+  // Each element's corners, by position.
+  auto connectivities = [] {
+    std::vector<std::vector<float>> all;
+    for (int e = 1; e <= ait_num_elements; ++e) {
+      int num = 0, connec[20];
+      EXPECT_EQ(AitGetConnectivity(e, &num, connec), AIT_OK);
+      std::vector<float>& corners = all.emplace_back();
+      for (int j = 0; j < num; ++j) {
+        Ait3DVect c;
+        EXPECT_EQ(AitGetCoord(connec[j], &c), AIT_OK);
+        corners.insert(corners.end(), {c.x, c.y, c.z});
+      }
+    }
+    return all;
+  };
+  const std::vector<std::vector<float>> old_order = connectivities();
+  kt::TempDir dir;
+  {
+    kt::ScopedChdir in(dir.path());
+    testing::internal::CaptureStdout();
+    AitReorderNodes();
+    AitReorderElements();
+    testing::internal::GetCapturedStdout();
+  }
+  ASSERT_NE(connectivities(), old_order);  // the elements moved
+  for (bool block : {true, false}) {
+    SCOPED_TRACE(block ? "through the value block" : "the plain way");
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const Record now = record_at(pts[i].data(), block);
+      ASSERT_EQ(now.found, before[i].found) << pts[i][0] << " " << pts[i][1];
+      for (int k = 0; k < 25; ++k) {
+        EXPECT_EQ(std::memcmp(&now.val[k], &before[i].val[k], sizeof(float)), 0)
+            << "slot " << k << " at " << pts[i][0] << " " << pts[i][1];
+        EXPECT_EQ(now.codes[k], before[i].codes[k]) << "slot " << k;
+      }
+    }
+  }
+}
+
+// Plates whose elements the renumbering moves.
+INSTANTIATE_TEST_SUITE_P(Shapes, PosRenumber,
+                         testing::Values(std::pair{2, 12}, std::pair{12, 2}, std::pair{3, 9},
+                                         std::pair{5, 5}));
