@@ -15,7 +15,6 @@
 #include "Sas/sas.h"
 #include "support/ait_models.h"
 #include "support/ait_models_n1b.h"
-#include "support/tmpdir.h"
 
 namespace {
 
@@ -434,14 +433,7 @@ TEST_F(AitQuery, AnswersFollowRenumberedTables) {
   build(0);
   const auto before = query_elems_about_nodes();
   EXPECT_EQ(before, scan_elems_about_nodes());
-  kt::TempDir dir;
-  {
-    kt::ScopedChdir in(dir.path());
-    testing::internal::CaptureStdout();
-    AitReorderNodes();
-    AitReorderElements();
-    testing::internal::GetCapturedStdout();
-  }
+  kt::ait_renumber();
   const auto after = scan_elems_about_nodes();
   ASSERT_NE(after, before);  // the renumbering changed something
   EXPECT_EQ(query_elems_about_nodes(), after);

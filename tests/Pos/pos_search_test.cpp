@@ -17,7 +17,6 @@
 #include "Pos/pos_elemresp.h"
 #include "support/ait_models.h"
 #include "support/ait_results.h"
-#include "support/tmpdir.h"
 
 namespace {
 
@@ -28,6 +27,18 @@ float noise(int key, float x, float y) {
   return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng);
 }
 
+// Stores unrelated random numbers as every node's and element node's
+// values (keyed by position, and by element number for the latter).
+bool store_noise() {
+  return kt::ait_store_results(
+      [](const Ait3DVect& c, float u[3]) {
+        for (int k = 0; k < 3; ++k) u[k] = noise(k, c.x, c.y);
+      },
+      [](const Ait3DVect& c, int e, float v[18]) {
+        for (int k = 0; k < 18; ++k) v[k] = noise(1000 * e + k, c.x, c.y);
+      });
+}
+
 class PosSearch : public kt::AitTest {
  protected:
   static constexpr int kCells = 24;
@@ -35,13 +46,7 @@ class PosSearch : public kt::AitTest {
     kt::AitTest::SetUp();
     gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
     ASSERT_TRUE(kt::ait_plate(kCells, kCells).ok);
-    ASSERT_TRUE(kt::ait_store_results(
-        [](const Ait3DVect& c, float u[3]) {
-          for (int k = 0; k < 3; ++k) u[k] = noise(k, c.x, c.y);
-        },
-        [](const Ait3DVect& c, int e, float v[18]) {
-          for (int k = 0; k < 18; ++k) v[k] = noise(1000 * e + k, c.x, c.y);
-        }));
+    ASSERT_TRUE(store_noise());
   }
 
   // The record at p by testing every element: the quadrilateral whose node
@@ -293,13 +298,7 @@ TEST_P(PosRenumber, PointValuesFollowTheNodesAndElementsWhenTheyAreRenumbered) {
   const auto [nx, ny] = GetParam();
   gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
   ASSERT_TRUE(kt::ait_plate(nx, ny).ok);
-  ASSERT_TRUE(kt::ait_store_results(
-      [](const Ait3DVect& c, float u[3]) {
-        for (int k = 0; k < 3; ++k) u[k] = noise(k, c.x, c.y);
-      },
-      [](const Ait3DVect& c, int e, float v[18]) {
-        for (int k = 0; k < 18; ++k) v[k] = noise(1000 * e + k, c.x, c.y);
-      }));
+  ASSERT_TRUE(store_noise());
   // Points well inside the cells: on a shared edge or node the element
   // found first, and so its element values, follows the numbering.
   std::vector<std::array<float, 3>> pts;
@@ -328,14 +327,7 @@ TEST_P(PosRenumber, PointValuesFollowTheNodesAndElementsWhenTheyAreRenumbered) {
     return all;
   };
   const std::vector<std::vector<float>> old_order = connectivities();
-  kt::TempDir dir;
-  {
-    kt::ScopedChdir in(dir.path());
-    testing::internal::CaptureStdout();
-    AitReorderNodes();
-    AitReorderElements();
-    testing::internal::GetCapturedStdout();
-  }
+  kt::ait_renumber();
   ASSERT_NE(connectivities(), old_order);  // the elements moved
   for (bool block : {true, false}) {
     SCOPED_TRACE(block ? "through the value block" : "the plain way");

@@ -159,4 +159,13 @@ bool ait_edge_midside(Edge* e) {
 }
 GeoPoint ait_xyz(Vertex* v) { return red_xyz(v); }
 
+void ait_renumber() {
+  TempDir dir;
+  ScopedChdir in(dir.path());
+  testing::internal::CaptureStdout();
+  AitReorderNodes();
+  AitReorderElements();
+  testing::internal::GetCapturedStdout();
+}
+
 }  // namespace kt

@@ -47,6 +47,10 @@ std::vector<std::string>& ait_messages();
 // on a grid of spacing w / nx, h / ny.
 MshFace ait_plate(int nx, int ny, float w = 1.0f, float h = 1.0f, float x0 = 0.0f,
                   float y0 = 0.0f, float z0 = 0.0f);
+// Renumbers the analysis model's nodes, then its elements, in a scratch
+// directory (for the reorder file they write), their report kept off the
+// output.
+void ait_renumber();
 
 // A layer of a geometric property: its offset and the connection to the
 // layer below (0 share same node, 1 rivet, 2 rivet plus adhesive).
