@@ -34,17 +34,14 @@ bool face_entries(mdbMesh mesh, mdbFace f, std::vector<mdbFaceStruct>& out) {
 
 // The neighbour a triangle merges with (-1 for none).
 mdbFace best_merge(mdbMesh mesh, mdbFace tri) {
-  if (mdbNumVtsOnFace(mesh, tri) != 3) return -1;
   std::vector<mdbFaceStruct> t, g;
-  face_entries(mesh, tri, t);
+  if (!face_entries(mesh, tri, t) || t.size() != 3) return -1;
   float best = 0.0f;
   int best_i = -1;
   for (int i = 0; i < 3; ++i) {
     float measure = 10.0f;
     mdbFace gi = t[i].rt_face;
-    const int gn = gi == -1 ? 0 : mdbNumVtsOnFace(mesh, gi);
-    if (gn > 0 && gn <= 4) {
-      face_entries(mesh, gi, g);
+    if (face_entries(mesh, gi, g) && g.size() <= 4) {
       int ai = t[i].tail;
       int start = -1;
       for (int k = 0; k < static_cast<int>(g.size()); ++k)

@@ -76,8 +76,9 @@ bool shape_at(int idx, const NatCoord& nat, double shape[ELC_MAX_ELEM_NODES]) {
 
 // Where the values of the element's nodes lie: node_vals[i] the stored node
 // responses of node i, elem_vals[i] the element's responses at it (null
-// when it has none); false when a node has no stored response.
-bool locate_values(const elcElemInfo& element, const float* node_vals[],
+// when it has none, or when with_elem is false); false when a node has no
+// stored response.
+bool locate_values(const elcElemInfo& element, bool with_elem, const float* node_vals[],
                    const float* elem_vals[]) {
   for (int i = 0; i < element.num_nodes; ++i) {
     float* resp = nullptr;
@@ -86,7 +87,8 @@ bool locate_values(const elcElemInfo& element, const float* node_vals[],
     node_vals[i] = resp;
     float* eresp = nullptr;
     elem_vals[i] =
-        AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK ? eresp : nullptr;
+        with_elem && AitGetElemResponse(element.elem_num, i, &eresp, &codes) == AIT_OK ? eresp
+                                                                                        : nullptr;
   }
   return true;
 }
@@ -107,6 +109,27 @@ bool table_counts_ok(int n_node_vals, int n_elem_vals) {
   return n_node_vals >= 0 && n_elem_vals >= 0 && n_node_vals + n_elem_vals <= POS_MAX_NODE_VALUES;
 }
 
+// What a record kept beside the search index was made from: the index
+// (its tree and the tree's serial, new with every tree) and the element
+// records it was built over.
+struct IndexStamp {
+  const KDTreeEntry* tree = nullptr;
+  int serial = -1;
+  const elcElemInfo* info = nullptr;
+  int num_elems = 0;
+
+  bool matches(const elcHandle* mesh) const {
+    return tree != nullptr && tree == mesh->kdtree && serial == mesh->kdtree->leaf_id &&
+           info == mesh->elem_info && num_elems == mesh->num_elems;
+  }
+  void take(const elcHandle* mesh) {
+    tree = mesh->kdtree;
+    serial = tree->leaf_id;
+    info = mesh->elem_info;
+    num_elems = mesh->num_elems;
+  }
+};
+
 // Where the values of each element's nodes lie (see locate_values), per
 // element position of the search mesh: stride pointers, the node values'
 // then the element values', in runs aligned to 64 bytes. A point query
@@ -119,10 +142,7 @@ bool table_counts_ok(int n_node_vals, int n_elem_vals) {
 // like the element records in the index, taken as fixed while it stands.
 // A null first pointer: the element is read the plain way.
 struct ValueBlock {
-  const KDTreeEntry* tree = nullptr;
-  int serial = -1;
-  const elcElemInfo* info = nullptr;
-  int num_elems = 0;
+  IndexStamp made;
   int num_nodes = 0;
   const elcNodeResp* node_resp = nullptr;
   const elcElemResp* elem_resp = nullptr;
@@ -131,9 +151,8 @@ struct ValueBlock {
   const float** slots = nullptr;  // within store, 64-byte aligned
 
   bool current(const elcHandle* mesh) const {
-    return tree != nullptr && tree == mesh->kdtree && serial == mesh->kdtree->leaf_id &&
-           info == mesh->elem_info && num_elems == mesh->num_elems &&
-           num_nodes == mesh->num_nodes && node_resp == ait_node_resp && elem_resp == ait_elem_resp;
+    return made.matches(mesh) && num_nodes == mesh->num_nodes && node_resp == ait_node_resp &&
+           elem_resp == ait_elem_resp;
   }
 
   static bool listed(const elcElemInfo& e) {
@@ -141,10 +160,9 @@ struct ValueBlock {
   }
 
   void build(const elcHandle* mesh) {
-    tree = mesh->kdtree;
-    serial = tree->leaf_id;
-    info = mesh->elem_info;
-    num_elems = mesh->num_elems;
+    made.take(mesh);
+    const elcElemInfo* info = mesh->elem_info;
+    const int num_elems = mesh->num_elems;
     num_nodes = mesh->num_nodes;
     node_resp = ait_node_resp;
     elem_resp = ait_elem_resp;
@@ -161,7 +179,7 @@ struct ValueBlock {
       if (!listed(e)) continue;
       const float* node_vals[POS_MAX_ELEM_NODES];
       const float* elem_vals[POS_MAX_ELEM_NODES];
-      if (!locate_values(e, node_vals, elem_vals)) continue;
+      if (!locate_values(e, true, node_vals, elem_vals)) continue;
       const float** s = slots + std::size_t(i) * std::size_t(stride);
       std::copy(node_vals, node_vals + e.num_nodes, s);
       std::copy(elem_vals, elem_vals + e.num_nodes, s + e.num_nodes);
@@ -170,7 +188,7 @@ struct ValueBlock {
 
   // Element idx's run, or null when it is read the plain way.
   const float* const* slot(int idx) const {
-    if (stride <= 0 || idx < 0 || idx >= num_elems) return nullptr;
+    if (stride <= 0 || idx < 0 || idx >= made.num_elems) return nullptr;
     const float* const* s = slots + std::size_t(idx) * std::size_t(stride);
     return s[0] != nullptr ? s : nullptr;
   }
@@ -246,22 +264,15 @@ bool elem_node_table(int idx, int* n, double table[POS_MAX_ELEM_NODES][POS_MAX_N
 // the element boxes in it, taken as fixed while it stands, so that a query
 // does not visit the mesh faces of the element it found.
 struct CrackMarks {
-  const KDTreeEntry* tree = nullptr;
-  int serial = -1;
-  const elcElemInfo* info = nullptr;
-  int num_elems = 0;
+  IndexStamp made;
   std::vector<bool> on_crack;
 
-  bool current(const elcHandle* mesh) const {
-    return tree != nullptr && tree == mesh->kdtree && serial == mesh->kdtree->leaf_id &&
-           info == mesh->elem_info && num_elems == mesh->num_elems;
-  }
+  bool current(const elcHandle* mesh) const { return made.matches(mesh); }
 
   void build(const elcHandle* mesh) {
-    tree = mesh->kdtree;
-    serial = tree->leaf_id;
-    info = mesh->elem_info;
-    num_elems = mesh->num_elems;
+    made.take(mesh);
+    const elcElemInfo* info = mesh->elem_info;
+    const int num_elems = mesh->num_elems;
     on_crack.assign(static_cast<size_t>(num_elems), false);
     for (int i = 0; i < num_elems; ++i) {
       elcElemInfo s1 = info[i], s2{};
@@ -274,7 +285,7 @@ struct CrackMarks {
   bool may_have_sides(const elcHandle* mesh, int idx) {
     if (mesh == nullptr || mesh->kdtree == nullptr) return true;
     if (!current(mesh)) build(mesh);
-    return idx < 0 || idx >= num_elems || on_crack[size_t(idx)];
+    return idx < 0 || idx >= made.num_elems || on_crack[size_t(idx)];
   }
 };
 
@@ -383,7 +394,7 @@ int pos_GetElemNodeResp(elcElemInfo element, int* num_nodes,
   // another. An element without element responses gives zeros.
   const float* node_vals[POS_MAX_ELEM_NODES];
   const float* elem_vals[POS_MAX_ELEM_NODES];
-  if (!locate_values(element, node_vals, elem_vals)) return 0;
+  if (!locate_values(element, n_elem_vals > 0, node_vals, elem_vals)) return 0;
   fill_table(element.num_nodes, node_vals, elem_vals, nodes, n_node_vals, n_elem_vals);
   *num_nodes = element.num_nodes;
   return 1;
