@@ -2,6 +2,7 @@
 // the orientation check, node smoothing and the face (two into three) and
 // edge (three into two) swaps.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -38,14 +39,16 @@ double det3(const double m[3][3]) {
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-// Shape of the element with node indices e[0..3], 0 when degenerate.
-double shape_of(Msh3DBdryNodeList nodes, const int* e, double* volume = nullptr) {
+// Shape of the element with node coordinates p[0..3], 0 when degenerate.
+double shape_at(const double* const p[4]) {
   double v = 0.0, s = 0.0;
-  if (!Msh3DTetShapeMeasure(nodes[e[0]].coord, nodes[e[1]].coord, nodes[e[2]].coord,
-                            nodes[e[3]].coord, &v, &s))
-    return 0.0;
-  if (volume) *volume = v;
-  return s;
+  return Msh3DTetShapeMeasure(p[0], p[1], p[2], p[3], &v, &s) ? s : 0.0;
+}
+
+// Shape of the element with node indices e[0..3], 0 when degenerate.
+double shape_of(Msh3DBdryNodeList nodes, const int* e) {
+  const double* const p[4] = {nodes[e[0]].coord, nodes[e[1]].coord, nodes[e[2]].coord, nodes[e[3]].coord};
+  return shape_at(p);
 }
 
 // Candidate conflicts: for each standing candidate i in order and each
@@ -85,6 +88,53 @@ void resolve(std::vector<Cand>& c, int nelem, int per) {
       }
     }
   }
+}
+
+// The nodes of a boundary table's records, as flags by node index: a face
+// or edge with a node not flagged has no record there and needs no lookup.
+// Negative indices are not flagged, so a face or edge holding one is
+// looked up as before.
+class TableNodes {
+ public:
+  template <class Table>
+  explicit TableNodes(const Table* t) {
+    for (int i = 0; i < t->cur_num; ++i)
+      for (int n : t->recs[i].key_array) {
+        if (n < 0) continue;
+        if (static_cast<size_t>(n) >= in_.size()) in_.resize(static_cast<size_t>(n) + 1, 0);
+        in_[static_cast<size_t>(n)] = 1;
+      }
+  }
+  // False when no record can hold node n.
+  bool may_hold(int n) const {
+    return n < 0 || (static_cast<size_t>(n) < in_.size() && in_[static_cast<size_t>(n)]);
+  }
+
+ private:
+  std::vector<char> in_;
+};
+
+// d lies strictly on the side of the face a, b, c that its normal
+// (b - a) x (c - a) points to, seen from the face's centroid.
+int consi_face(const double* pa, const double* pb, const double* pc, const double* pd) {
+  double u[3], v[3], x[3], m[3], dm[3], dd;
+  sub(pb, pa, u);
+  sub(pc, pa, v);
+  VectCross(u, v, x);
+  for (int k = 0; k < 3; ++k) m[k] = (pa[k] + pb[k] + pc[k]) / 3.0;
+  sub(pd, m, dm);
+  VectDot(x, dm, &dd);
+  return dd > 0.0 ? 1 : 0;
+}
+
+// Each node of the element f0, f1, f2, q lies on the inner side of the
+// face opposite it.
+int consi(const double* f0, const double* f1, const double* f2, const double* q) {
+  if (!consi_face(f1, q, f2, f0)) return 0;
+  if (!consi_face(f0, f2, q, f1)) return 0;
+  if (!consi_face(f0, q, f1, f2)) return 0;
+  if (!consi_face(f0, f1, f2, q)) return 0;
+  return 1;
 }
 
 }  // namespace
@@ -170,25 +220,11 @@ int Msh3DTetShape(int nelem, const int* elems, double* shape, int pflag) {
 }
 
 int Msh3DConsiFace(Msh3DBdryNodeList nodes, int a, int b, int c, int d) {
-  const double* pa = nodes[a].coord;
-  const double* pb = nodes[b].coord;
-  const double* pc = nodes[c].coord;
-  double u[3], v[3], x[3], m[3], dm[3], dd;
-  sub(pb, pa, u);
-  sub(pc, pa, v);
-  VectCross(u, v, x);
-  for (int k = 0; k < 3; ++k) m[k] = (pa[k] + pb[k] + pc[k]) / 3.0;
-  sub(nodes[d].coord, m, dm);
-  VectDot(x, dm, &dd);
-  return dd > 0.0 ? 1 : 0;
+  return consi_face(nodes[a].coord, nodes[b].coord, nodes[c].coord, nodes[d].coord);
 }
 
 int Msh3DConsi(Msh3DBdryNodeList nodes, int f0, int f1, int f2, int q) {
-  if (!Msh3DConsiFace(nodes, f1, q, f2, f0)) return 0;
-  if (!Msh3DConsiFace(nodes, f0, f2, q, f1)) return 0;
-  if (!Msh3DConsiFace(nodes, f0, q, f1, f2)) return 0;
-  if (!Msh3DConsiFace(nodes, f0, f1, f2, q)) return 0;
-  return 1;
+  return consi(nodes[f0].coord, nodes[f1].coord, nodes[f2].coord, nodes[q].coord);
 }
 
 int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q) {
@@ -196,9 +232,6 @@ int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q) {
 }
 
 int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
-  auto* work = static_cast<Msh3DBdryNodeList>(
-      utl_malloc(sizeof(Msh3DBdryNodeRec) * static_cast<unsigned>(num_nodes > 0 ? num_nodes : 1)));
-  for (int j = 0; j < num_nodes; ++j) std::memcpy(work[j].coord, node_list[j].coord, sizeof work[j].coord);
   for (int j = 0; j < num_nodes; ++j) {
     Msh3DAdjElem e = node_list[j].elems;
     while (e) {
@@ -219,6 +252,40 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       node_list[el[k]].elems = a;
     }
   }
+  if (num_nodes <= bdr_nodes) return 1;
+  // The passes read the lists just made through a compact copy: per free
+  // node, its elements in list order (newest first, so by falling element
+  // index) side by side in one array, and the coordinates as bare triples
+  // (the current places and the places being made), so that the data one
+  // node's visit reads lies together and fills few cache lines.
+  const int lo = std::max(bdr_nodes, 0);
+  const size_t nfree = static_cast<size_t>(num_nodes - lo);
+  std::vector<int> first(nfree + 1, 0);
+  auto free_slot = [&](int n) {
+    return n >= lo && n < num_nodes ? static_cast<size_t>(n - lo) : nfree;
+  };
+  for (int i = 0; i < nelem; ++i) {
+    const int* el = elems + 4 * i;
+    if (el[0] == -1) continue;
+    for (int k = 0; k < 4; ++k)
+      if (free_slot(el[k]) < nfree) ++first[free_slot(el[k]) + 1];
+  }
+  for (size_t j = 0; j < nfree; ++j) first[j + 1] += first[j];
+  std::vector<int> around(static_cast<size_t>(first[nfree]));
+  {
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (int i = nelem - 1; i >= 0; --i) {
+      const int* el = elems + 4 * i;
+      if (el[0] == -1) continue;
+      for (int k = 3; k >= 0; --k)
+        if (free_slot(el[k]) < nfree) around[static_cast<size_t>(fill[free_slot(el[k])]++)] = i;
+    }
+  }
+  using Coord = std::array<double, 3>;
+  std::vector<Coord> cur(static_cast<size_t>(num_nodes)), work;
+  for (int j = 0; j < num_nodes; ++j) std::memcpy(cur[static_cast<size_t>(j)].data(), node_list[j].coord, sizeof(Coord));
+  work = cur;
+  auto at = [&](std::vector<Coord>& c, int n) { return c[static_cast<size_t>(n)].data(); };
   // The nodes keep their places until the end of a pass, so an element's
   // shape before the move is the same for each of its nodes: made once per
   // pass.
@@ -227,48 +294,54 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
   for (int pass = 0; pass < 4; ++pass) {
     auto shape_before = [&](int e) {
       if (before_pass[static_cast<size_t>(e)] != pass) {
-        before[static_cast<size_t>(e)] = shape_of(node_list, elems + 4 * e);
+        const int* el = elems + 4 * e;
+        const double* const p[4] = {at(cur, el[0]), at(cur, el[1]), at(cur, el[2]), at(cur, el[3])};
+        before[static_cast<size_t>(e)] = shape_at(p);
         before_pass[static_cast<size_t>(e)] = pass;
       }
       return before[static_cast<size_t>(e)];
     };
-    for (int j = bdr_nodes; j < num_nodes; ++j) {
+    for (int j = lo; j < num_nodes; ++j) {
+      const int* a0 = around.data() + first[static_cast<size_t>(j - lo)];
+      const int* a1 = around.data() + first[static_cast<size_t>(j - lo) + 1];
       double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
       int count = 0;
-      for (Msh3DAdjElem a = node_list[j].elems; a; a = a->next) {
-        const int* el = elems + 4 * a->elem;
+      const double* pj = at(cur, j);
+      for (const int* a = a0; a != a1; ++a) {
+        const int* el = elems + 4 * *a;
         for (int k = 0; k < 4; ++k) {
           if (el[k] == j) continue;
-          for (int c = 0; c < 3; ++c) sum[c] += node_list[el[k]].coord[c] - node_list[j].coord[c];
+          const double* pk = at(cur, el[k]);
+          for (int c = 0; c < 3; ++c) sum[c] += pk[c] - pj[c];
           ++count;
         }
-        old_min = std::min(old_min, shape_before(a->elem));
+        old_min = std::min(old_min, shape_before(*a));
       }
       if (count == 0) continue;
-      for (int c = 0; c < 3; ++c) work[j].coord[c] = node_list[j].coord[c] + sum[c] / count;
+      double* wj = at(work, j);
+      for (int c = 0; c < 3; ++c) wj[c] = pj[c] + sum[c] / count;
       // The move is kept only when no element around the node turns over or
       // flattens and the worst shape does not get worse: new_min only falls,
       // so once it is below old_min the move is undone whatever the
       // elements left would give, and they are not measured.
       bool failed = false;
-      for (Msh3DAdjElem a = node_list[j].elems; a; a = a->next) {
-        const int* el = elems + 4 * a->elem;
+      for (const int* a = a0; a != a1; ++a) {
+        const int* el = elems + 4 * *a;
+        const double *p0 = at(work, el[0]), *p1 = at(work, el[1]), *p2 = at(work, el[2]),
+                     *p3 = at(work, el[3]);
         double v = 0.0, s = 0.0;
-        if (!Msh3DConsi(work, el[0], el[1], el[2], el[3]) ||
-            !Msh3DTetShapeMeasure(work[el[0]].coord, work[el[1]].coord, work[el[2]].coord,
-                                  work[el[3]].coord, &v, &s)) {
+        if (!consi(p0, p1, p2, p3) || !Msh3DTetShapeMeasure(p0, p1, p2, p3, &v, &s)) {
           failed = true;  // inverted, or made degenerate
           break;
         }
         new_min = std::min(new_min, s);
         if (old_min > new_min) break;
       }
-      if (failed || old_min > new_min)
-        std::memcpy(work[j].coord, node_list[j].coord, sizeof work[j].coord);
+      if (failed || old_min > new_min) std::memcpy(wj, pj, sizeof(Coord));
     }
-    for (int j = 0; j < num_nodes; ++j) std::memcpy(node_list[j].coord, work[j].coord, sizeof work[j].coord);
+    cur = work;
   }
-  utl_free(work);
+  for (int j = 0; j < num_nodes; ++j) std::memcpy(node_list[j].coord, cur[static_cast<size_t>(j)].data(), sizeof(Coord));
   return 1;
 }
 
@@ -325,29 +398,42 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   VmxHashFaceReserve(ft, 4 * *nelem);
   VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
+  const TableNodes on_bdry(bdry_faces);
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
     if (n[0] == -1) continue;
     for (auto& f : TetFaces)
-      if (VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1)
+      if (!on_bdry.may_hold(n[f[0]]) || !on_bdry.may_hold(n[f[1]]) || !on_bdry.may_hold(n[f[2]]) ||
+          VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1)
         VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
     for (auto& g : TetEdges) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
   }
   // Every listed face is judged on its own, so the faces are taken in the
   // order they were inserted, which is element order and walks the
   // elements, nodes and tables in order; each candidate keeps the face's
-  // position in the listing, whose order the conflict step follows.
+  // position in the listing, whose order the conflict step follows. Both
+  // records of a face held by two elements are judged alike (the same
+  // nodes and elements): the face is judged once, at its older record, and
+  // a candidate stands for each record.
   const std::vector<int> pos = VmxHashFaceListPositions(ft);
+  std::vector<char> judged(static_cast<size_t>(ft->cur_num), 0);
   std::vector<SwapFace> cand;
   cand.reserve(100);
   for (int i = 0; i < ft->cur_num; ++i) {
+    if (judged[static_cast<size_t>(i)]) continue;
     const VmxHashFaceRec& r = ft->recs[i];
-    int m[2];
-    if (VmxHashFaceRetrieve(ft, m, r.key_array[0], r.key_array[1], r.key_array[2]) != 2) continue;
+    int rec[2];
+    if (VmxHashFaceRetrieveRecs(ft, rec, r.key_array[0], r.key_array[1], r.key_array[2]) != 2)
+      continue;
+    const int other = rec[0] == i ? rec[1] : rec[0];
+    judged[static_cast<size_t>(other)] = 1;
     const int listed[4] = {r.key, r.key_array[0], r.key_array[1], r.key_array[2]};
     SwapFace c{};
-    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, m[0], m[1], et, &c)) {
-      c.face = pos[i];
+    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, ft->recs[rec[0]].key,
+                              ft->recs[rec[1]].key, et, &c)) {
+      c.face = pos[static_cast<size_t>(i)];
+      cand.push_back(c);
+      c.face = pos[static_cast<size_t>(other)];
       cand.push_back(c);
     }
   }
@@ -434,11 +520,13 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
   VmxHashEdgeTable et = VmxNewHashEdgeTable();
   VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
+  const TableNodes on_bdry(bdry_edges);
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
     if (n[0] == -1) continue;
     for (auto& g : TetEdges)
-      if (VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1)
+      if (!on_bdry.may_hold(n[g[0]]) || !on_bdry.may_hold(n[g[1]]) ||
+          VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1)
         VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
   }
   // Edges judged in insertion order, as the faces of the face swap.

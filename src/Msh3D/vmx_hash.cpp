@@ -20,11 +20,12 @@ unsigned mix(unsigned a, unsigned b, unsigned c) {
   return static_cast<unsigned>(k ^ (k >> 31));
 }
 
-// Ascending order of three ints, as CompareKey orders them.
+// Ascending order of three ints (the order of CompareKey), compared in
+// place rather than through the comparison function.
 void sort3(int v[3]) {
-  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
-  if (CompareKey(&v[1], &v[2]) > 0) std::swap(v[1], v[2]);
-  if (CompareKey(&v[0], &v[1]) > 0) std::swap(v[0], v[1]);
+  if (v[0] > v[1]) std::swap(v[0], v[1]);
+  if (v[1] > v[2]) std::swap(v[1], v[2]);
+  if (v[0] > v[1]) std::swap(v[0], v[1]);
 }
 
 // Buckets follow the smallest node index: the records of nearby nodes sit in
@@ -133,7 +134,8 @@ int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
   return ++t->cur_num;
 }
 
-// Walks the records with the node set, newest first; visit returns false to stop.
+// Walks the records with the node set, newest first, handing visit each
+// one's index; visit returns false to stop.
 template <class Visit>
 static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
   int s[3] = {n0, n1, n2};
@@ -142,24 +144,32 @@ static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
   for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
     const VmxHashFaceRec& r = t->recs[i];
     if (r.key_array[0] == s[0] && r.key_array[1] == s[1] && r.key_array[2] == s[2])
-      if (!visit(r)) return;
+      if (!visit(i)) return;
   }
 }
 
-int VmxHashFaceRetrieve(VmxHashFaceTable t, int* keys, int n0, int n1, int n2) {
+int VmxHashFaceRetrieveRecs(VmxHashFaceTable t, int* recs, int n0, int n1, int n2) {
   if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
   int found[2];
   int n = 0;
-  each_face(t, n0, n1, n2, [&](const VmxHashFaceRec& r) {
+  each_face(t, n0, n1, n2, [&](int i) {
     if (n == 2) {
       n = 3;
       return false;
     }
-    found[n++] = r.key;
+    found[n++] = i;
     return true;
   });
   if (n <= 2)
-    for (int i = 0; i < n; ++i) keys[i] = found[i];
+    for (int i = 0; i < n; ++i) recs[i] = found[i];
+  return n;
+}
+
+int VmxHashFaceRetrieve(VmxHashFaceTable t, int* keys, int n0, int n1, int n2) {
+  int recs[2];
+  const int n = VmxHashFaceRetrieveRecs(t, recs, n0, n1, n2);
+  if (n <= 2)
+    for (int i = 0; i < n; ++i) keys[i] = t->recs[recs[i]].key;
   return n;
 }
 
@@ -179,8 +189,8 @@ std::vector<int> VmxHashFaceListPositions(VmxHashFaceTable t) { return list_posi
 int VmxHashFaceSame(VmxHashFaceTable t, int n0, int n1, int n2) {
   if (static_cast<long long>(n0) + n1 + n2 < 0) return -1;
   int key = -1;
-  each_face(t, n0, n1, n2, [&](const VmxHashFaceRec& r) {
-    key = r.key;
+  each_face(t, n0, n1, n2, [&](int i) {
+    key = t->recs[i].key;
     return false;
   });
   return key;

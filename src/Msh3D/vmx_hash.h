@@ -45,6 +45,9 @@ int VmxHashFaceInsert(VmxHashFaceTable table, int key, int n0, int n1, int n2);
 // Records with the node set: 0, 1 or 2 with their keys in keys (newest
 // first); 3 as soon as a third is found (keys then not written).
 int VmxHashFaceRetrieve(VmxHashFaceTable table, int* keys, int n0, int n1, int n2);
+// As VmxHashFaceRetrieve, with the records' indices in recs (newest first)
+// in place of their keys.
+int VmxHashFaceRetrieveRecs(VmxHashFaceTable table, int* recs, int n0, int n1, int n2);
 // Number of records; *array a new heap block (utl_free) of four ints per
 // record (key, sorted nodes), null when the table is empty.
 int VmxHashFaceRetrieveAll(VmxHashFaceTable table, int* count, int** array);
