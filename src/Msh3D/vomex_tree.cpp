@@ -652,12 +652,20 @@ struct Tree {
     for (int i = 0; i < m; ++i) {
       Part& p = part[i];
       p.d = split(p.n, (level + p.depth) % 3, p.it);
-      new_node(item_at(p.it, p.d));
-      p.w = last();
+      ask_item(p.it, p.d);
       height = std::max(height, level + p.depth + 1);
       if (p.depth + 1 == kClusterLevels) continue;
       if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
       if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, -1};
+    }
+    // The cluster's entries are made once its splits are done (a split
+    // moves only keys of its own part, never a key an entry above it took),
+    // so that the item boxes and client data an entry copies, which lie
+    // wherever the caller keeps them, have been asked for while the splits
+    // after its own ran.
+    for (int i = 0; i < m; ++i) {
+      new_node(item_at(part[i].it, part[i].d));
+      part[i].w = last();
     }
     // Children inside the cluster follow in the order they were added above.
     int next = 1;
@@ -683,6 +691,15 @@ struct Tree {
     e->rlink = b < 0 ? nullptr : nodes[static_cast<size_t>(b)];
     copy[static_cast<size_t>(w)].kid[0] = a;
     copy[static_cast<size_t>(w)].kid[1] = b;
+  }
+  // Asks the memory for what item_at(it, d) reads from the caller's arrays.
+  static void ask_item(const BuildItems& it, int d) {
+    const int i = it.keys[d].i;
+    for (const double* v : {it.mins[i], it.maxs[i]}) {
+      __builtin_prefetch(v);
+      __builtin_prefetch(v + 2);
+    }
+    __builtin_prefetch(it.cd + i);
   }
   static Item item_at(const BuildItems& it, int d) {
     Item x;
