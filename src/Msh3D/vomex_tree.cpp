@@ -100,9 +100,12 @@ struct BuildItems {
   const double (*mins)[3];
   const double (*maxs)[3];
   const int* cd;
+  // The items are points, each its own key: an entry takes its box from
+  // the key record it has at hand, not from the caller's arrays.
+  bool keyed_points;
   double key(int i, int k) const { return keys[i].k[k]; }
   void swap(int i, int j) { std::swap(keys[i], keys[j]); }
-  BuildItems from(int d) const { return {keys + d, mins, maxs, cd}; }
+  BuildItems from(int d) const { return {keys + d, mins, maxs, cd, keyed_points}; }
 };
 
 // A key of one axis and the position of its item, for the median search.
@@ -695,18 +698,19 @@ struct Tree {
   // Asks the memory for what item_at(it, d) reads from the caller's arrays.
   static void ask_item(const BuildItems& it, int d) {
     const int i = it.keys[d].i;
-    for (const double* v : {it.mins[i], it.maxs[i]}) {
-      __builtin_prefetch(v);
-      __builtin_prefetch(v + 2);
-    }
+    if (!it.keyed_points)
+      for (const double* v : {it.mins[i], it.maxs[i]}) {
+        __builtin_prefetch(v);
+        __builtin_prefetch(v + 2);
+      }
     __builtin_prefetch(it.cd + i);
   }
   static Item item_at(const BuildItems& it, int d) {
     Item x;
     const BuildKey& b = it.keys[d];
     std::memcpy(x.mid, b.k, sizeof x.mid);
-    std::memcpy(x.min, it.mins[b.i], sizeof x.min);
-    std::memcpy(x.max, it.maxs[b.i], sizeof x.max);
+    std::memcpy(x.min, it.keyed_points ? b.k : it.mins[b.i], sizeof x.min);
+    std::memcpy(x.max, it.keyed_points ? b.k : it.maxs[b.i], sizeof x.max);
     x.c_data = it.cd[b.i];
     return x;
   }
@@ -1040,7 +1044,7 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   bounds_of(n, pts, pts, mn, mx);
   point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
-  point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data});
+  point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data, true});
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
@@ -1098,7 +1102,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
   bounds_of(n, mins, maxs, mn, mx);
   range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
-  range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data});
+  range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data, false});
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
