@@ -137,6 +137,41 @@ int consi(const double* f0, const double* f1, const double* f2, const double* q)
   return 1;
 }
 
+// The live elements around each node of [lo, hi), newest (highest index)
+// first, in one array: node j's run begins at first[j - lo]. Nodes outside
+// the range are not listed.
+class NodeElems {
+ public:
+  NodeElems(int lo, int hi, int nelem, const int* elems)
+      : lo_(lo), n_(static_cast<size_t>(hi > lo ? hi - lo : 0)), first_(n_ + 1, 0) {
+    auto slot = [&](int v) {
+      return v >= lo && v < hi ? static_cast<size_t>(static_cast<long long>(v) - lo) : n_;
+    };
+    for (int i = 0; i < nelem; ++i) {
+      const int* el = elems + 4 * i;
+      if (el[0] == -1) continue;
+      for (int k = 0; k < 4; ++k)
+        if (slot(el[k]) < n_) ++first_[slot(el[k]) + 1];
+    }
+    for (size_t j = 0; j < n_; ++j) first_[j + 1] += first_[j];
+    around_.resize(static_cast<size_t>(first_[n_]));
+    std::vector<int> fill(first_.begin(), first_.end() - 1);
+    for (int i = nelem - 1; i >= 0; --i) {
+      const int* el = elems + 4 * i;
+      if (el[0] == -1) continue;
+      for (int k = 3; k >= 0; --k)
+        if (slot(el[k]) < n_) around_[static_cast<size_t>(fill[slot(el[k])]++)] = i;
+    }
+  }
+  const int* begin(int j) const { return around_.data() + first_[static_cast<size_t>(j - lo_)]; }
+  const int* end(int j) const { return around_.data() + first_[static_cast<size_t>(j - lo_) + 1]; }
+
+ private:
+  int lo_;
+  size_t n_;
+  std::vector<int> first_, around_;
+};
+
 }  // namespace
 
 void VectCross(const double a[3], const double b[3], double out[3]) {
@@ -259,28 +294,7 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
   // (the current places and the places being made), so that the data one
   // node's visit reads lies together and fills few cache lines.
   const int lo = std::max(bdr_nodes, 0);
-  const size_t nfree = static_cast<size_t>(num_nodes - lo);
-  std::vector<int> first(nfree + 1, 0);
-  auto free_slot = [&](int n) {
-    return n >= lo && n < num_nodes ? static_cast<size_t>(n - lo) : nfree;
-  };
-  for (int i = 0; i < nelem; ++i) {
-    const int* el = elems + 4 * i;
-    if (el[0] == -1) continue;
-    for (int k = 0; k < 4; ++k)
-      if (free_slot(el[k]) < nfree) ++first[free_slot(el[k]) + 1];
-  }
-  for (size_t j = 0; j < nfree; ++j) first[j + 1] += first[j];
-  std::vector<int> around(static_cast<size_t>(first[nfree]));
-  {
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (int i = nelem - 1; i >= 0; --i) {
-      const int* el = elems + 4 * i;
-      if (el[0] == -1) continue;
-      for (int k = 3; k >= 0; --k)
-        if (free_slot(el[k]) < nfree) around[static_cast<size_t>(fill[free_slot(el[k])]++)] = i;
-    }
-  }
+  const NodeElems around(lo, num_nodes, nelem, elems);
   using Coord = std::array<double, 3>;
   std::vector<Coord> cur(static_cast<size_t>(num_nodes)), work;
   for (int j = 0; j < num_nodes; ++j) std::memcpy(cur[static_cast<size_t>(j)].data(), node_list[j].coord, sizeof(Coord));
@@ -302,8 +316,8 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       return before[static_cast<size_t>(e)];
     };
     for (int j = lo; j < num_nodes; ++j) {
-      const int* a0 = around.data() + first[static_cast<size_t>(j - lo)];
-      const int* a1 = around.data() + first[static_cast<size_t>(j - lo) + 1];
+      const int* a0 = around.begin(j);
+      const int* a1 = around.end(j);
       double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
       int count = 0;
       const double* pj = at(cur, j);
@@ -345,9 +359,13 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
   return 1;
 }
 
-int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,
-                          const double* shape, int E0, int E1, VmxHashEdgeTable edges,
-                          SwapFace* cand) {
+namespace {
+
+// The face swap's judgement of one face; edge_used(a, b) tells whether an
+// element of the mesh has an edge from a to b.
+template <class EdgeUsed>
+int check_face_swap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,
+                    const double* shape, int E0, int E1, EdgeUsed edge_used, SwapFace* cand) {
   double old_min = std::min(shape[E0], shape[E1]);
   if (old_min > 0.4) return 0;
   const int t0 = faces[4 * pos + 1], t1 = faces[4 * pos + 2], t2 = faces[4 * pos + 3];
@@ -360,7 +378,7 @@ int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, co
   };
   int a0 = apex(E0), a1 = apex(E1);
   if (a0 < 0 || a1 < 0) return 0;
-  if (VmxHashEdgeSame(edges, a0, a1) != -1) return 0;
+  if (edge_used(a0, a1)) return 0;
   auto P = [&](int n) { return nodes[n].coord; };
   int f0 = t4_elem_flavor(P(t1), P(t0), P(a0), P(a1));
   int f1 = t4_elem_flavor(P(t0), P(t2), P(a0), P(a1));
@@ -391,14 +409,22 @@ int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, co
   return 1;
 }
 
+}  // namespace
+
+int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,
+                          const double* shape, int E0, int E1, VmxHashEdgeTable edges,
+                          SwapFace* cand) {
+  return check_face_swap(nodes, faces, pos, elems, shape, E0, E1,
+                         [&](int a, int b) { return VmxHashEdgeSame(edges, a, b) != -1; }, cand);
+}
+
 int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* nelem,
                      int** elems, double** shape) {
   VmxHashFaceTable ft = VmxNewHashFaceTable();
-  VmxHashEdgeTable et = VmxNewHashEdgeTable();
   VmxHashFaceReserve(ft, 4 * *nelem);
-  VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
   const TableNodes on_bdry(bdry_faces);
+  int lo = 0, hi = 0;
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
     if (n[0] == -1) continue;
@@ -406,8 +432,24 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
       if (!on_bdry.may_hold(n[f[0]]) || !on_bdry.may_hold(n[f[1]]) || !on_bdry.may_hold(n[f[2]]) ||
           VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1)
         VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
-    for (auto& g : TetEdges) VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+    for (int k = 0; k < 4; ++k) {
+      lo = std::min(lo, n[k]);
+      hi = std::max(hi, n[k] + 1);
+    }
   }
+  // Whether an edge is used is read from the elements around its first
+  // node: the edges of the mesh are the pairs of an element's nodes at two
+  // of its places (never a pair whose indices sum below zero).
+  const NodeElems around(lo, hi, *nelem, el);
+  auto edge_used = [&](int a, int b) {
+    if (static_cast<long long>(a) + b < 0) return false;
+    for (const int* p = around.begin(a); p != around.end(a); ++p) {
+      const int* t = el + 4 * *p;
+      const int hits = (t[0] == b) + (t[1] == b) + (t[2] == b) + (t[3] == b);
+      if (hits > (a == b ? 1 : 0)) return true;
+    }
+    return false;
+  };
   // Every listed face is judged on its own, so the faces are taken in the
   // order they were inserted, which is element order and walks the
   // elements, nodes and tables in order; each candidate keeps the face's
@@ -429,8 +471,8 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
     judged[static_cast<size_t>(other)] = 1;
     const int listed[4] = {r.key, r.key_array[0], r.key_array[1], r.key_array[2]};
     SwapFace c{};
-    if (Msh3DTetCheckFaceSwap(nodes, listed, 0, el, *shape, ft->recs[rec[0]].key,
-                              ft->recs[rec[1]].key, et, &c)) {
+    if (check_face_swap(nodes, listed, 0, el, *shape, ft->recs[rec[0]].key, ft->recs[rec[1]].key,
+                        edge_used, &c)) {
       c.face = pos[static_cast<size_t>(i)];
       cand.push_back(c);
       c.face = pos[static_cast<size_t>(other)];
@@ -459,7 +501,6 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
     }
   }
   VmxHashFaceFree(ft);
-  VmxHashEdgeFree(et);
   return 1;
 }
 
