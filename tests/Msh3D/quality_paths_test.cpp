@@ -140,6 +140,43 @@ TEST_F(Msh3DQualityPaths, SmoothingGivesWhatItsStepsGive) {
   }
 }
 
+// Two flat elements on the two sides of the face 0, 1, 2 (apexes 3 and 4)
+// and a third element: the face is swapped unless a live element already
+// joins the two apexes.
+TEST_F(Msh3DQualityPaths, FaceSwapLeavesFacesWhoseApexesAreJoined) {
+  const struct {
+    const char* what;
+    int third[4];
+    bool swapped;
+  } cases[] = {
+      {"apexes not joined", {5, 6, 7, 8}, true},
+      {"apexes joined by the third element", {3, 4, 5, 6}, false},
+      {"joined the other way round", {5, 4, 6, 3}, false},
+      {"the third element holds one apex", {3, 5, 6, 7}, true},
+      {"the joining element removed", {-1, 3, 4, 5}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nodes({{0, 0, 0}, {1, 0, 0}, {0.5, 0.8660254, 0}, {0.5, 0.2886751, 0.1}, {0.5, 0.2886751, -0.1},
+           {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {5, 5, 6}});
+    int ne = 3;
+    auto* el = static_cast<int*>(utl_malloc(12 * sizeof(int)));
+    const int two[8] = {0, 1, 2, 3, 1, 0, 2, 4};
+    std::copy(two, two + 8, el);
+    std::copy(c.third, c.third + 4, el + 8);
+    auto* shape = static_cast<double*>(utl_calloc(3, sizeof(double)));
+    Msh3DTetShape(ne, el, shape, 0);
+    VmxHashFaceTable none = VmxNewHashFaceTable();
+    Msh3DTetFaceSwap(msh3d::node_list, none, &ne, &el, &shape);
+    EXPECT_EQ(ne, c.swapped ? 4 : 3);
+    EXPECT_TRUE(std::equal(c.third, c.third + 4, el + 8));
+    VmxHashFaceFree(none);
+    utl_free(el);
+    utl_free(shape);
+    reset();
+  }
+}
+
 // Record indices from the lookup: newest first, the records' keys those
 // the key lookup gives, and at most two (3 and nothing written beyond).
 TEST(Msh3DQualityPathsHash, FaceRecordsMatchTheirKeys) {
