@@ -116,7 +116,8 @@ class TableNodes {
 
 // d lies strictly on the side of the face a, b, c that its normal
 // (b - a) x (c - a) points to, seen from the face's centroid.
-int consi_face(const double* pa, const double* pb, const double* pc, const double* pd) {
+[[gnu::always_inline]] inline int consi_face(const double* pa, const double* pb, const double* pc,
+                                             const double* pd) {
   double u[3], v[3], x[3], m[3], dm[3], dd;
   sub(pb, pa, u);
   sub(pc, pa, v);
