@@ -142,6 +142,12 @@ int mshError(const char* failing_routine, mshMesh* mesh);
 // costs linear time (the keys handed out are the same).
 void msh_tbl_room(tblHandle table);
 
+// Centroid smoothing of the free vertices of a database whose points are
+// the mesher's (mshVtTBEntry records): the points end exactly where
+// mdbCentroidSmooth(mesh, table, 0) puts them; with plain scans on, it is
+// that call.
+void msh_centroid_smooth(mdbMesh mesh, tblHandle table);
+
 // The mesher's tables (for the quadrilateral split and for inspection).
 tblHandle msh_vertex_table();
 int msh_orig_bdry_pts();
