@@ -49,11 +49,14 @@ struct FrontEdge {
   bool alive;
 };
 
-// Uniform grid of integer items over a box of the angle space or the plane.
+// Uniform grid of items over a box of the angle space or the plane. The
+// order of the items in a cell carries no meaning: the searches sort what
+// they find or only ask whether anything qualifies.
+template <typename Item>
 struct Grid {
   double ox = 0, oy = 0, oz = 0, cell = 1;
   int nx = 1, ny = 1, nz = 1;
-  std::vector<std::vector<int>> cells;
+  std::vector<std::vector<Item>> cells;
 
   void setup(double x0, double y0, double z0, double x1, double y1, double z1, std::size_t n) {
     double ex = std::max(x1 - x0, 0.0), ey = std::max(y1 - y0, 0.0), ez = std::max(z1 - z0, 0.0);
@@ -84,13 +87,28 @@ struct Grid {
   int ix(double x) const { return std::clamp(static_cast<int>(std::floor((x - ox) / cell)), 0, nx - 1); }
   int iy(double y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / cell)), 0, ny - 1); }
   int iz(double z) const { return std::clamp(static_cast<int>(std::floor((z - oz) / cell)), 0, nz - 1); }
-  std::vector<int>& at(int i, int j, int k) {
+  std::vector<Item>& at(int i, int j, int k) {
     return cells[(static_cast<std::size_t>(k) * ny + j) * nx + i];
   }
-  void insert_point(int item, double x, double y, double z) { at(ix(x), iy(y), iz(z)).push_back(item); }
-  void insert_box(int item, double x0, double y0, double x1, double y1) {
+  void insert_point(const Item& item, double x, double y, double z) { at(ix(x), iy(y), iz(z)).push_back(item); }
+  void insert_box(const Item& item, double x0, double y0, double x1, double y1) {
     for (int j = iy(y0); j <= iy(y1); ++j)
       for (int i = ix(x0); i <= ix(x1); ++i) at(i, j, 0).push_back(item);
+  }
+  // Takes out the item of that number from the cell; the last one of the
+  // cell takes its place.
+  static void take_out(std::vector<Item>& cell, int number) {
+    for (std::size_t q = 0; q < cell.size(); ++q)
+      if (cell[q].number == number) {
+        cell[q] = cell.back();
+        cell.pop_back();
+        return;
+      }
+  }
+  void erase_point(int number, double x, double y, double z) { take_out(at(ix(x), iy(y), iz(z)), number); }
+  void erase_box(int number, double x0, double y0, double x1, double y1) {
+    for (int j = iy(y0); j <= iy(y1); ++j)
+      for (int i = ix(x0); i <= ix(x1); ++i) take_out(at(i, j, 0), number);
   }
   // Calls f(item) for the items of every cell meeting the box; stops when f
   // returns false.
@@ -100,7 +118,7 @@ struct Grid {
     for (int k = k0; k <= k1; ++k)
       for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
-          for (int item : at(i, j, k))
+          for (const Item& item : at(i, j, k))
             if (!f(item)) return false;
     return true;
   }
@@ -113,8 +131,19 @@ std::size_t front_alive = 0;
 // from from_head[vertex] through from_next[position]; from_tail ends it.
 std::vector<int> from_head, from_tail, from_next;
 std::vector<char> iv_alive;                          // per interior key from the offset
-Grid cand_grid;   // front positions (>= 0) and interior keys (-1 - key)
-Grid seg_grid;    // front positions by their boxes in the plane
+// The candidates: live front positions (number >= 0) and unused interior
+// points (number -1 - key), under the key of the candidate vertex.
+struct CandItem {
+  int number;
+  int key;
+};
+// The live front edges by their boxes in the plane.
+struct SegItem {
+  int number;  // front position
+  int nd0, nd1;
+};
+Grid<CandItem> cand_grid;
+Grid<SegItem> seg_grid;
 double domain_diag = 1.0;
 std::unordered_map<int, int> bdry_ending, bdry_starting;  // vertex -> boundary edge index
 std::vector<mshEdge> bdry_edges;
@@ -217,8 +246,8 @@ void front_append(int a, int b) {
     from_next[from_tail[a]] = pos;
   from_tail[a] = pos;
   if (!plain_scans) {
-    cand_grid.insert_point(pos, ax[a], ay[a], az[a]);
-    seg_grid.insert_box(pos, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
+    cand_grid.insert_point({pos, a}, ax[a], ay[a], az[a]);
+    seg_grid.insert_box({pos, a, b}, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
                         std::max(pv[a], pv[b]));
   }
 }
@@ -241,6 +270,12 @@ void front_remove(int pos) {
   e.alive = false;
   --front_alive;
   const int a = e.nd0;
+  if (!plain_scans) {
+    const int b = e.nd1;
+    cand_grid.erase_point(pos, ax[a], ay[a], az[a]);
+    seg_grid.erase_box(pos, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
+                       std::max(pv[a], pv[b]));
+  }
   int prev = -1, q = from_head[a];
   for (; q != -1 && q != pos; q = from_next[q]) prev = q;
   if (q != pos) return;
@@ -296,8 +331,8 @@ bool no_cross_bdry(int c, const FrontEdge& base) {
   double x1 = std::max({pu[c], pu[base.nd0], pu[base.nd1]});
   double y0 = std::min({pv[c], pv[base.nd0], pv[base.nd1]});
   double y1 = std::max({pv[c], pv[base.nd0], pv[base.nd1]});
-  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [&](int pos) {
-    return !(front[pos].alive && crosses(front[pos]));
+  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [&](const SegItem& e) {
+    return !crosses(FrontEdge{e.nd0, e.nd1, true});
   });
 }
 
@@ -369,18 +404,9 @@ int find_best_indexed(const FrontEdge& base, bool robust) {
   const int nfront = static_cast<int>(front.size());
   while (r <= 2.0 * domain_diag + 4.0 * cand_grid.cell) {
     cands.clear();
-    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, [&](int item) {
-      int c, order;
-      if (item >= 0) {
-        if (!front[item].alive) return true;
-        c = front[item].nd0;
-        order = item;
-      } else {
-        int i = -1 - item - vtTB_reserved_offset;
-        if (!iv_alive[i]) return true;
-        c = -1 - item;
-        order = nfront + i;
-      }
+    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, [&](const CandItem& item) {
+      const int c = item.key;
+      const int order = item.number >= 0 ? item.number : nfront + c - vtTB_reserved_offset;
       if (!candidate_ok(base, c)) return true;
       cands.push_back({order, c, inc_angle(c, a, b)});
       return true;
@@ -451,7 +477,9 @@ void best_adj_triangle(const FrontEdge& base, int apex, int* side_vt, mshSide* s
 
 void iv_remove(int key) {
   int i = key - vtTB_reserved_offset;
-  if (i >= 0 && i < num_int_pts) iv_alive[i] = 0;
+  if (i < 0 || i >= num_int_pts || !iv_alive[i]) return;
+  iv_alive[i] = 0;
+  if (!plain_scans) cand_grid.erase_point(-1 - key, ax[key], ay[key], az[key]);
 }
 
 int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide side) {
@@ -614,10 +642,13 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
     setup_indexes();
     for (int i = 0; i < num_int_pts; ++i) {
       int k = vtTB_reserved_offset + i;
-      cand_grid.insert_point(-1 - k, ax[k], ay[k], az[k]);
+      cand_grid.insert_point({-1 - k, k}, ax[k], ay[k], az[k]);
     }
   }
   for (const mshEdge& e : bdry_edges) front_append(e.nd0, e.nd1);
+  // A triangulation of the points has fewer than twice as many triangles;
+  // quadrilaterals made on the fly take the place of two of them.
+  msh_tbl_expect(mesh->faceTB, make_quads ? npts : 2 * npts);
   mdbClearMesh(mesh);
 
   while (front_alive > 0) {

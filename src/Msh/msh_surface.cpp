@@ -279,6 +279,10 @@ void msh_tbl_room(tblHandle table) {
     table->alloc_size = table->cur_alloc;
 }
 
+void msh_tbl_expect(tblHandle table, int records) {
+  if (table->alloc_size < records) table->alloc_size = records;
+}
+
 tblHandle msh_vertex_table() { return vertTB; }
 int msh_orig_bdry_pts() { return orig_bdry_pts; }
 int msh_num_internal_pts() { return num_internal_pts; }
