@@ -366,6 +366,11 @@ void mdbFreeMesh(mdbMesh* mesh) {
   *mesh = nullptr;
 }
 
+void mdbExpectVts(mdbMesh mesh, int num_keys) {
+  if (num_keys > 0 && static_cast<std::size_t>(num_keys) > mesh->vt_index->dense.size())
+    mesh->vt_index->grow_dense(static_cast<std::size_t>(num_keys));
+}
+
 mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* newf_key) {
   if (num_vts < 0) num_vts = 0;
   // Faces across the new sides; most faces have few vertices.

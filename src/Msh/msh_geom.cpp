@@ -41,8 +41,12 @@ bool display_alg = false;
 bool plain_scans = false;
 
 // Copies of the point coordinates for the running triangulation.
-std::vector<double> pu, pv;     // meshing plane
-std::vector<double> ax, ay, az; // angle space: the 3D images or (u, v, 0)
+// One record per key, so that the tests on a candidate read one place.
+struct Coords {
+  double u, v;     // meshing plane
+  double x, y, z;  // angle space: the 3D image or (u, v, 0)
+};
+std::vector<Coords> coords;
 
 struct FrontEdge {
   int nd0, nd1;
@@ -159,36 +163,32 @@ const mshPt* table_point(int key) {
 
 void load_points() {
   int n = tblSIZE(vtTB);
-  pu.assign(n, 0.0);
-  pv.assign(n, 0.0);
-  ax.assign(n, 0.0);
-  ay.assign(n, 0.0);
-  az.assign(n, 0.0);
+  coords.assign(n, Coords{0.0, 0.0, 0.0, 0.0, 0.0});
   tblPtr data;
   tblKey key;
   for (tblBoolean more = tblFIRST(vtTB, &data, &key); more; more = tblNEXT(vtTB, &data, &key)) {
     if (key >= n) break;
     const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    pu[key] = p.u;
-    pv[key] = p.v;
+    coords[key].u = p.u;
+    coords[key].v = p.v;
     if (map_func && key < static_cast<int>(vt3dTB.size())) {
-      ax[key] = vt3dTB[key].x;
-      ay[key] = vt3dTB[key].y;
-      az[key] = vt3dTB[key].z;
+      coords[key].x = vt3dTB[key].x;
+      coords[key].y = vt3dTB[key].y;
+      coords[key].z = vt3dTB[key].z;
     } else {
-      ax[key] = p.u;
-      ay[key] = p.v;
+      coords[key].x = p.u;
+      coords[key].y = p.v;
     }
   }
 }
 
 bool left_of(int p, int a, int b) {
-  double cr = (pu[b] - pu[a]) * (pv[p] - pv[a]) - (pv[b] - pv[a]) * (pu[p] - pu[a]);
+  double cr = (coords[b].u - coords[a].u) * (coords[p].v - coords[a].v) - (coords[b].v - coords[a].v) * (coords[p].u - coords[a].u);
   return cr > 0.0;
 }
 
 bool same_pos(int a, int b) {
-  return std::fabs(pu[a] - pu[b]) < 1e-05 && std::fabs(pv[a] - pv[b]) < 1e-05;
+  return std::fabs(coords[a].u - coords[b].u) < 1e-05 && std::fabs(coords[a].v - coords[b].v) < 1e-05;
 }
 
 bool cross_pts(double s0x, double s0y, double s1x, double s1y, double t0x, double t0y, double t1x,
@@ -209,7 +209,7 @@ bool cross_pts(double s0x, double s0y, double s1x, double s1y, double t0x, doubl
 }
 
 bool cross_keys(int s0, int s1, int t0, int t1) {
-  return cross_pts(pu[s0], pv[s0], pu[s1], pv[s1], pu[t0], pv[t0], pu[t1], pv[t1]);
+  return cross_pts(coords[s0].u, coords[s0].v, coords[s1].u, coords[s1].v, coords[t0].u, coords[t0].v, coords[t1].u, coords[t1].v);
 }
 
 // Included angle at c between the directions to a and b, in [0, pi].
@@ -228,7 +228,7 @@ float angle_between(const double* c, const double* a, const double* b) {
 
 // Included angle at c for the edge (a, b).
 float inc_angle(int c, int a, int b) {
-  double pc[3] = {ax[c], ay[c], az[c]}, pa[3] = {ax[a], ay[a], az[a]}, pb[3] = {ax[b], ay[b], az[b]};
+  double pc[3] = {coords[c].x, coords[c].y, coords[c].z}, pa[3] = {coords[a].x, coords[a].y, coords[a].z}, pb[3] = {coords[b].x, coords[b].y, coords[b].z};
   return angle_between(pc, pa, pb);
 }
 
@@ -246,9 +246,9 @@ void front_append(int a, int b) {
     from_next[from_tail[a]] = pos;
   from_tail[a] = pos;
   if (!plain_scans) {
-    cand_grid.insert_point({pos, a}, ax[a], ay[a], az[a]);
-    seg_grid.insert_box({pos, a, b}, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
-                        std::max(pv[a], pv[b]));
+    cand_grid.insert_point({pos, a}, coords[a].x, coords[a].y, coords[a].z);
+    seg_grid.insert_box({pos, a, b}, std::min(coords[a].u, coords[b].u), std::min(coords[a].v, coords[b].v), std::max(coords[a].u, coords[b].u),
+                        std::max(coords[a].v, coords[b].v));
   }
 }
 
@@ -272,9 +272,9 @@ void front_remove(int pos) {
   const int a = e.nd0;
   if (!plain_scans) {
     const int b = e.nd1;
-    cand_grid.erase_point(pos, ax[a], ay[a], az[a]);
-    seg_grid.erase_box(pos, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
-                       std::max(pv[a], pv[b]));
+    cand_grid.erase_point(pos, coords[a].x, coords[a].y, coords[a].z);
+    seg_grid.erase_box(pos, std::min(coords[a].u, coords[b].u), std::min(coords[a].v, coords[b].v), std::max(coords[a].u, coords[b].u),
+                       std::max(coords[a].v, coords[b].v));
   }
   int prev = -1, q = from_head[a];
   for (; q != -1 && q != pos; q = from_next[q]) prev = q;
@@ -304,9 +304,9 @@ bool edge_left_of_bdry_thru_vt(const FrontEdge& base, int c) {
     if (i2 != bdry_starting.end()) out = i2->second;
   }
   if (in < 0 || out < 0) return false;
-  double mx = 0.5 * (pu[base.nd0] + pu[base.nd1]), my = 0.5 * (pv[base.nd0] + pv[base.nd1]);
+  double mx = 0.5 * (coords[base.nd0].u + coords[base.nd1].u), my = 0.5 * (coords[base.nd0].v + coords[base.nd1].v);
   auto left = [&](const mshEdge& e) {
-    double cr = (pu[e.nd1] - pu[e.nd0]) * (my - pv[e.nd0]) - (pv[e.nd1] - pv[e.nd0]) * (mx - pu[e.nd0]);
+    double cr = (coords[e.nd1].u - coords[e.nd0].u) * (my - coords[e.nd0].v) - (coords[e.nd1].v - coords[e.nd0].v) * (mx - coords[e.nd0].u);
     return cr > 0.0;
   };
   return left(bdry_edges[in]) && left(bdry_edges[out]);
@@ -327,10 +327,10 @@ bool no_cross_bdry(int c, const FrontEdge& base) {
       if (front[p].alive && crosses(front[p])) return false;
     return true;
   }
-  double x0 = std::min({pu[c], pu[base.nd0], pu[base.nd1]});
-  double x1 = std::max({pu[c], pu[base.nd0], pu[base.nd1]});
-  double y0 = std::min({pv[c], pv[base.nd0], pv[base.nd1]});
-  double y1 = std::max({pv[c], pv[base.nd0], pv[base.nd1]});
+  double x0 = std::min({coords[c].u, coords[base.nd0].u, coords[base.nd1].u});
+  double x1 = std::max({coords[c].u, coords[base.nd0].u, coords[base.nd1].u});
+  double y0 = std::min({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
+  double y1 = std::max({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
   return seg_grid.visit(x0, y0, 0, x1, y1, 0, [&](const SegItem& e) {
     return !crosses(FrontEdge{e.nd0, e.nd1, true});
   });
@@ -397,8 +397,8 @@ std::vector<float> angles;
 
 int find_best_indexed(const FrontEdge& base, bool robust) {
   const int a = base.nd0, b = base.nd1;
-  double mx = 0.5 * (ax[a] + ax[b]), my = 0.5 * (ay[a] + ay[b]), mz = 0.5 * (az[a] + az[b]);
-  double dx = ax[b] - ax[a], dy = ay[b] - ay[a], dz = az[b] - az[a];
+  double mx = 0.5 * (coords[a].x + coords[b].x), my = 0.5 * (coords[a].y + coords[b].y), mz = 0.5 * (coords[a].z + coords[b].z);
+  double dx = coords[b].x - coords[a].x, dy = coords[b].y - coords[a].y, dz = coords[b].z - coords[a].z;
   double h = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz);
   double r = std::max(3.0 * h, cand_grid.cell);
   const int nfront = static_cast<int>(front.size());
@@ -479,7 +479,7 @@ void iv_remove(int key) {
   int i = key - vtTB_reserved_offset;
   if (i < 0 || i >= num_int_pts || !iv_alive[i]) return;
   iv_alive[i] = 0;
-  if (!plain_scans) cand_grid.erase_point(-1 - key, ax[key], ay[key], az[key]);
+  if (!plain_scans) cand_grid.erase_point(-1 - key, coords[key].x, coords[key].y, coords[key].z);
 }
 
 int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide side) {
@@ -509,15 +509,15 @@ int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide
 }
 
 void setup_indexes() {
-  int n = static_cast<int>(pu.size());
+  int n = static_cast<int>(coords.size());
   double x0 = 1e300, y0 = 1e300, z0 = 1e300, x1 = -1e300, y1 = -1e300, z1 = -1e300;
   double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
   for (int k = 0; k < n; ++k) {
-    x0 = std::min(x0, ax[k]); x1 = std::max(x1, ax[k]);
-    y0 = std::min(y0, ay[k]); y1 = std::max(y1, ay[k]);
-    z0 = std::min(z0, az[k]); z1 = std::max(z1, az[k]);
-    u0 = std::min(u0, pu[k]); u1 = std::max(u1, pu[k]);
-    v0 = std::min(v0, pv[k]); v1 = std::max(v1, pv[k]);
+    x0 = std::min(x0, coords[k].x); x1 = std::max(x1, coords[k].x);
+    y0 = std::min(y0, coords[k].y); y1 = std::max(y1, coords[k].y);
+    z0 = std::min(z0, coords[k].z); z1 = std::max(z1, coords[k].z);
+    u0 = std::min(u0, coords[k].u); u1 = std::max(u1, coords[k].u);
+    v0 = std::min(v0, coords[k].v); v1 = std::max(v1, coords[k].v);
   }
   if (n == 0) x0 = y0 = z0 = x1 = y1 = z1 = u0 = v0 = u1 = v1 = 0;
   domain_diag = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
@@ -606,10 +606,8 @@ void mgmFree() {
   cands.shrink_to_fit();
   angles.clear();
   angles.shrink_to_fit();
-  for (auto* v : {&pu, &pv, &ax, &ay, &az}) {
-    v->clear();
-    v->shrink_to_fit();
-  }
+  coords.clear();
+  coords.shrink_to_fit();
 }
 
 int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
@@ -621,7 +619,7 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   bdry_edges.clear();
   bdry_ending.clear();
   bdry_starting.clear();
-  const int npts = static_cast<int>(pu.size());
+  const int npts = static_cast<int>(coords.size());
   from_head.assign(npts, -1);
   from_tail.assign(npts, -1);
   for (lstPos p = lstFIRST(rgn_bdry); p != lstEND(rgn_bdry); p = lstNEXT(rgn_bdry, p)) {
@@ -642,7 +640,7 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
     setup_indexes();
     for (int i = 0; i < num_int_pts; ++i) {
       int k = vtTB_reserved_offset + i;
-      cand_grid.insert_point({-1 - k, k}, ax[k], ay[k], az[k]);
+      cand_grid.insert_point({-1 - k, k}, coords[k].x, coords[k].y, coords[k].z);
     }
   }
   for (const mshEdge& e : bdry_edges) front_append(e.nd0, e.nd1);
@@ -650,6 +648,7 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   // quadrilaterals made on the fly take the place of two of them.
   msh_tbl_expect(mesh->faceTB, make_quads ? npts : 2 * npts);
   mdbClearMesh(mesh);
+  mdbExpectVts(mesh, npts);
 
   while (front_alive > 0) {
     while (!front[front_head].alive) ++front_head;

@@ -176,8 +176,12 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
          more = tblNEXT(in_mesh->faceTB, &data, &key))
       corners += static_cast<const mdbFTBEntry*>(data)->num_vts;
     msh_tbl_expect(quad_mesh->faceTB, static_cast<int>(std::min<long>(corners, 1L << 30)));
+    mdbClearMesh(quad_mesh);
+    // The polygons' corners, a centre per polygon and at most a midpoint
+    // per corner.
+    long keys = static_cast<long>(tblSIZE(vtTB)) + tblSIZE(in_mesh->faceTB) + corners;
+    mdbExpectVts(quad_mesh, static_cast<int>(std::min<long>(keys, 1L << 30)));
   }
-  mdbClearMesh(quad_mesh);
   std::vector<int> w, bdry;
   std::vector<g2dPt> pts;
   tblPtr data;
