@@ -643,6 +643,11 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
       cand_grid.insert_point({-1 - k, k}, coords[k].x, coords[k].y, coords[k].z);
     }
   }
+  // Every edge of the mesh enters the front once (a shared edge from its
+  // first element): about three per point, and the boundary.
+  const std::size_t edges = bdry_edges.size() + 3 * static_cast<std::size_t>(npts);
+  front.reserve(edges);
+  from_next.reserve(edges);
   for (const mshEdge& e : bdry_edges) front_append(e.nd0, e.nd1);
   // A triangulation of the points has fewer than twice as many triangles;
   // quadrilaterals made on the fly take the place of two of them.
