@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -55,12 +56,16 @@ struct FrontEdge {
 
 // Uniform grid of items over a box of the angle space or the plane. The
 // order of the items in a cell carries no meaning: the searches sort what
-// they find or only ask whether anything qualifies.
-template <typename Item>
+// they find or only ask whether anything qualifies. A cell keeps its first
+// Room items in one block of its own, so that reading a cell costs about
+// one cache line; the rare items beyond go to a side table.
+template <typename Item, int Room>
 struct Grid {
   double ox = 0, oy = 0, oz = 0, cell = 1;
   int nx = 1, ny = 1, nz = 1;
-  std::vector<std::vector<Item>> cells;
+  std::vector<int> count;              // items per cell
+  std::unique_ptr<Item[]> slots;       // Room per cell, filled from the front
+  std::unordered_map<std::size_t, std::vector<Item>> beyond;  // items past Room
 
   void setup(double x0, double y0, double z0, double x1, double y1, double z1, std::size_t n) {
     double ex = std::max(x1 - x0, 0.0), ey = std::max(y1 - y0, 0.0), ez = std::max(z1 - z0, 0.0);
@@ -86,26 +91,50 @@ struct Grid {
     ox = x0;
     oy = y0;
     oz = z0;
-    cells.assign(static_cast<std::size_t>(nx) * ny * nz, {});
+    const std::size_t cells = static_cast<std::size_t>(nx) * ny * nz;
+    count.assign(cells, 0);
+    // Left unset: a slot is read only after it is written.
+    slots.reset(new Item[cells * Room]);
+    beyond.clear();
+  }
+  void release() {
+    count.clear();
+    count.shrink_to_fit();
+    slots.reset();
+    beyond.clear();
   }
   int ix(double x) const { return std::clamp(static_cast<int>(std::floor((x - ox) / cell)), 0, nx - 1); }
   int iy(double y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / cell)), 0, ny - 1); }
   int iz(double z) const { return std::clamp(static_cast<int>(std::floor((z - oz) / cell)), 0, nz - 1); }
-  std::vector<Item>& at(int i, int j, int k) {
-    return cells[(static_cast<std::size_t>(k) * ny + j) * nx + i];
+  std::size_t at(int i, int j, int k) const { return (static_cast<std::size_t>(k) * ny + j) * nx + i; }
+  Item& item(std::size_t c, int q) {
+    return q < Room ? slots[c * Room + q] : beyond[c][static_cast<std::size_t>(q - Room)];
   }
-  void insert_point(const Item& item, double x, double y, double z) { at(ix(x), iy(y), iz(z)).push_back(item); }
-  void insert_box(const Item& item, double x0, double y0, double x1, double y1) {
+  void push(std::size_t c, const Item& it) {
+    if (count[c] < Room)
+      slots[c * Room + count[c]] = it;
+    else
+      beyond[c].push_back(it);
+    ++count[c];
+  }
+  void insert_point(const Item& it, double x, double y, double z) { push(at(ix(x), iy(y), iz(z)), it); }
+  void insert_box(const Item& it, double x0, double y0, double x1, double y1) {
     for (int j = iy(y0); j <= iy(y1); ++j)
-      for (int i = ix(x0); i <= ix(x1); ++i) at(i, j, 0).push_back(item);
+      for (int i = ix(x0); i <= ix(x1); ++i) push(at(i, j, 0), it);
   }
   // Takes out the item of that number from the cell; the last one of the
   // cell takes its place.
-  static void take_out(std::vector<Item>& cell, int number) {
-    for (std::size_t q = 0; q < cell.size(); ++q)
-      if (cell[q].number == number) {
-        cell[q] = cell.back();
-        cell.pop_back();
+  void take_out(std::size_t c, int number) {
+    const int n = count[c];
+    for (int q = 0; q < n; ++q)
+      if (item(c, q).number == number) {
+        item(c, q) = item(c, n - 1);
+        if (n - 1 >= Room) {
+          auto it = beyond.find(c);
+          it->second.pop_back();
+          if (it->second.empty()) beyond.erase(it);
+        }
+        --count[c];
         return;
       }
   }
@@ -121,9 +150,16 @@ struct Grid {
     int i0 = ix(x0), i1 = ix(x1), j0 = iy(y0), j1 = iy(y1), k0 = iz(z0), k1 = iz(z1);
     for (int k = k0; k <= k1; ++k)
       for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i)
-          for (const Item& item : at(i, j, k))
-            if (!f(item)) return false;
+        for (int i = i0; i <= i1; ++i) {
+          const std::size_t c = at(i, j, k);
+          const int n = count[c];
+          const Item* first = &slots[c * Room];
+          for (int q = 0; q < std::min(n, Room); ++q)
+            if (!f(first[q])) return false;
+          if (n > Room)
+            for (const Item& it : beyond[c])
+              if (!f(it)) return false;
+        }
     return true;
   }
 };
@@ -146,8 +182,8 @@ struct SegItem {
   int number;  // front position
   int nd0, nd1;
 };
-Grid<CandItem> cand_grid;
-Grid<SegItem> seg_grid;
+Grid<CandItem, 8> cand_grid;
+Grid<SegItem, 5> seg_grid;
 double domain_diag = 1.0;
 std::unordered_map<int, int> bdry_ending, bdry_starting;  // vertex -> boundary edge index
 std::vector<mshEdge> bdry_edges;
@@ -598,10 +634,8 @@ void mgmFree() {
   vt3dTB.clear();
   vt3dTB.shrink_to_fit();
   have_vt3d = false;
-  cand_grid.cells.clear();
-  cand_grid.cells.shrink_to_fit();
-  seg_grid.cells.clear();
-  seg_grid.cells.shrink_to_fit();
+  cand_grid.release();
+  seg_grid.release();
   cands.clear();
   cands.shrink_to_fit();
   angles.clear();
