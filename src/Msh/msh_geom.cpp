@@ -122,62 +122,58 @@ struct Grid {
     for (int j = iy(y0); j <= iy(y1); ++j)
       for (int i = ix(x0); i <= ix(x1); ++i) push(at(i, j, 0), it);
   }
-  // Takes out the item of that number from the cell; the last one of the
-  // cell takes its place.
-  void take_out(std::size_t c, int number) {
-    const int n = count[c];
-    for (int q = 0; q < n; ++q)
-      if (item(c, q).number == number) {
-        item(c, q) = item(c, n - 1);
-        if (n - 1 >= Room) {
-          auto it = beyond.find(c);
-          it->second.pop_back();
-          if (it->second.empty()) beyond.erase(it);
-        }
-        --count[c];
-        return;
-      }
+  // Drops the q-th item of cell c; the cell's last item takes its place.
+  void drop(std::size_t c, int q) {
+    const int last = count[c] - 1;
+    item(c, q) = item(c, last);
+    if (last >= Room) {
+      auto it = beyond.find(c);
+      it->second.pop_back();
+      if (it->second.empty()) beyond.erase(it);
+    }
+    count[c] = last;
   }
-  void erase_point(int number, double x, double y, double z) { take_out(at(ix(x), iy(y), iz(z)), number); }
-  void erase_box(int number, double x0, double y0, double x1, double y1) {
-    for (int j = iy(y0); j <= iy(y1); ++j)
-      for (int i = ix(x0); i <= ix(x1); ++i) take_out(at(i, j, 0), number);
-  }
-  // Calls f(item) for the items of every cell meeting the box; stops when f
-  // returns false.
-  template <typename F>
-  bool visit(double x0, double y0, double z0, double x1, double y1, double z1, F f) {
+  // Calls f(item) for the items of every cell meeting the box that keep(item)
+  // accepts, dropping the others from their cells for good; stops when f
+  // returns false. Items that are no longer wanted are left in their cells
+  // until a search meets them, when their cells are at hand anyway.
+  template <typename Keep, typename F>
+  bool visit(double x0, double y0, double z0, double x1, double y1, double z1, Keep keep, F f) {
     int i0 = ix(x0), i1 = ix(x1), j0 = iy(y0), j1 = iy(y1), k0 = iz(z0), k1 = iz(z1);
     for (int k = k0; k <= k1; ++k)
       for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
           const std::size_t c = at(i, j, k);
-          const int n = count[c];
-          const Item* first = &slots[c * Room];
-          for (int q = 0; q < std::min(n, Room); ++q)
-            if (!f(first[q])) return false;
-          if (n > Room)
-            for (const Item& it : beyond[c])
-              if (!f(it)) return false;
+          for (int q = 0; q < count[c];) {
+            const Item& it = item(c, q);
+            if (!keep(it)) {
+              drop(c, q);
+              continue;
+            }
+            if (!f(it)) return false;
+            ++q;
+          }
         }
     return true;
   }
 };
 
 std::vector<FrontEdge> front;
+std::vector<char> live;  // per front position: its edge is still on the front
 std::size_t front_head = 0;
 std::size_t front_alive = 0;
 // The live front edges leaving each vertex, in position order: a chain
 // from from_head[vertex] through from_next[position]; from_tail ends it.
 std::vector<int> from_head, from_tail, from_next;
 std::vector<char> iv_alive;                          // per interior key from the offset
-// The candidates: live front positions (number >= 0) and unused interior
-// points (number -1 - key), under the key of the candidate vertex.
+// The candidates: front positions (number >= 0) and interior points
+// (number -1 - key), under the key of the candidate vertex. Those used up
+// stay until a search meets them.
 struct CandItem {
   int number;
   int key;
 };
-// The live front edges by their boxes in the plane.
+// The front edges by their boxes in the plane, likewise.
 struct SegItem {
   int number;  // front position
   int nd0, nd1;
@@ -274,6 +270,7 @@ float inc_angle(int c, int a, int b) {
 void front_append(int a, int b) {
   int pos = static_cast<int>(front.size());
   front.push_back({a, b, true});
+  live.push_back(1);
   from_next.push_back(-1);
   ++front_alive;
   if (from_tail[a] == -1)
@@ -306,12 +303,7 @@ void front_remove(int pos) {
   e.alive = false;
   --front_alive;
   const int a = e.nd0;
-  if (!plain_scans) {
-    const int b = e.nd1;
-    cand_grid.erase_point(pos, coords[a].x, coords[a].y, coords[a].z);
-    seg_grid.erase_box(pos, std::min(coords[a].u, coords[b].u), std::min(coords[a].v, coords[b].v), std::max(coords[a].u, coords[b].u),
-                       std::max(coords[a].v, coords[b].v));
-  }
+  live[pos] = 0;
   int prev = -1, q = from_head[a];
   for (; q != -1 && q != pos; q = from_next[q]) prev = q;
   if (q != pos) return;
@@ -367,7 +359,8 @@ bool no_cross_bdry(int c, const FrontEdge& base) {
   double x1 = std::max({coords[c].u, coords[base.nd0].u, coords[base.nd1].u});
   double y0 = std::min({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
   double y1 = std::max({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
-  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [&](const SegItem& e) {
+  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [](const SegItem& e) { return live[e.number] != 0; },
+                        [&](const SegItem& e) {
     return !crosses(FrontEdge{e.nd0, e.nd1, true});
   });
 }
@@ -440,7 +433,10 @@ int find_best_indexed(const FrontEdge& base, bool robust) {
   const int nfront = static_cast<int>(front.size());
   while (r <= 2.0 * domain_diag + 4.0 * cand_grid.cell) {
     cands.clear();
-    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, [&](const CandItem& item) {
+    auto unused = [](const CandItem& item) {
+      return item.number >= 0 ? live[item.number] != 0 : iv_alive[item.key - vtTB_reserved_offset] != 0;
+    };
+    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, unused, [&](const CandItem& item) {
       const int c = item.key;
       const int order = item.number >= 0 ? item.number : nfront + c - vtTB_reserved_offset;
       if (!candidate_ok(base, c)) return true;
@@ -513,9 +509,7 @@ void best_adj_triangle(const FrontEdge& base, int apex, int* side_vt, mshSide* s
 
 void iv_remove(int key) {
   int i = key - vtTB_reserved_offset;
-  if (i < 0 || i >= num_int_pts || !iv_alive[i]) return;
-  iv_alive[i] = 0;
-  if (!plain_scans) cand_grid.erase_point(-1 - key, coords[key].x, coords[key].y, coords[key].z);
+  if (i >= 0 && i < num_int_pts) iv_alive[i] = 0;
 }
 
 int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide side) {
@@ -588,6 +582,7 @@ void mgmInit(tblHandle vert_table, lstHandle bdry, int vtTB_entries, double quad
   vt3dTB.clear();
   have_vt3d = false;
   front.clear();
+  live.clear();
   front_head = 0;
   front_alive = 0;
 }
@@ -625,6 +620,8 @@ void mgmResetVtTB(tblHandle vert_table) { vtTB = vert_table; }
 void mgmFree() {
   front.clear();
   front.shrink_to_fit();
+  live.clear();
+  live.shrink_to_fit();
   for (auto* v : {&from_head, &from_tail, &from_next}) {
     v->clear();
     v->shrink_to_fit();
@@ -647,6 +644,7 @@ void mgmFree() {
 int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   load_points();
   front.clear();
+  live.clear();
   from_next.clear();
   front_head = 0;
   front_alive = 0;
@@ -681,6 +679,7 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   // first element): about three per point, and the boundary.
   const std::size_t edges = bdry_edges.size() + 3 * static_cast<std::size_t>(npts);
   front.reserve(edges);
+  live.reserve(edges);
   from_next.reserve(edges);
   for (const mshEdge& e : bdry_edges) front_append(e.nd0, e.nd1);
   // A triangulation of the points has fewer than twice as many triangles;
