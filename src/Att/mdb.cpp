@@ -176,9 +176,11 @@ bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
     if (!slot) continue;
     const mdbFace* faces = mdbSlotFaces(slot);
     for (int p = 0; p < slot->num_faces; ++p) {
+      // A vertex entry lists faces of the table only: the face is added to
+      // the table before its vertices list it and leaves their lists
+      // before the table.
       const mdbFace f = faces[p];
-      const mdbFTBEntry* rec = face_record(mesh, f);
-      if (!rec) continue;
+      const auto* rec = static_cast<const mdbFTBEntry*>(tblAT(mesh->faceTB, f));
       const int k = rec->num_vts;
       const mdbFaceStruct* c = mdbCorners(rec);
       if (first) {
@@ -364,6 +366,11 @@ void mdbFreeMesh(mdbMesh* mesh) {
   delete m->vt_index;
   utl_free(m);
   *mesh = nullptr;
+}
+
+void mdbExpectVts(mdbMesh mesh, int num_keys) {
+  if (num_keys > 0 && static_cast<std::size_t>(num_keys) > mesh->vt_index->dense.size())
+    mesh->vt_index->grow_dense(static_cast<std::size_t>(num_keys));
 }
 
 mdbBoolean mdbAddFace(mdbMesh mesh, int num_vts, const mdbVt* vt_key, mdbFace* newf_key) {

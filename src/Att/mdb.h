@@ -96,6 +96,11 @@ void mdbFreeMesh(mdbMesh* mesh);
 // Removes all faces and vertices; the bucket count stays.
 void mdbClearMesh(mdbMesh mesh);
 
+// Vertex keys from 0 up to num_keys - 1 are about to be used: the lookup
+// of a vertex's entry gets room for all of them at once. Changes nothing
+// that can be read back.
+void mdbExpectVts(mdbMesh mesh, int num_keys);
+
 // Adds the face vt_key[0..num_vts-1] and links it with its neighbours.
 // mdbFalse (after a message, database unchanged) when an existing face
 // already has one of its directed edges.

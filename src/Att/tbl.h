@@ -45,6 +45,11 @@ void tblREPLACE(tblHandle table, const void* record, tblKey key);
 void tblDELETE(tblHandle table, tblKey key);
 // The table's own copy of the record.
 tblBoolean tblGET(tblHandle table, tblKey key, tblPtr* data);
+// The table's own copy of the record of a key the caller knows to be in
+// use: no check and no message.
+inline tblPtr tblAT(tblHandle table, tblKey key) {
+  return static_cast<char*>(table->data_list) + static_cast<long>(key) * table->entry_size;
+}
 tblBoolean tblVALIDKEY(tblHandle table, tblKey key);
 
 // Walk in increasing key order: tblFIRST, then tblNEXT with the key just

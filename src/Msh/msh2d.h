@@ -141,6 +141,17 @@ int mshError(const char* failing_routine, mshMesh* mesh);
 // grows by its own size rather than by its fixed step, so that filling it
 // costs linear time (the keys handed out are the same).
 void msh_tbl_room(tblHandle table);
+// Before a table is cleared for about `records` records: the clear makes
+// room for them all at once (and a later growth step is at least as
+// large), so the table is neither copied nor spread over new memory as it
+// fills. Keys are handed out as before.
+void msh_tbl_expect(tblHandle table, int records);
+
+// Centroid smoothing of the free vertices of a database whose points are
+// the mesher's (mshVtTBEntry records): the points end exactly where
+// mdbCentroidSmooth(mesh, table, 0) puts them; with plain scans on, it is
+// that call.
+void msh_centroid_smooth(mdbMesh mesh, tblHandle table);
 
 // The mesher's tables (for the quadrilateral split and for inspection).
 tblHandle msh_vertex_table();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,19 +42,30 @@ bool display_alg = false;
 bool plain_scans = false;
 
 // Copies of the point coordinates for the running triangulation.
-std::vector<double> pu, pv;     // meshing plane
-std::vector<double> ax, ay, az; // angle space: the 3D images or (u, v, 0)
+// One record per key, so that the tests on a candidate read one place.
+struct Coords {
+  double u, v;     // meshing plane
+  double x, y, z;  // angle space: the 3D image or (u, v, 0)
+};
+std::vector<Coords> coords;
 
 struct FrontEdge {
   int nd0, nd1;
   bool alive;
 };
 
-// Uniform grid of integer items over a box of the angle space or the plane.
+// Uniform grid of items over a box of the angle space or the plane. The
+// order of the items in a cell carries no meaning: the searches sort what
+// they find or only ask whether anything qualifies. A cell keeps its first
+// Room items in one block of its own, so that reading a cell costs about
+// one cache line; the rare items beyond go to a side table.
+template <typename Item, int Room>
 struct Grid {
   double ox = 0, oy = 0, oz = 0, cell = 1;
   int nx = 1, ny = 1, nz = 1;
-  std::vector<std::vector<int>> cells;
+  std::vector<int> count;              // items per cell
+  std::unique_ptr<Item[]> slots;       // Room per cell, filled from the front
+  std::unordered_map<std::size_t, std::vector<Item>> beyond;  // items past Room
 
   void setup(double x0, double y0, double z0, double x1, double y1, double z1, std::size_t n) {
     double ex = std::max(x1 - x0, 0.0), ey = std::max(y1 - y0, 0.0), ez = std::max(z1 - z0, 0.0);
@@ -79,42 +91,95 @@ struct Grid {
     ox = x0;
     oy = y0;
     oz = z0;
-    cells.assign(static_cast<std::size_t>(nx) * ny * nz, {});
+    const std::size_t cells = static_cast<std::size_t>(nx) * ny * nz;
+    count.assign(cells, 0);
+    // Left unset: a slot is read only after it is written.
+    slots.reset(new Item[cells * Room]);
+    beyond.clear();
+  }
+  void release() {
+    count.clear();
+    count.shrink_to_fit();
+    slots.reset();
+    beyond.clear();
   }
   int ix(double x) const { return std::clamp(static_cast<int>(std::floor((x - ox) / cell)), 0, nx - 1); }
   int iy(double y) const { return std::clamp(static_cast<int>(std::floor((y - oy) / cell)), 0, ny - 1); }
   int iz(double z) const { return std::clamp(static_cast<int>(std::floor((z - oz) / cell)), 0, nz - 1); }
-  std::vector<int>& at(int i, int j, int k) {
-    return cells[(static_cast<std::size_t>(k) * ny + j) * nx + i];
+  std::size_t at(int i, int j, int k) const { return (static_cast<std::size_t>(k) * ny + j) * nx + i; }
+  Item& item(std::size_t c, int q) {
+    return q < Room ? slots[c * Room + q] : beyond[c][static_cast<std::size_t>(q - Room)];
   }
-  void insert_point(int item, double x, double y, double z) { at(ix(x), iy(y), iz(z)).push_back(item); }
-  void insert_box(int item, double x0, double y0, double x1, double y1) {
+  void push(std::size_t c, const Item& it) {
+    if (count[c] < Room)
+      slots[c * Room + count[c]] = it;
+    else
+      beyond[c].push_back(it);
+    ++count[c];
+  }
+  void insert_point(const Item& it, double x, double y, double z) { push(at(ix(x), iy(y), iz(z)), it); }
+  void insert_box(const Item& it, double x0, double y0, double x1, double y1) {
     for (int j = iy(y0); j <= iy(y1); ++j)
-      for (int i = ix(x0); i <= ix(x1); ++i) at(i, j, 0).push_back(item);
+      for (int i = ix(x0); i <= ix(x1); ++i) push(at(i, j, 0), it);
   }
-  // Calls f(item) for the items of every cell meeting the box; stops when f
-  // returns false.
-  template <typename F>
-  bool visit(double x0, double y0, double z0, double x1, double y1, double z1, F f) {
+  // Drops the q-th item of cell c; the cell's last item takes its place.
+  void drop(std::size_t c, int q) {
+    const int last = count[c] - 1;
+    item(c, q) = item(c, last);
+    if (last >= Room) {
+      auto it = beyond.find(c);
+      it->second.pop_back();
+      if (it->second.empty()) beyond.erase(it);
+    }
+    count[c] = last;
+  }
+  // Calls f(item) for the items of every cell meeting the box that keep(item)
+  // accepts, dropping the others from their cells for good; stops when f
+  // returns false. Items that are no longer wanted are left in their cells
+  // until a search meets them, when their cells are at hand anyway.
+  template <typename Keep, typename F>
+  bool visit(double x0, double y0, double z0, double x1, double y1, double z1, Keep keep, F f) {
     int i0 = ix(x0), i1 = ix(x1), j0 = iy(y0), j1 = iy(y1), k0 = iz(z0), k1 = iz(z1);
     for (int k = k0; k <= k1; ++k)
       for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i)
-          for (int item : at(i, j, k))
-            if (!f(item)) return false;
+        for (int i = i0; i <= i1; ++i) {
+          const std::size_t c = at(i, j, k);
+          for (int q = 0; q < count[c];) {
+            const Item& it = item(c, q);
+            if (!keep(it)) {
+              drop(c, q);
+              continue;
+            }
+            if (!f(it)) return false;
+            ++q;
+          }
+        }
     return true;
   }
 };
 
 std::vector<FrontEdge> front;
+std::vector<char> live;  // per front position: its edge is still on the front
 std::size_t front_head = 0;
 std::size_t front_alive = 0;
 // The live front edges leaving each vertex, in position order: a chain
 // from from_head[vertex] through from_next[position]; from_tail ends it.
 std::vector<int> from_head, from_tail, from_next;
 std::vector<char> iv_alive;                          // per interior key from the offset
-Grid cand_grid;   // front positions (>= 0) and interior keys (-1 - key)
-Grid seg_grid;    // front positions by their boxes in the plane
+// The candidates: front positions (number >= 0) and interior points
+// (number -1 - key), under the key of the candidate vertex. Those used up
+// stay until a search meets them.
+struct CandItem {
+  int number;
+  int key;
+};
+// The front edges by their boxes in the plane, likewise.
+struct SegItem {
+  int number;  // front position
+  int nd0, nd1;
+};
+Grid<CandItem, 8> cand_grid;
+Grid<SegItem, 5> seg_grid;
 double domain_diag = 1.0;
 std::unordered_map<int, int> bdry_ending, bdry_starting;  // vertex -> boundary edge index
 std::vector<mshEdge> bdry_edges;
@@ -130,36 +195,32 @@ const mshPt* table_point(int key) {
 
 void load_points() {
   int n = tblSIZE(vtTB);
-  pu.assign(n, 0.0);
-  pv.assign(n, 0.0);
-  ax.assign(n, 0.0);
-  ay.assign(n, 0.0);
-  az.assign(n, 0.0);
+  coords.assign(n, Coords{0.0, 0.0, 0.0, 0.0, 0.0});
   tblPtr data;
   tblKey key;
   for (tblBoolean more = tblFIRST(vtTB, &data, &key); more; more = tblNEXT(vtTB, &data, &key)) {
     if (key >= n) break;
     const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    pu[key] = p.u;
-    pv[key] = p.v;
+    coords[key].u = p.u;
+    coords[key].v = p.v;
     if (map_func && key < static_cast<int>(vt3dTB.size())) {
-      ax[key] = vt3dTB[key].x;
-      ay[key] = vt3dTB[key].y;
-      az[key] = vt3dTB[key].z;
+      coords[key].x = vt3dTB[key].x;
+      coords[key].y = vt3dTB[key].y;
+      coords[key].z = vt3dTB[key].z;
     } else {
-      ax[key] = p.u;
-      ay[key] = p.v;
+      coords[key].x = p.u;
+      coords[key].y = p.v;
     }
   }
 }
 
 bool left_of(int p, int a, int b) {
-  double cr = (pu[b] - pu[a]) * (pv[p] - pv[a]) - (pv[b] - pv[a]) * (pu[p] - pu[a]);
+  double cr = (coords[b].u - coords[a].u) * (coords[p].v - coords[a].v) - (coords[b].v - coords[a].v) * (coords[p].u - coords[a].u);
   return cr > 0.0;
 }
 
 bool same_pos(int a, int b) {
-  return std::fabs(pu[a] - pu[b]) < 1e-05 && std::fabs(pv[a] - pv[b]) < 1e-05;
+  return std::fabs(coords[a].u - coords[b].u) < 1e-05 && std::fabs(coords[a].v - coords[b].v) < 1e-05;
 }
 
 bool cross_pts(double s0x, double s0y, double s1x, double s1y, double t0x, double t0y, double t1x,
@@ -180,7 +241,7 @@ bool cross_pts(double s0x, double s0y, double s1x, double s1y, double t0x, doubl
 }
 
 bool cross_keys(int s0, int s1, int t0, int t1) {
-  return cross_pts(pu[s0], pv[s0], pu[s1], pv[s1], pu[t0], pv[t0], pu[t1], pv[t1]);
+  return cross_pts(coords[s0].u, coords[s0].v, coords[s1].u, coords[s1].v, coords[t0].u, coords[t0].v, coords[t1].u, coords[t1].v);
 }
 
 // Included angle at c between the directions to a and b, in [0, pi].
@@ -199,7 +260,7 @@ float angle_between(const double* c, const double* a, const double* b) {
 
 // Included angle at c for the edge (a, b).
 float inc_angle(int c, int a, int b) {
-  double pc[3] = {ax[c], ay[c], az[c]}, pa[3] = {ax[a], ay[a], az[a]}, pb[3] = {ax[b], ay[b], az[b]};
+  double pc[3] = {coords[c].x, coords[c].y, coords[c].z}, pa[3] = {coords[a].x, coords[a].y, coords[a].z}, pb[3] = {coords[b].x, coords[b].y, coords[b].z};
   return angle_between(pc, pa, pb);
 }
 
@@ -209,6 +270,7 @@ float inc_angle(int c, int a, int b) {
 void front_append(int a, int b) {
   int pos = static_cast<int>(front.size());
   front.push_back({a, b, true});
+  live.push_back(1);
   from_next.push_back(-1);
   ++front_alive;
   if (from_tail[a] == -1)
@@ -217,9 +279,9 @@ void front_append(int a, int b) {
     from_next[from_tail[a]] = pos;
   from_tail[a] = pos;
   if (!plain_scans) {
-    cand_grid.insert_point(pos, ax[a], ay[a], az[a]);
-    seg_grid.insert_box(pos, std::min(pu[a], pu[b]), std::min(pv[a], pv[b]), std::max(pu[a], pu[b]),
-                        std::max(pv[a], pv[b]));
+    cand_grid.insert_point({pos, a}, coords[a].x, coords[a].y, coords[a].z);
+    seg_grid.insert_box({pos, a, b}, std::min(coords[a].u, coords[b].u), std::min(coords[a].v, coords[b].v), std::max(coords[a].u, coords[b].u),
+                        std::max(coords[a].v, coords[b].v));
   }
 }
 
@@ -241,6 +303,7 @@ void front_remove(int pos) {
   e.alive = false;
   --front_alive;
   const int a = e.nd0;
+  live[pos] = 0;
   int prev = -1, q = from_head[a];
   for (; q != -1 && q != pos; q = from_next[q]) prev = q;
   if (q != pos) return;
@@ -269,9 +332,9 @@ bool edge_left_of_bdry_thru_vt(const FrontEdge& base, int c) {
     if (i2 != bdry_starting.end()) out = i2->second;
   }
   if (in < 0 || out < 0) return false;
-  double mx = 0.5 * (pu[base.nd0] + pu[base.nd1]), my = 0.5 * (pv[base.nd0] + pv[base.nd1]);
+  double mx = 0.5 * (coords[base.nd0].u + coords[base.nd1].u), my = 0.5 * (coords[base.nd0].v + coords[base.nd1].v);
   auto left = [&](const mshEdge& e) {
-    double cr = (pu[e.nd1] - pu[e.nd0]) * (my - pv[e.nd0]) - (pv[e.nd1] - pv[e.nd0]) * (mx - pu[e.nd0]);
+    double cr = (coords[e.nd1].u - coords[e.nd0].u) * (my - coords[e.nd0].v) - (coords[e.nd1].v - coords[e.nd0].v) * (mx - coords[e.nd0].u);
     return cr > 0.0;
   };
   return left(bdry_edges[in]) && left(bdry_edges[out]);
@@ -292,12 +355,13 @@ bool no_cross_bdry(int c, const FrontEdge& base) {
       if (front[p].alive && crosses(front[p])) return false;
     return true;
   }
-  double x0 = std::min({pu[c], pu[base.nd0], pu[base.nd1]});
-  double x1 = std::max({pu[c], pu[base.nd0], pu[base.nd1]});
-  double y0 = std::min({pv[c], pv[base.nd0], pv[base.nd1]});
-  double y1 = std::max({pv[c], pv[base.nd0], pv[base.nd1]});
-  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [&](int pos) {
-    return !(front[pos].alive && crosses(front[pos]));
+  double x0 = std::min({coords[c].u, coords[base.nd0].u, coords[base.nd1].u});
+  double x1 = std::max({coords[c].u, coords[base.nd0].u, coords[base.nd1].u});
+  double y0 = std::min({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
+  double y1 = std::max({coords[c].v, coords[base.nd0].v, coords[base.nd1].v});
+  return seg_grid.visit(x0, y0, 0, x1, y1, 0, [](const SegItem& e) { return live[e.number] != 0; },
+                        [&](const SegItem& e) {
+    return !crosses(FrontEdge{e.nd0, e.nd1, true});
   });
 }
 
@@ -362,25 +426,19 @@ std::vector<float> angles;
 
 int find_best_indexed(const FrontEdge& base, bool robust) {
   const int a = base.nd0, b = base.nd1;
-  double mx = 0.5 * (ax[a] + ax[b]), my = 0.5 * (ay[a] + ay[b]), mz = 0.5 * (az[a] + az[b]);
-  double dx = ax[b] - ax[a], dy = ay[b] - ay[a], dz = az[b] - az[a];
+  double mx = 0.5 * (coords[a].x + coords[b].x), my = 0.5 * (coords[a].y + coords[b].y), mz = 0.5 * (coords[a].z + coords[b].z);
+  double dx = coords[b].x - coords[a].x, dy = coords[b].y - coords[a].y, dz = coords[b].z - coords[a].z;
   double h = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz);
   double r = std::max(3.0 * h, cand_grid.cell);
   const int nfront = static_cast<int>(front.size());
   while (r <= 2.0 * domain_diag + 4.0 * cand_grid.cell) {
     cands.clear();
-    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, [&](int item) {
-      int c, order;
-      if (item >= 0) {
-        if (!front[item].alive) return true;
-        c = front[item].nd0;
-        order = item;
-      } else {
-        int i = -1 - item - vtTB_reserved_offset;
-        if (!iv_alive[i]) return true;
-        c = -1 - item;
-        order = nfront + i;
-      }
+    auto unused = [](const CandItem& item) {
+      return item.number >= 0 ? live[item.number] != 0 : iv_alive[item.key - vtTB_reserved_offset] != 0;
+    };
+    cand_grid.visit(mx - r, my - r, mz - r, mx + r, my + r, mz + r, unused, [&](const CandItem& item) {
+      const int c = item.key;
+      const int order = item.number >= 0 ? item.number : nfront + c - vtTB_reserved_offset;
       if (!candidate_ok(base, c)) return true;
       cands.push_back({order, c, inc_angle(c, a, b)});
       return true;
@@ -481,15 +539,15 @@ int add_elem(mdbMesh mesh, const FrontEdge& base, int apex, int side_vt, mshSide
 }
 
 void setup_indexes() {
-  int n = static_cast<int>(pu.size());
+  int n = static_cast<int>(coords.size());
   double x0 = 1e300, y0 = 1e300, z0 = 1e300, x1 = -1e300, y1 = -1e300, z1 = -1e300;
   double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
   for (int k = 0; k < n; ++k) {
-    x0 = std::min(x0, ax[k]); x1 = std::max(x1, ax[k]);
-    y0 = std::min(y0, ay[k]); y1 = std::max(y1, ay[k]);
-    z0 = std::min(z0, az[k]); z1 = std::max(z1, az[k]);
-    u0 = std::min(u0, pu[k]); u1 = std::max(u1, pu[k]);
-    v0 = std::min(v0, pv[k]); v1 = std::max(v1, pv[k]);
+    x0 = std::min(x0, coords[k].x); x1 = std::max(x1, coords[k].x);
+    y0 = std::min(y0, coords[k].y); y1 = std::max(y1, coords[k].y);
+    z0 = std::min(z0, coords[k].z); z1 = std::max(z1, coords[k].z);
+    u0 = std::min(u0, coords[k].u); u1 = std::max(u1, coords[k].u);
+    v0 = std::min(v0, coords[k].v); v1 = std::max(v1, coords[k].v);
   }
   if (n == 0) x0 = y0 = z0 = x1 = y1 = z1 = u0 = v0 = u1 = v1 = 0;
   domain_diag = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
@@ -524,6 +582,7 @@ void mgmInit(tblHandle vert_table, lstHandle bdry, int vtTB_entries, double quad
   vt3dTB.clear();
   have_vt3d = false;
   front.clear();
+  live.clear();
   front_head = 0;
   front_alive = 0;
 }
@@ -561,6 +620,8 @@ void mgmResetVtTB(tblHandle vert_table) { vtTB = vert_table; }
 void mgmFree() {
   front.clear();
   front.shrink_to_fit();
+  live.clear();
+  live.shrink_to_fit();
   for (auto* v : {&from_head, &from_tail, &from_next}) {
     v->clear();
     v->shrink_to_fit();
@@ -570,30 +631,27 @@ void mgmFree() {
   vt3dTB.clear();
   vt3dTB.shrink_to_fit();
   have_vt3d = false;
-  cand_grid.cells.clear();
-  cand_grid.cells.shrink_to_fit();
-  seg_grid.cells.clear();
-  seg_grid.cells.shrink_to_fit();
+  cand_grid.release();
+  seg_grid.release();
   cands.clear();
   cands.shrink_to_fit();
   angles.clear();
   angles.shrink_to_fit();
-  for (auto* v : {&pu, &pv, &ax, &ay, &az}) {
-    v->clear();
-    v->shrink_to_fit();
-  }
+  coords.clear();
+  coords.shrink_to_fit();
 }
 
 int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
   load_points();
   front.clear();
+  live.clear();
   from_next.clear();
   front_head = 0;
   front_alive = 0;
   bdry_edges.clear();
   bdry_ending.clear();
   bdry_starting.clear();
-  const int npts = static_cast<int>(pu.size());
+  const int npts = static_cast<int>(coords.size());
   from_head.assign(npts, -1);
   from_tail.assign(npts, -1);
   for (lstPos p = lstFIRST(rgn_bdry); p != lstEND(rgn_bdry); p = lstNEXT(rgn_bdry, p)) {
@@ -614,11 +672,21 @@ int mgmTriangulate(mdbMesh mesh, int robust_mode, int make_quads) {
     setup_indexes();
     for (int i = 0; i < num_int_pts; ++i) {
       int k = vtTB_reserved_offset + i;
-      cand_grid.insert_point(-1 - k, ax[k], ay[k], az[k]);
+      cand_grid.insert_point({-1 - k, k}, coords[k].x, coords[k].y, coords[k].z);
     }
   }
+  // Every edge of the mesh enters the front once (a shared edge from its
+  // first element): about three per point, and the boundary.
+  const std::size_t edges = bdry_edges.size() + 3 * static_cast<std::size_t>(npts);
+  front.reserve(edges);
+  live.reserve(edges);
+  from_next.reserve(edges);
   for (const mshEdge& e : bdry_edges) front_append(e.nd0, e.nd1);
+  // A triangulation of the points has fewer than twice as many triangles;
+  // quadrilaterals made on the fly take the place of two of them.
+  msh_tbl_expect(mesh->faceTB, make_quads ? npts : 2 * npts);
   mdbClearMesh(mesh);
+  mdbExpectVts(mesh, npts);
 
   while (front_alive > 0) {
     while (!front[front_head].alive) ++front_head;

@@ -288,6 +288,7 @@ int mqtInteriorPts(float* refinement_factor, float* bdry_factor, int num_lev_dif
   place(pl, rootCell, rootOrigin, rootSize);
 
   *num_int_pts_generated = static_cast<int>(pl.out.size());
+  msh_tbl_expect(vtTB, static_cast<int>(pl.out.size()));
   for (mshVtTBEntry& e : pl.out) {
     e.vt.vt = nullptr;
     e.vt.m_type_msh = 0;

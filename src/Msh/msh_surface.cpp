@@ -73,113 +73,6 @@ T* entry_at(lstHandle list, lstPos pos) {
   return static_cast<T*>(e);
 }
 
-// Centroid smoothing of the database's free vertices (class 0): five
-// passes in the database's vertex order, each vertex moved at once to the
-// mean of the other vertices of its faces. The neighbours of every vertex
-// are gathered once, in the order the database walks them, and the passes
-// run over plain arrays: the sums are formed in the same order, so the
-// points end where mdbCentroidSmooth puts them.
-void centroid_smooth(mdbMesh mesh, tblHandle table) {
-  if (mgmPlainScans()) {
-    mdbCentroidSmooth(mesh, table, 0);
-    return;
-  }
-  // The vertices of every face, read once in key order into one array, so
-  // that the walk below looks a face up by its key instead of following
-  // the face's own list.
-  std::vector<int> face_at(std::max(mesh->faceTB->cur_alloc, 0) + 1, -1), face_flat;
-  {
-    tblPtr data;
-    tblKey key;
-    for (tblBoolean more = tblFIRST(mesh->faceTB, &data, &key); more;
-         more = tblNEXT(mesh->faceTB, &data, &key)) {
-      face_at[key] = static_cast<int>(face_flat.size());
-      const auto* rec = static_cast<const mdbFTBEntry*>(data);
-      const mdbFaceStruct* corners = mdbCorners(rec);
-      face_flat.push_back(rec->num_vts);
-      for (int r = 0; r < rec->num_vts; ++r) face_flat.push_back(corners[r].tail);
-    }
-  }
-  const int num_face_keys = static_cast<int>(face_at.size()) - 1;
-  std::vector<int> order, start{0}, nbrs;
-  for (int b = 0; b < mesh->num_slots; ++b) {
-    lstHandle bucket = mesh->adjFace[b];
-    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
-      const mdbSlotData* slot = entry_at<mdbSlotData>(bucket, p);
-      order.push_back(slot->vt);
-      std::size_t first = nbrs.size();
-      const mdbFace* faces = mdbSlotFaces(slot);
-      for (int q = 0; q < slot->num_faces; ++q) {
-        mdbFace f = faces[q];
-        if (f < 0 || f >= num_face_keys || face_at[f] < 0) continue;
-        const int n = face_flat[face_at[f]];
-        const int* face_vts = face_flat.data() + face_at[f] + 1;
-        int own = -1;
-        for (int k = 0; k < n && own < 0; ++k)
-          if (face_vts[k] == slot->vt) own = k;
-        if (own < 0) continue;
-        for (int k = 1; k < n; ++k) {
-          int v = face_vts[(own + k) % n];
-          if (v == slot->vt) continue;
-          bool seen = false;
-          for (std::size_t i = first; i < nbrs.size() && !seen; ++i) seen = nbrs[i] == v;
-          if (!seen) nbrs.push_back(v);
-        }
-      }
-      start.push_back(static_cast<int>(nbrs.size()));
-    }
-  }
-  // Positions and classes by key, side by side so that a vertex and its
-  // neighbours cost one cache line each; keys without a point are left out.
-  struct SmoothPt {
-    float u, v;
-    int cls;
-    int present;
-  };
-  int size = 0;
-  for (int v : order) size = std::max(size, v + 1);
-  for (int v : nbrs) size = std::max(size, v + 1);
-  std::vector<SmoothPt> pts(size, SmoothPt{0.0f, 0.0f, 0, 0});
-  for (int k = 0; k < size; ++k) {
-    tblPtr data;
-    if (!tblVALIDKEY(table, k) || !tblGET(table, k, &data)) continue;
-    const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    pts[k] = {p.u, p.v, p.m_type_msh, 1};
-  }
-  bool stopped = false;
-  for (int pass = 0; pass < 5 && !stopped; ++pass) {
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      SmoothPt& q = pts[order[i]];
-      if (!q.present) continue;
-      if (q.cls < 0 || q.cls > 3) {
-        stopped = true;
-        break;
-      }
-      if (q.cls != 0) continue;
-      float su = 0.0f, sv = 0.0f;
-      int count = 0;
-      for (int j = start[i]; j < start[i + 1]; ++j) {
-        const SmoothPt& w = pts[nbrs[j]];
-        if (!w.present) continue;
-        su += w.u;
-        sv += w.v;
-        ++count;
-      }
-      if (count == 0) continue;
-      q.u = su / count;
-      q.v = sv / count;
-    }
-  }
-  for (int k = 0; k < size; ++k) {
-    if (!pts[k].present || pts[k].cls != 0) continue;
-    tblPtr data;
-    tblGET(table, k, &data);
-    mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
-    p.u = pts[k].u;
-    p.v = pts[k].v;
-  }
-}
-
 // Smoothing that is undone when it turns an element inside out. Smoothing
 // moves points and changes nothing else, so the positions alone are kept
 // for the undo, in table order.
@@ -196,7 +89,7 @@ void smooth_and_check(mdbMesh mesh) {
     const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
     kept.push_back({key, p.u, p.v});
   }
-  centroid_smooth(mesh, vertTB);
+  msh_centroid_smooth(mesh, vertTB);
   if (mdbConsistent(mesh, vertTB)) return;
   for (const Kept& k : kept) {
     tblGET(vertTB, k.key, &data);
@@ -208,9 +101,186 @@ void smooth_and_check(mdbMesh mesh) {
 
 }  // namespace
 
+// Centroid smoothing of the database's free vertices (class 0): five
+// passes in the database's vertex order, each vertex moved at once to the
+// mean of the other vertices of its faces. The neighbours of every vertex
+// are gathered once, in the order the database walks them, and the passes
+// run over plain arrays: the sums are formed in the same order, so the
+// points end where mdbCentroidSmooth puts them.
+//
+// The database's order visits the vertex keys bucket by bucket (keys
+// modulo the bucket count), so by key the passes would jump through the
+// points. The arrays hold the vertices by their place in that order
+// instead: the next vertex of a bucket is the next place, and the
+// neighbours of consecutive vertices, which lie in the neighbouring
+// buckets, are consecutive places there too.
+void msh_centroid_smooth(mdbMesh mesh, tblHandle table) {
+  if (mgmPlainScans()) {
+    mdbCentroidSmooth(mesh, table, 0);
+    return;
+  }
+  // The vertices in the database's order and the faces of each.
+  std::vector<int> order, face_start{0}, faces;
+  for (int b = 0; b < mesh->num_slots; ++b) {
+    lstHandle bucket = mesh->adjFace[b];
+    for (lstPos p = lstFIRST(bucket); p != lstEND(bucket); p = lstNEXT(bucket, p)) {
+      const mdbSlotData* slot = entry_at<mdbSlotData>(bucket, p);
+      order.push_back(slot->vt);
+      const mdbFace* f = mdbSlotFaces(slot);
+      faces.insert(faces.end(), f, f + slot->num_faces);
+      face_start.push_back(static_cast<int>(faces.size()));
+    }
+  }
+  // Places: the vertices in order, then the keys that only occur as
+  // neighbours (none in a well-formed database). By key: the place of a
+  // key with a point, -1 for a key without one, -2 for a key not met yet.
+  int max_key = -1;
+  for (int v : order) max_key = std::max(max_key, v);
+  std::vector<int> place_of(static_cast<std::size_t>(max_key) + 1, -2);
+
+  // Points and classes by place.
+  struct Uv {
+    float u, v;
+  };
+  std::vector<Uv> uv(order.size());
+  std::vector<int> cls(order.size(), 0);
+  std::vector<char> present(order.size(), 0);
+  auto load = [&](int key, std::size_t at) {
+    tblPtr data;
+    if (!tblVALIDKEY(table, key) || !tblGET(table, key, &data)) return;
+    const mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    uv[at] = {p.u, p.v};
+    cls[at] = p.m_type_msh;
+    present[at] = 1;
+  };
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    load(order[i], i);
+    place_of[order[i]] = present[i] ? static_cast<int>(i) : -1;
+  }
+  // The place of a neighbour with a point, -1 for one without.
+  auto place_for = [&](int key) {
+    if (key >= 0 && key <= max_key && place_of[key] != -2) return place_of[key];
+    if (key > max_key) {
+      place_of.resize(static_cast<std::size_t>(key) + 1, -2);
+      max_key = key;
+    }
+    int at = static_cast<int>(uv.size());
+    uv.push_back({0.0f, 0.0f});
+    cls.push_back(0);
+    present.push_back(0);
+    load(key, static_cast<std::size_t>(at));
+    if (!present[at]) at = -1;
+    if (key >= 0) place_of[key] = at;
+    return at;
+  };
+
+  // The vertices that move: free ones with a point, up to the first one
+  // of a class outside 0..3, where the smoothing stops within its first
+  // pass.
+  std::size_t stop = order.size();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (present[i] && (cls[i] < 0 || cls[i] > 3)) {
+      stop = i;
+      break;
+    }
+  const int passes = stop < order.size() ? 1 : 5;
+
+  // The corners of every face by key, four entries to a face: a
+  // triangle's fourth is -1; a face of more corners holds -2 - its offset
+  // in `more` (count, then corners) first; a key of no face holds -1.
+  const int num_face_keys = std::max(mesh->faceTB->cur_alloc, 0);
+  std::vector<int> corners(4 * static_cast<std::size_t>(num_face_keys), -1), more;
+  {
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean go = tblFIRST(mesh->faceTB, &data, &key); go; go = tblNEXT(mesh->faceTB, &data, &key)) {
+      const auto* rec = static_cast<const mdbFTBEntry*>(data);
+      const mdbFaceStruct* c = mdbCorners(rec);
+      int* out = &corners[4 * static_cast<std::size_t>(key)];
+      bool short_face = rec->num_vts == 3 || rec->num_vts == 4;
+      for (int r = 0; r < rec->num_vts && short_face; ++r) short_face = c[r].tail >= 0;
+      if (short_face) {
+        for (int r = 0; r < rec->num_vts; ++r) out[r] = c[r].tail;
+      } else {
+        out[0] = -2 - static_cast<int>(more.size());
+        more.push_back(rec->num_vts);
+        for (int r = 0; r < rec->num_vts; ++r) more.push_back(c[r].tail);
+      }
+    }
+  }
+
+  // Neighbours by place, of the moving vertices only.
+  std::vector<int> moving, start{0}, nbrs;
+  constexpr std::size_t ahead = 16;  // faces read ahead of their use
+  for (std::size_t i = 0; i < stop; ++i) {
+    if (!present[i] || cls[i] != 0) continue;
+    moving.push_back(static_cast<int>(i));
+    const int vt = order[i];
+    const std::size_t first = nbrs.size();
+    for (int q = face_start[i]; q < face_start[i + 1]; ++q) {
+      if (static_cast<std::size_t>(q) + ahead < faces.size()) {
+        const int g = faces[q + ahead];
+        if (g >= 0 && g < num_face_keys) __builtin_prefetch(&corners[4 * static_cast<std::size_t>(g)]);
+      }
+      const int f = faces[q];
+      if (f < 0 || f >= num_face_keys) continue;
+      const int* c = &corners[4 * static_cast<std::size_t>(f)];
+      int n;
+      if (c[0] <= -2) {
+        c = &more[static_cast<std::size_t>(-2 - c[0])];
+        n = *c++;
+      } else if (c[0] == -1) {
+        continue;
+      } else {
+        n = c[3] < 0 ? 3 : 4;
+      }
+      int own = -1;
+      for (int k = 0; k < n && own < 0; ++k)
+        if (c[k] == vt) own = k;
+      if (own < 0) continue;
+      for (int k = 1; k < n; ++k) {
+        const int v = c[(own + k) % n];
+        if (v == vt) continue;
+        const int at = place_for(v);
+        if (at < 0) continue;
+        bool seen = false;
+        for (std::size_t j = first; j < nbrs.size() && !seen; ++j) seen = nbrs[j] == at;
+        if (!seen) nbrs.push_back(at);
+      }
+    }
+    start.push_back(static_cast<int>(nbrs.size()));
+  }
+
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::size_t m = 0; m < moving.size(); ++m) {
+      float su = 0.0f, sv = 0.0f;
+      int count = 0;
+      for (int j = start[m]; j < start[m + 1]; ++j) {
+        const Uv& w = uv[nbrs[j]];
+        su += w.u;
+        sv += w.v;
+        ++count;
+      }
+      if (count == 0) continue;
+      uv[moving[m]] = {su / count, sv / count};
+    }
+  }
+  for (int i : moving) {
+    tblPtr data;
+    tblGET(table, order[i], &data);
+    mshPt& p = static_cast<mshVtTBEntry*>(data)->vt;
+    p.u = uv[i].u;
+    p.v = uv[i].v;
+  }
+}
+
 void msh_tbl_room(tblHandle table) {
   if (table->first_free_slot == -1 && table->alloc_size < table->cur_alloc)
     table->alloc_size = table->cur_alloc;
+}
+
+void msh_tbl_expect(tblHandle table, int records) {
+  if (table->alloc_size < records) table->alloc_size = records;
 }
 
 tblHandle msh_vertex_table() { return vertTB; }

@@ -8,6 +8,7 @@
 // The triangles that may be mergeable are kept in an ordered set: a
 // triangle found unmergeable stays so until a neighbour changes, and the
 // triangles around each merged face are put back.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -166,7 +167,21 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
     tblADD(seTB, &l, &key);
     if (key != k) return mtpError("mtpSplitPolygons", "Key returned for seTB not contiguous.");
   }
-  mdbClearMesh(quad_mesh);
+  // One quadrilateral per polygon corner.
+  {
+    long corners = 0;
+    tblPtr data;
+    tblKey key;
+    for (tblBoolean more = tblFIRST(in_mesh->faceTB, &data, &key); more;
+         more = tblNEXT(in_mesh->faceTB, &data, &key))
+      corners += static_cast<const mdbFTBEntry*>(data)->num_vts;
+    msh_tbl_expect(quad_mesh->faceTB, static_cast<int>(std::min<long>(corners, 1L << 30)));
+    mdbClearMesh(quad_mesh);
+    // The polygons' corners, a centre per polygon and at most a midpoint
+    // per corner.
+    long keys = static_cast<long>(tblSIZE(vtTB)) + tblSIZE(in_mesh->faceTB) + corners;
+    mdbExpectVts(quad_mesh, static_cast<int>(std::min<long>(keys, 1L << 30)));
+  }
   std::vector<int> w, bdry;
   std::vector<g2dPt> pts;
   tblPtr data;

@@ -502,7 +502,14 @@ void expect_same(mdbMesh m, const MdbModel& model, const std::vector<mdbVt>& poo
 TEST(MdbModelCheck, RandomAddsDeletesAndMergesMatchThePlainModel) {
   const std::vector<mdbVt> pool = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
                                    -3, -40, 977, 1 << 29, 2000000000};
-  for (unsigned seed : {1u, 2u, 3u}) {
+  // Some runs announce the keys to come, at the start or half way, below
+  // or beyond the far ones of the pool: the answers stay the same.
+  const struct {
+    unsigned seed;
+    int expect_at, expect_keys;
+  } runs[] = {{1u, -1, 0}, {2u, -1, 0}, {3u, -1, 0}, {4u, 0, 8}, {5u, 750, 1000}, {9u, 750, 6}};
+  for (const auto& run : runs) {
+    const unsigned seed = run.seed;
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     mdbMesh m;
@@ -510,6 +517,7 @@ TEST(MdbModelCheck, RandomAddsDeletesAndMergesMatchThePlainModel) {
     MdbModel model;
     std::size_t most_faces = 0, most_corners = 0;
     for (int step = 0; step < 1500; ++step) {
+      if (step == run.expect_at) mdbExpectVts(m, run.expect_keys);
       const int op = static_cast<int>(rng() % 10);
       if (op < 6 || model.faces.empty()) {
         // Mostly triangles, some larger faces; vertices distinct or not.

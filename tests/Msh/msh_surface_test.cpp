@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -550,6 +551,116 @@ TEST(MshSurfaceTexts, MajorStepsDumpTheInputThenWait) {
             "edge: 3  (3,0)\n"
             "\nmshPause():  Type <return> to continue. . .\n\n");
   msh_Free(&mesh);
+}
+
+// The mesher's smoothing against the database's own, on random grids of
+// triangles with some merged into larger faces and some removed: classes
+// mixed, the bucket count small so that the database's order strides
+// through the keys, a point missing, and a class outside 0..3 that stops
+// the smoothing part way through its first pass.
+TEST(MshSurfaceSmoothing, MesherSmoothingMovesPointsAsTheDatabaseDoes) {
+  struct Case {
+    const char* name;
+    unsigned seed;
+    int side;     // points per grid row
+    int buckets;
+    int merges, removals;
+    bool missing_point, stopping_class;
+  } cases[] = {
+      {"triangles", 1, 9, 5, 0, 0, false, false},
+      {"merged and removed", 2, 12, 7, 40, 10, false, false},
+      {"one bucket", 3, 8, 1, 15, 3, false, false},
+      {"missing point", 4, 10, 3, 20, 5, true, false},
+      {"stopping class", 5, 11, 6, 25, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(c.seed);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    tblHandle pts = nullptr;
+    tblINIT(&pts, sizeof(mshVtTBEntry), 16);
+    const int n = c.side;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        bool edge = i == 0 || j == 0 || i == n - 1 || j == n - 1;
+        const int free_or_not[] = {0, 0, 0, 0, 2, 3};
+        mshVtTBEntry e{P(i + 0.3f * (rng() % 1000) / 1000.0f, j + 0.3f * (rng() % 1000) / 1000.0f,
+                         edge ? 1 : free_or_not[pick(6)])};
+        tblKey key;
+        tblADD(pts, &e, &key);
+      }
+    mdbMesh mesh = nullptr;
+    mdbNewMesh(&mesh, 8, c.buckets);
+    for (int j = 0; j + 1 < n; ++j)
+      for (int i = 0; i + 1 < n; ++i) {
+        int a = j * n + i, b = a + 1, d = a + n, e = d + 1;
+        mdbFace f;
+        if (pick(2)) {
+          int t1[3] = {a, b, e}, t2[3] = {a, e, d};
+          ASSERT_TRUE(mdbAddFace(mesh, 3, t1, &f));
+          ASSERT_TRUE(mdbAddFace(mesh, 3, t2, &f));
+        } else {
+          int t1[3] = {a, b, d}, t2[3] = {b, e, d};
+          ASSERT_TRUE(mdbAddFace(mesh, 3, t1, &f));
+          ASSERT_TRUE(mdbAddFace(mesh, 3, t2, &f));
+        }
+      }
+    auto random_face = [&](mdbFace* out) {
+      for (int tries = 0; tries < 1000; ++tries) {
+        int f = pick(mesh->faceTB->cur_alloc);
+        if (mdbNumVtsOnFace(mesh, f) > 0) {
+          *out = f;
+          return true;
+        }
+      }
+      return false;
+    };
+    for (int m = 0; m < c.merges; ++m) {
+      mdbFace f, merged;
+      if (!random_face(&f)) break;
+      int nv = 0;
+      const mdbFaceStruct* corners = mdbFaceCorners(mesh, f, &nv);
+      mdbFace g = corners[pick(nv)].rt_face;
+      if (g == -1) continue;
+      ASSERT_TRUE(mdbMerge2Faces(mesh, f, g, &merged));
+    }
+    for (int r = 0; r < c.removals; ++r) {
+      mdbFace f;
+      if (random_face(&f)) mdbDeleteFace(mesh, f);
+    }
+    const int centre = (n / 2) * n + n / 2;
+    if (c.missing_point) tblDELETE(pts, centre + 1);
+    if (c.stopping_class) {
+      tblPtr data;
+      ASSERT_TRUE(tblGET(pts, centre, &data));
+      static_cast<mshVtTBEntry*>(data)->vt.m_type_msh = 7;
+    }
+    tblHandle want = nullptr, before = nullptr;
+    tblCOPY(pts, &want);
+    tblCOPY(pts, &before);
+    mdbCentroidSmooth(mesh, want, 0);
+    msh_centroid_smooth(mesh, pts);
+    int moved = 0;
+    for (int k = 0; k < n * n; ++k) {
+      ASSERT_EQ(tblVALIDKEY(pts, k), tblVALIDKEY(want, k)) << k;
+      if (!tblVALIDKEY(pts, k)) continue;
+      tblPtr got_data, want_data;
+      tblGET(pts, k, &got_data);
+      tblGET(want, k, &want_data);
+      const mshPt& got = static_cast<mshVtTBEntry*>(got_data)->vt;
+      const mshPt& exp = static_cast<mshVtTBEntry*>(want_data)->vt;
+      EXPECT_EQ(got.u, exp.u) << k;
+      EXPECT_EQ(got.v, exp.v) << k;
+      tblPtr old_data;
+      tblGET(before, k, &old_data);
+      moved += got.u != static_cast<mshVtTBEntry*>(old_data)->vt.u;
+    }
+    EXPECT_GT(moved, 0);
+    tblFREE(&want);
+    tblFREE(&before);
+    tblFREE(&pts);
+    mdbFreeMesh(&mesh);
+  }
 }
 
 }  // namespace
