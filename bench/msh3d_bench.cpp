@@ -339,6 +339,19 @@ void write_stl_geo(const kt::TetBoundary& b, const std::string& dir, int algo) {
 
 // ---- Reporting ----
 
+// FNV-1a over the node coordinates and the element nodes in order: two runs
+// made the same mesh exactly when their fingerprints agree.
+unsigned long long fingerprint(const Mesh& m) {
+  unsigned long long h = 1469598103934665603ull;
+  auto add = [&h](const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const P3& p : m.pts) add(p.data(), sizeof(double) * 3);
+  for (const T4& t : m.tets) add(t.data(), sizeof(int) * 4);
+  return h;
+}
+
 void report(benchmark::State& state, const Mesh& m, double seconds, double wall,
             const char* fault = nullptr) {
   if (fault) {
@@ -355,6 +368,9 @@ void report(benchmark::State& state, const Mesh& m, double seconds, double wall,
   state.counters["min_dihedral"] = q.min_dihedral;
   state.counters["max_radius_edge"] = q.max_radius_edge;
   state.counters["min_shape"] = q.min_shape;
+  char label[32];
+  std::snprintf(label, sizeof label, "mesh %016llx", fingerprint(m));
+  state.SetLabel(label);
   for (int k = 0; k < 10; ++k) state.counters["shape" + std::to_string(k)] = q.hist[k];
 }
 

@@ -290,6 +290,10 @@ void Msh3DOctFreeAll();
 // ---- Validity of a candidate element ----
 int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int node_bdry,
                     int debug);
+// Forgets the front face that last made a candidate invalid. The validity
+// test tries that face first while the front faces and the range tree stay
+// as they are; call this before any of them may change.
+void Msh3DCheckValidForget();
 int Msh3DCheckInbox(Msh3DBdryNodeList nodes, int node_indx);
 int Msh3DTmp3(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, int debug);
 int Msh3DTmp4(Msh3DBdryFace face, int node_indx);

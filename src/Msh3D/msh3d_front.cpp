@@ -451,6 +451,7 @@ void Msh3DRangeFreeAll() {
   adtreehash = nullptr;
   adtreesize = 0;
   CleanRangeTree();
+  Msh3DCheckValidForget();
 }
 
 void Msh3DPointFreeAll() { CleanPointTree(); }

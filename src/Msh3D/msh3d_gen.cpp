@@ -377,6 +377,9 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   };
   Msh3DBdryFace face;
   while (!repaired && (face = Msh3DBdryPop()) != nullptr) {
+    // The front and its range tree change between faces, never while one
+    // face's candidates are tested.
+    Msh3DCheckValidForget();
     if (version == 0 && face == bdry_last) bdry_last = nullptr;
     if (face->use == 0 && level == 0) level = 1;
     else if (face->use == 1 && level == 1) {

@@ -134,12 +134,19 @@ struct Candidate {
   double bmin[3], bmax[3];
   SideTris sides;
   SegDir to_q[3], from_q[3];
+  int known_clear;  // identifier already found clear of the candidate, or -1
 };
+
+// The identifier of the front face that last made a candidate invalid, -1
+// when there is none to try. Kept only while the range tree and the face
+// records stay as they were when it was found.
+int blocker_id = -1;
 
 // 1 when the front face with identifier id does not make the candidate
 // invalid.
 int candidate_clear_of(int id, void* data) {
   Candidate& C = *static_cast<Candidate*>(data);
+  if (id == C.known_clear) return 1;
   if (id < 0 || id >= adtreesize) return 1;
   Msh3DBdryFace F = adtreehash[id];
   if (!F) return 1;
@@ -155,11 +162,30 @@ int candidate_clear_of(int id, void* data) {
   const double DF = -GeoDot(nF, a);
   double sF[4];
   for (int i = 0; i < 4; ++i) sF[i] = GeoDot(nF, C.sides.p[i]) + DF;
-  if (!GeoTriIntersectSides(F, a, b, c, C.sides, sF)) return 0;
-  return Msh3DTmp3(F, C.nodes, C.q, C.debug) ? 1 : 0;
+  if (GeoTriIntersectSides(F, a, b, c, C.sides, sF) && Msh3DTmp3(F, C.nodes, C.q, C.debug))
+    return 1;
+  blocker_id = id;
+  return 0;
+}
+
+// Whether the range walk of the candidate's box would visit identifier id.
+// An identifier other than 0 is given to one face record only, and the range
+// tree holds it with that record's box for as long as the record keeps it (a
+// record taken again from the pool is cleared, and a face made outside the
+// front keeps identifier 0). The tree has not changed since id was visited:
+// it is still there when its record's box meets the candidate's.
+bool walk_visits(const Candidate& C, int id) {
+  if (id <= 0 || id >= adtreesize) return false;
+  Msh3DBdryFace F = adtreehash[id];
+  if (!F || F->adtreeindx != id) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!(F->max[k] >= C.bmin[k] && F->min[k] <= C.bmax[k])) return false;
+  return true;
 }
 
 }  // namespace
+
+void Msh3DCheckValidForget() { blocker_id = -1; }
 
 int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node_bdry,
                     int debug) {
@@ -184,7 +210,16 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     C.sides.dir[m][1] = &C.to_q[m];
     C.sides.dir[m][2] = &C.from_q[m];
   }
-  // The first face in the way settles it: the rest are not looked for.
+  // The candidate is valid only when every face the walk visits is clear of
+  // it, whatever their order: the face that last stood in the way, often in
+  // the way again, is tried first. The first face in the way settles it:
+  // the rest are not looked for.
+  C.known_clear = -1;
+  if (walk_visits(C, blocker_id)) {
+    const int id = blocker_id;
+    if (!candidate_clear_of(id, &C)) return 0;
+    C.known_clear = id;
+  }
   if (!VisitRangeTree(C.bmin, C.bmax, candidate_clear_of, &C)) return 0;
   if (!Msh3DTmp4(face, q)) return 0;
   if (vomex_version == 0 && !Msh3DTmp9(face, q, node_bdry)) return 0;
