@@ -31,9 +31,10 @@
 // lines a square that no other square reads). What is left is read
 // afresh at every pick: each vertex's descriptor and the position in its
 // attribute block, each face's descriptor and the crack side in its
-// attribute block, each asked for ahead of its use. Those four lines a
-// square fit the last-level cache at 10^4 squares, not beside other work
-// at 10^5.
+// attribute block, each asked for ahead of its use. With a 32 MB last-level
+// cache to itself a pick on 10^5 squares misses it about once a square
+// (callgrind), against about 16 times when each square's uses were walked;
+// beside other work on a shared cache it misses more often.
 #include <benchmark/benchmark.h>
 
 #include "Col/col_face.h"
