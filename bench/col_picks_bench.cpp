@@ -19,25 +19,22 @@
 // (--benchmark_repetitions=8 --benchmark_enable_random_interleaving=true):
 // a loaded machine moves single runs by more than the difference.
 //
-// SELECT ALL reads one line per face (the face's ring link) and appends a
-// face and its level (16 bytes); it builds no membership table. Its
-// instructions per face are the same at every size; what grows from 10^4
-// to 10^5 faces is where the faces' lines come from (the dependent walk
-// down the ring leaves the last private cache).
+// SELECT ALL reads the face ring as a list kept between picks (8 bytes a
+// face, in order) and appends a face and its level (16 bytes); it builds
+// no membership table. The list is made again only after the topology
+// changed, which a benchmark iteration never does.
 //
-// Where BM_BoundFaces' time goes on the largest slab: the slab is built as
-// a wire frame first (every edge with its two edge-uses and their
-// vertex-uses, square by square) and the faces after it, each through its
-// chain of edges. A square's loop takes the wire edge-uses of the edges no
-// earlier square has, and new edge-uses (with new vertex-uses) for the two
-// it shares with earlier squares. Its four corners therefore come from four
-// separate runs of the pools (wire and face edge-uses, wire and face
-// vertex-uses), each run ascending from one square to the next in ring
-// order, about 320 bytes apart: eight lines per square that no other square
-// reads, besides its face, face-use, loop-use, loop and attribute block.
-// Near 14 lines a square fit the last-level cache at 10^4 squares and not
-// at 10^5; laying the pools out otherwise cannot put a square's corners on
-// fewer lines, only reading fewer descriptors per face would.
+// Where BM_BoundFaces' time goes on the largest slab: the faces' corners
+// are kept between picks too (a place in a list of the distinct corner
+// vertices for each corner), so a pick no longer walks each square's uses,
+// which the wire-first build scatters over four runs of the pools (eight
+// lines a square that no other square reads). What is left is read
+// afresh at every pick: each vertex's descriptor and the position in its
+// attribute block, each face's descriptor and the crack side in its
+// attribute block, each asked for ahead of its use. With a 32 MB last-level
+// cache to itself a pick on 10^5 squares misses it about once a square
+// (callgrind), against about 16 times when each square's uses were walked;
+// beside other work on a shared cache it misses more often.
 #include <benchmark/benchmark.h>
 
 #include "Col/col_face.h"

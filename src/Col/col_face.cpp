@@ -14,6 +14,7 @@
 #include "Dgb/dgb.h"
 #include "Dgb/dgb_show.h"
 #include "Gbl/gbl_collect.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_mshlevel.h"
 #include "Gsw/gsw_hilite.h"
@@ -105,10 +106,14 @@ struct FaceTraits {
     gbl_bound_faces(level, box, keys);
   }
   // The faces of the level's model in ring order; that model stays current.
+  // The database walker hands out the first face (and checks the model) as
+  // in WalkRing; the faces come from the ring kept between picks, a list
+  // read in order instead of one link after the other.
   template <class Take>
   static void Walk(int level, Take take) {
     red_setmodel(static_cast<M_sub_type>(gblGetModelType(level)));
-    WalkRing(FACE, [](void* f) -> void* { return static_cast<Face*>(f)->f_next; }, take);
+    if (red_i_emptydb() || red_g_b(FIRST, FACE) == nullptr) return;
+    for (Face* f : gbl_face_ring()) take(f);
   }
   static void Hilite(const std::vector<Key>& keys) {
     gsw_hilite_faces(static_cast<int>(keys.size()), const_cast<Key*>(keys.data()));

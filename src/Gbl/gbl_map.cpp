@@ -591,73 +591,146 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
   return 1;
 }
 
-// Whether each vertex of verts lies in the box, into ok. A vertex bounds
-// several faces: it is tested at its first place only, its answer kept by
-// its id in by_id (kept from one batch of faces to the next). The
-// descriptors of verts are expected in cache: the first pass reads their
-// ids and fetches the attribute blocks still to be read, all at once, and
-// the second reads those blocks.
-void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
-                     std::vector<unsigned char>* ok, std::vector<unsigned char>* by_id) {
-  constexpr unsigned char kUnknown = 0, kIn = 1, kOut = 2;
-  ok->resize(verts.size());
-  for (Vertex* v : verts) {
-    if (v == nullptr) continue;
-    const int id = red_get_mark(v, VERTEX);
-    const size_t at = static_cast<size_t>(id);
-    if (id <= 0 || at >= by_id->size() || (*by_id)[at] == kUnknown) __builtin_prefetch(v->a_ptr);
-  }
-  for (size_t i = 0; i < verts.size(); ++i) {
-    Vertex* v = verts[i];
-    if (v == nullptr) {
-      (*ok)[i] = 0;
-      continue;
-    }
-    const int id = red_get_mark(v, VERTEX);
-    if (id <= 0) {
-      (*ok)[i] = planes.inside(v);
-      continue;
-    }
-    const size_t at = static_cast<size_t>(id);
-    if (at >= by_id->size()) by_id->resize(std::max(at + 1, 2 * by_id->size()), kUnknown);
-    if ((*by_id)[at] == kUnknown) (*by_id)[at] = planes.inside(v) ? kIn : kOut;
-    (*ok)[i] = (*by_id)[at] == kIn;
-  }
+// What the box pick and SELECT ALL read of a level model's faces, kept from
+// one call to the next while the topology does not change
+// (red_topo_serial): the faces in ring order and, once a box pick has
+// asked, each face's corners as places in a list of its model's distinct
+// corner vertices. A box pick on a large model then reads a few arrays
+// instead of walking every face's uses down to its vertices, whose
+// descriptors lie scattered over the pools; the vertices' positions and
+// the faces' crack sides are still read afresh at every pick.
+struct KeptFaces {
+  Model* model = nullptr;
+  Face* head = nullptr;
+  unsigned long serial = 0;
+  bool valid = false;
+  bool has_corners = false;
+  std::vector<Face*> faces;
+  std::vector<int> first;      // faces' runs in corner: first[i] .. first[i + 1]
+  std::vector<int> corner;     // places in verts
+  std::vector<Vertex*> verts;  // each vertex once; null for a use without one
+};
+
+// The faces of the current model as kept, brought up to date; null without
+// a current model. One record per level, never destroyed (a pick late at
+// exit still finds it).
+KeptFaces* current_faces() {
+  static KeptFaces* per_level = new KeptFaces[MSH_MODEL + 1];
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  if (m == nullptr) return nullptr;
+  const int level = red_model_level(m);
+  KeptFaces& k = per_level[level >= GEN_MODEL && level <= MSH_MODEL ? level : GEN_MODEL];
+  if (k.valid && k.model == m && k.head == m->mf_ptr && k.serial == red_topo_serial) return &k;
+  k.model = m;
+  k.head = m->mf_ptr;
+  k.serial = red_topo_serial;
+  k.valid = true;
+  k.has_corners = false;
+  k.faces = red_ring_list(m->mf_ptr, &Face::f_next, &Face::f_last);
+  return &k;
 }
 
-}  // namespace
+// The corners of the kept faces, walked once for all of them: the faces'
+// loops go in batches to red_g_vfvecs, and every vertex gets its place in
+// verts at its first corner (by its id; a vertex without one gets a place
+// at each corner).
+void keep_corners(KeptFaces* k) {
+  if (k->has_corners) return;
+  constexpr size_t kBatch = 512;
+  k->first.assign(1, 0);
+  k->corner.clear();
+  k->verts.clear();
+  std::vector<int> place_of_id;  // place + 1 by vertex id, 0 while none
+  int null_place = -1;
+  auto place_of = [&](Vertex* v) {
+    if (v == nullptr) {
+      if (null_place < 0) {
+        null_place = static_cast<int>(k->verts.size());
+        k->verts.push_back(nullptr);
+      }
+      return null_place;
+    }
+    const int id = red_get_mark(v, VERTEX);
+    const size_t at = static_cast<size_t>(id);
+    if (id > 0 && at < place_of_id.size() && place_of_id[at] > 0) return place_of_id[at] - 1;
+    const int place = static_cast<int>(k->verts.size());
+    k->verts.push_back(v);
+    if (id > 0) {
+      if (at >= place_of_id.size()) place_of_id.resize(std::max(at + 1, 2 * place_of_id.size()), 0);
+      place_of_id[at] = place + 1;
+    }
+    return place;
+  };
+  std::vector<Vertex*> verts;
+  std::vector<int> first, n_verts;
+  for (size_t b = 0; b < k->faces.size(); b += kBatch) {
+    const size_t n = std::min(kBatch, k->faces.size() - b);
+    red_g_vfvecs(k->faces.data() + b, static_cast<int>(n), &verts, &first, &n_verts);
+    for (size_t i = 0; i < n; ++i) {
+      for (int j = 0; j < n_verts[i]; ++j)
+        k->corner.push_back(place_of(verts[static_cast<size_t>(first[i] + j)]));
+      k->first.push_back(static_cast<int>(k->corner.size()));
+    }
+  }
+  k->has_corners = true;
+}
 
-namespace {
+// How far ahead a walk over a large model's kept faces or vertices asks for
+// what it reads of each: the descriptor kFar places ahead, and once that
+// has arrived, the line of the attribute block it names kNear places ahead.
+constexpr size_t kNear = 16, kFar = 32;
+
+// Whether each vertex of verts lies in the box, into ok (a null one does
+// not).
+void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
+                     std::vector<unsigned char>* ok) {
+  const size_t n = verts.size();
+  ok->resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kFar < n) __builtin_prefetch(verts[i + kFar]);
+    if (i + kNear < n && verts[i + kNear] != nullptr) {
+      const auto* b = static_cast<const V_attrib*>(verts[i + kNear]->a_ptr);
+      if (b != nullptr) __builtin_prefetch(&b->x_coord);
+    }
+    (*ok)[i] = verts[i] != nullptr && planes.inside(verts[i]);
+  }
+}
 
 // The faces of the current model wholly inside the box, crack side 2 left
 // out, in ring order, into *kept.
 void faces_inside(Pick_box* box, std::vector<Face*>* kept) {
+  KeptFaces* k = current_faces();
+  if (k == nullptr) return;
+  keep_corners(k);
   const BoxPlanes planes(box);
-  const std::vector<Face*> faces = model_faces();
-  // The faces go in batches small enough that what the walk over a
-  // batch's loops brings into cache (the faces' attribute blocks, the
-  // descriptors of their vertices) is still there when the vertices are
-  // tested and the faces' sides read.
-  constexpr size_t kBatch = 512;
-  std::vector<Vertex*> verts;
-  std::vector<int> first, n_verts;
-  std::vector<unsigned char> ok, by_id;
-  for (size_t b = 0; b < faces.size(); b += kBatch) {
-    const size_t n = std::min(kBatch, faces.size() - b);
-    Face* const* batch = faces.data() + b;
-    red_g_vfvecs(batch, static_cast<int>(n), &verts, &first, &n_verts);
-    vertices_inside(planes, verts, &ok, &by_id);
-    for (size_t i = 0; i < n; ++i) {
-      if (n_verts[i] == 0) continue;
-      const auto from = ok.begin() + first[i];
-      if (std::find(from, from + n_verts[i], 0) != from + n_verts[i]) continue;
-      if (sas_GetDSface(batch[i]) == sOther) continue;
-      kept->push_back(batch[i]);
+  std::vector<unsigned char> ok;
+  vertices_inside(planes, k->verts, &ok);
+  const std::vector<Face*>& faces = k->faces;
+  const size_t n = faces.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The crack side, in the face's attribute block.
+    if (i + kFar < n) __builtin_prefetch(faces[i + kFar]);
+    if (i + kNear < n) {
+      const auto* b = static_cast<const F_attrib*>(faces[i + kNear]->a_ptr);
+      if (b != nullptr) __builtin_prefetch(&b->frac_code);
     }
+    const int* from = k->corner.data() + k->first[i];
+    const int* to = k->corner.data() + k->first[i + 1];
+    if (from == to) continue;
+    if (std::any_of(from, to, [&](int p) { return ok[static_cast<size_t>(p)] == 0; })) continue;
+    if (sas_GetDSface(faces[i]) == sOther) continue;
+    kept->push_back(faces[i]);
   }
 }
 
 }  // namespace
+
+const std::vector<Face*>& gbl_face_ring() {
+  static const std::vector<Face*>* none = new std::vector<Face*>();
+  const KeptFaces* k = current_faces();
+  return k != nullptr ? k->faces : *none;
+}
 
 int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count) {
   std::vector<Face*> kept;

@@ -93,6 +93,10 @@ int gbl_bound_face(int level, Pick_box* box, Map_pnt** list, int* count);
 // the faces: no records are made. Answers as gbl_bound_face does.
 int gbl_bound_faces(int level, Pick_box* box, std::vector<Face*>* faces);
 int gbl_bound_edge(int level, Pick_box* box, EdgPnt** list, int* count);
+// The faces of the current model in ring order (empty without a model),
+// kept between calls while the topology does not change: the list stays
+// valid until the next change.
+const std::vector<Face*>& gbl_face_ring();
 // The plane through three points: eqn[0..2] = (pt1 - pt0) x (pt2 - pt0),
 // not normalised, eqn[3] = -n . pt0.
 void PlaneEqn(GeoPoint* pt0, GeoPoint* pt1, GeoPoint* pt2, float eqn[4]);

@@ -396,6 +396,14 @@ extern Va_header red_va_lists[RED_NUM_KINDS];
 extern const int red_kind_alloc[RED_NUM_KINDS];
 extern const int red_kind_item_size[RED_NUM_KINDS];
 
+// Counts the changes of the topology: each descriptor made, freed or
+// given another id, each edge-use given another loop-use or start, each
+// face turned, and each release of the pools. What is derived from the
+// links (a face's corners, the order of a ring) stays valid while the count
+// it was made at is the current one.
+extern unsigned long red_topo_serial;
+inline void red_topo_changed() { ++red_topo_serial; }
+
 void red_mm_init();
 void red_mm_delete();
 void red_mm_alloc(Header_list* head, Va_header* va_head);

@@ -459,6 +459,7 @@ int red_mm_ev(Vertex* v, Edge* e, Direction dir, Face* f, Orient orient, Edge** 
 }
 
 void red_lmove(Loop* l, Face* f) {
+  red_topo_changed();
   Loopuse* lu1 = l->llu_ptr;
   Loopuse* lu2 = lu1->lulu_mate_ptr;
   Faceuse* to1 = f->ffu_ptr;

@@ -223,6 +223,7 @@ int red_lbox_get(Loop* l, float box[4]) {
 }
 
 void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to) {
+  red_topo_changed();
   red_lsegs_touch_eu(eu);
   // Taken out of a ring (to null) it still names its owner: it counts
   // until it names another, or hangs on a shell, or dies.
@@ -232,12 +233,14 @@ void red_lbox_owner(Edgeuse* eu, Loopuse* from, Loopuse* to) {
 }
 
 void red_lbox_owner_gone(Edgeuse* eu) {
+  red_topo_changed();
   red_lsegs_touch_eu(eu);
   if (kept.empty() || eu->euvu_ptr == nullptr) return;
   each_kept_of(eu->up.eulu_ptr, [&](Kept& k) { leave_use(k, eu->euvu_ptr); });
 }
 
 void red_lbox_start(Edgeuse* eu, Vertexuse* vu) {
+  red_topo_changed();
   // The mate's segment ends at the start given up.
   red_lsegs_touch_eu(eu);
   red_lsegs_touch_key(eu->euvu_ptr);
@@ -280,6 +283,7 @@ void red_lbox_block_changing(Vertexuse* vu) { block_move(vu, false); }
 void red_lbox_block_changed(Vertexuse* vu) { block_move(vu, true); }
 
 void red_lbox_turned(Loopuse* lu) {
+  red_topo_changed();
   red_lsegs_turned(lu);
   each_kept_of(lu, [](Kept& k) { k.valid = false; });
 }

@@ -12,6 +12,7 @@
 
 Header_list* red_list = nullptr;
 Va_header red_va_lists[RED_NUM_KINDS];
+unsigned long red_topo_serial = 0;
 
 const int red_kind_alloc[RED_NUM_KINDS] = {5, 10, 10, 20, 20, 50, 50, 100, 100, 200, 200};
 const int red_kind_item_size[RED_NUM_KINDS] = {36, 24, 32, 20, 20, 20, 20, 36, 36, 44, 28};
@@ -115,6 +116,7 @@ void red_mm_delete() {
     utl_free(red_list);
     red_list = nullptr;
   }
+  red_topo_changed();
   red_g_b_reset();
   red_reset_model();
   red_index_clear();
@@ -138,6 +140,7 @@ void* red_desc_alloc(Desc_type dsc_type) {
   Header_list* head = &red_list[dsc_type];
   Va_header* va = &red_va_lists[dsc_type];
   if (head->free_ptr == nullptr) red_mm_alloc(head, va);
+  red_topo_changed();
   Pkt_item* item = head->free_ptr;
   head->free_ptr = item->nxt_item;
   item->cnt = -item->cnt;
@@ -147,6 +150,7 @@ void* red_desc_alloc(Desc_type dsc_type) {
 
 void red_desc_free(Desc_type dsc_type, void* addr) {
   Header_list* head = &red_list[dsc_type];
+  red_topo_changed();
   auto* item = static_cast<Pkt_item*>(addr);
   int id = item->cnt;
   red_va_lists[dsc_type].list[id] = nullptr;
@@ -159,6 +163,7 @@ void red_desc_free(Desc_type dsc_type, void* addr) {
 void red_desc_swap_ids(Desc_type dsc_type, void* a, void* b) {
   auto* x = static_cast<Pkt_item*>(a);
   auto* y = static_cast<Pkt_item*>(b);
+  red_topo_changed();
   std::swap(x->cnt, y->cnt);
   Va_header& va = red_va_lists[dsc_type];
   va.list[x->cnt] = x;

@@ -52,6 +52,7 @@ void red_reverse_orient(Orient* orient) {
 int red_reverse_fu(Face* face) {
   Faceuse* fu = face->ffu_ptr;
   if (fu == nullptr) return 1;
+  red_topo_changed();
   Faceuse* m = fu->fufu_mate_ptr;
   red_reverse_orient(&fu->orientation);
   red_reverse_orient(&m->orientation);

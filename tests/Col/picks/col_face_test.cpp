@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_modchk.h"
 #include "Gbl/gbl_mshlevel.h"
+#include "Red/red_geom.h"
+#include "Red/red_ops.h"
+#include "Red/red_ring.h"
+#include "Red/red_upkeep.h"
+#include "Sas/sas.h"
+#include "Sas/sas_fraccode.h"
 #include "Col/picks/col_pick_fixture.h"
 #include "support/geo_models.h"
 
@@ -300,6 +307,118 @@ TEST_F(ColSlab, SelectAllTakesEveryEntityOnceInRingOrder) {
     else
       for (Edge* e : gbl_edges_of(Value<gblEdgeCollection>())) got.push_back(e);
     EXPECT_EQ(got, ring);
+    EndCollector();
+  }
+}
+
+// The faces of the current model wholly in the view over x0 .. x1, y0 .. y1
+// (any z), crack side 2 left out, in ring order: each face's vertices
+// queried and their positions read one by one.
+std::vector<Face*> PlainInView(float x0, float y0, float x1, float y1) {
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  std::vector<Face*> out;
+  for (Face* f : red_ring_list(m->mf_ptr, &Face::f_next)) {
+    std::vector<Vertex*> corners;
+    red_g_vfvec(f, &corners);
+    const bool in = !corners.empty() && std::all_of(corners.begin(), corners.end(), [&](Vertex* v) {
+      GeoPoint p{};
+      if (v != nullptr) red_vertex_xyz(v, &p);
+      return v != nullptr && p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1;
+    });
+    if (in && sas_GetDSface(f) != sOther) out.push_back(f);
+  }
+  return out;
+}
+
+// The edge the two faces share (null when none).
+Edge* SharedEdge(Face* a, Face* b) {
+  std::vector<Vertex*> va, vb;
+  red_g_vfvec(a, &va);
+  red_g_vfvec(b, &vb);
+  auto both = [&](Vertex* v) {
+    return std::count(va.begin(), va.end(), v) > 0 && std::count(vb.begin(), vb.end(), v) > 0;
+  };
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  for (Edge* e : red_ring_list(m->me_ptr, &Edge::e_next)) {
+    Vertex *p = nullptr, *q = nullptr;
+    red_g_ve(e, &p, &q);
+    if (both(p) && both(q)) return e;
+  }
+  return nullptr;
+}
+
+// The box pick keeps what it reads of the faces between picks: whatever the
+// model went through since the last pick (faces deleted, two squares merged
+// into one face, a face added, a face turned, a corner moved), "Select All
+// Visible" takes what a plain walk of the faces' corners takes, and SELECT
+// ALL the faces of the ring as it is now.
+TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
+  const int k = 6;
+  auto square = [&](int i, int j) { return slab.f[static_cast<size_t>(i * k + j)]; };
+  struct Edit {
+    const char* name;
+    std::function<bool()> apply;
+  } edits[] = {
+      {"nothing", [] { return true; }},
+      {"square (2, 2) deleted", [&] { return red_k_f(square(2, 2), SAME) == 1; }},
+      {"squares (1, 1) and (1, 2) merged",
+       [&] {
+         Edge* e = SharedEdge(square(1, 1), square(1, 2));
+         Loop* l = nullptr;
+         Shell* sh = nullptr;
+         return e != nullptr && red_k_e(e, nullptr, square(1, 1), &l, &sh) == 1;
+       }},
+      {"a face added over squares (3, 3) .. (4, 4)",
+       [&] {
+         return kt::geo_lamina({GeoPoint{3, 3, 0.5f}, GeoPoint{5, 3, 0.5f}, GeoPoint{5, 5, 0.5f}, GeoPoint{3, 5, 0.5f}},
+                               slab.outside)
+             .ok;
+       }},
+      {"square (4, 1) turned", [&] { return red_reverse_fu(square(4, 1)) == 1; }},
+      {"the corner (4, 1) moved out of view",
+       [&] {
+         std::vector<Vertex*> corners;
+         red_g_vfvec(square(4, 1), &corners);
+         for (Vertex* v : corners) {
+           GeoPoint p{};
+           red_vertex_xyz(v, &p);
+           if (p.x != 4 || p.y != 1) continue;
+           GeoPoint far{-3, 1, p.z};
+           sas_vertex(SET_XYZ, sas_w(v->a_ptr), sas_w(&far));
+           return true;
+         }
+         return false;
+       }},
+  };
+  struct View {
+    float x0, y0, x1, y1;
+  } views[] = {{-1, -1, k + 1.0f, k + 1.0f}, {0.5f, 0.5f, 5.5f, 4.5f}, {-0.5f, -0.5f, 3.5f, 2.5f}};
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    ASSERT_TRUE(edit.apply());
+    SetLevel(GEO);
+    for (const View& v : views) {
+      SCOPED_TRACE(v.x1);
+      auto down = [](float x, float y) { return TdgPickVector{{x, y, 5}, {x, y, -5}, 0.01f, 0.01f}; };
+      TdgPickVector corners[4] = {down(v.x0, v.y0), down(v.x1, v.y0), down(v.x1, v.y1),
+                                  down(v.x0, v.y1)};
+      ColSetViewCorners(corners);
+      const std::vector<Face*> want = PlainInView(v.x0, v.y0, v.x1, v.y1);
+      Start(HitNFaces);
+      Press("Select All Visible");
+      Press(COL_FINISH_LABEL);
+      EXPECT_EQ(gbl_faces_of(Value<_gblFaceCollection>()), want);
+      EndCollector();
+    }
+    ColSetViewCorners(nullptr);
+    Start(HitNFaces);
+    Press(COL_SELECTALL_LABEL);
+    Press(COL_FINISH_LABEL);
+    std::vector<void*> got;
+    for (Face* f : gbl_faces_of(Value<_gblFaceCollection>())) got.push_back(f);
+    EXPECT_EQ(got, gbl_msh_level_all(gblGetModelType(GEO), FACE));
     EndCollector();
   }
 }
