@@ -2,6 +2,7 @@
 // elements, k-d tree or scan), the closest point in each, and the choice by
 // distance and inside classification; a line fallback for shell models.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -166,6 +167,184 @@ struct LocRecord {
   Elc3DVect min{}, max{};
 };
 
+// Where a k-d tree's point walk ends, found without walking it. The walk
+// enters a child when the point lies in the child's bound, so it reaches a
+// leaf exactly when the point lies in every bound on the way down: in the
+// leaf's region, the intersection of those bounds (a closed box, exact in
+// floats; a bound with a NaN is never entered, and neither is anything
+// below it). The regions of the leaves, with their runs of box slots, are
+// listed in depth-first order in every cell of a grid their region
+// touches; a point reads the list of its one cell. The cell of a value is
+// an increasing function of it, so a region holding the point touches the
+// point's cell. Lists of about one leaf each, 32 bytes a leaf: a point's
+// leaves are found in two or three cache lines however large the tree,
+// where the walk reads a node a level, one after another. Not made (the
+// walk is kept) for a tree that is a single leaf or whose regions would
+// fill too many cells.
+struct LeafRun {
+  float lo[3], hi[3];  // the leaf's region
+  int first, end;      // its box slots
+};
+static_assert(sizeof(LeafRun) == 32, "two runs per cache line");
+
+// The cell of a value along one axis of the grid: the cells cut the span
+// from `least` into n equal parts; values below (and NaN) fall into the
+// first, values above into the last.
+struct GridAxis {
+  float least = 0.0f;
+  float scale = 1.0f;  // cells per unit, > 0 and finite
+  int n = 1;
+
+  int cell(float x) const {
+    const float t = (x - least) * scale;
+    if (!(t > 0.0f)) return 0;
+    return t < static_cast<float>(n) ? std::min(static_cast<int>(t), n - 1) : n - 1;
+  }
+};
+
+struct LeafGrid {
+  bool made = false;
+  GridAxis axis[3];
+  std::vector<int> start;  // per cell, where its list starts in runs; one more at the end
+  std::vector<LeafRun> runs;
+
+  void build(const KDTreeEntry* root, const KDTreeData* boxes);
+
+  int cell_of(GeoPoint p) const {
+    return (axis[2].cell(p.z) * axis[1].n + axis[1].cell(p.y)) * axis[0].n + axis[0].cell(p.x);
+  }
+
+  // The box slots whose boxes hold p within tol, in the walk's order.
+  void slots(GeoPoint p, float tol, const KDTreeData* boxes, std::vector<int>* out) const {
+    out->clear();
+    const int c = cell_of(p);
+    const LeafRun* run = runs.data() + start[std::size_t(c)];
+    const LeafRun* last = runs.data() + start[std::size_t(c) + 1];
+    for (; run != last; ++run) {
+      if (!(run->lo[0] <= p.x && p.x <= run->hi[0] && run->lo[1] <= p.y && p.y <= run->hi[1] &&
+            run->lo[2] <= p.z && p.z <= run->hi[2]))
+        continue;
+      for (int i = run->first; i < run->end; ++i) {
+        const KDTreeData& b = boxes[i];
+        if (b.min.x - tol <= p.x && p.x <= b.max.x + tol && b.min.y - tol <= p.y &&
+            p.y <= b.max.y + tol && b.min.z - tol <= p.z && p.z <= b.max.z + tol)
+          out->push_back(i);
+      }
+    }
+  }
+};
+
+void LeafGrid::build(const KDTreeEntry* root, const KDTreeData* boxes) {
+  made = false;
+  start.clear();
+  runs.clear();
+  if (root == nullptr || root->lchild == nullptr || boxes == nullptr) return;
+  // The leaves' regions in depth-first order, left before right.
+  struct Step {
+    const KDTreeEntry* entry;
+    LeafRun region;
+  };
+  LeafRun everywhere{};
+  for (int k = 0; k < 3; ++k) everywhere.lo[k] = -HUGE_VALF, everywhere.hi[k] = HUGE_VALF;
+  std::vector<LeafRun> leaves;
+  std::vector<Step> stack{{root, everywhere}};
+  while (!stack.empty()) {
+    const Step s = stack.back();
+    stack.pop_back();
+    if (s.entry->lchild == nullptr) {
+      if (s.entry->num_pnts <= 0) continue;
+      LeafRun r = s.region;
+      r.first = static_cast<int>(s.entry->pnts - boxes);
+      r.end = r.first + s.entry->num_pnts;
+      leaves.push_back(r);
+      continue;
+    }
+    if (s.entry->rchild == nullptr) return;
+    for (const KDTreeEntry* child : {s.entry->rchild, s.entry->lchild}) {
+      const GeoPoint& lo = child->leaf_bnd[0];
+      const GeoPoint& hi = child->leaf_bnd[1];
+      const float clo[3] = {lo.x, lo.y, lo.z}, chi[3] = {hi.x, hi.y, hi.z};
+      Step next{child, s.region};
+      bool empty = false;
+      for (int k = 0; k < 3; ++k) {
+        if (std::isnan(clo[k]) || std::isnan(chi[k])) empty = true;
+        if (clo[k] > next.region.lo[k]) next.region.lo[k] = clo[k];
+        if (chi[k] < next.region.hi[k]) next.region.hi[k] = chi[k];
+        if (!(next.region.lo[k] <= next.region.hi[k])) empty = true;
+      }
+      if (!empty) stack.push_back(next);
+    }
+  }
+  if (leaves.empty()) return;
+  // Cells about as many as the leaves, cubes over the axes along which the
+  // regions spread (a flat axis gets one cell).
+  float least[3], most[3];
+  for (int k = 0; k < 3; ++k) {
+    least[k] = HUGE_VALF, most[k] = -HUGE_VALF;
+    for (const LeafRun& r : leaves) {
+      if (std::isfinite(r.lo[k])) least[k] = std::min(least[k], r.lo[k]);
+      if (std::isfinite(r.hi[k])) most[k] = std::max(most[k], r.hi[k]);
+    }
+  }
+  double span[3];
+  bool spread[3];
+  for (int k = 0; k < 3; ++k) {
+    span[k] = least[k] < most[k] ? double(most[k]) - double(least[k]) : 0.0;
+    spread[k] = span[k] > 0.0 && std::isfinite(span[k]);
+  }
+  const double wanted = static_cast<double>(leaves.size());
+  double side = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    double volume = 1.0;
+    int dims = 0;
+    for (int k = 0; k < 3; ++k)
+      if (spread[k]) volume *= span[k], ++dims;
+    if (dims == 0) break;
+    side = std::pow(volume / wanted, 1.0 / dims);
+    bool thin = false;
+    for (int k = 0; k < 3; ++k)
+      if (spread[k] && span[k] < side) spread[k] = false, thin = true;
+    if (!thin) break;
+  }
+  long cells = 1;
+  for (int k = 0; k < 3; ++k) {
+    GridAxis& a = axis[k];
+    a = GridAxis{};
+    if (!spread[k] || !(side > 0.0)) continue;
+    a.n = static_cast<int>(std::clamp(std::ceil(span[k] / side), 1.0, double(1 << 20)));
+    a.least = least[k];
+    a.scale = static_cast<float>(std::clamp(a.n / span[k], double(FLT_MIN), double(FLT_MAX)));
+    cells *= a.n;
+  }
+  if (cells > 4 * static_cast<long>(leaves.size()) + 64) return;
+  // Each leaf in every cell its region touches: counted, then placed.
+  const std::size_t limit = 16 * leaves.size() + 4096;
+  std::size_t total = 0;
+  auto each_cell = [&](const LeafRun& r, auto fn) {
+    const int c0[3] = {axis[0].cell(r.lo[0]), axis[1].cell(r.lo[1]), axis[2].cell(r.lo[2])};
+    const int c1[3] = {axis[0].cell(r.hi[0]), axis[1].cell(r.hi[1]), axis[2].cell(r.hi[2])};
+    for (int z = c0[2]; z <= c1[2]; ++z)
+      for (int y = c0[1]; y <= c1[1]; ++y)
+        for (int x = c0[0]; x <= c1[0]; ++x) fn((z * axis[1].n + y) * axis[0].n + x);
+  };
+  start.assign(static_cast<std::size_t>(cells) + 1, 0);
+  for (const LeafRun& r : leaves) {
+    long touched = 1;
+    for (int k = 0; k < 3; ++k) touched *= axis[k].cell(r.hi[k]) - axis[k].cell(r.lo[k]) + 1;
+    total += static_cast<std::size_t>(touched);
+    if (total > limit) {
+      start.clear();
+      return;
+    }
+    each_cell(r, [&](int c) { ++start[std::size_t(c) + 1]; });
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  runs.resize(total);
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (const LeafRun& r : leaves) each_cell(r, [&](int c) { runs[std::size_t(fill[std::size_t(c)]++)] = r; });
+  made = true;
+}
+
 // The records of a mesh's k-d tree in the tree's box order, so that the
 // candidates of one leaf (and of neighbouring leaves), their node
 // coordinates and node positions lie together in memory. A copy of the
@@ -185,6 +364,16 @@ struct LocStore {
   std::vector<LocRecord> recs;
   std::vector<Elc3DVect> coords;
   std::vector<int> conn;  // node positions, beside coords
+  const KDTreeData* boxes = nullptr;  // the tree's box block
+  LeafGrid grid;
+
+  // The tree's box slots holding p within tol, in the walk's order.
+  void slots(GeoPoint p, float tol, std::vector<int>* out) const {
+    if (grid.made)
+      grid.slots(p, tol, boxes, out);
+    else
+      kdtree_point_query_slots(tree, p, &tol, out);
+  }
 
   bool current(const elcHandle* elc) const {
     return tree != nullptr && tree == elc->kdtree && serial == elc->kdtree->leaf_id &&
@@ -219,8 +408,8 @@ void LocStore::build(elcHandle* elc) {
   coords.clear();
   conn.clear();
   int n = 0;
-  const KDTreeData* boxes = nullptr;
   kdtree_boxes(tree, &n, &boxes);
+  grid.build(tree, boxes);
   recs.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) {
     int idx = 0;
@@ -633,6 +822,12 @@ void elc_install_hooks(Elc_state_dispatcher kalvcurr, Elc_mate_elements mates) {
   elc_mate_elements = mates ? mates : no_mates;
 }
 
+void elc_tree_slots(elcHandle* elc, GeoPoint p, float tol, std::vector<int>* slots) {
+  slots->clear();
+  if (elc == nullptr || elc->kdtree == nullptr || elc->elem_info == nullptr) return;
+  loc_store(elc).slots(p, tol, slots);
+}
+
 int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, int* fnd_indx,
                      GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
                      int search_flag) {
@@ -652,7 +847,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     if (crk_flag != 2 && elc->kdtree) {
       const LocStore& st = loc_store(elc);
       std::vector<int>& slots = scratch.slots;
-      kdtree_point_query_slots(elc->kdtree, query_pt, &tol, &slots);
+      st.slots(query_pt, tol, &slots);
       tree_boxes = !slots.empty();
       cands.reserve(slots.size());
       for (int k : slots) {
