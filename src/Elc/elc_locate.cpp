@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace {
 int no_dispatcher(int, intptr_t, intptr_t) { return 0; }
 int no_mates(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }
 
-bool in_box(const elcElemInfo& e, GeoPoint p, float tol) {
+// Whether box e (anything with min and max corners) holds p within tol.
+template <class Box>
+bool in_box(const Box& e, GeoPoint p, float tol) {
   return p.x >= e.min.x - tol && p.x <= e.max.x + tol && p.y >= e.min.y - tol &&
          p.y <= e.max.y + tol && p.z >= e.min.z - tol && p.z <= e.max.z + tol;
 }
@@ -156,8 +159,9 @@ double least_distance_across(int n, NodeAt node, const ElementClass* cls, GeoPoi
 
 // What point location reads of one element boxed in a k-d tree: its
 // position (-1 when the box's id names no usable element), type, node
-// count, class, box and, for surface elements measured by
-// ClosestPointOnElement, where its node coordinates start in the copy.
+// count, class, box (the tree's box when there is no element) and, for
+// surface elements measured by ClosestPointOnElement, where its node
+// coordinates start in the copy.
 struct LocRecord {
   int idx = -1;
   int elem_type = 0;
@@ -214,8 +218,10 @@ struct LeafGrid {
     return (axis[2].cell(p.z) * axis[1].n + axis[1].cell(p.y)) * axis[0].n + axis[0].cell(p.x);
   }
 
-  // The box slots whose boxes hold p within tol, in the walk's order.
-  void slots(GeoPoint p, float tol, const KDTreeData* boxes, std::vector<int>* out) const {
+  // The box slots whose boxes hold p within tol, in the walk's order;
+  // box(i) gives slot i's box (anything with min and max corners).
+  template <class BoxAt>
+  void slots(GeoPoint p, float tol, BoxAt box, std::vector<int>* out) const {
     out->clear();
     const int c = cell_of(p);
     const LeafRun* run = runs.data() + start[std::size_t(c)];
@@ -224,12 +230,8 @@ struct LeafGrid {
       if (!(run->lo[0] <= p.x && p.x <= run->hi[0] && run->lo[1] <= p.y && p.y <= run->hi[1] &&
             run->lo[2] <= p.z && p.z <= run->hi[2]))
         continue;
-      for (int i = run->first; i < run->end; ++i) {
-        const KDTreeData& b = boxes[i];
-        if (b.min.x - tol <= p.x && p.x <= b.max.x + tol && b.min.y - tol <= p.y &&
-            p.y <= b.max.y + tol && b.min.z - tol <= p.z && p.z <= b.max.z + tol)
-          out->push_back(i);
-      }
+      for (int i = run->first; i < run->end; ++i)
+        if (in_box(box(i), p, tol)) out->push_back(i);
     }
   }
 };
@@ -365,14 +367,19 @@ struct LocStore {
   std::vector<Elc3DVect> coords;
   std::vector<int> conn;  // node positions, beside coords
   const KDTreeData* boxes = nullptr;  // the tree's box block
+  bool boxes_in_recs = false;  // every record's box is its slot's box, to the bit
   LeafGrid grid;
 
-  // The tree's box slots holding p within tol, in the walk's order.
+  // The tree's box slots holding p within tol, in the walk's order. The
+  // boxes are read from the records when they are the same (the records
+  // are read next for the candidates).
   void slots(GeoPoint p, float tol, std::vector<int>* out) const {
-    if (grid.made)
-      grid.slots(p, tol, boxes, out);
-    else
+    if (!grid.made)
       kdtree_point_query_slots(tree, p, &tol, out);
+    else if (boxes_in_recs)
+      grid.slots(p, tol, [&](int i) -> const LocRecord& { return recs[std::size_t(i)]; }, out);
+    else
+      grid.slots(p, tol, [&](int i) -> const KDTreeData& { return boxes[i]; }, out);
   }
 
   bool current(const elcHandle* elc) const {
@@ -411,17 +418,26 @@ void LocStore::build(elcHandle* elc) {
   kdtree_boxes(tree, &n, &boxes);
   grid.build(tree, boxes);
   recs.resize(static_cast<std::size_t>(n));
+  boxes_in_recs = true;
   for (int k = 0; k < n; ++k) {
     int idx = 0;
-    if (!elem_position(elc, boxes[k].id, &idx) || !elc_elem_usable(elc, idx)) continue;
-    const elcElemInfo& e = elc->elem_info[idx];
     LocRecord& r = recs[static_cast<std::size_t>(k)];
+    const KDTreeData& b = boxes[k];
+    if (!elem_position(elc, b.id, &idx) || !elc_elem_usable(elc, idx)) {
+      r.min = {b.min.x, b.min.y, b.min.z};
+      r.max = {b.max.x, b.max.y, b.max.z};
+      continue;
+    }
+    const elcElemInfo& e = elc->elem_info[idx];
     r.idx = idx;
     r.elem_type = e.elem_type;
     r.num_nodes = e.num_nodes;
     r.cls = elc_class_of(e.elem_type);
     r.min = e.min;
     r.max = e.max;
+    const float rec_box[6] = {e.min.x, e.min.y, e.min.z, e.max.x, e.max.y, e.max.z};
+    const float tree_box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    if (std::memcmp(rec_box, tree_box, sizeof rec_box) != 0) boxes_in_recs = false;
     if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
     r.first_coord = static_cast<int>(coords.size());
     for (int i = 0; i < e.num_nodes; ++i) {

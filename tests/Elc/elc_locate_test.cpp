@@ -383,8 +383,9 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
 // Box sets for the tree point location takes its candidates from: spread
 // in space, flat (a plate's thickness), crowded into a corner with a few
 // far away, long and thin across each other, with NaN and infinite
-// coordinates, and all alike (a tree of one leaf).
-std::vector<KDTreeData> box_set(int kind, unsigned seed) {
+// coordinates, all alike (a tree of one leaf), and the boxes of mesh s's
+// elements with boxes of no element among them.
+std::vector<KDTreeData> box_set(int kind, unsigned seed, const elcHandle* s) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
   std::vector<KDTreeData> boxes;
@@ -413,7 +414,16 @@ std::vector<KDTreeData> box_set(int kind, unsigned seed) {
         if (i % 11 == 0) boxes.back().max.x = odd[(i / 11) % 4];
         break;
       }
-      default: add(0.25f, 0.5f, 0.75f, 0.1f, 0.1f, 0.1f); break;
+      case 5: add(0.25f, 0.5f, 0.75f, 0.1f, 0.1f, 0.1f); break;
+      default:
+        if (i < s->num_elems) {
+          const elcElemInfo& e = s->elem_info[i];
+          boxes.push_back({e.elem_num, {e.min.x, e.min.y, e.min.z}, {e.max.x, e.max.y, e.max.z}});
+        } else if (i % 3 == 0) {
+          add(x * 4, y * 4, 0.0f, d, d, d);
+          boxes.back().id = 100000 + i;
+        }
+        break;
     }
   }
   return boxes;
@@ -449,20 +459,11 @@ std::vector<GeoPoint> box_probes(const std::vector<KDTreeData>& boxes, unsigned 
 
 // Point location reads the tree's candidates from an index of its own
 // (made with the copy of the mesh): the same slots in the same order as the
-// tree's walk gives them, for every point and tolerance, over trees of
-// awkward box sets put in place of the mesh's own.
+// tree's walk gives them, for every point and tolerance, over the meshes'
+// own trees (whose boxes are their elements') and trees of awkward box
+// sets put in place of a mesh's own.
 TEST_F(ElcLocate, TreeCandidatesAreTheWalksSlots) {
-  const char* kinds[] = {"spread", "flat", "crowded in a corner", "long and thin",
-                         "NaN and infinite coordinates", "all alike"};
-  m = wavy_surface(4, 0.0f, 1);
-  for (int kind = 0; kind < 6; ++kind) {
-    SCOPED_TRACE(kinds[kind]);
-    std::vector<KDTreeData> boxes = box_set(kind, 40u + unsigned(kind));
-    const std::vector<GeoPoint> pts = box_probes(boxes, 60u + unsigned(kind));
-    kdtree_free(m->kdtree);
-    m->kdtree = nullptr;
-    kdtree_create(static_cast<int>(boxes.size()), boxes.data(), 4, &m->kdtree);
-    m->kdtree_created = 1;
+  auto expect_walks_slots = [&](const std::vector<GeoPoint>& pts) {
     std::vector<int> got, want;
     std::size_t seen = 0;
     for (std::size_t q = 0; q < pts.size(); ++q)
@@ -474,6 +475,39 @@ TEST_F(ElcLocate, TreeCandidatesAreTheWalksSlots) {
         seen += want.size();
       }
     EXPECT_GT(seen, pts.size());
+  };
+  struct Mesh {
+    const char* name;
+    elcHandle* (*make)();
+  };
+  const Mesh meshes[] = {
+      {"wavy surface", [] { return wavy_surface(20, 0.0f, 3); }},
+      {"lifted wavy surface", [] { return wavy_surface(9, 40.0f, 11); }},
+      {"brick grid", [] { return qform::grid(6, 1.0, 9, 1, field, 0.2, 3); }},
+      {"tetrahedra", [] { return qform::grid(3, 1.0, 18, 1, field, 0.15, 4); }},
+  };
+  for (const Mesh& mesh : meshes) {
+    SCOPED_TRACE(mesh.name);
+    mrpFreeRep(m);
+    m = mesh.make();
+    expect_walks_slots(probe_points(m, 29));
+    if (HasFatalFailure()) return;
+  }
+  const char* kinds[] = {"spread", "flat", "crowded in a corner", "long and thin",
+                         "NaN and infinite coordinates", "all alike",
+                         "the mesh's boxes and boxes of no element"};
+  mrpFreeRep(m);
+  m = wavy_surface(12, 0.0f, 1);
+  for (int kind = 0; kind < 7; ++kind) {
+    SCOPED_TRACE(kinds[kind]);
+    std::vector<KDTreeData> boxes = box_set(kind, 40u + unsigned(kind), m);
+    const std::vector<GeoPoint> pts = box_probes(boxes, 60u + unsigned(kind));
+    kdtree_free(m->kdtree);
+    m->kdtree = nullptr;
+    kdtree_create(static_cast<int>(boxes.size()), boxes.data(), 4, &m->kdtree);
+    m->kdtree_created = 1;
+    expect_walks_slots(pts);
+    if (HasFatalFailure()) return;
   }
 }
 
