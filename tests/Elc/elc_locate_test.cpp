@@ -342,21 +342,25 @@ std::vector<GeoPoint> probe_points(const elcHandle* s, unsigned seed) {
 // on the mesh itself, to the bit, for surfaces (triangles and
 // quadrilaterals) and solids; a point the tree gives no box for is
 // answered from every box within the tolerance.
+// Meshes searched with their k-d trees: surfaces (triangles and
+// quadrilaterals, flat and lifted) and solids, more cells per side with
+// larger `more`.
+struct TreeMesh {
+  const char* name;
+  elcHandle* (*make)(int more);
+};
+const TreeMesh kTreeMeshes[] = {
+    {"wavy surface", [](int more) { return wavy_surface(10 + 10 * more, 0.0f, 3); }},
+    {"lifted wavy surface", [](int more) { return wavy_surface(7 + 2 * more, 40.0f, 11); }},
+    {"brick grid", [](int more) { return qform::grid(4 + 2 * more, 1.0, 9, 1, field, 0.2, 3); }},
+    {"tetrahedra", [](int more) { return qform::grid(2 + more, 1.0, 18, 1, field, 0.15, 4); }},
+};
+
 TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
-  struct Case {
-    const char* name;
-    elcHandle* (*make)();
-  };
-  const Case cases[] = {
-      {"wavy surface", [] { return wavy_surface(10, 0.0f, 3); }},
-      {"lifted wavy surface", [] { return wavy_surface(7, 40.0f, 11); }},
-      {"brick grid", [] { return qform::grid(4, 1.0, 9, 1, field, 0.2, 3); }},
-      {"tetrahedra", [] { return qform::grid(2, 1.0, 18, 1, field, 0.15, 4); }},
-  };
-  for (const Case& c : cases) {
+  for (const TreeMesh& c : kTreeMeshes) {
     SCOPED_TRACE(c.name);
     mrpFreeRep(m);
-    m = c.make();
+    m = c.make(0);
     expect_tree_fold(probe_points(m, 21), {m->tol, 0.2f, 1.5f});
   }
   // Just outside a brick grid's face the tree gives no box (its walk
@@ -476,20 +480,10 @@ TEST_F(ElcLocate, TreeCandidatesAreTheWalksSlots) {
       }
     EXPECT_GT(seen, pts.size());
   };
-  struct Mesh {
-    const char* name;
-    elcHandle* (*make)();
-  };
-  const Mesh meshes[] = {
-      {"wavy surface", [] { return wavy_surface(20, 0.0f, 3); }},
-      {"lifted wavy surface", [] { return wavy_surface(9, 40.0f, 11); }},
-      {"brick grid", [] { return qform::grid(6, 1.0, 9, 1, field, 0.2, 3); }},
-      {"tetrahedra", [] { return qform::grid(3, 1.0, 18, 1, field, 0.15, 4); }},
-  };
-  for (const Mesh& mesh : meshes) {
+  for (const TreeMesh& mesh : kTreeMeshes) {
     SCOPED_TRACE(mesh.name);
     mrpFreeRep(m);
-    m = mesh.make();
+    m = mesh.make(1);
     expect_walks_slots(probe_points(m, 29));
     if (HasFatalFailure()) return;
   }
