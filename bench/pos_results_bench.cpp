@@ -5,6 +5,33 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location found the k-d tree's leaves holding a
+// query point from a grid of the leaves' regions kept with its copy of the
+// mesh (each leaf's region, the intersection of the bounds on the way
+// down, listed in every cell it touches, about one cell a leaf: one cell's
+// list instead of a node a level), and tested the leaves' boxes on its
+// element records (the same boxes). Under callgrind's cache simulation (32
+// MB last level; counts of a run of about 1,300 fresh queries less those of
+// a run of about 120, so the index build drops out) a fresh query at 10^5
+// elements takes 17,360 instructions against 19,090, 23.2 first-level and
+// 15.3 last-level read misses against 31.5 and 17.3; the slot search alone
+// 310 instructions, 8.0 and 5.0 misses (its records then hit for the
+// candidates) against the walk's 2,140, 11.8 and 5.2. Of what is left at
+// 10^5, about 9 last-level misses read the found element's values. Memory:
+// about 4 runs of 32 bytes a leaf (a leaf holds 4 elements), 32 MB at 10^6.
+// RelWithDebInfo, CPU time per fresh query, min / median of three, the two
+// builds run in turn, load 4 to 15: at 10^4 and 10^6 elements 2.35/2.43
+// and 3.54/3.56, 2.20/2.25 and 3.45/3.48, 2.46/2.48 and 3.56/3.71,
+// 2.56/2.57 and 4.26/4.29, 2.64/2.77 and 4.22/4.35 us against 2.85/2.88
+// and 6.04/6.13, 2.47/2.53 and 4.70/4.75, 2.31/2.63 and 4.45/4.63,
+// 2.84/2.91 and 5.24/5.26, 2.93/3.06 and 5.81/8.07 us; at 10^3 .. 10^6 in
+// one run 1.76/1.77, 2.25/2.27, 3.27/3.40, 4.05/4.14 us against 1.86/1.86,
+// 2.43/2.46, 3.58/3.78, 4.49/4.61 us. From 10^4 to 10^6 a fresh query now
+// takes 1.5 to 1.8 times as long, against 1.8 to 2.1 before. Tried and
+// not kept: twice as many cells (about 5.8 runs a leaf): 15.1 last-level
+// misses at 10^5, and 3.67/3.99 and 3.75/4.03 us at 10^6 against
+// 3.45/3.62 and 3.56/3.71 us, no gain for more memory.
+//
 // Measured after a point query read the found element's values through a
 // run of pointers kept with the search index (per element position its
 // nodes' and its own value arrays, 64 bytes for a 4-node element, made with

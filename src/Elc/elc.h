@@ -7,6 +7,7 @@
 // The only state is the class table elem_class, filled by elc_Init, and
 // two hooks to the layers above (program state, analysis model).
 #include <cstdint>
+#include <vector>
 
 #include "Att/mrp.h"
 #include "Elc/elc_types.h"
@@ -171,6 +172,12 @@ bool elc_elem_usable(const elcHandle* elc, int elem_idx);
 int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, int* fnd_indx,
                      GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
                      int search_flag);
+
+// The slots of the mesh's k-d tree box block (see kdtree_boxes) whose
+// boxes hold p within tol, in the order kdtree_point_query_slots gives
+// them: the candidates point location takes from the tree. Empty without
+// a tree.
+void elc_tree_slots(elcHandle* elc, GeoPoint p, float tol, std::vector<int>* slots);
 
 // ---------------------------------------------------------------------------
 // Surface tractions (node value codes 7, 8, 9) to consistent nodal forces,

@@ -2,8 +2,10 @@
 // elements, k-d tree or scan), the closest point in each, and the choice by
 // distance and inside classification; a line fallback for shell models.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +20,9 @@ namespace {
 int no_dispatcher(int, intptr_t, intptr_t) { return 0; }
 int no_mates(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }
 
-bool in_box(const elcElemInfo& e, GeoPoint p, float tol) {
+// Whether box e (anything with min and max corners) holds p within tol.
+template <class Box>
+bool in_box(const Box& e, GeoPoint p, float tol) {
   return p.x >= e.min.x - tol && p.x <= e.max.x + tol && p.y >= e.min.y - tol &&
          p.y <= e.max.y + tol && p.z >= e.min.z - tol && p.z <= e.max.z + tol;
 }
@@ -155,8 +159,9 @@ double least_distance_across(int n, NodeAt node, const ElementClass* cls, GeoPoi
 
 // What point location reads of one element boxed in a k-d tree: its
 // position (-1 when the box's id names no usable element), type, node
-// count, class, box and, for surface elements measured by
-// ClosestPointOnElement, where its node coordinates start in the copy.
+// count, class, box (the tree's box when there is no element) and, for
+// surface elements measured by ClosestPointOnElement, where its node
+// coordinates start in the copy.
 struct LocRecord {
   int idx = -1;
   int elem_type = 0;
@@ -165,6 +170,182 @@ struct LocRecord {
   const ElementClass* cls = nullptr;
   Elc3DVect min{}, max{};
 };
+
+// Where a k-d tree's point walk ends, found without walking it. The walk
+// enters a child when the point lies in the child's bound, so it reaches a
+// leaf exactly when the point lies in every bound on the way down: in the
+// leaf's region, the intersection of those bounds (a closed box, exact in
+// floats; a bound with a NaN is never entered, and neither is anything
+// below it). The regions of the leaves, with their runs of box slots, are
+// listed in depth-first order in every cell of a grid their region
+// touches; a point reads the list of its one cell. The cell of a value is
+// an increasing function of it, so a region holding the point touches the
+// point's cell. Lists of about one leaf each, 32 bytes a leaf: a point's
+// leaves are found in two or three cache lines however large the tree,
+// where the walk reads a node a level, one after another. Not made (the
+// walk is kept) for a tree that is a single leaf or whose regions would
+// fill too many cells.
+struct LeafRun {
+  float lo[3], hi[3];  // the leaf's region
+  int first, end;      // its box slots
+};
+static_assert(sizeof(LeafRun) == 32, "two runs per cache line");
+
+// The cell of a value along one axis of the grid: the cells cut the span
+// from `least` into n equal parts; values below (and NaN) fall into the
+// first, values above into the last.
+struct GridAxis {
+  float least = 0.0f;
+  float scale = 1.0f;  // cells per unit, > 0 and finite
+  int n = 1;
+
+  int cell(float x) const {
+    const float t = (x - least) * scale;
+    if (!(t > 0.0f)) return 0;
+    return t < static_cast<float>(n) ? std::min(static_cast<int>(t), n - 1) : n - 1;
+  }
+};
+
+struct LeafGrid {
+  bool made = false;
+  GridAxis axis[3];
+  std::vector<int> start;  // per cell, where its list starts in runs; one more at the end
+  std::vector<LeafRun> runs;
+
+  void build(const KDTreeEntry* root, const KDTreeData* boxes);
+
+  int cell_of(GeoPoint p) const {
+    return (axis[2].cell(p.z) * axis[1].n + axis[1].cell(p.y)) * axis[0].n + axis[0].cell(p.x);
+  }
+
+  // The box slots whose boxes hold p within tol, in the walk's order;
+  // box(i) gives slot i's box (anything with min and max corners).
+  template <class BoxAt>
+  void slots(GeoPoint p, float tol, BoxAt box, std::vector<int>* out) const {
+    out->clear();
+    const int c = cell_of(p);
+    const LeafRun* run = runs.data() + start[std::size_t(c)];
+    const LeafRun* last = runs.data() + start[std::size_t(c) + 1];
+    for (; run != last; ++run) {
+      if (!(run->lo[0] <= p.x && p.x <= run->hi[0] && run->lo[1] <= p.y && p.y <= run->hi[1] &&
+            run->lo[2] <= p.z && p.z <= run->hi[2]))
+        continue;
+      for (int i = run->first; i < run->end; ++i)
+        if (in_box(box(i), p, tol)) out->push_back(i);
+    }
+  }
+};
+
+void LeafGrid::build(const KDTreeEntry* root, const KDTreeData* boxes) {
+  made = false;
+  start.clear();
+  runs.clear();
+  if (root == nullptr || root->lchild == nullptr || boxes == nullptr) return;
+  // The leaves' regions in depth-first order, left before right.
+  struct Step {
+    const KDTreeEntry* entry;
+    LeafRun region;
+  };
+  LeafRun everywhere{};
+  for (int k = 0; k < 3; ++k) everywhere.lo[k] = -HUGE_VALF, everywhere.hi[k] = HUGE_VALF;
+  std::vector<LeafRun> leaves;
+  std::vector<Step> stack{{root, everywhere}};
+  while (!stack.empty()) {
+    const Step s = stack.back();
+    stack.pop_back();
+    if (s.entry->lchild == nullptr) {
+      if (s.entry->num_pnts <= 0) continue;
+      LeafRun r = s.region;
+      r.first = static_cast<int>(s.entry->pnts - boxes);
+      r.end = r.first + s.entry->num_pnts;
+      leaves.push_back(r);
+      continue;
+    }
+    if (s.entry->rchild == nullptr) return;
+    for (const KDTreeEntry* child : {s.entry->rchild, s.entry->lchild}) {
+      const GeoPoint& lo = child->leaf_bnd[0];
+      const GeoPoint& hi = child->leaf_bnd[1];
+      const float clo[3] = {lo.x, lo.y, lo.z}, chi[3] = {hi.x, hi.y, hi.z};
+      Step next{child, s.region};
+      bool empty = false;
+      for (int k = 0; k < 3; ++k) {
+        if (std::isnan(clo[k]) || std::isnan(chi[k])) empty = true;
+        if (clo[k] > next.region.lo[k]) next.region.lo[k] = clo[k];
+        if (chi[k] < next.region.hi[k]) next.region.hi[k] = chi[k];
+        if (!(next.region.lo[k] <= next.region.hi[k])) empty = true;
+      }
+      if (!empty) stack.push_back(next);
+    }
+  }
+  if (leaves.empty()) return;
+  // Cells about as many as the leaves, cubes over the axes along which the
+  // regions spread (a flat axis gets one cell).
+  float least[3], most[3];
+  for (int k = 0; k < 3; ++k) {
+    least[k] = HUGE_VALF, most[k] = -HUGE_VALF;
+    for (const LeafRun& r : leaves) {
+      if (std::isfinite(r.lo[k])) least[k] = std::min(least[k], r.lo[k]);
+      if (std::isfinite(r.hi[k])) most[k] = std::max(most[k], r.hi[k]);
+    }
+  }
+  double span[3];
+  bool spread[3];
+  for (int k = 0; k < 3; ++k) {
+    span[k] = least[k] < most[k] ? double(most[k]) - double(least[k]) : 0.0;
+    spread[k] = span[k] > 0.0 && std::isfinite(span[k]);
+  }
+  const double wanted = static_cast<double>(leaves.size());
+  double side = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    double volume = 1.0;
+    int dims = 0;
+    for (int k = 0; k < 3; ++k)
+      if (spread[k]) volume *= span[k], ++dims;
+    if (dims == 0) break;
+    side = std::pow(volume / wanted, 1.0 / dims);
+    bool thin = false;
+    for (int k = 0; k < 3; ++k)
+      if (spread[k] && span[k] < side) spread[k] = false, thin = true;
+    if (!thin) break;
+  }
+  long cells = 1;
+  for (int k = 0; k < 3; ++k) {
+    GridAxis& a = axis[k];
+    a = GridAxis{};
+    if (!spread[k] || !(side > 0.0)) continue;
+    a.n = static_cast<int>(std::clamp(std::ceil(span[k] / side), 1.0, double(1 << 20)));
+    a.least = least[k];
+    a.scale = static_cast<float>(std::clamp(a.n / span[k], double(FLT_MIN), double(FLT_MAX)));
+    cells *= a.n;
+  }
+  if (cells > 4 * static_cast<long>(leaves.size()) + 64) return;
+  // Each leaf in every cell its region touches: counted, then placed.
+  const std::size_t limit = 16 * leaves.size() + 4096;
+  std::size_t total = 0;
+  auto each_cell = [&](const LeafRun& r, auto fn) {
+    const int c0[3] = {axis[0].cell(r.lo[0]), axis[1].cell(r.lo[1]), axis[2].cell(r.lo[2])};
+    const int c1[3] = {axis[0].cell(r.hi[0]), axis[1].cell(r.hi[1]), axis[2].cell(r.hi[2])};
+    for (int z = c0[2]; z <= c1[2]; ++z)
+      for (int y = c0[1]; y <= c1[1]; ++y)
+        for (int x = c0[0]; x <= c1[0]; ++x) fn((z * axis[1].n + y) * axis[0].n + x);
+  };
+  start.assign(static_cast<std::size_t>(cells) + 1, 0);
+  for (const LeafRun& r : leaves) {
+    long touched = 1;
+    for (int k = 0; k < 3; ++k) touched *= axis[k].cell(r.hi[k]) - axis[k].cell(r.lo[k]) + 1;
+    total += static_cast<std::size_t>(touched);
+    if (total > limit) {
+      start.clear();
+      return;
+    }
+    each_cell(r, [&](int c) { ++start[std::size_t(c) + 1]; });
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  runs.resize(total);
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (const LeafRun& r : leaves) each_cell(r, [&](int c) { runs[std::size_t(fill[std::size_t(c)]++)] = r; });
+  made = true;
+}
 
 // The records of a mesh's k-d tree in the tree's box order, so that the
 // candidates of one leaf (and of neighbouring leaves), their node
@@ -185,6 +366,21 @@ struct LocStore {
   std::vector<LocRecord> recs;
   std::vector<Elc3DVect> coords;
   std::vector<int> conn;  // node positions, beside coords
+  const KDTreeData* boxes = nullptr;  // the tree's box block
+  bool boxes_in_recs = false;  // every record's box is its slot's box, to the bit
+  LeafGrid grid;
+
+  // The tree's box slots holding p within tol, in the walk's order. The
+  // boxes are read from the records when they are the same (the records
+  // are read next for the candidates).
+  void slots(GeoPoint p, float tol, std::vector<int>* out) const {
+    if (!grid.made)
+      kdtree_point_query_slots(tree, p, &tol, out);
+    else if (boxes_in_recs)
+      grid.slots(p, tol, [&](int i) -> const LocRecord& { return recs[std::size_t(i)]; }, out);
+    else
+      grid.slots(p, tol, [&](int i) -> const KDTreeData& { return boxes[i]; }, out);
+  }
 
   bool current(const elcHandle* elc) const {
     return tree != nullptr && tree == elc->kdtree && serial == elc->kdtree->leaf_id &&
@@ -219,20 +415,29 @@ void LocStore::build(elcHandle* elc) {
   coords.clear();
   conn.clear();
   int n = 0;
-  const KDTreeData* boxes = nullptr;
   kdtree_boxes(tree, &n, &boxes);
+  grid.build(tree, boxes);
   recs.resize(static_cast<std::size_t>(n));
+  boxes_in_recs = true;
   for (int k = 0; k < n; ++k) {
     int idx = 0;
-    if (!elem_position(elc, boxes[k].id, &idx) || !elc_elem_usable(elc, idx)) continue;
-    const elcElemInfo& e = elc->elem_info[idx];
     LocRecord& r = recs[static_cast<std::size_t>(k)];
+    const KDTreeData& b = boxes[k];
+    if (!elem_position(elc, b.id, &idx) || !elc_elem_usable(elc, idx)) {
+      r.min = {b.min.x, b.min.y, b.min.z};
+      r.max = {b.max.x, b.max.y, b.max.z};
+      continue;
+    }
+    const elcElemInfo& e = elc->elem_info[idx];
     r.idx = idx;
     r.elem_type = e.elem_type;
     r.num_nodes = e.num_nodes;
     r.cls = elc_class_of(e.elem_type);
     r.min = e.min;
     r.max = e.max;
+    const float rec_box[6] = {e.min.x, e.min.y, e.min.z, e.max.x, e.max.y, e.max.z};
+    const float tree_box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    if (std::memcmp(rec_box, tree_box, sizeof rec_box) != 0) boxes_in_recs = false;
     if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
     r.first_coord = static_cast<int>(coords.size());
     for (int i = 0; i < e.num_nodes; ++i) {
@@ -633,6 +838,12 @@ void elc_install_hooks(Elc_state_dispatcher kalvcurr, Elc_mate_elements mates) {
   elc_mate_elements = mates ? mates : no_mates;
 }
 
+void elc_tree_slots(elcHandle* elc, GeoPoint p, float tol, std::vector<int>* slots) {
+  slots->clear();
+  if (elc == nullptr || elc->kdtree == nullptr || elc->elem_info == nullptr) return;
+  loc_store(elc).slots(p, tol, slots);
+}
+
 int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, int* fnd_indx,
                      GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
                      int search_flag) {
@@ -652,7 +863,7 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     if (crk_flag != 2 && elc->kdtree) {
       const LocStore& st = loc_store(elc);
       std::vector<int>& slots = scratch.slots;
-      kdtree_point_query_slots(elc->kdtree, query_pt, &tol, &slots);
+      st.slots(query_pt, tol, &slots);
       tree_boxes = !slots.empty();
       cands.reserve(slots.size());
       for (int k : slots) {

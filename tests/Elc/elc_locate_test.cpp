@@ -342,21 +342,25 @@ std::vector<GeoPoint> probe_points(const elcHandle* s, unsigned seed) {
 // on the mesh itself, to the bit, for surfaces (triangles and
 // quadrilaterals) and solids; a point the tree gives no box for is
 // answered from every box within the tolerance.
+// Meshes searched with their k-d trees: surfaces (triangles and
+// quadrilaterals, flat and lifted) and solids, more cells per side with
+// larger `more`.
+struct TreeMesh {
+  const char* name;
+  elcHandle* (*make)(int more);
+};
+const TreeMesh kTreeMeshes[] = {
+    {"wavy surface", [](int more) { return wavy_surface(10 + 10 * more, 0.0f, 3); }},
+    {"lifted wavy surface", [](int more) { return wavy_surface(7 + 2 * more, 40.0f, 11); }},
+    {"brick grid", [](int more) { return qform::grid(4 + 2 * more, 1.0, 9, 1, field, 0.2, 3); }},
+    {"tetrahedra", [](int more) { return qform::grid(2 + more, 1.0, 18, 1, field, 0.15, 4); }},
+};
+
 TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
-  struct Case {
-    const char* name;
-    elcHandle* (*make)();
-  };
-  const Case cases[] = {
-      {"wavy surface", [] { return wavy_surface(10, 0.0f, 3); }},
-      {"lifted wavy surface", [] { return wavy_surface(7, 40.0f, 11); }},
-      {"brick grid", [] { return qform::grid(4, 1.0, 9, 1, field, 0.2, 3); }},
-      {"tetrahedra", [] { return qform::grid(2, 1.0, 18, 1, field, 0.15, 4); }},
-  };
-  for (const Case& c : cases) {
+  for (const TreeMesh& c : kTreeMeshes) {
     SCOPED_TRACE(c.name);
     mrpFreeRep(m);
-    m = c.make();
+    m = c.make(0);
     expect_tree_fold(probe_points(m, 21), {m->tol, 0.2f, 1.5f});
   }
   // Just outside a brick grid's face the tree gives no box (its walk
@@ -378,6 +382,127 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
   EXPECT_EQ(std::memcmp(&r.clst, &want.clst, sizeof want.clst), 0);
   EXPECT_NEAR(r.clst.x, 0.0f, 1e-5);
   EXPECT_NEAR(r.clst.y, 1.5f, 1e-5);
+}
+
+// Box sets for the tree point location takes its candidates from: spread
+// in space, flat (a plate's thickness), crowded into a corner with a few
+// far away, long and thin across each other, with NaN and infinite
+// coordinates, all alike (a tree of one leaf), and the boxes of mesh s's
+// elements with boxes of no element among them.
+std::vector<KDTreeData> box_set(int kind, unsigned seed, const elcHandle* s) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<KDTreeData> boxes;
+  auto add = [&](float x, float y, float z, float dx, float dy, float dz) {
+    const int id = static_cast<int>(boxes.size()) + 1;
+    boxes.push_back({id, {x, y, z}, {x + dx, y + dy, z + dz}});
+  };
+  const float inf = HUGE_VALF, nan = std::nanf("");
+  for (int i = 0; i < 700; ++i) {
+    const float x = u(rng), y = u(rng), z = u(rng), d = 0.01f + 0.05f * u(rng);
+    switch (kind) {
+      case 0: add(x, y, z, d, 0.5f * d, 2 * d); break;
+      case 1: add(x, y, 0.0f, d, d, 0.0f); break;
+      case 2:
+        if (i % 10 == 0) add(x * 100, y * 100, z, d, d, d);
+        else add(x * 1e-3f, y * 1e-3f, z * 1e-3f, d * 1e-3f, d * 1e-3f, d * 1e-3f);
+        break;
+      case 3:
+        if (i % 2) add(x, y, z, 0.6f, d * 0.1f, d * 0.1f);
+        else add(x, y, z, d * 0.1f, 0.6f, d * 0.1f);
+        break;
+      case 4: {
+        const float odd[4] = {nan, inf, -inf, 0.0f};
+        add(x, y, z, d, d, d);
+        if (i % 7 == 0) boxes.back().min.y = odd[(i / 7) % 4];
+        if (i % 11 == 0) boxes.back().max.x = odd[(i / 11) % 4];
+        break;
+      }
+      case 5: add(0.25f, 0.5f, 0.75f, 0.1f, 0.1f, 0.1f); break;
+      default:
+        if (i < s->num_elems) {
+          const elcElemInfo& e = s->elem_info[i];
+          boxes.push_back({e.elem_num, {e.min.x, e.min.y, e.min.z}, {e.max.x, e.max.y, e.max.z}});
+        } else if (i % 3 == 0) {
+          add(x * 4, y * 4, 0.0f, d, d, d);
+          boxes.back().id = 100000 + i;
+        }
+        break;
+    }
+  }
+  return boxes;
+}
+
+// Points to ask the tree at: every box corner and centre (the bounds of
+// the leaves are such corners), random points over and a little beyond
+// the boxes' span, and NaN and infinite coordinates.
+std::vector<GeoPoint> box_probes(const std::vector<KDTreeData>& boxes, unsigned seed) {
+  std::vector<GeoPoint> pts;
+  float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF}, hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+  for (const KDTreeData& b : boxes) {
+    pts.push_back(b.min);
+    pts.push_back(b.max);
+    pts.push_back({b.min.x, b.max.y, b.min.z});
+    pts.push_back({0.5f * (b.min.x + b.max.x), 0.5f * (b.min.y + b.max.y), 0.5f * (b.min.z + b.max.z)});
+    const float c[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    for (int k = 0; k < 6; ++k)
+      if (std::isfinite(c[k])) lo[k % 3] = std::min(lo[k % 3], c[k]), hi[k % 3] = std::max(hi[k % 3], c[k]);
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(-0.1f, 1.1f);
+  for (int q = 0; q < 3000; ++q)
+    pts.push_back({lo[0] + u(rng) * (hi[0] - lo[0]), lo[1] + u(rng) * (hi[1] - lo[1]),
+                   lo[2] + u(rng) * (hi[2] - lo[2])});
+  const float inf = HUGE_VALF, nan = std::nanf("");
+  for (float odd : {nan, inf, -inf}) {
+    pts.push_back({odd, 0.5f, 0.5f});
+    pts.push_back({0.5f, 0.5f, odd});
+  }
+  return pts;
+}
+
+// Point location reads the tree's candidates from an index of its own
+// (made with the copy of the mesh): the same slots in the same order as the
+// tree's walk gives them, for every point and tolerance, over the meshes'
+// own trees (whose boxes are their elements') and trees of awkward box
+// sets put in place of a mesh's own.
+TEST_F(ElcLocate, TreeCandidatesAreTheWalksSlots) {
+  auto expect_walks_slots = [&](const std::vector<GeoPoint>& pts) {
+    std::vector<int> got, want;
+    std::size_t seen = 0;
+    for (std::size_t q = 0; q < pts.size(); ++q)
+      for (float tol : {0.0f, 0.01f, 0.3f}) {
+        elc_tree_slots(m, pts[q], tol, &got);
+        kdtree_point_query_slots(m->kdtree, pts[q], &tol, &want);
+        ASSERT_EQ(got, want) << "point " << q << " (" << pts[q].x << ", " << pts[q].y << ", "
+                             << pts[q].z << ") tol " << tol;
+        seen += want.size();
+      }
+    EXPECT_GT(seen, pts.size());
+  };
+  for (const TreeMesh& mesh : kTreeMeshes) {
+    SCOPED_TRACE(mesh.name);
+    mrpFreeRep(m);
+    m = mesh.make(1);
+    expect_walks_slots(probe_points(m, 29));
+    if (HasFatalFailure()) return;
+  }
+  const char* kinds[] = {"spread", "flat", "crowded in a corner", "long and thin",
+                         "NaN and infinite coordinates", "all alike",
+                         "the mesh's boxes and boxes of no element"};
+  mrpFreeRep(m);
+  m = wavy_surface(12, 0.0f, 1);
+  for (int kind = 0; kind < 7; ++kind) {
+    SCOPED_TRACE(kinds[kind]);
+    std::vector<KDTreeData> boxes = box_set(kind, 40u + unsigned(kind), m);
+    const std::vector<GeoPoint> pts = box_probes(boxes, 60u + unsigned(kind));
+    kdtree_free(m->kdtree);
+    m->kdtree = nullptr;
+    kdtree_create(static_cast<int>(boxes.size()), boxes.data(), 4, &m->kdtree);
+    m->kdtree_created = 1;
+    expect_walks_slots(pts);
+    if (HasFatalFailure()) return;
+  }
 }
 
 // Gives a mesh response entries: nv values at every node when nv > 0, and
