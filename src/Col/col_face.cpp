@@ -312,8 +312,9 @@ ColKeySet<typename T::Key>& Members(ColNData<T>* s) {
   return s->members;
 }
 
+// Inlined: SELECT ALL appends every face of the ring through it.
 template <class T>
-void Append(ColNData<T>* s, const typename T::Entry& e) {
+[[gnu::always_inline]] inline void Append(ColNData<T>* s, const typename T::Entry& e) {
   Grow(s);
   s->pt_list.push_back(e);
   if (!s->members_stale) s->members.insert(T::KeyOf(e));
