@@ -99,16 +99,21 @@ struct BuildKey {
 struct BuildBox {
   double min[3], max[3];
 };
+// The items of a point build, each its own box.
 struct BuildItems {
   BuildKey* keys;
-  // Null when the items are points, each its own box.
-  BuildBox* boxes;
   double key(int i, int k) const { return keys[i].k[k]; }
+  void swap(int i, int j) { std::swap(keys[i], keys[j]); }
+  BuildItems from(int d) const { return {keys + d}; }
+};
+// The items of a box build: the keys and, position for position, the boxes.
+struct BuildBoxItems : BuildItems {
+  BuildBox* boxes;
   void swap(int i, int j) {
     std::swap(keys[i], keys[j]);
-    if (boxes) std::swap(boxes[i], boxes[j]);
+    std::swap(boxes[i], boxes[j]);
   }
-  BuildItems from(int d) const { return {keys + d, boxes ? boxes + d : nullptr}; }
+  BuildBoxItems from(int d) const { return {{keys + d}, boxes + d}; }
 };
 
 // A key of one axis and the position of its item, for the median search.
@@ -649,9 +654,10 @@ struct Tree {
   // items, so their order does not matter. Boxes are set from the bottom
   // up. Returns the walk index of the top entry; recursion depth
   // (log n) / kClusterLevels.
-  int build(int n, int level, BuildItems it) {
+  template <class Items>
+  int build(int n, int level, Items it) {
     struct Part {
-      BuildItems it;
+      Items it;
       int n, depth, d;
       int w;
     };
@@ -698,11 +704,17 @@ struct Tree {
     copy[static_cast<size_t>(w)].kid[1] = b;
   }
   static Item item_at(const BuildItems& it, int d) {
-    Item x;
     const BuildKey& b = it.keys[d];
+    return item_of(b, b.k, b.k);
+  }
+  static Item item_at(const BuildBoxItems& it, int d) {
+    return item_of(it.keys[d], it.boxes[d].min, it.boxes[d].max);
+  }
+  static Item item_of(const BuildKey& b, const double* mn, const double* mx) {
+    Item x;
     std::memcpy(x.mid, b.k, sizeof x.mid);
-    std::memcpy(x.min, it.boxes ? it.boxes[d].min : b.k, sizeof x.min);
-    std::memcpy(x.max, it.boxes ? it.boxes[d].max : b.k, sizeof x.max);
+    std::memcpy(x.min, mn, sizeof x.min);
+    std::memcpy(x.max, mx, sizeof x.max);
     x.c_data = b.c_data;
     return x;
   }
@@ -1036,7 +1048,7 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   bounds_of(n, pts, pts, mn, mx);
   point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
-  point_tree.build(n, 0, BuildItems{keys, nullptr});
+  point_tree.build(n, 0, BuildItems{keys});
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
@@ -1097,7 +1109,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
   bounds_of(n, mins, maxs, mn, mx);
   range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
-  range_tree.build(n, 0, BuildItems{keys, boxes});
+  range_tree.build(n, 0, BuildBoxItems{{keys}, boxes});
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
