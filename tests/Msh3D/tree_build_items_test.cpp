@@ -84,9 +84,11 @@ Box check_subtree(Node* e, const std::map<int, Box>& items, std::map<int, int>& 
   return b;
 }
 
-template <class Node, class Lo, class Hi, class Query>
+using QueryFn = int* (*)(const double*, const double*, int*);
+
+template <class Node, class Lo, class Hi>
 void check_tree(Node* root, const std::vector<Box>& v, const std::vector<int>& ids, Lo lo, Hi hi,
-                Query query, std::mt19937& rng) {
+                QueryFn query, void (*query_clean)(), std::mt19937& rng) {
   ASSERT_NE(root, nullptr);
   std::map<int, Box> items;
   for (size_t i = 0; i < v.size(); ++i) items[ids[i]] = v[i];
@@ -105,7 +107,10 @@ void check_tree(Node* root, const std::vector<Box>& v, const std::vector<int>& i
     std::vector<int> want;
     for (Node* e : order)
       if (overlaps(lo(e), hi(e), qlo, qhi)) want.push_back(e->c_data);
-    EXPECT_EQ(query(qlo, qhi), want) << "query " << q;
+    int m = -1;
+    int* r = query(qlo, qhi, &m);
+    EXPECT_EQ(std::vector<int>(r, r + m), want) << "query " << q;
+    query_clean();
   }
 }
 
@@ -129,14 +134,7 @@ TEST_P(Msh3DTreeBuild, EntriesHoldWholeItemsAndQueriesFollowPreOrder) {
     InitPointTree(c.n, lo.data(), ids.data());
     auto pt = [](PointNode e) { return e->pt; };
     check_tree(PointTreeRoot(), v, ids, pt, pt,
-               [](const double* a, const double* b) {
-                 int m = -1;
-                 int* r = QueryPointTree(a, b, &m);
-                 std::vector<int> got(r, r + m);
-                 QueryCleanPointTree();
-                 return got;
-               },
-               rng);
+               QueryPointTree, QueryCleanPointTree, rng);
     CleanPointTree();
   } else {
     InitRangeTree(c.n, lo.data(), hi.data(), ids.data());
@@ -151,14 +149,7 @@ TEST_P(Msh3DTreeBuild, EntriesHoldWholeItemsAndQueriesFollowPreOrder) {
     }
     check_tree(RangeTreeRoot(), v, ids, [](RangeNode e) { return e->min; },
                [](RangeNode e) { return e->max; },
-               [](const double* a, const double* b) {
-                 int m = -1;
-                 int* r = QueryRangeTree(a, b, &m);
-                 std::vector<int> got(r, r + m);
-                 QueryCleanRangeTree();
-                 return got;
-               },
-               rng);
+               QueryRangeTree, QueryCleanRangeTree, rng);
     CleanRangeTree();
   }
 }
