@@ -88,24 +88,32 @@ struct PointItems {
   }
 };
 
-// The items of a build: each key (a point, or a box's centre) with the
-// position of its item in the caller's arrays, moved as one record; the
-// boxes and client data stay where they are.
+// The items of a build: each key (a point, or a box's centre) with its
+// item's client data, moved as one record; a box build moves each item's
+// box with it in a parallel array. Splits and entries then read the items
+// in runs of memory rather than wherever the caller keeps them.
 struct BuildKey {
   double k[3];
-  int i;
+  int c_data;
 };
+struct BuildBox {
+  double min[3], max[3];
+};
+// The items of a point build, each its own box.
 struct BuildItems {
   BuildKey* keys;
-  const double (*mins)[3];
-  const double (*maxs)[3];
-  const int* cd;
-  // The items are points, each its own key: an entry takes its box from
-  // the key record it has at hand, not from the caller's arrays.
-  bool keyed_points;
   double key(int i, int k) const { return keys[i].k[k]; }
   void swap(int i, int j) { std::swap(keys[i], keys[j]); }
-  BuildItems from(int d) const { return {keys + d, mins, maxs, cd, keyed_points}; }
+  BuildItems from(int d) const { return {keys + d}; }
+};
+// The items of a box build: the keys and, position for position, the boxes.
+struct BuildBoxItems : BuildItems {
+  BuildBox* boxes;
+  void swap(int i, int j) {
+    std::swap(keys[i], keys[j]);
+    std::swap(boxes[i], boxes[j]);
+  }
+  BuildBoxItems from(int d) const { return {{keys + d}, boxes + d}; }
 };
 
 // A key of one axis and the position of its item, for the median search.
@@ -119,9 +127,12 @@ struct AxisKey {
 // faulted in each time.
 std::vector<BuildKey> build_keys;
 
-BuildKey* keys_for(int n) {
-  if (build_keys.size() < static_cast<size_t>(n)) build_keys.resize(static_cast<size_t>(n));
-  return build_keys.data();
+std::vector<BuildBox> build_boxes;
+
+template <class T>
+T* room_for(std::vector<T>& v, int n) {
+  if (v.size() < static_cast<size_t>(n)) v.resize(static_cast<size_t>(n));
+  return v.data();
 }
 
 template <class Keys>
@@ -643,9 +654,10 @@ struct Tree {
   // items, so their order does not matter. Boxes are set from the bottom
   // up. Returns the walk index of the top entry; recursion depth
   // (log n) / kClusterLevels.
-  int build(int n, int level, BuildItems it) {
+  template <class Items>
+  int build(int n, int level, Items it) {
     struct Part {
-      BuildItems it;
+      Items it;
       int n, depth, d;
       int w;
     };
@@ -655,17 +667,13 @@ struct Tree {
     for (int i = 0; i < m; ++i) {
       Part& p = part[i];
       p.d = split(p.n, (level + p.depth) % 3, p.it);
-      ask_item(p.it, p.d);
       height = std::max(height, level + p.depth + 1);
       if (p.depth + 1 == kClusterLevels) continue;
       if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
       if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, -1};
     }
     // The cluster's entries are made once its splits are done (a split
-    // moves only keys of its own part, never a key an entry above it took),
-    // so that the item boxes and client data an entry copies, which lie
-    // wherever the caller keeps them, have been asked for while the splits
-    // after its own ran.
+    // moves only items of its own part, never one an entry above it took).
     for (int i = 0; i < m; ++i) {
       new_node(item_at(part[i].it, part[i].d));
       part[i].w = last();
@@ -695,23 +703,19 @@ struct Tree {
     copy[static_cast<size_t>(w)].kid[0] = a;
     copy[static_cast<size_t>(w)].kid[1] = b;
   }
-  // Asks the memory for what item_at(it, d) reads from the caller's arrays.
-  static void ask_item(const BuildItems& it, int d) {
-    const int i = it.keys[d].i;
-    if (!it.keyed_points)
-      for (const double* v : {it.mins[i], it.maxs[i]}) {
-        __builtin_prefetch(v);
-        __builtin_prefetch(v + 2);
-      }
-    __builtin_prefetch(it.cd + i);
-  }
   static Item item_at(const BuildItems& it, int d) {
-    Item x;
     const BuildKey& b = it.keys[d];
+    return item_of(b, b.k, b.k);
+  }
+  static Item item_at(const BuildBoxItems& it, int d) {
+    return item_of(it.keys[d], it.boxes[d].min, it.boxes[d].max);
+  }
+  static Item item_of(const BuildKey& b, const double* mn, const double* mx) {
+    Item x;
     std::memcpy(x.mid, b.k, sizeof x.mid);
-    std::memcpy(x.min, it.keyed_points ? b.k : it.mins[b.i], sizeof x.min);
-    std::memcpy(x.max, it.keyed_points ? b.k : it.maxs[b.i], sizeof x.max);
-    x.c_data = it.cd[b.i];
+    std::memcpy(x.min, mn, sizeof x.min);
+    std::memcpy(x.max, mx, sizeof x.max);
+    x.c_data = b.c_data;
     return x;
   }
 
@@ -1038,13 +1042,13 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
     point_tree.trim_spare();
     return;
   }
-  BuildKey* keys = keys_for(n);
-  for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, i};
+  BuildKey* keys = room_for(build_keys, n);
+  for (int i = 0; i < n; ++i) keys[i] = {{pts[i][0], pts[i][1], pts[i][2]}, c_data[i]};
   double mn[3], mx[3];
   bounds_of(n, pts, pts, mn, mx);
   point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
-  point_tree.build(n, 0, BuildItems{keys, pts, pts, c_data, true});
+  point_tree.build(n, 0, BuildItems{keys});
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
@@ -1092,17 +1096,20 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
     range_tree.trim_spare();
     return;
   }
-  BuildKey* keys = keys_for(n);
+  BuildKey* keys = room_for(build_keys, n);
+  BuildBox* boxes = room_for(build_boxes, n);
   for (int i = 0; i < n; ++i) {
     BuildKey& b = keys[i];
     for (int k = 0; k < 3; ++k) b.k[k] = (mins[i][k] + maxs[i][k]) * 0.5;
-    b.i = i;
+    b.c_data = c_data[i];
+    std::memcpy(boxes[i].min, mins[i], sizeof boxes[i].min);
+    std::memcpy(boxes[i].max, maxs[i], sizeof boxes[i].max);
   }
   double mn[3], mx[3];
   bounds_of(n, mins, maxs, mn, mx);
   range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
-  range_tree.build(n, 0, BuildItems{keys, mins, maxs, c_data, false});
+  range_tree.build(n, 0, BuildBoxItems{{keys}, boxes});
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
