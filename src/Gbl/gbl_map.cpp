@@ -627,7 +627,7 @@ KeptFaces* current_faces() {
   k.serial = red_topo_serial;
   k.valid = true;
   k.has_corners = false;
-  k.faces = red_ring_list(m->mf_ptr, &Face::f_next, &Face::f_last);
+  k.faces = model_faces();
   return &k;
 }
 
