@@ -28,10 +28,11 @@
 // are kept between picks too (a place in a list of the distinct corner
 // vertices for each corner), so a pick no longer walks each square's uses,
 // which the wire-first build scatters over four runs of the pools (eight
-// lines a square that no other square reads). What is left is read
-// afresh at every pick: each vertex's descriptor and the position in its
-// attribute block, each face's descriptor and the crack side in its
-// attribute block, each asked for ahead of its use. With a 32 MB last-level
+// lines a square that no other square reads). The vertices' and faces'
+// attribute blocks are kept with them, so a pick no longer reads their
+// descriptors; what is left is read afresh at every pick: each vertex's
+// position and each face's crack side in its block, each asked for ahead
+// of its use. With a 32 MB last-level
 // cache to itself a pick on 10^5 squares misses it about once a square
 // (callgrind), against about 16 times when each square's uses were walked;
 // beside other work on a shared cache it misses more often.

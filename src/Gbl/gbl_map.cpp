@@ -597,8 +597,11 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
 // asked, each face's corners as places in a list of its model's distinct
 // corner vertices. A box pick on a large model then reads a few arrays
 // instead of walking every face's uses down to its vertices, whose
-// descriptors lie scattered over the pools; the vertices' positions and
-// the faces' crack sides are still read afresh at every pick.
+// descriptors lie scattered over the pools. The vertices' and the faces'
+// attribute blocks are kept with them: a block is made with its descriptor
+// and stays its block until the descriptor goes (or a read replaces the
+// whole topology, marks included), each a topology change. The positions
+// and crack sides in the blocks are still read afresh at every pick.
 struct KeptFaces {
   Model* model = nullptr;
   Face* head = nullptr;
@@ -609,6 +612,9 @@ struct KeptFaces {
   std::vector<int> first;      // faces' runs in corner: first[i] .. first[i + 1]
   std::vector<int> corner;     // places in verts
   std::vector<Vertex*> verts;  // each vertex once; null for a use without one
+  std::vector<const V_attrib*> vert_blocks;  // verts' attribute blocks (null for none)
+  std::vector<const F_attrib*> face_blocks;  // faces' attribute blocks (null for none)
+  std::vector<unsigned char> ok;             // a pick's answers for verts
 };
 
 // The faces of the current model as kept, brought up to date; null without
@@ -673,28 +679,40 @@ void keep_corners(KeptFaces* k) {
       k->first.push_back(static_cast<int>(k->corner.size()));
     }
   }
+  k->vert_blocks.resize(k->verts.size());
+  for (size_t i = 0; i < k->verts.size(); ++i)
+    k->vert_blocks[i] = k->verts[i] ? static_cast<const V_attrib*>(k->verts[i]->a_ptr) : nullptr;
+  k->face_blocks.resize(k->faces.size());
+  for (size_t i = 0; i < k->faces.size(); ++i)
+    k->face_blocks[i] = static_cast<const F_attrib*>(k->faces[i]->a_ptr);
   k->has_corners = true;
 }
 
-// How far ahead a walk over a large model's kept faces or vertices asks for
-// what it reads of each: the descriptor kFar places ahead, and once that
-// has arrived, the line of the attribute block it names kNear places ahead.
-constexpr size_t kNear = 16, kFar = 32;
+// How far ahead a walk over a large model's kept vertices or faces asks
+// for the line of the attribute block it reads.
+constexpr size_t kAhead = 16;
 
-// Whether each vertex of verts lies in the box, into ok (a null one does
-// not).
-void vertices_inside(const BoxPlanes& planes, const std::vector<Vertex*>& verts,
-                     std::vector<unsigned char>* ok) {
-  const size_t n = verts.size();
-  ok->resize(n);
+// Whether each kept vertex lies in the box, into k->ok (a null one does
+// not; one without a block stands at the origin).
+void vertices_inside(const BoxPlanes& planes, KeptFaces* k) {
+  const size_t n = k->verts.size();
+  const V_attrib* const* blocks = k->vert_blocks.data();
+  k->ok.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    if (i + kFar < n) __builtin_prefetch(verts[i + kFar]);
-    if (i + kNear < n && verts[i + kNear] != nullptr) {
-      const auto* b = static_cast<const V_attrib*>(verts[i + kNear]->a_ptr);
-      if (b != nullptr) __builtin_prefetch(&b->x_coord);
-    }
-    (*ok)[i] = verts[i] != nullptr && planes.inside(verts[i]);
+    if (i + kAhead < n && blocks[i + kAhead] != nullptr)
+      __builtin_prefetch(&blocks[i + kAhead]->x_coord);
+    const V_attrib* b = blocks[i];
+    GeoPoint p{0.0f, 0.0f, 0.0f};
+    if (b != nullptr) p = GeoPoint{b->x_coord, b->y_coord, b->z_coord};
+    k->ok[i] = k->verts[i] != nullptr && planes.inside(p);
   }
+}
+
+// The crack side of a kept face, read in its block when it has one.
+DSentity kept_face_side(const KeptFaces& k, size_t i) {
+  const F_attrib* b = k.face_blocks[i];
+  if (b == nullptr) return sas_GetDSface(k.faces[i]);
+  return b->frac_code ? GetSide(b->frac_code) : sNot;
 }
 
 // The faces of the current model wholly inside the box, crack side 2 left
@@ -704,23 +722,18 @@ void faces_inside(Pick_box* box, std::vector<Face*>* kept) {
   if (k == nullptr) return;
   keep_corners(k);
   const BoxPlanes planes(box);
-  std::vector<unsigned char> ok;
-  vertices_inside(planes, k->verts, &ok);
-  const std::vector<Face*>& faces = k->faces;
-  const size_t n = faces.size();
+  vertices_inside(planes, k);
+  const std::vector<unsigned char>& ok = k->ok;
+  const size_t n = k->faces.size();
   for (size_t i = 0; i < n; ++i) {
-    // The crack side, in the face's attribute block.
-    if (i + kFar < n) __builtin_prefetch(faces[i + kFar]);
-    if (i + kNear < n) {
-      const auto* b = static_cast<const F_attrib*>(faces[i + kNear]->a_ptr);
-      if (b != nullptr) __builtin_prefetch(&b->frac_code);
-    }
+    if (i + kAhead < n && k->face_blocks[i + kAhead] != nullptr)
+      __builtin_prefetch(&k->face_blocks[i + kAhead]->frac_code);
     const int* from = k->corner.data() + k->first[i];
     const int* to = k->corner.data() + k->first[i + 1];
     if (from == to) continue;
     if (std::any_of(from, to, [&](int p) { return ok[static_cast<size_t>(p)] == 0; })) continue;
-    if (sas_GetDSface(faces[i]) == sOther) continue;
-    kept->push_back(faces[i]);
+    if (kept_face_side(*k, i) == sOther) continue;
+    kept->push_back(k->faces[i]);
   }
 }
 

@@ -626,6 +626,9 @@ int red_mem_read(FILE* fp, int ascii) {
 
 void red_set_atts() {
   if (red_list == nullptr) return;
+  // The blocks replace the marks: whoever keeps blocks by descriptor reads
+  // them again.
+  red_topo_changed();
   for (int k = 0; k < RED_NUM_KINDS; ++k)
     red_each_live(red_list[k], [k](void* d) {
       Attr_ptr* a = red_attr_field(k, d);

@@ -351,9 +351,10 @@ Edge* SharedEdge(Face* a, Face* b) {
 
 // The box pick keeps what it reads of the faces between picks: whatever the
 // model went through since the last pick (faces deleted, two squares merged
-// into one face, a face added, a face turned, a corner moved), "Select All
-// Visible" takes what a plain walk of the faces' corners takes, and SELECT
-// ALL the faces of the ring as it is now.
+// into one face, a face added, a face turned, a corner moved, a face put on
+// the crack's other side and back), "Select All Visible" takes what a plain
+// walk of the faces' corners takes, and SELECT ALL the faces of the ring as
+// it is now.
 TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
   const int k = 6;
   auto square = [&](int i, int j) { return slab.f[static_cast<size_t>(i * k + j)]; };
@@ -390,6 +391,16 @@ TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
            return true;
          }
          return false;
+       }},
+      {"square (2, 4) put on the other crack side",
+       [&] {
+         sas_SetDSface(square(2, 4), sOther);
+         return sas_GetDSface(square(2, 4)) == sOther;
+       }},
+      {"square (2, 4) back on the main side",
+       [&] {
+         sas_SetDSface(square(2, 4), sMain);
+         return sas_GetDSface(square(2, 4)) == sMain;
        }},
   };
   struct View {
