@@ -6,10 +6,15 @@
 // volume, 3D algorithms 1 and 10) are spawned without a shell on files in a
 // private folder. One measuring code scores every mesh: tets/s, minimum
 // dihedral angle, largest radius-edge ratio, the shape histogram by tenths
-// and our phase times. Times are processor seconds (ours in process, the
-// peers' from their exit status), so a loaded machine does not skew the
-// comparison; wall_s gives the wall time. A peer that is not installed is
-// reported as an error of its benchmark, the others run.
+// and our phase times. Two more figures place the worst elements against our
+// sliver passes: the largest ratio of cubed root-mean-square edge to volume
+// (the measure those passes judge by: 6√2 ≈ 8.49 for a regular element;
+// their band ends at 255 in the first pass and 382.5 in the fourth, so a
+// flat element is left to them only below about 2-3°), and the share of
+// elements with a dihedral angle under 5°. Times are processor seconds
+// (ours in process, the peers' from their exit status), so a loaded machine
+// does not skew the comparison; wall_s gives the wall time. A peer that is
+// not installed is reported as an error of its benchmark, the others run.
 //
 // BENCH_MSH3D_MAX (default 1000000) caps the sizes run.
 #include <benchmark/benchmark.h>
@@ -60,6 +65,8 @@ struct Measure {
   double min_dihedral = 180.0;  // degrees
   double max_radius_edge = 0.0;
   double min_shape = 1.0;
+  double max_rms_ratio = 0.0;  // cubed root-mean-square edge over volume
+  double below_5deg = 0.0;     // share of elements with a dihedral angle under 5°
   double volume = 0.0;
   double hist[10] = {};  // share of elements with shape in [k/10, (k+1)/10)
 };
@@ -75,6 +82,7 @@ Measure measure(const Mesh& m) {
   Measure r;
   const double pi = 3.14159265358979323846;
   long counts[10] = {};
+  long flat = 0;
   for (T4 t : m.tets) {
     P3 p[4] = {m.pts[t[0]], m.pts[t[1]], m.pts[t[2]], m.pts[t[3]]};
     double six_v = dot(cross(sub(p[1], p[0]), sub(p[2], p[0])), sub(p[3], p[0]));
@@ -91,11 +99,20 @@ Measure measure(const Mesh& m) {
       double l = len(n[f]);
       for (double& x : n[f]) x /= l > 0 ? l : 1;
     }
+    double smallest = 180.0;
     for (int a = 0; a < 4; ++a)
       for (int b = a + 1; b < 4; ++b) {
         double c = std::clamp(-dot(n[a], n[b]), -1.0, 1.0);
-        r.min_dihedral = std::min(r.min_dihedral, std::acos(c) * 180.0 / pi);
+        smallest = std::min(smallest, std::acos(c) * 180.0 / pi);
       }
+    r.min_dihedral = std::min(r.min_dihedral, smallest);
+    if (smallest < 5.0) ++flat;
+    double squares = 0.0;
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b) squares += dot(sub(p[a], p[b]), sub(p[a], p[b]));
+    const double rms = std::sqrt(squares / 6.0);
+    r.max_rms_ratio =
+        std::max(r.max_rms_ratio, six_v > 0 ? rms * rms * rms / (six_v / 6.0) : HUGE_VAL);
     // Circumradius over the shortest edge.
     P3 u = sub(p[1], p[0]), v = sub(p[2], p[0]), w = sub(p[3], p[0]);
     P3 cc = {0, 0, 0};
@@ -113,6 +130,7 @@ Measure measure(const Mesh& m) {
   }
   for (int k = 0; k < 10; ++k)
     r.hist[k] = m.tets.empty() ? 0.0 : double(counts[k]) / double(m.tets.size());
+  r.below_5deg = m.tets.empty() ? 0.0 : double(flat) / double(m.tets.size());
   return r;
 }
 
@@ -368,6 +386,8 @@ void report(benchmark::State& state, const Mesh& m, double seconds, double wall,
   state.counters["min_dihedral"] = q.min_dihedral;
   state.counters["max_radius_edge"] = q.max_radius_edge;
   state.counters["min_shape"] = q.min_shape;
+  state.counters["max_rms_ratio"] = q.max_rms_ratio;
+  state.counters["below_5deg"] = q.below_5deg;
   char label[32];
   std::snprintf(label, sizeof label, "mesh %016llx", fingerprint(m));
   state.SetLabel(label);
