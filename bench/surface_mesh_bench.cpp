@@ -3,7 +3,9 @@
 // the kind: 0 triangles, 1 quadrilaterals), and Gmsh 4.8's Frontal-Delaunay
 // (`gmsh -2`, Mesh.Algorithm 6; quadrilaterals recombined) on the same
 // boundary points. Counters: elements, elements_per_s (processor time),
-// min_angle (degrees), inverted, area_error.
+// min_angle (degrees), inverted, area_error; for triangles also
+// min_angle_unsmoothed, the smallest corner of the same triangles at the
+// points' places before the centroid smoothing.
 #include <benchmark/benchmark.h>
 
 #include "bench_peer.h"
@@ -59,21 +61,45 @@ void run_ours(benchmark::State& state, const kt::Region2d& region, mshGenType ki
   kt::Mesh2dStats stats;
   long elems = 0;
   double total = 0;
-  auto generate = [&](mshMesh* mesh) {
+  auto start = [&] {
     msh_Init(kind, &qt, &mp, &dp, mshFalse, nullptr);
     kt::add_region(region);
+  };
+  auto generate = [&](mshMesh* mesh) {
+    start();
     return msh_CreateMesh(mesh) != 0;
   };
   // One untimed mesh first. The program heap never gives memory back, so
   // without it a size would be timed on the pages the sizes before it left
   // behind (reused, already mapped) or on fresh ones, depending on where it
   // stands in the run; after it, every size runs on a heap that has already
-  // held a mesh of its own size.
+  // held a mesh of its own size. It is made by the steps of msh_CreateMesh
+  // one by one, so that the points can be read between the triangulation's
+  // set-up and the smoothing: the triangulation does not move them.
+  double min_angle_unsmoothed = 0;
   {
     mshMesh warm{};
-    if (!generate(&warm)) {
+    start();
+    std::vector<mshPt> unsmoothed;
+    bool ok = msh_CreateInternalPts(&warm) && mgmInitAfterIntPts(msh_num_internal_pts());
+    if (ok) {
+      tblHandle table = msh_vertex_table();
+      for (int k = 0; k < tblSIZE(table); ++k) {
+        tblPtr data;
+        tblGET(table, k, &data);
+        unsmoothed.push_back(static_cast<mshVtTBEntry*>(data)->vt);
+      }
+      ok = msh_CreateElements(&warm) != 0;
+    }
+    if (!ok) {
+      msh_Free(&warm);
       state.SkipWithError("mesh generation failed");
       return;
+    }
+    if (kind == ALL_TRIS) {
+      mshMesh before = warm;
+      before.nodal_coord = unsmoothed.data();
+      min_angle_unsmoothed = kt::mesh2d_quality(before, region).min_angle;
     }
     msh_Free(&warm);
   }
@@ -96,6 +122,7 @@ void run_ours(benchmark::State& state, const kt::Region2d& region, mshGenType ki
   state.counters["elements"] = static_cast<double>(elems);
   state.counters["elements_per_s"] = total > 0 ? static_cast<double>(elems) * state.iterations() / total : 0;
   state.counters["min_angle"] = stats.min_angle;
+  if (kind == ALL_TRIS) state.counters["min_angle_unsmoothed"] = min_angle_unsmoothed;
   state.counters["inverted"] = stats.inverted;
   state.counters["area_error"] = stats.area_error;
 }
