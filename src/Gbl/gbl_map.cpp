@@ -613,7 +613,8 @@ struct KeptFaces {
   std::vector<Face*> faces;
   std::vector<int> first;      // faces' runs in corner: first[i] .. first[i + 1]
   std::vector<int> corner;     // places in verts
-  std::vector<Vertex*> verts;  // each vertex once, in the order of first use; null for a use without one
+  std::vector<Vertex*> verts;  // each vertex once, in the order of first use
+  int null_place = -1;         // the place in verts of the uses without a vertex
   std::vector<GeoPoint> xyz;   // verts' positions
   std::vector<unsigned char> other;  // faces on crack side 2
   std::vector<unsigned char> ok;     // a pick's answers for verts
@@ -651,15 +652,15 @@ void keep_corners(KeptFaces* k) {
   k->first.assign(1, 0);
   k->corner.clear();
   k->verts.clear();
+  k->null_place = -1;
   std::vector<int> place_of_id;  // place + 1 by vertex id, 0 while none
-  int null_place = -1;
   auto place_of = [&](Vertex* v) {
     if (v == nullptr) {
-      if (null_place < 0) {
-        null_place = static_cast<int>(k->verts.size());
+      if (k->null_place < 0) {
+        k->null_place = static_cast<int>(k->verts.size());
         k->verts.push_back(nullptr);
       }
-      return null_place;
+      return k->null_place;
     }
     const int id = red_get_mark(v, VERTEX);
     const size_t at = static_cast<size_t>(id);
@@ -716,10 +717,11 @@ void faces_inside(Pick_box* box, std::vector<Face*>* kept) {
   keep_corners(k);
   keep_values(k);
   const BoxPlanes planes(box);
-  const size_t n_verts = k->verts.size();
+  const size_t n_verts = k->xyz.size();
   k->ok.resize(n_verts);
-  for (size_t i = 0; i < n_verts; ++i) k->ok[i] = k->verts[i] != nullptr && planes.inside(k->xyz[i]);
-  const unsigned char* ok = k->ok.data();
+  unsigned char* ok = k->ok.data();
+  for (size_t i = 0; i < n_verts; ++i) ok[i] = planes.inside(k->xyz[i]);
+  if (k->null_place >= 0) ok[k->null_place] = 0;
   const int* corner = k->corner.data();
   const size_t n = k->faces.size();
   for (size_t i = 0; i < n; ++i) {
