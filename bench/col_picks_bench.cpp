@@ -28,14 +28,15 @@
 // are kept between picks too (a place in a list of the distinct corner
 // vertices for each corner), so a pick no longer walks each square's uses,
 // which the wire-first build scatters over four runs of the pools (eight
-// lines a square that no other square reads). The vertices' and faces'
-// attribute blocks are kept with them, so a pick no longer reads their
-// descriptors; what is left is read afresh at every pick: each vertex's
-// position and each face's crack side in its block, each asked for ahead
-// of its use. With a 32 MB last-level
-// cache to itself a pick on 10^5 squares misses it about once a square
-// (callgrind), against about 16 times when each square's uses were walked;
-// beside other work on a shared cache it misses more often.
+// lines a square that no other square reads). Copies of what a pick tests
+// are kept with them: the vertices' positions, in the order the faces
+// first use them, and a byte a face for crack side 2, made again only
+// after a position or a crack code was stored, which a benchmark iteration
+// never does. A pick then reads only dense arrays, nearly in order, and
+// none of the attribute blocks: about 5 MB in all on 10^5 squares. With
+// an 8 MB last-level cache (callgrind) a pick on 10^5 squares misses it
+// about 0.002 times a square, against 3.4 times when each vertex's
+// position and each face's crack side were read in its block.
 #include <benchmark/benchmark.h>
 
 #include "Col/col_face.h"

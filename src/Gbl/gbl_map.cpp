@@ -595,26 +595,29 @@ int bound(int level, const std::vector<Ent*>& all, Ent* Rec::*field, Keep inside
 // one call to the next while the topology does not change
 // (red_topo_serial): the faces in ring order and, once a box pick has
 // asked, each face's corners as places in a list of its model's distinct
-// corner vertices. A box pick on a large model then reads a few arrays
-// instead of walking every face's uses down to its vertices, whose
-// descriptors lie scattered over the pools. The vertices' and the faces'
-// attribute blocks are kept with them: a block is made with its descriptor
-// and stays its block until the descriptor goes (or a read replaces the
-// whole topology, marks included), each a topology change. The positions
-// and crack sides in the blocks are still read afresh at every pick.
+// corner vertices, and copies of what the pick tests: the vertices'
+// positions and whether each face is on crack side 2. The copies are made
+// again after any store of a position or a crack code (red_attr_serial);
+// a read replaces the blocks with the topology. A box pick on a large
+// model then reads a few arrays in order instead of walking every face's
+// uses down to its vertices and their attribute blocks, which lie
+// scattered over the pools.
 struct KeptFaces {
   Model* model = nullptr;
   Face* head = nullptr;
   unsigned long serial = 0;
   bool valid = false;
   bool has_corners = false;
+  bool has_values = false;
+  unsigned long attr_serial = 0;  // red_attr_serial the copies were made at
   std::vector<Face*> faces;
   std::vector<int> first;      // faces' runs in corner: first[i] .. first[i + 1]
   std::vector<int> corner;     // places in verts
-  std::vector<Vertex*> verts;  // each vertex once; null for a use without one
-  std::vector<const V_attrib*> vert_blocks;  // verts' attribute blocks (null for none)
-  std::vector<const F_attrib*> face_blocks;  // faces' attribute blocks (null for none)
-  std::vector<unsigned char> ok;             // a pick's answers for verts
+  std::vector<Vertex*> verts;  // each vertex once, in the order of first use
+  int null_place = -1;         // the place in verts of the uses without a vertex
+  std::vector<GeoPoint> xyz;   // verts' positions
+  std::vector<unsigned char> other;  // faces on crack side 2
+  std::vector<unsigned char> ok;     // a pick's answers for verts
 };
 
 // The faces of the current model as kept, brought up to date; null without
@@ -633,6 +636,7 @@ KeptFaces* current_faces() {
   k.serial = red_topo_serial;
   k.valid = true;
   k.has_corners = false;
+  k.has_values = false;
   k.faces = model_faces();
   return &k;
 }
@@ -640,22 +644,23 @@ KeptFaces* current_faces() {
 // The corners of the kept faces, walked once for all of them: the faces'
 // loops go in batches to red_g_vfvecs, and every vertex gets its place in
 // verts at its first corner (by its id; a vertex without one gets a place
-// at each corner).
+// at each corner), so that a walk of the faces reads the vertices nearly in
+// order.
 void keep_corners(KeptFaces* k) {
   if (k->has_corners) return;
   constexpr size_t kBatch = 512;
   k->first.assign(1, 0);
   k->corner.clear();
   k->verts.clear();
+  k->null_place = -1;
   std::vector<int> place_of_id;  // place + 1 by vertex id, 0 while none
-  int null_place = -1;
   auto place_of = [&](Vertex* v) {
     if (v == nullptr) {
-      if (null_place < 0) {
-        null_place = static_cast<int>(k->verts.size());
+      if (k->null_place < 0) {
+        k->null_place = static_cast<int>(k->verts.size());
         k->verts.push_back(nullptr);
       }
-      return null_place;
+      return k->null_place;
     }
     const int id = red_get_mark(v, VERTEX);
     const size_t at = static_cast<size_t>(id);
@@ -679,40 +684,29 @@ void keep_corners(KeptFaces* k) {
       k->first.push_back(static_cast<int>(k->corner.size()));
     }
   }
-  k->vert_blocks.resize(k->verts.size());
-  for (size_t i = 0; i < k->verts.size(); ++i)
-    k->vert_blocks[i] = k->verts[i] ? static_cast<const V_attrib*>(k->verts[i]->a_ptr) : nullptr;
-  k->face_blocks.resize(k->faces.size());
-  for (size_t i = 0; i < k->faces.size(); ++i)
-    k->face_blocks[i] = static_cast<const F_attrib*>(k->faces[i]->a_ptr);
   k->has_corners = true;
 }
 
-// How far ahead a walk over a large model's kept vertices or faces asks
-// for the line of the attribute block it reads.
-constexpr size_t kAhead = 16;
-
-// Whether each kept vertex lies in the box, into k->ok (a null one does
-// not; one without a block stands at the origin).
-void vertices_inside(const BoxPlanes& planes, KeptFaces* k) {
-  const size_t n = k->verts.size();
-  const V_attrib* const* blocks = k->vert_blocks.data();
-  k->ok.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n && blocks[i + kAhead] != nullptr)
-      __builtin_prefetch(&blocks[i + kAhead]->x_coord);
-    const V_attrib* b = blocks[i];
-    GeoPoint p{0.0f, 0.0f, 0.0f};
-    if (b != nullptr) p = GeoPoint{b->x_coord, b->y_coord, b->z_coord};
-    k->ok[i] = k->verts[i] != nullptr && planes.inside(p);
-  }
+// Whether every store of a vertex position is counted in red_attr_serial:
+// it is while the vertex accessor is the schema's, whose stores are
+// reported; with any other accessor the copies are made at every pick.
+bool xyz_stores_counted() {
+  return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source;
 }
 
-// The crack side of a kept face, read in its block when it has one.
-DSentity kept_face_side(const KeptFaces& k, size_t i) {
-  const F_attrib* b = k.face_blocks[i];
-  if (b == nullptr) return sas_GetDSface(k.faces[i]);
-  return b->frac_code ? GetSide(b->frac_code) : sNot;
+// The positions of the kept vertices and the crack sides of the kept
+// faces, read through the schema as a walk of the faces would read them.
+void keep_values(KeptFaces* k) {
+  if (k->has_values && k->attr_serial == red_attr_serial && xyz_stores_counted()) return;
+  k->attr_serial = red_attr_serial;
+  k->xyz.resize(k->verts.size());
+  for (size_t i = 0; i < k->verts.size(); ++i) {
+    k->xyz[i] = GeoPoint{0.0f, 0.0f, 0.0f};
+    if (k->verts[i] != nullptr) red_vertex_xyz(k->verts[i], &k->xyz[i]);
+  }
+  k->other.resize(k->faces.size());
+  for (size_t i = 0; i < k->faces.size(); ++i) k->other[i] = sas_GetDSface(k->faces[i]) == sOther;
+  k->has_values = true;
 }
 
 // The faces of the current model wholly inside the box, crack side 2 left
@@ -721,19 +715,20 @@ void faces_inside(Pick_box* box, std::vector<Face*>* kept) {
   KeptFaces* k = current_faces();
   if (k == nullptr) return;
   keep_corners(k);
+  keep_values(k);
   const BoxPlanes planes(box);
-  vertices_inside(planes, k);
-  const std::vector<unsigned char>& ok = k->ok;
+  const size_t n_verts = k->xyz.size();
+  k->ok.resize(n_verts);
+  unsigned char* ok = k->ok.data();
+  for (size_t i = 0; i < n_verts; ++i) ok[i] = planes.inside(k->xyz[i]);
+  if (k->null_place >= 0) ok[k->null_place] = 0;
+  const int* corner = k->corner.data();
   const size_t n = k->faces.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n && k->face_blocks[i + kAhead] != nullptr)
-      __builtin_prefetch(&k->face_blocks[i + kAhead]->frac_code);
-    const int* from = k->corner.data() + k->first[i];
-    const int* to = k->corner.data() + k->first[i + 1];
-    if (from == to) continue;
-    if (std::any_of(from, to, [&](int p) { return ok[static_cast<size_t>(p)] == 0; })) continue;
-    if (kept_face_side(*k, i) == sOther) continue;
-    kept->push_back(k->faces[i]);
+    const int* from = corner + k->first[i];
+    const int* to = corner + k->first[i + 1];
+    if (from == to || k->other[i]) continue;
+    if (std::all_of(from, to, [&](int p) { return ok[p] != 0; })) kept->push_back(k->faces[i]);
   }
 }
 

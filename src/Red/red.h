@@ -403,6 +403,11 @@ extern const int red_kind_item_size[RED_NUM_KINDS];
 // it was made at is the current one.
 extern unsigned long red_topo_serial;
 inline void red_topo_changed() { ++red_topo_serial; }
+// Counts the stores of a vertex position and of a crack code (face, edge
+// or vertex) made through the schema's accessors. Copies of them stay valid
+// while both this count and the topology's are the ones they were made at.
+extern unsigned long red_attr_serial;
+inline void red_attr_changed() { ++red_attr_serial; }
 
 void red_mm_init();
 void red_mm_delete();

@@ -13,6 +13,7 @@
 Header_list* red_list = nullptr;
 Va_header red_va_lists[RED_NUM_KINDS];
 unsigned long red_topo_serial = 0;
+unsigned long red_attr_serial = 0;
 
 const int red_kind_alloc[RED_NUM_KINDS] = {5, 10, 10, 20, 20, 50, 50, 100, 100, 200, 200};
 const int red_kind_item_size[RED_NUM_KINDS] = {36, 24, 32, 20, 20, 20, 20, 36, 36, 44, 28};

@@ -83,7 +83,10 @@ template <class B, class D>
 Sas_word common(Desc_type kind, int message, B* b, Sas_word a2, bool* handled) {
   *handled = true;
   switch (message) {
-    case SET_FRAC_CODE: b->frac_code = static_cast<int>(a2); return sas_w(b);
+    case SET_FRAC_CODE:
+      b->frac_code = static_cast<int>(a2);
+      red_attr_changed();
+      return sas_w(b);
     case GET_FRAC_CODE: return b->frac_code;
     case SET_CRK_MATE: {
       b->crk_mate = sas_p<D>(a2);
@@ -455,6 +458,7 @@ Sas_word sas_vertex(int message, Sas_word a1, Sas_word a2, Sas_word, Sas_word) {
     case SET_XYZ:
       std::memcpy(&b->x_coord, sas_p<float>(a2), 3 * sizeof(float));
       red_index_xyz_changed(b);
+      red_attr_changed();
       return a1;
     case GET_XYZ: std::memcpy(sas_p<float>(a2), &b->x_coord, 3 * sizeof(float)); return a1;
     case GET_SUB_TYPE: return b->sub_type;

@@ -12,6 +12,7 @@
 #include "Col/col_picks_msh.h"
 #include "Gbl/gbl_collect.h"
 #include "Gbl/gbl_modchk.h"
+#include "Gbl/gbl_mshcons.h"
 #include "Gbl/gbl_mshlevel.h"
 #include "Red/red_geom.h"
 #include "Red/red_ops.h"
@@ -20,7 +21,11 @@
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 #include "Col/picks/col_pick_fixture.h"
+#include "Red/red_upkeep.h"
+#include "Red/red_write_db.h"
 #include "support/geo_models.h"
+#include "support/red_fixtures.h"
+#include "support/red_meshbuild.h"
 
 namespace {
 
@@ -349,15 +354,29 @@ Edge* SharedEdge(Face* a, Face* b) {
   return nullptr;
 }
 
+// The vertex of the face's corners at (x, y), null when none.
+Vertex* CornerAt(Face* f, float x, float y) {
+  std::vector<Vertex*> corners;
+  red_g_vfvec(f, &corners);
+  for (Vertex* v : corners) {
+    GeoPoint p{};
+    red_vertex_xyz(v, &p);
+    if (p.x == x && p.y == y) return v;
+  }
+  return nullptr;
+}
+
 // The box pick keeps what it reads of the faces between picks: whatever the
 // model went through since the last pick (faces deleted, two squares merged
-// into one face, a face added, a face turned, a corner moved, a face put on
-// the crack's other side and back), "Select All Visible" takes what a plain
-// walk of the faces' corners takes, and SELECT ALL the faces of the ring as
-// it is now.
+// into one face, a face added, a face turned, a corner moved by each route
+// a position is stored by, a face put on the crack's other side and back by
+// each route a crack code is stored by, the saved model read back),
+// "Select All Visible" takes what a plain walk of the faces' corners takes,
+// and SELECT ALL the faces of the ring as it is now.
 TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
   const int k = 6;
   auto square = [&](int i, int j) { return slab.f[static_cast<size_t>(i * k + j)]; };
+  const std::string saved = write_db(0);
   struct Edit {
     const char* name;
     std::function<bool()> apply;
@@ -392,6 +411,19 @@ TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
          }
          return false;
        }},
+      {"the corner (3, 1) moved out of view as the topology's operators store it",
+       [&] {
+         Vertex* v = CornerAt(square(3, 1), 3, 1);
+         float far[3] = {3, -3, 0};
+         return v != nullptr && red_sas_vertex(SET_XYZ, v->a_ptr, far) != 0;
+       }},
+      {"the corner (3, 1) moved back into view by its messages",
+       [&] {
+         Vertex* v = CornerAt(square(3, 1), 3, -3);
+         float back[3] = {3, 1, 0};
+         return v != nullptr && red_sas_msg(VERTEX, 0, SET_XYZ, v->a_ptr,
+                                            reinterpret_cast<intptr_t>(back), 0, 0) != 0;
+       }},
       {"square (2, 4) put on the other crack side",
        [&] {
          sas_SetDSface(square(2, 4), sOther);
@@ -401,6 +433,26 @@ TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
        [&] {
          sas_SetDSface(square(2, 4), sMain);
          return sas_GetDSface(square(2, 4)) == sMain;
+       }},
+      {"square (5, 2) given the other side's crack code by its messages",
+       [&] {
+         red_sas_msg(FACE, 0, SET_FRAC_CODE, square(5, 2)->a_ptr, 0x1001, 0, 0);
+         return sas_GetDSface(square(5, 2)) == sOther;
+       }},
+      {"square (5, 2) given no crack code",
+       [&] {
+         sas_face(SET_FRAC_CODE, sas_w(square(5, 2)->a_ptr), 0);
+         return sas_GetDSface(square(5, 2)) == sNot;
+       }},
+      {"the slab as it was at the start read back",  // last: the squares go
+       [&] {
+         kt::geo_clear();
+         FILE* in = std::tmpfile();
+         std::fwrite(saved.data(), 1, saved.size(), in);
+         std::rewind(in);
+         const bool ok = red_mem_read(in, 0) == 1 && sas_read_section(in, 0) == 1;
+         std::fclose(in);
+         return ok;
        }},
   };
   struct View {
@@ -431,6 +483,54 @@ TEST_F(ColSlab, SelectionsAfterModelEditsAnswerAsAPlainWalk) {
     for (Face* f : gbl_faces_of(Value<_gblFaceCollection>())) got.push_back(f);
     EXPECT_EQ(got, gbl_msh_level_all(gblGetModelType(GEO), FACE));
     EndCollector();
+  }
+}
+
+// A mesh vertex moved along its face by the mesh editing command and moved
+// back: "Select All Visible" on the mesh level after each move takes the
+// faces as a plain walk does, with the vertex where it went.
+using ColQuads = kt::ColPickTest;
+
+TEST_F(ColQuads, AMovedMeshVertexIsSelectedWhereItWent) {
+  kt::geo_clear();
+  kt::geo_init();
+  kt::MbModel M = kt::mb_quads2x2();
+  ASSERT_TRUE(M.ok);
+  Face* quad = M.lv[4].pieces[0].f[0];
+  SetLevel(MSH);
+  struct Step {
+    const char* name;
+    GeoPoint from, to;  // the centre vertex's move (none when equal)
+    size_t in_right;    // faces in the view of x > 0.9
+  } steps[] = {{"as built", {1, 1, 0}, {1, 1, 0}, 2},
+               {"centre moved left", {1, 1, 0}, {0.8f, 0.8f, 0}, 0},
+               {"centre moved back", {0.8f, 0.8f, 0}, {1, 1, 0}, 2}};
+  struct View {
+    float x0, y0, x1, y1;
+  } views[] = {{0.9f, -1, 3, 3}, {-1, -1, 3, 3}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.from.x != step.to.x) {
+      Map_pnt from = kt::red_plane_point_at(quad, step.from, 1e-3f);
+      Map_pnt to = kt::red_plane_point_at(quad, step.to, 1e-3f);
+      ASSERT_EQ(gbl_move_mv(&from, &to), 1);
+    }
+    SetLevel(MSH);
+    for (const View& v : views) {
+      SCOPED_TRACE(v.x1);
+      TdgPickVector corners[4] = {kt::Down(v.x0, v.y0), kt::Down(v.x1, v.y0),
+                                  kt::Down(v.x1, v.y1), kt::Down(v.x0, v.y1)};
+      ColSetViewCorners(corners);
+      const std::vector<Face*> want = PlainInView(v.x0, v.y0, v.x1, v.y1);
+      if (v.x0 > 0) {
+        EXPECT_EQ(want.size(), step.in_right);
+      }
+      Start(HitNFaces);
+      Press("Select All Visible");
+      Press(COL_FINISH_LABEL);
+      EXPECT_EQ(gbl_faces_of(Value<_gblFaceCollection>()), want);
+      EndCollector();
+    }
   }
 }
 
