@@ -25,7 +25,7 @@ void AddChild(ColDynEntry* parent, ColObj child) {
 void FreeInstance(ColObj col) {
   ColDynEntry* e = ColEntry(col);
   if (e) {
-    utl_free(e->children);
+    if (e->children) utl_free(e->children);  // none until a first child
     utl_free(e);
   }
   utl_free(col);

@@ -159,6 +159,18 @@ TEST_F(ColTest, DeliversOnceToTheContinuation) {
   ColInterpDestroy(col, nullptr);
 }
 
+// A collector that never had a sub-collector has no children array to
+// release: destroying it says nothing on the console.
+TEST_F(ColTest, DestroyingACollectorWithoutChildrenPrintsNothing) {
+  ColObjRec p = Proto("A");
+  ColObj col = ColInterp(&p, nullptr, Contin, const_cast<char*>("cmd"), nullptr);
+  ColFinish(col);
+  ASSERT_EQ(ColEntry(col)->children, nullptr);
+  testing::internal::CaptureStdout();
+  ColInterpDestroy(col, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(ColTest, SetupThatHasTheValueWaitsForFinish) {
   ColObjRec p = Proto("A", How::Ready);
   ColObj col = ColInterp(&p, nullptr, Contin, const_cast<char*>("cmd"), nullptr);
