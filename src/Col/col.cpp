@@ -168,7 +168,7 @@ void ColInterpDestroy(ColObj col, ColObj col_save) {
     top--;
     if (c == col_save) {
       // Its children are gone; the collector itself stays.
-      utl_free(e->children);
+      if (e->children) utl_free(e->children);
       e->children = nullptr;
       e->num_children = e->num_alloc = 0;
       continue;

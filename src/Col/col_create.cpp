@@ -667,7 +667,8 @@ void IntContin2(TdgPickVector* pick, void* data);
 void FinishButton(void* data);
 
 void FreeEdpts(ColIntrfcData* st) {
-  for (Intrp_pts& p : st->edpts) utl_free(p.points);
+  for (Intrp_pts& p : st->edpts)
+    if (p.points) utl_free(p.points);
   st->edpts.clear();
 }
 
@@ -875,7 +876,8 @@ void IntContin2(TdgPickVector* pick, void* data) {
 void FreeResult(IntrFcBdyDsc* r) {
   if (!r) return;
   if (r->edpts_list)
-    for (int i = 0; i < r->n_verts; ++i) utl_free(r->edpts_list[i].points);
+    for (int i = 0; i < r->n_verts; ++i)
+      if (r->edpts_list[i].points) utl_free(r->edpts_list[i].points);
   utl_free(r->v_list);
   utl_free(r->e_list);
   utl_free(r->found_vert);

@@ -47,7 +47,7 @@ int ColFacePick(int level, const TdgPickVector* pick, Map_pnt* out) {
     chosen = 0;
   }
   if (chosen >= 0) *out = list[chosen];
-  utl_free(list);
+  if (list) utl_free(list);
   return chosen >= 0;
 }
 

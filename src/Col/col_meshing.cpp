@@ -36,7 +36,7 @@ struct ColEdgSdvData {
 
 void FreeSbdv(GblSbdvCol* col) {
   if (!col) return;
-  utl_free(col->sbdv_data);
+  if (col->sbdv_data) utl_free(col->sbdv_data);
   utl_free(col);
 }
 
@@ -208,7 +208,7 @@ void IntContin0(void* value, void* data, ColObj) {
     return;
   }
   std::vector<Face*> list = gbl_faces_of(faces);
-  utl_free(s->src);
+  if (s->src) utl_free(s->src);
   s->num_src = faces->num_faces;
   s->src = CopyList(s->num_src, list.data());
   ColSegRebuild(&s->segment, DrawSource, s);
@@ -224,7 +224,7 @@ void IntContin1(void* value, void* data, ColObj) {
     return;
   }
   std::vector<Face*> list = gbl_faces_of(faces);
-  utl_free(s->tgt);
+  if (s->tgt) utl_free(s->tgt);
   s->num_tgt = faces->num_faces;
   s->tgt = CopyList(s->num_tgt, list.data());
   ColSegRebuild(&s->segment, DrawSourceTarget, s);
@@ -241,7 +241,7 @@ void SweptContinFunc(void* value, void* data, ColObj) {
     return;
   }
   std::vector<Edge*> list = gbl_edges_of(edges);
-  utl_free(s->swp);
+  if (s->swp) utl_free(s->swp);
   s->num_swp = edges->num_edges;
   s->swp = CopyList(s->num_swp, list.data());
   auto* r = static_cast<SweptMeshDsc*>(utl_calloc(1, sizeof(SweptMeshDsc)));
@@ -279,9 +279,9 @@ int SweptDisarm(void*, void* arg_data) {
     utl_free(s->result->swp_edge);
     utl_free(s->result);
   }
-  utl_free(s->src);
-  utl_free(s->tgt);
-  utl_free(s->swp);
+  if (s->src) utl_free(s->src);
+  if (s->tgt) utl_free(s->tgt);
+  if (s->swp) utl_free(s->swp);
   delete s;
   return had;
 }

@@ -130,7 +130,7 @@ void Destroy(void*, void* arg_data) {
   auto* s = static_cast<ColRgData*>(arg_data);
   if (!s) return;
   RemoveButtons(s);
-  utl_free(s->result);
+  if (s->result) utl_free(s->result);
   delete s;
 }
 

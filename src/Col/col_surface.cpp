@@ -148,7 +148,7 @@ int Disarm(void*, void* arg_data) {
   const int had = ColSegRemove(&st->segment);
   ColCancelButton(&st->promptface_button);
   ColCancelButton(&st->keycoord_button);
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   utl_free(st);
   return had;
 }
@@ -256,7 +256,7 @@ int Disarm(void*, void* arg_data) {
   ColDisarmPickOf(st);
   const int had = ColSegRemove(&st->segment);
   ColCancelButton(&st->keycoord_button);
-  utl_free(st->result);
+  if (st->result) utl_free(st->result);
   utl_free(st);
   return had;
 }

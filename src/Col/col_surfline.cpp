@@ -556,7 +556,7 @@ int Disarm(void*, void* arg_data) {
   ColCancelButton(&st->promptface_button);
   ColCancelButton(&st->keycoord_button);
   if (st->result) {
-    utl_free(st->result->pt_data);
+    if (st->result->pt_data) utl_free(st->result->pt_data);
     utl_free(st->result);
   }
   utl_free(st->pts);
