@@ -687,17 +687,13 @@ void keep_corners(KeptFaces* k) {
   k->has_corners = true;
 }
 
-// Whether every store of a vertex position is counted in red_attr_serial:
-// it is while the vertex accessor is the schema's, whose stores are
-// reported; with any other accessor the copies are made at every pick.
-bool xyz_stores_counted() {
-  return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source;
-}
-
 // The positions of the kept vertices and the crack sides of the kept
 // faces, read through the schema as a walk of the faces would read them.
+// Every store of a position is counted in red_attr_serial while the
+// vertex accessor is the schema's; with any other the copies are made at
+// every pick.
 void keep_values(KeptFaces* k) {
-  if (k->has_values && k->attr_serial == red_attr_serial && xyz_stores_counted()) return;
+  if (k->has_values && k->attr_serial == red_attr_serial && red_index_xyz_reported()) return;
   k->attr_serial = red_attr_serial;
   k->xyz.resize(k->verts.size());
   for (size_t i = 0; i < k->verts.size(); ++i) {

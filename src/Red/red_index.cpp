@@ -57,7 +57,7 @@ constexpr int kMaxCells = 64;     // cells one point may look at
 constexpr int kMaxFaceCells = 16;  // cells a face box may cover at its level
 constexpr int kFaceLevels = 16;    // face levels, each with cells four times the last one's
 
-bool active() { return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source; }
+bool active() { return red_index_xyz_reported(); }
 
 bool cell_of(double x, double cell, int64_t* k) {
   double q = std::floor(x / cell);

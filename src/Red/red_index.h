@@ -23,6 +23,11 @@
 // The vertex accessor whose position stores are reported through
 // red_index_xyz_changed; null until the schema installs itself.
 extern Red_sas_accessor red_index_xyz_source;
+// Whether every store of a vertex position is reported: the vertex
+// accessor in use is that one.
+inline bool red_index_xyz_reported() {
+  return red_index_xyz_source != nullptr && red_sas_vertex == red_index_xyz_source;
+}
 
 // While set, the look-ups walk and the indexes are only kept up to date
 // (to compare the two).
