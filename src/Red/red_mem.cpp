@@ -626,8 +626,8 @@ int red_mem_read(FILE* fp, int ascii) {
 
 void red_set_atts() {
   if (red_list == nullptr) return;
-  // The blocks replace the marks: whoever keeps blocks by descriptor reads
-  // them again.
+  // The blocks replace the marks: whatever was kept of the old blocks (the
+  // box pick's copies of positions and crack sides) is read again.
   red_topo_changed();
   for (int k = 0; k < RED_NUM_KINDS; ++k)
     red_each_live(red_list[k], [k](void* d) {
