@@ -343,20 +343,62 @@ const double* FaceUnitNormal(Msh3DBdryFace face) {
   return g.n;
 }
 
+namespace {
+
+// Where a plane distance puts a point: 0 within the tolerance of the plane
+// (in_tol), 1 beyond it on the positive side, 2 beyond it on the negative
+// side or nowhere (not a number). The segment test of two ends on the same
+// side other than 0 answers false at once: neither lies in the plane, and
+// the product of their distances is not negative (it is positive, a zero or
+// not a number), so the segment does not pass through the plane either.
+inline int plane_side(double s, double tol) {
+  return std::fabs(s) < tol ? 0 : s > 0.0 ? 1 : 2;
+}
+
+// seg_crosses of the segment from the triangle's corner i to corner j of
+// another triangle (ends p, directions dir, distances d from T's plane and
+// their sides c), skipped when the sides alone settle it.
+[[gnu::always_inline]] inline bool corner_seg_crosses(Tri& T, const double* const p[],
+                                                      Dir& dir, const double d[],
+                                                      const int c[], EndMemo* memo, int i,
+                                                      int j) {
+  if (c[i] == c[j] && c[i] != 0) return false;
+  return seg_crosses(T, p[i], p[j], dir, d[i], d[j], c[i] == 0, c[j] == 0, &memo[i], &memo[j]);
+}
+
+}  // namespace
+
 int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3],
                          const double c[3], const SideTris& s, const double sF[4]) {
   Msh3DFaceGeomRec& g = face->geom;
   Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
+  const double tol = tol_inters;
+  // Each side's edges are segments between the candidate's four points;
+  // when all four lie beyond the face's plane on the same side, none of
+  // them meets the face. The tests are pure: their order does not change
+  // the answer, which is false as soon as one segment crosses.
+  const int cF[4] = {plane_side(sF[0], tol), plane_side(sF[1], tol), plane_side(sF[2], tol),
+                     plane_side(sF[3], tol)};
+  const bool apart = cF[0] != 0 && cF[0] == cF[1] && cF[0] == cF[2] && cF[0] == cF[3];
   EndMemo in_F[4];
   for (int m = 0; m < 3; ++m) {
     const int m1 = next_corner[m];
+    if (!apart && (corner_seg_crosses(F, s.p, *s.dir[m][0], sF, cF, in_F, m, m1) ||
+                   corner_seg_crosses(F, s.p, *s.dir[m][1], sF, cF, in_F, m1, 3) ||
+                   corner_seg_crosses(F, s.p, *s.dir[m][2], sF, cF, in_F, 3, m)))
+      return 0;
+    // The face's edges against side m.
     const double* nS = s.n[m];
-    Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
-    EndMemo* const memo[3] = {&in_F[m], &in_F[m1], &in_F[3]};
-    const double du[3] = {sF[m], sF[m1], sF[3]};
     const double DS = -GeoDot(nS, s.p[m]);
     const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
-    if (!tri_tri(F, S, memo, du, da)) return 0;
+    const int cS[3] = {plane_side(da[0], tol), plane_side(da[1], tol), plane_side(da[2], tol)};
+    if (cS[0] != 0 && cS[0] == cS[1] && cS[0] == cS[2]) continue;
+    Tri S{nS, {s.p[m], s.p[m1], s.p[3]}, {s.dir[m][0], s.dir[m][1], s.dir[m][2]}};
+    EndMemo in_S[3];
+    if (corner_seg_crosses(S, F.p, *F.e[0], da, cS, in_S, 0, 1) ||
+        corner_seg_crosses(S, F.p, *F.e[1], da, cS, in_S, 1, 2) ||
+        corner_seg_crosses(S, F.p, *F.e[2], da, cS, in_S, 2, 0))
+      return 0;
   }
   return 1;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Geo/geo.h"
 #include "msh3d_fixture.h"
@@ -323,6 +325,118 @@ TEST_F(Msh3DPredicates, SegmentsFromATriangleNodeGiveThePlainAnswers) {
                           msh3d::GeoDot(n2, t.c) + D2};
     EXPECT_EQ(msh3d::GeoTriIntersectDist(n, t.a, t.b, t.c, n2, t.a, t.v, w, du, da), pair);
   }
+}
+
+// The three sides of a candidate element (base nodes 0, 1, 2 and node 3)
+// against the face record f, as the validity test asks it, and the plain
+// pair test of each side.
+struct SidesAnswers {
+  int fast, plain;
+};
+SidesAnswers sides_against(Msh3DBdryFace f) {
+  const Msh3DBdryNodeList nl = msh3d::node_list;
+  msh3d::SideTris s{};
+  msh3d::SegDir dirs[3][3] = {};
+  for (int m = 0; m < 4; ++m) s.p[m] = nl[m].coord;
+  for (int m = 0; m < 3; ++m) {
+    msh3d::GeoCrossNorm(s.p[m], s.p[(m + 1) % 3], s.p[3], s.n[m]);
+    for (int e = 0; e < 3; ++e) s.dir[m][e] = &dirs[m][e];
+  }
+  const double* a = nl[f->verts[0]].coord;
+  const double* b = nl[f->verts[1]].coord;
+  const double* c = nl[f->verts[2]].coord;
+  const double* nF = msh3d::FaceUnitNormal(f);
+  const double DF = -msh3d::GeoDot(nF, a);
+  double sF[4];
+  for (int i = 0; i < 4; ++i) sF[i] = msh3d::GeoDot(nF, s.p[i]) + DF;
+  SidesAnswers r{msh3d::GeoTriIntersectSides(f, a, b, c, s, sF), 1};
+  for (int m = 0; m < 3; ++m)
+    if (!plain::tri_tri(nF, a, b, c, s.n[m], s.p[m], s.p[(m + 1) % 3], s.p[3])) r.plain = 0;
+  return r;
+}
+
+TEST_F(Msh3DPredicates, SidesAgainstAFaceGiveThePlainAnswers) {
+  // Base (0, 1, 2) in z = 0, candidate node 3; the face's nodes are given
+  // by index, 4 on being extra points.
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> more;  // node 3, then nodes 4 on
+    int f[3];
+    int want;  // -1: whatever the plain test says
+  } cases[] = {
+      {"all above the element", {{0.3, 0.3, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}}, {4, 5, 6}, 1},
+      {"all below the base", {{0.3, 0.3, 1}, {0, 0, -1}, {1, 0, -1}, {0, 1, -1}}, {4, 5, 6}, 1},
+      {"coplanar, overlapping the base",
+       {{0.3, 0.3, 1}, {0.2, 0.2, 0}, {2, 0.2, 0}, {0.2, 2, 0}}, {4, 5, 6}, 0},
+      {"coplanar, touching at a node", {{0.3, 0.3, 1}, {2, 0, 0}, {2, -1, 0}}, {1, 4, 5}, 1},
+      {"sharing a base edge", {{0.3, 0.3, 1}, {0.5, -0.5, -0.5}}, {1, 0, 4}, 1},
+      {"sharing a base edge, in the plane", {{0.3, 0.3, 1}, {0.5, -0.5, 0}}, {1, 0, 4}, 1},
+      {"piercing the element",
+       {{0.3, 0.3, 1}, {0.25, 0.1, 0.3}, {0.25, 0.4, 0.3}, {0.25, 0.25, 2}}, {4, 5, 6}, 0},
+      {"near-parallel within the tolerance",
+       {{0.3, 0.3, 1}, {0.2, 0.2, 5e-4}, {2, 0.2, 5e-4}, {0.2, 2, 5e-4}}, {4, 5, 6}, -1},
+      {"near-parallel past the tolerance",
+       {{0.3, 0.3, 1}, {0.2, 0.2, 2e-3}, {2, 0.2, 2e-3}, {0.2, 2, 2e-3}}, {4, 5, 6}, 0},
+      {"inside the element", {{0.3, 0.3, 1}, {0.1, 0.1, 0.1}, {0.2, 0.1, 0.1}, {0.1, 0.2, 0.1}},
+       {4, 5, 6}, 1},
+      {"a side itself", {{0.3, 0.3, 1}}, {2, 1, 3}, -1},
+      {"at the candidate node", {{0.3, 0.3, 1}, {1, 1, 1}, {0.5, 1.5, 1}}, {3, 4, 5}, -1},
+      {"the candidate node in the face's plane",
+       {{0.3, 0.3, 1}, {0.3, -1, -1}, {0.3, 3, -1}, {0.3, -1, 3}}, {4, 5, 6}, 0},
+      {"a node not a number", {{0.3, 0.3, 1}, {0.2, 0.2, nan}, {2, 0.2, 0}, {0.2, 2, 0}},
+       {4, 5, 6}, -1},
+  };
+  for (const Case& t : cases)
+    for (int version : {0, 1}) {
+      SCOPED_TRACE(std::string(t.what) + ", version " + std::to_string(version));
+      reset();
+      msh3d::vomex_version = version;
+      std::vector<std::vector<double>> p = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+      p.insert(p.end(), t.more.begin(), t.more.end());
+      nodes(p);
+      Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, t.f[0], t.f[1], t.f[2], 0, 0);
+      const SidesAnswers r = sides_against(f);
+      if (t.want >= 0) {
+        EXPECT_EQ(r.plain, t.want);
+      }
+      EXPECT_EQ(r.fast, r.plain);
+    }
+}
+
+TEST_F(Msh3DPredicates, SidesAgainstRandomFacesGiveThePlainAnswers) {
+  // Nodes on a coarse lattice, some nudged within or just past the
+  // tolerance of a lattice plane: faces sharing the candidate's nodes and
+  // edges, lying in a side's plane or the base's, apart from the element.
+  std::mt19937 rng(20261217);
+  std::uniform_int_distribution<int> cell(0, 2), coin(0, 3), pick(0, 3);
+  std::uniform_real_distribution<double> nudge(-2e-3, 2e-3);
+  int crossing = 0, total = 0;
+  for (double sc : {1.0, 1e-5})
+    for (int version : {0, 1})
+      for (double tol : {1e-3, 5e-5}) {
+        for (int i = 0; i < 1500; ++i) {
+          std::vector<std::vector<double>> p(7, std::vector<double>(3));
+          for (auto& x : p)
+            for (double& c : x) c = sc * (0.5 * cell(rng) + (coin(rng) == 0 ? nudge(rng) : 0.0));
+          int f[3] = {4, 5, 6};
+          const int share = coin(rng);  // nodes of the candidate the face takes
+          for (int k = 0; k < share; ++k) f[k] = pick(rng);
+          if (f[0] == f[1] || f[1] == f[2] || f[0] == f[2]) continue;
+          reset();
+          msh3d::vomex_version = version;
+          msh3d::tol_inters = tol * sc;
+          nodes(p);
+          Msh3DBdryFace face = Msh3DPushBdryFace(msh3d::node_list, f[0], f[1], f[2], 0, 0);
+          const SidesAnswers r = sides_against(face);
+          ASSERT_EQ(r.fast, r.plain) << "scale " << sc << " version " << version << " tol "
+                                     << tol << " draw " << i;
+          crossing += r.plain == 0;
+          ++total;
+        }
+      }
+  EXPECT_GT(crossing, total / 20);
+  EXPECT_LT(crossing, total - total / 20);
 }
 
 TEST_F(Msh3DPredicates, PointInsideElementAndHalfPlanes) {
