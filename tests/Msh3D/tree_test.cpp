@@ -881,3 +881,91 @@ TEST(Msh3DTrees, EveryStepOfGrowthAndRemovalAnswersExactly) {
 }
 
 }  // namespace
+
+// The bottom levels of a built point tree are walked as whole small
+// subtrees. Insertions that go down into them (beside a built point, on a
+// built point, or a second entry of the same place), removals inside them
+// and queries between these steps must list exactly the live points, in
+// the tree's pre-order, whatever the size of those subtrees and with keys
+// that repeat.
+TEST(Msh3DPointTree, ChangesInBottomSubtreesAnswerInPreOrder) {
+  struct Case {
+    const char* name;
+    int n;       // points built
+    int grid;    // coordinates on a grid of this many steps; 0: anywhere
+    int steps;   // insertions and removals after the build
+  };
+  const Case cases[] = {
+      {"root and one subtree", 3, 0, 40},
+      {"subtrees of one to fifteen", 47, 0, 200},
+      {"many subtrees", 4000, 0, 600},
+      {"repeated keys", 4000, 5, 600},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    std::mt19937 rng(71);
+    std::uniform_real_distribution<double> u(0.0, 10.0);
+    auto coord = [&] {
+      const double x = u(rng);
+      return cs.grid > 0 ? std::floor(x / 10.0 * cs.grid) : x;
+    };
+    // The built points, then those added; used of them so far.
+    std::vector<PointCoord> pts(cs.n + cs.steps);
+    int used = cs.n;
+    std::vector<int> ids(cs.n);
+    for (int i = 0; i < cs.n; ++i) {
+      for (double& c : pts[i]) c = coord();
+      ids[i] = i;
+    }
+    InitPointTree(cs.n, pts.data(), ids.data());
+    std::vector<char> live(pts.size(), 0);
+    std::fill_n(live.begin(), cs.n, 1);
+    size_t found = 0;
+    // The query of the box of the given reach around at, against every
+    // entry tested in pre-order.
+    auto check = [&](const double* at, double reach, int step) {
+      double lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = at[k] - reach;
+        hi[k] = at[k] + reach;
+      }
+      std::vector<PointNode> nodes;
+      tree_preorder(PointTreeRoot(), &nodes);
+      const std::vector<int> want = points_in(nodes, lo, hi);
+      ASSERT_EQ(point_query(lo, hi), want) << "step " << step;
+      found += want.size();
+    };
+    for (int s = 0; s < cs.steps; ++s) {
+      const int near = static_cast<int>(rng() % static_cast<unsigned>(used));
+      if (s % 3 != 2) {
+        // Beside a point (a third of them on it exactly), or anywhere.
+        PointCoord p;
+        for (int k = 0; k < 3; ++k)
+          p[k] = s % 5 == 4 ? coord() : pts[near][k] + (s % 3 == 0 ? 0.0 : (u(rng) - 5.0) * 1e-3);
+        const int id = used++;
+        std::memcpy(pts[id], p, sizeof p);
+        live[id] = 1;
+        AddToPointTree(p, id);
+        ASSERT_NO_FATAL_FAILURE(check(p, 0.0, s));
+      } else if (live[near]) {
+        EXPECT_EQ(RemoveFromPointTree(pts[near], near), 1) << "step " << s;
+        live[near] = 0;
+        ASSERT_NO_FATAL_FAILURE(check(pts[near], 0.5, s));
+      }
+      ASSERT_NO_FATAL_FAILURE(check(pts[rng() % static_cast<unsigned>(used)], 1.0 + s % 2, s));
+    }
+    // Everything at the end, then only what is still live.
+    const double all = 20.0;
+    const double mid[3] = {5.0, 5.0, 5.0};
+    ASSERT_NO_FATAL_FAILURE(check(mid, all, cs.steps));
+    const double lo[3] = {-all, -all, -all}, hi[3] = {all, all, all};
+    std::vector<int> want;
+    for (size_t i = 0; i < live.size(); ++i)
+      if (live[i]) want.push_back(static_cast<int>(i));
+    std::vector<int> got = point_query(lo, hi);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    EXPECT_GT(found, 0u);
+  }
+  CleanPointTree();
+}
