@@ -386,20 +386,23 @@ struct alignas(32) PointWalk {
 };
 static_assert(sizeof(PointWalk) == 32, "two point records to a cache line");
 constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
-// The bottom of a point tree is held in buckets: each subtree of at most
-// PointWalk::kBucket entries that a build made (below the root) is one
-// record of two cache lines, with the codes of its box and of its points
-// in pre-order and whether each point is listed by its codes, by its exact
-// entry (a NaN coordinate) or never (inactive, or no member). Its entries
-// are made one after another in pre-order, so member i is entry first + i.
-// Testing each point of a bucket in turn lists what the walk of its
-// subtree lists, in the same order: the boxes inside it only pass over
-// points whose own test turns them away. An insertion that goes down into
-// a bucket first gives its entries records of their own (the bucket is
-// then left unused until the next build); any other change rewrites the
-// members it touches in place. A million points then take 65536 records
-// and buckets, 15 MB with the client data, against 32 MB for a record
-// each.
+// The bottom of each tree is held in buckets: each subtree of at most 15
+// entries that a build made (below the root) is one record of whole cache
+// lines, with the codes of its members' items in pre-order, axis by axis,
+// and whether each member is listed by its codes, by its exact entry (a
+// NaN coordinate) or never (inactive, or no member). A member's codes
+// prove that it meets the query or misses it just as an entry's do; a tie
+// sends the walk to the exact entry. The bucket's entries are made one
+// after another in pre-order, so member i is entry first + i. Testing each
+// member of a bucket in turn lists what the walk of its subtree lists, in
+// the same order: the boxes inside it only pass over members whose own
+// test turns them away. An insertion that goes down into a bucket first
+// gives its entries records of their own (the bucket is then left unused
+// until the next build); any other change rewrites the members it touches
+// in place. A bulk-built tree of a million items then has 65535 records
+// and 65536 buckets: 2 + 8.4 + 4.2 MB (points: records, buckets, client
+// data) against 32 MB for a record each, and 4.2 + 16.8 + 4.2 MB for boxes
+// against 64 MB.
 constexpr int kLanes = PointWalk::kBucket + 1;  // a multiple of 8
 static_assert(kLanes % 8 == 0, "buckets are tested eight members at a time");
 // An entry in a bucket is named by the bucket and its member index, in
@@ -407,6 +410,8 @@ static_assert(kLanes % 8 == 0, "buckets are tested eight members at a time");
 constexpr int kMemberBits = 4;
 static_assert(kLanes <= 1 << kMemberBits, "member indices fit their bits");
 using LaneMask = std::conditional_t<kLanes <= 8, std::uint8_t, std::uint16_t>;
+// A point tree's bucket, two lines: the codes of its box, and of its
+// members' points.
 struct alignas(64) PointBucket {
   // Axis by axis, the members' point codes less 32768: as signed values
   // they keep the order of the codes, which SSE2 compares.
@@ -432,15 +437,53 @@ struct alignas(PointWalk::kBucket > 7 ? 64 : 32) Members {
 // proves that it overlaps, and turns it away unless the query reaches that
 // far, where the double test does. Of 60 bytes, the record is padded to a
 // cache line and starts on one: a query reads one line per entry, not two.
+struct RangeBucket;
 struct alignas(64) RangeWalk {
   static constexpr bool kOwnBox = false;
-  using Bucket = PointBucket;  // not used: range trees keep no buckets
-  static constexpr int kBucket = 0;
+  using Bucket = RangeBucket;
+  static constexpr int kBucket = 15;
   std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
+static_assert(RangeWalk::kBucket == PointWalk::kBucket, "both trees' buckets have kLanes lanes");
+// A range tree's bucket: the codes of its members' boxes, four lines. The
+// box of the whole bucket is in its parent's record, like any child's.
+struct alignas(64) RangeBucket {
+  // Axis by axis, the codes of the members' low and high corners less
+  // 32768.
+  std::int16_t lo[3][kLanes];
+  std::int16_t hi[3][kLanes];
+  LaneMask coded;
+  LaneMask exact;
+  std::uint8_t count;
+};
+
+// Writes member i of a bucket from its entry record e: codes and state
+// and, for a point bucket's top member, the box of the whole bucket.
+inline void set_member(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int a = 0; a < 3; ++a) {
+    k.pt[a][i] = static_cast<std::int16_t>(low_code(axis[a], e->pt[a]) - 32768);
+    nan = nan || std::isnan(e->pt[a]);
+  }
+  const unsigned bit = 1u << i;
+  k.coded = static_cast<LaneMask>((k.coded & ~bit) | (e->active && !nan ? bit : 0));
+  k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
+  if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
+}
+inline void set_member(RangeBucket& k, int i, const RangeNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int a = 0; a < 3; ++a) {
+    k.lo[a][i] = static_cast<std::int16_t>(low_code(axis[a], e->min[a]) - 32768);
+    k.hi[a][i] = static_cast<std::int16_t>(high_code(axis[a], e->max[a]) - 32768);
+    nan = nan || std::isnan(e->min[a]) || std::isnan(e->max[a]);
+  }
+  const unsigned bit = 1u << i;
+  k.coded = static_cast<LaneMask>((k.coded & ~bit) | (e->active && !nan ? bit : 0));
+  k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
+}
 
 // Sets the subtree box codes walk entry c holds from its entry record e.
 inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
@@ -599,16 +642,10 @@ struct Tree {
       c.c_data = e->c_data;
       for (int s = 0; s < 2; ++s) c.kid[s] = ref(links[static_cast<size_t>(w)][s]);
     } else if constexpr (Walk::kBucket > 0) {
-      Bucket& k = buckets[static_cast<size_t>((-1 - r) >> kMemberBits)];
+      const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
       const int i = (-1 - r) & ((1 << kMemberBits) - 1);
-      Walk one;
-      set_item(one, e, axis);
-      for (int a = 0; a < 3; ++a) k.pt[a][i] = static_cast<std::int16_t>(one.pt[a] - 32768);
-      const unsigned bit = 1u << i;
-      k.coded = static_cast<LaneMask>((k.coded & ~bit) | (one.state == kCoded ? bit : 0));
-      k.exact = static_cast<LaneMask>((k.exact & ~bit) | (one.state == kExact ? bit : 0));
-      members[static_cast<size_t>((-1 - r) >> kMemberBits)].c_data[i] = e->c_data;
-      if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
+      set_member(buckets[b], i, e, axis);
+      members[b].c_data[i] = e->c_data;
     }
     if (w == 0) {
       to_float3(root_box, e->gmin);
@@ -1099,6 +1136,39 @@ struct Tree {
     }
 #endif
   }
+  static void lanes_in(const RangeBucket& k, const int* q, unsigned& in, unsigned& sure) {
+#ifdef __SSE2__
+    __m128i lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = _mm_set1_epi16(static_cast<short>(q[a] - 32768));
+      hi[a] = _mm_set1_epi16(static_cast<short>(q[a + 3] - 32768));
+    }
+    for (int g = 0; g < kLanes / 8; ++g) {
+      __m128i may = _mm_set1_epi16(-1), inside = may;
+      for (int a = 0; a < 3; ++a) {
+        const __m128i cl = _mm_load_si128(reinterpret_cast<const __m128i*>(k.lo[a] + 8 * g));
+        const __m128i ch = _mm_load_si128(reinterpret_cast<const __m128i*>(k.hi[a] + 8 * g));
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(cl, hi[a]), _mm_cmpgt_epi16(lo[a], ch));
+        may = _mm_andnot_si128(out, may);
+        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi16(hi[a], cl), _mm_cmpgt_epi16(ch, lo[a])));
+      }
+      const __m128i zero = _mm_setzero_si128();
+      in |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(may, zero))) << (8 * g);
+      sure |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(inside, zero))) << (8 * g);
+    }
+#else
+    for (int i = 0; i < kLanes; ++i) {
+      bool may = true, inside = true;
+      for (int a = 0; a < 3; ++a) {
+        const int cl = k.lo[a][i] + 32768, ch = k.hi[a][i] + 32768;
+        may = may && cl <= q[a + 3] && q[a] <= ch;
+        inside = inside && cl < q[a + 3] && q[a] < ch;
+      }
+      in |= unsigned{may} << i;
+      sure |= unsigned{inside} << i;
+    }
+#endif
+  }
   template <class T>
   static void ask_lines(const T* p) {
     for (std::size_t off = 0; off < sizeof(T); off += 64)
@@ -1227,10 +1297,18 @@ struct Tree {
           }
         }
       } else {
-        enter_b = b >= 0 && may_overlap(e.box[1], q);
-        enter_a = a >= 0 && may_overlap(e.box[0], q);
-        if (ahead && enter_b) ask_cluster(t + b);
-        if (ahead && enter_a) ask_cluster(t + a);
+        // The children's boxes are in this record: only a child entered is
+        // asked for.
+        enter_b = b != -1 && may_overlap(e.box[1], q);
+        enter_a = a != -1 && may_overlap(e.box[0], q);
+        for (int c : {enter_b ? b : -1, enter_a ? a : -1}) {
+          if (c <= -2) {
+            ask_lines(bk + (-2 - c));
+            ask_lines(md + (-2 - c));
+          } else if (ahead && c >= 0) {
+            ask_cluster(t + c);
+          }
+        }
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
@@ -1255,7 +1333,8 @@ struct Tree {
         // A bucket: its box, then the codes of all its members at once,
         // then the members whose codes do not rule them out, in pre-order.
         const Bucket& k = bk[ev.bucket];
-        if (!may_overlap(k.box, q)) continue;
+        if constexpr (Walk::kOwnBox)
+          if (!may_overlap(k.box, q)) continue;
         unsigned in = 0, sure = 0;
         lanes_in(k, q, in, sure);
         // Members past the count, and gone ones, are never listed; a

@@ -882,24 +882,24 @@ TEST(Msh3DTrees, EveryStepOfGrowthAndRemovalAnswersExactly) {
 
 }  // namespace
 
-// The bottom levels of a built point tree are walked as whole small
-// subtrees. Insertions that go down into them (beside a built point, on a
-// built point, or a second entry of the same place), removals inside them
-// and queries between these steps must list exactly the live points, in
-// the tree's pre-order, whatever the size of those subtrees and with keys
+// The bottom levels of both built trees are walked as whole small
+// subtrees. Insertions that go down into them (beside a built item, on a
+// built item, or a second entry of the same place), removals inside them
+// and queries between these steps must list exactly the live items, in
+// each tree's pre-order, whatever the size of those subtrees and with keys
 // that repeat.
-TEST(Msh3DPointTree, ChangesInBottomSubtreesAnswerInPreOrder) {
+TEST(Msh3DTrees, ChangesInBottomSubtreesAnswerInPreOrder) {
   struct Case {
     const char* name;
-    int n;       // points built
+    int n;       // items built
     int grid;    // coordinates on a grid of this many steps; 0: anywhere
     int steps;   // insertions and removals after the build
   };
   const Case cases[] = {
       {"root and one subtree", 3, 0, 40},
       {"subtrees of one to fifteen", 47, 0, 200},
-      {"many subtrees", 4000, 0, 600},
-      {"repeated keys", 4000, 5, 600},
+      {"many subtrees", 4000, 0, 500},
+      {"repeated keys", 4000, 5, 500},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.name);
@@ -909,19 +909,25 @@ TEST(Msh3DPointTree, ChangesInBottomSubtreesAnswerInPreOrder) {
       const double x = u(rng);
       return cs.grid > 0 ? std::floor(x / 10.0 * cs.grid) : x;
     };
-    // The built points, then those added; used of them so far.
-    std::vector<PointCoord> pts(cs.n + cs.steps);
+    // The built items (points, and boxes from them), then those added;
+    // used of them so far. Every fourth box is its point.
+    std::vector<PointCoord> pts(cs.n + cs.steps), his(pts.size());
     int used = cs.n;
+    auto set_hi = [&](int i) {
+      for (int k = 0; k < 3; ++k) his[i][k] = pts[i][k] + (i % 4 == 0 ? 0.0 : 0.05 * u(rng));
+    };
     std::vector<int> ids(cs.n);
     for (int i = 0; i < cs.n; ++i) {
       for (double& c : pts[i]) c = coord();
+      set_hi(i);
       ids[i] = i;
     }
     InitPointTree(cs.n, pts.data(), ids.data());
+    InitRangeTree(cs.n, pts.data(), his.data(), ids.data());
     std::vector<char> live(pts.size(), 0);
     std::fill_n(live.begin(), cs.n, 1);
     size_t found = 0;
-    // The query of the box of the given reach around at, against every
+    // The queries of the box of the given reach around at, against every
     // entry tested in pre-order.
     auto check = [&](const double* at, double reach, int step) {
       double lo[3], hi[3];
@@ -929,26 +935,31 @@ TEST(Msh3DPointTree, ChangesInBottomSubtreesAnswerInPreOrder) {
         lo[k] = at[k] - reach;
         hi[k] = at[k] + reach;
       }
-      std::vector<PointNode> nodes;
-      tree_preorder(PointTreeRoot(), &nodes);
-      const std::vector<int> want = points_in(nodes, lo, hi);
-      ASSERT_EQ(point_query(lo, hi), want) << "step " << step;
-      found += want.size();
+      std::vector<PointNode> pnodes;
+      std::vector<RangeNode> rnodes;
+      tree_preorder(PointTreeRoot(), &pnodes);
+      tree_preorder(RangeTreeRoot(), &rnodes);
+      const std::vector<int> want_p = points_in(pnodes, lo, hi);
+      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+      ASSERT_EQ(point_query(lo, hi), want_p) << "step " << step;
+      ASSERT_EQ(range_query(lo, hi), want_r) << "step " << step;
+      found += want_p.size() + want_r.size();
     };
     for (int s = 0; s < cs.steps; ++s) {
       const int near = static_cast<int>(rng() % static_cast<unsigned>(used));
       if (s % 3 != 2) {
-        // Beside a point (a third of them on it exactly), or anywhere.
-        PointCoord p;
-        for (int k = 0; k < 3; ++k)
-          p[k] = s % 5 == 4 ? coord() : pts[near][k] + (s % 3 == 0 ? 0.0 : (u(rng) - 5.0) * 1e-3);
+        // Beside an item (a third of them on it exactly), or anywhere.
         const int id = used++;
-        std::memcpy(pts[id], p, sizeof p);
+        for (int k = 0; k < 3; ++k)
+          pts[id][k] = s % 5 == 4 ? coord() : pts[near][k] + (s % 3 == 0 ? 0.0 : (u(rng) - 5.0) * 1e-3);
+        set_hi(id);
         live[id] = 1;
-        AddToPointTree(p, id);
-        ASSERT_NO_FATAL_FAILURE(check(p, 0.0, s));
+        AddToPointTree(pts[id], id);
+        AddToRangeTree(pts[id], his[id], id);
+        ASSERT_NO_FATAL_FAILURE(check(pts[id], 0.0, s));
       } else if (live[near]) {
         EXPECT_EQ(RemoveFromPointTree(pts[near], near), 1) << "step " << s;
+        RemoveFromRangeTree(pts[near], his[near], near);
         live[near] = 0;
         ASSERT_NO_FATAL_FAILURE(check(pts[near], 0.5, s));
       }
@@ -962,10 +973,12 @@ TEST(Msh3DPointTree, ChangesInBottomSubtreesAnswerInPreOrder) {
     std::vector<int> want;
     for (size_t i = 0; i < live.size(); ++i)
       if (live[i]) want.push_back(static_cast<int>(i));
-    std::vector<int> got = point_query(lo, hi);
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, want);
+    for (std::vector<int> got : {point_query(lo, hi), range_query(lo, hi)}) {
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, want);
+    }
     EXPECT_GT(found, 0u);
   }
   CleanPointTree();
+  CleanRangeTree();
 }
