@@ -1101,23 +1101,26 @@ struct Tree {
       __builtin_prefetch(reinterpret_cast<const void*>(at + off));
   }
 
-  // The codes of all members of bucket k tested at once: bit i of in
-  // tells whether the codes of member i may lie in the query q, of sure
-  // whether they prove it.
-  static void lanes_in(const PointBucket& k, const int* q, unsigned& in, unsigned& sure) {
+  // The codes of all members of a bucket tested at once, for members whose
+  // low corners have the codes lo and high corners hi (a point's both
+  // its own): bit i of in tells whether the codes of member i may meet the
+  // query q, of sure whether they prove it.
+  static void lanes_in(const std::int16_t (*lo)[kLanes], const std::int16_t (*hi)[kLanes],
+                       const int* q, unsigned& in, unsigned& sure) {
 #ifdef __SSE2__
-    __m128i lo[3], hi[3];
+    __m128i qlo[3], qhi[3];
     for (int a = 0; a < 3; ++a) {
-      lo[a] = _mm_set1_epi16(static_cast<short>(q[a] - 32768));
-      hi[a] = _mm_set1_epi16(static_cast<short>(q[a + 3] - 32768));
+      qlo[a] = _mm_set1_epi16(static_cast<short>(q[a] - 32768));
+      qhi[a] = _mm_set1_epi16(static_cast<short>(q[a + 3] - 32768));
     }
     for (int g = 0; g < kLanes / 8; ++g) {
       __m128i may = _mm_set1_epi16(-1), inside = may;
       for (int a = 0; a < 3; ++a) {
-        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(k.pt[a] + 8 * g));
-        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(lo[a], c), _mm_cmpgt_epi16(c, hi[a]));
+        const __m128i cl = _mm_load_si128(reinterpret_cast<const __m128i*>(lo[a] + 8 * g));
+        const __m128i ch = _mm_load_si128(reinterpret_cast<const __m128i*>(hi[a] + 8 * g));
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(cl, qhi[a]), _mm_cmpgt_epi16(qlo[a], ch));
         may = _mm_andnot_si128(out, may);
-        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi16(c, lo[a]), _mm_cmpgt_epi16(hi[a], c)));
+        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi16(qhi[a], cl), _mm_cmpgt_epi16(ch, qlo[a])));
       }
       const __m128i zero = _mm_setzero_si128();
       in |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(may, zero))) << (8 * g);
@@ -1127,40 +1130,7 @@ struct Tree {
     for (int i = 0; i < kLanes; ++i) {
       bool may = true, inside = true;
       for (int a = 0; a < 3; ++a) {
-        const int c = k.pt[a][i] + 32768;
-        may = may && q[a] <= c && c <= q[a + 3];
-        inside = inside && q[a] < c && c < q[a + 3];
-      }
-      in |= unsigned{may} << i;
-      sure |= unsigned{inside} << i;
-    }
-#endif
-  }
-  static void lanes_in(const RangeBucket& k, const int* q, unsigned& in, unsigned& sure) {
-#ifdef __SSE2__
-    __m128i lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = _mm_set1_epi16(static_cast<short>(q[a] - 32768));
-      hi[a] = _mm_set1_epi16(static_cast<short>(q[a + 3] - 32768));
-    }
-    for (int g = 0; g < kLanes / 8; ++g) {
-      __m128i may = _mm_set1_epi16(-1), inside = may;
-      for (int a = 0; a < 3; ++a) {
-        const __m128i cl = _mm_load_si128(reinterpret_cast<const __m128i*>(k.lo[a] + 8 * g));
-        const __m128i ch = _mm_load_si128(reinterpret_cast<const __m128i*>(k.hi[a] + 8 * g));
-        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(cl, hi[a]), _mm_cmpgt_epi16(lo[a], ch));
-        may = _mm_andnot_si128(out, may);
-        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi16(hi[a], cl), _mm_cmpgt_epi16(ch, lo[a])));
-      }
-      const __m128i zero = _mm_setzero_si128();
-      in |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(may, zero))) << (8 * g);
-      sure |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(inside, zero))) << (8 * g);
-    }
-#else
-    for (int i = 0; i < kLanes; ++i) {
-      bool may = true, inside = true;
-      for (int a = 0; a < 3; ++a) {
-        const int cl = k.lo[a][i] + 32768, ch = k.hi[a][i] + 32768;
+        const int cl = lo[a][i] + 32768, ch = hi[a][i] + 32768;
         may = may && cl <= q[a + 3] && q[a] <= ch;
         inside = inside && cl < q[a + 3] && q[a] < ch;
       }
@@ -1168,6 +1138,12 @@ struct Tree {
       sure |= unsigned{inside} << i;
     }
 #endif
+  }
+  static void lanes_in(const PointBucket& k, const int* q, unsigned& in, unsigned& sure) {
+    lanes_in(k.pt, k.pt, q, in, sure);
+  }
+  static void lanes_in(const RangeBucket& k, const int* q, unsigned& in, unsigned& sure) {
+    lanes_in(k.lo, k.hi, q, in, sure);
   }
   template <class T>
   static void ask_lines(const T* p) {
