@@ -13,6 +13,16 @@
 // it has just made, so each query lies next to the one before. The local
 // order (BM_*QueryLocal) follows the items along a Z-order curve, each
 // query beside the last, and shows what such queries cost.
+//
+// A query walks the trees' compact copy: records for the upper levels,
+// laid out in clusters of four levels that a query asks for whole, and
+// buckets of up to 15 items for the small subtrees at the bottom, whose
+// codes are tested eight at a time. The walk goes over the records first,
+// asking for each bucket it reaches at once, and tests the buckets after,
+// so a scattered query waits on memory for the buckets once, not bucket by
+// bucket. At 10^6 the copy takes 15 MB (point) and 25 MB (range) instead
+// of 32 and 64, and a scattered point query reads 28 records and up to 8
+// buckets instead of 52 records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

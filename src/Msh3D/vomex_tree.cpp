@@ -5,6 +5,7 @@
 #include "Msh3D/vomex_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,10 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Utl/utl_clib.h"
 
@@ -368,8 +373,11 @@ inline bool may_overlap(const std::uint16_t* c, const int* q) {
 // enters that child's subtree: a record holding both children's boxes
 // would be half as large again, and at a million entries the larger copy
 // costs more misses than the children it spares.
+struct PointBucket;
 struct alignas(32) PointWalk {
   static constexpr bool kOwnBox = true;
+  using Bucket = PointBucket;
+  static constexpr int kBucket = 15;
   std::uint16_t box[6];  // low corner, then high corner
   std::uint16_t pt[3];
   std::uint16_t state;  // kGone, kCoded or kExact
@@ -378,6 +386,49 @@ struct alignas(32) PointWalk {
 };
 static_assert(sizeof(PointWalk) == 32, "two point records to a cache line");
 constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
+// The bottom of each tree is held in buckets: each subtree of at most 15
+// entries that a build made (below the root) is one record of whole cache
+// lines, with the codes of its members' items in pre-order, axis by axis,
+// and whether each member is listed by its codes, by its exact entry (a
+// NaN coordinate) or never (inactive, or no member). A member's codes
+// prove that it meets the query or misses it just as an entry's do; a tie
+// sends the walk to the exact entry. The bucket's entries are made one
+// after another in pre-order, so member i is entry first + i. Testing each
+// member of a bucket in turn lists what the walk of its subtree lists, in
+// the same order: the boxes inside it only pass over members whose own
+// test turns them away. An insertion that goes down into a bucket first
+// gives its entries records of their own (the bucket is then left unused
+// until the next build); any other change rewrites the members it touches
+// in place. A bulk-built tree of a million items then has 65535 records
+// and 65536 buckets: 2 + 8.4 + 4.2 MB (points: records, buckets, client
+// data) against 32 MB for a record each, and 4.2 + 16.8 + 4.2 MB for boxes
+// against 64 MB.
+constexpr int kLanes = PointWalk::kBucket + 1;  // a multiple of 8
+static_assert(kLanes % 8 == 0, "buckets are tested eight members at a time");
+// An entry in a bucket is named by the bucket and its member index, in
+// kMemberBits bits.
+constexpr int kMemberBits = 4;
+static_assert(kLanes <= 1 << kMemberBits, "member indices fit their bits");
+using LaneMask = std::conditional_t<kLanes <= 8, std::uint8_t, std::uint16_t>;
+// A point tree's bucket, two lines: the codes of its box, and of its
+// members' points.
+struct alignas(64) PointBucket {
+  // Axis by axis, the members' point codes less 32768: as signed values
+  // they keep the order of the codes, which SSE2 compares.
+  std::int16_t pt[3][kLanes];
+  std::uint16_t box[6];
+  LaneMask coded;  // bit i: member i is listed by its codes
+  LaneMask exact;  // bit i: member i is listed by its exact entry
+  std::uint8_t count;
+};
+static_assert(sizeof(PointBucket) % 64 == 0, "buckets start on cache lines");
+// A bucket's client data, member by member, and the index of its first
+// entry, in a cache line of its own: a walk that lists none of the bucket's
+// points does not need it.
+struct alignas(PointWalk::kBucket > 7 ? 64 : 32) Members {
+  int c_data[PointWalk::kBucket];
+  int first;
+};
 // A range entry's walk record: its item box in floats, the codes of both
 // children's subtree boxes, the walk indices of its children and its
 // client data. The walk decides both children from the one record it has
@@ -386,13 +437,53 @@ constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
 // proves that it overlaps, and turns it away unless the query reaches that
 // far, where the double test does. Of 60 bytes, the record is padded to a
 // cache line and starts on one: a query reads one line per entry, not two.
+struct RangeBucket;
 struct alignas(64) RangeWalk {
   static constexpr bool kOwnBox = false;
+  using Bucket = RangeBucket;
+  static constexpr int kBucket = 15;
   std::uint16_t box[2][6];  // child s: low corner box[s][0..2], high corner box[s][3..5]
   float min[3], max[3];
   int kid[2];
   int c_data;
 };
+static_assert(RangeWalk::kBucket == PointWalk::kBucket, "both trees' buckets have kLanes lanes");
+// A range tree's bucket: the codes of its members' boxes, four lines. The
+// box of the whole bucket is in its parent's record, like any child's.
+struct alignas(64) RangeBucket {
+  // Axis by axis, the codes of the members' low and high corners less
+  // 32768.
+  std::int16_t lo[3][kLanes];
+  std::int16_t hi[3][kLanes];
+  LaneMask coded;
+  LaneMask exact;
+  std::uint8_t count;
+};
+
+// Writes member i of a bucket from its entry record e: codes and state
+// and, for a point bucket's top member, the box of the whole bucket.
+inline void set_member(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int a = 0; a < 3; ++a) {
+    k.pt[a][i] = static_cast<std::int16_t>(low_code(axis[a], e->pt[a]) - 32768);
+    nan = nan || std::isnan(e->pt[a]);
+  }
+  const unsigned bit = 1u << i;
+  k.coded = static_cast<LaneMask>((k.coded & ~bit) | (e->active && !nan ? bit : 0));
+  k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
+  if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
+}
+inline void set_member(RangeBucket& k, int i, const RangeNodeRec* e, const AxisCode* axis) {
+  bool nan = false;
+  for (int a = 0; a < 3; ++a) {
+    k.lo[a][i] = static_cast<std::int16_t>(low_code(axis[a], e->min[a]) - 32768);
+    k.hi[a][i] = static_cast<std::int16_t>(high_code(axis[a], e->max[a]) - 32768);
+    nan = nan || std::isnan(e->min[a]) || std::isnan(e->max[a]);
+  }
+  const unsigned bit = 1u << i;
+  k.coded = static_cast<LaneMask>((k.coded & ~bit) | (e->active && !nan ? bit : 0));
+  k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
+}
 
 // Sets the subtree box codes walk entry c holds from its entry record e.
 inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
@@ -448,6 +539,10 @@ struct Tree {
   int result_size = 0;
   int alloca_size = 0;
   bool big = false;          // built from more than kBigTree items
+  // Clusters start at the levels l with l % kClusterLevels == phase (and
+  // at the root), so that the last cluster of a bulk build ends just
+  // above the buckets.
+  int phase = 0;
   int height = 0;            // levels of the tree; a walk's stack holds at most one more
   float root_box[6] = {};    // the root's box in floats, low corner then high
   // The coding of the walk's subtree boxes: over the box coded_min ..
@@ -455,17 +550,34 @@ struct Tree {
   AxisCode axis[3];
   double coded_min[3] = {}, coded_max[3] = {};
   size_t coded_at = 0;
-  // The walk's copy: entry i of copy mirrors nodes[i], in the order the
-  // entries were made, so a bulk-built tree keeps its cluster layout. The
-  // root is entry 0.
+  // The walk's copy: a record for each entry above the buckets, in the
+  // order the entries were made, so a bulk-built tree keeps its cluster
+  // layout, and the buckets. The root's record is record 0. A record names
+  // a child by its record index, -2 - b for bucket b, -1 for none.
+  using Bucket = typename Walk::Bucket;
   std::vector<Walk, WalkAlloc<Walk>> copy;
+  std::vector<Bucket, WalkAlloc<Bucket>> buckets;
+  std::vector<Members, WalkAlloc<Members>> members;  // of each bucket
+  std::vector<int> owner;  // the entry index of each record
+  // By entry index w: the record, its children's entry indices (-1 for
+  // none) and where its walk copy is (a record index, or
+  // -1 - (b << kMemberBits | i) for member i of bucket b).
   std::vector<Node*> nodes;
+  std::vector<std::array<int, 2>> links;
+  std::vector<int> where;
   struct Visit {
     int w;
     int depth;
   };
   std::vector<Visit> stack;  // the query walk's, kept between queries
-  // Walks below name an entry by its walk index w alone: its record is
+  // The first round's notes: an item's client data (bucket < 0) or a
+  // bucket to test; kept likewise.
+  struct Event {
+    int bucket;
+    int c_data;
+  };
+  std::vector<Event> events;
+  // Walks below name an entry by its index w alone: its record is
   // nodes[w].
   std::vector<int> path;  // an insertion's path, kept likewise
   struct Frame {
@@ -477,7 +589,8 @@ struct Tree {
 
   // Entries are handed out in ascending address order within a block, so
   // the entries made one after another lie in one run of memory.
-  Node* new_node(const Item& x) {
+  // The entry gets a walk record of its own unless it is to be a bucket's.
+  Node* new_node(const Item& x, bool record = true) {
     if (used == kBlock) {
       Cache* c = spare;
       if (c)
@@ -495,11 +608,24 @@ struct Tree {
     std::memcpy(e->gmax, hi(e), sizeof e->gmax);
     e->active = 1;
     nodes.push_back(e);
-    copy.push_back(Walk{});
-    copy.back().kid[0] = copy.back().kid[1] = -1;
+    links.push_back({-1, -1});
+    where.push_back(-1);
+    if (record) own_record(last());
     return e;
   }
   int last() const { return static_cast<int>(nodes.size()) - 1; }
+  void own_record(int w) {
+    where[static_cast<size_t>(w)] = static_cast<int>(copy.size());
+    copy.push_back(Walk{});
+    owner.push_back(w);
+  }
+  // How a record names the walk copy of entry w (-1 for none): w is a
+  // bucket's top member when it is in one.
+  int ref(int w) const {
+    if (w < 0) return -1;
+    const int r = where[static_cast<size_t>(w)];
+    return r >= 0 ? r : -2 - ((-1 - r) >> kMemberBits);
+  }
 
   // Brings walk entry w in step with its entry record after a change of
   // the record's box, item, active flag or children, or of its children's
@@ -508,16 +634,25 @@ struct Tree {
   // kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
-    Walk& c = copy[static_cast<size_t>(w)];
-    set_boxes(c, e, axis);
-    set_item(c, e, axis);
-    c.c_data = e->c_data;
+    const int r = where[static_cast<size_t>(w)];
+    if (r >= 0) {
+      Walk& c = copy[static_cast<size_t>(r)];
+      set_boxes(c, e, axis);
+      set_item(c, e, axis);
+      c.c_data = e->c_data;
+      for (int s = 0; s < 2; ++s) c.kid[s] = ref(links[static_cast<size_t>(w)][s]);
+    } else if constexpr (Walk::kBucket > 0) {
+      const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
+      const int i = (-1 - r) & ((1 << kMemberBits) - 1);
+      set_member(buckets[b], i, e, axis);
+      members[b].c_data[i] = e->c_data;
+    }
     if (w == 0) {
       to_float3(root_box, e->gmin);
       to_float3(root_box + 3, e->gmax);
     }
   }
-  int kid(int w, int side) const { return copy[static_cast<size_t>(w)].kid[side]; }
+  int kid(int w, int side) const { return links[static_cast<size_t>(w)][side]; }
 
   static void free_chain(Cache* c) {
     while (c) {
@@ -572,14 +707,30 @@ struct Tree {
     height = 0;
     used = kBlock;
     copy.clear();
+    owner.clear();
+    buckets.clear();
     nodes.clear();
+    links.clear();
+    where.clear();
+    members.clear();
   }
 
   // Room in the walk's copy for a build of n entries, asked for at once
   // rather than grown step by step.
   void reserve(int n) {
-    copy.reserve(static_cast<size_t>(n));
-    nodes.reserve(static_cast<size_t>(n));
+    const size_t all = static_cast<size_t>(n);
+    // With buckets, a build's buckets hold about kBucket / 2 entries or
+    // more each, and there are about as many records as buckets; a guess
+    // that falls short only makes the vectors grow.
+    constexpr size_t per = Walk::kBucket > 2 ? (Walk::kBucket - 1) / 2 : 1;
+    const size_t some = Walk::kBucket > 0 ? all / per + 2 : all;
+    copy.reserve(some);
+    owner.reserve(some);
+    buckets.reserve(Walk::kBucket > 0 ? some : 0);
+    members.reserve(buckets.capacity());
+    nodes.reserve(all);
+    links.reserve(all);
+    where.reserve(all);
   }
 
   // Also gives back the copy's room when the tree now built needs less
@@ -587,9 +738,14 @@ struct Tree {
   void trim_spare() {
     free_chain(spare);
     spare = nullptr;
-    if (copy.capacity() > 2 * copy.size()) {
+    if (nodes.capacity() > 2 * nodes.size()) {
       copy.shrink_to_fit();
+      owner.shrink_to_fit();
+      buckets.shrink_to_fit();
       nodes.shrink_to_fit();
+      links.shrink_to_fit();
+      where.shrink_to_fit();
+      members.shrink_to_fit();
     }
   }
 
@@ -649,16 +805,18 @@ struct Tree {
   // level, in clusters of kClusterLevels levels: a cluster's entries side by
   // side, breadth first, so that a node's two children are neighbours and a
   // query can ask for the whole cluster at once; then the clusters below
-  // it, left to right, each followed by those below it. The splits are
+  // it, left to right, each followed by those below it. A part small enough
+  // for a bucket becomes one, and ends the cluster there. The splits are
   // those of a plain recursive build: each works on its own part of the
   // items, so their order does not matter. Boxes are set from the bottom
-  // up. Returns the walk index of the top entry; recursion depth
+  // up. Returns the index of the top entry; recursion depth
   // (log n) / kClusterLevels.
   template <class Items>
   int build(int n, int level, Items it) {
+    if (bucketed(n, level)) return make_bucket(n, level, it);
     struct Part {
       Items it;
-      int n, depth, d;
+      int n, depth, d;  // d < 0: a bucket
       int w;
     };
     Part part[kClusterSpan];
@@ -666,42 +824,100 @@ struct Tree {
     part[m++] = {it, n, 0, 0, -1};
     for (int i = 0; i < m; ++i) {
       Part& p = part[i];
+      if (bucketed(p.n, level + p.depth)) {
+        p.d = -1;
+        continue;
+      }
       p.d = split(p.n, (level + p.depth) % 3, p.it);
       height = std::max(height, level + p.depth + 1);
-      if (p.depth + 1 == kClusterLevels) continue;
+      if (starts_cluster(level + p.depth + 1)) continue;
       if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
       if (p.d + 1 < p.n) part[m++] = {p.it.from(p.d + 1), p.n - p.d - 1, p.depth + 1, 0, -1};
     }
     // The cluster's entries are made once its splits are done (a split
     // moves only items of its own part, never one an entry above it took).
     for (int i = 0; i < m; ++i) {
-      new_node(item_at(part[i].it, part[i].d));
-      part[i].w = last();
+      Part& p = part[i];
+      if (p.d < 0) {
+        p.w = make_bucket(p.n, level + p.depth, p.it);
+      } else {
+        new_node(item_at(p.it, p.d));
+        p.w = last();
+      }
     }
     // Children inside the cluster follow in the order they were added above.
     int next = 1;
     for (int i = 0; i < m; ++i) {
       Part& p = part[i];
-      const bool inside = p.depth + 1 < kClusterLevels;
+      if (p.d < 0) continue;
       const int below = level + p.depth + 1;
+      const bool inside = !starts_cluster(below);
       int a = -1, b = -1;
       if (p.d > 0) a = inside ? part[next++].w : build(p.d, below, p.it);
       if (p.d + 1 < p.n) b = inside ? part[next++].w : build(p.n - p.d - 1, below, p.it.from(p.d + 1));
       link(p.w, a, b);
     }
     for (int i = m; i-- > 0;) {
+      if (part[i].d < 0) continue;
       refresh(nodes[static_cast<size_t>(part[i].w)]);
       sync(part[i].w);
     }
     return part[0].w;
   }
-  // Sets the children of entry w, in both the records and the walk's copy.
+  bool starts_cluster(int level) const { return level % kClusterLevels == phase; }
+  // Sets the phase for a bulk build of n items: the buckets begin at the
+  // level where the largest part holds at most Walk::kBucket items.
+  void set_phase(int n) {
+    int level = 0;
+    for (; Walk::kBucket > 0 && n > Walk::kBucket; n /= 2) ++level;
+    phase = level % kClusterLevels;
+  }
+  // Whether a build makes the subtree of n items at the level a bucket.
+  static bool bucketed(int n, int level) { return level > 0 && n <= Walk::kBucket; }
+  // The bucket of the subtree of the n items of it at the level: its
+  // entries made in pre-order, boxes set, and the bucket written.
+  template <class Items>
+  int make_bucket(int n, int level, Items it) {
+    const int first = static_cast<int>(nodes.size());
+    const int b = static_cast<int>(buckets.size());
+    buckets.push_back(Bucket{});
+    buckets.back().count = static_cast<std::uint8_t>(n);
+    members.push_back({});
+    members.back().first = first;
+    preorder_build(n, level, it);
+    for (int i = 0; i < n; ++i) where[static_cast<size_t>(first + i)] = -1 - (b << kMemberBits | i);
+    for (int i = 0; i < n; ++i) sync(first + i);
+    return first;
+  }
+  // The subtree of the n items of it at the level, its entries made in
+  // pre-order and without walk records; returns its top entry.
+  template <class Items>
+  int preorder_build(int n, int level, Items it) {
+    const int d = split(n, level % 3, it);
+    height = std::max(height, level + 1);
+    new_node(item_at(it, d), false);
+    const int w = last();
+    const int a = d > 0 ? preorder_build(d, level + 1, it) : -1;
+    const int b = d + 1 < n ? preorder_build(n - d - 1, level + 1, it.from(d + 1)) : -1;
+    link(w, a, b);
+    refresh(nodes[static_cast<size_t>(w)]);
+    return w;
+  }
+  // Gives the members of the bucket whose top entry is top records of
+  // their own, and points its parent's record at them.
+  void unbucket(int top, int parent) {
+    const int count = buckets[static_cast<size_t>((-1 - where[static_cast<size_t>(top)]) >> kMemberBits)].count;
+    for (int i = 0; i < count; ++i) own_record(top + i);
+    for (int i = 0; i < count; ++i) sync(top + i);
+    sync(parent);
+  }
+  // Sets the children of entry w in its record and in the walk's links;
+  // its walk copy follows at its next sync.
   void link(int w, int a, int b) {
     Node* e = nodes[static_cast<size_t>(w)];
     e->llink = a < 0 ? nullptr : nodes[static_cast<size_t>(a)];
     e->rlink = b < 0 ? nullptr : nodes[static_cast<size_t>(b)];
-    copy[static_cast<size_t>(w)].kid[0] = a;
-    copy[static_cast<size_t>(w)].kid[1] = b;
+    links[static_cast<size_t>(w)] = {a, b};
   }
   static Item item_at(const BuildItems& it, int d) {
     const BuildKey& b = it.keys[d];
@@ -741,7 +957,9 @@ struct Tree {
         return;
       if (e->llink && e->rlink) {
         path.push_back(w);
-        w = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
+        const int c = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
+        if (where[static_cast<size_t>(c)] < 0) unbucket(c, w);
+        w = c;
         ++level;
         continue;
       }
@@ -883,18 +1101,70 @@ struct Tree {
       __builtin_prefetch(reinterpret_cast<const void*>(at + off));
   }
 
+  // The codes of all members of a bucket tested at once, for members whose
+  // low corners have the codes lo and high corners hi (a point's both
+  // its own): bit i of in tells whether the codes of member i may meet the
+  // query q, of sure whether they prove it.
+  static void lanes_in(const std::int16_t (*lo)[kLanes], const std::int16_t (*hi)[kLanes],
+                       const int* q, unsigned& in, unsigned& sure) {
+#ifdef __SSE2__
+    __m128i qlo[3], qhi[3];
+    for (int a = 0; a < 3; ++a) {
+      qlo[a] = _mm_set1_epi16(static_cast<short>(q[a] - 32768));
+      qhi[a] = _mm_set1_epi16(static_cast<short>(q[a + 3] - 32768));
+    }
+    for (int g = 0; g < kLanes / 8; ++g) {
+      __m128i may = _mm_set1_epi16(-1), inside = may;
+      for (int a = 0; a < 3; ++a) {
+        const __m128i cl = _mm_load_si128(reinterpret_cast<const __m128i*>(lo[a] + 8 * g));
+        const __m128i ch = _mm_load_si128(reinterpret_cast<const __m128i*>(hi[a] + 8 * g));
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(cl, qhi[a]), _mm_cmpgt_epi16(qlo[a], ch));
+        may = _mm_andnot_si128(out, may);
+        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmpgt_epi16(qhi[a], cl), _mm_cmpgt_epi16(ch, qlo[a])));
+      }
+      const __m128i zero = _mm_setzero_si128();
+      in |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(may, zero))) << (8 * g);
+      sure |= static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(inside, zero))) << (8 * g);
+    }
+#else
+    for (int i = 0; i < kLanes; ++i) {
+      bool may = true, inside = true;
+      for (int a = 0; a < 3; ++a) {
+        const int cl = lo[a][i] + 32768, ch = hi[a][i] + 32768;
+        may = may && cl <= q[a + 3] && q[a] <= ch;
+        inside = inside && cl < q[a + 3] && q[a] < ch;
+      }
+      in |= unsigned{may} << i;
+      sure |= unsigned{inside} << i;
+    }
+#endif
+  }
+  static void lanes_in(const PointBucket& k, const int* q, unsigned& in, unsigned& sure) {
+    lanes_in(k.pt, k.pt, q, in, sure);
+  }
+  static void lanes_in(const RangeBucket& k, const int* q, unsigned& in, unsigned& sure) {
+    lanes_in(k.lo, k.hi, q, in, sure);
+  }
+  template <class T>
+  static void ask_lines(const T* p) {
+    for (std::size_t off = 0; off < sizeof(T); off += 64)
+      __builtin_prefetch(reinterpret_cast<const char*>(p) + off);
+  }
   // 1 when the walk record's item surely meets the query, 0 when it surely
   // does not, -1 when only the exact entry can tell. A coded point proves
   // either by strict comparisons of codes.
-  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
-    if (e.state != kCoded) return e.state == kGone ? 0 : -1;
+  static int point_hit(const std::uint16_t* pt, int state, const int* q) {
+    if (state != kCoded) return state == kGone ? 0 : -1;
     bool sure = true;
     for (int k = 0; k < 3; ++k) {
-      const int c = e.pt[k];
+      const int c = pt[k];
       if (c < q[k] || q[k + 3] < c) return 0;
       sure = sure && q[k] < c && c < q[k + 3];
     }
     return sure ? 1 : -1;
+  }
+  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
+    return point_hit(e.pt, e.state, q);
   }
   static int item_hit(const RangeWalk& e, const int*, const float* qmin, const float* qmax) {
     if (!overlaps_f(lo(e), hi(e), qmin, qmax)) return 0;
@@ -955,8 +1225,31 @@ struct Tree {
       q[k + 3] = high_code(axis[k], imax[k]);
     }
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
+    const Bucket* bk = buckets.data();
+    const Members* md = members.data();
+    // With buckets the walk goes in two rounds. The first walks the
+    // records and notes, in pre-order, the items they list and the buckets
+    // they reach, asking for each bucket as soon as its parent is read; the
+    // second lists the items noted and tests the buckets. A query's
+    // buckets are then fetched together rather than one after another.
+    // Without buckets, items are handed on as they are found.
+    events.clear();
+    auto found = [&](int c) {
+      if constexpr (Walk::kBucket > 0) {
+        events.push_back({-1, c});
+        return true;
+      } else {
+        return fn(c);
+      }
+    };
     while (top > 0) {
       Visit v = st[--top];
+      if constexpr (Walk::kBucket > 0) {
+        if (v.w < 0) {
+          events.push_back({-2 - v.w, 0});
+          continue;
+        }
+      }
       const Walk& e = t[v.w];
       const int a = e.kid[0];
       const int b = e.kid[1];
@@ -965,32 +1258,76 @@ struct Tree {
       // clusters it will read, whole, before it waits on the first. Inside
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
-      const bool ahead = clusters && (v.depth + 1) % kClusterLevels == 0;
+      const bool ahead = clusters && starts_cluster(v.depth + 1);
       bool enter_b = false, enter_a = false;
       if constexpr (Walk::kOwnBox) {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
-        if (ahead && b >= 0) ask_cluster(t + b);
-        if (ahead && a >= 0) ask_cluster(t + a);
+        // A bucket child is always entered: the second round tests it.
+        for (int c : {b, a}) {
+          if (c <= -2) {
+            ask_lines(bk + (-2 - c));
+            ask_lines(md + (-2 - c));
+          } else if (ahead && c >= 0) {
+            ask_cluster(t + c);
+          }
+        }
       } else {
-        enter_b = b >= 0 && may_overlap(e.box[1], q);
-        enter_a = a >= 0 && may_overlap(e.box[0], q);
-        if (ahead && enter_b) ask_cluster(t + b);
-        if (ahead && enter_a) ask_cluster(t + a);
+        // The children's boxes are in this record: only a child entered is
+        // asked for.
+        enter_b = b != -1 && may_overlap(e.box[1], q);
+        enter_a = a != -1 && may_overlap(e.box[0], q);
+        for (int c : {enter_b ? b : -1, enter_a ? a : -1}) {
+          if (c <= -2) {
+            ask_lines(bk + (-2 - c));
+            ask_lines(md + (-2 - c));
+          } else if (ahead && c >= 0) {
+            ask_cluster(t + c);
+          }
+        }
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
-        if (!fn(e.c_data)) return false;
+        if (!found(e.c_data)) return false;
       } else if (hit < 0) {
-        const Node* n = nodes[static_cast<size_t>(v.w)];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+        const Node* n = nodes[static_cast<size_t>(owner[static_cast<size_t>(v.w)])];
+        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !found(n->c_data)) return false;
       }
       if constexpr (Walk::kOwnBox) {
-        enter_b = b >= 0 && may_overlap(t[b].box, q);
-        enter_a = a >= 0 && may_overlap(t[a].box, q);
+        enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
+        enter_a = a <= -2 || (a >= 0 && may_overlap(t[a].box, q));
       }
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
+    }
+    if constexpr (Walk::kBucket > 0) {
+      for (const Event& ev : events) {
+        if (ev.bucket < 0) {
+          if (!fn(ev.c_data)) return false;
+          continue;
+        }
+        // A bucket: its box, then the codes of all its members at once,
+        // then the members whose codes do not rule them out, in pre-order.
+        const Bucket& k = bk[ev.bucket];
+        if constexpr (Walk::kOwnBox)
+          if (!may_overlap(k.box, q)) continue;
+        unsigned in = 0, sure = 0;
+        lanes_in(k, q, in, sure);
+        // Members past the count, and gone ones, are never listed; a
+        // member with a NaN is left to its exact entry.
+        sure &= k.coded;
+        in = (in & k.coded) | k.exact;
+        const Members& d = md[ev.bucket];
+        for (; in != 0; in &= in - 1) {
+          const int i = __builtin_ctz(in);
+          if (sure >> i & 1) {
+            if (!fn(d.c_data[i])) return false;
+          } else {
+            const Node* n = nodes[static_cast<size_t>(d.first + i)];
+            if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+          }
+        }
+      }
     }
     return true;
   }
@@ -1048,6 +1385,7 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   bounds_of(n, pts, pts, mn, mx);
   point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
+  point_tree.set_phase(n);
   point_tree.build(n, 0, BuildItems{keys});
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
@@ -1109,6 +1447,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
   bounds_of(n, mins, maxs, mn, mx);
   range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
+  range_tree.set_phase(n);
   range_tree.build(n, 0, BuildBoxItems{{keys}, boxes});
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;

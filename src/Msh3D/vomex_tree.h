@@ -10,8 +10,10 @@
 // build of that tree, which gives back the blocks it does not need.
 // Queries walk a compact copy of each tree (range items in single
 // precision, points and subtree boxes as 16-bit codes over the tree's
-// box), kept in step by every build, insertion and removal; what they
-// list, and its order, are those of the exact tests on the entries.
+// box; the small subtrees at the bottom of a build as buckets of codes
+// tested together), kept in step by every build, insertion and removal;
+// what they list, and its order, are those of the exact tests on the
+// entries.
 
 typedef double PointCoord[3];
 typedef double RangeCoord[3];

@@ -881,3 +881,104 @@ TEST(Msh3DTrees, EveryStepOfGrowthAndRemovalAnswersExactly) {
 }
 
 }  // namespace
+
+// The bottom levels of both built trees are walked as whole small
+// subtrees. Insertions that go down into them (beside a built item, on a
+// built item, or a second entry of the same place), removals inside them
+// and queries between these steps must list exactly the live items, in
+// each tree's pre-order, whatever the size of those subtrees and with keys
+// that repeat.
+TEST(Msh3DTrees, ChangesInBottomSubtreesAnswerInPreOrder) {
+  struct Case {
+    const char* name;
+    int n;       // items built
+    int grid;    // coordinates on a grid of this many steps; 0: anywhere
+    int steps;   // insertions and removals after the build
+  };
+  const Case cases[] = {
+      {"root and one subtree", 3, 0, 40},
+      {"subtrees of one to fifteen", 47, 0, 200},
+      {"many subtrees", 4000, 0, 500},
+      {"repeated keys", 4000, 5, 500},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    std::mt19937 rng(71);
+    std::uniform_real_distribution<double> u(0.0, 10.0);
+    auto coord = [&] {
+      const double x = u(rng);
+      return cs.grid > 0 ? std::floor(x / 10.0 * cs.grid) : x;
+    };
+    // The built items (points, and boxes from them), then those added;
+    // used of them so far. Every fourth box is its point.
+    std::vector<PointCoord> pts(cs.n + cs.steps), his(pts.size());
+    int used = cs.n;
+    auto set_hi = [&](int i) {
+      for (int k = 0; k < 3; ++k) his[i][k] = pts[i][k] + (i % 4 == 0 ? 0.0 : 0.05 * u(rng));
+    };
+    std::vector<int> ids(cs.n);
+    for (int i = 0; i < cs.n; ++i) {
+      for (double& c : pts[i]) c = coord();
+      set_hi(i);
+      ids[i] = i;
+    }
+    InitPointTree(cs.n, pts.data(), ids.data());
+    InitRangeTree(cs.n, pts.data(), his.data(), ids.data());
+    std::vector<char> live(pts.size(), 0);
+    std::fill_n(live.begin(), cs.n, 1);
+    size_t found = 0;
+    // The queries of the box of the given reach around at, against every
+    // entry tested in pre-order.
+    auto check = [&](const double* at, double reach, int step) {
+      double lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = at[k] - reach;
+        hi[k] = at[k] + reach;
+      }
+      std::vector<PointNode> pnodes;
+      std::vector<RangeNode> rnodes;
+      tree_preorder(PointTreeRoot(), &pnodes);
+      tree_preorder(RangeTreeRoot(), &rnodes);
+      const std::vector<int> want_p = points_in(pnodes, lo, hi);
+      const std::vector<int> want_r = boxes_overlapping(rnodes, lo, hi);
+      ASSERT_EQ(point_query(lo, hi), want_p) << "step " << step;
+      ASSERT_EQ(range_query(lo, hi), want_r) << "step " << step;
+      found += want_p.size() + want_r.size();
+    };
+    for (int s = 0; s < cs.steps; ++s) {
+      const int near = static_cast<int>(rng() % static_cast<unsigned>(used));
+      if (s % 3 != 2) {
+        // Beside an item (a third of them on it exactly), or anywhere.
+        const int id = used++;
+        for (int k = 0; k < 3; ++k)
+          pts[id][k] = s % 5 == 4 ? coord() : pts[near][k] + (s % 3 == 0 ? 0.0 : (u(rng) - 5.0) * 1e-3);
+        set_hi(id);
+        live[id] = 1;
+        AddToPointTree(pts[id], id);
+        AddToRangeTree(pts[id], his[id], id);
+        ASSERT_NO_FATAL_FAILURE(check(pts[id], 0.0, s));
+      } else if (live[near]) {
+        EXPECT_EQ(RemoveFromPointTree(pts[near], near), 1) << "step " << s;
+        RemoveFromRangeTree(pts[near], his[near], near);
+        live[near] = 0;
+        ASSERT_NO_FATAL_FAILURE(check(pts[near], 0.5, s));
+      }
+      ASSERT_NO_FATAL_FAILURE(check(pts[rng() % static_cast<unsigned>(used)], 1.0 + s % 2, s));
+    }
+    // Everything at the end, then only what is still live.
+    const double all = 20.0;
+    const double mid[3] = {5.0, 5.0, 5.0};
+    ASSERT_NO_FATAL_FAILURE(check(mid, all, cs.steps));
+    const double lo[3] = {-all, -all, -all}, hi[3] = {all, all, all};
+    std::vector<int> want;
+    for (size_t i = 0; i < live.size(); ++i)
+      if (live[i]) want.push_back(static_cast<int>(i));
+    for (std::vector<int> got : {point_query(lo, hi), range_query(lo, hi)}) {
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, want);
+    }
+    EXPECT_GT(found, 0u);
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
