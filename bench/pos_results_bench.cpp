@@ -5,6 +5,37 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after the value block (the runs of pointers to each element's
+// values) was laid out from a 2 MB boundary with huge pages asked for
+// (madvise, before its pages are first touched) once it reaches 2 MB, about
+// 32 pages instead of 16,000 at 10^6 elements (62 MB of it in huge pages
+// there; 2 MB more memory at most). Release build, core pinned, CPU time per
+// fresh query, min / median of five repetitions, the two builds in turn, at
+// 10^3 .. 10^6 elements: 2.54/2.70, 4.03/4.05, 5.04/5.10, 5.75/5.94;
+// 2.27/2.51, 3.52/4.07, 5.10/5.14, 5.75/6.39; 2.12/2.25, 3.46/3.90,
+// 4.73/4.94, 5.90/6.21; 2.05/2.24, 3.09/3.43, 4.78/5.48, 4.73/5.46 us
+// against 2.55/2.66, 4.00/4.24, 5.39/5.56, 6.49/6.66; 2.33/2.50, 3.88/4.01,
+// 4.98/5.45, 6.35/6.59; 2.33/2.36, 3.57/3.64, 5.13/5.49, 6.10/6.80;
+// 2.11/2.37, 3.07/3.76, 5.54/5.68, 5.30/6.23 us (a fifth round, a sanitized
+// test run beside it: 1.93/2.25, 3.75/3.81, 4.99/5.01, 6.69/6.94 against
+// 2.04/2.28, 3.35/3.82, 5.11/5.29, 5.25/6.20). Faster at 10^6 in four rounds
+// of five, by 3 to 12 % on the medians; from 10^4 to 10^6 a fresh query
+// takes 1.5 to 1.6 times as long, against 1.6 to 1.9. Cycled points and
+// points along a line, one round: 2.08/2.37, 3.54/4.17, 3.98/4.95, 6.12/6.45
+// and 1.68/1.96, 2.51/2.54, 2.54/2.95, 2.41/2.45 us against 2.11/2.30,
+// 2.77/3.43, 3.93/4.42, 6.09/6.55 and 1.50/2.10, 1.64/1.66, 1.95/2.10,
+// 2.77/3.12 us, within the spread (at 10^4 the block is below 2 MB and the
+// code the same). Tried and not kept (one session, min / median at 10^6
+// against 4.94/5.00 and 4.77/5.54 us before): asking for the found element's
+// element values together with its node values, 5.34/6.05 us; asking for
+// every candidate's run as the candidates are listed and every measured
+// candidate's values, 6.03/6.35 and 6.65/6.74 us, with the huge pages
+// 5.56/5.87, 6.01/6.38 and 5.95/6.49 us: the extra requests for the
+// candidates not chosen (about eight lines each) probably wait in the same
+// queues as the walk's and the coordinates' misses. For scale, a query that
+// reads no values at all takes 3.51/3.91 us at 10^6 and 2.21/2.65 us at
+// 10^4: the values cost about 1.5 to 2 us of a fresh query at 10^6.
+//
 // Measured after point location found the k-d tree's leaves holding a
 // query point from a grid of the leaves' regions kept with its copy of the
 // mesh (each leaf's region, the intersection of the bounds on the way

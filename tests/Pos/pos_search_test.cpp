@@ -347,3 +347,59 @@ TEST_P(PosRenumber, PointValuesFollowTheNodesAndElementsWhenTheyAreRenumbered) {
 INSTANTIATE_TEST_SUITE_P(Shapes, PosRenumber,
                          testing::Values(std::pair{2, 12}, std::pair{12, 2}, std::pair{3, 9},
                                          std::pair{5, 5}));
+
+// A value block of more than 2 MB (64 bytes an element, 40,000 elements)
+// starts on a huge-page boundary rather than a line: every run, the last
+// elements' among them, is still the one of its element, so points all
+// over the plate, its far corner too, read the plain records; and values
+// written after the block was made are read through it.
+class PosSearchLarge : public kt::AitTest {};
+
+TEST_F(PosSearchLarge, AValueBlockOnHugePagesGivesThePlainRecords) {
+  constexpr int kCells = 200;
+  gbl_kalvcurr(SET_INTERP_ORDER, 0, 0);
+  ASSERT_TRUE(kt::ait_plate(kCells, kCells).ok);
+  // Cheap unrelated values: a position's and an element number's hashes.
+  auto hashed = [](unsigned key) {
+    key = (key ^ 61u) ^ (key >> 16);
+    key *= 9u;
+    key ^= key >> 4;
+    key *= 0x27d4eb2du;
+    key ^= key >> 15;
+    return float(key % 20011u) / 20011.0f - 0.5f;
+  };
+  auto at = [](const Ait3DVect& c) {
+    return unsigned(std::lround(c.x * 4096.0f)) * 8191u + unsigned(std::lround(c.y * 4096.0f));
+  };
+  ASSERT_TRUE(kt::ait_store_results(
+      [&](const Ait3DVect& c, float u[3]) {
+        for (int k = 0; k < 3; ++k) u[k] = hashed(3 * at(c) + unsigned(k));
+      },
+      [&](const Ait3DVect& c, int e, float v[18]) {
+        for (int k = 0; k < 18; ++k) v[k] = hashed(at(c) ^ (unsigned(e) * 31u + unsigned(k)));
+      }));
+  std::vector<std::array<float, 3>> pts = probe_points(kCells);
+  const float h = 1.0f / float(kCells);
+  for (float f : {0.5f, 1.5f, 3.25f})
+    for (float g : {0.5f, 2.5f, float(kCells) - 0.5f})
+      pts.push_back({1.0f - f * h, g * h, 0.0f});
+  EXPECT_GT(expect_block_reads_plain(pts), 300);
+
+  // Written in place after the block was made: read through it.
+  const float p[3] = {1.0f - 0.4f * h, 1.0f - 0.3f * h, 0.0f};
+  const Record before = record_at(p, true);
+  ASSERT_EQ(before.found, 1);
+  const int first3[3] = {0, 1, 2};
+  for (int n = 1; n <= ait_num_nodes; ++n) {
+    Ait3DVect c{};
+    ASSERT_EQ(AitGetCoord(n, &c), AIT_OK);
+    const float u[3] = {c.x + 2.0f, c.y - 3.0f, 0.25f};
+    ASSERT_EQ(AitDefineNodeResponse(n, 3, first3, u), AIT_OK);
+  }
+  const Record after = record_at(p, true);
+  ASSERT_EQ(after.found, 1);
+  EXPECT_NE(after.val[0], before.val[0]);
+  EXPECT_NEAR(after.val[0], p[0] + 2.0f, 1e-5f);
+  EXPECT_NEAR(after.val[1], p[1] - 3.0f, 1e-5f);
+  EXPECT_GT(expect_block_reads_plain(pts), 300);
+}
