@@ -22,7 +22,9 @@
 // so a scattered query waits on memory for the buckets once, not bucket by
 // bucket. At 10^6 the copy takes 15 MB (point) and 25 MB (range) instead
 // of 32 and 64, and a scattered point query reads 28 records and up to 8
-// buckets instead of 52 records.
+// buckets instead of 52 records. In a tree of more than 2^15 items the
+// walk asks for these lines into the second-level cache: the 30 to 40
+// lines a scattered query asks for at 10^6 would crowd the first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1092,13 +1092,27 @@ struct Tree {
     return false;
   }
 
+  // Asks for the cache line at p. In a large tree (far) the line is to
+  // come into the second-level cache, not the first: a scattered query
+  // there asks for 30 to 40 lines from memory (its clusters, buckets and
+  // their client data), more than the first level has room to wait on at
+  // once, and the lines asked for hold up those the walk waits on. A small
+  // tree stays in the caches: a line asked for into the first level is
+  // there when the walk comes to it.
+  static void ask(const void* p, bool far) {
+    if (far)
+      __builtin_prefetch(p, 0, 1);
+    else
+      __builtin_prefetch(p, 0, 3);
+  }
+
   // Asks for the cache lines of the cluster that starts at e. An entry made
   // by a later insertion starts no cluster; asking for the memory after it
   // is only wasted.
   static void ask_cluster(const Walk* e) {
     auto at = reinterpret_cast<std::uintptr_t>(e);
     for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Walk); off += 64)
-      __builtin_prefetch(reinterpret_cast<const void*>(at + off));
+      ask(reinterpret_cast<const void*>(at + off), true);
   }
 
   // The codes of all members of a bucket tested at once, for members whose
@@ -1146,9 +1160,9 @@ struct Tree {
     lanes_in(k.lo, k.hi, q, in, sure);
   }
   template <class T>
-  static void ask_lines(const T* p) {
+  static void ask_lines(const T* p, bool far) {
     for (std::size_t off = 0; off < sizeof(T); off += 64)
-      __builtin_prefetch(reinterpret_cast<const char*>(p) + off);
+      ask(reinterpret_cast<const char*>(p) + off, far);
   }
   // 1 when the walk record's item surely meets the query, 0 when it surely
   // does not, -1 when only the exact entry can tell. A coded point proves
@@ -1266,8 +1280,8 @@ struct Tree {
         // A bucket child is always entered: the second round tests it.
         for (int c : {b, a}) {
           if (c <= -2) {
-            ask_lines(bk + (-2 - c));
-            ask_lines(md + (-2 - c));
+            ask_lines(bk + (-2 - c), clusters);
+            ask_lines(md + (-2 - c), clusters);
           } else if (ahead && c >= 0) {
             ask_cluster(t + c);
           }
@@ -1279,8 +1293,8 @@ struct Tree {
         enter_a = a != -1 && may_overlap(e.box[0], q);
         for (int c : {enter_b ? b : -1, enter_a ? a : -1}) {
           if (c <= -2) {
-            ask_lines(bk + (-2 - c));
-            ask_lines(md + (-2 - c));
+            ask_lines(bk + (-2 - c), clusters);
+            ask_lines(md + (-2 - c), clusters);
           } else if (ahead && c >= 0) {
             ask_cluster(t + c);
           }
