@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -35,49 +34,10 @@ constexpr int kClusterSpan = (1 << kClusterLevels) - 1;
 // whole cluster of the tree when it enters one.
 constexpr int kBigTree = 1 << 15;
 
-// Room for the walk's copy of a large tree: in runs of whole huge pages,
-// which the system is asked to back with huge pages. A scattered query then
-// finds the address of each entry it reads with far fewer page-table walks.
-// Below kHugeRun bytes the C allocator's room is used as it comes.
-constexpr std::size_t kHugePage = std::size_t{1} << 21;
-constexpr std::size_t kHugeRun = 4 * kHugePage;
-
+// The walk's copy of a tree of kHugeRun bytes or more lies on huge pages.
+constexpr std::size_t kHugeRun = std::size_t{8} << 20;
 template <class T>
-struct WalkAlloc {
-  using value_type = T;
-  WalkAlloc() = default;
-  template <class U>
-  WalkAlloc(const WalkAlloc<U>&) {}
-  // A large block starts at the first huge-page boundary past a header
-  // holding the address the C allocator gave; a small one likewise at the
-  // first boundary of the record's alignment, when the C allocator's own
-  // does not suffice.
-  static std::size_t align_for(std::size_t bytes) {
-    return bytes >= kHugeRun ? kHugePage : alignof(T) > alignof(std::max_align_t) ? alignof(T) : 0;
-  }
-  T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    const std::size_t align = align_for(bytes);
-    if (align == 0) return static_cast<T*>(utl_c_realloc(nullptr, bytes));
-    char* raw = static_cast<char*>(utl_c_realloc(nullptr, bytes + sizeof(void*) + align));
-    auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + align - 1) & ~(align - 1);
-    char* p = reinterpret_cast<char*>(at);
-    std::memcpy(p - sizeof(void*), &raw, sizeof raw);
-    if (align == kHugePage)
-      madvise(p, (raw + bytes + kHugePage - p) & ~(kHugePage - 1), MADV_HUGEPAGE);
-    return reinterpret_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (align_for(n * sizeof(T)) == 0) {
-      std::free(p);
-      return;
-    }
-    void* raw;
-    std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(void*), sizeof raw);
-    std::free(raw);
-  }
-  friend bool operator==(const WalkAlloc&, const WalkAlloc&) { return true; }
-};
+using WalkAlloc = UtlBlockAlloc<T, kHugeRun>;
 
 // ---- Median and split over an indexable set of items ----
 
@@ -641,7 +601,7 @@ struct Tree {
       set_item(c, e, axis);
       c.c_data = e->c_data;
       for (int s = 0; s < 2; ++s) c.kid[s] = ref(links[static_cast<size_t>(w)][s]);
-    } else if constexpr (Walk::kBucket > 0) {
+    } else {
       const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
       const int i = (-1 - r) & ((1 << kMemberBits) - 1);
       set_member(buckets[b], i, e, axis);
@@ -719,14 +679,14 @@ struct Tree {
   // rather than grown step by step.
   void reserve(int n) {
     const size_t all = static_cast<size_t>(n);
-    // With buckets, a build's buckets hold about kBucket / 2 entries or
-    // more each, and there are about as many records as buckets; a guess
-    // that falls short only makes the vectors grow.
-    constexpr size_t per = Walk::kBucket > 2 ? (Walk::kBucket - 1) / 2 : 1;
-    const size_t some = Walk::kBucket > 0 ? all / per + 2 : all;
+    // A build's buckets hold about kBucket / 2 entries or more each, and
+    // there are about as many records as buckets; a guess that falls short
+    // only makes the vectors grow.
+    constexpr size_t per = (Walk::kBucket - 1) / 2;
+    const size_t some = all / per + 2;
     copy.reserve(some);
     owner.reserve(some);
-    buckets.reserve(Walk::kBucket > 0 ? some : 0);
+    buckets.reserve(some);
     members.reserve(buckets.capacity());
     nodes.reserve(all);
     links.reserve(all);
@@ -869,7 +829,7 @@ struct Tree {
   // level where the largest part holds at most Walk::kBucket items.
   void set_phase(int n) {
     int level = 0;
-    for (; Walk::kBucket > 0 && n > Walk::kBucket; n /= 2) ++level;
+    for (; n > Walk::kBucket; n /= 2) ++level;
     phase = level % kClusterLevels;
   }
   // Whether a build makes the subtree of n items at the level a bucket.
@@ -1241,28 +1201,17 @@ struct Tree {
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
     const Members* md = members.data();
-    // With buckets the walk goes in two rounds. The first walks the
-    // records and notes, in pre-order, the items they list and the buckets
-    // they reach, asking for each bucket as soon as its parent is read; the
-    // second lists the items noted and tests the buckets. A query's
-    // buckets are then fetched together rather than one after another.
-    // Without buckets, items are handed on as they are found.
+    // The walk goes in two rounds. The first walks the records and notes,
+    // in pre-order, the items they list and the buckets they reach, asking
+    // for each bucket as soon as its parent is read; the second lists the
+    // items noted and tests the buckets. A query's buckets are then
+    // fetched together rather than one after another.
     events.clear();
-    auto found = [&](int c) {
-      if constexpr (Walk::kBucket > 0) {
-        events.push_back({-1, c});
-        return true;
-      } else {
-        return fn(c);
-      }
-    };
     while (top > 0) {
       Visit v = st[--top];
-      if constexpr (Walk::kBucket > 0) {
-        if (v.w < 0) {
-          events.push_back({-2 - v.w, 0});
-          continue;
-        }
+      if (v.w < 0) {
+        events.push_back({-2 - v.w, 0});
+        continue;
       }
       const Walk& e = t[v.w];
       const int a = e.kid[0];
@@ -1273,39 +1222,35 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && starts_cluster(v.depth + 1);
+      auto ask = [&](int c) {
+        if (c <= -2) {
+          ask_lines(bk + (-2 - c), clusters);
+          ask_lines(md + (-2 - c), clusters);
+        } else if (ahead && c >= 0) {
+          ask_cluster(t + c);
+        }
+      };
       bool enter_b = false, enter_a = false;
       if constexpr (Walk::kOwnBox) {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
         // A bucket child is always entered: the second round tests it.
-        for (int c : {b, a}) {
-          if (c <= -2) {
-            ask_lines(bk + (-2 - c), clusters);
-            ask_lines(md + (-2 - c), clusters);
-          } else if (ahead && c >= 0) {
-            ask_cluster(t + c);
-          }
-        }
+        ask(b);
+        ask(a);
       } else {
         // The children's boxes are in this record: only a child entered is
         // asked for.
         enter_b = b != -1 && may_overlap(e.box[1], q);
         enter_a = a != -1 && may_overlap(e.box[0], q);
-        for (int c : {enter_b ? b : -1, enter_a ? a : -1}) {
-          if (c <= -2) {
-            ask_lines(bk + (-2 - c), clusters);
-            ask_lines(md + (-2 - c), clusters);
-          } else if (ahead && c >= 0) {
-            ask_cluster(t + c);
-          }
-        }
+        ask(enter_b ? b : -1);
+        ask(enter_a ? a : -1);
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
-        if (!found(e.c_data)) return false;
+        events.push_back({-1, e.c_data});
       } else if (hit < 0) {
         const Node* n = nodes[static_cast<size_t>(owner[static_cast<size_t>(v.w)])];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !found(n->c_data)) return false;
+        if (n->active && overlaps(lo(n), hi(n), imin, imax)) events.push_back({-1, n->c_data});
       }
       if constexpr (Walk::kOwnBox) {
         enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
@@ -1314,32 +1259,30 @@ struct Tree {
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
     }
-    if constexpr (Walk::kBucket > 0) {
-      for (const Event& ev : events) {
-        if (ev.bucket < 0) {
-          if (!fn(ev.c_data)) return false;
-          continue;
-        }
-        // A bucket: its box, then the codes of all its members at once,
-        // then the members whose codes do not rule them out, in pre-order.
-        const Bucket& k = bk[ev.bucket];
-        if constexpr (Walk::kOwnBox)
-          if (!may_overlap(k.box, q)) continue;
-        unsigned in = 0, sure = 0;
-        lanes_in(k, q, in, sure);
-        // Members past the count, and gone ones, are never listed; a
-        // member with a NaN is left to its exact entry.
-        sure &= k.coded;
-        in = (in & k.coded) | k.exact;
-        const Members& d = md[ev.bucket];
-        for (; in != 0; in &= in - 1) {
-          const int i = __builtin_ctz(in);
-          if (sure >> i & 1) {
-            if (!fn(d.c_data[i])) return false;
-          } else {
-            const Node* n = nodes[static_cast<size_t>(d.first + i)];
-            if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
-          }
+    for (const Event& ev : events) {
+      if (ev.bucket < 0) {
+        if (!fn(ev.c_data)) return false;
+        continue;
+      }
+      // A bucket: its box, then the codes of all its members at once,
+      // then the members whose codes do not rule them out, in pre-order.
+      const Bucket& k = bk[ev.bucket];
+      if constexpr (Walk::kOwnBox)
+        if (!may_overlap(k.box, q)) continue;
+      unsigned in = 0, sure = 0;
+      lanes_in(k, q, in, sure);
+      // Members past the count, and gone ones, are never listed; a
+      // member with a NaN is left to its exact entry.
+      sure &= k.coded;
+      in = (in & k.coded) | k.exact;
+      const Members& d = md[ev.bucket];
+      for (; in != 0; in &= in - 1) {
+        const int i = __builtin_ctz(in);
+        if (sure >> i & 1) {
+          if (!fn(d.c_data[i])) return false;
+        } else {
+          const Node* n = nodes[static_cast<size_t>(d.first + i)];
+          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
       }
     }

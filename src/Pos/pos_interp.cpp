@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "Ait/Ait.h"
 #include "CrkObj/crk_geom.h"
 #include "Elc/elc.h"
@@ -16,6 +14,7 @@
 #include "Pos/pos_bem.h"
 #include "Pos/pos_elemresp.h"
 #include "Sas/sas_fraccode.h"
+#include "Utl/utl_clib.h"
 
 namespace {
 
@@ -149,8 +148,9 @@ struct ValueBlock {
   const elcNodeResp* node_resp = nullptr;
   const elcElemResp* elem_resp = nullptr;
   int stride = 0;
-  std::vector<const float*> store;
-  const float** slots = nullptr;  // within store, aligned (see build)
+  using Store = std::vector<const float*, UtlBlockAlloc<const float*, std::size_t{2} << 20, 64>>;
+  Store store;
+  const float** slots = nullptr;  // store's first
 
   bool current(const elcHandle* mesh) const {
     return made.matches(mesh) && num_nodes == mesh->num_nodes && node_resp == ait_node_resp &&
@@ -172,24 +172,13 @@ struct ValueBlock {
     for (int i = 0; i < num_elems; ++i)
       if (listed(info[i])) most = std::max(most, info[i].num_nodes);
     stride = 2 * most;
-    // Runs start on a 64-byte boundary; a block of 2 MB or more starts on
-    // a 2 MB one, huge pages asked for before its pages are first touched,
-    // so that a scattered query finds its run without a page walk of its
-    // own.
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    // Runs start on a 64-byte boundary; a block of 2 MB or more lies on
+    // huge pages, so that a scattered query finds its run without a page
+    // walk of its own.
     const std::size_t used = std::size_t(num_elems) * std::size_t(stride);
-    const std::size_t align = used * sizeof(const float*) >= kHuge ? kHuge : 64;
-    const std::size_t spare = align / sizeof(const float*);
-    std::vector<const float*>().swap(store);
-    store.reserve(used + spare);
-    const auto at = reinterpret_cast<std::uintptr_t>(store.data());
-    const std::uintptr_t first = (at + align - 1) / align * align;
-    if (align == kHuge) {
-      const std::uintptr_t end = at + (used + spare) * sizeof(const float*);
-      madvise(reinterpret_cast<void*>(first), (end - first) / kHuge * kHuge, MADV_HUGEPAGE);
-    }
-    store.assign(used + spare, nullptr);
-    slots = store.data() + (first - at) / sizeof(const float*);
+    Store().swap(store);
+    store.assign(used, nullptr);
+    slots = store.data();
     for (int i = 0; i < num_elems; ++i) {
       const elcElemInfo& e = info[i];
       if (!listed(e)) continue;

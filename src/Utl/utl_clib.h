@@ -1,8 +1,38 @@
 #pragma once
 // Blocks from the C library's allocator, for the few structures that live
-// outside the program heap (argument lists, directory file lists). Both end
-// the program with a message when memory runs out; neither returns null.
+// outside the program heap (argument lists, directory file lists, large
+// search structures). All end the program with a message when memory runs
+// out; none returns null.
 #include <cstddef>
 
 void* utl_c_realloc(void* address, std::size_t size);
 char* utl_c_strdup(const char* text);
+
+// A block for a large structure read at scattered places. It starts on a
+// multiple of align (a power of two; smaller ones mean the C allocator's
+// own). One of huge_from bytes or more starts on a 2 MB boundary instead,
+// and the system is asked to back it with huge pages before it is first
+// touched: a scattered read then finds its address with far fewer
+// page-table walks. The contents are not cleared. utl_c_block_free takes
+// what utl_c_block_alloc gave (or null).
+void* utl_c_block_alloc(std::size_t bytes, std::size_t align, std::size_t huge_from);
+void utl_c_block_free(void* block);
+
+// The same blocks for a std::vector of T, aligned for T and at least Align.
+template <class T, std::size_t HugeFrom, std::size_t Align = 0>
+struct UtlBlockAlloc {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UtlBlockAlloc<U, HugeFrom, Align>;
+  };
+  UtlBlockAlloc() = default;
+  template <class U>
+  UtlBlockAlloc(const UtlBlockAlloc<U, HugeFrom, Align>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t align = Align > alignof(T) ? Align : alignof(T);
+    return static_cast<T*>(utl_c_block_alloc(n * sizeof(T), align, HugeFrom));
+  }
+  void deallocate(T* p, std::size_t) { utl_c_block_free(p); }
+  friend bool operator==(const UtlBlockAlloc&, const UtlBlockAlloc&) { return true; }
+};
