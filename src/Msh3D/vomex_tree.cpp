@@ -1059,7 +1059,10 @@ struct Tree {
   // once, and the lines asked for hold up those the walk waits on. A small
   // tree stays in the caches: a line asked for into the first level is
   // there when the walk comes to it.
-  static void ask(const void* p, bool far) {
+  // This and the helpers below are always inlined: GCC's mod/ref analysis
+  // takes a function whose only effect is a prefetch for one without
+  // effect and drops the calls to it, and the walk then asks for nothing.
+  [[gnu::always_inline]] static void ask(const void* p, bool far) {
     if (far)
       __builtin_prefetch(p, 0, 1);
     else
@@ -1069,10 +1072,23 @@ struct Tree {
   // Asks for the cache lines of the cluster that starts at e. An entry made
   // by a later insertion starts no cluster; asking for the memory after it
   // is only wasted.
-  static void ask_cluster(const Walk* e) {
+  [[gnu::always_inline]] static void ask_cluster(const Walk* e) {
     auto at = reinterpret_cast<std::uintptr_t>(e);
     for (std::uintptr_t off = 0; off < kClusterSpan * sizeof(Walk); off += 64)
       ask(reinterpret_cast<const void*>(at + off), true);
+  }
+
+  // Asks for what the walk will read of child c of a record (a record
+  // index, -2 - b for bucket b, -1 for none): a bucket with its client
+  // data, or, when ahead, the cluster the child starts.
+  [[gnu::always_inline]] static void ask_child(const Walk* t, const Bucket* bk,
+                                               const Members* md, int c, bool far, bool ahead) {
+    if (c <= -2) {
+      ask_lines(bk + (-2 - c), far);
+      ask_lines(md + (-2 - c), far);
+    } else if (ahead && c >= 0) {
+      ask_cluster(t + c);
+    }
   }
 
   // The codes of all members of a bucket tested at once, for members whose
@@ -1120,7 +1136,7 @@ struct Tree {
     lanes_in(k.lo, k.hi, q, in, sure);
   }
   template <class T>
-  static void ask_lines(const T* p, bool far) {
+  [[gnu::always_inline]] static void ask_lines(const T* p, bool far) {
     for (std::size_t off = 0; off < sizeof(T); off += 64)
       ask(reinterpret_cast<const char*>(p) + off, far);
   }
@@ -1222,28 +1238,20 @@ struct Tree {
       // a cluster the entries were asked for with it, and a small tree
       // stays in the caches, so no other entry is asked for ahead.
       const bool ahead = clusters && starts_cluster(v.depth + 1);
-      auto ask = [&](int c) {
-        if (c <= -2) {
-          ask_lines(bk + (-2 - c), clusters);
-          ask_lines(md + (-2 - c), clusters);
-        } else if (ahead && c >= 0) {
-          ask_cluster(t + c);
-        }
-      };
       bool enter_b = false, enter_a = false;
       if constexpr (Walk::kOwnBox) {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
         // A bucket child is always entered: the second round tests it.
-        ask(b);
-        ask(a);
+        ask_child(t, bk, md, b, clusters, ahead);
+        ask_child(t, bk, md, a, clusters, ahead);
       } else {
         // The children's boxes are in this record: only a child entered is
         // asked for.
         enter_b = b != -1 && may_overlap(e.box[1], q);
         enter_a = a != -1 && may_overlap(e.box[0], q);
-        ask(enter_b ? b : -1);
-        ask(enter_a ? a : -1);
+        ask_child(t, bk, md, enter_b ? b : -1, clusters, ahead);
+        ask_child(t, bk, md, enter_a ? a : -1, clusters, ahead);
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
