@@ -327,6 +327,99 @@ TEST_F(Msh3DPredicates, SegmentsFromATriangleNodeGiveThePlainAnswers) {
   }
 }
 
+// Segments in a tilted triangle's plane (or lifted off it within and past
+// the tolerance) that share a node with it, either end: the edges that meet
+// the segment at that node are not put through the segment-segment test
+// when rounding bounds show its point would be taken for the node. Fans of
+// directions close in on each edge's line (from 10^-1 to 10^-15 radians),
+// and the tolerances include 0 and ones too small for the bound, where the
+// test must run and its rounding decides.
+TEST_F(Msh3DPredicates, SegmentsMeetingEdgesAtASharedNodeGiveThePlainAnswers) {
+  const double a[3] = {0.13, 0.27, 0.31}, b[3] = {1.37, 0.71, 0.11}, c[3] = {0.41, 1.13, 0.93};
+  const double* P[3] = {a, b, c};
+  double n[3];
+  msh3d::GeoCrossNorm(a, b, c, n);
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double tol : {0.0, 1e-20, 1e-12, 1e-6, 1e-3, 0.2})
+      for (int at = 0; at < 3; ++at)
+        for (int to = 0; to < 3; ++to) {
+          if (to == at) continue;
+          // Directions from the node about the edge towards node `to`,
+          // turned in the plane either way, at lengths short of, at and
+          // past that edge's, lifted off the plane by parts of the tolerance.
+          const double* X = P[at];
+          double e[3], m[3];
+          for (int k = 0; k < 3; ++k) e[k] = P[to][k] - X[k];
+          plain::cross(n, e, m);
+          for (int p = 1; p <= 16; ++p)
+            for (double side : {-1.0, 0.0, 1.0})
+              for (double reach : {0.5, 1.0, 2.5})
+                for (double lift : {0.0, 0.5, 2.0})
+                  for (int end : {0, 1}) {
+                    if (side == 0.0 && p > 1) continue;
+                    msh3d::vomex_version = version;
+                    msh3d::tol_inters = tol;
+                    double far[3];
+                    const double turn = side * std::pow(10.0, -p);
+                    for (int k = 0; k < 3; ++k)
+                      far[k] = X[k] + reach * (e[k] + turn * m[k]) + lift * tol * n[k];
+                    const double* u = end == 0 ? X : far;
+                    const double* v = end == 0 ? far : X;
+                    const int want = plain::tri_seg(n, a, b, c, u, v);
+                    ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), want)
+                        << "version " << version << " tol " << tol << " node " << at
+                        << " towards " << to << " turn " << turn << " reach " << reach
+                        << " lift " << lift << " end " << end;
+                    crossing += want == 0;
+                    ++total;
+                  }
+        }
+  EXPECT_GT(crossing, total / 20);
+  EXPECT_LT(crossing, total - total / 20);
+}
+
+// Named cases of a segment sharing a node with the triangle, the plain
+// answers pinned where they are certain.
+TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
+  const double nan = std::nan(""), big = 1e300;
+  struct Case {
+    const char* what;
+    int version;
+    double tol;
+    double u[3], v[3];
+    int want;  // -1: whatever the plain test says
+  } cases[] = {
+      {"an edge, forwards", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, 1},
+      {"an edge, backwards", 1, 1e-3, {1, 0, 0}, {0, 0, 0}, 1},
+      {"the closing edge, backwards", 1, 1e-3, {0, 0, 0}, {0, 1, 0}, 1},
+      {"ending at a node from outside", 1, 1e-3, {-1, -0.5, 0}, {0, 0, 0}, 1},
+      {"ending at a node from across", 1, 1e-3, {2, 2, 0}, {0, 0, 0}, 0},
+      {"ending at a node along its edge", 1, 1e-3, {3, 0, 0}, {1, 0, 0}, 1},
+      {"leaving a node along the arriving edge", 1, 1e-3, {1, 0, 0}, {-1, 0, 0}, 1},
+      {"leaving a node past the inside", 1, 1e-3, {1, 0, 0}, {-1, 1, 0}, 0},
+      {"nearly along an edge, within the parallel test", 1, 1e-3, {2, 1e-5, 0}, {1, 0, 0}, -1},
+      {"nearly along an edge, past the parallel test", 1, 1e-3, {2, 0.05, 0}, {1, 0, 0}, 1},
+      {"zero tolerance", 1, 0.0, {2, 2, 0}, {1, 0, 0}, -1},
+      {"tolerance under the bound", 1, 1e-20, {2, -0.3, 0}, {1, 0, 0}, -1},
+      {"unnormalised, version 0", 0, 1e-3, {2e-8, -1e-8, 0}, {1, 0, 0}, -1},
+      {"far end not a number", 1, 1e-3, {nan, 0.5, 0}, {1, 0, 0}, -1},
+      {"far end huge", 1, 1e-3, {big, -big, 0}, {1, 0, 0}, -1},
+  };
+  const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    msh3d::vomex_version = t.version;
+    msh3d::tol_inters = t.tol;
+    const int want = plain::tri_seg(n, a, b, c, t.u, t.v);
+    if (t.want >= 0) {
+      EXPECT_EQ(want, t.want);
+    }
+    EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, t.u, t.v), want);
+    EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, t.v, t.u), plain::tri_seg(n, a, b, c, t.v, t.u));
+  }
+}
+
 // The three sides of a candidate element (base nodes 0, 1, 2 and node 3)
 // against the face record f, as the validity test asks it, and the plain
 // pair test of each side.
