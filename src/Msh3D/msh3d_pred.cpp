@@ -220,10 +220,12 @@ struct Tri {
 // Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
 // d >= bound, for bound <= 0. The unnormalised n . t (t the cross product
 // before GeoNorm) has the sign of d, and |d| = |n . t| / |t|, up to a few
-// roundings of sum |n[k] t[k]|: when n . t stands clear of those, and |t|
-// clear of GeoNorm's bound, the answer is known without the square root and
-// divisions of GeoNorm; otherwise d is computed as it always was. Kept
-// inline in the inside test, its only caller.
+// roundings of sum |n[k] t[k]|: when n . t stands clear of those, the
+// answer is known without the square root and divisions of GeoNorm;
+// otherwise d is computed as it always was. The sign needs no look at |t|:
+// a t under GeoNorm's bound stays as it is, and d is then n . t itself.
+// The size test (against a bound under 0) needs |t| clear of GeoNorm's
+// bound. Kept inline in the inside test, its only caller.
 [[gnu::always_inline]] inline bool edge_passes(const double n[3], const double h[3],
                                                const double a[3], const double b[3],
                                                double bound, bool strict) {
@@ -231,9 +233,7 @@ struct Tri {
   sub(a, h, r);
   sub(b, h, s);
   cross(r, s, t);
-  const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
-  if (bound <= 0.0 && tt > 1.001 * lb * lb) {
+  if (bound <= 0.0) {
     const double d0 = GeoDot(n, t);
     const double e =
         1e-13 * (std::fabs(n[0] * t[0]) + std::fabs(n[1] * t[1]) + std::fabs(n[2] * t[2])) +
@@ -241,8 +241,10 @@ struct Tri {
     if (d0 > e) return true;  // d > 0 >= bound
     if (d0 < -e) {
       if (bound == 0.0) return false;  // d < 0 = bound
-      const double m = -d0 - e;        // |d| > |bound| for sure
-      if (m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
+      const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+      const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+      const double m = -d0 - e;  // |d| > |bound| for sure
+      if (tt > 1.001 * lb * lb && m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
     }
   }
   GeoNorm(t);
@@ -297,8 +299,10 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
     if (may_be_edge && same_segment(e0, T.p[next_corner[i]], u, v)) continue;
     const Dir& de = T.edge(i);
     const Dir& du = dir_of(duv, u, v);
-    if (starts_at_start(e0, u, de, du)) continue;
-    // Only an end at a node can be one of the triangle's nodes.
+    // Only an end at a node can be one of the triangle's nodes (an end
+    // with a node's coordinates and a finite direction is finite, so with
+    // tol_inters > 0 it lies at that node).
+    if (u_at && starts_at_start(e0, u, de, du)) continue;
     if ((u_at || v_at) && meets_at_shared_end(e0, T.p[next_corner[i]], u, v, de, du)) continue;
     double h[3];
     if (seg_seg(e0, de, u, du, h) && !at_node(h, a, b, c)) return true;

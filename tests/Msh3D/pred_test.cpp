@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Geo/geo.h"
@@ -377,6 +378,48 @@ TEST_F(Msh3DPredicates, SegmentsMeetingEdgesAtASharedNodeGiveThePlainAnswers) {
         }
   EXPECT_GT(crossing, total / 20);
   EXPECT_LT(crossing, total - total / 20);
+}
+
+// Points inside, outside and on the edge lines of small triangles whose
+// cross products straddle GeoNorm's bound (1e-7 for version 0, 1e-12 for
+// version 1): as in-plane segment ends and as piercing points, the inside
+// test's answers must be those of the normalised products, normalised or
+// not.
+TEST_F(Msh3DPredicates, InsideTestsAroundGeoNormsBoundGiveThePlainAnswers) {
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double size : {1e-8, 2.5e-7, 3.1e-7, 1e-6, 9.9e-7, 1e-5, 1.0})
+      for (double tol : {1e-3, 0.0})
+        for (double fx : {-0.5, 0.0, 0.2, 0.5, 1.0})
+          for (double fy : {-0.25, 0.0, 0.3, 0.5, 1.0}) {
+            msh3d::vomex_version = version;
+            msh3d::tol_inters = tol * size;
+            const double a[3] = {0.1 * size, 0.2 * size, 0.3 * size};
+            const double b[3] = {1.3 * size, 0.7 * size, 0.1 * size};
+            const double c[3] = {0.4 * size, 1.1 * size, 0.9 * size};
+            double n[3];
+            msh3d::GeoCrossNorm(a, b, c, n);
+            double h[3], far[3], lo[3], hi[3];
+            for (int k = 0; k < 3; ++k) {
+              h[k] = a[k] + fx * (b[k] - a[k]) + fy * (c[k] - a[k]);
+              far[k] = h[k] + 5.0 * (h[k] - (a[k] + b[k] + c[k]) / 3.0) + 3.0 * size;
+              lo[k] = h[k] - 0.3 * size * n[k];
+              hi[k] = h[k] + 0.3 * size * n[k];
+            }
+            // far leaves the plane: put it back in.
+            const double off = msh3d::GeoDot(n, far) - msh3d::GeoDot(n, h);
+            for (int k = 0; k < 3; ++k) far[k] -= off * n[k];
+            for (auto [u, v] : {std::pair{h, far}, std::pair{far, h}, std::pair{lo, hi}}) {
+              const int want = plain::tri_seg(n, a, b, c, u, v);
+              ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), want)
+                  << "version " << version << " size " << size << " tol " << tol << " at ("
+                  << fx << ", " << fy << ")";
+              crossing += want == 0;
+              ++total;
+            }
+          }
+  EXPECT_GT(crossing, total / 10);
+  EXPECT_LT(crossing, total - total / 10);
 }
 
 // Named cases of a segment sharing a node with the triangle, the plain
