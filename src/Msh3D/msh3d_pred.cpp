@@ -1,5 +1,6 @@
 // Intersection predicates of the mesher. They read node_list, tol_inters
 // and vomex_version and nothing else.
+#include <cfloat>
 #include <cmath>
 
 #include "Msh3D/msh3d.h"
@@ -158,6 +159,53 @@ bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const
          duv.finite;
 }
 
+inline bool same_point(const double p[3], const double q[3]) {
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+// An edge e0-e1 meeting the segment u-v at an end X they share (the same
+// coordinates) other than e0 = u: e1 = u, e0 = v or e1 = v. The two lines
+// then meet at that node X, and the segment-segment test, when it finds a
+// point at all, finds one next to X, which the node test takes for X: no
+// crossing either way, so the test is spared. Next to X means: with unit
+// directions (GeoNorm normalised both: lengths at its bound or more, and
+// finite), each component within a few roundings of the exact one, the
+// computed lines pass within about 5 u (l1 + l2) of X (u = 2^-53), the
+// closest-point parameter s along the edge differs from X's by at most about
+// 50 u (l1 + l2) / |c| (c the computed cross product of the directions,
+// |c|^2 >= tol_inters past the parallel test) and the point e0 + s w1 from
+// X by that plus 7 u (l1 + |X|) per component. So |h - X| < tol_inters
+// holds when 256 DBL_EPSILON ((l1 + l2) / sqrt(tol) + |X|) < tol, which
+// is asked as two halves, each component of X under tol / (512
+// DBL_EPSILON) and l1 + l2 under tol^1.5 / (512 DBL_EPSILON) (a margin of
+// ten over the estimate, which also covers the roundings of these limits).
+// Any NaN fails a comparison and leaves the test to run.
+struct SharedEndLimits {
+  double tol = -1.0, node = 0.0, len = 0.0;
+};
+SharedEndLimits shared_end_limits;
+
+bool meets_at_shared_end(const double e0[3], const double e1[3], const double u[3],
+                         const double v[3], const Dir& de, const Dir& duv) {
+  const double* x = same_point(e1, u)   ? u
+                    : same_point(e0, v) ? v
+                    : same_point(e1, v) ? v
+                                        : nullptr;
+  if (!x) return false;
+  const double tol = tol_inters;
+  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+  if (!(tol > 0.0 && de.finite && duv.finite && de.l >= lb && duv.l >= lb)) return false;
+  SharedEndLimits& lim = shared_end_limits;
+  if (lim.tol != tol) {
+    constexpr double k = 512.0 * DBL_EPSILON;
+    lim.tol = tol;
+    lim.node = tol / k;
+    lim.len = tol * std::sqrt(tol) / k;
+  }
+  return std::fabs(x[0]) < lim.node && std::fabs(x[1]) < lim.node &&
+         std::fabs(x[2]) < lim.node && de.l + duv.l < lim.len;
+}
+
 // A triangle of the segment tests: its unit normal, nodes and the
 // directions of its edges p[i] -> p[i + 1], each made when first needed.
 struct Tri {
@@ -172,10 +220,12 @@ struct Tri {
 // Whether d = n . GeoCrossNorm(h, a, b) passes d > bound (strict) or
 // d >= bound, for bound <= 0. The unnormalised n . t (t the cross product
 // before GeoNorm) has the sign of d, and |d| = |n . t| / |t|, up to a few
-// roundings of sum |n[k] t[k]|: when n . t stands clear of those, and |t|
-// clear of GeoNorm's bound, the answer is known without the square root and
-// divisions of GeoNorm; otherwise d is computed as it always was. Kept
-// inline in the inside test, its only caller.
+// roundings of sum |n[k] t[k]|: when n . t stands clear of those, the
+// answer is known without the square root and divisions of GeoNorm;
+// otherwise d is computed as it always was. The sign needs no look at |t|:
+// a t under GeoNorm's bound stays as it is, and d is then n . t itself.
+// The size test (against a bound under 0) needs |t| clear of GeoNorm's
+// bound. Kept inline in the inside test, its only caller.
 [[gnu::always_inline]] inline bool edge_passes(const double n[3], const double h[3],
                                                const double a[3], const double b[3],
                                                double bound, bool strict) {
@@ -183,9 +233,7 @@ struct Tri {
   sub(a, h, r);
   sub(b, h, s);
   cross(r, s, t);
-  const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
-  if (bound <= 0.0 && tt > 1.001 * lb * lb) {
+  if (bound <= 0.0) {
     const double d0 = GeoDot(n, t);
     const double e =
         1e-13 * (std::fabs(n[0] * t[0]) + std::fabs(n[1] * t[1]) + std::fabs(n[2] * t[2])) +
@@ -193,8 +241,10 @@ struct Tri {
     if (d0 > e) return true;  // d > 0 >= bound
     if (d0 < -e) {
       if (bound == 0.0) return false;  // d < 0 = bound
-      const double m = -d0 - e;        // |d| > |bound| for sure
-      if (m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
+      const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+      const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+      const double m = -d0 - e;  // |d| > |bound| for sure
+      if (tt > 1.001 * lb * lb && m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
     }
   }
   GeoNorm(t);
@@ -249,7 +299,11 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
     if (may_be_edge && same_segment(e0, T.p[next_corner[i]], u, v)) continue;
     const Dir& de = T.edge(i);
     const Dir& du = dir_of(duv, u, v);
-    if (starts_at_start(e0, u, de, du)) continue;
+    // Only an end at a node can be one of the triangle's nodes (an end
+    // with a node's coordinates and a finite direction is finite, so with
+    // tol_inters > 0 it lies at that node).
+    if (u_at && starts_at_start(e0, u, de, du)) continue;
+    if ((u_at || v_at) && meets_at_shared_end(e0, T.p[next_corner[i]], u, v, de, du)) continue;
     double h[3];
     if (seg_seg(e0, de, u, du, h) && !at_node(h, a, b, c)) return true;
   }

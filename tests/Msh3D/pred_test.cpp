@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Geo/geo.h"
@@ -324,6 +325,141 @@ TEST_F(Msh3DPredicates, SegmentsFromATriangleNodeGiveThePlainAnswers) {
     const double da[3] = {msh3d::GeoDot(n2, t.a) + D2, msh3d::GeoDot(n2, t.b) + D2,
                           msh3d::GeoDot(n2, t.c) + D2};
     EXPECT_EQ(msh3d::GeoTriIntersectDist(n, t.a, t.b, t.c, n2, t.a, t.v, w, du, da), pair);
+  }
+}
+
+// Segments in a tilted triangle's plane (or lifted off it within and past
+// the tolerance) that share a node with it, either end: the edges that meet
+// the segment at that node are not put through the segment-segment test
+// when rounding bounds show its point would be taken for the node. Fans of
+// directions close in on each edge's line (from 10^-1 to 10^-15 radians),
+// and the tolerances include 0 and ones too small for the bound, where the
+// test must run and its rounding decides.
+TEST_F(Msh3DPredicates, SegmentsMeetingEdgesAtASharedNodeGiveThePlainAnswers) {
+  const double a[3] = {0.13, 0.27, 0.31}, b[3] = {1.37, 0.71, 0.11}, c[3] = {0.41, 1.13, 0.93};
+  const double* P[3] = {a, b, c};
+  double n[3];
+  msh3d::GeoCrossNorm(a, b, c, n);
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double tol : {0.0, 1e-20, 1e-12, 1e-6, 1e-3, 0.2})
+      for (int at = 0; at < 3; ++at)
+        for (int to = 0; to < 3; ++to) {
+          if (to == at) continue;
+          // Directions from the node about the edge towards node `to`,
+          // turned in the plane either way, at lengths short of, at and
+          // past that edge's, lifted off the plane by parts of the tolerance.
+          const double* X = P[at];
+          double e[3], m[3];
+          for (int k = 0; k < 3; ++k) e[k] = P[to][k] - X[k];
+          plain::cross(n, e, m);
+          for (int p = 1; p <= 16; ++p)
+            for (double side : {-1.0, 0.0, 1.0})
+              for (double reach : {0.5, 1.0, 2.5})
+                for (double lift : {0.0, 0.5, 2.0})
+                  for (int end : {0, 1}) {
+                    if (side == 0.0 && p > 1) continue;
+                    msh3d::vomex_version = version;
+                    msh3d::tol_inters = tol;
+                    double far[3];
+                    const double turn = side * std::pow(10.0, -p);
+                    for (int k = 0; k < 3; ++k)
+                      far[k] = X[k] + reach * (e[k] + turn * m[k]) + lift * tol * n[k];
+                    const double* u = end == 0 ? X : far;
+                    const double* v = end == 0 ? far : X;
+                    const int want = plain::tri_seg(n, a, b, c, u, v);
+                    ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), want)
+                        << "version " << version << " tol " << tol << " node " << at
+                        << " towards " << to << " turn " << turn << " reach " << reach
+                        << " lift " << lift << " end " << end;
+                    crossing += want == 0;
+                    ++total;
+                  }
+        }
+  EXPECT_GT(crossing, total / 20);
+  EXPECT_LT(crossing, total - total / 20);
+}
+
+// Points inside, outside and on the edge lines of small triangles whose
+// cross products straddle GeoNorm's bound (1e-7 for version 0, 1e-12 for
+// version 1): as in-plane segment ends and as piercing points, the inside
+// test's answers must be those of the normalised products, normalised or
+// not.
+TEST_F(Msh3DPredicates, InsideTestsAroundGeoNormsBoundGiveThePlainAnswers) {
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double size : {1e-8, 2.5e-7, 3.1e-7, 1e-6, 9.9e-7, 1e-5, 1.0})
+      for (double tol : {1e-3, 0.0})
+        for (double fx : {-0.5, 0.0, 0.2, 0.5, 1.0})
+          for (double fy : {-0.25, 0.0, 0.3, 0.5, 1.0}) {
+            msh3d::vomex_version = version;
+            msh3d::tol_inters = tol * size;
+            const double a[3] = {0.1 * size, 0.2 * size, 0.3 * size};
+            const double b[3] = {1.3 * size, 0.7 * size, 0.1 * size};
+            const double c[3] = {0.4 * size, 1.1 * size, 0.9 * size};
+            double n[3];
+            msh3d::GeoCrossNorm(a, b, c, n);
+            double h[3], far[3], lo[3], hi[3];
+            for (int k = 0; k < 3; ++k) {
+              h[k] = a[k] + fx * (b[k] - a[k]) + fy * (c[k] - a[k]);
+              far[k] = h[k] + 5.0 * (h[k] - (a[k] + b[k] + c[k]) / 3.0) + 3.0 * size;
+              lo[k] = h[k] - 0.3 * size * n[k];
+              hi[k] = h[k] + 0.3 * size * n[k];
+            }
+            // far leaves the plane: put it back in.
+            const double off = msh3d::GeoDot(n, far) - msh3d::GeoDot(n, h);
+            for (int k = 0; k < 3; ++k) far[k] -= off * n[k];
+            for (auto [u, v] : {std::pair{h, far}, std::pair{far, h}, std::pair{lo, hi}}) {
+              const int want = plain::tri_seg(n, a, b, c, u, v);
+              ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), want)
+                  << "version " << version << " size " << size << " tol " << tol << " at ("
+                  << fx << ", " << fy << ")";
+              crossing += want == 0;
+              ++total;
+            }
+          }
+  EXPECT_GT(crossing, total / 10);
+  EXPECT_LT(crossing, total - total / 10);
+}
+
+// Named cases of a segment sharing a node with the triangle, the plain
+// answers pinned where they are certain.
+TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
+  const double nan = std::nan(""), big = 1e300;
+  struct Case {
+    const char* what;
+    int version;
+    double tol;
+    double u[3], v[3];
+    int want;  // -1: whatever the plain test says
+  } cases[] = {
+      {"an edge, forwards", 1, 1e-3, {0, 0, 0}, {1, 0, 0}, 1},
+      {"an edge, backwards", 1, 1e-3, {1, 0, 0}, {0, 0, 0}, 1},
+      {"the closing edge, backwards", 1, 1e-3, {0, 0, 0}, {0, 1, 0}, 1},
+      {"ending at a node from outside", 1, 1e-3, {-1, -0.5, 0}, {0, 0, 0}, 1},
+      {"ending at a node from across", 1, 1e-3, {2, 2, 0}, {0, 0, 0}, 0},
+      {"ending at a node along its edge", 1, 1e-3, {3, 0, 0}, {1, 0, 0}, 1},
+      {"leaving a node along the arriving edge", 1, 1e-3, {1, 0, 0}, {-1, 0, 0}, 1},
+      {"leaving a node past the inside", 1, 1e-3, {1, 0, 0}, {-1, 1, 0}, 0},
+      {"nearly along an edge, within the parallel test", 1, 1e-3, {2, 1e-5, 0}, {1, 0, 0}, -1},
+      {"nearly along an edge, past the parallel test", 1, 1e-3, {2, 0.05, 0}, {1, 0, 0}, 1},
+      {"zero tolerance", 1, 0.0, {2, 2, 0}, {1, 0, 0}, -1},
+      {"tolerance under the bound", 1, 1e-20, {2, -0.3, 0}, {1, 0, 0}, -1},
+      {"unnormalised, version 0", 0, 1e-3, {2e-8, -1e-8, 0}, {1, 0, 0}, -1},
+      {"far end not a number", 1, 1e-3, {nan, 0.5, 0}, {1, 0, 0}, -1},
+      {"far end huge", 1, 1e-3, {big, -big, 0}, {1, 0, 0}, -1},
+  };
+  const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    msh3d::vomex_version = t.version;
+    msh3d::tol_inters = t.tol;
+    const int want = plain::tri_seg(n, a, b, c, t.u, t.v);
+    if (t.want >= 0) {
+      EXPECT_EQ(want, t.want);
+    }
+    EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, t.u, t.v), want);
+    EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, t.v, t.u), plain::tri_seg(n, a, b, c, t.v, t.u));
   }
 }
 
