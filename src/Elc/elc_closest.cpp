@@ -22,10 +22,12 @@ struct ElemNodes {
 };
 
 // The nodes given by their coordinates (at most ELC_MAX_ELEM_NODES).
-void gather_coords(const Elc3DVect* coords, ElemNodes* e) {
+// Node i's coordinates are at(i).
+template <class At>
+void gather_coords(At at, ElemNodes* e) {
   double lo[3], hi[3];
   for (int i = 0; i < e->n; ++i) {
-    const Elc3DVect& c = coords[i];
+    const Elc3DVect& c = at(i);
     e->xyz[i][0] = c.x;
     e->xyz[i][1] = c.y;
     e->xyz[i][2] = c.z;
@@ -42,9 +44,9 @@ void gather_coords(const Elc3DVect* coords, ElemNodes* e) {
 void gather(const elcHandle* elc, int idx, ElemNodes* e) {
   e->elem = elc->elem_info[idx];
   e->n = e->elem.num_nodes;
-  Elc3DVect coords[ELC_MAX_ELEM_NODES];
-  for (int i = 0; i < e->n; ++i) coords[i] = elc->node_info[e->elem.connectivity[i]].coords;
-  gather_coords(coords, e);
+  gather_coords(
+      [elc, e](int i) -> const Elc3DVect& { return elc->node_info[e->elem.connectivity[i]].coords; },
+      e);
 }
 
 GeoPoint to_point(const double x[3]) {
@@ -296,7 +298,7 @@ int elc_closest_on_surface_nodes(int elem_type, int num_nodes, const Elc3DVect* 
   e.elem.elem_type = elem_type;
   e.elem.num_nodes = num_nodes;
   e.n = num_nodes;
-  gather_coords(coords, &e);
+  gather_coords([coords](int i) -> const Elc3DVect& { return coords[i]; }, &e);
   return closest_on_surface(e, pt, clst, natclst);
 }
 
