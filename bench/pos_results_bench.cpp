@@ -25,7 +25,10 @@
 // times as long against 1.8 to 2.2 in the same rounds: the machine's drift
 // between the sizes still decides more of the ratio than the code does.
 // What is left of the page walks reads the analysis model's element
-// record and the node values, both from the program heap.
+// record and the node values, both from the program heap. Tried and not
+// kept: the model's element records on huge pages too, two rounds at 10^4
+// and 10^6: 2.95/3.26 and 6.05/6.35, 2.48/2.58 and 4.77/4.80 us against
+// 2.80/2.85 and 5.61/5.78, 3.16/3.95 and 4.35/4.46 us, no gain.
 //
 // Measured after the value block (the runs of pointers to each element's
 // values) was laid out from a 2 MB boundary with huge pages asked for
