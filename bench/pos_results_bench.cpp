@@ -5,6 +5,31 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after the location index's own arrays (its element records,
+// 48 bytes an element, its copy of the node coordinates and node positions,
+// and the grid's lists of leaf regions; about 140 MB at 10^6 elements) were
+// laid out like the value block, from a 2 MB boundary with huge pages asked
+// for once an array reaches 2 MB: a fresh query reads a grid list, a few
+// records and their node coordinates at places of their own, each a page
+// walk before. Release build, core 4, CPU time per fresh query, min / median of
+// five repetitions, base and this build in turn, four rounds, at 10^3 ..
+// 10^6 elements: 1.61/1.88, 2.38/2.60, 3.30/3.30, 4.54/5.09; 2.07/2.39,
+// 3.34/3.49, 4.71/5.02, 4.80/5.38; 1.56/1.61, 2.54/2.63, 3.24/3.53,
+// 4.27/4.39; 1.92/2.18, 3.16/3.21, 5.35/5.52, 5.99/6.03 us against
+// 1.71/1.72, 2.63/2.70, 3.49/3.71, 4.66/5.07; 1.90/2.45, 3.53/3.58,
+// 5.22/5.34, 5.77/6.44; 1.68/1.80, 2.83/2.85, 4.87/5.01, 4.86/5.54;
+// 1.65/1.88, 2.78/3.01, 3.91/4.74, 6.44/6.72 us (a sanitized build
+// compiling beside the first three rounds). At 10^6 the medians drop by 16,
+// 21 and 10 % in three rounds and are level in one; at 10^4 they move
+// within the spread. From 10^4 to 10^6 a fresh query now takes 1.5 to 2.0
+// times as long against 1.8 to 2.2 in the same rounds: the machine's drift
+// between the sizes still decides more of the ratio than the code does.
+// What is left of the page walks reads the analysis model's element
+// record and the node values, both from the program heap. Tried and not
+// kept: the model's element records on huge pages too, two rounds at 10^4
+// and 10^6: 2.95/3.26 and 6.05/6.35, 2.48/2.58 and 4.77/4.80 us against
+// 2.80/2.85 and 5.61/5.78, 3.16/3.95 and 4.35/4.46 us, no gain.
+//
 // Measured after the value block (the runs of pointers to each element's
 // values) was laid out from a 2 MB boundary with huge pages asked for
 // (madvise, before its pages are first touched) once it reaches 2 MB, about

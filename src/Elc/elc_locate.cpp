@@ -13,12 +13,19 @@
 #include "Gbl/gbl_messages.h"
 #include "Att/mrp_query.h"
 #include "Geo/kdtree.h"
+#include "Utl/utl_clib.h"
 #include "Utl/utl_mem.h"
 
 namespace {
 
 int no_dispatcher(int, intptr_t, intptr_t) { return 0; }
 int no_mates(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }
+
+// An array of the location index that every query reads at scattered
+// places: from 2 MB on it lies on huge pages, so that a query reaching a
+// fresh part of a large mesh does not wait for a page walk in each array.
+template <class T>
+using IndexArray = std::vector<T, UtlBlockAlloc<T, std::size_t{2} << 20>>;
 
 // Whether box e (anything with min and max corners) holds p within tol.
 template <class Box>
@@ -209,8 +216,8 @@ struct GridAxis {
 struct LeafGrid {
   bool made = false;
   GridAxis axis[3];
-  std::vector<int> start;  // per cell, where its list starts in runs; one more at the end
-  std::vector<LeafRun> runs;
+  IndexArray<int> start;  // per cell, where its list starts in runs; one more at the end
+  IndexArray<LeafRun> runs;
 
   void build(const KDTreeEntry* root, const KDTreeData* boxes);
 
@@ -363,9 +370,9 @@ struct LocStore {
   const elcNodeInfo* nodes = nullptr;
   int num_elems = 0;
   int num_nodes = 0;
-  std::vector<LocRecord> recs;
-  std::vector<Elc3DVect> coords;
-  std::vector<int> conn;  // node positions, beside coords
+  IndexArray<LocRecord> recs;
+  IndexArray<Elc3DVect> coords;
+  IndexArray<int> conn;  // node positions, beside coords
   const KDTreeData* boxes = nullptr;  // the tree's box block
   bool boxes_in_recs = false;  // every record's box is its slot's box, to the bit
   LeafGrid grid;

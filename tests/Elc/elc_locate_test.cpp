@@ -384,6 +384,35 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
   EXPECT_NEAR(r.clst.y, 1.5f, 1e-5);
 }
 
+// A mesh of about 64,000 elements: the location index's records and
+// its copy of the node coordinates pass 2 MB each and lie on huge pages.
+// Points all over it, at the first and the last elements of the arrays
+// too (about where their huge pages start and end), are answered as the
+// fold over the tree's boxes, to the bit.
+TEST_F(ElcLocate, ALargeIndexAnswersAsTheFoldOverTheTreesBoxes) {
+  constexpr int kCells = 220;
+  m = wavy_surface(kCells, 0.0f, 5);
+  ASSERT_GT(m->num_elems, 60000);
+  std::vector<GeoPoint> pts;
+  auto centre = [&](int i) {
+    const elcElemInfo& e = m->elem_info[i];
+    GeoPoint c{0, 0, 0};
+    for (int k = 0; k < e.num_nodes; ++k) {
+      const Elc3DVect& p = m->node_info[e.connectivity[k]].coords;
+      c = {c.x + p.x / e.num_nodes, c.y + p.y / e.num_nodes, c.z + p.z / e.num_nodes};
+    }
+    return c;
+  };
+  for (int i = 0; i < 20; ++i) pts.push_back(centre(i));
+  for (int i = m->num_elems - 60; i < m->num_elems; ++i) pts.push_back(centre(i));
+  const Elc3DVect& far = m->node_info[m->num_nodes - 1].coords;
+  pts.push_back({far.x, far.y, far.z});
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> u(0.0f, float(kCells)), w(-0.3f, 0.3f);
+  for (int q = 0; q < 200; ++q) pts.push_back({u(rng), u(rng), w(rng)});
+  expect_tree_fold(pts, {m->tol, 0.5f});
+}
+
 // Box sets for the tree point location takes its candidates from: spread
 // in space, flat (a plate's thickness), crowded into a corner with a few
 // far away, long and thin across each other, with NaN and infinite
