@@ -29,6 +29,13 @@ inline bool near(const double h[3], const double k[3], double tol) {
          std::fabs(h[2] - k[2]) < tol;
 }
 
+// GeoNorm leaves a vector shorter than this as it is.
+inline double norm_bound() { return vomex_version == 0 ? 1e-7 : 1e-12; }
+
+inline bool same_point(const double p[3], const double q[3]) {
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
 // h lies at a node when every coordinate is within tol_inters of it.
 inline bool at_node(const double h[3], const double a[3], const double b[3], const double c[3]) {
   const double tol = tol_inters;
@@ -39,8 +46,7 @@ inline bool at_node(const double h[3], const double a[3], const double b[3], con
 
 double GeoNorm(double v[3]) {
   double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  double bound = vomex_version == 0 ? 1e-7 : 1e-12;
-  if (len >= bound) {
+  if (len >= norm_bound()) {
     v[0] /= len;
     v[1] /= len;
     v[2] /= len;
@@ -134,11 +140,8 @@ namespace {
 // test then meets parallel unit directions (w2 = ±w1 exactly, so their cross
 // product is exactly zero) and answers 0 without a point.
 bool same_segment(const double e0[3], const double e1[3], const double u[3], const double v[3]) {
-  bool fwd = e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && e1[0] == v[0] && e1[1] == v[1] &&
-             e1[2] == v[2];
-  bool back = e0[0] == v[0] && e0[1] == v[1] && e0[2] == v[2] && e1[0] == u[0] &&
-              e1[1] == u[1] && e1[2] == u[2];
-  if (!fwd && !back) return false;
+  if (!(same_point(e0, u) && same_point(e1, v)) && !(same_point(e0, v) && same_point(e1, u)))
+    return false;
   // A non-finite difference would give NaN directions, which pass on.
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(e1[k] - e0[k])) return false;
@@ -155,12 +158,7 @@ bool same_segment(const double e0[3], const double e1[3], const double u[3], con
 // tol_inters > 0; the lengths are not NaN; an infinite e0 would have made
 // the edge's direction NaN), so the test is spared.
 bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const Dir& duv) {
-  return e0[0] == u[0] && e0[1] == u[1] && e0[2] == u[2] && tol_inters > 0.0 && de.finite &&
-         duv.finite;
-}
-
-inline bool same_point(const double p[3], const double q[3]) {
-  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+  return same_point(e0, u) && tol_inters > 0.0 && de.finite && duv.finite;
 }
 
 // An edge e0-e1 meeting the segment u-v at an end X they share (the same
@@ -193,7 +191,7 @@ bool meets_at_shared_end(const double e0[3], const double e1[3], const double u[
                                         : nullptr;
   if (!x) return false;
   const double tol = tol_inters;
-  const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+  const double lb = norm_bound();
   if (!(tol > 0.0 && de.finite && duv.finite && de.l >= lb && duv.l >= lb)) return false;
   SharedEndLimits& lim = shared_end_limits;
   if (lim.tol != tol) {
@@ -242,7 +240,7 @@ struct Tri {
     if (d0 < -e) {
       if (bound == 0.0) return false;  // d < 0 = bound
       const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-      const double lb = vomex_version == 0 ? 1e-7 : 1e-12;
+      const double lb = norm_bound();
       const double m = -d0 - e;  // |d| > |bound| for sure
       if (tt > 1.001 * lb * lb && m * m > bound * bound * tt * (1.0 + 1e-12)) return false;
     }
