@@ -150,7 +150,6 @@ struct ValueBlock {
   int stride = 0;
   using Store = std::vector<const float*, UtlBlockAlloc<const float*, std::size_t{2} << 20, 64>>;
   Store store;
-  const float** slots = nullptr;  // store's first
 
   bool current(const elcHandle* mesh) const {
     return made.matches(mesh) && num_nodes == mesh->num_nodes && node_resp == ait_node_resp &&
@@ -178,14 +177,13 @@ struct ValueBlock {
     const std::size_t used = std::size_t(num_elems) * std::size_t(stride);
     Store().swap(store);
     store.assign(used, nullptr);
-    slots = store.data();
     for (int i = 0; i < num_elems; ++i) {
       const elcElemInfo& e = info[i];
       if (!listed(e)) continue;
       const float* node_vals[POS_MAX_ELEM_NODES];
       const float* elem_vals[POS_MAX_ELEM_NODES];
       if (!locate_values(e, true, node_vals, elem_vals)) continue;
-      const float** s = slots + std::size_t(i) * std::size_t(stride);
+      const float** s = store.data() + std::size_t(i) * std::size_t(stride);
       std::copy(node_vals, node_vals + e.num_nodes, s);
       std::copy(elem_vals, elem_vals + e.num_nodes, s + e.num_nodes);
     }
@@ -194,7 +192,7 @@ struct ValueBlock {
   // Element idx's run, or null when it is read the plain way.
   const float* const* slot(int idx) const {
     if (stride <= 0 || idx < 0 || idx >= made.num_elems) return nullptr;
-    const float* const* s = slots + std::size_t(idx) * std::size_t(stride);
+    const float* const* s = store.data() + std::size_t(idx) * std::size_t(stride);
     return s[0] != nullptr ? s : nullptr;
   }
 };
@@ -240,7 +238,7 @@ elcHandle* search_mesh() {
     ValueBlock& block = value_block();
     if (!block.current(&view)) block.build(&view);
     if (block.stride > 0) {
-      view.elem_values = block.slots;
+      view.elem_values = block.store.data();
       view.elem_value_stride = block.stride;
     }
   }
