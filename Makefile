@@ -16,6 +16,12 @@ CMAKE_GEN  := -G Ninja
 
 .PHONY: all deps build test run bench fuzz clean
 
+# Each test run gets a scratch directory of its own as TMPDIR, removed when
+# the run ends: what a test leaves behind (a death test's child exits
+# without running destructors) never piles up in /tmp.
+SCRATCH     = t=$$(mktemp -d "$${TMPDIR:-/tmp}/kalv-run-XXXXXX") && TMPDIR=$$t
+END_SCRATCH = ; rc=$$?; rm -rf "$$t"; exit $$rc
+
 all: build
 
 deps:
@@ -40,11 +46,11 @@ build: deps $(REL_DIR)/build.ninja
 
 test: deps $(TEST_DIR)/build.ninja $(OPT_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	cd $(TEST_DIR) && $(SCRATCH) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	  ctest --output-on-failure -j $(JOBS) --timeout 600 $(END_SCRATCH)
 	cmake --build $(OPT_DIR) -j $(JOBS)
-	cd $(OPT_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(OPT_DIR) && $(SCRATCH) ctest --output-on-failure -j $(JOBS) --timeout 600 $(END_SCRATCH)
 
 fuzz: deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
