@@ -173,12 +173,12 @@ class NodeElems {
   std::vector<int> first_, around_;
 };
 
-// For the records of a table filled in order (with the Insert...Same calls),
-// each record's predecessor in its set (the records with its nodes) and
-// whether it closes a set of exactly `size` records: the size-th record of a
-// set closes it until a further one arrives. Everything is known once the
-// table is full, without a lookup; the table answers lookups of a set with
-// the same records, newest first along the predecessors.
+// For the records of a table filled with VmxHashFaceInsertSame or
+// VmxHashEdgeInsertSame: each record's predecessor in its set (the records
+// with its nodes) and whether it closes a set of exactly `size` records (the
+// size-th record of a set does, until a further one arrives). Once the table
+// is full this is known without a lookup; a lookup of the set would give the
+// same records, newest first along the predecessors.
 class SetLinks {
  public:
   SetLinks(int size, int expect) : size_(static_cast<unsigned char>(size)) {
