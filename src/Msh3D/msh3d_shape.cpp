@@ -173,6 +173,40 @@ class NodeElems {
   std::vector<int> first_, around_;
 };
 
+// For the records of a table filled with VmxHashFaceInsertSame or
+// VmxHashEdgeInsertSame: each record's predecessor in its set (the records
+// with its nodes) and whether it closes a set of exactly `size` records (the
+// size-th record of a set does, until a further one arrives). Once the table
+// is full this is known without a lookup; a lookup of the set would give the
+// same records, newest first along the predecessors.
+class SetLinks {
+ public:
+  SetLinks(int size, int expect) : size_(static_cast<unsigned char>(size)) {
+    older_.reserve(static_cast<size_t>(expect > 0 ? expect : 0));
+    rank_.reserve(older_.capacity());
+  }
+  // The next record, with the index of the newest earlier one of its set
+  // (-1 when it is the first).
+  void add(int same) {
+    unsigned char r = 1;
+    if (same >= 0) {
+      unsigned char& s = rank_[static_cast<size_t>(same)];
+      r = static_cast<unsigned char>(std::min(s + 1, size_ + 1));
+      if (s == size_) s = kCrowded;
+    }
+    older_.push_back(same);
+    rank_.push_back(r);
+  }
+  bool closes(int rec) const { return rank_[static_cast<size_t>(rec)] == size_; }
+  int older(int rec) const { return older_[static_cast<size_t>(rec)]; }
+
+ private:
+  static constexpr unsigned char kCrowded = 0;
+  unsigned char size_;
+  std::vector<int> older_;
+  std::vector<unsigned char> rank_;
+};
+
 }  // namespace
 
 void VectCross(const double a[3], const double b[3], double out[3]) {
@@ -425,14 +459,20 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   VmxHashFaceReserve(ft, 4 * *nelem);
   int* el = *elems;
   const TableNodes on_bdry(bdry_faces);
+  // Each shared face is found as its second record goes in, the first still
+  // at hand; a lookup after the filling would start from the newest record
+  // of each chain, most of them far ahead in memory.
+  SetLinks pairs(2, 4 * *nelem);
   int lo = 0, hi = 0;
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
     if (n[0] == -1) continue;
     for (auto& f : TetFaces)
       if (!on_bdry.may_hold(n[f[0]]) || !on_bdry.may_hold(n[f[1]]) || !on_bdry.may_hold(n[f[2]]) ||
-          VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1)
-        VmxHashFaceInsert(ft, e, n[f[0]], n[f[1]], n[f[2]]);
+          VmxHashFaceSame(bdry_faces, n[f[0]], n[f[1]], n[f[2]]) == -1) {
+        int same;
+        if (VmxHashFaceInsertSame(ft, e, n[f[0]], n[f[1]], n[f[2]], &same) > 0) pairs.add(same);
+      }
     for (int k = 0; k < 4; ++k) {
       lo = std::min(lo, n[k]);
       hi = std::max(hi, n[k] + 1);
@@ -456,24 +496,19 @@ int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, VmxHashFaceTable bdry_faces, int* 
   // elements, nodes and tables in order; each candidate keeps the face's
   // position in the listing, whose order the conflict step follows. Both
   // records of a face held by two elements are judged alike (the same
-  // nodes and elements): the face is judged once, at its older record, and
-  // a candidate stands for each record.
+  // nodes and elements): the face is judged once, at its newer record
+  // (whose elements, the newer first, a lookup would give), and a
+  // candidate stands for each record.
   const std::vector<int> pos = VmxHashFaceListPositions(ft);
-  std::vector<char> judged(static_cast<size_t>(ft->cur_num), 0);
   std::vector<SwapFace> cand;
   cand.reserve(100);
   for (int i = 0; i < ft->cur_num; ++i) {
-    if (judged[static_cast<size_t>(i)]) continue;
+    if (!pairs.closes(i)) continue;
     const VmxHashFaceRec& r = ft->recs[i];
-    int rec[2];
-    if (VmxHashFaceRetrieveRecs(ft, rec, r.key_array[0], r.key_array[1], r.key_array[2]) != 2)
-      continue;
-    const int other = rec[0] == i ? rec[1] : rec[0];
-    judged[static_cast<size_t>(other)] = 1;
+    const int other = pairs.older(i);
     const int listed[4] = {r.key, r.key_array[0], r.key_array[1], r.key_array[2]};
-    SwapFace c{};
-    if (check_face_swap(nodes, listed, 0, el, *shape, ft->recs[rec[0]].key, ft->recs[rec[1]].key,
-                        edge_used, &c)) {
+    SwapFace c;
+    if (check_face_swap(nodes, listed, 0, el, *shape, r.key, ft->recs[other].key, edge_used, &c)) {
       c.face = pos[static_cast<size_t>(i)];
       cand.push_back(c);
       c.face = pos[static_cast<size_t>(other)];
@@ -563,27 +598,37 @@ int Msh3DTetEdgeSwap(Msh3DBdryNodeList nodes, VmxHashEdgeTable bdry_edges, int* 
   VmxHashEdgeReserve(et, 6 * *nelem);
   int* el = *elems;
   const TableNodes on_bdry(bdry_edges);
+  // Edges held by exactly three elements, found as the records go in (as
+  // the shared faces of the face swap).
+  SetLinks threes(3, 6 * *nelem);
   for (int e = 0; e < *nelem; ++e) {
     const int* n = el + 4 * e;
     if (n[0] == -1) continue;
     for (auto& g : TetEdges)
       if (!on_bdry.may_hold(n[g[0]]) || !on_bdry.may_hold(n[g[1]]) ||
-          VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1)
-        VmxHashEdgeInsert(et, e, n[g[0]], n[g[1]]);
+          VmxHashEdgeSame(bdry_edges, n[g[0]], n[g[1]]) == -1) {
+        int same;
+        if (VmxHashEdgeInsertSame(et, e, n[g[0]], n[g[1]], &same) > 0) threes.add(same);
+      }
   }
-  // Edges judged in insertion order, as the faces of the face swap.
+  // Each record of such an edge is judged with its own orientation and the
+  // three elements newest first, all three once the third is in; each
+  // candidate keeps its record's position in the listing.
   const std::vector<int> pos = VmxHashEdgeListPositions(et);
   std::vector<SwapEdge> cand;
   cand.reserve(100);
   for (int i = 0; i < et->cur_num; ++i) {
-    const VmxHashEdgeRec& r = et->recs[i];
-    int m[3];
-    if (VmxHashThreeEdgeRetrieve(et, m, r.key_array[0], r.key_array[1]) != 3) continue;
-    const int listed[3] = {r.key, r.key_array[0], r.key_array[1]};
-    SwapEdge c{};
-    if (Msh3DTetCheckEdgeSwap(nodes, listed, 0, el, *shape, 3, m, &c)) {
-      c.edge = pos[i];
-      cand.push_back(c);
+    if (!threes.closes(i)) continue;
+    const int rec[3] = {i, threes.older(i), threes.older(threes.older(i))};
+    const int m[3] = {et->recs[rec[0]].key, et->recs[rec[1]].key, et->recs[rec[2]].key};
+    for (int k : rec) {
+      const VmxHashEdgeRec& r = et->recs[k];
+      const int listed[3] = {r.key, r.key_array[0], r.key_array[1]};
+      SwapEdge c;
+      if (Msh3DTetCheckEdgeSwap(nodes, listed, 0, el, *shape, 3, m, &c)) {
+        c.edge = pos[static_cast<size_t>(k)];
+        cand.push_back(c);
+      }
     }
   }
   std::sort(cand.begin(), cand.end(),

@@ -1,17 +1,30 @@
 // Face and edge hash tables of the mesher.
 #include "Msh3D/vmx_hash.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "Utl/utl_clib.h"
 #include "Utl/utl_mem.h"
 
 namespace {
 
 constexpr int kGroups = 500;  // listing groups: index sum modulo 500
 constexpr int kFirstBuckets = 512;
+
+// The record and bucket arrays live outside the program heap, in blocks that
+// go on huge pages from 2 MB: a lookup in a large table reads a bucket and
+// chain records at scattered places, and each such page covers many of them.
+constexpr std::size_t kHugeFrom = std::size_t{2} << 20;
+
+template <class T>
+T* block(int n) {
+  return static_cast<T*>(
+      utl_c_block_alloc(sizeof(T) * static_cast<std::size_t>(n), alignof(T), kHugeFrom));
+}
 
 unsigned mix(unsigned a, unsigned b, unsigned c) {
   std::uint64_t k = a * 0x9E3779B97F4A7C15ull + b;
@@ -49,14 +62,17 @@ unsigned edge_hash(int a, int b) {
 template <class Table, class Rec, class Hash>
 void reserve(Table* t, int want, Hash hash) {
   if (want <= t->cap) return;
-  t->recs = static_cast<Rec*>(utl_realloc(t->recs, sizeof(Rec) * static_cast<unsigned>(want)));
+  Rec* recs = block<Rec>(want);
+  if (t->cur_num > 0) std::memcpy(recs, t->recs, sizeof(Rec) * static_cast<std::size_t>(t->cur_num));
+  utl_c_block_free(t->recs);
+  t->recs = recs;
   t->cap = want;
   if (want <= t->nbucket) return;
   int nb = t->nbucket;
   while (nb < want) nb *= 2;
-  utl_free(t->table);
+  utl_c_block_free(t->table);
   t->nbucket = nb;
-  t->table = static_cast<int*>(utl_malloc(sizeof(int) * static_cast<unsigned>(nb)));
+  t->table = block<int>(nb);
   for (int i = 0; i < nb; ++i) t->table[i] = -1;
   for (int i = 0; i < t->cur_num; ++i) {
     unsigned b = hash(t->recs[i]) & static_cast<unsigned>(t->nbucket - 1);
@@ -74,7 +90,7 @@ void make_room(Table* t, Hash hash) {
 template <class Table>
 void init(Table* t) {
   t->nbucket = kFirstBuckets;
-  t->table = static_cast<int*>(utl_malloc(sizeof(int) * kFirstBuckets));
+  t->table = block<int>(kFirstBuckets);
   for (int i = 0; i < kFirstBuckets; ++i) t->table[i] = -1;
 }
 
@@ -119,7 +135,10 @@ VmxHashFaceTable VmxNewHashFaceTable() {
 
 static unsigned face_rec_hash(const VmxHashFaceRec& r) { return face_hash(r.key_array); }
 
-int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
+// Adds the record; with same given, the index of the newest record already
+// there with the node set goes to *same (-1 when none or nothing is added).
+static int insert_face(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
+  if (same) *same = -1;
   if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
   make_room<VmxHashFaceTableRec, VmxHashFaceRec>(t, face_rec_hash);
   VmxHashFaceRec& r = t->recs[t->cur_num];
@@ -129,9 +148,26 @@ int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
   r.key_array[2] = n2;
   sort3(r.key_array);
   unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
+  if (same)
+    for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
+      const VmxHashFaceRec& o = t->recs[i];
+      if (o.key_array[0] == r.key_array[0] && o.key_array[1] == r.key_array[1] &&
+          o.key_array[2] == r.key_array[2]) {
+        *same = i;
+        break;
+      }
+    }
   r.next = t->table[b];
   t->table[b] = t->cur_num;
   return ++t->cur_num;
+}
+
+int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
+  return insert_face(t, key, n0, n1, n2, nullptr);
+}
+
+int VmxHashFaceInsertSame(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
+  return insert_face(t, key, n0, n1, n2, same);
 }
 
 // Walks the records with the node set, newest first, handing visit each
@@ -202,8 +238,8 @@ void VmxHashFaceReserve(VmxHashFaceTable t, int n) {
 
 void VmxHashFaceFree(VmxHashFaceTable t) {
   if (!t) return;
-  if (t->recs) utl_free(t->recs);
-  utl_free(t->table);
+  utl_c_block_free(t->recs);
+  utl_c_block_free(t->table);
   utl_free(t);
 }
 
@@ -219,7 +255,14 @@ static unsigned edge_rec_hash(const VmxHashEdgeRec& r) {
   return edge_hash(r.key_array[0], r.key_array[1]);
 }
 
-int VmxHashEdgeInsert(VmxHashEdgeTable t, int key, int n0, int n1) {
+static bool same_edge(const VmxHashEdgeRec& r, int n0, int n1) {
+  return (r.key_array[0] == n0 && r.key_array[1] == n1) ||
+         (r.key_array[0] == n1 && r.key_array[1] == n0);
+}
+
+// As insert_face, for an edge in either orientation.
+static int insert_edge(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
+  if (same) *same = -1;
   if (static_cast<long long>(n0) + n1 < 0) return 0;
   make_room<VmxHashEdgeTableRec, VmxHashEdgeRec>(t, edge_rec_hash);
   VmxHashEdgeRec& r = t->recs[t->cur_num];
@@ -227,9 +270,23 @@ int VmxHashEdgeInsert(VmxHashEdgeTable t, int key, int n0, int n1) {
   r.key_array[0] = n0;
   r.key_array[1] = n1;
   unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
+  if (same)
+    for (int i = t->table[b]; i >= 0; i = t->recs[i].next)
+      if (same_edge(t->recs[i], n0, n1)) {
+        *same = i;
+        break;
+      }
   r.next = t->table[b];
   t->table[b] = t->cur_num;
   return ++t->cur_num;
+}
+
+int VmxHashEdgeInsert(VmxHashEdgeTable t, int key, int n0, int n1) {
+  return insert_edge(t, key, n0, n1, nullptr);
+}
+
+int VmxHashEdgeInsertSame(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
+  return insert_edge(t, key, n0, n1, same);
 }
 
 template <class Visit>
@@ -237,8 +294,7 @@ static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
   unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
   for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
     const VmxHashEdgeRec& r = t->recs[i];
-    if ((r.key_array[0] == n0 && r.key_array[1] == n1) ||
-        (r.key_array[0] == n1 && r.key_array[1] == n0))
+    if (same_edge(r, n0, n1))
       if (!visit(r)) return;
   }
 }
@@ -288,7 +344,7 @@ void VmxHashEdgeReserve(VmxHashEdgeTable t, int n) {
 
 void VmxHashEdgeFree(VmxHashEdgeTable t) {
   if (!t) return;
-  if (t->recs) utl_free(t->recs);
-  utl_free(t->table);
+  utl_c_block_free(t->recs);
+  utl_c_block_free(t->table);
   utl_free(t);
 }

@@ -42,6 +42,11 @@ typedef struct _VmxHashEdgeTableRec {
 VmxHashFaceTable VmxNewHashFaceTable();
 // The new record count, or 0 (nothing added) when the index sum is negative.
 int VmxHashFaceInsert(VmxHashFaceTable table, int key, int n0, int n1, int n2);
+// As VmxHashFaceInsert; *same gets the index of the newest record that was
+// already there with the node set, -1 when there was none or nothing is
+// added. Filling a table this way links each record to the one before it
+// in its set while that one is still at hand.
+int VmxHashFaceInsertSame(VmxHashFaceTable table, int key, int n0, int n1, int n2, int* same);
 // Records with the node set: 0, 1 or 2 with their keys in keys (newest
 // first); 3 as soon as a third is found (keys then not written).
 int VmxHashFaceRetrieve(VmxHashFaceTable table, int* keys, int n0, int n1, int n2);
@@ -63,6 +68,8 @@ void VmxHashFaceReserve(VmxHashFaceTable table, int n);
 
 VmxHashEdgeTable VmxNewHashEdgeTable();
 int VmxHashEdgeInsert(VmxHashEdgeTable table, int key, int n0, int n1);
+// As VmxHashFaceInsertSame, for the edge in either orientation.
+int VmxHashEdgeInsertSame(VmxHashEdgeTable table, int key, int n0, int n1, int* same);
 // Records of the edge in either orientation, 0 to 3 with their keys; 4 as
 // soon as a fourth is found.
 int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable table, int* keys, int n0, int n1);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <vector>
 
 #include "Msh3D/vmx_hash.h"
@@ -173,6 +175,91 @@ TEST(Msh3DHash, ListPositionsAgreeWithListing) {
   VmxHashFaceFree(empty);
   VmxHashFaceFree(f);
   VmxHashEdgeFree(e);
+}
+
+// Tables of 160,000 records, one grown from empty (its arrays copied past
+// the huge-page size) and one reserved at once: each insertion names the
+// newest earlier record of its node set (an edge in either orientation),
+// negative sums add nothing, and lookups and listing positions afterwards
+// agree with the records inserted.
+TEST(Msh3DHash, LargeTablesNameEachRecordsPredecessor) {
+  constexpr int kRecs = 160000;
+  for (const bool reserved : {false, true}) {
+    SCOPED_TRACE(reserved ? "reserved" : "grown");
+    VmxHashFaceTable f = VmxNewHashFaceTable();
+    VmxHashEdgeTable e = VmxNewHashEdgeTable();
+    if (reserved) {
+      VmxHashFaceReserve(f, kRecs);
+      VmxHashEdgeReserve(e, kRecs);
+    }
+    std::map<std::array<int, 3>, std::vector<int>> fsets;  // records, oldest first
+    std::map<std::array<int, 2>, std::vector<int>> esets;
+    std::vector<int> fsum, esum, key_of;
+    unsigned x = 777;
+    int added = 0;
+    for (int i = 0; added < kRecs; ++i) {
+      x = x * 1103515245u + 12345u;
+      // Nodes near a running index, as an element-ordered mesh gives them,
+      // so that sets recur from once to several times.
+      const int base = i / 8;
+      int a = base + static_cast<int>(x >> 28), b = base + static_cast<int>((x >> 24) & 7),
+          c = base + static_cast<int>((x >> 20) & 3);
+      if (i % 1000 == 999) a = -3 * (base + 10);  // a negative sum: nothing added
+      int fs = 7, es = 7;
+      const int fn = VmxHashFaceInsertSame(f, i, a, b, c, &fs);
+      const int en = VmxHashEdgeInsertSame(e, i, i % 2 ? a : b, i % 2 ? b : a, &es);
+      if (a < 0) {
+        ASSERT_EQ(fn, 0);
+        ASSERT_EQ(en, 0);
+        ASSERT_EQ(fs, -1);
+        ASSERT_EQ(es, -1);
+        continue;
+      }
+      ASSERT_EQ(fn, added + 1);
+      ASSERT_EQ(en, added + 1);
+      std::array<int, 3> fk = {a, b, c};
+      std::sort(fk.begin(), fk.end());
+      std::vector<int>& fr = fsets[fk];
+      ASSERT_EQ(fs, fr.empty() ? -1 : fr.back()) << "face record " << added;
+      fr.push_back(added);
+      std::vector<int>& er = esets[{std::min(a, b), std::max(a, b)}];
+      ASSERT_EQ(es, er.empty() ? -1 : er.back()) << "edge record " << added;
+      er.push_back(added);
+      fsum.push_back(a + b + c);
+      esum.push_back(a + b);
+      key_of.push_back(i);
+      ++added;
+    }
+    int checked = 0;
+    for (const auto& [k, recs] : fsets) {
+      if (++checked % 37) continue;
+      int got[2] = {-1, -1};
+      const int n = VmxHashFaceRetrieveRecs(f, got, k[2], k[0], k[1]);
+      ASSERT_EQ(n, std::min<int>(static_cast<int>(recs.size()), 3));
+      for (int j = 0; j < n && j < 2 && n < 3; ++j) ASSERT_EQ(got[j], recs[recs.size() - 1 - j]);
+    }
+    for (const auto& [k, recs] : esets) {
+      if (++checked % 37) continue;
+      int keys[3];
+      const int n = VmxHashThreeEdgeRetrieve(e, keys, k[1], k[0]);
+      ASSERT_EQ(n, std::min<int>(static_cast<int>(recs.size()), 4));
+      if (n <= 3) {
+        for (int j = 0; j < n; ++j) ASSERT_EQ(keys[j], key_of[recs[recs.size() - 1 - j]]);
+      }
+    }
+    // Listing positions: groups by sum modulo 500, newest first.
+    for (int w = 0; w < 2; ++w) {
+      const std::vector<int>& sum = w ? esum : fsum;
+      const std::vector<int> pos = w ? VmxHashEdgeListPositions(e) : VmxHashFaceListPositions(f);
+      std::vector<std::vector<int>> groups(500);
+      for (int r = kRecs - 1; r >= 0; --r) groups[static_cast<size_t>(sum[r] % 500)].push_back(r);
+      int p = 0;
+      for (const std::vector<int>& g : groups)
+        for (int r : g) ASSERT_EQ(pos[static_cast<size_t>(r)], p++) << (w ? "edges" : "faces");
+    }
+    VmxHashFaceFree(f);
+    VmxHashEdgeFree(e);
+  }
 }
 
 }  // namespace

@@ -376,11 +376,27 @@ void edge_swap_by_steps(VmxHashEdgeTable bet, int ne, std::vector<int>& el,
 }
 
 // Where candidates overlap, which one stands depends on the listing order;
-// both swaps give exactly what their steps give taken one by one.
+// both swaps give exactly what their steps give taken one by one: on small
+// cubes, on one whose tables outgrow a huge page, and on one with removed
+// elements and copies of others (faces held by three elements or more,
+// edges by four or more, faces and edges a copy makes shared).
 TEST_F(Msh3DShape, SwapsGiveWhatTheirStepsGive) {
-  for (unsigned seed : {5u, 8u}) {
-    SCOPED_TRACE(seed);
-    kt::TetMesh m = kt::jittered_cube(6, 0.45, seed);
+  struct Case {
+    int n;
+    unsigned seed;
+    int copy_every;  // every such element appended once more; 0: none
+    int drop_every;  // every such element removed (-1 in its nodes); 0: none
+  };
+  for (const Case& cs : {Case{6, 5, 0, 0}, Case{6, 8, 0, 0}, Case{22, 3, 0, 0},
+                         Case{7, 11, 9, 13}}) {
+    SCOPED_TRACE(testing::Message() << "n " << cs.n << " seed " << cs.seed);
+    kt::TetMesh m = kt::jittered_cube(cs.n, 0.45, cs.seed);
+    const size_t n_orig = m.elems.size() / 4;
+    for (size_t e = 0; cs.copy_every && e < n_orig; e += static_cast<size_t>(cs.copy_every))
+      for (int k = 0; k < 4; ++k) m.elems.push_back(m.elems[4 * e + static_cast<size_t>(k)]);
+    for (size_t e = 5; cs.drop_every && e < m.elems.size() / 4; e += static_cast<size_t>(cs.drop_every))
+      std::fill(m.elems.begin() + static_cast<std::ptrdiff_t>(4 * e),
+                m.elems.begin() + static_cast<std::ptrdiff_t>(4 * e + 4), -1);
     int* el = kt::load(m);
     int ne = static_cast<int>(m.elems.size() / 4);
     auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(ne), sizeof(double)));
