@@ -258,14 +258,16 @@ void BM_Smooth(benchmark::State& st) {
 void BM_FaceSwap(benchmark::State& st) {
   Cube& c = cube(static_cast<int>(st.range(0)));
   long made = 0, items = 0;
+  std::unique_ptr<Loaded> l;
   for (auto _ : st) {
     st.PauseTiming();
-    Loaded l(c.mesh);
-    int before = l.ne;
+    l.reset();  // the last round's mesh goes while the clock stands
+    l = std::make_unique<Loaded>(c.mesh);
+    int before = l->ne;
     st.ResumeTiming();
-    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l.ne, &l.el, &l.shape);
+    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l->ne, &l->el, &l->shape);
     st.PauseTiming();
-    made += l.ne - before;
+    made += l->ne - before;
     items += before;
     st.ResumeTiming();
   }
@@ -276,16 +278,18 @@ void BM_FaceSwap(benchmark::State& st) {
 void BM_EdgeSwap(benchmark::State& st) {
   Cube& c = cube(static_cast<int>(st.range(0)));
   long items = 0;
+  std::unique_ptr<Loaded> l;
   for (auto _ : st) {
     st.PauseTiming();
-    Loaded l(c.mesh);
+    l.reset();
+    l = std::make_unique<Loaded>(c.mesh);
     // The edge pass follows a face pass, whose three-element edges it
     // undoes or keeps.
-    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l.ne, &l.el, &l.shape);
-    Msh3DTetShape(l.ne, l.el, l.shape, 0);
-    items += l.ne;
+    Msh3DTetFaceSwap(msh3d::node_list, c.bfaces, &l->ne, &l->el, &l->shape);
+    Msh3DTetShape(l->ne, l->el, l->shape, 0);
+    items += l->ne;
     st.ResumeTiming();
-    Msh3DTetEdgeSwap(msh3d::node_list, c.bedges, &l.ne, &l.el, &l.shape);
+    Msh3DTetEdgeSwap(msh3d::node_list, c.bedges, &l->ne, &l->el, &l->shape);
   }
   st.SetItemsProcessed(items);
 }
