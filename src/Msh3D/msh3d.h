@@ -177,10 +177,13 @@ const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
 // The three side triangles of a candidate element over a front face: side
 // m has the face's nodes m and m + 1 (mod 3) and the candidate node. p
 // holds the face's three nodes, then the candidate node; n[m] is side m's
-// unit normal; dir[m] the directions of side m's edges, kept between calls.
+// unit normal and d[m] = -GeoDot(n[m], p[m]) its plane's offset, both made
+// once per candidate; dir[m] the directions of side m's edges, kept between
+// calls.
 struct SideTris {
   const double* p[4];
   double n[3][3];
+  double d[3];
   SegDir* dir[3][3];
 };
 // GeoTriIntersectDist of a front face (a, b, c its nodes, its normal and
