@@ -28,8 +28,8 @@ struct SegDir {
 // the front advances, the only time the validity test runs.
 typedef struct _Msh3DFaceGeomRec {
   double n[3];
-  msh3d::SegDir e[3];
   int made;
+  msh3d::SegDir e[3];
 } Msh3DFaceGeomRec;
 
 typedef struct _Msh3DAdjFaceRec {
@@ -59,22 +59,25 @@ typedef struct _Msh3DBdryNodeRec {
   Msh3DAdjIniFaceList ifaces;
 } Msh3DBdryNodeRec, *Msh3DBdryNode, *Msh3DBdryNodeList;
 
+// The fields the validity test reads of every front face it meets come
+// first, together in the record's first few cache lines: the faces it meets
+// lie anywhere in memory and each of them costs a wait for every line read.
 typedef struct _Msh3DBdryFaceRec {
+  int verts[3];
+  int adtreeindx;
+  double max[3], min[3];
+  double area;
+  double center[3];
+  double r_x_s[3];
+  Msh3DFaceGeomRec geom;
   _Msh3DBdryFaceRec* next;
   _Msh3DBdryFaceRec* prev;
-  int verts[3];
   int use;    // failures to advance this face: 0, 1 or 2
   int layer;  // 0 input boundary face, 1 made during the run
-  double center[3];
-  double max[3], min[3];
   double r[3], s[3], t[3];
-  double r_x_s[3];
   double rs_dot_v1;
-  double area;
   double key;
-  int adtreeindx;
   int rgn[2];
-  Msh3DFaceGeomRec geom;
 } Msh3DBdryFaceRec, *Msh3DBdryFace, *Msh3DBdryStack;
 
 typedef struct _Msh3DPolyFaceRec {
@@ -177,10 +180,13 @@ const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
 // The three side triangles of a candidate element over a front face: side
 // m has the face's nodes m and m + 1 (mod 3) and the candidate node. p
 // holds the face's three nodes, then the candidate node; n[m] is side m's
-// unit normal; dir[m] the directions of side m's edges, kept between calls.
+// unit normal and d[m] = -GeoDot(n[m], p[m]) its plane's offset, both made
+// once per candidate; dir[m] the directions of side m's edges, kept between
+// calls.
 struct SideTris {
   const double* p[4];
   double n[3][3];
+  double d[3];
   SegDir* dir[3][3];
 };
 // GeoTriIntersectDist of a front face (a, b, c its nodes, its normal and

@@ -226,8 +226,14 @@ int Msh3DCheckTrans(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx, 
   for (int k = 0; k < 3; ++k)
     side = std::max(side, 0.5 * tri_area2(nodes[face->verts[k]].coord,
                                           nodes[face->verts[(k + 1) % 3]].coord, q));
+  // The largest area only grows along the list (std::max keeps it over a
+  // NaN), so the first face that brings it to a fifth of the side's settles
+  // the answer: the rest of the list, scattered records, is not read.
   double front = 0.0;
-  for (Msh3DAdjFace a = nodes[node_indx].faces; a; a = a->next) front = std::max(front, a->face->area);
+  for (Msh3DAdjFace a = nodes[node_indx].faces; a; a = a->next) {
+    front = std::max(front, a->face->area);
+    if (!(5.0 * front < side)) return 1;
+  }
   return 5.0 * front < side ? 0 : 1;
 }
 

@@ -441,7 +441,7 @@ int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3
       return 0;
     // The face's edges against side m.
     const double* nS = s.n[m];
-    const double DS = -GeoDot(nS, s.p[m]);
+    const double DS = s.d[m];
     const double da[3] = {GeoDot(nS, a) + DS, GeoDot(nS, b) + DS, GeoDot(nS, c) + DS};
     const int cS[3] = {plane_side(da[0], tol), plane_side(da[1], tol), plane_side(da[2], tol)};
     if (cS[0] != 0 && cS[0] == cS[1] && cS[0] == cS[2]) continue;

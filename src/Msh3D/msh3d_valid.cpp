@@ -206,6 +206,7 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
   C.sides.p[3] = C.pq;
   for (int m = 0; m < 3; ++m) {
     GeoCrossNorm(C.sides.p[m], C.sides.p[(m + 1) % 3], C.pq, C.sides.n[m]);
+    C.sides.d[m] = -GeoDot(C.sides.n[m], C.sides.p[m]);
     C.sides.dir[m][0] = &face->geom.e[m];
     C.sides.dir[m][1] = &C.to_q[m];
     C.sides.dir[m][2] = &C.from_q[m];

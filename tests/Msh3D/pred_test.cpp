@@ -476,6 +476,7 @@ SidesAnswers sides_against(Msh3DBdryFace f) {
   for (int m = 0; m < 4; ++m) s.p[m] = nl[m].coord;
   for (int m = 0; m < 3; ++m) {
     msh3d::GeoCrossNorm(s.p[m], s.p[(m + 1) % 3], s.p[3], s.n[m]);
+    s.d[m] = -msh3d::GeoDot(s.n[m], s.p[m]);
     for (int e = 0; e < 3; ++e) s.dir[m][e] = &dirs[m][e];
   }
   const double* a = nl[f->verts[0]].coord;
