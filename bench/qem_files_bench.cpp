@@ -57,7 +57,7 @@ void read_mod(benchmark::State& state, int from_file) {
   model_from_file = from_file;
   for (auto _ : state) {
     OdcObject m = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
-    QemModel client = {m, 0};
+    QemModel client = {m, 0, 0, 0};
     QemStartRead(m);
     benchmark::DoNotOptimize(ParseFile(path.c_str(), &client));
     QemEndRead();

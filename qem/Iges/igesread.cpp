@@ -455,9 +455,7 @@ bool IgesFits(IgesParamCursor* c, long long params, const char* what) {
     if (here >= 0) left = file_end - here + kRecordLen;
   }
   if (params > left) {
-    char msg[160];
-    std::snprintf(msg, sizeof msg, "%s larger than the file holds", what);
-    IgesRefuse(msg);
+    IgesRefuse((std::string(what) + " larger than the file holds").c_str());
     return false;
   }
   return true;
