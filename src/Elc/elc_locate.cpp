@@ -509,7 +509,8 @@ bool fetchable(const elcHandle* elc, const Candidate& c) {
 
 // Calls fn on the response entry of each of c's nodes.
 template <class Fn>
-void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
+[[gnu::always_inline]] inline void each_node_resp(const elcHandle* elc, const Candidate& c,
+                                                  Fn fn) {
   if (!elc->node_resp) return;
   for (int i = 0; i < c.num_nodes; ++i)
     if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes) fn(elc->node_resp[c.nodes[i]]);
@@ -525,13 +526,17 @@ void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
 // When the caller gave the places of each element's values
 // (elem_values), those are asked for instead of the entries; the record
 // only when the caller reads it.
+// The helpers that ask are always inlined: GCC's mod/ref analysis takes a
+// function whose only effect is a prefetch for one without effect and
+// drops the calls to it, and location then asks for nothing.
 const float* const* given_values(const elcHandle* elc, int idx) {
   if (!elc->elem_values || elc->elem_value_stride <= 0 || idx < 0 || idx >= elc->num_elems)
     return nullptr;
   return elc->elem_values + static_cast<std::size_t>(idx) * std::size_t(elc->elem_value_stride);
 }
 
-void fetch_entries_ahead(const elcHandle* elc, const Candidate& c, bool record_read) {
+[[gnu::always_inline]] inline void fetch_entries_ahead(const elcHandle* elc, const Candidate& c,
+                                                       bool record_read) {
   if (!fetchable(elc, c)) return;
   if (record_read) __builtin_prefetch(&elc->elem_info[c.idx]);
   if (const float* const* given = given_values(elc, c.idx)) {
@@ -542,7 +547,7 @@ void fetch_entries_ahead(const elcHandle* elc, const Candidate& c, bool record_r
   each_node_resp(elc, c, [](const elcNodeResp& r) { __builtin_prefetch(&r); });
 }
 
-void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
+[[gnu::always_inline]] inline void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   if (!fetchable(elc, c)) return;
   if (const float* const* given = given_values(elc, c.idx)) {
     if (given[0] && 2 * c.num_nodes <= elc->elem_value_stride)
@@ -557,11 +562,13 @@ void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   });
 }
 
-// The last step for the element found: its element values, through the
+// The last step for the element found (c): its element values, through the
 // entry whose pointers were asked for above.
-void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
+[[gnu::always_inline]] inline void fetch_elem_values_ahead(const elcHandle* elc,
+                                                           const Candidate& c) {
+  const int idx = c.idx;
   if (const float* const* given = given_values(elc, idx)) {
-    const int n = elc->elem_info[idx].num_nodes;
+    const int n = c.num_nodes;
     if (given[0] && 2 * n <= elc->elem_value_stride)
       for (int i = n; i < 2 * n; ++i)
         if (given[i]) __builtin_prefetch(given[i]);
@@ -930,7 +937,7 @@ int locate(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag, 
 
   const Candidate* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound, record_read);
   if (best) {
-    fetch_elem_values_ahead(elc, best->idx);
+    fetch_elem_values_ahead(elc, *best);
     found->idx = best->idx;
     found->elem_type = best->elem_type;
     found->num_nodes = best->num_nodes;
