@@ -5,6 +5,31 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location's prefetch helpers were always inlined:
+// GCC's mod/ref analysis had taken them (their only effect a prefetch) for
+// functions without effect and dropped every call, so location asked for
+// nothing ahead, neither the value block's run nor the values (the
+// disassembly held no prefetch outside the trees). Release build, core 4,
+// CPU time per fresh query, min / median of five repetitions, base and this
+// build in turn, load 1 to 9: at 10^4, 10^5 and 10^6 elements 2.04/2.11,
+// 2.79/2.91, 3.27/3.36; 3.25/3.37, 3.04/3.32, 3.44/3.53; 2.24/2.30,
+// 3.39/3.62, 3.28/3.47; 2.06/2.17, 2.93/2.99, 3.33/3.82 us against
+// 3.36/3.49, 4.08/4.20, 3.77/4.05; 3.31/3.59, 4.35/4.35, 4.60/4.70;
+// 2.35/2.43, 3.31/3.45, 3.86/4.23; 2.04/2.13, 3.25/4.06, 3.75/3.96 us; three
+// more rounds at 10^4 and 10^6: 2.22/2.56 and 5.26/5.55, 2.10/2.15 and
+// 3.58/3.61, 2.18/2.26 and 3.69/3.81 us against 2.82/3.31 and 4.05/4.80,
+// 3.46/3.65 and 4.12/4.72, 2.60/2.72 and 4.13/4.52 us. At 10^6 faster in
+// six rounds of seven (medians of the seven 3.61 against 4.52 us), at 10^4
+// too (2.26 against 3.31 us). From 10^4 to 10^6 a fresh query still takes
+// 1.5 to 1.8 times as long in the quieter rounds. Under perf the samples
+// that waited on the record's copy and on the values' first reads now sit
+// behind the prefetches themselves (a prefetch that misses the TLB waits
+// for its page walk before it retires), about a tenth of a query behind
+// the element values'. Tried and not kept: asking for the element values
+// of the likeliest candidate together with its node values, three rounds
+// at 10^4 and 10^6: 3.84/3.98 and 3.34/3.38, 2.12/2.16 and 3.61/3.91,
+// 2.38/2.41 and 3.62/3.71 us, within the spread of the rounds above.
+//
 // Measured after point location told the found element's type and node
 // count from its own records (elc_locate_point), so that a point query
 // reads neither the analysis model's element record (48 bytes an element,
