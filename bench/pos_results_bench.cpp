@@ -5,6 +5,60 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location's prefetch helpers were always inlined:
+// GCC's mod/ref analysis had taken them (their only effect a prefetch) for
+// functions without effect and dropped every call, so location asked for
+// nothing ahead, neither the value block's run nor the values (the
+// disassembly held no prefetch outside the trees). Release build, core 4,
+// CPU time per fresh query, min / median of five repetitions, base and this
+// build in turn, load 1 to 9: at 10^4, 10^5 and 10^6 elements 2.04/2.11,
+// 2.79/2.91, 3.27/3.36; 3.25/3.37, 3.04/3.32, 3.44/3.53; 2.24/2.30,
+// 3.39/3.62, 3.28/3.47; 2.06/2.17, 2.93/2.99, 3.33/3.82 us against
+// 3.36/3.49, 4.08/4.20, 3.77/4.05; 3.31/3.59, 4.35/4.35, 4.60/4.70;
+// 2.35/2.43, 3.31/3.45, 3.86/4.23; 2.04/2.13, 3.25/4.06, 3.75/3.96 us; three
+// more rounds at 10^4 and 10^6: 2.22/2.56 and 5.26/5.55, 2.10/2.15 and
+// 3.58/3.61, 2.18/2.26 and 3.69/3.81 us against 2.82/3.31 and 4.05/4.80,
+// 3.46/3.65 and 4.12/4.72, 2.60/2.72 and 4.13/4.52 us. At 10^6 faster in
+// six rounds of seven (medians of the seven 3.61 against 4.52 us), at 10^4
+// too (2.26 against 3.31 us). From 10^4 to 10^6 a fresh query still takes
+// 1.5 to 1.8 times as long in the quieter rounds. Under perf the samples
+// that waited on the record's copy and on the values' first reads now sit
+// behind the prefetches themselves (a prefetch that misses the TLB waits
+// for its page walk before it retires), about a tenth of a query behind
+// the element values'. Tried and not kept: asking for the element values
+// of the likeliest candidate together with its node values, three rounds
+// at 10^4 and 10^6: 3.84/3.98 and 3.34/3.38, 2.12/2.16 and 3.61/3.91,
+// 2.38/2.41 and 3.62/3.71 us, within the spread of the rounds above.
+//
+// Measured after point location told the found element's type and node
+// count from its own records (elc_locate_point), so that a point query
+// reads neither the analysis model's element record (48 bytes an element,
+// in the program heap: a page walk and a miss of its own at 10^6, about
+// an eighth of a query's samples under perf at the record's copy, though
+// asked for ahead) nor asks for it ahead. Release build, core 4, CPU time
+// per fresh query, min / median of five repetitions, base and this build in
+// turn, load 4 to 9 (other builds beside): at 10^4 and 10^6 elements
+// 3.65/3.75 and 4.64/4.71, 3.47/3.58 and 5.49/5.60 us against 3.58/3.93
+// and 4.78/5.21, 3.53/3.59 and 4.64/4.79 us; at 10^4, 10^5 and 10^6
+// 3.36/3.56, 4.16/4.26, 4.30/5.29; 3.75/3.80, 3.22/3.56, 4.45/4.57;
+// 2.43/2.57, 3.49/4.59, 3.38/3.43 us against 2.90/3.26, 4.43/4.60,
+// 4.86/5.34; 3.26/3.81, 4.49/4.51, 4.72/5.16; 2.74/3.21, 3.44/3.65,
+// 5.69/5.86 us. The medians at 10^6 fall in four rounds of five (median of
+// the five 4.71 against 5.21 us), at 10^4 they move within the spread;
+// from 10^4 to 10^6 a fresh query takes 1.2 to 1.56 times as long, against
+// 1.33 to 1.83 in the same rounds. The same change with the record still
+// asked for ahead, four earlier rounds against base at 10^4, 10^5, 10^6:
+// medians 2.89, 3.43, 4.95; 3.56, 3.48, 4.91; 3.68, 4.12, 3.84; 3.76, 4.16,
+// 4.64 us against 2.98, 3.85, 5.94; 3.68, 3.54, 5.11; 3.26, 4.32, 5.84;
+// 3.93, 4.60, 5.47 us. Not done: a copy of the values a query reads, packed
+// per element beside the value block. The analysis model hands out its
+// value arrays writable (and its tables are open), so values written after
+// the copy was made could not be seen by it: only the places of the values
+// may be kept beside the index, never the values. What is left at 10^6 is
+// the node and element values themselves (about 3 in 10 of a query's
+// samples wait on their first read) and the location's grid list, leaf
+// regions and records.
+//
 // Measured after the location index's own arrays (its element records,
 // 48 bytes an element, its copy of the node coordinates and node positions,
 // and the grid's lists of leaf regions; about 140 MB at 10^6 elements) were

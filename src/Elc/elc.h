@@ -173,6 +173,20 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
                      GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
                      int search_flag);
 
+// The same location without a copy of the element's record: its position
+// in the mesh, its type and node count as the location holds them, the
+// closest point and its natural coordinates. A caller that needs no more
+// of the element does not read its record at all.
+typedef struct _ElcFound {
+  int idx;
+  int elem_type;
+  int num_nodes;
+  GeoPoint clst;
+  NatCoord nat;
+} ElcFound;
+int elc_locate_point(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag,
+                     int search_flag, ElcFound* found);
+
 // The slots of the mesh's k-d tree box block (see kdtree_boxes) whose
 // boxes hold p within tol, in the order kdtree_point_query_slots gives
 // them: the candidates point location takes from the tree. Empty without

@@ -509,7 +509,8 @@ bool fetchable(const elcHandle* elc, const Candidate& c) {
 
 // Calls fn on the response entry of each of c's nodes.
 template <class Fn>
-void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
+[[gnu::always_inline]] inline void each_node_resp(const elcHandle* elc, const Candidate& c,
+                                                  Fn fn) {
   if (!elc->node_resp) return;
   for (int i = 0; i < c.num_nodes; ++i)
     if (c.nodes[i] >= 0 && c.nodes[i] < elc->num_nodes) fn(elc->node_resp[c.nodes[i]]);
@@ -523,16 +524,21 @@ void each_node_resp(const elcHandle* elc, const Candidate& c, Fn fn) {
 // Hints only: the answer does not depend on them. Candidates without
 // copied node positions are left alone.
 // When the caller gave the places of each element's values
-// (elem_values), those are asked for instead of the entries.
+// (elem_values), those are asked for instead of the entries; the record
+// only when the caller reads it.
+// The helpers that ask are always inlined: GCC's mod/ref analysis takes a
+// function whose only effect is a prefetch for one without effect and
+// drops the calls to it, and location then asks for nothing.
 const float* const* given_values(const elcHandle* elc, int idx) {
   if (!elc->elem_values || elc->elem_value_stride <= 0 || idx < 0 || idx >= elc->num_elems)
     return nullptr;
   return elc->elem_values + static_cast<std::size_t>(idx) * std::size_t(elc->elem_value_stride);
 }
 
-void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
+[[gnu::always_inline]] inline void fetch_entries_ahead(const elcHandle* elc, const Candidate& c,
+                                                       bool record_read) {
   if (!fetchable(elc, c)) return;
-  __builtin_prefetch(&elc->elem_info[c.idx]);
+  if (record_read) __builtin_prefetch(&elc->elem_info[c.idx]);
   if (const float* const* given = given_values(elc, c.idx)) {
     __builtin_prefetch(given);
     return;
@@ -541,7 +547,7 @@ void fetch_entries_ahead(const elcHandle* elc, const Candidate& c) {
   each_node_resp(elc, c, [](const elcNodeResp& r) { __builtin_prefetch(&r); });
 }
 
-void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
+[[gnu::always_inline]] inline void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   if (!fetchable(elc, c)) return;
   if (const float* const* given = given_values(elc, c.idx)) {
     if (given[0] && 2 * c.num_nodes <= elc->elem_value_stride)
@@ -556,11 +562,13 @@ void fetch_values_ahead(const elcHandle* elc, const Candidate& c) {
   });
 }
 
-// The last step for the element found: its element values, through the
+// The last step for the element found (c): its element values, through the
 // entry whose pointers were asked for above.
-void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
+[[gnu::always_inline]] inline void fetch_elem_values_ahead(const elcHandle* elc,
+                                                           const Candidate& c) {
+  const int idx = c.idx;
   if (const float* const* given = given_values(elc, idx)) {
-    const int n = elc->elem_info[idx].num_nodes;
+    const int n = c.num_nodes;
     if (given[0] && 2 * n <= elc->elem_value_stride)
       for (int i = n; i < 2 * n; ++i)
         if (given[i]) __builtin_prefetch(given[i]);
@@ -577,17 +585,17 @@ void fetch_elem_values_ahead(const elcHandle* elc, int idx) {
 // each later one that replaces the current choice; a later exact node hit
 // ends it. The choice only ever moves to a candidate at most as far away,
 // so one that cannot come that close is not measured.
-const FndElem* choose_in_order(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands) {
-  const FndElem* best = nullptr;
+const Candidate* choose_in_order(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands) {
+  const Candidate* best = nullptr;
   for (Candidate& c : *cands) {
-    if (best && !(c.least <= best->dist)) continue;
+    if (best && !(c.least <= best->f.dist)) continue;
     if (!measure(elc, q, &c)) continue;
     if (!best) {
-      best = &c.f;
+      best = &c;
       continue;
     }
-    if (!replaces(c.f, *best)) continue;
-    best = &c.f;
+    if (!replaces(c.f, best->f)) continue;
+    best = &c;
     if (c.f.in_elem == 4 && c.f.dist == 0) break;
   }
   return best;
@@ -600,8 +608,8 @@ const FndElem* choose_in_order(elcHandle* elc, GeoPoint q, std::vector<Candidate
 // candidates at m inside their elements replace: the choice is the last
 // such in list order. Exact node hits (a possible early end) and points
 // that lie in no element are left to the choice in list order.
-const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands,
-                              std::vector<std::size_t>* order) {
+const Candidate* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>* cands,
+                                std::vector<std::size_t>* order, bool record_read) {
   std::vector<std::size_t>& by_bound = *order;
   by_bound.resize(cands->size());
   for (std::size_t k = 0; k < by_bound.size(); ++k) by_bound[k] = k;
@@ -612,7 +620,7 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
   float m = 0.0f;
   // The candidate nearest by its bound is most often the one chosen.
   const Candidate* likeliest = by_bound.empty() ? nullptr : &(*cands)[by_bound[0]];
-  if (likeliest) fetch_entries_ahead(elc, *likeliest);
+  if (likeliest) fetch_entries_ahead(elc, *likeliest, record_read);
   for (std::size_t k : by_bound) {
     Candidate& c = (*cands)[k];
     if (found && !(c.least <= m)) break;
@@ -632,19 +640,18 @@ const FndElem* choose_nearest(elcHandle* elc, GeoPoint q, std::vector<Candidate>
     found = true;
   }
   if (!found) return nullptr;
-  const FndElem* last_inside = nullptr;
+  const Candidate* last_inside = nullptr;
   for (Candidate& c : *cands) {
     if (c.state != 1 || !(c.f.dist == m)) continue;
     if (c.f.in_elem == 4 && c.f.dist == 0) return choose_in_order(elc, q, cands);
-    if (c.f.in_elem == 1 || c.f.in_elem == 4) last_inside = &c.f;
+    if (c.f.in_elem == 1 || c.f.in_elem == 4) last_inside = &c;
   }
   return last_inside ? last_inside : choose_in_order(elc, q, cands);
 }
 
 // The nearest two-node line whose projection parameter lies in
 // [-0.05, 1.05].
-bool line_fallback(elcHandle* elc, GeoPoint q, elcElemInfo* fnd_elem, int* fnd_indx,
-                   GeoPoint* clst, NatCoord* clstNat) {
+bool line_fallback(elcHandle* elc, GeoPoint q, ElcFound* out) {
   bool found = false;
   double best = 0;
   for (int i = 0; i < elc->num_elems; ++i) {
@@ -666,10 +673,12 @@ bool line_fallback(elcHandle* elc, GeoPoint q, elcElemInfo* fnd_elem, int* fnd_i
     if (found && !(dist < best)) continue;
     found = true;
     best = dist;
-    *fnd_elem = e;
-    *fnd_indx = i;
-    *clst = {static_cast<float>(proj[0]), static_cast<float>(proj[1]), static_cast<float>(proj[2])};
-    *clstNat = {static_cast<float>(par), 0, 0};
+    out->idx = i;
+    out->elem_type = e.elem_type;
+    out->num_nodes = e.num_nodes;
+    out->clst = {static_cast<float>(proj[0]), static_cast<float>(proj[1]),
+                 static_cast<float>(proj[2])};
+    out->nat = {static_cast<float>(par), 0, 0};
   }
   return found;
 }
@@ -851,9 +860,12 @@ void elc_tree_slots(elcHandle* elc, GeoPoint p, float tol, std::vector<int>* slo
   loc_store(elc).slots(p, tol, slots);
 }
 
-int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, int* fnd_indx,
-                     GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
-                     int search_flag) {
+namespace {
+
+// Point location (see elc_locate_point); record_read: the caller goes on
+// to read the found element's record.
+int locate(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag, int search_flag,
+           bool record_read, ElcFound* found) {
   if (!elc || !elc->elem_info || elc->num_elems <= 0) return 0;
   const float tol = *toler;
   LocScratchLease lease;
@@ -923,15 +935,35 @@ int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, i
     cands.push_back(c);
   }
 
-  const FndElem* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound);
+  const Candidate* best = choose_nearest(elc, query_pt, &cands, &scratch.by_bound, record_read);
   if (best) {
-    fetch_elem_values_ahead(elc, best->elem_idx);
-    *fnd_elem = elc->elem_info[best->elem_idx];
-    *fnd_indx = best->elem_idx;
-    *clst = best->clst;
-    *clstNat = best->clstNat;
+    fetch_elem_values_ahead(elc, *best);
+    found->idx = best->idx;
+    found->elem_type = best->elem_type;
+    found->num_nodes = best->num_nodes;
+    found->clst = best->f.clst;
+    found->nat = best->f.clstNat;
     return 1;
   }
   if (elc_kalvcurr(TST_SHELL_TOPOLOGY, 0, 0) != 1) return 0;
-  return line_fallback(elc, query_pt, fnd_elem, fnd_indx, clst, clstNat) ? 1 : 0;
+  return line_fallback(elc, query_pt, found) ? 1 : 0;
+}
+
+}  // namespace
+
+int elc_locate_point(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag,
+                     int search_flag, ElcFound* found) {
+  return locate(query_pt, elc, toler, crk_flag, search_flag, false, found);
+}
+
+int elc_find_element(GeoPoint query_pt, elcHandle* elc, elcElemInfo* fnd_elem, int* fnd_indx,
+                     GeoPoint* clst, NatCoord* clstNat, const float* toler, int crk_flag,
+                     int search_flag) {
+  ElcFound found{};
+  if (!locate(query_pt, elc, toler, crk_flag, search_flag, true, &found)) return 0;
+  *fnd_elem = elc->elem_info[found.idx];
+  *fnd_indx = found.idx;
+  *clst = found.clst;
+  *clstNat = found.nat;
+  return 1;
 }

@@ -66,9 +66,9 @@ int elem_index(int num) {
   return -1;
 }
 
-// Shape functions of element idx at the natural coordinates.
-bool shape_at(int idx, const NatCoord& nat, double shape[ELC_MAX_ELEM_NODES]) {
-  const ElementClass* cls = elc_class_of(aitElc->elem_info[idx].elem_type);
+// Shape functions of an element of the type at the natural coordinates.
+bool shape_at(int elem_type, const NatCoord& nat, double shape[ELC_MAX_ELEM_NODES]) {
+  const ElementClass* cls = elc_class_of(elem_type);
   if (cls == nullptr || cls->shape_func == nullptr) return false;
   for (int k = 0; k < ELC_MAX_ELEM_NODES; ++k) shape[k] = 0.0;
   cls->shape_func(nat.r, nat.s, nat.t, shape);
@@ -246,18 +246,19 @@ elcHandle* search_mesh() {
 }
 
 // The table of element idx's nodes (see pos_GetElemNodeResp), read through
-// the value block when it lists the element.
-bool elem_node_table(int idx, int* n, double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES],
-                     int n_node, int n_elem) {
+// the value block when it lists the element; num_nodes is the element's
+// node count.
+bool elem_node_table(int idx, int num_nodes, int* n,
+                     double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES], int n_node,
+                     int n_elem) {
   const elcHandle* mesh = use_value_block ? search_mesh() : nullptr;
   const float* const* s = mesh != nullptr && mesh->elem_values != nullptr
                               ? value_block().slot(idx)
                               : nullptr;
   if (s == nullptr || !table_counts_ok(n_node, n_elem))
     return pos_GetElemNodeResp(aitElc->elem_info[idx], n, table, n_node, n_elem) != 0;
-  const int num = aitElc->elem_info[idx].num_nodes;
-  fill_table(num, s, s + num, table, n_node, n_elem);
-  *n = num;
+  fill_table(num_nodes, s, s + num_nodes, table, n_node, n_elem);
+  *n = num_nodes;
   return true;
 }
 
@@ -297,25 +298,38 @@ bool may_have_sides(int idx) {
   return marks.may_have_sides(search_mesh(), idx);
 }
 
-// The point's element: found with the mesh's own search.
-bool find(const float pt[3], elcElemInfo* elem, int* idx, NatCoord* nat) {
+// The point's element: found with the mesh's own search, which tells its
+// type and node count without a read of its record.
+bool find(const float pt[3], ElcFound* at) {
   elcHandle* mesh = search_mesh();
   if (mesh == nullptr) return false;
   const float tol = aitElc->tol > 0.0f ? aitElc->tol : 0.01f;
-  GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
-  return elc_find_element(q, mesh, elem, idx, &clst, nat, &tol, 0, 1) != 0;
+  GeoPoint q{pt[0], pt[1], pt[2]};
+  return elc_locate_point(q, mesh, &tol, 0, 1, at) != 0;
 }
 
-// Interpolates n_node + n_elem values per node of element idx at the
+// Element idx of the result mesh at the natural coordinates, its type and
+// node count read from its record.
+ElcFound element_at(int idx, const NatCoord& nat) {
+  const elcElemInfo& e = aitElc->elem_info[idx];
+  ElcFound at{};
+  at.idx = idx;
+  at.elem_type = e.elem_type;
+  at.num_nodes = e.num_nodes;
+  at.nat = nat;
+  return at;
+}
+
+// Interpolates n_node + n_elem values per node of the element at its
 // natural coordinates into val[0 .. n_cols).
-bool interpolate(int idx, const NatCoord& nat, int n_node, int n_elem, int n_cols, float* val) {
+bool interpolate(const ElcFound& at, int n_node, int n_elem, int n_cols, float* val) {
   double shape[ELC_MAX_ELEM_NODES];
-  if (!shape_at(idx, nat, shape)) return false;
+  if (!shape_at(at.elem_type, at.nat, shape)) return false;
   // Left unset: a successful read fills the n rows and n_cols columns
   // interpolated (a 4 kB clear would cost more than the rest of the read).
   double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];
   int n = 0;
-  if (!elem_node_table(idx, &n, table, n_node, n_elem)) return false;
+  if (!elem_node_table(at.idx, at.num_nodes, &n, table, n_node, n_elem)) return false;
   double v[ELC_MAX_VALUES];
   elc_Interpolate(n, table, shape, n_cols, v);
   for (int k = 0; k < n_cols; ++k) val[k] = static_cast<float>(v[k]);
@@ -324,26 +338,26 @@ bool interpolate(int idx, const NatCoord& nat, int n_node, int n_elem, int n_col
 
 // The element the boundary-element and finite-element queries read: on a
 // crack face the side 1 element, or side 2 when crk_flag is 2; the closest
-// point and natural coordinates recomputed on it.
-void choose_side(const float pt[3], int crk_flag, elcElemInfo* elem, int* idx, NatCoord* nat) {
-  const int found = *idx;
-  elcElemInfo s1 = *elem, s2{};
-  int i1 = *idx, i2 = 0;
-  if (may_have_sides(*idx) && AitGetMateElements(&s1, &i1, &s2, &i2)) {
-    if (crk_flag == 2 && i2 > 0) {
-      *elem = s2;
-      *idx = i2;
-    } else if (i1 > 0) {
-      *elem = s1;
-      *idx = i1;
+// point and natural coordinates recomputed on it. Only an element that may
+// have sides has its record read.
+void choose_side(const float pt[3], int crk_flag, ElcFound* at) {
+  const int found = at->idx;
+  if (may_have_sides(found)) {
+    elcElemInfo s1 = aitElc->elem_info[found], s2{};
+    int i1 = found, i2 = 0;
+    if (AitGetMateElements(&s1, &i1, &s2, &i2)) {
+      if (crk_flag == 2 && i2 > 0)
+        *at = element_at(i2, at->nat);
+      else if (i1 > 0)
+        *at = element_at(i1, at->nat);
     }
   }
   // The search measured the found element with this very function: its
   // answer stands.
-  const ElementClass* cls = elc_class_of(aitElc->elem_info[*idx].elem_type);
-  if (*idx == found && cls != nullptr && cls->point_in_element == ClosestPointOnElement) return;
+  const ElementClass* cls = elc_class_of(at->elem_type);
+  if (at->idx == found && cls != nullptr && cls->point_in_element == ClosestPointOnElement) return;
   GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
-  ClosestPointOnElement(search_mesh(), *idx, q, &clst, nat);
+  ClosestPointOnElement(search_mesh(), at->idx, q, &clst, &at->nat);
 }
 
 }  // namespace
@@ -409,13 +423,11 @@ namespace {
 // n_elem element values per node interpolated on the chosen side at pt;
 // the displacement sum at slot usum.
 bool side_query(const float pt[3], int crk_flag, int n_node, int n_elem, int usum, float* val) {
-  elcElemInfo elem{};
-  int idx = -1;
-  NatCoord nat{};
-  if (!find(pt, &elem, &idx, &nat)) return false;
-  choose_side(pt, crk_flag, &elem, &idx, &nat);
+  ElcFound at{};
+  if (!find(pt, &at)) return false;
+  choose_side(pt, crk_flag, &at);
   float v[POS_NUM_RECORD_VALUES] = {};
-  if (!interpolate(idx, nat, n_node, n_elem, n_node + n_elem, v)) return false;
+  if (!interpolate(at, n_node, n_elem, n_node + n_elem, v)) return false;
   std::memcpy(val, v, sizeof(float) * size_t(n_node + n_elem));
   pos_DispSum(val, &val[usum]);
   return true;
@@ -444,10 +456,9 @@ namespace {
 // (n_node node values, n_elem element values), record of count values.
 int layer_query(int layer, const float pt[3], int n_node, int n_elem, int count, float* val,
                 int* codes, int type) {
-  elcElemInfo elem{};
-  int idx = -1;
-  NatCoord nat{};
-  if (!find(pt, &elem, &idx, &nat)) return 0;
+  ElcFound at{};
+  if (!find(pt, &at)) return 0;
+  const elcElemInfo& elem = aitElc->elem_info[at.idx];
   int child = 0;
   const int child_idx = AitGetChildElemOnLayer(elem.elem_num, layer, &child) ? elem_index(child) : -1;
   if (child_idx < 0 || aitElc->elem_info[child_idx].elem_type != elem.elem_type) {
@@ -455,7 +466,7 @@ int layer_query(int layer, const float pt[3], int n_node, int n_elem, int count,
     return 0;
   }
   float v[POS_NUM_RECORD_VALUES] = {};
-  if (!interpolate(child_idx, nat, n_node, n_elem, n_node + n_elem, v)) return 0;
+  if (!interpolate(element_at(child_idx, at.nat), n_node, n_elem, n_node + n_elem, v)) return 0;
   std::memcpy(val, v, count * sizeof(float));
   if (type == 2) pos_TopBottomStress(child, &val[6], &val[15]);
   copy_codes(type, codes);
@@ -492,11 +503,12 @@ bool disp_at(int idx, const float pt[3], double u[3]) {
   GeoPoint q{pt[0], pt[1], pt[2]}, clst{};
   NatCoord nat{};
   ClosestPointOnElement(mesh, idx, q, &clst, &nat);
+  const ElcFound at = element_at(idx, nat);
   double shape[ELC_MAX_ELEM_NODES];
-  if (!shape_at(idx, nat, shape)) return false;
+  if (!shape_at(at.elem_type, at.nat, shape)) return false;
   double table[POS_MAX_ELEM_NODES][POS_MAX_NODE_VALUES];  // filled where read (see interpolate)
   int n = 0;
-  if (!elem_node_table(idx, &n, table, 3, 0)) return false;
+  if (!elem_node_table(idx, at.num_nodes, &n, table, 3, 0)) return false;
   elc_Interpolate(n, table, shape, 3, u);
   return true;
 }

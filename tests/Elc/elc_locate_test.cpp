@@ -47,9 +47,24 @@ class ElcLocate : public ::testing::Test {
     GeoPoint clst{-7, -7, -7};
     NatCoord nat{-7, -7, -7};
   };
+  // Every location is asked both ways: with the element's record copied
+  // and without, where the type and node count come from the location's
+  // own records. Both give the same element, closest point and natural
+  // coordinates to the bit, and the type and node count are the record's.
   Result locate(GeoPoint p, int crk_flag, int search_flag, float tol) {
     Result r;
     r.found = elc_find_element(p, m, &r.elem, &r.idx, &r.clst, &r.nat, &tol, crk_flag, search_flag);
+    ElcFound at{-7, -7, -7, {-7, -7, -7}, {-7, -7, -7}};
+    EXPECT_EQ(elc_locate_point(p, m, &tol, crk_flag, search_flag, &at), r.found);
+    if (r.found) {
+      EXPECT_EQ(at.idx, r.idx);
+      EXPECT_EQ(at.elem_type, r.elem.elem_type);
+      EXPECT_EQ(at.num_nodes, r.elem.num_nodes);
+      EXPECT_EQ(std::memcmp(&at.clst, &r.clst, sizeof at.clst), 0);
+      EXPECT_EQ(std::memcmp(&at.nat, &r.nat, sizeof at.nat), 0);
+    } else {
+      EXPECT_EQ(at.idx, -7);  // untouched
+    }
     return r;
   }
   Result locate(GeoPoint p, int crk_flag, int search_flag) {
