@@ -135,41 +135,6 @@ VmxHashFaceTable VmxNewHashFaceTable() {
 
 static unsigned face_rec_hash(const VmxHashFaceRec& r) { return face_hash(r.key_array); }
 
-// Adds the record; with same given, the index of the newest record already
-// there with the node set goes to *same (-1 when none or nothing is added).
-static int insert_face(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
-  if (same) *same = -1;
-  if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
-  make_room<VmxHashFaceTableRec, VmxHashFaceRec>(t, face_rec_hash);
-  VmxHashFaceRec& r = t->recs[t->cur_num];
-  r.key = key;
-  r.key_array[0] = n0;
-  r.key_array[1] = n1;
-  r.key_array[2] = n2;
-  sort3(r.key_array);
-  unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
-  if (same)
-    for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
-      const VmxHashFaceRec& o = t->recs[i];
-      if (o.key_array[0] == r.key_array[0] && o.key_array[1] == r.key_array[1] &&
-          o.key_array[2] == r.key_array[2]) {
-        *same = i;
-        break;
-      }
-    }
-  r.next = t->table[b];
-  t->table[b] = t->cur_num;
-  return ++t->cur_num;
-}
-
-int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
-  return insert_face(t, key, n0, n1, n2, nullptr);
-}
-
-int VmxHashFaceInsertSame(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
-  return insert_face(t, key, n0, n1, n2, same);
-}
-
 // Walks the records with the node set, newest first, handing visit each
 // one's index; visit returns false to stop.
 template <class Visit>
@@ -182,6 +147,39 @@ static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
     if (r.key_array[0] == s[0] && r.key_array[1] == s[1] && r.key_array[2] == s[2])
       if (!visit(i)) return;
   }
+}
+
+// Adds the record; with same given, the index of the newest record already
+// there with the node set goes to *same (-1 when none or nothing is added).
+static int insert_face(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
+  if (same) *same = -1;
+  if (static_cast<long long>(n0) + n1 + n2 < 0) return 0;
+  make_room<VmxHashFaceTableRec, VmxHashFaceRec>(t, face_rec_hash);
+  VmxHashFaceRec& r = t->recs[t->cur_num];
+  r.key = key;
+  r.key_array[0] = n0;
+  r.key_array[1] = n1;
+  r.key_array[2] = n2;
+  sort3(r.key_array);
+  // The newest record of the set: the first a walk of it meets (the new
+  // record is not linked yet).
+  if (same)
+    each_face(t, n0, n1, n2, [&](int i) {
+      *same = i;
+      return false;
+    });
+  unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
+  r.next = t->table[b];
+  t->table[b] = t->cur_num;
+  return ++t->cur_num;
+}
+
+int VmxHashFaceInsert(VmxHashFaceTable t, int key, int n0, int n1, int n2) {
+  return insert_face(t, key, n0, n1, n2, nullptr);
+}
+
+int VmxHashFaceInsertSame(VmxHashFaceTable t, int key, int n0, int n1, int n2, int* same) {
+  return insert_face(t, key, n0, n1, n2, same);
 }
 
 int VmxHashFaceRetrieveRecs(VmxHashFaceTable t, int* recs, int n0, int n1, int n2) {
@@ -260,6 +258,16 @@ static bool same_edge(const VmxHashEdgeRec& r, int n0, int n1) {
          (r.key_array[0] == n1 && r.key_array[1] == n0);
 }
 
+template <class Visit>
+static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
+  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
+  for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
+    const VmxHashEdgeRec& r = t->recs[i];
+    if (same_edge(r, n0, n1))
+      if (!visit(r)) return;
+  }
+}
+
 // As insert_face, for an edge in either orientation.
 static int insert_edge(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
   if (same) *same = -1;
@@ -269,13 +277,12 @@ static int insert_edge(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
   r.key = key;
   r.key_array[0] = n0;
   r.key_array[1] = n1;
-  unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   if (same)
-    for (int i = t->table[b]; i >= 0; i = t->recs[i].next)
-      if (same_edge(t->recs[i], n0, n1)) {
-        *same = i;
-        break;
-      }
+    each_edge(t, n0, n1, [&](const VmxHashEdgeRec& o) {
+      *same = static_cast<int>(&o - t->recs);
+      return false;
+    });
+  unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   r.next = t->table[b];
   t->table[b] = t->cur_num;
   return ++t->cur_num;
@@ -287,16 +294,6 @@ int VmxHashEdgeInsert(VmxHashEdgeTable t, int key, int n0, int n1) {
 
 int VmxHashEdgeInsertSame(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
   return insert_edge(t, key, n0, n1, same);
-}
-
-template <class Visit>
-static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
-  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
-  for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
-    const VmxHashEdgeRec& r = t->recs[i];
-    if (same_edge(r, n0, n1))
-      if (!visit(r)) return;
-  }
 }
 
 int VmxHashThreeEdgeRetrieve(VmxHashEdgeTable t, int* keys, int n0, int n1) {
