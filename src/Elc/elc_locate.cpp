@@ -25,7 +25,7 @@ int no_mates(elcElemInfo*, int*, elcElemInfo*, int*) { return 0; }
 // places: from 2 MB on it lies on huge pages, so that a query reaching a
 // fresh part of a large mesh does not wait for a page walk in each array.
 template <class T>
-using IndexArray = std::vector<T, UtlBlockAlloc<T, std::size_t{2} << 20>>;
+using IndexArray = std::vector<T, UtlBlockAlloc<T, kUtlHugePage>>;
 
 // Whether box e (anything with min and max corners) holds p within tol.
 template <class Box>

@@ -18,12 +18,9 @@ constexpr int kFirstBuckets = 512;
 // The record and bucket arrays live outside the program heap, in blocks that
 // go on huge pages from 2 MB: a lookup in a large table reads a bucket and
 // chain records at scattered places, and each such page covers many of them.
-constexpr std::size_t kHugeFrom = std::size_t{2} << 20;
-
 template <class T>
 T* block(int n) {
-  return static_cast<T*>(
-      utl_c_block_alloc(sizeof(T) * static_cast<std::size_t>(n), alignof(T), kHugeFrom));
+  return UtlBlockAlloc<T, kUtlHugePage>().allocate(static_cast<std::size_t>(n));
 }
 
 unsigned mix(unsigned a, unsigned b, unsigned c) {

@@ -148,7 +148,7 @@ struct ValueBlock {
   const elcNodeResp* node_resp = nullptr;
   const elcElemResp* elem_resp = nullptr;
   int stride = 0;
-  using Store = std::vector<const float*, UtlBlockAlloc<const float*, std::size_t{2} << 20, 64>>;
+  using Store = std::vector<const float*, UtlBlockAlloc<const float*, kUtlHugePage, 64>>;
   Store store;
 
   bool current(const elcHandle* mesh) const {

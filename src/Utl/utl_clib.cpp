@@ -25,16 +25,15 @@ char* utl_c_strdup(const char* text) {
 
 // The address the C allocator gave sits just below the block.
 void* utl_c_block_alloc(std::size_t bytes, std::size_t align, std::size_t huge_from) {
-  constexpr std::size_t kHugePage = std::size_t{1} << 21;
-  if (bytes >= huge_from) align = kHugePage;
+  if (bytes >= huge_from) align = kUtlHugePage;
   if (align < alignof(std::max_align_t)) align = alignof(std::max_align_t);
   const std::size_t room = bytes + sizeof(void*) + align;
   char* raw = static_cast<char*>(utl_c_realloc(nullptr, room));
   const auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + align - 1) & ~(align - 1);
   char* block = reinterpret_cast<char*>(at);
   std::memcpy(block - sizeof(void*), &raw, sizeof raw);
-  const std::size_t whole = std::size_t(raw + room - block) & ~(kHugePage - 1);
-  if (align == kHugePage && whole > 0) madvise(block, whole, MADV_HUGEPAGE);
+  const std::size_t whole = std::size_t(raw + room - block) & ~(kUtlHugePage - 1);
+  if (align == kUtlHugePage && whole > 0) madvise(block, whole, MADV_HUGEPAGE);
   return block;
 }
 

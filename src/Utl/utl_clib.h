@@ -8,9 +8,12 @@
 void* utl_c_realloc(void* address, std::size_t size);
 char* utl_c_strdup(const char* text);
 
+// The size of a huge page, and so the least block worth placing on them.
+constexpr std::size_t kUtlHugePage = std::size_t{1} << 21;
+
 // A block for a large structure read at scattered places. It starts on a
 // multiple of align (a power of two; smaller ones mean the C allocator's
-// own). One of huge_from bytes or more starts on a 2 MB boundary instead,
+// own). One of huge_from bytes or more starts on a huge-page boundary instead,
 // and the system is asked to back it with huge pages before it is first
 // touched: a scattered read then finds its address with far fewer
 // page-table walks. The contents are not cleared. utl_c_block_free takes
