@@ -132,18 +132,23 @@ VmxHashFaceTable VmxNewHashFaceTable() {
 
 static unsigned face_rec_hash(const VmxHashFaceRec& r) { return face_hash(r.key_array); }
 
-// Walks the records with the node set, newest first, handing visit each
-// one's index; visit returns false to stop.
+// Walks the records with the node set s (ascending) in its bucket b, newest
+// first, handing visit each one's index; visit returns false to stop.
 template <class Visit>
-static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
-  int s[3] = {n0, n1, n2};
-  sort3(s);
-  unsigned b = face_hash(s) & static_cast<unsigned>(t->nbucket - 1);
+static void each_face_in(VmxHashFaceTable t, unsigned b, const int s[3], Visit visit) {
   for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
     const VmxHashFaceRec& r = t->recs[i];
     if (r.key_array[0] == s[0] && r.key_array[1] == s[1] && r.key_array[2] == s[2])
       if (!visit(i)) return;
   }
+}
+
+// The same for the node set in any order.
+template <class Visit>
+static void each_face(VmxHashFaceTable t, int n0, int n1, int n2, Visit visit) {
+  int s[3] = {n0, n1, n2};
+  sort3(s);
+  each_face_in(t, face_hash(s) & static_cast<unsigned>(t->nbucket - 1), s, visit);
 }
 
 // Adds the record; with same given, the index of the newest record already
@@ -158,14 +163,14 @@ static int insert_face(VmxHashFaceTable t, int key, int n0, int n1, int n2, int*
   r.key_array[1] = n1;
   r.key_array[2] = n2;
   sort3(r.key_array);
+  unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   // The newest record of the set: the first a walk of it meets (the new
   // record is not linked yet).
   if (same)
-    each_face(t, n0, n1, n2, [&](int i) {
+    each_face_in(t, b, r.key_array, [&](int i) {
       *same = i;
       return false;
     });
-  unsigned b = face_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   r.next = t->table[b];
   t->table[b] = t->cur_num;
   return ++t->cur_num;
@@ -255,14 +260,20 @@ static bool same_edge(const VmxHashEdgeRec& r, int n0, int n1) {
          (r.key_array[0] == n1 && r.key_array[1] == n0);
 }
 
+// Walks the records of the edge in its bucket b, newest first; visit
+// returns false to stop.
 template <class Visit>
-static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
-  unsigned b = edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1);
+static void each_edge_in(VmxHashEdgeTable t, unsigned b, int n0, int n1, Visit visit) {
   for (int i = t->table[b]; i >= 0; i = t->recs[i].next) {
     const VmxHashEdgeRec& r = t->recs[i];
     if (same_edge(r, n0, n1))
       if (!visit(r)) return;
   }
+}
+
+template <class Visit>
+static void each_edge(VmxHashEdgeTable t, int n0, int n1, Visit visit) {
+  each_edge_in(t, edge_hash(n0, n1) & static_cast<unsigned>(t->nbucket - 1), n0, n1, visit);
 }
 
 // As insert_face, for an edge in either orientation.
@@ -274,12 +285,12 @@ static int insert_edge(VmxHashEdgeTable t, int key, int n0, int n1, int* same) {
   r.key = key;
   r.key_array[0] = n0;
   r.key_array[1] = n1;
+  unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   if (same)
-    each_edge(t, n0, n1, [&](const VmxHashEdgeRec& o) {
+    each_edge_in(t, b, n0, n1, [&](const VmxHashEdgeRec& o) {
       *same = static_cast<int>(&o - t->recs);
       return false;
     });
-  unsigned b = edge_rec_hash(r) & static_cast<unsigned>(t->nbucket - 1);
   r.next = t->table[b];
   t->table[b] = t->cur_num;
   return ++t->cur_num;
