@@ -128,10 +128,7 @@ void clamp_tolerances(MapLine* c, M_sub_type level) {
 }
 
 bool self_loop(const MapLine* c) {
-  const Map_pnt& a = c->pt0;
-  const Map_pnt& b = c->pt1;
-  return b.u - b.mu_tol <= a.u && a.u <= b.u + b.mu_tol && b.v - b.mv_tol <= a.v &&
-         a.v <= b.v + b.mv_tol;
+  return red_map_same_uv(c->pt0, c->pt1);
 }
 
 // The end points as they will stand once the edges through them are

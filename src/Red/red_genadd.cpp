@@ -109,6 +109,34 @@ int red_ga_endchecks(Map_pnt coords[2], const int found_verts[2], Vertex* const 
   return 1;
 }
 
+int red_ga_endwings(Vertex* const verts[2], const int found_verts[2], Face* cf, Orient orient,
+                    Map_pnt* mid, Edge* wing[2], Direction dir[2], Loop** loop) {
+  if (found_verts[0] && found_verts[1]) {
+    if (verts[0] == verts[1]) {
+      refuse("NO_AMNFE_SELFLOOP");
+      return 0;
+    }
+    if (!red_i_cmnface(verts[0], verts[1], cf, loop)) {
+      refuse("NOT_AMNFE_SAMEFACE");
+      return 0;
+    }
+    for (int i = 0; i < 2; ++i) {
+      Edgeuse* eu = nullptr;
+      Loop* l = nullptr;
+      if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, mid, &wing[i], &eu, &l))
+        return 0;
+      dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
+    }
+  } else if (found_verts[0] || found_verts[1]) {
+    int i = found_verts[0] ? 0 : 1;
+    Edgeuse* eu = nullptr;
+    if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, mid, &wing[i], &eu, loop))
+      return 0;
+    dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
+  }
+  return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Vertices and wire edges
 
@@ -165,9 +193,7 @@ int red_a_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_ver
   const Orient orient = first_orient(coords[0].face);
   const bool symm = symm_face(coords[0].face);
 
-  const Map_pnt& p1 = coords[1];
-  if (p1.u - p1.mu_tol <= coords[0].u && coords[0].u <= p1.u + p1.mu_tol &&
-      p1.v - p1.mv_tol <= coords[0].v && coords[0].v <= p1.v + p1.mv_tol) {
+  if (red_map_same_uv(coords[0], coords[1])) {
     refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
@@ -196,29 +222,8 @@ int red_a_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_ver
   Direction dir[2] = {UNSP, UNSP};
   Loop* loop = nullptr;
   Vertex* made0 = nullptr;  // the vertex loop made for end 0
-  if (found_verts[0] && found_verts[1]) {
-    if (verts[0] == verts[1]) {
-      refuse("NO_AMNFE_SELFLOOP");
-      return 0;
-    }
-    if (!red_i_cmnface(verts[0], verts[1], cf, &loop)) {
-      refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-    for (int i = 0; i < 2; ++i) {
-      Edgeuse* eu = nullptr;
-      Loop* l = nullptr;
-      if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, &mid, &wing[i], &eu, &l))
-        return 0;
-      dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
-    }
-  } else if (found_verts[0] || found_verts[1]) {
-    int i = found_verts[0] ? 0 : 1;
-    Edgeuse* eu = nullptr;
-    if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, &mid, &wing[i], &eu, &loop))
-      return 0;
-    dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
-  } else {
+  if (!red_ga_endwings(verts, found_verts, cf, orient, &mid, wing, dir, &loop)) return 0;
+  if (!found_verts[0] && !found_verts[1]) {
     if (!red_m_vl(cf, &verts[0], &loop)) return 0;
     made0 = verts[0];
   }

@@ -85,18 +85,13 @@ void refuse(const char* mnemonic) {
   err_assert_error(ERR_INFORMATION, mnemonic, nullptr, ERR_NO_PARAM);
 }
 
-bool coincide(const Map_pnt& a, const Map_pnt& b) {
-  return b.u - b.mu_tol <= a.u && a.u <= b.u + b.mu_tol && b.v - b.mv_tol <= a.v &&
-         a.v <= b.v + b.mv_tol;
-}
-
 }  // namespace
 
 int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_verts[2],
                     Vertex* verts[2], Face** const_face, Face** newf) {
   *newe = nullptr;
   *newf = nullptr;
-  if (coincide(coords[0], coords[1])) {
+  if (red_map_same_uv(coords[0], coords[1])) {
     refuse("NO_AMNFE_SELFLOOP");
     return 0;
   }
@@ -136,29 +131,7 @@ int red_acrk_manife(Map_pnt coords[2], Edge** newe, Orient* edge_dir, int found_
   Direction dir[2] = {UNSP, UNSP};
   Loop* loop = nullptr;
   bool made0 = false;
-  if (found_verts[0] && found_verts[1]) {
-    if (verts[0] == verts[1]) {
-      refuse("NO_AMNFE_SELFLOOP");
-      return 0;
-    }
-    if (!red_i_cmnface(verts[0], verts[1], cf, &loop)) {
-      refuse("NOT_AMNFE_SAMEFACE");
-      return 0;
-    }
-    for (int i = 0; i < 2; ++i) {
-      Edgeuse* eu = nullptr;
-      Loop* l = nullptr;
-      if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, &mid, &wing[i], &eu, &l))
-        return 0;
-      dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
-    }
-  } else if (found_verts[0] || found_verts[1]) {
-    int i = found_verts[0] ? 0 : 1;
-    Edgeuse* eu = nullptr;
-    if (!red_chk_ewing(verts[i], cf, orient, i == 0 ? CCW : CW, &mid, &wing[i], &eu, &loop))
-      return 0;
-    dir[i] = wing[i] != nullptr ? (i == 0 ? CCW : CW) : UNSP;
-  }
+  if (!red_ga_endwings(verts, found_verts, cf, orient, &mid, wing, dir, &loop)) return 0;
   for (int i = 0; i < 2; ++i) {
     bool ok = true;
     wing_m[i] = wing_mate(wing[i], cfm, &ok);

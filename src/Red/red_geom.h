@@ -37,6 +37,12 @@ typedef struct _map_pnt {
   Vertex* vt;
 } Map_pnt;
 
+// Whether a lies within b's parameter tolerances of b: the two points are one.
+inline bool red_map_same_uv(const Map_pnt& a, const Map_pnt& b) {
+  return b.u - b.mu_tol <= a.u && a.u <= b.u + b.mu_tol && b.v - b.mv_tol <= a.v &&
+         a.v <= b.v + b.mv_tol;
+}
+
 // A point to split an edge at.
 typedef struct _pt_coord {
   float x, y, z;
