@@ -137,6 +137,22 @@ int red_ga_endwings(Vertex* const verts[2], const int found_verts[2], Face* cf, 
   return 1;
 }
 
+int red_ga_open_side_face(int n, const Map_pnt* coords, Vertex* const* verts, Face** cf) {
+  *cf = nullptr;
+  int open = -1;
+  for (int i = 0; i < n && open < 0; ++i) {
+    Edge* e = nullptr;
+    int k = 0;
+    Face* f = nullptr;
+    red_chk_ev(verts[i], verts[(i + 1) % n], &e, &k, &f);
+    if (k > 1) return 0;
+    if (k == 0) open = i;
+  }
+  if (open < 0) return 1;
+  Map_pnt mid = red_ga_midpoint(coords[open], coords[(open + 1) % n]);
+  return red_chk_face(&mid, cf) && *cf != nullptr ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Vertices and wire edges
 
@@ -350,25 +366,11 @@ int red_a_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** edge
       return 0;
     }
   } else {
-    int open = -1;
-    for (int i = 0; i < n && open < 0; ++i) {
-      Edge* e = nullptr;
-      int k = 0;
-      Face* f = nullptr;
-      red_chk_ev(verts[i], verts[(i + 1) % n], &e, &k, &f);
-      if (k > 1) {
-        *num_constf = 0;
-        return 0;
-      }
-      if (k == 0) open = i;
+    if (!red_ga_open_side_face(n, coords, verts, &cf)) {
+      *num_constf = 0;
+      return 0;
     }
-    if (open >= 0) {
-      Map_pnt mid = red_ga_midpoint(coords[open], coords[(open + 1) % n]);
-      if (!red_chk_face(&mid, &cf) || cf == nullptr) {
-        *num_constf = 0;
-        return 0;
-      }
-    } else {
+    if (cf == nullptr) {
       Edge* e = nullptr;
       int k = 0;
       Face* f = nullptr;

@@ -20,3 +20,9 @@ int red_ga_endchecks(Map_pnt coords[2], const int found_verts[2], Vertex* const 
 // ends pass; 0 with the refusal raised or when a wing cannot be found.
 int red_ga_endwings(Vertex* const verts[2], const int found_verts[2], Face* cf, Orient orient,
                     Map_pnt* mid, Edge* wing[2], Direction dir[2], Loop** loop);
+
+// For a loop of n corners, all found vertices: the face cf that its first
+// open side (two corners no edge joins) crosses, looked up at the side's
+// midpoint. 1 with *cf null when every side has its edge; 0 when a side
+// has more than one edge or the midpoint lies on no face.
+int red_ga_open_side_face(int n, const Map_pnt* coords, Vertex* const* verts, Face** cf);

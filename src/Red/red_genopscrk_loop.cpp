@@ -66,25 +66,11 @@ int red_acrk_genloop(int num_verts, Map_pnt* coords, Vertex** bdry_vts, Edge** e
       return 0;
     }
   } else {
-    int open = -1;
-    for (int i = 0; i < n && open < 0; ++i) {
-      Edge* e = nullptr;
-      int k = 0;
-      Face* f = nullptr;
-      red_chk_ev(verts[i], verts[(i + 1) % n], &e, &k, &f);
-      if (k > 1) {
-        *num_constf = 0;
-        return 0;
-      }
-      if (k == 0) open = i;
+    if (!red_ga_open_side_face(n, coords, verts, &cf)) {
+      *num_constf = 0;
+      return 0;
     }
-    if (open >= 0) {
-      Map_pnt mid = red_ga_midpoint(coords[open], coords[(open + 1) % n]);
-      if (!red_chk_face(&mid, &cf) || cf == nullptr) {
-        *num_constf = 0;
-        return 0;
-      }
-    } else {
+    if (cf == nullptr) {
       Edge* e = nullptr;
       int k = 0;
       Face* f = nullptr;

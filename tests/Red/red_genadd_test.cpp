@@ -136,6 +136,29 @@ TEST_F(GenAdd, LoopRefusalsAndExistingLoop) {
   EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
+// A loop through corners only: the face is the one its first open side
+// (no edge joins its ends) crosses, and the loop cuts the triangle of its
+// corners off it, one closing edge per open side.
+void loop_through_corners(int a, int b, int c, int open_sides) {
+  TwelveGon t = twelve_gon();
+  Loop_result r = genloop({kt::red_msh_point(t.mf, t.v[a]), kt::red_msh_point(t.mf, t.v[b]),
+                           kt::red_msh_point(t.mf, t.v[c])});
+  ASSERT_EQ(r.status, 1);
+  EXPECT_EQ(r.num_constf, open_sides);
+  EXPECT_EQ(r.constf[0], t.mf);
+  ASSERT_NE(r.newf, nullptr);
+  std::vector<Vertex*> tri = red_loop_vertices(r.newf);
+  EXPECT_EQ(std::set<Vertex*>(tri.begin(), tri.end()), (std::set<Vertex*>{t.v[a], t.v[b], t.v[c]}));
+  EXPECT_EQ(tri.size(), 3u);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
+TEST_F(GenAdd, LoopThroughCornersNoneJoined) { loop_through_corners(0, 4, 8, 3); }
+
+// The first side, 0-1, is a boundary edge: the face is looked up across
+// side 1-6.
+TEST_F(GenAdd, LoopThroughCornersFirstSideAnEdge) { loop_through_corners(0, 1, 6, 2); }
+
 // A loop of new points inside a face makes a vertex loop for the first,
 // then the edges; the face it encloses gets the points' parameters.
 TEST_F(GenAdd, LoopOfNewPointsInsideAFace) {
