@@ -1199,6 +1199,12 @@ struct Tree {
   // stops when fn returns false. false when it was stopped.
   template <class Fn>
   bool walk(const double* imin, const double* imax, Fn fn) {
+    return big ? walk_in<true>(imin, imax, fn) : walk_in<false>(imin, imax, fn);
+  }
+  // The walk of a large tree (kBig: it asks for whole clusters, into the
+  // second-level cache) or of a small one, each compiled on its own.
+  template <bool kBig, class Fn>
+  bool walk_in(const double* imin, const double* imax, Fn fn) {
     float qmin[3], qmax[3];
     to_float3(qmin, imin);
     to_float3(qmax, imax);
@@ -1207,7 +1213,7 @@ struct Tree {
     if (stack.size() < static_cast<size_t>(height) + 1) stack.resize(static_cast<size_t>(height) + 1);
     Visit* st = stack.data();
     size_t top = 0;
-    const bool clusters = big;
+    const bool clusters = kBig;
     const Walk* t = copy.data();
     int q[6];
     for (int k = 0; k < 3; ++k) {
