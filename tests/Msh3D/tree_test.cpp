@@ -982,3 +982,59 @@ TEST(Msh3DTrees, ChangesInBottomSubtreesAnswerInPreOrder) {
   CleanPointTree();
   CleanRangeTree();
 }
+
+// A visit of the range tree hands over what a query lists, in its order,
+// and one that answers 0 ends the walk there, wherever it stands: at an
+// entry of the upper levels or in the middle of a bucket. Both walks are
+// checked: that of a small tree and that of a tree large enough to ask
+// for memory ahead, each grown and thinned after its build.
+TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
+  struct Seen {
+    std::vector<int> ids;
+    size_t stop_at;  // 0: never stop
+  };
+  auto collect = [](int id, void* d) {
+    auto& s = *static_cast<Seen*>(d);
+    s.ids.push_back(id);
+    return s.ids.size() == s.stop_at ? 0 : 1;
+  };
+  std::mt19937 rng(83);
+  for (int n : {2000, 40000}) {
+    const int extra = 500;
+    const double side = std::cbrt(n / 10.0) * 2;
+    std::uniform_real_distribution<double> u(0, side), w(0, 1);
+    std::vector<PointCoord> lo(n + extra), hi(n + extra);
+    for (int i = 0; i < n + extra; ++i)
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = u(rng);
+        hi[i][k] = lo[i][k] + w(rng);
+      }
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    build_and_grow(lo, hi, n, 3, rng, pnodes, rnodes);
+    size_t longest = 0;
+    for (int q = 0; q < 10; ++q) {
+      const double* c = lo[rng() % static_cast<unsigned>(n + extra)];
+      double qlo[3], qhi[3];
+      for (int k = 0; k < 3; ++k) {
+        qlo[k] = c[k] - 1.5;
+        qhi[k] = c[k] + 1.5;
+      }
+      const std::vector<int> want = boxes_overlapping(rnodes, qlo, qhi);
+      ASSERT_EQ(range_query(qlo, qhi), want) << "n " << n << " query " << q;
+      Seen all{{}, 0};
+      ASSERT_EQ(VisitRangeTree(qlo, qhi, collect, &all), 1);
+      ASSERT_EQ(all.ids, want) << "n " << n << " query " << q;
+      for (size_t stop = 1; stop <= want.size(); ++stop) {
+        Seen part{{}, stop};
+        ASSERT_EQ(VisitRangeTree(qlo, qhi, collect, &part), 0) << "n " << n << " stop " << stop;
+        ASSERT_EQ(part.ids, std::vector<int>(want.begin(), want.begin() + stop))
+            << "n " << n << " query " << q << " stop " << stop;
+      }
+      longest = std::max(longest, want.size());
+    }
+    EXPECT_GT(longest, 5u) << "n " << n;
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
