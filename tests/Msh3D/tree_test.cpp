@@ -511,6 +511,20 @@ void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCo
   }
 }
 
+// count items: low corners lo[i] spread over [0, side)^3, each box
+// reaching up to width further along each axis to hi[i].
+void random_boxes(int count, double side, double width, std::mt19937& rng,
+                  std::vector<PointCoord>& lo, std::vector<PointCoord>& hi) {
+  std::uniform_real_distribution<double> u(0, side), w(0, width);
+  lo = std::vector<PointCoord>(static_cast<size_t>(count));
+  hi = std::vector<PointCoord>(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = u(rng);
+      hi[i][k] = lo[i][k] + w(rng);
+    }
+}
+
 // Builds both trees from the first items, adds the rest with removals
 // among them, and lists both trees' entries in pre-order.
 void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
@@ -609,15 +623,10 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
 // testing every entry in pre-order lists.
 TEST(Msh3DTrees, LargeTreesRebuiltAtOtherSizesAnswerInPreOrder) {
   std::mt19937 rng(47);
-  std::uniform_real_distribution<double> u(0, 100), w(0, 2);
   for (int n : {130000, 20000, 130000}) {
     const int extra = 600;
-    std::vector<PointCoord> pts(n + extra), his(n + extra);
-    for (int i = 0; i < n + extra; ++i)
-      for (int k = 0; k < 3; ++k) {
-        pts[i][k] = u(rng);
-        his[i][k] = pts[i][k] + w(rng);
-      }
+    std::vector<PointCoord> pts, his;
+    random_boxes(n + extra, 100, 2, rng, pts, his);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, n, 3, rng, pnodes, rnodes);
@@ -1001,14 +1010,8 @@ TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
   std::mt19937 rng(83);
   for (int n : {2000, 40000}) {
     const int extra = 500;
-    const double side = std::cbrt(n / 10.0) * 2;
-    std::uniform_real_distribution<double> u(0, side), w(0, 1);
-    std::vector<PointCoord> lo(n + extra), hi(n + extra);
-    for (int i = 0; i < n + extra; ++i)
-      for (int k = 0; k < 3; ++k) {
-        lo[i][k] = u(rng);
-        hi[i][k] = lo[i][k] + w(rng);
-      }
+    std::vector<PointCoord> lo, hi;
+    random_boxes(n + extra, std::cbrt(n / 10.0) * 2, 1, rng, lo, hi);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
     build_and_grow(lo, hi, n, 3, rng, pnodes, rnodes);
