@@ -20,7 +20,7 @@
 // codes are tested eight at a time. The walk goes over the records first,
 // asking for each bucket it reaches at once, and tests the buckets after,
 // so a scattered query waits on memory for the buckets once, not bucket by
-// bucket. At 10^6 the copy takes 15 MB (point) and 25 MB (range) instead
+// bucket. At 10^6 the copy takes 15 MB (point) and 21 MB (range) instead
 // of 32 and 64, and a scattered point query reads 28 records and up to 8
 // buckets instead of 52 records. In a tree of more than 2^15 items the
 // walk asks for these lines into the second-level cache: the 30 to 40

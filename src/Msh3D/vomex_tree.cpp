@@ -359,10 +359,11 @@ constexpr std::uint16_t kGone = 0, kCoded = 1, kExact = 2;
 // test turns them away. An insertion that goes down into a bucket first
 // gives its entries records of their own (the bucket is then left unused
 // until the next build); any other change rewrites the members it touches
-// in place. A bulk-built tree of a million items then has 65535 records
-// and 65536 buckets: 2 + 8.4 + 4.2 MB (points: records, buckets, client
-// data) against 32 MB for a record each, and 4.2 + 16.8 + 4.2 MB for boxes
-// against 64 MB.
+// in place. A bucket also holds its members' client data, which a walk
+// asks for with the codes. A bulk-built tree of a million items then has
+// 65535 records and 65536 buckets: 2 + 12.6 MB (points: records, buckets)
+// against 32 MB for a record each, and 4.2 + 16.8 MB for boxes against 64
+// MB.
 constexpr int kLanes = PointWalk::kBucket + 1;  // a multiple of 8
 static_assert(kLanes % 8 == 0, "buckets are tested eight members at a time");
 // An entry in a bucket is named by the bucket and its member index, in
@@ -370,8 +371,8 @@ static_assert(kLanes % 8 == 0, "buckets are tested eight members at a time");
 constexpr int kMemberBits = 4;
 static_assert(kLanes <= 1 << kMemberBits, "member indices fit their bits");
 using LaneMask = std::conditional_t<kLanes <= 8, std::uint8_t, std::uint16_t>;
-// A point tree's bucket, two lines: the codes of its box, and of its
-// members' points.
+// A point tree's bucket, three lines: the codes of its box and of its
+// members' points, and their client data.
 struct alignas(64) PointBucket {
   // Axis by axis, the members' point codes less 32768: as signed values
   // they keep the order of the codes, which SSE2 compares.
@@ -379,15 +380,14 @@ struct alignas(64) PointBucket {
   std::uint16_t box[6];
   LaneMask coded;  // bit i: member i is listed by its codes
   LaneMask exact;  // bit i: member i is listed by its exact entry
-  std::uint8_t count;
+  int c_data[PointWalk::kBucket];
 };
 static_assert(sizeof(PointBucket) % 64 == 0, "buckets start on cache lines");
-// A bucket's client data, member by member, and the index of its first
-// entry, in a cache line of its own: a walk that lists none of the bucket's
-// points does not need it.
-struct alignas(PointWalk::kBucket > 7 ? 64 : 32) Members {
-  int c_data[PointWalk::kBucket];
+// Where a bucket's members are: the index of its first entry and their
+// number; read only by a member's exact test and by insertions.
+struct BucketPlace {
   int first;
+  int count;
 };
 // A range entry's walk record: its item box in floats, the codes of both
 // children's subtree boxes, the walk indices of its children and its
@@ -408,8 +408,9 @@ struct alignas(64) RangeWalk {
   int c_data;
 };
 static_assert(RangeWalk::kBucket == PointWalk::kBucket, "both trees' buckets have kLanes lanes");
-// A range tree's bucket: the codes of its members' boxes, four lines. The
-// box of the whole bucket is in its parent's record, like any child's.
+// A range tree's bucket: the codes of its members' boxes and their client
+// data, four lines. The box of the whole bucket is in its parent's record,
+// like any child's.
 struct alignas(64) RangeBucket {
   // Axis by axis, the codes of the members' low and high corners less
   // 32768.
@@ -417,8 +418,9 @@ struct alignas(64) RangeBucket {
   std::int16_t hi[3][kLanes];
   LaneMask coded;
   LaneMask exact;
-  std::uint8_t count;
+  int c_data[RangeWalk::kBucket];
 };
+static_assert(sizeof(RangeBucket) == 256, "a range bucket takes four lines");
 
 // Writes member i of a bucket from its entry record e: codes and state
 // and, for a point bucket's top member, the box of the whole bucket.
@@ -517,7 +519,7 @@ struct Tree {
   using Bucket = typename Walk::Bucket;
   std::vector<Walk, WalkAlloc<Walk>> copy;
   std::vector<Bucket, WalkAlloc<Bucket>> buckets;
-  std::vector<Members, WalkAlloc<Members>> members;  // of each bucket
+  std::vector<BucketPlace> places;  // of each bucket
   std::vector<int> owner;  // the entry index of each record
   // By entry index w: the record, its children's entry indices (-1 for
   // none) and where its walk copy is (a record index, or
@@ -605,7 +607,7 @@ struct Tree {
       const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
       const int i = (-1 - r) & ((1 << kMemberBits) - 1);
       set_member(buckets[b], i, e, axis);
-      members[b].c_data[i] = e->c_data;
+      buckets[b].c_data[i] = e->c_data;
     }
     if (w == 0) {
       to_float3(root_box, e->gmin);
@@ -672,7 +674,7 @@ struct Tree {
     nodes.clear();
     links.clear();
     where.clear();
-    members.clear();
+    places.clear();
   }
 
   // Room in the walk's copy for a build of n entries, asked for at once
@@ -687,7 +689,7 @@ struct Tree {
     copy.reserve(some);
     owner.reserve(some);
     buckets.reserve(some);
-    members.reserve(buckets.capacity());
+    places.reserve(buckets.capacity());
     nodes.reserve(all);
     links.reserve(all);
     where.reserve(all);
@@ -705,7 +707,7 @@ struct Tree {
       nodes.shrink_to_fit();
       links.shrink_to_fit();
       where.shrink_to_fit();
-      members.shrink_to_fit();
+      places.shrink_to_fit();
     }
   }
 
@@ -841,9 +843,7 @@ struct Tree {
     const int first = static_cast<int>(nodes.size());
     const int b = static_cast<int>(buckets.size());
     buckets.push_back(Bucket{});
-    buckets.back().count = static_cast<std::uint8_t>(n);
-    members.push_back({});
-    members.back().first = first;
+    places.push_back({first, n});
     preorder_build(n, level, it);
     for (int i = 0; i < n; ++i) where[static_cast<size_t>(first + i)] = -1 - (b << kMemberBits | i);
     for (int i = 0; i < n; ++i) sync(first + i);
@@ -866,7 +866,7 @@ struct Tree {
   // Gives the members of the bucket whose top entry is top records of
   // their own, and points its parent's record at them.
   void unbucket(int top, int parent) {
-    const int count = buckets[static_cast<size_t>((-1 - where[static_cast<size_t>(top)]) >> kMemberBits)].count;
+    const int count = places[static_cast<size_t>((-1 - where[static_cast<size_t>(top)]) >> kMemberBits)].count;
     for (int i = 0; i < count; ++i) own_record(top + i);
     for (int i = 0; i < count; ++i) sync(top + i);
     sync(parent);
@@ -1079,13 +1079,12 @@ struct Tree {
   }
 
   // Asks for what the walk will read of child c of a record (a record
-  // index, -2 - b for bucket b, -1 for none): a bucket with its client
-  // data, or, when ahead, the cluster the child starts.
-  [[gnu::always_inline]] static void ask_child(const Walk* t, const Bucket* bk,
-                                               const Members* md, int c, bool far, bool ahead) {
+  // index, -2 - b for bucket b, -1 for none): a bucket, or, when ahead,
+  // the cluster the child starts.
+  [[gnu::always_inline]] static void ask_child(const Walk* t, const Bucket* bk, int c, bool far,
+                                               bool ahead) {
     if (c <= -2) {
       ask_lines(bk + (-2 - c), far);
-      ask_lines(md + (-2 - c), far);
     } else if (ahead && c >= 0) {
       ask_cluster(t + c);
     }
@@ -1199,6 +1198,12 @@ struct Tree {
   // stops when fn returns false. false when it was stopped.
   template <class Fn>
   bool walk(const double* imin, const double* imax, Fn fn) {
+    return big ? walk_in<true>(imin, imax, fn) : walk_in<false>(imin, imax, fn);
+  }
+  // The walk of a large tree (kBig: it asks for whole clusters, into the
+  // second-level cache) or of a small one, each compiled on its own.
+  template <bool kBig, class Fn>
+  bool walk_in(const double* imin, const double* imax, Fn fn) {
     float qmin[3], qmax[3];
     to_float3(qmin, imin);
     to_float3(qmax, imax);
@@ -1207,7 +1212,7 @@ struct Tree {
     if (stack.size() < static_cast<size_t>(height) + 1) stack.resize(static_cast<size_t>(height) + 1);
     Visit* st = stack.data();
     size_t top = 0;
-    const bool clusters = big;
+    const bool clusters = kBig;
     const Walk* t = copy.data();
     int q[6];
     for (int k = 0; k < 3; ++k) {
@@ -1216,7 +1221,6 @@ struct Tree {
     }
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
-    const Members* md = members.data();
     // The walk goes in two rounds. The first walks the records and notes,
     // in pre-order, the items they list and the buckets they reach, asking
     // for each bucket as soon as its parent is read; the second lists the
@@ -1243,15 +1247,15 @@ struct Tree {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
         // A bucket child is always entered: the second round tests it.
-        ask_child(t, bk, md, b, clusters, ahead);
-        ask_child(t, bk, md, a, clusters, ahead);
+        ask_child(t, bk, b, clusters, ahead);
+        ask_child(t, bk, a, clusters, ahead);
       } else {
         // The children's boxes are in this record: only a child entered is
         // asked for.
         enter_b = b != -1 && may_overlap(e.box[1], q);
         enter_a = a != -1 && may_overlap(e.box[0], q);
-        ask_child(t, bk, md, enter_b ? b : -1, clusters, ahead);
-        ask_child(t, bk, md, enter_a ? a : -1, clusters, ahead);
+        ask_child(t, bk, enter_b ? b : -1, clusters, ahead);
+        ask_child(t, bk, enter_a ? a : -1, clusters, ahead);
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
@@ -1283,13 +1287,12 @@ struct Tree {
       // member with a NaN is left to its exact entry.
       sure &= k.coded;
       in = (in & k.coded) | k.exact;
-      const Members& d = md[ev.bucket];
       for (; in != 0; in &= in - 1) {
         const int i = __builtin_ctz(in);
         if (sure >> i & 1) {
-          if (!fn(d.c_data[i])) return false;
+          if (!fn(k.c_data[i])) return false;
         } else {
-          const Node* n = nodes[static_cast<size_t>(d.first + i)];
+          const Node* n = nodes[static_cast<size_t>(places[static_cast<size_t>(ev.bucket)].first + i)];
           if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
         }
       }

@@ -511,6 +511,20 @@ void add_and_remove(const std::vector<PointCoord>& lo, const std::vector<PointCo
   }
 }
 
+// count items: low corners lo[i] spread over [0, side)^3, each box
+// reaching up to width further along each axis to hi[i].
+void random_boxes(int count, double side, double width, std::mt19937& rng,
+                  std::vector<PointCoord>& lo, std::vector<PointCoord>& hi) {
+  std::uniform_real_distribution<double> u(0, side), w(0, width);
+  lo = std::vector<PointCoord>(static_cast<size_t>(count));
+  hi = std::vector<PointCoord>(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) {
+      lo[i][k] = u(rng);
+      hi[i][k] = lo[i][k] + w(rng);
+    }
+}
+
 // Builds both trees from the first items, adds the rest with removals
 // among them, and lists both trees' entries in pre-order.
 void build_and_grow(const std::vector<PointCoord>& lo, const std::vector<PointCoord>& hi,
@@ -609,15 +623,10 @@ TEST(Msh3DTrees, BuiltShapeAndAnswerOrderFollowTheSplits) {
 // testing every entry in pre-order lists.
 TEST(Msh3DTrees, LargeTreesRebuiltAtOtherSizesAnswerInPreOrder) {
   std::mt19937 rng(47);
-  std::uniform_real_distribution<double> u(0, 100), w(0, 2);
   for (int n : {130000, 20000, 130000}) {
     const int extra = 600;
-    std::vector<PointCoord> pts(n + extra), his(n + extra);
-    for (int i = 0; i < n + extra; ++i)
-      for (int k = 0; k < 3; ++k) {
-        pts[i][k] = u(rng);
-        his[i][k] = pts[i][k] + w(rng);
-      }
+    std::vector<PointCoord> pts, his;
+    random_boxes(n + extra, 100, 2, rng, pts, his);
     std::vector<PointNode> pnodes;
     std::vector<RangeNode> rnodes;
     build_and_grow(pts, his, n, 3, rng, pnodes, rnodes);
@@ -978,6 +987,56 @@ TEST(Msh3DTrees, ChangesInBottomSubtreesAnswerInPreOrder) {
       EXPECT_EQ(got, want);
     }
     EXPECT_GT(found, 0u);
+  }
+  CleanPointTree();
+  CleanRangeTree();
+}
+
+// A visit of the range tree hands over what a query lists, in its order,
+// and one that answers 0 ends the walk there, wherever it stands: at an
+// entry of the upper levels or in the middle of a bucket. Both walks are
+// checked: that of a small tree and that of a tree large enough to ask
+// for memory ahead, each grown and thinned after its build.
+TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
+  struct Seen {
+    std::vector<int> ids;
+    size_t stop_at;  // 0: never stop
+  };
+  auto collect = [](int id, void* d) {
+    auto& s = *static_cast<Seen*>(d);
+    s.ids.push_back(id);
+    return s.ids.size() == s.stop_at ? 0 : 1;
+  };
+  std::mt19937 rng(83);
+  for (int n : {2000, 40000}) {
+    const int extra = 500;
+    std::vector<PointCoord> lo, hi;
+    random_boxes(n + extra, std::cbrt(n / 10.0) * 2, 1, rng, lo, hi);
+    std::vector<PointNode> pnodes;
+    std::vector<RangeNode> rnodes;
+    build_and_grow(lo, hi, n, 3, rng, pnodes, rnodes);
+    size_t longest = 0;
+    for (int q = 0; q < 10; ++q) {
+      const double* c = lo[rng() % static_cast<unsigned>(n + extra)];
+      double qlo[3], qhi[3];
+      for (int k = 0; k < 3; ++k) {
+        qlo[k] = c[k] - 1.5;
+        qhi[k] = c[k] + 1.5;
+      }
+      const std::vector<int> want = boxes_overlapping(rnodes, qlo, qhi);
+      ASSERT_EQ(range_query(qlo, qhi), want) << "n " << n << " query " << q;
+      Seen all{{}, 0};
+      ASSERT_EQ(VisitRangeTree(qlo, qhi, collect, &all), 1);
+      ASSERT_EQ(all.ids, want) << "n " << n << " query " << q;
+      for (size_t stop = 1; stop <= want.size(); ++stop) {
+        Seen part{{}, stop};
+        ASSERT_EQ(VisitRangeTree(qlo, qhi, collect, &part), 0) << "n " << n << " stop " << stop;
+        ASSERT_EQ(part.ids, std::vector<int>(want.begin(), want.begin() + stop))
+            << "n " << n << " query " << q << " stop " << stop;
+      }
+      longest = std::max(longest, want.size());
+    }
+    EXPECT_GT(longest, 5u) << "n " << n;
   }
   CleanPointTree();
   CleanRangeTree();
