@@ -135,6 +135,10 @@ struct Candidate {
   SideTris sides;
   SegDir to_q[3], from_q[3];
   int known_clear;  // identifier already found clear of the candidate, or -1
+  // Identifiers handed over by the range walk and not yet tested, oldest
+  // first (see candidate_visit).
+  int waiting[2];
+  int n_waiting;
 };
 
 // The identifier of the front face that last made a candidate invalid, -1
@@ -166,6 +170,47 @@ int candidate_clear_of(int id, void* data) {
     return 1;
   blocker_id = id;
   return 0;
+}
+
+// Asks for every cache line of the record of the face with identifier id
+// (one the range walk handed over), without waiting for them.
+void fetch_face(int id) {
+  const char* F = reinterpret_cast<const char*>(adtreehash[id]);
+  if (!F) return;
+  constexpr int size = sizeof(Msh3DBdryFaceRec);
+  for (int at = 0; at < size; at += 64) __builtin_prefetch(F + at);
+  __builtin_prefetch(F + size - 1);
+}
+
+// The range walk's visitor. The faces it hands over lie anywhere in memory,
+// and their entries in adtreehash too: a face is tested only once the walk
+// has handed over the next two. Its entry is asked for from memory when it
+// comes and its record when the next comes, so that the waits overlap the
+// walk and the tests of the faces before. The tests are made in the walk's
+// order all the same, and the first face in the way is the one found, as
+// when each is tested when it comes; the walk only goes on for two more
+// faces before it stops.
+int candidate_visit(int id, void* data) {
+  Candidate& C = *static_cast<Candidate*>(data);
+  if (id == C.known_clear || id < 0 || id >= adtreesize) return 1;
+  __builtin_prefetch(&adtreehash[id]);
+  if (C.n_waiting < 2) {
+    if (C.n_waiting == 1) fetch_face(C.waiting[0]);
+    C.waiting[C.n_waiting++] = id;
+    return 1;
+  }
+  const int oldest = C.waiting[0];
+  C.waiting[0] = C.waiting[1];
+  C.waiting[1] = id;
+  fetch_face(C.waiting[0]);
+  return candidate_clear_of(oldest, &C);
+}
+
+// Tests the faces candidate_visit still holds once the walk has ended.
+int candidate_clear_of_waiting(Candidate& C) {
+  for (int i = 0; i < C.n_waiting; ++i)
+    if (!candidate_clear_of(C.waiting[i], &C)) return 0;
+  return 1;
 }
 
 // Whether the range walk of the candidate's box would visit identifier id.
@@ -221,7 +266,9 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
     if (!candidate_clear_of(id, &C)) return 0;
     C.known_clear = id;
   }
-  if (!VisitRangeTree(C.bmin, C.bmax, candidate_clear_of, &C)) return 0;
+  C.n_waiting = 0;
+  if (!VisitRangeTree(C.bmin, C.bmax, candidate_visit, &C)) return 0;
+  if (!candidate_clear_of_waiting(C)) return 0;
   if (!Msh3DTmp4(face, q)) return 0;
   if (vomex_version == 0 && !Msh3DTmp9(face, q, node_bdry)) return 0;
   if (!Msh3DTmp10(face, nodes, q)) return 0;

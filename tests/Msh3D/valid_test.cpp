@@ -129,6 +129,55 @@ TEST_F(Msh3DValidity, OneCrossingFaceAmongManyClearOnesSettlesIt) {
   }
 }
 
+TEST_F(Msh3DValidity, EveryMixOfFacesInShortWalks) {
+  // The faces a walk hands over are tested a little after they come, and
+  // those still waiting when it ends are tested then: walks of one to five
+  // faces besides the base face, each face clear, crossing, or crossing but
+  // gone from the index table, in every mix. The candidate is invalid
+  // exactly when a crossing face is still in the table, whether or not the
+  // face that last stood in the way is remembered.
+  std::vector<std::vector<double>> more = {
+      {0.3, 0.3, 1.0}, {0.25, 0.1, 0.3}, {0.25, 0.4, 0.3}, {0.25, 0.25, 2}};
+  for (int i = 0; i < 5; ++i) {
+    const double z = 0.2 * i;
+    more.push_back({0.9, 0.9, z});
+    more.push_back({0.95, 0.9, z});
+    more.push_back({0.9, 0.95, z + 0.01});
+  }
+  for (int n = 1; n <= 5; ++n) {
+    int mixes = 1;
+    for (int i = 0; i < n; ++i) mixes *= 3;
+    for (int mix = 0; mix < mixes; ++mix) {
+      nodes(base_and(more));
+      base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+      std::vector<Msh3DBdryFace> all = {base};
+      std::vector<int> kind;
+      bool blocked = false;
+      std::string name;
+      for (int i = 0, m = mix; i < n; ++i, m /= 3) {
+        kind.push_back(m % 3);  // 0 clear, 1 crossing, 2 crossing and gone
+        name += "cxg"[m % 3];
+        blocked = blocked || m % 3 == 1;
+        all.push_back(m % 3 == 0 ? Msh3DPushBdryFace(msh3d::node_list, 7 + 3 * i, 8 + 3 * i,
+                                                     9 + 3 * i, 0, 0)
+                                 : Msh3DPushBdryFace(msh3d::node_list, 4, 5, 6, 0, 0));
+      }
+      front(all);
+      for (int i = 0; i < n; ++i)
+        if (kind[static_cast<size_t>(i)] == 2) msh3d::adtreehash[1 + i] = nullptr;
+      SCOPED_TRACE("faces " + name);
+      Msh3DCheckValidForget();
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), blocked ? 0 : 1);
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), blocked ? 0 : 1)
+          << "the face in the way remembered";
+      Msh3DCheckValidForget();
+      Msh3DRangeFreeAll();
+      reset();
+      msh3d::push_version = 1;
+    }
+  }
+}
+
 TEST_F(Msh3DValidity, ClearanceOnlyWhenAsked) {
   // A face just above the apex, its projection holding the apex; the
   // element stays below it.
