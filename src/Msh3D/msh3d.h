@@ -255,6 +255,26 @@ double Msh3DHeapSolidAngle(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int v0, 
                            int q);
 double Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r[3],
                           const double m[3]);
+// What Msh3DHeapSolidAngle reads of the face and its nodes, made once for
+// all the candidates of one face: the key of a candidate at pq is then the
+// very number Msh3DHeapSolidAngle gives for it. The face's nodes keep their
+// places while the record is used.
+struct Msh3DSolidAngleFace {
+  Msh3DBdryFace face;
+  double p[3][3];     // the nodes v0, v1, v2
+  double a[3][3];     // p[i + 2] - p[i]
+  double b[3][3];     // p[i + 1] - p[i]
+  bool turns[3];      // the corner at p[i] turns against m
+  double m[3];        // unit normal
+  double normal_len;  // |face->r_x_s|
+  double low;         // a candidate this close to the face's plane has key 0
+};
+void Msh3DSolidAngleFaceMake(Msh3DSolidAngleFace* s, Msh3DBdryFace face, Msh3DBdryNodeList nodes,
+                             int v0, int v1, int v2);
+double Msh3DSolidAngleFaceKey(const Msh3DSolidAngleFace* s, const double pq[3]);
+// The box around the point P at distance d from a face whose nodes are
+// searched for candidates; use is the face's failures so far.
+void Msh3DCandidateBox(const double P[3], double d, int use, double lo[3], double hi[3]);
 
 // Appends (face's vertices, node) to the element array, growing it by 5000.
 void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_indx);
@@ -342,6 +362,9 @@ int Msh3DConsi(Msh3DBdryNodeList nodes, int f0, int f1, int f2, int q);
 int Msh3DCheckConsi(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q);
 int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems);
 void Msh3DAdjElemFree(Msh3DAdjElem entry);
+// When no element record is in use, the next ones are handed out in
+// address order; otherwise nothing changes.
+void Msh3DAdjElemRewind();
 int Msh3DTetFaceSwap(Msh3DBdryNodeList nodes, _VmxHashFaceTableRec* bdry_faces, int* nelem,
                      int** elems, double** shape);
 int Msh3DTetCheckFaceSwap(Msh3DBdryNodeList nodes, const int* faces, int pos, const int* elems,

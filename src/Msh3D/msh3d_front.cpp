@@ -23,6 +23,7 @@ template <class T>
 struct Pool {
   T* free = nullptr;
   T* block_ptr = nullptr;
+  long live = 0;  // records handed out and not given back
 
   T* alloc() {
     if (!free) {
@@ -37,11 +38,25 @@ struct Pool {
     T* r = free;
     free = r->next;
     std::memset(static_cast<void*>(r), 0, sizeof(T));
+    ++live;
     return r;
   }
   void release(T* r) {
     r->next = free;
     free = r;
+    --live;
+  }
+  // With no record in use, the free list is laid again in address order
+  // within each block, as a fresh block lays it: records given back one by
+  // one come out in the reverse of their release, scattered in memory.
+  void rewind() {
+    if (live != 0) return;
+    free = nullptr;
+    for (T* blk = block_ptr; blk; blk = blk[0].next)
+      for (int i = kPoolBlock - 1; i >= 1; --i) {
+        blk[i].next = free;
+        free = &blk[i];
+      }
   }
   void free_all() {
     while (block_ptr) {
@@ -50,6 +65,7 @@ struct Pool {
       block_ptr = next;
     }
     free = nullptr;
+    live = 0;
   }
 };
 
@@ -436,6 +452,7 @@ void Msh3DAdjIniFreeAll() { adj_ini_pool.free_all(); }
 Msh3DAdjElem Msh3DAdjElemAlloc() { return adj_elem_pool.alloc(); }
 void Msh3DAdjElemFree(Msh3DAdjElem entry) { adj_elem_pool.release(entry); }
 void Msh3DAdjElemFreeAll() { adj_elem_pool.free_all(); }
+void Msh3DAdjElemRewind() { adj_elem_pool.rewind(); }
 
 void Msh3DAdjNodeFreeAll() {
   if (node_list) utl_free(node_list);
@@ -508,54 +525,88 @@ void Msh3DHeapDelete() {
   heap_last = -1;
 }
 
-double Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r[3],
-                          const double m[3]) {
-  double u[3], w[3], ba[3];
+namespace {
+
+// The angle between the planes (a, r) and (r, b) through the edge r, by the
+// cosine of their normals clamped to [-1, 1].
+double edge_angle(const double a[3], const double b[3], const double r[3]) {
+  double u[3], w[3];
   cross(a, r, u);
   cross(r, b, w);
   double c = dot(u, w) / (norm(u) * norm(w));
   if (c > 1.0) c = 1.0;
   if (c < -1.0) c = -1.0;
-  double theta = std::acos(c);
-  cross(b, a, ba);
-  return dot(ba, m) > 0.0 ? M_PI - theta : M_PI + theta;
+  return std::acos(c);
 }
 
-static double ideal_height(double area) {
+// Whether the corner between a and b turns against the unit normal m: the
+// dihedral angle is then π - θ, else π + θ.
+bool turns_with(const double a[3], const double b[3], const double m[3]) {
+  double ba[3];
+  cross(b, a, ba);
+  return dot(ba, m) > 0.0;
+}
+
+double ideal_height(double area) {
   double l = std::sqrt(4.0 * area / 1.7320508076);
   return l * 3.6055512755 / 4.0;
 }
 
-double Msh3DHeapSolidAngle(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int v0, int v1, int v2,
-                           int q) {
+}  // namespace
+
+double Msh3DHeapSolidEdge(const double a[3], const double b[3], const double r[3],
+                          const double m[3]) {
+  double theta = edge_angle(a, b, r);
+  return turns_with(a, b, m) ? M_PI - theta : M_PI + theta;
+}
+
+void Msh3DSolidAngleFaceMake(Msh3DSolidAngleFace* s, Msh3DBdryFace face, Msh3DBdryNodeList nodes,
+                             int v0, int v1, int v2) {
   const double* P[3] = {nodes[v0].coord, nodes[v1].coord, nodes[v2].coord};
-  const double* pq = nodes[q].coord;
-  double e1[3], e2[3], m[3];
+  double e1[3], e2[3];
   sub(P[1], P[0], e1);
   sub(P[2], P[0], e2);
-  cross(e1, e2, m);
-  double lm = norm(m);
+  cross(e1, e2, s->m);
+  double lm = norm(s->m);
   if (lm > 0.0)
-    for (double& x : m) x /= lm;
-  double h = ideal_height(face->area);
+    for (double& x : s->m) x /= lm;
+  s->low = ideal_height(face->area) / 10.0;
+  s->face = face;
+  s->normal_len = norm(face->r_x_s);
+  for (int i = 0; i < 3; ++i) {
+    std::memcpy(s->p[i], P[i], sizeof s->p[i]);
+    sub(P[(i + 2) % 3], P[i], s->a[i]);
+    sub(P[(i + 1) % 3], P[i], s->b[i]);
+    s->turns[i] = turns_with(s->a[i], s->b[i], s->m);
+  }
+}
+
+double Msh3DSolidAngleFaceKey(const Msh3DSolidAngleFace* s, const double pq[3]) {
+  const Msh3DBdryFace face = s->face;
   double qc[3];
   sub(pq, face->center, qc);
-  double nN = norm(face->r_x_s);
+  double nN = s->normal_len;
   double delta = nN > 0.0 ? std::fabs(dot(qc, face->r_x_s)) / nN : 0.0;
-  if (delta <= h / 10.0) return 0.0;
+  if (delta <= s->low) return 0.0;
   double sum = 0.0;
   for (int i = 0; i < 3; ++i) {
-    double a[3], b[3], r[3];
-    sub(P[(i + 2) % 3], P[i], a);
-    sub(P[(i + 1) % 3], P[i], b);
-    sub(P[i], pq, r);
-    sum += Msh3DHeapSolidEdge(a, b, r, m);
+    double r[3];
+    sub(s->p[i], pq, r);
+    double theta = edge_angle(s->a[i], s->b[i], r);
+    sum += s->turns[i] ? M_PI - theta : M_PI + theta;
   }
   double omega = sum - M_PI;
   double p2q[3];
-  sub(P[2], pq, p2q);
-  if (dot(m, p2q) > 0.0) omega = -omega;
+  sub(s->p[2], pq, p2q);
+  if (dot(s->m, p2q) > 0.0) omega = -omega;
   return omega;
+}
+
+double Msh3DHeapSolidAngle(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int v0, int v1, int v2,
+                           int q) {
+  Msh3DSolidAngleFace s;
+  Msh3DSolidAngleFaceMake(&s, face, nodes, v0, v1, v2);
+  return Msh3DSolidAngleFaceKey(&s, nodes[q].coord);
 }
 
 // ---- Elements and measures ----

@@ -24,12 +24,15 @@ const double (*as_coords(const std::vector<double>& v))[3] {
   return reinterpret_cast<const double(*)[3]>(v.data());
 }
 
-// Index of a front face's identifier in the index table, grown by 5000.
+// Index of a front face's identifier in the index table, grown by half its
+// size (5000 at least). The entries past the last identifier given stay
+// null, which every reader takes as no face, as it does an identifier past
+// the table's end.
 void register_face(Msh3DBdryFace f) {
   f->adtreeindx = adtreeindx++;
   if (f->adtreeindx >= adtreesize) {
     int old = adtreesize;
-    adtreesize += 5000;
+    adtreesize += std::max(5000, adtreesize / 2);
     adtreehash = static_cast<Msh3DBdryFace*>(
         utl_realloc(adtreehash, sizeof(Msh3DBdryFace) * static_cast<unsigned>(adtreesize)));
     for (int i = old; i < adtreesize; ++i) adtreehash[i] = nullptr;
@@ -198,6 +201,29 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
     }
   return 1;
 }
+
+}  // namespace
+
+void Msh3DCandidateBox(const double P[3], double d, int use, double lo[3], double hi[3]) {
+  // A face not yet failed takes only the nodes nearer to P than d, so its
+  // box need only hold that ball: a margin of 1e-6 d over d keeps in every
+  // node whose rounded distance is below d, as long as the rounding of P's
+  // coordinates stays well under the margin. Elsewhere (and for a face
+  // failed before, which takes every node of its box) the box is P ± 1.5 d
+  // or P ± 3 d. The nodes a box lists come in the tree's order, so the
+  // smaller box lists the nodes taken in the same order.
+  double f = use == 0 ? 1.5 : 3.0;
+  if (use == 0) {
+    double big = std::max({std::fabs(P[0]), std::fabs(P[1]), std::fabs(P[2])});
+    if (d > 1e-100 && d > 1e-9 * big && std::isfinite(big)) f = 1.0 + 1e-6;
+  }
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = P[k] - f * d;
+    hi[k] = P[k] + f * d;
+  }
+}
+
+namespace {
 
 bool front_hook_ok(int q) { return !candidate_hook || candidate_hook(0, q) != 0; }
 
@@ -397,15 +423,15 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     double P[3];
     Msh3DTreeNode(face, 1, P);
     double d = std::sqrt(dist2(P, face->center));
-    double f = face->use == 0 ? 1.5 : 3.0;
     PointCoord lo, hi;
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = P[k] - f * d;
-      hi[k] = P[k] + f * d;
-    }
+    Msh3DCandidateBox(P, d, face->use, lo, hi);
     int nfound = 0;
     int* found = QueryPointTree(lo, hi, &nfound);
     Msh3DHeapInit(nfound);
+    Msh3DSolidAngleFace solid;
+    if (face->use == 0)
+      Msh3DSolidAngleFaceMake(&solid, face, node_list, face->verts[0], face->verts[1],
+                              face->verts[2]);
     for (int i = 0; i < nfound; ++i) {
       int q = found[i];
       if (q >= nnode || !node_list[q].active_flag) continue;
@@ -415,8 +441,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       if (dt <= 0.0) continue;
       if (face->use == 0) {
         if (std::sqrt(dist2(node_list[q].coord, P)) >= d) continue;
-        double key = Msh3DHeapSolidAngle(face, node_list, face->verts[0], face->verts[1],
-                                         face->verts[2], q);
+        double key = Msh3DSolidAngleFaceKey(&solid, node_list[q].coord);
         if (key == 0.0) continue;
         Msh3DHeapInsert(-key, q);
       } else {
@@ -531,10 +556,11 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   int cap = std::max(*num_gen_elements, 1);
   auto* shape = static_cast<double*>(utl_calloc(static_cast<unsigned>(cap), sizeof(double)));
   Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
+  // Each swap leaves the table as a fresh measure would make it (the
+  // elements it makes carry the shapes it measured them with; the ones it
+  // removes are skipped by a measure), so it is not measured again.
   Msh3DTetFaceSwap(node_list, ftable, num_gen_elements, generated_elements, &shape);
-  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
   Msh3DTetEdgeSwap(node_list, etable, num_gen_elements, generated_elements, &shape);
-  Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 0);
   Msh3DSmooth(nnode, limit, *num_gen_elements, *generated_elements);
   utl_echo("\nTetrahedral Element Shape Measures (1.0 is best): \n");
   Msh3DTetShape(*num_gen_elements, *generated_elements, shape, 1);

@@ -149,6 +149,33 @@ struct Blocking {
   }
 };
 
+// The polyhedron's faces in list order with their unit normals
+// (GeoCrossNorm of their nodes), each made when first asked for: no node
+// moves while a candidate is tested, so a normal is made at most once per
+// test, not once per segment or face pair.
+class PolyFaces {
+ public:
+  std::vector<Msh3DBdryFace> face;
+  PolyFaces() {
+    for (Msh3DPolyFace e = poly_stack; e; e = e->next) face.push_back(e->face);
+    normal_.resize(face.size());
+    made_.assign(face.size(), 0);
+  }
+  const double* normal(size_t i) {
+    if (!made_[i]) {
+      const Msh3DBdryFace F = face[i];
+      GeoCrossNorm(node_list[F->verts[0]].coord, node_list[F->verts[1]].coord,
+                   node_list[F->verts[2]].coord, normal_[i].data());
+      made_[i] = 1;
+    }
+    return normal_[i].data();
+  }
+
+ private:
+  std::vector<std::array<double, 3>> normal_;
+  std::vector<char> made_;
+};
+
 int check_visib(int q, Blocking& blk) {
   blk.start();
   std::vector<int> verts;
@@ -156,15 +183,15 @@ int check_visib(int q, Blocking& blk) {
   for (Msh3DPolyFace e = poly_stack; e; e = e->next)
     for (int v : e->face->verts)
       if (seen.insert(v).second) verts.push_back(v);
+  PolyFaces poly;
   bool failed = false;
   for (int p : verts) {
-    for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
-      Msh3DBdryFace F = e->face;
+    for (size_t i = 0; i < poly.face.size(); ++i) {
+      Msh3DBdryFace F = poly.face[i];
       const double* a = node_list[F->verts[0]].coord;
       const double* b = node_list[F->verts[1]].coord;
       const double* c = node_list[F->verts[2]].coord;
-      double n[3];
-      GeoCrossNorm(a, b, c, n);
+      const double* n = poly.normal(i);
       if (!GeoTriSegIntersect(n, a, b, c, node_list[q].coord, node_list[p].coord)) {
         failed = true;
         if (!blk.counting) return 0;
@@ -180,6 +207,7 @@ int check_poly(int q, Blocking& blk) {
   blk.start();
   bool failed = false;
   const double* pq = node_list[q].coord;
+  PolyFaces poly;
   for (Msh3DPolyFace e = poly_stack; e; e = e->next) {
     Msh3DBdryFace F = e->face;
     double d[3];
@@ -193,8 +221,11 @@ int check_poly(int q, Blocking& blk) {
       emin[k] = std::min(F->min[k], pq[k]);
       emax[k] = std::max(F->max[k], pq[k]);
     }
-    for (Msh3DPolyFace g = poly_stack; g; g = g->next) {
-      Msh3DBdryFace G = g->face;
+    // The sides from F's edges to q, made when a face first needs them.
+    double nS[3][3];
+    bool sides_made = false;
+    for (size_t i = 0; i < poly.face.size(); ++i) {
+      Msh3DBdryFace G = poly.face[i];
       if (G == F) continue;
       bool apart = false;
       for (int k = 0; k < 3; ++k)
@@ -203,14 +234,17 @@ int check_poly(int q, Blocking& blk) {
       const double* a = node_list[G->verts[0]].coord;
       const double* b = node_list[G->verts[1]].coord;
       const double* c = node_list[G->verts[2]].coord;
-      double nG[3];
-      GeoCrossNorm(a, b, c, nG);
+      const double* nG = poly.normal(i);
+      if (!sides_made) {
+        for (int m = 0; m < 3; ++m)
+          GeoCrossNorm(node_list[F->verts[m]].coord, node_list[F->verts[(m + 1) % 3]].coord, pq,
+                       nS[m]);
+        sides_made = true;
+      }
       for (int m = 0; m < 3; ++m) {
         const double* s0 = node_list[F->verts[m]].coord;
         const double* s1 = node_list[F->verts[(m + 1) % 3]].coord;
-        double nS[3];
-        GeoCrossNorm(s0, s1, pq, nS);
-        if (!Msh3DTmp7(nG, a, b, c, 0, 0, 0, nS, s0, s1, pq, 0, 0, 0)) {
+        if (!Msh3DTmp7(nG, a, b, c, 0, 0, 0, nS[m], s0, s1, pq, 0, 0, 0)) {
           failed = true;
           if (!blk.counting) return 0;
           blk.charge(G);

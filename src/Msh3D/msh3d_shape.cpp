@@ -311,6 +311,7 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
     }
     node_list[j].elems = nullptr;
   }
+  Msh3DAdjElemRewind();
   for (int i = 0; i < nelem; ++i) {
     const int* el = elems + 4 * i;
     if (el[0] == -1) continue;

@@ -68,6 +68,21 @@ bool msh3d::ElemAdjActive() { return elem_adj_on; }
 void msh3d::ElemAdjBuild(const int* elems, int nelem) {
   elem_adj.clear();
   elem_adj_on = true;
+  // Each list gets its room at once: the elements are counted per node
+  // first, and then added as ElemAdjAdd adds them.
+  std::vector<int> count;
+  for (int i = 0; i < nelem; ++i) {
+    const int* e = elems + 4 * i;
+    if (e[0] == -1) continue;
+    for (int k = 0; k < 4; ++k) {
+      if (e[k] < 0) continue;
+      auto n = static_cast<size_t>(e[k]);
+      if (n >= count.size()) count.resize(n + 1, 0);
+      ++count[n];
+    }
+  }
+  elem_adj.resize(count.size());
+  for (size_t n = 0; n < count.size(); ++n) elem_adj[n].reserve(static_cast<size_t>(count[n]));
   for (int i = 0; i < nelem; ++i)
     if (elems[4 * i] != -1) ElemAdjAdd(elems, i);
 }

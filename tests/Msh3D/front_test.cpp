@@ -319,6 +319,134 @@ TEST_F(Msh3DMeasures, SolidAngleKeyZeroNearThePlane) {
   EXPECT_LT(Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, 3), 0.0);
 }
 
+// The solid angle the face's triangle subtends at q (positive on the side
+// its normal points to), by the triple product and the edge lengths.
+double subtended(const double* const P[3], const double q[3]) {
+  double a[3][3], l[3];
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 3; ++k) a[i][k] = P[i][k] - q[k];
+    l[i] = std::sqrt(a[i][0] * a[i][0] + a[i][1] * a[i][1] + a[i][2] * a[i][2]);
+  }
+  auto dot = [](const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+  double bc[3] = {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                  a[1][0] * a[2][1] - a[1][1] * a[2][0]};
+  double triple = dot(a[0], bc);
+  double den = l[0] * l[1] * l[2] + dot(a[0], a[1]) * l[2] + dot(a[0], a[2]) * l[1] +
+               dot(a[1], a[2]) * l[0];
+  return -2.0 * std::atan2(triple, den);
+}
+
+// One record made for a face serves all its candidates: each key is the
+// number Msh3DHeapSolidAngle gives for the candidate alone, and the solid
+// angle the face subtends there (0 within a tenth of the ideal height of
+// the face's plane); on a slanted uneven face far from the origin, for
+// candidates in front, behind, near the plane and off to the side.
+TEST_F(Msh3DMeasures, SolidAngleRecordServesEveryCandidate) {
+  const double o[3] = {1250.5, -730.25, 88.0};
+  std::vector<std::vector<double>> pts = {
+      {o[0], o[1], o[2]}, {o[0] + 1.3, o[1] + 0.2, o[2] + 0.1}, {o[0] + 0.4, o[1] + 0.9, o[2] - 0.3}};
+  const double q[][3] = {{0.5, 0.4, 0.8},  {0.6, 0.3, 0.05}, {0.5, 0.4, -0.7}, {3.0, -2.0, 0.5},
+                         {0.2, 0.2, 0.15}, {-1.0, 4.0, 2.0}, {0.55, 0.37, 0.02}};
+  for (const auto& c : q) pts.push_back({o[0] + c[0], o[1] + c[1], o[2] + c[2]});
+  nodes(pts);
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DSolidAngleFace rec;
+  Msh3DSolidAngleFaceMake(&rec, f, msh3d::node_list, 0, 1, 2);
+  const double* const P[3] = {msh3d::node_list[0].coord, msh3d::node_list[1].coord,
+                              msh3d::node_list[2].coord};
+  const double h = std::sqrt(4.0 * f->area / 1.7320508076) * 3.6055512755 / 4.0;
+  double nn = std::sqrt(f->r_x_s[0] * f->r_x_s[0] + f->r_x_s[1] * f->r_x_s[1] +
+                        f->r_x_s[2] * f->r_x_s[2]);
+  int zeros = 0, front = 0, back = 0;
+  for (int n = 3; n < static_cast<int>(pts.size()); ++n) {
+    SCOPED_TRACE(n);
+    const double* pq = msh3d::node_list[n].coord;
+    const double key = Msh3DSolidAngleFaceKey(&rec, pq);
+    EXPECT_EQ(key, Msh3DHeapSolidAngle(f, msh3d::node_list, 0, 1, 2, n));
+    double dist = 0.0;
+    for (int k = 0; k < 3; ++k) dist += (pq[k] - f->center[k]) * f->r_x_s[k];
+    dist = std::fabs(dist) / nn;
+    if (dist <= h / 10.0) {
+      EXPECT_EQ(key, 0.0);
+      ++zeros;
+    } else {
+      EXPECT_NEAR(key, subtended(P, pq), 1e-9);
+      (key > 0 ? front : back) += 1;
+    }
+  }
+  EXPECT_GT(zeros, 0);
+  EXPECT_GT(front, 0);
+  EXPECT_GT(back, 0);
+}
+
+// The candidate box of a face not yet failed holds every node whose
+// distance to P, rounded as the candidate search rounds it, is below d, and
+// lies within the box P ± 1.5 d; when d is too small beside P's coordinates
+// for its margin, or not a usable number, the box is P ± 1.5 d itself; a
+// failed face's box is P ± 3 d.
+TEST_F(Msh3DCandidates, CandidateBoxHoldsTheBallItSearches) {
+  struct Case {
+    double P[3];
+    double d;
+    bool ball;  // the box is fitted to the ball
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {{0.0, 0.0, 0.0}, 1.0, true},           {{3.5, -2.25, 7.0}, 0.01, true},
+      {{1e6, -2e6, 5e5}, 0.37, true},         {{1e6, 1.0, 1.0}, 2e-3, true},
+      {{1e6, 1.0, 1.0}, 5e-4, false},         {{0.0, 0.0, 0.0}, 0.0, false},
+      {{1.0, 2.0, 3.0}, nan, false},          {{1e-3, -1e-3, 2e-3}, 1e-120, false},
+  };
+  unsigned long long seed = 12345;
+  auto uniform = [&seed]() {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 * 2.0 - 1.0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.P[0] << " " << c.P[1] << " " << c.P[2] << " d " << c.d);
+    for (int use = 0; use <= 2; ++use) {
+      double lo[3], hi[3];
+      Msh3DCandidateBox(c.P, c.d, use, lo, hi);
+      const double f = use == 0 ? 1.5 : 3.0;
+      for (int k = 0; k < 3; ++k) {
+        if (use > 0 || !c.ball) {
+          EXPECT_TRUE(lo[k] == c.P[k] - f * c.d || (std::isnan(lo[k]) && std::isnan(c.d)));
+          EXPECT_TRUE(hi[k] == c.P[k] + f * c.d || (std::isnan(hi[k]) && std::isnan(c.d)));
+        } else {
+          EXPECT_GE(lo[k], c.P[k] - 1.5 * c.d);
+          EXPECT_LE(hi[k], c.P[k] + 1.5 * c.d);
+          EXPECT_LT(hi[k] - lo[k], 2.1 * c.d);
+        }
+      }
+      if (use > 0 || !c.ball) continue;
+      // Points just inside the ball: along the axes and in random
+      // directions, at distances a few roundings under d.
+      int tried = 0;
+      for (int n = 0; n < 3000; ++n) {
+        double u[3] = {0, 0, 0};
+        if (n < 6) u[n % 3] = n < 3 ? 1.0 : -1.0;
+        else
+          for (double& x : u) x = uniform();
+        double l = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        if (!(l > 0)) continue;
+        double t = c.d * (1.0 - static_cast<double>(n % 5) * 1e-16);
+        double p[3];
+        for (int k = 0; k < 3; ++k) p[k] = c.P[k] + u[k] / l * t;
+        double d2 = 0.0;
+        for (int k = 0; k < 3; ++k) d2 += (p[k] - c.P[k]) * (p[k] - c.P[k]);
+        if (!(std::sqrt(d2) < c.d)) continue;
+        ++tried;
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_LE(lo[k], p[k]) << n;
+          ASSERT_GE(hi[k], p[k]) << n;
+        }
+      }
+      EXPECT_GT(tried, 1000);
+    }
+  }
+}
+
 TEST_F(Msh3DMeasures, VolumeTestForFreshFaces) {
   auto pts = regular();
   pts[3] = {0.4, 0.3, 0.05};  // under a tenth of the ideal height

@@ -212,6 +212,56 @@ TEST_F(Msh3DShape, SmoothingMovesOnlyFreeNodesAndInvertsNothing) {
   utl_free(el);
 }
 
+// Each smoothing gives back the element lists of the one before and makes
+// them again: the lists come out the same, call after call, whether the
+// pool's records are all given back (and handed out again in address
+// order) or one is still held elsewhere (and stays untouched).
+TEST_F(Msh3DShape, SmoothingMakesTheSameElementListsEachCall) {
+  using Entry = std::array<int, 5>;
+  for (bool hold : {false, true}) {
+    SCOPED_TRACE(hold ? "a record held" : "no record held");
+    kt::TetMesh m = kt::jittered_cube(4, 0.25, 3);
+    int* el = kt::load(m);
+    const int ne = static_cast<int>(m.elems.size() / 4);
+    const int nn = static_cast<int>(m.pts.size());
+    Msh3DAdjElem held = nullptr;
+    if (hold) {
+      held = Msh3DAdjElemAlloc();
+      held->elem = 77;
+      held->verts[3] = 78;
+    }
+    auto lists = [&]() {
+      std::vector<std::vector<Entry>> out(static_cast<size_t>(nn));
+      std::set<Msh3DAdjElem> records;
+      for (int i = 0; i < nn; ++i)
+        for (Msh3DAdjElem a = msh3d::node_list[i].elems; a; a = a->next) {
+          out[static_cast<size_t>(i)].push_back({a->elem, a->verts[0], a->verts[1], a->verts[2], a->verts[3]});
+          EXPECT_TRUE(records.insert(a).second) << "a record in two places";
+          EXPECT_NE(a, held);
+        }
+      EXPECT_EQ(records.size(), 4u * static_cast<size_t>(ne));
+      return out;
+    };
+    Msh3DSmooth(nn, nn, ne, el);
+    const auto first = lists();
+    for (int call = 0; call < 3; ++call) {
+      Msh3DSmooth(nn, call == 1 ? m.bdr : nn, ne, el);
+      ASSERT_EQ(lists(), first) << "call " << call;
+    }
+    for (int i = 0; i < nn; ++i)
+      for (const Entry& x : first[static_cast<size_t>(i)]) {
+        const int* e = el + 4 * x[0];
+        ASSERT_TRUE(std::equal(e, e + 4, x.begin() + 1));
+      }
+    if (hold) {
+      EXPECT_EQ(held->elem, 77);
+      EXPECT_EQ(held->verts[3], 78);
+    }
+    utl_free(el);
+    reset();
+  }
+}
+
 // Boundary tables of a mesh: its faces used once, and their edges.
 void boundary_tables(const std::set<Face>& bdry, VmxHashFaceTable* ft, VmxHashEdgeTable* et) {
   *ft = VmxNewHashFaceTable();
@@ -413,6 +463,11 @@ TEST_F(Msh3DShape, SwapsGiveWhatTheirStepsGive) {
     ASSERT_EQ(ne, ref_ne);
     ASSERT_EQ(std::vector<int>(el, el + 4 * ne), ref_el);
     ASSERT_EQ(std::vector<double>(shape, shape + ne), ref_shape);
+    // The table the swap leaves is the one a fresh measure makes: the mesher
+    // does not measure again between the swaps.
+    std::vector<double> fresh(shape, shape + ne);
+    Msh3DTetShape(ne, el, fresh.data(), 0);
+    ASSERT_EQ(std::vector<double>(shape, shape + ne), fresh);
 
     Msh3DTetShape(ne, el, shape, 0);
     ref_shape.assign(shape, shape + ne);
@@ -420,6 +475,9 @@ TEST_F(Msh3DShape, SwapsGiveWhatTheirStepsGive) {
     Msh3DTetEdgeSwap(msh3d::node_list, bet, &ne, &el, &shape);
     ASSERT_EQ(std::vector<int>(el, el + 4 * ne), ref_el);
     ASSERT_EQ(std::vector<double>(shape, shape + ne), ref_shape);
+    fresh.assign(shape, shape + ne);
+    Msh3DTetShape(ne, el, fresh.data(), 0);
+    ASSERT_EQ(std::vector<double>(shape, shape + ne), fresh);
 
     VmxHashFaceFree(bft);
     VmxHashEdgeFree(bet);
