@@ -378,7 +378,8 @@ int crk_ext_load_case(const char* base, int step, int crack, int front, int n_ca
                       float** max_kii) {
   (void)unused;
   if (!base || n_cases <= 0) return 0;
-  const std::string step_text = (step <= 9 ? "0" : "") + std::to_string(step);
+  std::string step_text = step <= 9 ? "0" : "";
+  step_text += std::to_string(step);
   const std::string crk = std::to_string(crack), frt = std::to_string(front);
   std::vector<std::string> first(static_cast<size_t>(n_cases)), alt(static_cast<size_t>(n_cases));
   for (int k = 1; k <= n_cases; ++k) {

@@ -494,7 +494,9 @@ int gbl_auto_CrackEdgeCount(double len, double target, double t) {
 int gbl_auto_Remesh_FEM(int* mode, int n_front, float* surf_trans, float* surf_bdry,
                         float* vol_trans, int mouth, int surface_only) {
   int queued = 0;
-  if (queued_answer("gbl_auto_Remesh_FEM", " " + std::to_string(mode ? *mode : 0), &queued))
+  std::string args = " ";
+  args += std::to_string(mode ? *mode : 0);
+  if (queued_answer("gbl_auto_Remesh_FEM", args, &queued))
     return queued;
   const int m = mode != nullptr ? *mode : 0;
   const float q0 = surf_trans ? *surf_trans : 1.3f;

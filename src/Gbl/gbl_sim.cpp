@@ -65,7 +65,8 @@ void seg_show(HiliteSeg* h, void (*off)(void*)) {
 }
 
 void refuse_name(const char* name, const char* what) {
-  const std::string text = "<" + std::string(name) + "> exists; " + what + " not created ";
+  std::string text = "<";
+  text.append(name).append("> exists; ").append(what).append(" not created ");
   message_box(text.c_str());
 }
 
