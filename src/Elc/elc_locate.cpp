@@ -226,9 +226,11 @@ struct LeafGrid {
   }
 
   // The box slots whose boxes hold p within tol, in the walk's order;
-  // box(i) gives slot i's box (anything with min and max corners).
-  template <class BoxAt>
-  void slots(GeoPoint p, float tol, BoxAt box, std::vector<int>* out) const {
+  // box(i) gives slot i's box (anything with min and max corners), and
+  // taken(first, end) is told of each run of slots whose boxes are tested
+  // before they are.
+  template <class BoxAt, class Taken>
+  void slots(GeoPoint p, float tol, BoxAt box, Taken taken, std::vector<int>* out) const {
     out->clear();
     const int c = cell_of(p);
     const LeafRun* run = runs.data() + start[std::size_t(c)];
@@ -237,6 +239,7 @@ struct LeafGrid {
       if (!(run->lo[0] <= p.x && p.x <= run->hi[0] && run->lo[1] <= p.y && p.y <= run->hi[1] &&
             run->lo[2] <= p.z && p.z <= run->hi[2]))
         continue;
+      taken(run->first, run->end);
       for (int i = run->first; i < run->end; ++i)
         if (in_box(box(i), p, tol)) out->push_back(i);
     }
@@ -371,22 +374,41 @@ struct LocStore {
   int num_elems = 0;
   int num_nodes = 0;
   IndexArray<LocRecord> recs;
+  // The copied node coordinates: stride entries a slot, slot k's from
+  // k * stride, so that where a slot's coordinates lie is known with the
+  // slot, before its record is read.
   IndexArray<Elc3DVect> coords;
   IndexArray<int> conn;  // node positions, beside coords
+  int stride = 0;
   const KDTreeData* boxes = nullptr;  // the tree's box block
   bool boxes_in_recs = false;  // every record's box is its slot's box, to the bit
   LeafGrid grid;
 
   // The tree's box slots holding p within tol, in the walk's order. The
   // boxes are read from the records when they are the same (the records
-  // are read next for the candidates).
+  // are read next for the candidates). The copied coordinates of a leaf's
+  // slots are asked for as its run is taken, so that they come in together
+  // with the records its boxes are tested on rather than after them.
   void slots(GeoPoint p, float tol, std::vector<int>* out) const {
+    auto taken = [&](int first, int end) { fetch_coords_ahead(first, end); };
     if (!grid.made)
       kdtree_point_query_slots(tree, p, &tol, out);
     else if (boxes_in_recs)
-      grid.slots(p, tol, [&](int i) -> const LocRecord& { return recs[std::size_t(i)]; }, out);
+      grid.slots(
+          p, tol, [&](int i) -> const LocRecord& { return recs[std::size_t(i)]; }, taken, out);
     else
-      grid.slots(p, tol, [&](int i) -> const KDTreeData& { return boxes[i]; }, out);
+      grid.slots(p, tol, [&](int i) -> const KDTreeData& { return boxes[i]; }, taken, out);
+  }
+
+  // A hint for the copied coordinates of slots first .. end (always
+  // inlined: see fetch_entries_ahead).
+  [[gnu::always_inline]] void fetch_coords_ahead(int first, int end) const {
+    if (stride <= 0 || first < 0 || end <= first || std::size_t(end) * stride > coords.size())
+      return;
+    const char* from = reinterpret_cast<const char*>(coords.data() + std::size_t(first) * stride);
+    const char* to = reinterpret_cast<const char*>(coords.data() + std::size_t(end) * stride);
+    for (; from < to; from += 64) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
   }
 
   bool current(const elcHandle* elc) const {
@@ -426,11 +448,26 @@ void LocStore::build(elcHandle* elc) {
   grid.build(tree, boxes);
   recs.resize(static_cast<std::size_t>(n));
   boxes_in_recs = true;
+  // Positions first (-1: no usable element), and the most nodes of an
+  // element whose coordinates are copied: the copy's stride (slots of
+  // fewer nodes, or none, leave the rest of theirs unused).
+  std::vector<int> position(static_cast<std::size_t>(n), -1);
+  stride = 0;
   for (int k = 0; k < n; ++k) {
     int idx = 0;
+    if (!elem_position(elc, boxes[k].id, &idx) || !elc_elem_usable(elc, idx)) continue;
+    position[std::size_t(k)] = idx;
+    const elcElemInfo& e = elc->elem_info[idx];
+    if (elc_class_of(e.elem_type)->point_in_element == ClosestPointOnElement && e.num_nodes <= 8)
+      stride = std::max(stride, e.num_nodes);
+  }
+  coords.assign(std::size_t(n) * std::size_t(stride), Elc3DVect{});
+  conn.assign(std::size_t(n) * std::size_t(stride), -1);
+  for (int k = 0; k < n; ++k) {
+    const int idx = position[std::size_t(k)];
     LocRecord& r = recs[static_cast<std::size_t>(k)];
     const KDTreeData& b = boxes[k];
-    if (!elem_position(elc, b.id, &idx) || !elc_elem_usable(elc, idx)) {
+    if (idx < 0) {
       r.min = {b.min.x, b.min.y, b.min.z};
       r.max = {b.max.x, b.max.y, b.max.z};
       continue;
@@ -446,10 +483,10 @@ void LocStore::build(elcHandle* elc) {
     const float tree_box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
     if (std::memcmp(rec_box, tree_box, sizeof rec_box) != 0) boxes_in_recs = false;
     if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
-    r.first_coord = static_cast<int>(coords.size());
+    r.first_coord = k * stride;
     for (int i = 0; i < e.num_nodes; ++i) {
-      coords.push_back(elc->node_info[e.connectivity[i]].coords);
-      conn.push_back(e.connectivity[i]);
+      coords[std::size_t(r.first_coord + i)] = elc->node_info[e.connectivity[i]].coords;
+      conn[std::size_t(r.first_coord + i)] = e.connectivity[i];
     }
   }
 }

@@ -428,6 +428,75 @@ TEST_F(ElcLocate, ALargeIndexAnswersAsTheFoldOverTheTreesBoxes) {
   expect_tree_fold(pts, {m->tol, 0.5f});
 }
 
+// A wavy surface of k x k unit cells over a grid of nodes at half cells,
+// each cell by kind: an eight-node quadrilateral (Q8, type 5), two
+// triangles, a four-node quadrilateral, or a quadrilateral with a line
+// element (L2, measured on the mesh itself) along its lower side.
+elcHandle* mixed_surface(int k) {
+  const int side = 2 * k + 1;
+  auto kind = [](int i, int j) { return (7 * i + 3 * j) % 4; };
+  int ne = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) ne += kind(i, j) % 2 == 1 ? 2 : 1;
+  elcHandle* s = qform::make(side * side, ne, 0, 0);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      elcNodeInfo& n = s->node_info[j * side + i];
+      n.node_num = j * side + i + 1;
+      const float x = 0.5f * float(i), y = 0.5f * float(j);
+      n.coords = {x, y, 0.3f * std::sin(0.7f * x) * std::cos(0.5f * y)};
+    }
+  auto node = [&](int i, int j) { return j * side + i + 1; };
+  int e = 0;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      const int x = 2 * i, y = 2 * j;
+      const int a = node(x, y), b = node(x + 2, y), c = node(x + 2, y + 2), d = node(x, y + 2);
+      switch (kind(i, j)) {
+        case 0:
+          qform::set_element(s, e, e + 1, 5,
+                             {a, node(x + 1, y), b, node(x + 2, y + 1), c, node(x + 1, y + 2), d,
+                              node(x, y + 1)});
+          break;
+        case 1:
+          qform::set_element(s, e, e + 1, 2, {a, b, c});
+          ++e;
+          qform::set_element(s, e, e + 1, 2, {a, c, d});
+          break;
+        default:
+          qform::set_element(s, e, e + 1, 3, {a, b, c, d});
+          if (kind(i, j) == 3) {
+            ++e;
+            qform::set_element(s, e, e + 1, 1, {a, b});
+          }
+          break;
+      }
+      ++e;
+    }
+  EXPECT_EQ(e, ne);
+  qform::index(s);
+  qform::build_tree(s);
+  return s;
+}
+
+// The copy of the node coordinates gives every slot room for the largest
+// copied element (eight nodes here): triangles, quadrilaterals and lines
+// (which have no copy) among the eight-node elements are answered as the
+// fold over the tree's boxes, to the bit, also on a mesh whose copy
+// passes 2 MB.
+TEST_F(ElcLocate, ACopyWithRoomForTheLargestElementAnswersAsTheFold) {
+  for (int k : {9, 130}) {
+    SCOPED_TRACE(k);
+    mrpFreeRep(m);
+    m = mixed_surface(k);
+    const std::vector<GeoPoint> all = probe_points(m, 29);
+    // On the large mesh every 97th point, nodes and sides all over it.
+    std::vector<GeoPoint> pts;
+    for (std::size_t q = 0; q < all.size(); q += k > 9 ? 97 : 1) pts.push_back(all[q]);
+    expect_tree_fold(pts, {m->tol, 0.4f});
+  }
+}
+
 // Box sets for the tree point location takes its candidates from: spread
 // in space, flat (a plate's thickness), crowded into a corner with a few
 // far away, long and thin across each other, with NaN and infinite
