@@ -353,13 +353,20 @@ void BM_TrianglePairs(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * static_cast<long>(pairs.size()));
 }
 
-BENCHMARK(BM_PointTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A build or a pass over 10^6 items takes about half a second, so that
+// the default half second of timing would run it once: the first run of the
+// process, paying the fresh pages and cold caches that every later run
+// finds ready. Two seconds give four or more runs at every size, whose
+// mean is the figure.
+constexpr double kMinTime = 2.0;
+
+BENCHMARK(BM_PointTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(kMinTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RangeTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeTreeBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(kMinTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeTreeQuery)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeTreeQueryLocal)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Smooth)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FaceSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Smooth)->Arg(12)->Arg(26)->Arg(55)->MinTime(kMinTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceSwap)->Arg(12)->Arg(26)->Arg(55)->MinTime(kMinTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrianglePairs);
-BENCHMARK(BM_EdgeSwap)->Arg(12)->Arg(26)->Arg(55)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeSwap)->Arg(12)->Arg(26)->Arg(55)->MinTime(kMinTime)->Unit(benchmark::kMillisecond);
