@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,23 @@ void remove_tree(const std::string& path) {
   }
 }
 
+// The directories alive in this process, each with the process that made
+// it. A death test's child ends by exit() inside the code under test, and
+// its directories' destructors never run: at exit the ones this process
+// made are removed. A forked child's copies of its parent's entries name
+// the parent and are left to it.
+std::map<std::string, pid_t>& live() {
+  static std::map<std::string, pid_t>* dirs = [] {
+    auto* m = new std::map<std::string, pid_t>;
+    std::atexit([] {
+      for (const auto& [path, pid] : live())
+        if (pid == getpid()) remove_tree(path);
+    });
+    return m;
+  }();
+  return *dirs;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -42,9 +60,13 @@ TempDir::TempDir() {
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
   path_ = buf.data();
+  live()[path_] = getpid();
 }
 
-TempDir::~TempDir() { remove_tree(path_); }
+TempDir::~TempDir() {
+  remove_tree(path_);
+  live().erase(path_);
+}
 
 std::string TempDir::write(const std::string& name, const std::string& text) const {
   std::string p = file(name);
