@@ -422,6 +422,102 @@ TEST_F(Msh3DPredicates, InsideTestsAroundGeoNormsBoundGiveThePlainAnswers) {
   EXPECT_LT(crossing, total - total / 10);
 }
 
+// Segments whose crossing lies at an end of either segment, a few roundings
+// to either side, at scales from subnormal to near overflow, crossing at
+// wide and near-parallel angles: the range tests' answers (and the point)
+// must be those of the plain divisions, which any way of settling a range
+// test sooner has to keep. Non-finite and zero-length segments come last.
+TEST_F(Msh3DPredicates, SegmentCrossingsAtTheEndsGiveThePlainAnswers) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int found = 0, total = 0;
+  auto check = [&](const double p1[3], const double q1[3], const double p2[3],
+                   const double q2[3], const char* what) {
+    double h1[3] = {0, 0, 0}, h2[3] = {0, 0, 0};
+    const int want = plain::seg_seg(p1, q1, p2, q2, h2);
+    ASSERT_EQ(msh3d::GeoSegSegIntersect(p1, q1, p2, q2, h1), want) << what;
+    if (want) {
+      ASSERT_EQ(std::memcmp(h1, h2, sizeof h1), 0) << what;
+    }
+    found += want;
+    ++total;
+  };
+  const double steps[] = {-1e-9, -1e-14, -4e-16, -1e-16, 0.0, 1e-16, 4e-16, 1e-14, 1e-9};
+  // Below GeoNorm's bound the directions stay short and, with tolerance
+  // 0, the range tests meet quotients of tiny or underflowing numbers.
+  for (int version : {0, 1})
+    for (double tol : {1e-6, 0.0})
+      for (double scale : {1e-310, 1e-305, 1e-300, 1e-70, 1e-8, 1.0, 1e150, 1e300})
+        for (double sine : {0.9, 2e-3})  // the crossing angle's sine
+          for (int draw = 0; draw < 8; ++draw) {
+            msh3d::vomex_version = version;
+            msh3d::tol_inters = tol;
+            // Two unit directions at the given angle, from random axes.
+            double e1[3], e2[3];
+            for (int k = 0; k < 3; ++k) e1[k] = unit(rng), e2[k] = unit(rng);
+            msh3d::GeoNorm(e1);
+            double o = msh3d::GeoDot(e1, e2);
+            for (int k = 0; k < 3; ++k) e2[k] -= o * e1[k];
+            msh3d::GeoNorm(e2);
+            const double cosine = std::sqrt(1.0 - sine * sine);
+            double w[3], x[3];
+            for (int k = 0; k < 3; ++k) {
+              w[k] = cosine * e1[k] + sine * e2[k];
+              x[k] = scale * (0.3 + 0.1 * unit(rng));  // where the lines cross
+            }
+            for (double step : steps) {
+              SCOPED_TRACE("version " + std::to_string(version) + " tol " + std::to_string(tol) +
+                           " scale " + std::to_string(scale) + " sine " + std::to_string(sine) +
+                           " step " + std::to_string(step));
+              // The crossing at the start, then the end, of the first
+              // segment, then of the second.
+              for (int at = 0; at < 4; ++at) {
+                const double* d1 = at < 2 ? e1 : w;
+                const double* d2 = at < 2 ? w : e1;
+                const double back = (at % 2 == 0 ? step : -1.0 - step) * scale;
+                double a[3], b[3], u[3], v[3];
+                for (int k = 0; k < 3; ++k) {
+                  a[k] = x[k] + back * d1[k];
+                  b[k] = a[k] + scale * d1[k];
+                  u[k] = x[k] - 0.5 * scale * d2[k];
+                  v[k] = x[k] + 0.5 * scale * d2[k];
+                }
+                if (at < 2) {
+                  check(a, b, u, v, "first");
+                } else {
+                  check(u, v, a, b, "second");
+                }
+              }
+            }
+          }
+  // Named cases: non-finite, zero-length and parallel segments, tolerance 0.
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    const char* what;
+    double tol;
+    double p1[3], q1[3], p2[3], q2[3];
+  } cases[] = {
+      {"NaN end", 1e-6, {0, 0, 0}, {1, 0, 0}, {0.5, -1, 0}, {nan, 1, 0}},
+      {"infinite end", 1e-6, {0, 0, 0}, {1, 0, 0}, {0.5, -1, 0}, {0.5, inf, 0}},
+      {"zero length", 1e-6, {0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}, {0.5, 0, 0}},
+      {"parallel, tolerance 0", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+      {"crossing, tolerance 0", 0.0, {0, 0, 0}, {1, 0, 0}, {0.5, -1, 0}, {0.5, 1, 0}},
+      {"beyond the ends, tolerance 0", 0.0, {0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {2, 1, 0}},
+      {"tolerance NaN", nan, {0, 0, 0}, {1, 0, 0}, {0.5, -1, 0}, {0.5, 1, 0}},
+      {"skew, crossing in projection", 1e-6, {0, 0, 0}, {1, 0, 0}, {0.5, -1, 3}, {0.5, 1, 3}},
+      {"huge, crossing", 1e-6, {-1e308, 0, 0}, {1e308, 0, 0}, {0, -1e308, 0}, {0, 1e308, 0}},
+  };
+  for (const Case& t : cases) {
+    msh3d::vomex_version = 1;
+    msh3d::tol_inters = t.tol;
+    check(t.p1, t.q1, t.p2, t.q2, t.what);
+    check(t.p2, t.q2, t.p1, t.q1, t.what);
+  }
+  // The draw must land on both sides of the segments' ends.
+  EXPECT_GT(found, total / 10);
+  EXPECT_LT(found, total - total / 10);
+}
+
 // Named cases of a segment sharing a node with the triangle, the plain
 // answers pinned where they are certain.
 TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
