@@ -518,6 +518,63 @@ TEST_F(Msh3DPredicates, SegmentCrossingsAtTheEndsGiveThePlainAnswers) {
   EXPECT_LT(found, total - total / 10);
 }
 
+// A segment with both ends within the tolerance of the triangle's plane
+// counts as crossing when the closest points of its line and an edge's line
+// lie within both segments, however far apart those points are: a short
+// segment standing steeply across the plane, or any segment against a
+// triangle whose nodes lie on a line (its normal is then zero, so every
+// segment lies "in" its plane), crosses with its box well clear of the
+// triangle's. A shortcut that answers "no crossing" for boxes apart must
+// keep these answers. The answers are pinned, the pair test must agree.
+TEST_F(Msh3DPredicates, InPlaneSegmentsWithBoxesApartCases) {
+  struct Case {
+    const char* what;
+    double a[3], b[3], c[3], u[3], v[3];
+    int want;
+  } cases[] = {
+      {"short, steep, beside an edge", {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+       {0.5, -2, -4e-4}, {0.5, -2, 4e-4}, 0},
+      {"short, steep, beside a corner", {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+       {-3, -3, 4e-4}, {-3, -3, -4e-4}, 0},
+      {"short, steep, past the edge's end", {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+       {1.5, -2, -4e-4}, {1.5, -2, 4e-4}, 1},
+      {"short, lying flat, beside an edge", {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+       {0.5, -2, 0}, {0.5, -2.0008, 0}, 1},
+      {"long, in the plane, beside an edge", {0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+       {0.5, -2, -4e-4}, {0.5, -3, 4e-4}, 1},
+      {"nodes on a line, segment above it", {0, 0, 0}, {1, 0, 0}, {2, 0, 0},
+       {0.5, -1, 5}, {0.5, 1, 5}, 0},
+      {"nodes on a line, segment beyond its end", {0, 0, 0}, {1, 0, 0}, {2, 0, 0},
+       {3, -1, 5}, {3, 1, 5}, 1},
+  };
+  for (int version : {0, 1})
+    for (const Case& t : cases) {
+      SCOPED_TRACE(t.what);
+      msh3d::vomex_version = version;
+      msh3d::tol_inters = 1e-3;
+      double n[3];
+      msh3d::GeoCrossNorm(t.a, t.b, t.c, n);
+      EXPECT_EQ(plain::tri_seg(n, t.a, t.b, t.c, t.u, t.v), t.want);
+      EXPECT_EQ(msh3d::GeoTriSegIntersect(n, t.a, t.b, t.c, t.u, t.v), t.want);
+      // The segment as an edge of a second triangle standing on it.
+      double w[3] = {t.u[0], t.u[1], t.u[2] + 1.0};
+      double n2[3];
+      msh3d::GeoCrossNorm(t.u, t.v, w, n2);
+      const int pair = plain::tri_tri(n, t.a, t.b, t.c, n2, t.u, t.v, w);
+      EXPECT_EQ(msh3d::GeoTriIntersect(n, t.a, t.b, t.c, 0, 0, 0, n2, t.u, t.v, w, 0, 0, 0),
+                pair);
+      const double D = -msh3d::GeoDot(n, t.a), D2 = -msh3d::GeoDot(n2, t.u);
+      const double du[3] = {msh3d::GeoDot(n, t.u) + D, msh3d::GeoDot(n, t.v) + D,
+                            msh3d::GeoDot(n, w) + D};
+      const double da[3] = {msh3d::GeoDot(n2, t.a) + D2, msh3d::GeoDot(n2, t.b) + D2,
+                            msh3d::GeoDot(n2, t.c) + D2};
+      EXPECT_EQ(msh3d::GeoTriIntersectDist(n, t.a, t.b, t.c, n2, t.u, t.v, w, du, da), pair);
+      if (t.want == 0) {
+        EXPECT_EQ(pair, 0);
+      }
+    }
+}
+
 // Named cases of a segment sharing a node with the triangle, the plain
 // answers pinned where they are certain.
 TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
