@@ -128,20 +128,27 @@ int median(int n, int k, const Keys& it) {
       c[0] = at(0);
       return false;
     }
-    int kept = 0;
+    // Each key is written, and the count of those kept moves on only past
+    // a kept one: the side a key falls on takes no branch. Narrowing c in
+    // place writes no key before it has been read.
+    auto keep = [&](auto side) {
+      int kept = 0;
+      for (int i = 0; i < m; ++i) {
+        const AxisKey x = at(i);
+        c[kept] = x;
+        kept += side(x.v);
+      }
+      return kept;
+    };
     if (below + less > half) {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v < v) c[kept++] = at(i);
+      m = keep([v](double x) { return x < v; });
     } else if (below + less + eq > half) {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v == v) c[kept++] = at(i);
+      m = keep([v](double x) { return x == v; });
       below += less;
     } else {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v > v) c[kept++] = at(i);
+      m = keep([v](double x) { return x > v; });
       below += less + eq;
     }
-    m = kept;
     return true;
   };
   auto item = [&](int i) { return AxisKey{it.key(i, k), i}; };
