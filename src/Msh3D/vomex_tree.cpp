@@ -128,20 +128,27 @@ int median(int n, int k, const Keys& it) {
       c[0] = at(0);
       return false;
     }
-    int kept = 0;
+    // Each key is written, and the count of those kept moves on only past
+    // a kept one: the side a key falls on takes no branch. Narrowing c in
+    // place writes no key before it has been read.
+    auto keep = [&](auto side) {
+      int kept = 0;
+      for (int i = 0; i < m; ++i) {
+        const AxisKey x = at(i);
+        c[kept] = x;
+        kept += side(x.v);
+      }
+      return kept;
+    };
     if (below + less > half) {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v < v) c[kept++] = at(i);
+      m = keep([v](double x) { return x < v; });
     } else if (below + less + eq > half) {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v == v) c[kept++] = at(i);
+      m = keep([v](double x) { return x == v; });
       below += less;
     } else {
-      for (int i = 0; i < m; ++i)
-        if (at(i).v > v) c[kept++] = at(i);
+      m = keep([v](double x) { return x > v; });
       below += less + eq;
     }
-    m = kept;
     return true;
   };
   auto item = [&](int i) { return AxisKey{it.key(i, k), i}; };
@@ -1226,11 +1233,17 @@ struct Tree {
     // for each bucket as soon as its parent is read; the second lists the
     // items noted and tests the buckets. A query's buckets are then
     // fetched together rather than one after another.
-    events.clear();
+    // A walk notes each record and each bucket at most once: room for
+    // that many notes is made before it starts, and noting takes no test
+    // of the room left.
+    const size_t most = copy.size() + buckets.size();
+    if (events.size() < most) events.resize(std::max(most, 2 * events.size()));
+    Event* const notes = events.data();
+    size_t noted = 0;
     while (top > 0) {
       Visit v = st[--top];
       if (v.w < 0) {
-        events.push_back({-2 - v.w, 0});
+        notes[noted++] = {-2 - v.w, 0};
         continue;
       }
       const Walk& e = t[v.w];
@@ -1259,10 +1272,10 @@ struct Tree {
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
-        events.push_back({-1, e.c_data});
+        notes[noted++] = {-1, e.c_data};
       } else if (hit < 0) {
         const Node* n = nodes[static_cast<size_t>(owner[static_cast<size_t>(v.w)])];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax)) events.push_back({-1, n->c_data});
+        if (n->active && overlaps(lo(n), hi(n), imin, imax)) notes[noted++] = {-1, n->c_data};
       }
       if constexpr (Walk::kOwnBox) {
         enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
@@ -1271,7 +1284,8 @@ struct Tree {
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
     }
-    for (const Event& ev : events) {
+    for (size_t j = 0; j < noted; ++j) {
+      const Event& ev = notes[j];
       if (ev.bucket < 0) {
         if (!fn(ev.c_data)) return false;
         continue;

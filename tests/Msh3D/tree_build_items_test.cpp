@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <numeric>
@@ -162,3 +163,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, Msh3DTreeBuild, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+// A build's shape depends on which of several equal keys each split takes
+// as its median; a faster build must make the same tree. The pre-order of
+// the client data, with a mark for each missing child, is hashed for boxes
+// and points with many equal keys and with few, and compared with the
+// trees these builds have always made.
+template <class Node>
+std::uint64_t shape_hash(Node* root) {
+  std::uint64_t h = 1469598103934665603ull;
+  std::vector<Node*> st{root};
+  while (!st.empty()) {
+    Node* e = st.back();
+    st.pop_back();
+    h = (h ^ (e ? static_cast<std::uint32_t>(e->c_data) : 0xffu)) * 1099511628211ull;
+    if (!e) continue;
+    st.push_back(e->rlink);
+    st.push_back(e->llink);
+  }
+  return h;
+}
+
+TEST(Msh3DTreeBuildShape, BuildsWithEqualKeysMakeTheSameTrees) {
+  struct ShapeCase {
+    int n, grid;
+    unsigned seed;
+    std::uint64_t range, point;
+  };
+  const ShapeCase cases[] = {
+      {700, 3, 1u, 0xc1d4634fb844ff28ull, 0xd75d36fe719f9df0ull},
+      {20000, 3, 2u, 0xfefe759e94a4c4feull, 0xf7a6d9c387297532ull},
+      {20000, 1 << 20, 3u, 0x561252d3e5d6a814ull, 0x6751e7ccef2e3926ull},
+      {70000, 50, 4u, 0xf5902fd8bee4e318ull, 0x388daff8168a908aull},
+  };
+  for (const ShapeCase& c : cases) {
+    std::mt19937 rng(c.seed);
+    std::uniform_int_distribution<int> g(0, c.grid);
+    std::vector<double[3]> lo(static_cast<size_t>(c.n)), hi(static_cast<size_t>(c.n));
+    std::vector<int> ids(static_cast<size_t>(c.n));
+    for (size_t i = 0; i < ids.size(); ++i) {
+      ids[i] = 7 * static_cast<int>(i) + 3;
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = g(rng) / static_cast<double>(c.grid);
+        hi[i][k] = lo[i][k] + g(rng) / (4.0 * c.grid);
+      }
+    }
+    InitRangeTree(c.n, lo.data(), hi.data(), ids.data());
+    EXPECT_EQ(shape_hash(RangeTreeRoot()), c.range) << c.n << " on a grid of " << c.grid;
+    CleanRangeTree();
+    InitPointTree(c.n, lo.data(), ids.data());
+    EXPECT_EQ(shape_hash(PointTreeRoot()), c.point) << c.n << " on a grid of " << c.grid;
+    CleanPointTree();
+  }
+}

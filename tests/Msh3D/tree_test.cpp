@@ -202,6 +202,31 @@ TEST(Msh3DPointTree, MedianOfLongListsIsSortedPositionHalf) {
     }
 }
 
+// Among equal keys the median search takes one particular entry, which
+// becomes the split's entry: the trees' shapes depend on it. Lists of few
+// and of many distinct values, against the entries it has always taken.
+TEST(Msh3DPointTree, MedianTakesTheSameEntryAmongEqualKeys) {
+  struct Case {
+    int n, values;
+    unsigned seed;
+    int index;
+  };
+  const Case cases[] = {{16, 2, 1u, 0},        {257, 3, 2u, 0},       {1000, 5, 3u, 0},
+                        {4097, 4, 4u, 2},      {5000, 1000, 5u, 211}, {100000, 7, 6u, 12},
+                        {100000, 1 << 30, 7u, 22163}};
+  for (const Case& c : cases) {
+    std::mt19937 rng(c.seed);
+    std::uniform_int_distribution<int> g(0, c.values - 1);
+    std::vector<PointCoord> pts(static_cast<size_t>(c.n));
+    for (int i = 0; i < c.n; ++i) {
+      pts[i][0] = i;
+      pts[i][1] = -i;
+      pts[i][2] = g(rng) * 0.1;
+    }
+    EXPECT_EQ(PointMedian(c.n, 2, pts.data()), c.index) << c.n << " keys of " << c.values;
+  }
+}
+
 TEST(Msh3DPointTree, SplitPlacesMedianAndBalancesEqualKeys) {
   std::mt19937 rng(5);
   for (int n : {2, 3, 7, 10, 51, 200}) {
