@@ -213,19 +213,26 @@ void build_range_from(std::vector<double>& mins, std::vector<double>& maxs,
   range_held.changes = 0;
 }
 
+// The boxes and identifiers of the faces on the front (only those the
+// tree holds, with in_tree) into the build arrays, in front order.
+void front_boxes(bool in_tree) {
+  range_mins.clear();
+  range_maxs.clear();
+  range_ids.clear();
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+    if (in_tree && range_state(f->adtreeindx) != 1) continue;
+    push3(range_mins, f->min);
+    push3(range_maxs, f->max);
+    range_ids.push_back(f->adtreeindx);
+  }
+}
+
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
   std::vector<double>& mins = range_mins;
   std::vector<double>& maxs = range_maxs;
   std::vector<int>& ids = range_ids;
-  mins.clear();
-  maxs.clear();
-  ids.clear();
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
-    push3(mins, f->min);
-    push3(maxs, f->max);
-    ids.push_back(f->adtreeindx);
-  }
+  front_boxes(false);
   if (ids.empty()) {
     std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
     std::fflush(stdout);
@@ -246,15 +253,7 @@ void compact_range() {
   std::vector<double>& mins = range_mins;
   std::vector<double>& maxs = range_maxs;
   std::vector<int>& ids = range_ids;
-  mins.clear();
-  maxs.clear();
-  ids.clear();
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
-    if (range_state(f->adtreeindx) != 1) continue;
-    push3(mins, f->min);
-    push3(maxs, f->max);
-    ids.push_back(f->adtreeindx);
-  }
+  front_boxes(true);
   std::vector<int>& back = range_back;
   back.clear();
   for (size_t i = 0; i < h.left.size(); ++i) {
