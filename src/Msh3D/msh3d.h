@@ -450,6 +450,14 @@ void ShapeCavityFront(const int* faces, int nfaces);
 // repair (phase 1) is refused when it returns 0.
 extern int (*candidate_hook)(int phase, int node);
 
+// Test seam: with 0, the front takes no shortcut that leaves its result
+// alone (compacting builds of the range tree); 1 by default.
+extern int front_shortcuts;
+// What the shortcuts did in the last run: compacting builds of the range
+// tree, and entries of faces gone from the front they held back.
+extern int range_compactions;
+extern int range_held_back;
+
 // Processor seconds of the last run's phases: set-up, front (with the
 // repair), sliver passes with smoothing, swaps and output.
 extern double phase_seconds[4];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,134 @@ void register_face(Msh3DBdryFace f) {
   adtreehash[f->adtreeindx] = f;
 }
 
+// What the range tree holds, kept beside it so that it can be built again
+// answering every query as before. Every front face goes in when it is
+// made and out when it is closed by a new element; a face made into an
+// element's base leaves the front but its entry stays, box and identifier,
+// until the tree is next built from the front, and the validity test goes
+// on testing whatever record its index slot points to. A face taken off the
+// front while the tree is built from the front is not in that tree.
+//
+// A left entry matters only while no other entry of the tree leads to its
+// record: the test skips a record whose box does not meet the candidate's,
+// so that the test of the entry is made anyway whenever the record's own
+// entry is in the tree with the record's box. That is so while the pool
+// has handed the record out to a face the tree holds, and while the record
+// is free after its face left the front as an element's base (its entry
+// then left too). A compacting build therefore leaves out the left entries
+// whose record is led to so, and puts them back into the tree when the
+// record stops being led to: when its face closes against an element.
+struct RangeLeft {
+  int id;
+  bool in_tree;
+  double min[3], max[3];
+};
+struct RangeHeld {
+  // By identifier: 0 not in the tree, 1 a front face in it, 2 a face that
+  // has left the front but whose entry is in it (or held back).
+  std::vector<char> state;
+  std::vector<RangeLeft> left;
+  // Left entries held back, by the record they wait for.
+  std::unordered_map<const Msh3DBdryFaceRec*, std::vector<int>> waiting;
+  int live = 0;     // entries in the tree
+  int changes = 0;  // insertions and removals since the tree was built
+};
+RangeHeld range_held;
+
+char range_state(int id) {
+  const std::vector<char>& st = range_held.state;
+  return id >= 0 && static_cast<size_t>(id) < st.size() ? st[static_cast<size_t>(id)] : 0;
+}
+
+void range_set_state(int id, char v) {
+  std::vector<char>& st = range_held.state;
+  if (static_cast<size_t>(id) >= st.size())
+    st.resize(static_cast<size_t>(std::max(adtreesize, id + 1)), 0);
+  st[static_cast<size_t>(id)] = v;
+}
+
+// Whether an entry of the tree other than identifier id leads to the
+// record with the record's own box: its identifier's, while the record is
+// a front face in the tree or the free record of a face left in it.
+bool range_leads_to(const Msh3DBdryFaceRec* f, int id) {
+  int own = f->adtreeindx;
+  if (own == id || own < 0 || own >= adtreesize || adtreehash[own] != f) return false;
+  char st = range_state(own);
+  return st == 1 || st == 2;
+}
+
+// The tree is about to be built from the faces on the front: nothing of the
+// old one stays.
+void range_held_reset(const std::vector<int>& ids) {
+  RangeHeld& h = range_held;
+  h.state.assign(static_cast<size_t>(std::max(adtreesize, 0)), 0);
+  for (int id : ids) range_set_state(id, 1);
+  h.left.clear();
+  h.waiting.clear();
+}
+
+// The record goes back to the pool: the left entries held back for it go
+// into the tree again.
+void range_release_record(const Msh3DBdryFaceRec* f) {
+  RangeHeld& h = range_held;
+  if (h.waiting.empty()) return;
+  auto it = h.waiting.find(f);
+  if (it == h.waiting.end()) return;
+  for (int i : it->second) {
+    RangeLeft& e = h.left[static_cast<size_t>(i)];
+    AddToRangeTree(e.min, e.max, e.id);
+    e.in_tree = true;
+    ++h.live;
+    ++h.changes;
+  }
+  h.waiting.erase(it);
+}
+
+void range_add(Msh3DBdryFace f) {
+  AddToRangeTree(f->min, f->max, f->adtreeindx);
+  range_set_state(f->adtreeindx, 1);
+  ++range_held.live;
+  ++range_held.changes;
+}
+
+// The face closes against a new element and its record goes back.
+void range_remove(Msh3DBdryFace f) {
+  RemoveFromRangeTree(f->min, f->max, f->adtreeindx);
+  if (range_state(f->adtreeindx) == 1) {
+    range_set_state(f->adtreeindx, 0);
+    --range_held.live;
+  }
+  ++range_held.changes;
+  range_release_record(f);
+}
+
+// The face leaves the front as an element's base and its record goes back;
+// its entry stays and leads to the record as before.
+void range_retire(Msh3DBdryFace f) {
+  if (range_state(f->adtreeindx) != 1) {
+    range_release_record(f);
+    return;
+  }
+  RangeLeft e{f->adtreeindx, true, {}, {}};
+  std::memcpy(e.min, f->min, sizeof e.min);
+  std::memcpy(e.max, f->max, sizeof e.max);
+  range_held.left.push_back(e);
+  range_set_state(f->adtreeindx, 2);
+}
+
+// Entries a query of the closed box would list that are held back.
+int held_back_meeting(const double qmin[3], const double qmax[3]) {
+  int n = 0;
+  for (const RangeLeft& e : range_held.left) {
+    if (e.in_tree) continue;
+    bool meets = true;
+    for (int k = 0; k < 3; ++k)
+      if (qmax[k] < e.min[k] || e.max[k] < qmin[k]) meets = false;
+    n += meets;
+  }
+  return n;
+}
+
 void add_adj(int node, Msh3DBdryFace f) {
   Msh3DAdjFace a = Msh3DAdjFaceAlloc();
   a->face = f;
@@ -64,6 +193,8 @@ void remove_adj(int node, Msh3DBdryFace f) {
 // their room from one rebuild to the next; a run gives them back at its end.
 std::vector<double> range_mins, range_maxs;
 std::vector<int> range_ids;
+// Left entries a compacting build holds back (see RangeHeld).
+std::vector<int> range_back;
 // The point tree's rebuilds likewise.
 std::vector<double> point_coords;
 std::vector<int> point_ids;
@@ -74,27 +205,78 @@ void push3(std::vector<double>& v, const double* x) {
   v.push_back(x[2]);
 }
 
+void build_range_from(std::vector<double>& mins, std::vector<double>& maxs,
+                      std::vector<int>& ids) {
+  CleanRangeTree();
+  InitRangeTree(static_cast<int>(ids.size()), as_coords(mins), as_coords(maxs), ids.data());
+  range_held.live = static_cast<int>(ids.size());
+  range_held.changes = 0;
+}
+
+// The boxes and identifiers of the faces on the front (only those the
+// tree holds, with in_tree) into the build arrays, in front order.
+void front_boxes(bool in_tree) {
+  range_mins.clear();
+  range_maxs.clear();
+  range_ids.clear();
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+    if (in_tree && range_state(f->adtreeindx) != 1) continue;
+    push3(range_mins, f->min);
+    push3(range_maxs, f->max);
+    range_ids.push_back(f->adtreeindx);
+  }
+}
+
 // Rebuilds the range tree from the faces on the front; 0 when there is none.
 int rebuild_range() {
   std::vector<double>& mins = range_mins;
   std::vector<double>& maxs = range_maxs;
   std::vector<int>& ids = range_ids;
-  mins.clear();
-  maxs.clear();
-  ids.clear();
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
-    push3(mins, f->min);
-    push3(maxs, f->max);
-    ids.push_back(f->adtreeindx);
-  }
+  front_boxes(false);
   if (ids.empty()) {
     std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
     std::fflush(stdout);
     return 0;
   }
-  CleanRangeTree();
-  InitRangeTree(static_cast<int>(ids.size()), as_coords(mins), as_coords(maxs), ids.data());
+  range_held_reset(ids);
+  build_range_from(mins, maxs, ids);
   return 1;
+}
+
+// Builds the range tree again once the changes since its last build
+// outnumber its entries: removals leave entries behind inactive and
+// insertions hang below its leaves. Every query then answers as before,
+// save for the left entries held back (see RangeHeld), in another order.
+void compact_range() {
+  RangeHeld& h = range_held;
+  if (!front_shortcuts || h.changes <= h.live) return;
+  std::vector<double>& mins = range_mins;
+  std::vector<double>& maxs = range_maxs;
+  std::vector<int>& ids = range_ids;
+  front_boxes(true);
+  std::vector<int>& back = range_back;
+  back.clear();
+  for (size_t i = 0; i < h.left.size(); ++i) {
+    const RangeLeft& e = h.left[i];
+    if (!e.in_tree) continue;
+    const Msh3DBdryFaceRec* r = adtreehash[e.id];
+    if (r && range_leads_to(r, e.id)) {
+      back.push_back(static_cast<int>(i));
+      continue;
+    }
+    push3(mins, e.min);
+    push3(maxs, e.max);
+    ids.push_back(e.id);
+  }
+  if (ids.empty()) return;
+  for (int i : back) {
+    RangeLeft& e = h.left[static_cast<size_t>(i)];
+    e.in_tree = false;
+    h.waiting[adtreehash[e.id]].push_back(i);
+  }
+  ++range_compactions;
+  range_held_back += static_cast<int>(back.size());
+  build_range_from(mins, maxs, ids);
 }
 
 // Rebuilds the point tree from the active nodes; returns their number.
@@ -140,6 +322,8 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
   std::vector<double>().swap(range_mins);
   std::vector<double>().swap(range_maxs);
   std::vector<int>().swap(range_ids);
+  std::vector<int>().swap(range_back);
+  range_held = RangeHeld();
   std::vector<double>().swap(point_coords);
   std::vector<int>().swap(point_ids);
   adtreeindx = 0;
@@ -279,7 +463,7 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
       remove_adj(a, found);
       remove_adj(b, found);
       remove_adj(n, found);
-      RemoveFromRangeTree(found->min, found->max, found->adtreeindx);
+      range_remove(found);
       adtreehash[found->adtreeindx] = nullptr;
       found->rgn[0] = found->rgn[1] = -1;
       Msh3DBdryDelete(found);
@@ -287,7 +471,7 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
       Msh3DBdryFace g = Msh3DPushBdryFace(nodes, b, a, n, face->use, 1);
       g->rgn[0] = g->rgn[1] = -1;
       register_face(g);
-      AddToRangeTree(g->min, g->max, g->adtreeindx);
+      range_add(g);
       add_adj(a, g);
       add_adj(b, g);
       add_adj(n, g);
@@ -309,6 +493,7 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
     if (!n_on_front) AddToPointTree(nodes[n].coord, n);
   }
   face->rgn[0] = face->rgn[1] = -1;
+  range_retire(face);
   Msh3DBdryFree(face);
 }
 
@@ -319,6 +504,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   double clock = 0.0;
   seconds_since(clock);
   for (double& t : phase_seconds) t = 0.0;
+  range_compactions = range_held_back = 0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
   *num_gen_elements = 0;
@@ -377,7 +563,8 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       VmxHashEdgeInsert(etable, i, v[2], v[0]);
     }
     Msh3DBdryPushSmallAll(made.data(), num_org_faces);
-    InitRangeTree(num_org_faces, as_coords(mins), as_coords(maxs), ids.data());
+    range_held_reset(ids);
+    build_range_from(mins, maxs, ids);
   }
   push_version = version;
   if (version == 0) bdry_last = bdry_tail;
@@ -527,6 +714,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       int cnt = 0;
       QueryRangeTree(emin, emax, &cnt);
       QueryCleanRangeTree();
+      cnt += held_back_meeting(emin, emax);
       if (cnt > bdry_count && !rebuild_range()) return fail();
       Msh3DTreeNode(face, 1, P);
       d = std::sqrt(dist2(P, face->center));
@@ -540,6 +728,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     }
     Msh3DAddElem(num_gen_elements, generated_elements, face, chosen);
     Msh3DAddFaces(face, node_list, chosen, *num_gen_elements);
+    compact_range();
   }
 
   // Quality phase.

@@ -26,6 +26,9 @@ int num_elem_created = 0;
 int num_elem_dele_alloced = 0;
 int (*candidate_hook)(int phase, int node) = nullptr;
 double phase_seconds[4] = {0, 0, 0, 0};
+int front_shortcuts = 1;
+int range_compactions = 0;
+int range_held_back = 0;
 
 }  // namespace msh3d
 

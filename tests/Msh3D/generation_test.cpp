@@ -471,3 +471,55 @@ TEST_F(Generation, MeshesStayExactlyTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The front's shortcuts (compacting builds of the range tree that hold back
+// the entries of faces gone from the front while other entries lead to
+// their records) change no result: each
+// boundary gives the same mesh, bit for bit, with them and without them,
+// also when every face is forced on to the repair.
+TEST_F(Generation, ShortcutsOfTheFrontLeaveEveryMeshAsItWas) {
+  struct Case {
+    const char* name;
+    kt::TetBoundary b;
+    bool refuse;     // every front candidate refused: the repair meshes
+    bool compacts;   // the run builds the range tree again
+  };
+  Case cases[] = {{"cube10", kt::tet_cube(10), false, true},
+                  {"holed block 4", kt::tet_holed_block(4), false, true},
+                  {"icosphere 3", kt::tet_icosphere(3), false, true},
+                  {"cracked cube 6", kt::tet_cracked_cube(6), false, true},
+                  {"lblock 3", kt::tet_lblock(3), false, true},
+                  {"schonhardt", kt::tet_schonhardt(), false, false},
+                  {"cube3 repaired", kt::tet_cube(3), true, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsigned long long hash[2];
+    int ngen[2], nelem[2];
+    for (int on = 0; on < 2; ++on) {
+      msh3d::front_shortcuts = on;
+      if (c.refuse) msh3d::candidate_hook = refuse_front;
+      MeshRun r;
+      mesh(c.b, r);
+      msh3d::candidate_hook = nullptr;
+      msh3d::front_shortcuts = 1;
+      ASSERT_EQ(r.result, 1);
+      EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
+      hash[on] = mesh_fingerprint(r);
+      ngen[on] = r.ngen;
+      nelem[on] = r.nelem;
+      if (!on) {
+        EXPECT_EQ(msh3d::range_compactions, 0);
+      } else if (c.compacts) {
+        EXPECT_GT(msh3d::range_compactions, 0);
+        EXPECT_GT(msh3d::range_held_back, 0);
+      }
+    }
+    EXPECT_EQ(hash[1], hash[0]);
+    EXPECT_EQ(ngen[1], ngen[0]);
+    EXPECT_EQ(nelem[1], nelem[0]);
+  }
+}
+
+}  // namespace
