@@ -457,6 +457,9 @@ extern int front_shortcuts;
 // tree, and entries of faces gone from the front they held back.
 extern int range_compactions;
 extern int range_held_back;
+// 1 while every entry a compacting build holds back leads to a record that
+// an entry of the tree still leads to with the record's own box; 0 else.
+int RangeHeldBackLedTo();
 
 // Processor seconds of the last run's phases: set-up, front (with the
 // repair), sliver passes with smoothing, swaps and output.

@@ -169,6 +169,20 @@ int held_back_meeting(const double qmin[3], const double qmax[3]) {
   return n;
 }
 
+}  // namespace
+
+int msh3d::RangeHeldBackLedTo() {
+  for (const RangeLeft& e : range_held.left) {
+    if (e.in_tree) continue;
+    const Msh3DBdryFaceRec* r =
+        e.id >= 0 && e.id < adtreesize ? adtreehash[e.id] : nullptr;
+    if (!r || !range_leads_to(r, e.id)) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
 void add_adj(int node, Msh3DBdryFace f) {
   Msh3DAdjFace a = Msh3DAdjFaceAlloc();
   a->face = f;

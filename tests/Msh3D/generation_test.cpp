@@ -474,6 +474,14 @@ TEST_F(Generation, MeshesStayExactlyTheSame) {
 
 namespace {
 
+// Before each candidate of the front: whether every entry held back by a
+// compacting build still leads to a record the tree leads to.
+int held_back_lapses = 0;
+int check_held_back(int phase, int) {
+  if (phase == 0 && !msh3d::RangeHeldBackLedTo()) ++held_back_lapses;
+  return 1;
+}
+
 // The front's shortcuts (compacting builds of the range tree that hold back
 // the entries of faces gone from the front while other entries lead to
 // their records) change no result: each
@@ -499,13 +507,15 @@ TEST_F(Generation, ShortcutsOfTheFrontLeaveEveryMeshAsItWas) {
     int ngen[2], nelem[2];
     for (int on = 0; on < 2; ++on) {
       msh3d::front_shortcuts = on;
-      if (c.refuse) msh3d::candidate_hook = refuse_front;
+      held_back_lapses = 0;
+      msh3d::candidate_hook = c.refuse ? refuse_front : check_held_back;
       MeshRun r;
       mesh(c.b, r);
       msh3d::candidate_hook = nullptr;
       msh3d::front_shortcuts = 1;
       ASSERT_EQ(r.result, 1);
       EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
+      EXPECT_EQ(held_back_lapses, 0);
       hash[on] = mesh_fingerprint(r);
       ngen[on] = r.ngen;
       nelem[on] = r.nelem;
