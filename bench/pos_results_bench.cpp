@@ -20,9 +20,13 @@
 // 3.07/3.11, 3.25/3.37, 2.69/2.86, 3.21/3.29, 2.83/2.93, 2.84/2.92,
 // 2.59/2.90 us (medians of the twelve 3.00 against 3.16; slower in the
 // first four rounds, faster in the seven quieter ones); at 10^4 medians
-// of nine 2.03 against 2.11 us, minima 1.76 against 1.74 us. From 10^4 to
-// 10^6 a fresh query now takes 1.47 times as long by the minima, 1.48 by
-// the medians.
+// of nine 2.03 against 2.11 us, minima 1.76 against 1.74 us. Four more
+// rounds at load 3 to 4, at 10^4 and 10^6: 1.81/1.81 and 2.55/2.61,
+// 1.81/1.84 and 2.53/2.65, 1.75/1.76 and 2.44/2.49, 1.72/1.75 and
+// 2.44/2.49 us against 1.77/1.81 and 2.69/2.75, 1.79/1.82 and 2.67/2.75,
+// 1.73/1.75 and 2.60/2.67, 1.76/1.77 and 2.46/2.51 us: from 10^4 to 10^6
+// a fresh query now takes 1.42 times as long by the medians (1.51
+// before), 1.42 by the minima (as before).
 //
 // Measured after point location's prefetch helpers were always inlined:
 // GCC's mod/ref analysis had taken them (their only effect a prefetch) for
