@@ -5,6 +5,29 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after the location grid kept each cell's leaf list in places of
+// its own (the same number per cell, longer lists going on in an overflow),
+// so that a point's list is asked for with its cell rather than after a
+// read of where it starts (at 10^6 elements 273,529 cells, 1,112,573 leaf
+// entries, four a cell on average, six places a cell). Under perf at 10^6
+// the reads of the list's start and of its first leaf had been about a
+// third of location's samples. Release build, core 4, CPU time per fresh
+// query, min / median of five repetitions, base and this build in turn,
+// load 8 to 11 (builds beside in the first five rounds): at 10^6 elements
+// 3.16/4.18, 3.80/4.51, 3.12/3.98, 3.58/4.22, 2.98/3.10, 2.67/2.78,
+// 2.99/3.11, 2.58/2.59, 2.63/2.70, 2.81/2.83, 2.87/2.90, 2.71/2.73 us
+// against 3.12/3.20, 2.99/3.10, 3.24/3.48, 3.33/3.93, 5.07/5.24,
+// 3.07/3.11, 3.25/3.37, 2.69/2.86, 3.21/3.29, 2.83/2.93, 2.84/2.92,
+// 2.59/2.90 us (medians of the twelve 3.00 against 3.16; slower in the
+// first four rounds, faster in the seven quieter ones); at 10^4 medians
+// of nine 2.03 against 2.11 us, minima 1.76 against 1.74 us. Four more
+// rounds at load 3 to 4, at 10^4 and 10^6: 1.81/1.81 and 2.55/2.61,
+// 1.81/1.84 and 2.53/2.65, 1.75/1.76 and 2.44/2.49, 1.72/1.75 and
+// 2.44/2.49 us against 1.77/1.81 and 2.69/2.75, 1.79/1.82 and 2.67/2.75,
+// 1.73/1.75 and 2.60/2.67, 1.76/1.77 and 2.46/2.51 us: from 10^4 to 10^6
+// a fresh query now takes 1.42 times as long by the medians (1.51
+// before), 1.42 by the minima (as before).
+//
 // Measured after point location's prefetch helpers were always inlined:
 // GCC's mod/ref analysis had taken them (their only effect a prefetch) for
 // functions without effect and dropped every call, so location asked for

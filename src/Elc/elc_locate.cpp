@@ -187,16 +187,27 @@ struct LocRecord {
 // listed in depth-first order in every cell of a grid their region
 // touches; a point reads the list of its one cell. The cell of a value is
 // an increasing function of it, so a region holding the point touches the
-// point's cell. Lists of about one leaf each, 32 bytes a leaf: a point's
+// point's cell. Lists of a few leaves each, 32 bytes a leaf: a point's
 // leaves are found in two or three cache lines however large the tree,
-// where the walk reads a node a level, one after another. Not made (the
-// walk is kept) for a tree that is a single leaf or whose regions would
-// fill too many cells.
+// where the walk reads a node a level, one after another. Each cell has
+// the same number of places (a whole number of cache lines, enough for
+// nearly every cell's list), so that where a point's list lies follows
+// from its cell alone and is asked for at once, not after a read of where
+// it starts. A shorter list ends with an end mark; a longer one keeps its
+// first leaves in place and goes on, after a link in its last place, in
+// the overflow past the cells' places, closed by an end mark. Not made
+// (the walk is kept) for a tree that is a single leaf or whose regions
+// would fill too many cells.
 struct LeafRun {
   float lo[3], hi[3];  // the leaf's region
-  int first, end;      // its box slots
+  int first, end;      // its box slots; first < 0 for a mark (below)
 };
 static_assert(sizeof(LeafRun) == 32, "two runs per cache line");
+
+// Marks in a cell's list: its end, and a link whose end is where the list
+// goes on.
+constexpr int kRunsEnd = -1;
+constexpr int kRunsGoOn = -2;
 
 // The cell of a value along one axis of the grid: the cells cut the span
 // from `least` into n equal parts; values below (and NaN) fall into the
@@ -216,8 +227,8 @@ struct GridAxis {
 struct LeafGrid {
   bool made = false;
   GridAxis axis[3];
-  IndexArray<int> start;  // per cell, where its list starts in runs; one more at the end
-  IndexArray<LeafRun> runs;
+  int places = 0;  // per cell, from cell * places in runs (an even number)
+  std::vector<LeafRun, UtlBlockAlloc<LeafRun, kUtlHugePage, 64>> runs;
 
   void build(const KDTreeEntry* root, const KDTreeData* boxes);
 
@@ -232,10 +243,16 @@ struct LeafGrid {
   template <class BoxAt, class Taken>
   void slots(GeoPoint p, float tol, BoxAt box, Taken taken, std::vector<int>* out) const {
     out->clear();
-    const int c = cell_of(p);
-    const LeafRun* run = runs.data() + start[std::size_t(c)];
-    const LeafRun* last = runs.data() + start[std::size_t(c) + 1];
+    const LeafRun* run = runs.data() + std::size_t(cell_of(p)) * std::size_t(places);
+    const LeafRun* last = run + places;
+    for (const LeafRun* line = run; line < last; line += 2) fetch_ahead(line);
     for (; run != last; ++run) {
+      if (run->first < 0) {
+        if (run->first == kRunsEnd) break;
+        run = runs.data() + run->end;
+        last = runs.data() + runs.size();
+        if (run->first < 0) break;
+      }
       if (!(run->lo[0] <= p.x && p.x <= run->hi[0] && run->lo[1] <= p.y && p.y <= run->hi[1] &&
             run->lo[2] <= p.z && p.z <= run->hi[2]))
         continue;
@@ -244,11 +261,17 @@ struct LeafGrid {
         if (in_box(box(i), p, tol)) out->push_back(i);
     }
   }
+
+  // A hint for one cache line of places (always inlined: see
+  // fetch_entries_ahead).
+  [[gnu::always_inline]] static void fetch_ahead(const LeafRun* line) {
+    __builtin_prefetch(line);
+  }
 };
 
 void LeafGrid::build(const KDTreeEntry* root, const KDTreeData* boxes) {
   made = false;
-  start.clear();
+  places = 0;
   runs.clear();
   if (root == nullptr || root->lchild == nullptr || boxes == nullptr) return;
   // The leaves' regions in depth-first order, left before right.
@@ -339,21 +362,60 @@ void LeafGrid::build(const KDTreeEntry* root, const KDTreeData* boxes) {
       for (int y = c0[1]; y <= c1[1]; ++y)
         for (int x = c0[0]; x <= c1[0]; ++x) fn((z * axis[1].n + y) * axis[0].n + x);
   };
-  start.assign(static_cast<std::size_t>(cells) + 1, 0);
+  std::vector<int> count(static_cast<std::size_t>(cells), 0);
   for (const LeafRun& r : leaves) {
     long touched = 1;
     for (int k = 0; k < 3; ++k) touched *= axis[k].cell(r.hi[k]) - axis[k].cell(r.lo[k]) + 1;
     total += static_cast<std::size_t>(touched);
-    if (total > limit) {
-      start.clear();
-      return;
-    }
-    each_cell(r, [&](int c) { ++start[std::size_t(c) + 1]; });
+    if (total > limit) return;
+    each_cell(r, [&](int c) { ++count[std::size_t(c)]; });
   }
-  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-  runs.resize(total);
-  std::vector<int> fill(start.begin(), start.end() - 1);
-  for (const LeafRun& r : leaves) each_cell(r, [&](int c) { runs[std::size_t(fill[std::size_t(c)]++)] = r; });
+  // Places for the lists of 19 cells in 20 at least, in whole cache lines
+  // of two; the places of a cell whose list is longer keep its first
+  // leaves and a link on.
+  constexpr int kMostPlaces = 16;
+  std::vector<long> cells_of_length(kMostPlaces + 1, 0);
+  for (int n : count) ++cells_of_length[std::size_t(std::min(n, kMostPlaces))];
+  long fitting = 0;
+  for (int n = 0; n <= kMostPlaces; ++n) {
+    fitting += cells_of_length[std::size_t(n)];
+    if (20 * fitting >= 19 * cells) {
+      places = std::max(2, n + (n & 1));
+      break;
+    }
+  }
+  // Where each list goes on past its cell's places (0: it does not), and
+  // the overflow's size: the rest of the list and its end mark.
+  std::size_t extra = 0;
+  std::vector<std::size_t> more(static_cast<std::size_t>(cells), 0);
+  const std::size_t in_place = std::size_t(cells) * std::size_t(places);
+  for (std::size_t c = 0; c < count.size(); ++c) {
+    if (count[c] <= places) continue;
+    more[c] = in_place + extra;
+    extra += std::size_t(count[c] - (places - 1)) + 1;
+  }
+  // Not made when the places would take far more than the lists.
+  if (in_place + extra > 2 * limit || in_place + extra > std::size_t(INT32_MAX)) return;
+  LeafRun end_mark{};
+  for (int k = 0; k < 3; ++k) end_mark.lo[k] = HUGE_VALF, end_mark.hi[k] = -HUGE_VALF;
+  end_mark.first = end_mark.end = kRunsEnd;
+  runs.assign(in_place + extra, end_mark);
+  // The next place of each cell's list.
+  std::vector<std::size_t> fill(static_cast<std::size_t>(cells));
+  for (std::size_t c = 0; c < fill.size(); ++c) fill[c] = c * std::size_t(places);
+  for (const LeafRun& r : leaves)
+    each_cell(r, [&](int cell) {
+      const std::size_t c = std::size_t(cell);
+      std::size_t& at = fill[c];
+      if (count[c] > places && at == (c + 1) * std::size_t(places) - 1) {
+        LeafRun link = end_mark;
+        link.first = kRunsGoOn;
+        link.end = static_cast<int>(more[c]);
+        runs[at] = link;
+        at = more[c];
+      }
+      runs[at++] = r;
+    });
   made = true;
 }
 

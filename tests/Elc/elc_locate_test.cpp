@@ -500,8 +500,10 @@ TEST_F(ElcLocate, ACopyWithRoomForTheLargestElementAnswersAsTheFold) {
 // Box sets for the tree point location takes its candidates from: spread
 // in space, flat (a plate's thickness), crowded into a corner with a few
 // far away, long and thin across each other, with NaN and infinite
-// coordinates, all alike (a tree of one leaf), and the boxes of mesh s's
-// elements with boxes of no element among them.
+// coordinates, all alike (a tree of one leaf), the boxes of mesh s's
+// elements with boxes of no element among them, and a plate's squares
+// edge to edge (each point's cell listing several leaves, a few cells
+// more than most).
 std::vector<KDTreeData> box_set(int kind, unsigned seed, const elcHandle* s) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -532,6 +534,11 @@ std::vector<KDTreeData> box_set(int kind, unsigned seed, const elcHandle* s) {
         break;
       }
       case 5: add(0.25f, 0.5f, 0.75f, 0.1f, 0.1f, 0.1f); break;
+      case 7: {
+        const float side = 1.0f / 26.0f;
+        add(float(i % 26) * side, float(i / 26) * side, 0.0f, side, side, 0.0f);
+        break;
+      }
       default:
         if (i < s->num_elems) {
           const elcElemInfo& e = s->elem_info[i];
@@ -602,10 +609,10 @@ TEST_F(ElcLocate, TreeCandidatesAreTheWalksSlots) {
   }
   const char* kinds[] = {"spread", "flat", "crowded in a corner", "long and thin",
                          "NaN and infinite coordinates", "all alike",
-                         "the mesh's boxes and boxes of no element"};
+                         "the mesh's boxes and boxes of no element", "a plate's squares"};
   mrpFreeRep(m);
   m = wavy_surface(12, 0.0f, 1);
-  for (int kind = 0; kind < 7; ++kind) {
+  for (int kind = 0; kind < 8; ++kind) {
     SCOPED_TRACE(kinds[kind]);
     std::vector<KDTreeData> boxes = box_set(kind, 40u + unsigned(kind), m);
     const std::vector<GeoPoint> pts = box_probes(boxes, 60u + unsigned(kind));
