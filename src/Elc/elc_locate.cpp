@@ -245,7 +245,7 @@ struct LeafGrid {
     out->clear();
     const LeafRun* run = runs.data() + std::size_t(cell_of(p)) * std::size_t(places);
     const LeafRun* last = run + places;
-    for (const LeafRun* line = run; line < last; line += 2) fetch_ahead(line);
+    UtlPrefetchBytes(run, std::size_t(places) * sizeof(LeafRun));
     for (; run != last; ++run) {
       if (run->first < 0) {
         if (run->first == kRunsEnd) break;
@@ -260,12 +260,6 @@ struct LeafGrid {
       for (int i = run->first; i < run->end; ++i)
         if (in_box(box(i), p, tol)) out->push_back(i);
     }
-  }
-
-  // A hint for one cache line of places (always inlined: see
-  // fetch_entries_ahead).
-  [[gnu::always_inline]] static void fetch_ahead(const LeafRun* line) {
-    __builtin_prefetch(line);
   }
 };
 
@@ -467,10 +461,8 @@ struct LocStore {
   [[gnu::always_inline]] void fetch_coords_ahead(int first, int end) const {
     if (stride <= 0 || first < 0 || end <= first || std::size_t(end) * stride > coords.size())
       return;
-    const char* from = reinterpret_cast<const char*>(coords.data() + std::size_t(first) * stride);
-    const char* to = reinterpret_cast<const char*>(coords.data() + std::size_t(end) * stride);
-    for (; from < to; from += 64) __builtin_prefetch(from);
-    __builtin_prefetch(to - 1);
+    UtlPrefetchBytes(coords.data() + std::size_t(first) * stride,
+                     std::size_t(end - first) * stride * sizeof(coords[0]));
   }
 
   bool current(const elcHandle* elc) const {

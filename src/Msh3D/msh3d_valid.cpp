@@ -4,6 +4,7 @@
 
 #include "Msh3D/msh3d.h"
 #include "Msh3D/vomex_tree.h"
+#include "Utl/utl_clib.h"
 
 using namespace msh3d;
 
@@ -175,11 +176,7 @@ int candidate_clear_of(int id, void* data) {
 // Asks for every cache line of the record of the face with identifier id
 // (one the range walk handed over), without waiting for them.
 void fetch_face(int id) {
-  const char* F = reinterpret_cast<const char*>(adtreehash[id]);
-  if (!F) return;
-  constexpr int size = sizeof(Msh3DBdryFaceRec);
-  for (int at = 0; at < size; at += 64) __builtin_prefetch(F + at);
-  __builtin_prefetch(F + size - 1);
+  if (const Msh3DBdryFaceRec* F = adtreehash[id]) UtlPrefetchBytes(F, sizeof *F);
 }
 
 // The range walk's visitor. The faces it hands over lie anywhere in memory,

@@ -39,3 +39,15 @@ struct UtlBlockAlloc {
   void deallocate(T* p, std::size_t) { utl_c_block_free(p); }
   friend bool operator==(const UtlBlockAlloc&, const UtlBlockAlloc&) { return true; }
 };
+
+// Asks for every cache line holding any of the n bytes from p, without
+// waiting for them. The loop has a fixed count for a fixed n, so that a
+// record's lines are asked for by straight-line code. Always inlined: GCC
+// takes a function that does nothing but prefetch for one without effect
+// and drops the calls to it, and with them the hints.
+[[gnu::always_inline]] inline void UtlPrefetchBytes(const void* p, std::size_t n) {
+  if (n == 0) return;
+  const char* at = static_cast<const char*>(p);
+  for (std::size_t off = 0; off < n; off += 64) __builtin_prefetch(at + off);
+  __builtin_prefetch(at + n - 1);
+}
