@@ -375,6 +375,8 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       const int* a0 = around.begin(j);
       const int* a1 = around.end(j);
       double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
+      double worst_before = HUGE_VAL;  // NaN shapes are never the worst
+      const int* worst = a0;
       int count = 0;
       const double* pj = at(cur, j);
       for (const int* a = a0; a != a1; ++a) {
@@ -385,7 +387,12 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
           for (int c = 0; c < 3; ++c) sum[c] += pk[c] - pj[c];
           ++count;
         }
-        old_min = std::min(old_min, shape_before(*a));
+        const double b = shape_before(*a);
+        if (b < worst_before) {
+          worst_before = b;
+          worst = a;
+        }
+        old_min = std::min(old_min, b);
       }
       if (count == 0) continue;
       after.resize(std::max(after.size(), static_cast<size_t>(a1 - a0)));
@@ -395,21 +402,34 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
       // flattens and the worst shape does not get worse: new_min only falls,
       // so once it is below old_min the move is undone whatever the
       // elements left would give, and they are not measured.
+      //
+      // Whether the move is undone does not hang on the order the elements
+      // are measured in: it is, exactly when some element fails or some
+      // shape s (not NaN: std::min keeps new_min over a NaN) lies below
+      // old_min, and new_min only falls, so the break comes at the first
+      // such element in any order. A kept move measures every element. So
+      // the element worst before the move, the likeliest to fall below
+      // old_min (its shape is old_min), is measured first; then the others
+      // in list order.
       bool failed = false;
-      for (const int* a = a0; a != a1; ++a) {
+      auto measure = [&](const int* a) {
         const int* el = elems + 4 * *a;
         const double *p0 = at(work, el[0]), *p1 = at(work, el[1]), *p2 = at(work, el[2]),
                      *p3 = at(work, el[3]);
         double v = 0.0, s = 0.0;
         if (!consi(p0, p1, p2, p3) || !Msh3DTetShapeMeasure(p0, p1, p2, p3, &v, &s)) {
           failed = true;  // inverted, or made degenerate
-          break;
+          return false;
         }
         new_min = std::min(new_min, s);
-        if (old_min > new_min) break;
+        if (old_min > new_min) return false;
         // Kept only if the move is: an undone move leaves the entries true.
         after[static_cast<size_t>(a - a0)] = s;
-      }
+        return true;
+      };
+      if (measure(worst))
+        for (const int* a = a0; a != a1; ++a)
+          if (a != worst && !measure(a)) break;
       if (failed || old_min > new_min) {
         std::memcpy(wj, pj, sizeof(Coord));
         continue;
