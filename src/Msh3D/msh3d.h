@@ -276,7 +276,8 @@ double Msh3DSolidAngleFaceKey(const Msh3DSolidAngleFace* s, const double pq[3]);
 // searched for candidates; use is the face's failures so far.
 void Msh3DCandidateBox(const double P[3], double d, int use, double lo[3], double hi[3]);
 
-// Appends (face's vertices, node) to the element array, growing it by 5000.
+// Appends (face's vertices, node) to the element array, growing it by half
+// its size (5000 at least).
 void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_indx);
 int Msh3DCheckVolum(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);
 double Msh3DVolumTetra(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int node_indx);

@@ -1,6 +1,7 @@
 // The front (a doubly linked list of faces ordered by use level), the
 // polyhedron list, the record pools, the candidate heap, the element array
 // and the volume and edge measures of a tetrahedron.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -613,7 +614,10 @@ double Msh3DHeapSolidAngle(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int v0, 
 
 void Msh3DAddElem(int* num_elems, int** elements, Msh3DBdryFace face, int node_indx) {
   if (*num_elems >= num_elem_alloced) {
-    num_elem_alloced = num_elem_alloced == 0 ? 5000 : num_elem_alloced + 5000;
+    // Grown by half its size (5000 at least): each growth copies the whole
+    // array, so a fixed step would copy it over and over as it grows.
+    num_elem_alloced =
+        num_elem_alloced == 0 ? 5000 : num_elem_alloced + std::max(5000, num_elem_alloced / 2);
     *elements = static_cast<int*>(
         utl_realloc(*elements, sizeof(int) * 4u * static_cast<unsigned>(num_elem_alloced)));
   }
@@ -723,7 +727,8 @@ static int new_node_at(Msh3DBdryFace face, int* n, int* a, const double p[3]) {
     ++*n;
     ++nintnode;
     if (*n >= node_alloc) {
-      node_alloc += node_quantum;
+      // By half its size, a quantum at least: see Msh3DAddElem.
+      node_alloc += std::max(node_quantum, node_alloc / 2);
       node_list = static_cast<Msh3DBdryNodeList>(
           utl_realloc(node_list, sizeof(Msh3DBdryNodeRec) * static_cast<unsigned>(node_alloc)));
     }

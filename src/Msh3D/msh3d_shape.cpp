@@ -339,22 +339,44 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
   // The nodes keep their places until the end of a pass, so an element's
   // shape before the move is the same for each of its nodes: made once per
   // pass.
-  std::vector<double> before(static_cast<size_t>(nelem > 0 ? nelem : 1));
-  std::vector<int> before_pass(before.size(), -1);
+  //
+  // An element's shape at the places being made is also kept (now, with
+  // now_known) once measured: whenever now_known[e] holds, now[e] is
+  // exactly shape_at of e's nodes in work. A kept move measured every
+  // element around the node at the node's new place with the other nodes
+  // where they are in work, so it sets their entries; an undone move puts
+  // the node back where work had it, so the entries stay true. An element's
+  // shape before the move is first asked for at the visit of its first node
+  // in the pass, before that node moves; then none of its nodes has moved
+  // in the pass and work and cur agree on them, so a known entry is the very
+  // number a fresh measure would give (same function, same coordinates, same
+  // order of the nodes).
+  const size_t nel = static_cast<size_t>(nelem > 0 ? nelem : 1);
+  std::vector<double> before(nel), now(nel);
+  std::vector<int> before_pass(nel, -1);
+  std::vector<char> now_known(nel, 0);
+  std::vector<double> after;  // the shapes a visit measures, in list order
   for (int pass = 0; pass < 4; ++pass) {
     auto shape_before = [&](int e) {
-      if (before_pass[static_cast<size_t>(e)] != pass) {
-        const int* el = elems + 4 * e;
-        const double* const p[4] = {at(cur, el[0]), at(cur, el[1]), at(cur, el[2]), at(cur, el[3])};
-        before[static_cast<size_t>(e)] = shape_at(p);
-        before_pass[static_cast<size_t>(e)] = pass;
+      const size_t i = static_cast<size_t>(e);
+      if (before_pass[i] != pass) {
+        if (!now_known[i]) {
+          const int* el = elems + 4 * e;
+          const double* const p[4] = {at(cur, el[0]), at(cur, el[1]), at(cur, el[2]), at(cur, el[3])};
+          now[i] = shape_at(p);
+          now_known[i] = 1;
+        }
+        before[i] = now[i];
+        before_pass[i] = pass;
       }
-      return before[static_cast<size_t>(e)];
+      return before[i];
     };
     for (int j = lo; j < num_nodes; ++j) {
       const int* a0 = around.begin(j);
       const int* a1 = around.end(j);
       double old_min = 1.0, new_min = 1.0, sum[3] = {0, 0, 0};
+      double worst_before = HUGE_VAL;  // NaN shapes are never the worst
+      const int* worst = a0;
       int count = 0;
       const double* pj = at(cur, j);
       for (const int* a = a0; a != a1; ++a) {
@@ -365,29 +387,57 @@ int Msh3DSmooth(int num_nodes, int bdr_nodes, int nelem, const int* elems) {
           for (int c = 0; c < 3; ++c) sum[c] += pk[c] - pj[c];
           ++count;
         }
-        old_min = std::min(old_min, shape_before(*a));
+        const double b = shape_before(*a);
+        if (b < worst_before) {
+          worst_before = b;
+          worst = a;
+        }
+        old_min = std::min(old_min, b);
       }
       if (count == 0) continue;
+      after.resize(std::max(after.size(), static_cast<size_t>(a1 - a0)));
       double* wj = at(work, j);
       for (int c = 0; c < 3; ++c) wj[c] = pj[c] + sum[c] / count;
       // The move is kept only when no element around the node turns over or
       // flattens and the worst shape does not get worse: new_min only falls,
       // so once it is below old_min the move is undone whatever the
       // elements left would give, and they are not measured.
+      //
+      // Whether the move is undone does not hang on the order the elements
+      // are measured in: it is, exactly when some element fails or some
+      // shape s (not NaN: std::min keeps new_min over a NaN) lies below
+      // old_min, and new_min only falls, so the break comes at the first
+      // such element in any order. A kept move measures every element. So
+      // the element worst before the move, the likeliest to fall below
+      // old_min (its shape is old_min), is measured first; then the others
+      // in list order.
       bool failed = false;
-      for (const int* a = a0; a != a1; ++a) {
+      auto measure = [&](const int* a) {
         const int* el = elems + 4 * *a;
         const double *p0 = at(work, el[0]), *p1 = at(work, el[1]), *p2 = at(work, el[2]),
                      *p3 = at(work, el[3]);
         double v = 0.0, s = 0.0;
         if (!consi(p0, p1, p2, p3) || !Msh3DTetShapeMeasure(p0, p1, p2, p3, &v, &s)) {
           failed = true;  // inverted, or made degenerate
-          break;
+          return false;
         }
         new_min = std::min(new_min, s);
-        if (old_min > new_min) break;
+        if (old_min > new_min) return false;
+        // Kept only if the move is: an undone move leaves the entries true.
+        after[static_cast<size_t>(a - a0)] = s;
+        return true;
+      };
+      if (measure(worst))
+        for (const int* a = a0; a != a1; ++a)
+          if (a != worst && !measure(a)) break;
+      if (failed || old_min > new_min) {
+        std::memcpy(wj, pj, sizeof(Coord));
+        continue;
       }
-      if (failed || old_min > new_min) std::memcpy(wj, pj, sizeof(Coord));
+      for (const int* a = a0; a != a1; ++a) {
+        now[static_cast<size_t>(*a)] = after[static_cast<size_t>(a - a0)];
+        now_known[static_cast<size_t>(*a)] = 1;
+      }
     }
     cur = work;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "msh3d_fixture.h"
@@ -477,6 +478,26 @@ TEST_F(Msh3DMeasures, ElementArrayGrowsInBlocks) {
   utl_free(el);
 }
 
+// Past 10000 elements the array grows by half its size; every element
+// stays where it was written through each growth.
+TEST_F(Msh3DMeasures, ElementArrayGrowsByHalfOnceLarge) {
+  nodes(regular());
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  // Elements written, then the capacity they leave.
+  const std::pair<int, int> steps[] = {
+      {1, 5000}, {5000, 5000}, {5001, 10000}, {10001, 15000}, {15001, 22500}, {22501, 33750}};
+  int n = 0;
+  int* el = nullptr;
+  for (auto [count, capacity] : steps) {
+    while (n < count) Msh3DAddElem(&n, &el, f, n);
+    EXPECT_EQ(msh3d::num_elem_alloced, capacity) << count << " elements";
+  }
+  for (int i = 0; i < n; ++i) ASSERT_EQ(el[4 * i + 3], i);
+  EXPECT_EQ(el[4 * (n - 1) + 2], 2);
+  utl_free(el);
+}
+
 // ---- Candidate nodes ----
 
 TEST_F(Msh3DCandidates, SlotFlagMakesOneNode) {
@@ -498,6 +519,25 @@ TEST_F(Msh3DCandidates, SlotFlagMakesOneNode) {
   EXPECT_NEAR(msh3d::node_list[4].coord[2], 0.9013878189 / 2, 1e-9);
   EXPECT_EQ(msh3d::node_list[4].real_id, 4);
   EXPECT_EQ(msh3d::node_list[4].active_flag, 1);
+}
+
+// A full node table of a few thousand grows by half its size, not by the
+// quantum, and keeps every node where it was.
+TEST_F(Msh3DCandidates, LargeNodeTableGrowsByHalf) {
+  auto pts = regular();
+  for (int i = 4; i < 3000; ++i) pts.push_back({10.0 + i, 0.25 * i, -1.0 * i});
+  nodes(pts);
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  int n = 3000, slot = 1;
+  EXPECT_EQ(Msh3DInsertNewNodesAdj(f, &n, 1, &slot, 0, 0), 1);
+  EXPECT_EQ(n, 3001);
+  EXPECT_EQ(msh3d::node_alloc, 4500);
+  for (int i = 0; i < 3000; ++i)
+    for (int k = 0; k < 3; ++k)
+      ASSERT_EQ(msh3d::node_list[i].coord[k], pts[static_cast<size_t>(i)][k]) << "node " << i;
+  EXPECT_NEAR(msh3d::node_list[3000].coord[2], 0.9013878189, 1e-9);
+  EXPECT_EQ(msh3d::node_list[3000].real_id, 3000);
 }
 
 TEST_F(Msh3DCandidates, NeighboursBehindTheFaceAreIgnored) {

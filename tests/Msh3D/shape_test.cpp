@@ -212,6 +212,106 @@ TEST_F(Msh3DShape, SmoothingMovesOnlyFreeNodesAndInvertsNothing) {
   utl_free(el);
 }
 
+// Smoothing as first written: four passes over the free nodes in order,
+// each node to the mean of the nodes of its elements (taken newest element
+// first), every shape measured afresh, the move undone when an element
+// turns over or flattens or the worst shape gets worse. Counts the moves
+// kept and undone.
+std::vector<std::array<double, 3>> plain_smoothing(int nn, int lo, int ne, const int* el,
+                                                   int* kept, int* undone) {
+  std::vector<std::array<double, 3>> cur(static_cast<size_t>(nn));
+  for (int i = 0; i < nn; ++i)
+    for (int k = 0; k < 3; ++k) cur[i][k] = msh3d::node_list[i].coord[k];
+  std::vector<Msh3DBdryNodeRec> work(static_cast<size_t>(nn));
+  auto shape = [](const double* p0, const double* p1, const double* p2, const double* p3) {
+    double v = 0, s = 0;
+    return Msh3DTetShapeMeasure(p0, p1, p2, p3, &v, &s) ? s : 0.0;
+  };
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int i = 0; i < nn; ++i)
+      for (int k = 0; k < 3; ++k) work[i].coord[k] = cur[i][k];
+    for (int j = lo; j < nn; ++j) {
+      std::vector<int> around;
+      for (int e = ne - 1; e >= 0; --e) {
+        const int* t = el + 4 * e;
+        if (t[0] != -1 && (t[0] == j || t[1] == j || t[2] == j || t[3] == j)) around.push_back(e);
+      }
+      double sum[3] = {0, 0, 0}, old_min = 1.0, new_min = 1.0;
+      int count = 0;
+      for (int e : around) {
+        const int* t = el + 4 * e;
+        for (int k = 0; k < 4; ++k) {
+          if (t[k] == j) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += cur[t[k]][c] - cur[j][c];
+          ++count;
+        }
+        old_min = std::min(old_min, shape(cur[t[0]].data(), cur[t[1]].data(), cur[t[2]].data(),
+                                          cur[t[3]].data()));
+      }
+      if (count == 0) continue;
+      for (int c = 0; c < 3; ++c) work[j].coord[c] = cur[j][c] + sum[c] / count;
+      bool failed = false;
+      for (int e : around) {
+        const int* t = el + 4 * e;
+        double v = 0, s = 0;
+        if (!Msh3DConsi(work.data(), t[0], t[1], t[2], t[3]) ||
+            !Msh3DTetShapeMeasure(work[t[0]].coord, work[t[1]].coord, work[t[2]].coord,
+                                  work[t[3]].coord, &v, &s))
+          failed = true;
+        else
+          new_min = std::min(new_min, s);
+      }
+      if (failed || old_min > new_min) {
+        for (int c = 0; c < 3; ++c) work[j].coord[c] = cur[j][c];
+        ++*undone;
+      } else {
+        ++*kept;
+      }
+    }
+    for (int i = 0; i < nn; ++i)
+      for (int k = 0; k < 3; ++k) cur[i][k] = work[i].coord[k];
+  }
+  return cur;
+}
+
+// The smoothing keeps the shapes it has measured from one visit to the
+// next and from pass to pass; the places it gives are those of the plain
+// smoothing to the last bit, whether moves are kept or undone, with
+// elements deleted and with free nodes held fixed.
+TEST_F(Msh3DShape, SmoothingGivesThePlacesOfThePlainSmoothing) {
+  struct Case {
+    int n;
+    double jitter;
+    unsigned seed;
+    int held;     // free nodes held fixed (the first ones)
+    int deleted;  // every deleted-th element is deleted (0: none)
+  };
+  const Case cases[] = {{4, 0.25, 17, 0, 0}, {5, 0.4, 3, 0, 0}, {6, 0.35, 11, 0, 7},
+                        {6, 0.45, 29, 20, 0}, {3, 0.45, 5, 0, 5}};
+  int kept = 0, undone = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << c.n << " seed " << c.seed);
+    kt::TetMesh m = kt::jittered_cube(c.n, c.jitter, c.seed);
+    int* el = kt::load(m);
+    const int ne = static_cast<int>(m.elems.size() / 4);
+    if (c.deleted > 0)
+      for (int e = 0; e < ne; e += c.deleted) std::fill(el + 4 * e, el + 4 * e + 4, -1);
+    const int nn = static_cast<int>(m.pts.size());
+    const int lo = m.bdr + c.held;
+    const auto want = plain_smoothing(nn, lo, ne, el, &kept, &undone);
+    Msh3DSmooth(nn, lo, ne, el);
+    for (int i = 0; i < nn; ++i)
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(msh3d::node_list[i].coord[k], want[static_cast<size_t>(i)][k])
+            << "node " << i << " axis " << k;
+    utl_free(el);
+    reset();
+  }
+  // Both kinds of visit were met.
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(undone, 0);
+}
+
 // Each smoothing gives back the element lists of the one before and makes
 // them again: the lists come out the same, call after call, whether the
 // pool's records are all given back (and handed out again in address
