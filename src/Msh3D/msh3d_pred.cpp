@@ -262,13 +262,19 @@ struct EndMemo {
   signed char at = -1, in = -1, same = 0;
 };
 
-bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
+// at_node, and the nodes h equals from the first it lies at on. With
+// tol_inters > 0 and h finite it equals none of those before (one of its
+// differences from each is not under tol_inters, so not 0).
+[[gnu::always_inline]] inline bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
   if (memo->at < 0) {
-    memo->at = at_node(h, T.p[0], T.p[1], T.p[2]) ? 1 : 0;
-    if (memo->at)
-      memo->same = static_cast<signed char>((same_point(h, T.p[0]) ? 1 : 0) |
-                                            (same_point(h, T.p[1]) ? 2 : 0) |
-                                            (same_point(h, T.p[2]) ? 4 : 0));
+    const double tol = tol_inters;
+    int k = 0;
+    while (k < 3 && !near(h, T.p[k], tol)) ++k;
+    memo->at = k < 3 ? 1 : 0;
+    int same = 0;
+    for (; k < 3; ++k)
+      if (same_point(h, T.p[k])) same |= 1 << k;
+    memo->same = static_cast<signed char>(same);
   }
   return memo->at != 0;
 }
@@ -277,6 +283,34 @@ bool end_inside(const Tri& T, const double h[3], EndMemo* memo) {
   if (memo->in < 0) memo->in = inside(T, h, 0.0, true) ? 1 : 0;
   return memo->in != 0;
 }
+
+// Which of the tests sparing the segment-segment test of edge i (from
+// node i to node i + 1) apply, by the nodes the segment's ends u and v
+// equal (the memos' bits): the edge is the segment itself (e0 = u and
+// e1 = v, or e0 = v and e1 = u); it starts at u (e0 = u); it meets the
+// segment at u (e1 = u), or else at v (e0 = v or e1 = v).
+enum : unsigned char { kSpareSame = 1, kSpareStart = 2, kSpareMeetU = 4, kSpareMeetV = 8 };
+struct SpareTable {
+  unsigned char k[8][8][3];
+};
+constexpr SpareTable make_spare_table() {
+  SpareTable t{};
+  for (int su = 0; su < 8; ++su)
+    for (int sv = 0; sv < 8; ++sv)
+      for (int i = 0; i < 3; ++i) {
+        const int bi = 1 << i, bj = 1 << next_corner[i];
+        unsigned char f = 0;
+        if (((su & bi) && (sv & bj)) || ((sv & bi) && (su & bj))) f |= kSpareSame;
+        if (su & bi) f |= kSpareStart;
+        if (su & bj)
+          f |= kSpareMeetU;
+        else if (sv & (bi | bj))
+          f |= kSpareMeetV;
+        t.k[su][sv][i] = f;
+      }
+  return t;
+}
+constexpr SpareTable spare_table = make_spare_table();
 
 // A segment whose ends both lie in the triangle's plane (within the
 // tolerance): true when an end lies strictly inside the triangle away from
@@ -300,18 +334,18 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // (each difference is 0 < tol_inters), where its memo has every node it
   // equals. Elsewhere a bit may be missing (0 for an end not at a node),
   // and then no test is spared with or without it.
-  const int su = mu->same, sv = mv->same;
+  const unsigned char* spare = spare_table.k[mu->same][mv->same];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
-    const int bi = 1 << i, bj = 1 << next_corner[i];
-    if ((((su & bi) && (sv & bj)) || ((sv & bi) && (su & bj))) &&
-        same_segment(e0, T.p[next_corner[i]]))
-      continue;
+    const unsigned f = spare[i];
+    if ((f & kSpareSame) && same_segment(e0, T.p[next_corner[i]])) continue;
     const Dir& de = T.edge(i);
     const Dir& du = dir_of(duv, u, v);
-    if ((su & bi) && starts_at_start(de, du)) continue;
-    const double* x = (su & bj) ? u : (sv & (bi | bj)) ? v : nullptr;
-    if (x && meets_at_shared_end(x, de, du)) continue;
+    if ((f & kSpareStart) && starts_at_start(de, du)) continue;
+    if ((f & (kSpareMeetU | kSpareMeetV)) &&
+        meets_at_shared_end((f & kSpareMeetU) ? u : v, de, du))
+      continue;
     double h[3];
     if (seg_seg(e0, de, u, du, h) && !at_node(h, a, b, c)) return true;
   }
