@@ -138,8 +138,8 @@ namespace {
 
 // The same segment given as an edge, in either direction: the segment-segment
 // test then meets parallel unit directions (w2 = ±w1 exactly, so their cross
-// product is exactly zero) and answers 0 without a point.
-// The caller has found the ends equal.
+// product is exactly zero) and answers 0 without a point. The caller has
+// found the ends equal.
 bool same_segment(const double e0[3], const double e1[3]) {
   // A non-finite difference would give NaN directions, which pass on.
   for (int k = 0; k < 3; ++k)
@@ -328,12 +328,13 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   if (!v_at && end_inside(T, v, mv)) return true;
   // Which ends have the coordinates of which nodes, from the ends' memos:
   // the same answers as comparing the coordinates wherever a test below
-  // is spared. Every one of them needs tol_inters > 0 and finite ends (a
-  // finite direction of the segment, or a finite difference of its ends,
-  // has them), and a finite end with a node's coordinates then lies at it
-  // (each difference is 0 < tol_inters), where its memo has every node it
-  // equals. Elsewhere a bit may be missing (0 for an end not at a node),
-  // and then no test is spared with or without it.
+  // spares one. Each of those tests needs tol_inters > 0 and finite ends
+  // (same_segment asks for a finite difference of the ends, the other two
+  // for a finite direction of the segment, and an infinite or NaN end gives
+  // neither); a finite end with a node's coordinates then lies at it (each
+  // difference is 0 < tol_inters), and its memo has every node it equals.
+  // Elsewhere a bit may be missing (all are 0 for an end not at a node):
+  // then none of the tests spares one, with or without the bit.
   const unsigned char* spare = spare_table.k[mu->same][mv->same];
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
