@@ -138,10 +138,9 @@ namespace {
 
 // The same segment given as an edge, in either direction: the segment-segment
 // test then meets parallel unit directions (w2 = ±w1 exactly, so their cross
-// product is exactly zero) and answers 0 without a point.
-bool same_segment(const double e0[3], const double e1[3], const double u[3], const double v[3]) {
-  if (!(same_point(e0, u) && same_point(e1, v)) && !(same_point(e0, v) && same_point(e1, u)))
-    return false;
+// product is exactly zero) and answers 0 without a point. The caller has
+// found the ends equal.
+bool same_segment(const double e0[3], const double e1[3]) {
   // A non-finite difference would give NaN directions, which pass on.
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(e1[k] - e0[k])) return false;
@@ -157,8 +156,9 @@ bool same_segment(const double e0[3], const double e1[3], const double u[3], con
 // about 1, so |c|^2 is finite and, past the parallel test, at least
 // tol_inters > 0; the lengths are not NaN; an infinite e0 would have made
 // the edge's direction NaN), so the test is spared.
-bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const Dir& duv) {
-  return same_point(e0, u) && tol_inters > 0.0 && de.finite && duv.finite;
+// The caller has found e0 = u.
+bool starts_at_start(const Dir& de, const Dir& duv) {
+  return tol_inters > 0.0 && de.finite && duv.finite;
 }
 
 // An edge e0-e1 meeting the segment u-v at an end X they share (the same
@@ -177,19 +177,14 @@ bool starts_at_start(const double e0[3], const double u[3], const Dir& de, const
 // is asked as two halves, each component of X under tol / (512
 // DBL_EPSILON) and l1 + l2 under tol^1.5 / (512 DBL_EPSILON) (a margin of
 // ten over the estimate, which also covers the roundings of these limits).
-// Any NaN fails a comparison and leaves the test to run.
+// Any NaN fails a comparison and leaves the test to run. The caller finds
+// X, u or v.
 struct SharedEndLimits {
   double tol = -1.0, node = 0.0, len = 0.0;
 };
 SharedEndLimits shared_end_limits;
 
-bool meets_at_shared_end(const double e0[3], const double e1[3], const double u[3],
-                         const double v[3], const Dir& de, const Dir& duv) {
-  const double* x = same_point(e1, u)   ? u
-                    : same_point(e0, v) ? v
-                    : same_point(e1, v) ? v
-                                        : nullptr;
-  if (!x) return false;
+bool meets_at_shared_end(const double x[3], const Dir& de, const Dir& duv) {
   const double tol = tol_inters;
   const double lb = norm_bound();
   if (!(tol > 0.0 && de.finite && duv.finite && de.l >= lb && duv.l >= lb)) return false;
@@ -260,13 +255,27 @@ bool inside(const Tri& T, const double h[3], double bound, bool strict) {
 
 // What is known of an end of a segment against a triangle, for the other
 // segments sharing that end: whether it lies at one of the triangle's nodes
-// and whether strictly inside it (-1 not yet known).
+// and whether strictly inside it (-1 not yet known), and, found with the
+// first, which nodes it has the same coordinates as (bit k for node k; 0
+// for an end not at a node).
 struct EndMemo {
-  signed char at = -1, in = -1;
+  signed char at = -1, in = -1, same = 0;
 };
 
-bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
-  if (memo->at < 0) memo->at = at_node(h, T.p[0], T.p[1], T.p[2]) ? 1 : 0;
+// at_node, and the nodes h equals from the first it lies at on. With
+// tol_inters > 0 and h finite it equals none of those before (one of its
+// differences from each is not under tol_inters, so not 0).
+[[gnu::always_inline]] inline bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
+  if (memo->at < 0) {
+    const double tol = tol_inters;
+    int k = 0;
+    while (k < 3 && !near(h, T.p[k], tol)) ++k;
+    memo->at = k < 3 ? 1 : 0;
+    int same = 0;
+    for (; k < 3; ++k)
+      if (same_point(h, T.p[k])) same |= 1 << k;
+    memo->same = static_cast<signed char>(same);
+  }
   return memo->at != 0;
 }
 
@@ -274,6 +283,34 @@ bool end_inside(const Tri& T, const double h[3], EndMemo* memo) {
   if (memo->in < 0) memo->in = inside(T, h, 0.0, true) ? 1 : 0;
   return memo->in != 0;
 }
+
+// Which of the tests sparing the segment-segment test of edge i (from
+// node i to node i + 1) apply, by the nodes the segment's ends u and v
+// equal (the memos' bits): the edge is the segment itself (e0 = u and
+// e1 = v, or e0 = v and e1 = u); it starts at u (e0 = u); it meets the
+// segment at u (e1 = u), or else at v (e0 = v or e1 = v).
+enum : unsigned char { kSpareSame = 1, kSpareStart = 2, kSpareMeetU = 4, kSpareMeetV = 8 };
+struct SpareTable {
+  unsigned char k[8][8][3];
+};
+constexpr SpareTable make_spare_table() {
+  SpareTable t{};
+  for (int su = 0; su < 8; ++su)
+    for (int sv = 0; sv < 8; ++sv)
+      for (int i = 0; i < 3; ++i) {
+        const int bi = 1 << i, bj = 1 << next_corner[i];
+        unsigned char f = 0;
+        if (((su & bi) && (sv & bj)) || ((sv & bi) && (su & bj))) f |= kSpareSame;
+        if (su & bi) f |= kSpareStart;
+        if (su & bj)
+          f |= kSpareMeetU;
+        else if (sv & (bi | bj))
+          f |= kSpareMeetV;
+        t.k[su][sv][i] = f;
+      }
+  return t;
+}
+constexpr SpareTable spare_table = make_spare_table();
 
 // A segment whose ends both lie in the triangle's plane (within the
 // tolerance): true when an end lies strictly inside the triangle away from
@@ -289,19 +326,27 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   if (!u_at && end_inside(T, u, mu)) return true;
   const bool v_at = end_at_node(T, v, mv);
   if (!v_at && end_inside(T, v, mv)) return true;
-  // An edge of the triangle can be the segment itself only when both ends
-  // lie at nodes.
-  const bool may_be_edge = u_at && v_at;
+  // Which ends have the coordinates of which nodes, from the ends' memos:
+  // the same answers as comparing the coordinates wherever a test below
+  // spares one. Each of those tests needs tol_inters > 0 and finite ends
+  // (same_segment asks for a finite difference of the ends, the other two
+  // for a finite direction of the segment, and an infinite or NaN end gives
+  // neither); a finite end with a node's coordinates then lies at it (each
+  // difference is 0 < tol_inters), and its memo has every node it equals.
+  // Elsewhere a bit may be missing (all are 0 for an end not at a node):
+  // then none of the tests spares one, with or without the bit.
+  const unsigned char* spare = spare_table.k[mu->same][mv->same];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
-    if (may_be_edge && same_segment(e0, T.p[next_corner[i]], u, v)) continue;
+    const unsigned f = spare[i];
+    if ((f & kSpareSame) && same_segment(e0, T.p[next_corner[i]])) continue;
     const Dir& de = T.edge(i);
     const Dir& du = dir_of(duv, u, v);
-    // Only an end at a node can be one of the triangle's nodes (an end
-    // with a node's coordinates and a finite direction is finite, so with
-    // tol_inters > 0 it lies at that node).
-    if (u_at && starts_at_start(e0, u, de, du)) continue;
-    if ((u_at || v_at) && meets_at_shared_end(e0, T.p[next_corner[i]], u, v, de, du)) continue;
+    if ((f & kSpareStart) && starts_at_start(de, du)) continue;
+    if ((f & (kSpareMeetU | kSpareMeetV)) &&
+        meets_at_shared_end((f & kSpareMeetU) ? u : v, de, du))
+      continue;
     double h[3];
     if (seg_seg(e0, de, u, du, h) && !at_node(h, a, b, c)) return true;
   }

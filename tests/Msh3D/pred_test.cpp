@@ -616,6 +616,118 @@ TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
   }
 }
 
+// The segment test in the plane and the pair test (the segment as an edge
+// of a second triangle standing on it, so that the ends' node answers are
+// shared between segments) against the plain tests, both ways round.
+void expect_in_plane_plain(const double a[3], const double b[3], const double c[3],
+                           const double u[3], const double v[3], const std::string& what) {
+  SCOPED_TRACE(what);
+  double n[3];
+  msh3d::GeoCrossNorm(a, b, c, n);
+  EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), plain::tri_seg(n, a, b, c, u, v));
+  EXPECT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, v, u), plain::tri_seg(n, a, b, c, v, u));
+  const double w[3] = {u[0] + 0.25, u[1] - 0.5, u[2] + 1.0};
+  double n2[3];
+  msh3d::GeoCrossNorm(u, v, w, n2);
+  const double D = -msh3d::GeoDot(n, a), D2 = -msh3d::GeoDot(n2, u);
+  const double du[3] = {msh3d::GeoDot(n, u) + D, msh3d::GeoDot(n, v) + D,
+                        msh3d::GeoDot(n, w) + D};
+  const double da[3] = {msh3d::GeoDot(n2, a) + D2, msh3d::GeoDot(n2, b) + D2,
+                        msh3d::GeoDot(n2, c) + D2};
+  EXPECT_EQ(msh3d::GeoTriIntersectDist(n, a, b, c, n2, u, v, w, du, da),
+            plain::tri_tri(n, a, b, c, n2, u, v, w));
+}
+
+// In-plane segments whose ends have a node's coordinates where the node test
+// and the coordinates could tell different stories: triangles with two
+// nodes the same or within the tolerance of each other (an end lies at the
+// first and equals the second), ends near a node without equalling it,
+// infinite coordinates equal to a node's, tolerances 0, negative and NaN,
+// and each edge of the triangle as the segment, either way round.
+TEST_F(Msh3DPredicates, InPlaneSegmentsAtNodesGiveThePlainAnswers) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  struct Case {
+    const char* what;
+    double tol;
+    double a[3], b[3], c[3], u[3], v[3];
+  } cases[] = {
+      {"edge a-b", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}},
+      {"edge b-c", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"edge c-a", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 0}},
+      {"from a node across", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {2, 2, 0}},
+      {"from a node away", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, -1, 0}},
+      {"near a node, not equal", 1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5e-4, 0, 0}, {-1, 1, 0}},
+      {"near one node, equal to the next", 1e-3, {0, 0, 0}, {5e-4, 0, 0}, {0, 1, 0},
+       {5e-4, 0, 0}, {2, 2, 0}},
+      {"near one node, equal to the next, outwards", 1e-3, {0, 0, 0}, {5e-4, 0, 0}, {0, 1, 0},
+       {5e-4, 0, 0}, {1, -1, 0}},
+      {"equal to the first, near the next", 1e-3, {0, 0, 0}, {5e-4, 0, 0}, {0, 1, 0},
+       {0, 0, 0}, {0.5, 0.5, 0}},
+      {"two nodes the same, from them", 1e-3, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0},
+       {0.5, 0.5, 0}},
+      {"two nodes the same, the edge between", 1e-3, {0, 0, 0}, {0, 0, 0}, {1, 0, 0},
+       {0, 0, 0}, {1, 0, 0}},
+      {"two nodes the same, the segment between them", 1e-3, {1, 0, 0}, {0, 1, 0}, {1, 0, 0},
+       {1, 0, 0}, {1, 0, 0}},
+      {"all three nodes the same", 1e-3, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}},
+      {"tolerance 0, an edge", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}},
+      {"tolerance 0, from a node across", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0},
+       {2, 2, 0}},
+      {"negative tolerance, an edge", -1e-3, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0},
+       {0, 1, 0}},
+      {"tolerance NaN, an edge", nan, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 0}},
+      {"infinite node, the edge to it", 1e-3, {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}, {inf, 0, 0},
+       {1, 0, 0}},
+      {"infinite node, from it", 1e-3, {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}, {inf, 0, 0},
+       {0, 0.5, 0}},
+      {"a node not a number, the edge from it", 1e-3, {0, 0, nan}, {1, 0, 0}, {0, 1, 0},
+       {0, 0, nan}, {1, 0, 0}},
+  };
+  for (int version : {0, 1})
+    for (const Case& t : cases) {
+      msh3d::vomex_version = version;
+      msh3d::tol_inters = t.tol;
+      expect_in_plane_plain(t.a, t.b, t.c, t.u, t.v,
+                            std::string(t.what) + ", version " + std::to_string(version));
+    }
+}
+
+// In-plane segments and triangles drawn from a handful of points in a
+// plane, some a part of the tolerance off a lattice point, so that ends and
+// nodes coincide, lie near each other, and triangles have repeated nodes.
+TEST_F(Msh3DPredicates, InPlaneSegmentsFromFewPointsGiveThePlainAnswers) {
+  std::mt19937 rng(1218);
+  std::uniform_int_distribution<int> cell(0, 2), coin(0, 3), pick(0, 5);
+  std::uniform_real_distribution<double> nudge(-1.0, 1.0);
+  int crossing = 0, total = 0;
+  for (int version : {0, 1})
+    for (double tol : {1e-3, 0.2}) {
+      msh3d::vomex_version = version;
+      msh3d::tol_inters = tol;
+      for (int i = 0; i < 3000; ++i) {
+        double P[6][3];
+        for (auto& p : P) {
+          p[0] = 0.5 * cell(rng) + (coin(rng) == 0 ? 0.6 * tol * nudge(rng) : 0.0);
+          p[1] = 0.5 * cell(rng) + (coin(rng) == 0 ? 0.6 * tol * nudge(rng) : 0.0);
+          p[2] = 0.1 * p[0] - 0.2 * p[1] + (coin(rng) == 0 ? 0.3 * tol * nudge(rng) : 0.0);
+        }
+        const double *a = P[pick(rng)], *b = P[pick(rng)], *c = P[pick(rng)];
+        const double *u = P[pick(rng)], *v = P[pick(rng)];
+        double n[3];
+        msh3d::GeoCrossNorm(a, b, c, n);
+        const int want = plain::tri_seg(n, a, b, c, u, v);
+        ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, u, v), want)
+            << "version " << version << " tol " << tol << " draw " << i;
+        expect_in_plane_plain(a, b, c, u, v, "draw " + std::to_string(i));
+        if (HasFailure()) return;
+        crossing += want == 0;
+        ++total;
+      }
+    }
+  EXPECT_GT(crossing, total / 20);
+  EXPECT_LT(crossing, total - total / 20);
+}
+
 // The three sides of a candidate element (base nodes 0, 1, 2 and node 3)
 // against the face record f, as the validity test asks it, and the plain
 // pair test of each side.
