@@ -368,10 +368,12 @@ inline void kids_may_overlap(const std::uint16_t (*box)[6], const KidQuery& kq, 
   const __m128i bad1 = _mm_or_si128(_mm_subs_epu16(v1, kq.hi1), _mm_subs_epu16(kq.lo1, v1));
   const __m128i bad2 = _mm_or_si128(_mm_subs_epu16(v2, kq.hi2), _mm_subs_epu16(kq.lo2, v2));
   const __m128i zero = _mm_setzero_si128();
-  const unsigned ok1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad1, zero)));
-  const unsigned ok2 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad2, zero)));
-  in0 = (ok1 & 0x0FFFu) == 0x0FFFu;
-  in1 = (ok1 >> 12) == 0xFu && (ok2 & 0xFFu) == 0xFFu;
+  // Two mask bits a lane: child 0's lanes give bits 0..11, child 1's bits
+  // 12..23.
+  const unsigned ok = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad1, zero))) |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad2, zero))) << 16;
+  in0 = (ok & 0x000FFFu) == 0x000FFFu;
+  in1 = (ok & 0xFFF000u) == 0xFFF000u;
 #else
   in0 = may_overlap(box[0], kq.q);
   in1 = may_overlap(box[1], kq.q);
