@@ -147,12 +147,9 @@ struct Candidate {
 // records stay as they were when it was found.
 int blocker_id = -1;
 
-// 1 when the front face with identifier id does not make the candidate
-// invalid.
-int candidate_clear_of(int id, void* data) {
-  Candidate& C = *static_cast<Candidate*>(data);
-  if (id == C.known_clear) return 1;
-  if (id < 0 || id >= adtreesize) return 1;
+// candidate_clear_of of an identifier already known to lie in adtreehash's
+// range and to differ from C.known_clear.
+int candidate_clear_of_listed(int id, Candidate& C) {
   Msh3DBdryFace F = adtreehash[id];
   if (!F) return 1;
   bool apart = false;
@@ -162,15 +159,28 @@ int candidate_clear_of(int id, void* data) {
   const double* a = C.nodes[F->verts[0]].coord;
   const double* b = C.nodes[F->verts[1]].coord;
   const double* c = C.nodes[F->verts[2]].coord;
-  const double* nF = FaceUnitNormal(F);
+  // The normal kept in the record once made is what FaceUnitNormal hands
+  // back; only a record without one needs the call.
+  const double* nF = F->geom.made ? F->geom.n : FaceUnitNormal(F);
   // Plane distances as the segment tests take them, each computed once.
   const double DF = -GeoDot(nF, a);
   double sF[4];
   for (int i = 0; i < 4; ++i) sF[i] = GeoDot(nF, C.sides.p[i]) + DF;
-  if (GeoTriIntersectSides(F, a, b, c, C.sides, sF) && Msh3DTmp3(F, C.nodes, C.q, C.debug))
+  // Msh3DTmp3 answers 1 at once when debug is -1, as the plain front
+  // passes ask.
+  if (GeoTriIntersectSides(F, a, b, c, C.sides, sF) &&
+      (C.debug == -1 || Msh3DTmp3(F, C.nodes, C.q, C.debug)))
     return 1;
   blocker_id = id;
   return 0;
+}
+
+// 1 when the front face with identifier id does not make the candidate
+// invalid.
+int candidate_clear_of(int id, Candidate& C) {
+  if (id == C.known_clear) return 1;
+  if (id < 0 || id >= adtreesize) return 1;
+  return candidate_clear_of_listed(id, C);
 }
 
 // Asks for every cache line of the record of the face with identifier id
@@ -200,13 +210,13 @@ int candidate_visit(int id, void* data) {
   C.waiting[0] = C.waiting[1];
   C.waiting[1] = id;
   fetch_face(C.waiting[0]);
-  return candidate_clear_of(oldest, &C);
+  return candidate_clear_of_listed(oldest, C);
 }
 
 // Tests the faces candidate_visit still holds once the walk has ended.
 int candidate_clear_of_waiting(Candidate& C) {
   for (int i = 0; i < C.n_waiting; ++i)
-    if (!candidate_clear_of(C.waiting[i], &C)) return 0;
+    if (!candidate_clear_of_listed(C.waiting[i], C)) return 0;
   return 1;
 }
 
@@ -260,7 +270,7 @@ int Msh3DCheckValid(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int q, int node
   C.known_clear = -1;
   if (walk_visits(C, blocker_id)) {
     const int id = blocker_id;
-    if (!candidate_clear_of(id, &C)) return 0;
+    if (!candidate_clear_of(id, C)) return 0;
     C.known_clear = id;
   }
   C.n_waiting = 0;

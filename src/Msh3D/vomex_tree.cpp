@@ -330,6 +330,56 @@ inline bool may_overlap(const std::uint16_t* c, const int* q) {
            c[5] < q[2]);
 }
 
+// may_overlap of both children's boxes of a range walk record at once, for
+// the query whose codes q the walk made into a KidQuery once. Codes and
+// query values are unsigned 16-bit values, and x <= y exactly when the
+// saturating difference x - y is 0: the lanes of a record's twelve codes
+// hold c <= q for a low corner (q the query's high corner) and q <= c for a
+// high corner (q its low corner); a lane on the other side compares against
+// the top code (x - 65535 = 0) or against 0 (0 - x = 0), which always holds,
+// as do the lanes past the twelfth, loaded as 0. A child may meet the query
+// exactly when its six lanes hold: the answers of may_overlap.
+struct KidQuery {
+#ifdef __SSE2__
+  __m128i hi1, lo1, hi2, lo2;
+#else
+  int q[6];
+#endif
+};
+inline KidQuery kid_query(const int* q) {
+  KidQuery kq;
+#ifdef __SSE2__
+  auto u = [](int x) { return static_cast<short>(static_cast<std::uint16_t>(x)); };
+  const short top = u(kCodeTop);
+  kq.hi1 = _mm_setr_epi16(u(q[3]), u(q[4]), u(q[5]), top, top, top, u(q[3]), u(q[4]));
+  kq.lo1 = _mm_setr_epi16(0, 0, 0, u(q[0]), u(q[1]), u(q[2]), 0, 0);
+  kq.hi2 = _mm_setr_epi16(u(q[5]), top, top, top, 0, 0, 0, 0);
+  kq.lo2 = _mm_setr_epi16(0, u(q[0]), u(q[1]), u(q[2]), 0, 0, 0, 0);
+#else
+  std::copy_n(q, 6, kq.q);
+#endif
+  return kq;
+}
+inline void kids_may_overlap(const std::uint16_t (*box)[6], const KidQuery& kq, bool& in0,
+                             bool& in1) {
+#ifdef __SSE2__
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&box[0][0]));
+  const __m128i v2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&box[1][2]));
+  const __m128i bad1 = _mm_or_si128(_mm_subs_epu16(v1, kq.hi1), _mm_subs_epu16(kq.lo1, v1));
+  const __m128i bad2 = _mm_or_si128(_mm_subs_epu16(v2, kq.hi2), _mm_subs_epu16(kq.lo2, v2));
+  const __m128i zero = _mm_setzero_si128();
+  // Two mask bits a lane: child 0's lanes give bits 0..11, child 1's bits
+  // 12..23.
+  const unsigned ok = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad1, zero))) |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bad2, zero))) << 16;
+  in0 = (ok & 0x000FFFu) == 0x000FFFu;
+  in1 = (ok & 0xFFF000u) == 0xFFF000u;
+#else
+  in0 = may_overlap(box[0], kq.q);
+  in1 = may_overlap(box[1], kq.q);
+#endif
+}
+
 // A point entry's walk record: the codes of its own subtree's box and of
 // its point, whether the point is listed by codes, by the exact entry (a
 // NaN coordinate) or never (inactive), the walk indices of its children
@@ -1226,6 +1276,7 @@ struct Tree {
       q[k] = low_code(axis[k], imin[k]);
       q[k + 3] = high_code(axis[k], imax[k]);
     }
+    const KidQuery kq = kid_query(q);
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
     // The walk goes in two rounds. The first walks the records and notes,
@@ -1265,8 +1316,10 @@ struct Tree {
       } else {
         // The children's boxes are in this record: only a child entered is
         // asked for.
-        enter_b = b != -1 && may_overlap(e.box[1], q);
-        enter_a = a != -1 && may_overlap(e.box[0], q);
+        bool in_a, in_b;
+        kids_may_overlap(e.box, kq, in_a, in_b);
+        enter_b = b != -1 && in_b;
+        enter_a = a != -1 && in_a;
         ask_child(t, bk, enter_b ? b : -1, clusters, ahead);
         ask_child(t, bk, enter_a ? a : -1, clusters, ahead);
       }

@@ -724,6 +724,58 @@ TEST(Msh3DTrees, ItemsCloserThanAFloatStepAnswerExactly) {
   CleanRangeTree();
 }
 
+// A NaN in a query's corner fails every comparison it takes part in: no
+// box is turned away on that axis, as testing every entry turns none away
+// by it. Each of the query's six corner values is a NaN in turn.
+TEST(Msh3DRangeTree, QueryWithANaNCornerAnswersAsTestingEveryEntry) {
+  const double nan = std::nan("");
+  std::mt19937 rng(5);
+  const int side = 9, n = side * side * side, first = 500;
+  std::vector<PointCoord> pts(n), his(n);
+  for (int i = 0; i < n; ++i) {
+    const int j[3] = {i % side, i / side % side, i / (side * side)};
+    for (int k = 0; k < 3; ++k) {
+      pts[i][k] = 0.1 * j[k];
+      his[i][k] = 0.1 * (j[k] + (i + k) % 3);
+    }
+  }
+  std::vector<PointNode> pnodes;
+  std::vector<RangeNode> rnodes;
+  build_and_grow(pts, his, first, 7, rng, pnodes, rnodes);
+  std::uniform_int_distribution<int> g(-2, 2 * side);
+  auto corners = [&](int q, double* lo, double* hi) {
+    for (int k = 0; k < 3; ++k) {
+      int a = g(rng), b = g(rng);
+      if (a > b) std::swap(a, b);
+      lo[k] = 0.05 * a;
+      hi[k] = 0.05 * b;
+    }
+    if (q % 4 == 0) {
+      double* c = q / 4 % 2 ? hi : lo;
+      c[q / 8 % 3] = nan;
+    }
+  };
+  size_t found = 0, missed = 0;
+  for (int q = 0; q < 300; ++q) {
+    double lo[3], hi[3];
+    corners(q, lo, hi);
+    // Testing every entry, a miss proved by a comparison on some axis.
+    std::vector<int> want;
+    for (RangeNode e : rnodes) {
+      bool missing = !e->active;
+      for (int k = 0; k < 3; ++k) missing = missing || hi[k] < e->min[k] || e->max[k] < lo[k];
+      if (!missing) want.push_back(e->c_data);
+    }
+    found += want.size();
+    missed += rnodes.size() - want.size();
+    ASSERT_EQ(range_query(lo, hi), want) << "query " << q;
+  }
+  EXPECT_GT(found, 0u);
+  EXPECT_GT(missed, 0u);
+  CleanPointTree();
+  CleanRangeTree();
+}
+
 // Insertions in ascending or descending order grow a tree hundreds of
 // levels deep (a right or a left spine); its walks must still list every
 // item, in pre-order, and removals deep down must take effect.

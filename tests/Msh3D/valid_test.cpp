@@ -129,6 +129,48 @@ TEST_F(Msh3DValidity, OneCrossingFaceAmongManyClearOnesSettlesIt) {
   }
 }
 
+TEST_F(Msh3DValidity, RecordTakenAgainFromThePoolIsTestedWithItsNewShape) {
+  // The face tested first keeps its normal and edge directions in its
+  // record; once given back, the record taken again for another face is
+  // tested with that face's own. The crossing face, in the plane z = 0.5,
+  // reaches far beyond the element: only its plane tells that the element's
+  // edges pass through it, and the clear face's normal (along x, the clear
+  // face standing beside the element) would put all four nodes on one side.
+  const std::vector<std::vector<double>> more = {{0.3, 0.3, 1.0},
+                                                 {-5, -5, 0.5}, {10, -5, 0.5}, {-5, 10, 0.5},
+                                                 {0.9, 0.9, 0.1}, {0.9, 0.95, 0.1}, {0.9, 0.9, 0.3}};
+  struct Use {
+    const char* what;
+    int first_node;
+    int valid;
+  };
+  const Use crossing{"crossing", 4, 0}, clear{"clear", 7, 1};
+  for (const auto& order : {std::vector<Use>{clear, crossing}, std::vector<Use>{crossing, clear}}) {
+    SCOPED_TRACE(std::string(order[0].what) + " face, then " + order[1].what);
+    nodes(base_and(more));
+    base = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+    Msh3DBdryFace before = nullptr;
+    for (const Use& u : order) {
+      const int v = u.first_node;
+      Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, v, v + 1, v + 2, 0, 0);
+      if (before) {
+        ASSERT_EQ(f, before) << "the record given back is taken again";
+      }
+      front({base, f});
+      Msh3DCheckValidForget();
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), u.valid) << u.what;
+      EXPECT_EQ(Msh3DCheckValid(base, msh3d::node_list, 3, -1, -1), u.valid)
+          << u.what << ", its geometry kept";
+      Msh3DCheckValidForget();
+      Msh3DRangeFreeAll();
+      Msh3DBdryDelete(f);
+      before = f;
+    }
+    reset();
+    msh3d::push_version = 1;
+  }
+}
+
 TEST_F(Msh3DValidity, EveryMixOfFacesInShortWalks) {
   // The faces a walk hands over are tested a little after they come, and
   // those still waiting when it ends are tested then: walks of one to five
