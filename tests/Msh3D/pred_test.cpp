@@ -601,6 +601,28 @@ TEST_F(Msh3DPredicates, SharedNodeSegmentCases) {
       {"unnormalised, version 0", 0, 1e-3, {2e-8, -1e-8, 0}, {1, 0, 0}, -1},
       {"far end not a number", 1, 1e-3, {nan, 0.5, 0}, {1, 0, 0}, -1},
       {"far end huge", 1, 1e-3, {big, -big, 0}, {1, 0, 0}, -1},
+      // A short steep segment leaving a node, just outside the triangle:
+      // the segment-segment test takes the closest points of two lines, so
+      // one heading a hair towards the far edge is found crossing it at
+      // its middle; heading a hair away, or lying flat, it is not.
+      {"steep stub at a node, a hair towards the far edge", 1, 1e-3, {0, 0, 0},
+       {1e-3, -0.999e-3, 9e-4}, 0},
+      {"steep stub at a node, a hair away from the far edge", 1, 1e-3, {0, 0, 0},
+       {1e-3, -1.001e-3, 9e-4}, 1},
+      {"flat stub at a node, a hair towards the far edge", 1, 1e-3, {0, 0, 0},
+       {1e-3, -0.999e-3, 0}, 1},
+      {"steep stub at a node, version 0", 0, 1e-3, {0, 0, 0}, {1e-3, -0.999e-3, 9e-4}, 0},
+      {"steep stub at a node, a tighter tolerance", 1, 1e-6, {0, 0, 0},
+       {1e-6, -0.999999e-6, 9e-7}, -1},
+      // Leaving a node between its edges, to just short of or just past
+      // the far edge next to its end: only the far edge's inside test
+      // tells them apart (the crossing is at the end, a node).
+      {"from a node to just short of the far edge's end", 1, 1e-3, {0, 0, 0},
+       {0.99, 0.005, 0}, 0},
+      {"from a node to just past the far edge's end", 1, 1e-3, {0, 0, 0},
+       {1.002, 0.0005, 0}, 1},
+      {"from a node to just past the far edge's other end", 1, 1e-3, {0, 0, 0},
+       {0.0005, 1.002, 0}, 1},
   };
   const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {0, 1, 0}, n[3] = {0, 0, 1};
   for (const Case& t : cases) {
