@@ -584,6 +584,14 @@ struct Tree {
   std::vector<Node*> nodes;
   std::vector<std::array<int, 2>> links;
   std::vector<int> where;
+  // By entry index: 1 when the entry's box may differ from what refresh
+  // would set from its children's boxes and its own item (an entry that
+  // took an item by widening its box, or an entry made inactive, whose box
+  // then leaves its item out); 0 when refresh would leave it as it is.
+  // Refreshing the entries above a change can stop where a box did not
+  // change and none of the entries further up is loose: each of those
+  // would be refreshed to the box it has, and its walk record left alone.
+  std::vector<std::uint8_t> loose;
   struct Visit {
     int w;
     int depth;
@@ -629,6 +637,7 @@ struct Tree {
     nodes.push_back(e);
     links.push_back({-1, -1});
     where.push_back(-1);
+    loose.push_back(0);
     if (record) own_record(last());
     return e;
   }
@@ -731,6 +740,7 @@ struct Tree {
     nodes.clear();
     links.clear();
     where.clear();
+    loose.clear();
     places.clear();
   }
 
@@ -750,6 +760,7 @@ struct Tree {
     nodes.reserve(all);
     links.reserve(all);
     where.reserve(all);
+    loose.reserve(all);
   }
 
   // Also gives back the copy's room when the tree now built needs less
@@ -764,6 +775,7 @@ struct Tree {
       nodes.shrink_to_fit();
       links.shrink_to_fit();
       where.shrink_to_fit();
+      loose.shrink_to_fit();
       places.shrink_to_fit();
     }
   }
@@ -815,9 +827,31 @@ struct Tree {
     Node* e = nodes[static_cast<size_t>(w)];
     const SavedBox before(e);
     refresh(e);
+    loose[static_cast<size_t>(w)] = 0;
     const bool changed = before.differs(e);
     if (changed || below_changed) sync(w);
     return changed;
+  }
+  // Refreshes the boxes of the entries at on[0 .. n - 1] (a path down
+  // from the root, the first shallowest) from the bottom up, after a
+  // change below on[n - 1] that changed that child's box when changed.
+  // The walk up stops once a box is unchanged and no entry above is loose:
+  // from there up each refresh would find its children's boxes and its
+  // own item as they were when its box was last set by refresh, and set
+  // the same box again, bit for bit (refresh is a function of those
+  // alone, and setting a box from itself and an item it holds leaves it).
+  template <class At>
+  void refresh_path(int n, bool changed, At on) {
+    int top = n;  // the shallowest loose entry on the path (n: none)
+    for (int i = 0; i < n; ++i)
+      if (loose[static_cast<size_t>(on(i))]) {
+        top = i;
+        break;
+      }
+    for (int i = n; i-- > 0;) {
+      if (!changed && i < top) break;
+      changed = refresh_up(on(i), changed);
+    }
   }
 
   // Builds the subtree of the n items of it, whose top is at the given
@@ -1012,18 +1046,21 @@ struct Tree {
             // The left child's box must cover its new item, or queries and
             // removals above it would miss that item.
             widen(L, lo(L), hi(L));
+            loose[static_cast<size_t>(kid(w, 0))] = 1;
           }
         }
       }
       height = std::max(height, level + 2);
       refresh(e);
+      loose[static_cast<size_t>(w)] = 0;
       // The entry, its new leaf and a left child that took the new item.
       for (int c : {w, kid(w, 0), kid(w, 1)})
         if (c >= 0) sync(c);
       changed = before.differs(e);
       break;
     }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) changed = refresh_up(*it, changed);
+    refresh_path(static_cast<int>(path.size()), changed,
+                 [this](int i) { return path[static_cast<size_t>(i)]; });
     recode_for(x);
   }
 
@@ -1040,9 +1077,10 @@ struct Tree {
     const SavedBox before(found);
     found->active = 0;
     child_bounds(found);
+    if (found->llink || found->rlink) loose[static_cast<size_t>(w)] = 1;
     sync(w);
-    bool changed = before.differs(found);
-    for (size_t i = frames.size() - 1; i-- > 0;) changed = refresh_up(frames[i].w, changed);
+    refresh_path(static_cast<int>(frames.size()) - 1, before.differs(found),
+                 [this](int i) { return frames[static_cast<size_t>(i)].w; });
   }
 
   // Search by boxes: a child is entered when its box contains the item's
