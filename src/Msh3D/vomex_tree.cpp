@@ -1015,6 +1015,7 @@ struct Tree {
         continue;
       }
       const SavedBox before(e);
+      bool left_took = false;  // whether the left child took the new item
       if (!e->llink) {
         if (x.mid[k] < key(e, k)) {
           new_node(x);
@@ -1047,15 +1048,18 @@ struct Tree {
             // removals above it would miss that item.
             widen(L, lo(L), hi(L));
             loose[static_cast<size_t>(kid(w, 0))] = 1;
+            left_took = true;
           }
         }
       }
       height = std::max(height, level + 2);
       refresh(e);
       loose[static_cast<size_t>(w)] = 0;
-      // The entry, its new leaf and a left child that took the new item.
-      for (int c : {w, kid(w, 0), kid(w, 1)})
-        if (c >= 0) sync(c);
+      // The entry, its new leaf and a left child that took the new item;
+      // the other child is as it was, and so is its walk copy.
+      sync(w);
+      sync(last());
+      if (left_took) sync(kid(w, 0));
       changed = before.differs(e);
       break;
     }
