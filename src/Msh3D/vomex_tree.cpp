@@ -514,6 +514,23 @@ inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis)
     if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
 }
 
+// What a box change alone rewrites: a point record holds its own subtree's
+// box, a range record its children's; a point bucket holds the box of its
+// top member's subtree, a range bucket none (its box is in its parent's
+// record).
+inline void set_own_box(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  code_box(c.box, axis, e->gmin, e->gmax);
+}
+inline void set_own_box(RangeWalk&, const RangeNodeRec*, const AxisCode*) {}
+inline void set_kid_box(PointWalk&, int, const PointNodeRec*, const AxisCode*) {}
+inline void set_kid_box(RangeWalk& c, int s, const RangeNodeRec* kid, const AxisCode* axis) {
+  code_box(c.box[s], axis, kid->gmin, kid->gmax);
+}
+inline void set_member_box(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
+  if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
+}
+inline void set_member_box(RangeBucket&, int, const RangeNodeRec*, const AxisCode*) {}
+
 inline const float* lo(const RangeWalk& w) { return w.min; }
 inline const float* hi(const RangeWalk& w) { return w.max; }
 inline void set_item(PointWalk& w, const PointNodeRec* e, const AxisCode* axis) {
@@ -823,25 +840,52 @@ struct Tree {
   // or its own (a point entry, and the root's kept apart), so it is synced
   // when either changed; otherwise it already holds what a sync would
   // write. Returns whether w's box changed.
-  bool refresh_up(int w, bool below_changed) {
+  // Only the boxes changed, so only they are written: the entry's item,
+  // active flag, client data and children are those its walk copy holds
+  // (refreshing changes none of them), and so is the box of its other
+  // child, which the change did not reach.
+  bool refresh_up(int w, int below, bool below_changed) {
     Node* e = nodes[static_cast<size_t>(w)];
     const SavedBox before(e);
     refresh(e);
     loose[static_cast<size_t>(w)] = 0;
     const bool changed = before.differs(e);
-    if (changed || below_changed) sync(w);
+    if (changed || below_changed) sync_boxes(w, below, changed, below_changed);
     return changed;
+  }
+  // Brings walk entry w in step after a change of its own box (own) or of
+  // the box of its child below (kid), with nothing else of it changed:
+  // what sync would write, of which the rest is already in place.
+  void sync_boxes(int w, int below, bool own, bool kid) {
+    const Node* e = nodes[static_cast<size_t>(w)];
+    const int r = where[static_cast<size_t>(w)];
+    if (r >= 0) {
+      Walk& c = copy[static_cast<size_t>(r)];
+      if (own) set_own_box(c, e, axis);
+      if (kid) {
+        const int s = links[static_cast<size_t>(w)][0] == below ? 0 : 1;
+        set_kid_box(c, s, nodes[static_cast<size_t>(below)], axis);
+      }
+    } else if (own) {
+      const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
+      set_member_box(buckets[b], (-1 - r) & ((1 << kMemberBits) - 1), e, axis);
+    }
+    if (w == 0 && own) {
+      to_float3(root_box, e->gmin);
+      to_float3(root_box + 3, e->gmax);
+    }
   }
   // Refreshes the boxes of the entries at on[0 .. n - 1] (a path down
   // from the root, the first shallowest) from the bottom up, after a
-  // change below on[n - 1] that changed that child's box when changed.
+  // change at bottom, the child of on[n - 1] on the path, that changed its
+  // box when changed.
   // The walk up stops once a box is unchanged and no entry above is loose:
   // from there up each refresh would find its children's boxes and its
   // own item as they were when its box was last set by refresh, and set
   // the same box again, bit for bit (refresh is a function of those
   // alone, and setting a box from itself and an item it holds leaves it).
   template <class At>
-  void refresh_path(int n, bool changed, At on) {
+  void refresh_path(int n, int bottom, bool changed, At on) {
     int top = n;  // the shallowest loose entry on the path (n: none)
     for (int i = 0; i < n; ++i)
       if (loose[static_cast<size_t>(on(i))]) {
@@ -850,7 +894,7 @@ struct Tree {
       }
     for (int i = n; i-- > 0;) {
       if (!changed && i < top) break;
-      changed = refresh_up(on(i), changed);
+      changed = refresh_up(on(i), i + 1 < n ? on(i + 1) : bottom, changed);
     }
   }
 
@@ -1063,7 +1107,7 @@ struct Tree {
       changed = before.differs(e);
       break;
     }
-    refresh_path(static_cast<int>(path.size()), changed,
+    refresh_path(static_cast<int>(path.size()), w, changed,
                  [this](int i) { return path[static_cast<size_t>(i)]; });
     recode_for(x);
   }
@@ -1083,7 +1127,7 @@ struct Tree {
     child_bounds(found);
     if (found->llink || found->rlink) loose[static_cast<size_t>(w)] = 1;
     sync(w);
-    refresh_path(static_cast<int>(frames.size()) - 1, before.differs(found),
+    refresh_path(static_cast<int>(frames.size()) - 1, w, before.differs(found),
                  [this](int i) { return frames[static_cast<size_t>(i)].w; });
   }
 
