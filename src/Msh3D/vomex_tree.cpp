@@ -1040,22 +1040,26 @@ struct Tree {
       height = 1;
       return;
     }
-    path.clear();
+    // The entries passed, by level: the path goes no deeper than the
+    // tree's levels.
+    if (path.size() < static_cast<size_t>(height)) path.resize(static_cast<size_t>(height));
+    int* const on = path.data();
     int w = 0;
     int level = 0;
+    int k = 0;             // the axis of the level
     bool changed = false;  // whether the box of the entry last refreshed changed
     for (;;) {
       Node* e = nodes[static_cast<size_t>(w)];
-      int k = level % 3;
       if (check_dup && (e->c_data == x.c_data || (e->llink && e->llink->c_data == x.c_data) ||
                         (e->rlink && e->rlink->c_data == x.c_data)))
         return;
       if (e->llink && e->rlink) {
-        path.push_back(w);
+        on[level] = w;
         const int c = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
         if (where[static_cast<size_t>(c)] < 0) unbucket(c, w);
         w = c;
         ++level;
+        k = k == 2 ? 0 : k + 1;
         continue;
       }
       const SavedBox before(e);
@@ -1107,8 +1111,7 @@ struct Tree {
       changed = before.differs(e);
       break;
     }
-    refresh_path(static_cast<int>(path.size()), w, changed,
-                 [this](int i) { return path[static_cast<size_t>(i)]; });
+    refresh_path(level, w, changed, [on](int i) { return on[i]; });
     recode_for(x);
   }
 
