@@ -674,9 +674,9 @@ struct Tree {
 
   // Brings walk entry w in step with its entry record after a change of
   // the record's box, item, active flag or children, or of its children's
-  // boxes. Every change of a box is followed by the sync of the entry and
-  // of its parent, whichever of them holds the box; the root's box is also
-  // kept apart.
+  // boxes. Every change of a box is followed by the sync (or, when only
+  // boxes changed, sync_boxes) of the entry and of its parent, whichever
+  // of them holds the box; the root's box is also kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     const int r = where[static_cast<size_t>(w)];
