@@ -514,6 +514,23 @@ inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis)
     if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
 }
 
+// What a box change alone rewrites: a point record holds its own subtree's
+// box, a range record its children's; a point bucket holds the box of its
+// top member's subtree, a range bucket none (its box is in its parent's
+// record).
+inline void set_own_box(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  code_box(c.box, axis, e->gmin, e->gmax);
+}
+inline void set_own_box(RangeWalk&, const RangeNodeRec*, const AxisCode*) {}
+inline void set_kid_box(PointWalk&, int, const PointNodeRec*, const AxisCode*) {}
+inline void set_kid_box(RangeWalk& c, int s, const RangeNodeRec* kid, const AxisCode* axis) {
+  code_box(c.box[s], axis, kid->gmin, kid->gmax);
+}
+inline void set_member_box(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
+  if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
+}
+inline void set_member_box(RangeBucket&, int, const RangeNodeRec*, const AxisCode*) {}
+
 inline const float* lo(const RangeWalk& w) { return w.min; }
 inline const float* hi(const RangeWalk& w) { return w.max; }
 inline void set_item(PointWalk& w, const PointNodeRec* e, const AxisCode* axis) {
@@ -584,6 +601,14 @@ struct Tree {
   std::vector<Node*> nodes;
   std::vector<std::array<int, 2>> links;
   std::vector<int> where;
+  // By entry index: 1 when the entry's box may differ from what refresh
+  // would set from its children's boxes and its own item (an entry that
+  // took an item by widening its box, or an entry made inactive, whose box
+  // then leaves its item out); 0 when refresh would leave it as it is.
+  // Refreshing the entries above a change can stop where a box did not
+  // change and none of the entries further up is loose: each of those
+  // would be refreshed to the box it has, and its walk record left alone.
+  std::vector<std::uint8_t> loose;
   struct Visit {
     int w;
     int depth;
@@ -629,6 +654,7 @@ struct Tree {
     nodes.push_back(e);
     links.push_back({-1, -1});
     where.push_back(-1);
+    loose.push_back(0);
     if (record) own_record(last());
     return e;
   }
@@ -648,9 +674,9 @@ struct Tree {
 
   // Brings walk entry w in step with its entry record after a change of
   // the record's box, item, active flag or children, or of its children's
-  // boxes. Every change of a box is followed by the sync of the entry and
-  // of its parent, whichever of them holds the box; the root's box is also
-  // kept apart.
+  // boxes. Every change of a box is followed by the sync (or, when only
+  // boxes changed, sync_boxes) of the entry and of its parent, whichever
+  // of them holds the box; the root's box is also kept apart.
   void sync(int w) {
     const Node* e = nodes[static_cast<size_t>(w)];
     const int r = where[static_cast<size_t>(w)];
@@ -731,6 +757,7 @@ struct Tree {
     nodes.clear();
     links.clear();
     where.clear();
+    loose.clear();
     places.clear();
   }
 
@@ -750,6 +777,7 @@ struct Tree {
     nodes.reserve(all);
     links.reserve(all);
     where.reserve(all);
+    loose.reserve(all);
   }
 
   // Also gives back the copy's room when the tree now built needs less
@@ -764,6 +792,7 @@ struct Tree {
       nodes.shrink_to_fit();
       links.shrink_to_fit();
       where.shrink_to_fit();
+      loose.shrink_to_fit();
       places.shrink_to_fit();
     }
   }
@@ -811,13 +840,62 @@ struct Tree {
   // or its own (a point entry, and the root's kept apart), so it is synced
   // when either changed; otherwise it already holds what a sync would
   // write. Returns whether w's box changed.
-  bool refresh_up(int w, bool below_changed) {
+  // Only the boxes changed, so only they are written: the entry's item,
+  // active flag, client data and children are those its walk copy holds
+  // (refreshing changes none of them), and so is the box of its other
+  // child, which the change did not reach.
+  bool refresh_up(int w, int below, bool below_changed) {
     Node* e = nodes[static_cast<size_t>(w)];
     const SavedBox before(e);
     refresh(e);
+    loose[static_cast<size_t>(w)] = 0;
     const bool changed = before.differs(e);
-    if (changed || below_changed) sync(w);
+    if (changed || below_changed) sync_boxes(w, below, changed, below_changed);
     return changed;
+  }
+  // Brings walk entry w in step after a change of its own box (own) or of
+  // the box of its child below (kid), with nothing else of it changed:
+  // what sync would write, of which the rest is already in place.
+  void sync_boxes(int w, int below, bool own, bool kid) {
+    const Node* e = nodes[static_cast<size_t>(w)];
+    const int r = where[static_cast<size_t>(w)];
+    if (r >= 0) {
+      Walk& c = copy[static_cast<size_t>(r)];
+      if (own) set_own_box(c, e, axis);
+      if (kid) {
+        const int s = links[static_cast<size_t>(w)][0] == below ? 0 : 1;
+        set_kid_box(c, s, nodes[static_cast<size_t>(below)], axis);
+      }
+    } else if (own) {
+      const size_t b = static_cast<size_t>((-1 - r) >> kMemberBits);
+      set_member_box(buckets[b], (-1 - r) & ((1 << kMemberBits) - 1), e, axis);
+    }
+    if (w == 0 && own) {
+      to_float3(root_box, e->gmin);
+      to_float3(root_box + 3, e->gmax);
+    }
+  }
+  // Refreshes the boxes of the entries at on[0 .. n - 1] (a path down
+  // from the root, the first shallowest) from the bottom up, after a
+  // change at bottom, the child of on[n - 1] on the path, that changed its
+  // box when changed.
+  // The walk up stops once a box is unchanged and no entry above is loose:
+  // from there up each refresh would find its children's boxes and its
+  // own item as they were when its box was last set by refresh, and set
+  // the same box again, bit for bit (refresh is a function of those
+  // alone, and setting a box from itself and an item it holds leaves it).
+  template <class At>
+  void refresh_path(int n, int bottom, bool changed, At on) {
+    int top = n;  // the shallowest loose entry on the path (n: none)
+    for (int i = 0; i < n; ++i)
+      if (loose[static_cast<size_t>(on(i))]) {
+        top = i;
+        break;
+      }
+    for (int i = n; i-- > 0;) {
+      if (!changed && i < top) break;
+      changed = refresh_up(on(i), i + 1 < n ? on(i + 1) : bottom, changed);
+    }
   }
 
   // Builds the subtree of the n items of it, whose top is at the given
@@ -962,25 +1040,30 @@ struct Tree {
       height = 1;
       return;
     }
-    path.clear();
+    // The entries passed, by level: the path goes no deeper than the
+    // tree's levels.
+    if (path.size() < static_cast<size_t>(height)) path.resize(static_cast<size_t>(height));
+    int* const on = path.data();
     int w = 0;
     int level = 0;
+    int k = 0;             // the axis of the level
     bool changed = false;  // whether the box of the entry last refreshed changed
     for (;;) {
       Node* e = nodes[static_cast<size_t>(w)];
-      int k = level % 3;
       if (check_dup && (e->c_data == x.c_data || (e->llink && e->llink->c_data == x.c_data) ||
                         (e->rlink && e->rlink->c_data == x.c_data)))
         return;
       if (e->llink && e->rlink) {
-        path.push_back(w);
+        on[level] = w;
         const int c = kid(w, key(e, k) > x.mid[k] ? 0 : 1);
         if (where[static_cast<size_t>(c)] < 0) unbucket(c, w);
         w = c;
         ++level;
+        k = k == 2 ? 0 : k + 1;
         continue;
       }
       const SavedBox before(e);
+      bool left_took = false;  // whether the left child took the new item
       if (!e->llink) {
         if (x.mid[k] < key(e, k)) {
           new_node(x);
@@ -1012,18 +1095,23 @@ struct Tree {
             // The left child's box must cover its new item, or queries and
             // removals above it would miss that item.
             widen(L, lo(L), hi(L));
+            loose[static_cast<size_t>(kid(w, 0))] = 1;
+            left_took = true;
           }
         }
       }
       height = std::max(height, level + 2);
       refresh(e);
-      // The entry, its new leaf and a left child that took the new item.
-      for (int c : {w, kid(w, 0), kid(w, 1)})
-        if (c >= 0) sync(c);
+      loose[static_cast<size_t>(w)] = 0;
+      // The entry, its new leaf and a left child that took the new item;
+      // the other child is as it was, and so is its walk copy.
+      sync(w);
+      sync(last());
+      if (left_took) sync(kid(w, 0));
       changed = before.differs(e);
       break;
     }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) changed = refresh_up(*it, changed);
+    refresh_path(level, w, changed, [on](int i) { return on[i]; });
     recode_for(x);
   }
 
@@ -1040,9 +1128,10 @@ struct Tree {
     const SavedBox before(found);
     found->active = 0;
     child_bounds(found);
+    if (found->llink || found->rlink) loose[static_cast<size_t>(w)] = 1;
     sync(w);
-    bool changed = before.differs(found);
-    for (size_t i = frames.size() - 1; i-- > 0;) changed = refresh_up(frames[i].w, changed);
+    refresh_path(static_cast<int>(frames.size()) - 1, w, before.differs(found),
+                 [this](int i) { return frames[static_cast<size_t>(i)].w; });
   }
 
   // Search by boxes: a child is entered when its box contains the item's

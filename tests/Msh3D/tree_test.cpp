@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -1117,4 +1118,196 @@ TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
   }
   CleanPointTree();
   CleanRangeTree();
+}
+
+namespace {
+
+// The boxes of all entries reached from a root and whether they are
+// active, by entry.
+template <class Node>
+std::map<const Node*, std::array<double, 7>> boxes_of(const Node* root) {
+  std::map<const Node*, std::array<double, 7>> m;
+  std::vector<const Node*> st;
+  if (root) st.push_back(root);
+  while (!st.empty()) {
+    const Node* n = st.back();
+    st.pop_back();
+    m[n] = {n->gmin[0], n->gmin[1], n->gmin[2], n->gmax[0], n->gmax[1], n->gmax[2],
+            static_cast<double>(n->active)};
+    for (const Node* c : {n->llink, n->rlink})
+      if (c) st.push_back(c);
+  }
+  return m;
+}
+
+// After one insertion or removal, the boxes are exactly those of
+// refreshing every entry on the way from the root down to the change:
+// each entry above the entry changed (the parent of a new entry, or the
+// entry made inactive) has the box of its children's boxes and its own
+// item, active or not; every entry off that way, other than the new
+// entry, the entry it hangs from and that entry's left child, keeps its
+// box bit for bit. Refreshing only part of the way would leave an entry
+// above with a box grown or shrunk differently.
+template <class Node, class Lo, class Hi>
+void expect_path_refreshed(const Node* root, const std::map<const Node*, std::array<double, 7>>& before,
+                           Lo lo, Hi hi, const char* what, int step) {
+  std::map<const Node*, const Node*> parent;
+  std::vector<const Node*> order;  // parents before children
+  std::vector<const Node*> st{root};
+  while (!st.empty()) {
+    const Node* n = st.back();
+    st.pop_back();
+    order.push_back(n);
+    for (const Node* c : {n->llink, n->rlink})
+      if (c) {
+        parent[c] = n;
+        st.push_back(c);
+      }
+  }
+  // The entry changed: the parent of the one new entry, else the one entry
+  // made inactive, or none.
+  const Node* changed = nullptr;
+  std::set<const Node*> spared;
+  for (const Node* n : order)
+    if (!before.count(n)) {
+      changed = parent.at(n);
+      spared = {n, changed, changed->llink};
+    }
+  std::set<const Node*> above;
+  if (!changed) {
+    for (const Node* n : order)
+      if (before.at(n)[6] != 0 && !n->active) changed = n;
+    if (changed) spared = {changed};
+  }
+  for (const Node* a = changed; a && parent.count(a);) {
+    a = parent.at(a);
+    above.insert(a);
+  }
+  for (const Node* n : order) {
+    if (spared.count(n)) continue;
+    double want[6];
+    if (above.count(n)) {
+      for (int k = 0; k < 3; ++k) {
+        want[k] = lo(n)[k];
+        want[k + 3] = hi(n)[k];
+      }
+      for (const Node* c : {n->llink, n->rlink})
+        if (c)
+          for (int k = 0; k < 3; ++k) {
+            want[k] = std::min(want[k], c->gmin[k]);
+            want[k + 3] = std::max(want[k + 3], c->gmax[k]);
+          }
+    } else {
+      std::memcpy(want, before.at(n).data(), sizeof want);
+    }
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(n->gmin[k], want[k]) << what << ", step " << step << ", axis " << k;
+      ASSERT_EQ(n->gmax[k], want[k + 3]) << what << ", step " << step << ", axis " << k;
+    }
+  }
+}
+
+}  // namespace
+
+// Removals of entries whose items stick out of their children's boxes
+// shrink those entries' boxes to their children's; a later change below
+// such an entry refreshes it again to cover its item. Mixed with
+// insertions inside and beyond the tree's box, every step must leave each
+// box as refreshing the whole way to the change leaves it, and queries
+// must list the live items in the order of a tree walked entry by entry.
+TEST(Msh3DTrees, BoxesAfterEachChangeAreThoseOfRefreshingTheWholeWay) {
+  struct Case {
+    const char* name;
+    unsigned seed;
+    int built;      // items built
+    int steps;      // insertions, each followed by a removal
+    double big;     // size of every fifth item's box
+    double beyond;  // how far each new item lies beyond the built ones
+  };
+  const Case cases[] = {
+      {"small boxes inside", 3, 60, 300, 0.0, 0.0},
+      {"large boxes inside", 4, 60, 300, 6.0, 0.0},
+      {"large boxes growing out", 5, 40, 300, 6.0, 0.01},
+      {"a tree grown from one item", 6, 1, 200, 4.0, 0.0},
+      {"many built, few changes", 7, 1000, 60, 8.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(c.seed);
+    std::uniform_real_distribution<double> u(0.0, 10.0);
+    std::vector<Box> boxes;
+    auto make = [&](int i, double shift) {
+      Box b;
+      const double size = i % 5 == 0 ? c.big : 0.2;
+      for (int k = 0; k < 3; ++k) {
+        b.lo[k] = u(rng) + shift;
+        b.hi[k] = b.lo[k] + size * u(rng) / 10.0;
+      }
+      return b;
+    };
+    for (int i = 0; i < c.built; ++i) boxes.push_back(make(i, 0.0));
+    std::vector<RangeCoord> lo(static_cast<size_t>(c.built)), hi(lo.size());
+    std::vector<PointCoord> pts(lo.size());
+    std::vector<int> ids(lo.size());
+    for (int i = 0; i < c.built; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        lo[i][k] = pts[i][k] = boxes[i].lo[k];
+        hi[i][k] = boxes[i].hi[k];
+      }
+      ids[i] = i;
+    }
+    InitRangeTree(c.built, lo.data(), hi.data(), ids.data());
+    InitPointTree(c.built, pts.data(), ids.data());
+    std::vector<char> live(lo.size(), 1);
+    auto rlo = [](const RangeNodeRec* n) { return n->min; };
+    auto rhi = [](const RangeNodeRec* n) { return n->max; };
+    auto ppt = [](const PointNodeRec* n) { return n->pt; };
+    auto step_check = [&](int s, const char* what, auto&& change) {
+      const auto rb = boxes_of<RangeNodeRec>(RangeTreeRoot());
+      const auto pb = boxes_of<PointNodeRec>(PointTreeRoot());
+      change();
+      ASSERT_NO_FATAL_FAILURE(expect_path_refreshed<RangeNodeRec>(RangeTreeRoot(), rb, rlo, rhi, what, s));
+      ASSERT_NO_FATAL_FAILURE(expect_path_refreshed<PointNodeRec>(PointTreeRoot(), pb, ppt, ppt, what, s));
+      // Every live item, in each tree's pre-order.
+      double all_lo[3] = {-1e9, -1e9, -1e9}, all_hi[3] = {1e9, 1e9, 1e9};
+      std::vector<int> want_r, want_p;
+      std::vector<const RangeNodeRec*> rs{RangeTreeRoot()};
+      while (!rs.empty()) {
+        const RangeNodeRec* n = rs.back();
+        rs.pop_back();
+        if (n->active) want_r.push_back(n->c_data);
+        if (n->rlink) rs.push_back(n->rlink);
+        if (n->llink) rs.push_back(n->llink);
+      }
+      std::vector<const PointNodeRec*> ps{PointTreeRoot()};
+      while (!ps.empty()) {
+        const PointNodeRec* n = ps.back();
+        ps.pop_back();
+        if (n->active) want_p.push_back(n->c_data);
+        if (n->rlink) ps.push_back(n->rlink);
+        if (n->llink) ps.push_back(n->llink);
+      }
+      ASSERT_EQ(range_query(all_lo, all_hi), want_r) << what << ", step " << s;
+      ASSERT_EQ(point_query(all_lo, all_hi), want_p) << what << ", step " << s;
+    };
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    for (int s = 0; s < c.steps; ++s) {
+      const int i = static_cast<int>(boxes.size());
+      boxes.push_back(make(i, c.beyond * s));
+      live.push_back(1);
+      ASSERT_NO_FATAL_FAILURE(step_check(s, "insertion", [&] {
+        AddToRangeTree(boxes[i].lo, boxes[i].hi, i);
+        AddToPointTree(boxes[i].lo, i);
+      }));
+      const int r = pick(rng) % (i + 1);
+      if (!live[r]) continue;
+      live[r] = 0;
+      ASSERT_NO_FATAL_FAILURE(step_check(s, "removal", [&] {
+        RemoveFromRangeTree(boxes[r].lo, boxes[r].hi, r);
+        EXPECT_EQ(RemoveFromPointTree(boxes[r].lo, r), 1);
+      }));
+    }
+    CleanRangeTree();
+    CleanPointTree();
+  }
 }
