@@ -499,6 +499,17 @@ std::vector<Link> tree_preorder(Node* root, std::vector<Node*>* nodes = nullptr)
   return out;
 }
 
+// The active entries' items in pre-order.
+template <class Node>
+std::vector<int> live_preorder(Node* root) {
+  std::vector<Node*> nodes;
+  tree_preorder(root, &nodes);
+  std::vector<int> out;
+  for (Node* e : nodes)
+    if (e->active) out.push_back(e->c_data);
+  return out;
+}
+
 // What a query must list: the active items its box holds (points) or
 // overlaps (boxes), in the given pre-order.
 std::vector<int> points_in(const std::vector<PointNode>& nodes, const double lo[3],
@@ -1270,25 +1281,8 @@ TEST(Msh3DTrees, BoxesAfterEachChangeAreThoseOfRefreshingTheWholeWay) {
       ASSERT_NO_FATAL_FAILURE(expect_path_refreshed<PointNodeRec>(PointTreeRoot(), pb, ppt, ppt, what, s));
       // Every live item, in each tree's pre-order.
       double all_lo[3] = {-1e9, -1e9, -1e9}, all_hi[3] = {1e9, 1e9, 1e9};
-      std::vector<int> want_r, want_p;
-      std::vector<const RangeNodeRec*> rs{RangeTreeRoot()};
-      while (!rs.empty()) {
-        const RangeNodeRec* n = rs.back();
-        rs.pop_back();
-        if (n->active) want_r.push_back(n->c_data);
-        if (n->rlink) rs.push_back(n->rlink);
-        if (n->llink) rs.push_back(n->llink);
-      }
-      std::vector<const PointNodeRec*> ps{PointTreeRoot()};
-      while (!ps.empty()) {
-        const PointNodeRec* n = ps.back();
-        ps.pop_back();
-        if (n->active) want_p.push_back(n->c_data);
-        if (n->rlink) ps.push_back(n->rlink);
-        if (n->llink) ps.push_back(n->llink);
-      }
-      ASSERT_EQ(range_query(all_lo, all_hi), want_r) << what << ", step " << s;
-      ASSERT_EQ(point_query(all_lo, all_hi), want_p) << what << ", step " << s;
+      ASSERT_EQ(range_query(all_lo, all_hi), live_preorder(RangeTreeRoot())) << what << ", step " << s;
+      ASSERT_EQ(point_query(all_lo, all_hi), live_preorder(PointTreeRoot())) << what << ", step " << s;
     };
     std::uniform_int_distribution<int> pick(0, 1 << 20);
     for (int s = 0; s < c.steps; ++s) {
