@@ -23,7 +23,7 @@ using Msh3DQualityPaths = kt::Msh3DState;
 // to the mean of its neighbours seen through its elements, the move kept
 // when no element around it inverts or flattens and its worst shape does
 // not fall; places taken up at the end of each pass.
-void smooth_by_steps(int nn, int bdr, int ne, const int* el) {
+void smooth_by_steps(int nn, int bdr, int ne, const int* el, int* kept, int* undone) {
   using msh3d::node_list;
   std::vector<std::vector<int>> around(static_cast<size_t>(nn));
   for (int i = 0; i < ne; ++i) {
@@ -70,7 +70,12 @@ void smooth_by_steps(int nn, int bdr, int ne, const int* el) {
         }
         new_min = std::min(new_min, s);
       }
-      if (undo || old_min > new_min) std::memcpy(work[j].data(), node_list[j].coord, sizeof work[j]);
+      if (undo || old_min > new_min) {
+        std::memcpy(work[j].data(), node_list[j].coord, sizeof work[j]);
+        ++*undone;
+      } else {
+        ++*kept;
+      }
     }
     for (int j = 0; j < nn; ++j) std::memcpy(node_list[j].coord, work[j].data(), sizeof work[j]);
   }
@@ -87,7 +92,8 @@ struct SmoothCase {
 };
 
 // Every node place, bit for bit, and every node's element list after
-// smoothing, as the plain steps give them.
+// smoothing, as the plain steps give them (every shape measured afresh,
+// every element in list order).
 TEST_F(Msh3DQualityPaths, SmoothingGivesWhatItsStepsGive) {
   const SmoothCase cases[] = {
       {"jittered cube", 5, 0.45, 3, -1, 0, 1},
@@ -96,7 +102,11 @@ TEST_F(Msh3DQualityPaths, SmoothingGivesWhatItsStepsGive) {
       {"no node free", 3, 0.45, 7, 1 << 20, 0, 1},
       {"every seventh element removed", 5, 0.45, 9, -1, 7, 2},
       {"a free run among the boundary nodes", 4, 0.4, 5, 20, 0, 1},
+      {"a larger cube, every seventh element removed", 6, 0.35, 11, -1, 7, 1},
+      {"a larger cube, strongly jittered", 6, 0.45, 29, -1, 0, 1},
+      {"a small cube, every fifth element removed", 3, 0.45, 5, -1, 5, 1},
   };
+  int kept = 0, undone = 0;
   for (const SmoothCase& c : cases) {
     SCOPED_TRACE(c.what);
     kt::TetMesh m = kt::jittered_cube(c.cells, c.jitter, c.seed);
@@ -107,7 +117,7 @@ TEST_F(Msh3DQualityPaths, SmoothingGivesWhatItsStepsGive) {
       for (int e = 0; e < ne; e += c.dropped) m.elems[4 * static_cast<size_t>(e)] = -1;
 
     int* el = kt::load(m);
-    for (int r = 0; r < c.repeats; ++r) smooth_by_steps(nn, bdr, ne, el);
+    for (int r = 0; r < c.repeats; ++r) smooth_by_steps(nn, bdr, ne, el, &kept, &undone);
     std::vector<std::array<double, 3>> want(static_cast<size_t>(nn));
     for (int j = 0; j < nn; ++j) std::memcpy(want[j].data(), msh3d::node_list[j].coord, sizeof want[j]);
     utl_free(el);
@@ -138,6 +148,11 @@ TEST_F(Msh3DQualityPaths, SmoothingGivesWhatItsStepsGive) {
     utl_free(el);
     reset();
   }
+  // Moves kept and moves undone were both met (the smoothing keeps the
+  // shapes it measured from visit to visit, and an undone move must leave
+  // them as they were).
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(undone, 0);
 }
 
 // Two flat elements on the two sides of the face 0, 1, 2 (apexes 3 and 4)
