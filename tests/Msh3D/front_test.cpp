@@ -463,24 +463,9 @@ TEST_F(Msh3DMeasures, VolumeTestForFreshFaces) {
   EXPECT_EQ(Msh3DCheckVolum(f, msh3d::node_list, 3), 1);
 }
 
-TEST_F(Msh3DMeasures, ElementArrayGrowsInBlocks) {
-  nodes(regular());
-  msh3d::push_version = 1;
-  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
-  int n = 0;
-  int* el = nullptr;
-  for (int i = 0; i < 5001; ++i) Msh3DAddElem(&n, &el, f, i);
-  EXPECT_EQ(n, 5001);
-  EXPECT_EQ(msh3d::num_elem_alloced, 10000);
-  EXPECT_EQ(el[4 * 4999 + 3], 4999);
-  EXPECT_EQ(el[4 * 5000 + 0], 0);
-  EXPECT_EQ(el[4 * 5000 + 3], 5000);
-  utl_free(el);
-}
-
-// Past 10000 elements the array grows by half its size; every element
-// stays where it was written through each growth.
-TEST_F(Msh3DMeasures, ElementArrayGrowsByHalfOnceLarge) {
+// The element array grows by 5000 up to 10000 elements, then by half its
+// size; every element stays where it was written through each growth.
+TEST_F(Msh3DMeasures, ElementArrayGrowsInBlocksThenByHalf) {
   nodes(regular());
   msh3d::push_version = 1;
   Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
