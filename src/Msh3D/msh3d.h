@@ -176,7 +176,15 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
                         const double v[3], const double w[3], const double du[3],
                         const double da[3]);
 // The unit normal of the face's triangle, made once and kept in its record.
-const double* FaceUnitNormal(_Msh3DBdryFaceRec* face);
+inline const double* FaceUnitNormal(_Msh3DBdryFaceRec* face) {
+  Msh3DFaceGeomRec& g = face->geom;
+  if (!g.made) {
+    GeoCrossNorm(node_list[face->verts[0]].coord, node_list[face->verts[1]].coord,
+                 node_list[face->verts[2]].coord, g.n);
+    g.made = 1;
+  }
+  return g.n;
+}
 // The three side triangles of a candidate element over a front face: side
 // m has the face's nodes m and m + 1 (mod 3) and the candidate node. p
 // holds the face's three nodes, then the candidate node; n[m] is side m's
@@ -189,14 +197,16 @@ struct SideTris {
   double d[3];
   SegDir* dir[3][3];
 };
-// GeoTriIntersectDist of a front face (a, b, c its nodes, its normal and
-// edge directions kept in its record) against each side triangle in turn,
-// 1 when none crosses it; sF[i] is the distance of s.p[i] from the face's
-// plane as GeoTriSegIntersect computes it. Whether each candidate node lies
+// GeoTriIntersectDist of a front face (a, b, c its nodes, nF its unit
+// normal as FaceUnitNormal hands it back, its edge directions kept in its
+// record) against each side triangle in turn, 1 when none crosses it; sF[i]
+// is the distance of s.p[i] from the face's plane as GeoTriSegIntersect
+// computes it. Whether each candidate node lies
 // at a node of the face or strictly inside it is found once for the three
 // sides.
-int GeoTriIntersectSides(_Msh3DBdryFaceRec* face, const double a[3], const double b[3],
-                         const double c[3], const SideTris& s, const double sF[4]);
+int GeoTriIntersectSides(_Msh3DBdryFaceRec* face, const double nF[3], const double a[3],
+                         const double b[3], const double c[3], const SideTris& s,
+                         const double sF[4]);
 
 }  // namespace msh3d
 

@@ -430,16 +430,6 @@ int GeoTriIntersectDist(const double n1[3], const double a[3], const double b[3]
   return tri_tri(F, S, memo, du, da);
 }
 
-const double* FaceUnitNormal(Msh3DBdryFace face) {
-  Msh3DFaceGeomRec& g = face->geom;
-  if (!g.made) {
-    GeoCrossNorm(node_list[face->verts[0]].coord, node_list[face->verts[1]].coord,
-                 node_list[face->verts[2]].coord, g.n);
-    g.made = 1;
-  }
-  return g.n;
-}
-
 namespace {
 
 // Where a plane distance puts a point: 0 within the tolerance of the plane
@@ -465,10 +455,11 @@ inline int plane_side(double s, double tol) {
 
 }  // namespace
 
-int GeoTriIntersectSides(Msh3DBdryFace face, const double a[3], const double b[3],
-                         const double c[3], const SideTris& s, const double sF[4]) {
+int GeoTriIntersectSides(Msh3DBdryFace face, const double nF[3], const double a[3],
+                         const double b[3], const double c[3], const SideTris& s,
+                         const double sF[4]) {
   Msh3DFaceGeomRec& g = face->geom;
-  Tri F{FaceUnitNormal(face), {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
+  Tri F{nF, {a, b, c}, {&g.e[0], &g.e[1], &g.e[2]}};
   const double tol = tol_inters;
   // Each side's edges are segments between the candidate's four points;
   // when all four lie beyond the face's plane on the same side, none of

@@ -159,16 +159,14 @@ int candidate_clear_of_listed(int id, Candidate& C) {
   const double* a = C.nodes[F->verts[0]].coord;
   const double* b = C.nodes[F->verts[1]].coord;
   const double* c = C.nodes[F->verts[2]].coord;
-  // The normal kept in the record once made is what FaceUnitNormal hands
-  // back; only a record without one needs the call.
-  const double* nF = F->geom.made ? F->geom.n : FaceUnitNormal(F);
+  const double* nF = FaceUnitNormal(F);
   // Plane distances as the segment tests take them, each computed once.
   const double DF = -GeoDot(nF, a);
   double sF[4];
   for (int i = 0; i < 4; ++i) sF[i] = GeoDot(nF, C.sides.p[i]) + DF;
   // Msh3DTmp3 answers 1 at once when debug is -1, as the plain front
   // passes ask.
-  if (GeoTriIntersectSides(F, a, b, c, C.sides, sF) &&
+  if (GeoTriIntersectSides(F, nF, a, b, c, C.sides, sF) &&
       (C.debug == -1 || Msh3DTmp3(F, C.nodes, C.q, C.debug)))
     return 1;
   blocker_id = id;

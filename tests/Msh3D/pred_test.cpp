@@ -773,7 +773,7 @@ SidesAnswers sides_against(Msh3DBdryFace f) {
   const double DF = -msh3d::GeoDot(nF, a);
   double sF[4];
   for (int i = 0; i < 4; ++i) sF[i] = msh3d::GeoDot(nF, s.p[i]) + DF;
-  SidesAnswers r{msh3d::GeoTriIntersectSides(f, a, b, c, s, sF), 1};
+  SidesAnswers r{msh3d::GeoTriIntersectSides(f, nF, a, b, c, s, sF), 1};
   for (int m = 0; m < 3; ++m)
     if (!plain::tri_tri(nF, a, b, c, s.n[m], s.p[m], s.p[(m + 1) % 3], s.p[3])) r.plain = 0;
   return r;
