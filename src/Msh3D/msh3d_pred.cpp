@@ -353,6 +353,29 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   return false;
 }
 
+// The edge (from node i to node i + 1) that the last point through_crosses
+// found outside of a triangle lay outside of.
+int through_lead = 0;
+
+// inside, asking edge lead first and the others after it in turn, and lead
+// set to the edge that fails. The three edge tests read only their
+// arguments, tol_inters and vomex_version, and change nothing: inside is
+// true when all three pass, whatever the order they are asked in, and the
+// order only decides which of them the first failing one spares. The
+// points of neighbouring segments mostly lie outside the same edge of a
+// triangle, so the edge that failed last is asked first.
+bool inside_from(const Tri& T, const double h[3], double bound, bool strict, int& lead) {
+  int i = lead;
+  for (int j = 0; j < 3; ++j) {
+    if (!edge_passes(T.n, h, T.p[i], T.p[next_corner[i]], bound, strict)) {
+      lead = i;
+      return false;
+    }
+    i = next_corner[i];
+  }
+  return true;
+}
+
 // A segment whose ends lie on opposite sides of the triangle's plane (plane
 // distances su and sv): true when it passes through the triangle, the
 // tolerance included, away from its nodes. Such a segment often passes
@@ -362,7 +385,8 @@ bool through_crosses(const Tri& T, const double u[3], const double v[3], double 
   double h[3];
   double f = su / (su - sv);
   for (int k = 0; k < 3; ++k) h[k] = u[k] + f * (v[k] - u[k]);
-  return !at_node(h, T.p[0], T.p[1], T.p[2]) && inside(T, h, -tol_inters, false);
+  return !at_node(h, T.p[0], T.p[1], T.p[2]) &&
+         inside_from(T, h, -tol_inters, false, through_lead);
 }
 
 // Whether a plane distance lies within the tolerance of the plane.

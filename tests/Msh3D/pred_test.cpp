@@ -278,6 +278,53 @@ TEST_F(Msh3DPredicates, PiercingsNearAnEdgeLineGiveThePlainAnswers) {
   EXPECT_LT(crossing, total);
 }
 
+// Segments through a triangle's plane, each after another whose point lay
+// elsewhere: the edge a point lay outside of is asked first for the next
+// point, which must not change an answer, whichever edge or edges (or none)
+// the next point lies outside of.
+TEST_F(Msh3DPredicates, PiercingsAfterOthersOutsideAnyEdgeGiveThePlainAnswers) {
+  const double a[3] = {0.1, 0.2, 0.3}, b[3] = {1.3, 0.7, 0.1}, c[3] = {0.4, 1.1, 0.9};
+  double n[3];
+  msh3d::GeoCrossNorm(a, b, c, n);
+  // Where the segment meets the plane, by weights of a, b and c: outside
+  // the edge opposite the negative weight, inside, or near a node.
+  struct Where {
+    const char* what;
+    double w[3];
+    int want;  // 0 crosses, 1 does not
+  } where[] = {
+      {"outside a-b", {0.6, 0.6, -0.2}, 1},
+      {"outside b-c", {-0.2, 0.6, 0.6}, 1},
+      {"outside c-a", {0.6, -0.2, 0.6}, 1},
+      {"beyond a", {1.4, -0.2, -0.2}, 1},
+      {"beyond b", {-0.2, 1.4, -0.2}, 1},
+      {"beyond c", {-0.2, -0.2, 1.4}, 1},
+      {"inside", {0.3, 0.3, 0.4}, 0},
+      {"just inside c-a", {0.5, 1e-4, 0.5 - 1e-4}, 0},
+      {"at b", {0.0, 1.0, 0.0}, 1},
+  };
+  msh3d::tol_inters = 1e-3;
+  for (int version : {0, 1}) {
+    msh3d::vomex_version = version;
+    for (const Where& first : where)
+      for (const Where& then : where) {
+        double uv[2][2][3];
+        const Where* both[2] = {&first, &then};
+        for (int i = 0; i < 2; ++i)
+          for (int k = 0; k < 3; ++k) {
+            const double h = both[i]->w[0] * a[k] + both[i]->w[1] * b[k] + both[i]->w[2] * c[k];
+            uv[i][0][k] = h - 0.4 * n[k];
+            uv[i][1][k] = h + 0.3 * n[k];
+          }
+        SCOPED_TRACE(std::string(first.what) + ", then " + then.what + ", version " +
+                     std::to_string(version));
+        ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, uv[0][0], uv[0][1]), first.want);
+        ASSERT_EQ(msh3d::GeoTriSegIntersect(n, a, b, c, uv[1][0], uv[1][1]), then.want);
+        ASSERT_EQ(then.want, plain::tri_seg(n, a, b, c, uv[1][0], uv[1][1]));
+      }
+  }
+}
+
 // Segments in a triangle's plane starting at one of its nodes, as at a node
 // two faces share: the edge leaving that node is not put through the
 // segment-segment test, which must not change an answer, nor where the
