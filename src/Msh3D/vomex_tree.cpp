@@ -1368,22 +1368,65 @@ struct Tree {
     const KidQuery kq = kid_query(q);
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
-    // The walk goes in two rounds. The first walks the records and notes,
-    // in pre-order, the items they list and the buckets they reach, asking
-    // for each bucket as soon as its parent is read; the second lists the
-    // items noted and tests the buckets. A query's buckets are then
-    // fetched together rather than one after another.
+    // A large tree's walk goes in two rounds. The first walks the records
+    // and notes, in pre-order, the items they list and the buckets they
+    // reach, asking for each bucket as soon as its parent is read; the
+    // second lists the items noted and tests the buckets. A query's buckets
+    // are then fetched together rather than one after another. A small
+    // tree stays in the caches: its walk lists each item and tests each
+    // bucket as soon as it comes to it, in the same order, and stops
+    // where fn stops it without walking the rest first.
     // A walk notes each record and each bucket at most once: room for
     // that many notes is made before it starts, and noting takes no test
     // of the room left.
-    const size_t most = copy.size() + buckets.size();
-    if (events.size() < most) events.resize(std::max(most, 2 * events.size()));
-    Event* const notes = events.data();
+    Event* notes = nullptr;
     size_t noted = 0;
+    if constexpr (kBig) {
+      const size_t most = copy.size() + buckets.size();
+      if (events.size() < most) events.resize(std::max(most, 2 * events.size()));
+      notes = events.data();
+    }
+    // Lists an item (bucket < 0) or tests a bucket; false when fn stopped
+    // the walk.
+    auto settle = [&](int bucket, int c_data) {
+      if (bucket < 0) return fn(c_data);
+      // A bucket: its box, then the codes of all its members at once,
+      // then the members whose codes do not rule them out, in pre-order.
+      const Bucket& k = bk[bucket];
+      if constexpr (Walk::kOwnBox)
+        if (!may_overlap(k.box, q)) return true;
+      unsigned in = 0, sure = 0;
+      lanes_in(k, q, in, sure);
+      // Members past the count, and gone ones, are never listed; a
+      // member with a NaN is left to its exact entry.
+      sure &= k.coded;
+      in = (in & k.coded) | k.exact;
+      for (; in != 0; in &= in - 1) {
+        const int i = __builtin_ctz(in);
+        if (sure >> i & 1) {
+          if (!fn(k.c_data[i])) return false;
+        } else {
+          const Node* n = nodes[static_cast<size_t>(places[static_cast<size_t>(bucket)].first + i)];
+          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+        }
+      }
+      return true;
+    };
+    // Notes an item or a bucket for the second round of a large tree's
+    // walk, or settles it at once in a small tree's; false when fn stopped
+    // the walk.
+    auto note = [&](int bucket, int c_data) {
+      if constexpr (kBig) {
+        notes[noted++] = {bucket, c_data};
+        return true;
+      } else {
+        return settle(bucket, c_data);
+      }
+    };
     while (top > 0) {
       Visit v = st[--top];
       if (v.w < 0) {
-        notes[noted++] = {-2 - v.w, 0};
+        if (!note(-2 - v.w, 0)) return false;
         continue;
       }
       const Walk& e = t[v.w];
@@ -1399,7 +1442,7 @@ struct Tree {
       if constexpr (Walk::kOwnBox) {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
-        // A bucket child is always entered: the second round tests it.
+        // A bucket child is always entered: its own test settles it.
         ask_child(t, bk, b, clusters, ahead);
         ask_child(t, bk, a, clusters, ahead);
       } else {
@@ -1414,10 +1457,10 @@ struct Tree {
       }
       const int hit = item_hit(e, q, qmin, qmax);
       if (hit > 0) {
-        notes[noted++] = {-1, e.c_data};
+        if (!note(-1, e.c_data)) return false;
       } else if (hit < 0) {
         const Node* n = nodes[static_cast<size_t>(owner[static_cast<size_t>(v.w)])];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax)) notes[noted++] = {-1, n->c_data};
+        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !note(-1, n->c_data)) return false;
       }
       if constexpr (Walk::kOwnBox) {
         enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
@@ -1426,33 +1469,8 @@ struct Tree {
       if (enter_b) st[top++] = {b, v.depth + 1};
       if (enter_a) st[top++] = {a, v.depth + 1};
     }
-    for (size_t j = 0; j < noted; ++j) {
-      const Event& ev = notes[j];
-      if (ev.bucket < 0) {
-        if (!fn(ev.c_data)) return false;
-        continue;
-      }
-      // A bucket: its box, then the codes of all its members at once,
-      // then the members whose codes do not rule them out, in pre-order.
-      const Bucket& k = bk[ev.bucket];
-      if constexpr (Walk::kOwnBox)
-        if (!may_overlap(k.box, q)) continue;
-      unsigned in = 0, sure = 0;
-      lanes_in(k, q, in, sure);
-      // Members past the count, and gone ones, are never listed; a
-      // member with a NaN is left to its exact entry.
-      sure &= k.coded;
-      in = (in & k.coded) | k.exact;
-      for (; in != 0; in &= in - 1) {
-        const int i = __builtin_ctz(in);
-        if (sure >> i & 1) {
-          if (!fn(k.c_data[i])) return false;
-        } else {
-          const Node* n = nodes[static_cast<size_t>(places[static_cast<size_t>(ev.bucket)].first + i)];
-          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
-        }
-      }
-    }
+    for (size_t j = 0; j < noted; ++j)
+      if (!settle(notes[j].bucket, notes[j].c_data)) return false;
     return true;
   }
 
