@@ -8,6 +8,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -464,6 +465,8 @@ struct alignas(64) RangeWalk {
   int kid[2];
   int c_data;
 };
+static_assert(offsetof(RangeWalk, kid) == offsetof(RangeWalk, max) + sizeof(float[3]),
+              "16 bytes from a range record's max are the record's own");
 static_assert(RangeWalk::kBucket == PointWalk::kBucket, "both trees' buckets have kLanes lanes");
 // A range tree's bucket: the codes of its members' boxes and their client
 // data, four lines. The box of the whole bucket is in its parent's record,
@@ -563,6 +566,50 @@ inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
                            const float* qmax) {
   return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
          qmax[2] > mn[2] && mx[2] > qmin[2];
+}
+
+// The query's corners in floats, as a range walk tests records' items
+// against them: made once a walk.
+struct ItemQuery {
+  float qmin[3], qmax[3];
+#ifdef __SSE2__
+  __m128 lo, hi;  // the corners in lanes 0..2; lane 3 is never looked at
+#endif
+};
+inline ItemQuery item_query(const float* qmin, const float* qmax) {
+  ItemQuery iq;
+  std::copy_n(qmin, 3, iq.qmin);
+  std::copy_n(qmax, 3, iq.qmax);
+#ifdef __SSE2__
+  iq.lo = _mm_setr_ps(qmin[0], qmin[1], qmin[2], 0.0f);
+  iq.hi = _mm_setr_ps(qmax[0], qmax[1], qmax[2], 0.0f);
+#endif
+  return iq;
+}
+
+// 1 when the float box mn .. mx surely meets the query, 0 when it surely
+// misses it, -1 when only the exact entry can tell: overlaps_f, then
+// overlap_sure_f. With SSE2 the six comparisons of each are made at once:
+// lane k of a packed comparison is the IEEE comparison of the two lanes k,
+// the same as the scalar one (a NaN makes it false in both), and lanes 0
+// .. 2 hold axes 0 .. 2. So lanes 0 .. 2 of cmplt(hi, mn) | cmplt(mx, lo)
+// are the terms overlaps_f negates, and those of cmplt(mn, hi) &
+// cmplt(lo, mx) the terms overlap_sure_f takes; lane 3 (past the box's
+// three floats, whatever the memory after them holds) is masked off. Both
+// answers are those of the scalar tests for every input.
+// mn and mx must each have 16 readable bytes.
+inline int item_hit_f(const float* mn, const float* mx, const ItemQuery& iq) {
+#ifdef __SSE2__
+  const __m128 a = _mm_loadu_ps(mn);
+  const __m128 b = _mm_loadu_ps(mx);
+  const int out = _mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(iq.hi, a), _mm_cmplt_ps(b, iq.lo)));
+  if (out & 7) return 0;
+  const int in = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(a, iq.hi), _mm_cmplt_ps(iq.lo, b)));
+  return (in & 7) == 7 ? 1 : -1;
+#else
+  if (!overlaps_f(mn, mx, iq.qmin, iq.qmax)) return 0;
+  return overlap_sure_f(mn, mx, iq.qmin, iq.qmax) ? 1 : -1;
+#endif
 }
 
 template <class Node, class Cache, class Walk>
@@ -1298,12 +1345,13 @@ struct Tree {
     }
     return sure ? 1 : -1;
   }
-  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
+  static int item_hit(const PointWalk& e, const int* q, const ItemQuery&) {
     return point_hit(e.pt, e.state, q);
   }
-  static int item_hit(const RangeWalk& e, const int*, const float* qmin, const float* qmax) {
-    if (!overlaps_f(lo(e), hi(e), qmin, qmax)) return 0;
-    return overlap_sure_f(lo(e), hi(e), qmin, qmax) ? 1 : -1;
+  // A record's max is followed by its children: 16 bytes from either
+  // corner are the record's own.
+  static int item_hit(const RangeWalk& e, const int*, const ItemQuery& iq) {
+    return item_hit_f(e.min, e.max, iq);
   }
 
   void push_result(int c) {
@@ -1366,6 +1414,7 @@ struct Tree {
       q[k + 3] = high_code(axis[k], imax[k]);
     }
     const KidQuery kq = kid_query(q);
+    const ItemQuery iq = item_query(qmin, qmax);
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
     // A large tree's walk goes in two rounds. The first walks the records
@@ -1455,7 +1504,7 @@ struct Tree {
         ask_child(t, bk, enter_b ? b : -1, clusters, ahead);
         ask_child(t, bk, enter_a ? a : -1, clusters, ahead);
       }
-      const int hit = item_hit(e, q, qmin, qmax);
+      const int hit = item_hit(e, q, iq);
       if (hit > 0) {
         if (!note(-1, e.c_data)) return false;
       } else if (hit < 0) {
