@@ -1515,8 +1515,10 @@ struct Tree {
         enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
         enter_a = a <= -2 || (a >= 0 && may_overlap(t[a].box, q));
       }
-      if (enter_b) st[top++] = {b, v.depth + 1};
-      if (enter_a) st[top++] = {a, v.depth + 1};
+      // Only a large tree's walk asks for memory by depth.
+      const int below = kBig ? v.depth + 1 : 0;
+      if (enter_b) st[top++] = {b, below};
+      if (enter_a) st[top++] = {a, below};
     }
     for (size_t j = 0; j < noted; ++j)
       if (!settle(notes[j].bucket, notes[j].c_data)) return false;
