@@ -507,16 +507,6 @@ inline void set_member(RangeBucket& k, int i, const RangeNodeRec* e, const AxisC
   k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
 }
 
-// Sets the subtree box codes walk entry c holds from its entry record e.
-inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
-  code_box(c.box, axis, e->gmin, e->gmax);
-}
-inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
-  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
-  for (int s = 0; s < 2; ++s)
-    if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
-}
-
 // What a box change alone rewrites: a point record holds its own subtree's
 // box, a range record its children's; a point bucket holds the box of its
 // top member's subtree, a range bucket none (its box is in its parent's
@@ -528,6 +518,16 @@ inline void set_own_box(RangeWalk&, const RangeNodeRec*, const AxisCode*) {}
 inline void set_kid_box(PointWalk&, int, const PointNodeRec*, const AxisCode*) {}
 inline void set_kid_box(RangeWalk& c, int s, const RangeNodeRec* kid, const AxisCode* axis) {
   code_box(c.box[s], axis, kid->gmin, kid->gmax);
+}
+// Sets all the subtree box codes walk entry c holds from its entry record
+// e: its own box, or the boxes of the children it has.
+inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  set_own_box(c, e, axis);
+}
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
+  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
+  for (int s = 0; s < 2; ++s)
+    if (kids[s]) set_kid_box(c, s, kids[s], axis);
 }
 inline void set_member_box(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
   if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
