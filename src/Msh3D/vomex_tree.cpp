@@ -8,6 +8,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -464,6 +465,8 @@ struct alignas(64) RangeWalk {
   int kid[2];
   int c_data;
 };
+static_assert(offsetof(RangeWalk, kid) == offsetof(RangeWalk, max) + sizeof(float[3]),
+              "16 bytes from a range record's max are the record's own");
 static_assert(RangeWalk::kBucket == PointWalk::kBucket, "both trees' buckets have kLanes lanes");
 // A range tree's bucket: the codes of its members' boxes and their client
 // data, four lines. The box of the whole bucket is in its parent's record,
@@ -504,16 +507,6 @@ inline void set_member(RangeBucket& k, int i, const RangeNodeRec* e, const AxisC
   k.exact = static_cast<LaneMask>((k.exact & ~bit) | (e->active && nan ? bit : 0));
 }
 
-// Sets the subtree box codes walk entry c holds from its entry record e.
-inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
-  code_box(c.box, axis, e->gmin, e->gmax);
-}
-inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
-  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
-  for (int s = 0; s < 2; ++s)
-    if (kids[s]) code_box(c.box[s], axis, kids[s]->gmin, kids[s]->gmax);
-}
-
 // What a box change alone rewrites: a point record holds its own subtree's
 // box, a range record its children's; a point bucket holds the box of its
 // top member's subtree, a range bucket none (its box is in its parent's
@@ -525,6 +518,16 @@ inline void set_own_box(RangeWalk&, const RangeNodeRec*, const AxisCode*) {}
 inline void set_kid_box(PointWalk&, int, const PointNodeRec*, const AxisCode*) {}
 inline void set_kid_box(RangeWalk& c, int s, const RangeNodeRec* kid, const AxisCode* axis) {
   code_box(c.box[s], axis, kid->gmin, kid->gmax);
+}
+// Sets all the subtree box codes walk entry c holds from its entry record
+// e: its own box, or the boxes of the children it has.
+inline void set_boxes(PointWalk& c, const PointNodeRec* e, const AxisCode* axis) {
+  set_own_box(c, e, axis);
+}
+inline void set_boxes(RangeWalk& c, const RangeNodeRec* e, const AxisCode* axis) {
+  const RangeNodeRec* kids[2] = {e->llink, e->rlink};
+  for (int s = 0; s < 2; ++s)
+    if (kids[s]) set_kid_box(c, s, kids[s], axis);
 }
 inline void set_member_box(PointBucket& k, int i, const PointNodeRec* e, const AxisCode* axis) {
   if (i == 0) code_box(k.box, axis, e->gmin, e->gmax);
@@ -563,6 +566,50 @@ inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
                            const float* qmax) {
   return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
          qmax[2] > mn[2] && mx[2] > qmin[2];
+}
+
+// The query's corners in floats, as a range walk tests records' items
+// against them: made once a walk.
+struct ItemQuery {
+  float qmin[3], qmax[3];
+#ifdef __SSE2__
+  __m128 lo, hi;  // the corners in lanes 0..2; lane 3 is never looked at
+#endif
+};
+inline ItemQuery item_query(const float* qmin, const float* qmax) {
+  ItemQuery iq;
+  std::copy_n(qmin, 3, iq.qmin);
+  std::copy_n(qmax, 3, iq.qmax);
+#ifdef __SSE2__
+  iq.lo = _mm_setr_ps(qmin[0], qmin[1], qmin[2], 0.0f);
+  iq.hi = _mm_setr_ps(qmax[0], qmax[1], qmax[2], 0.0f);
+#endif
+  return iq;
+}
+
+// 1 when the float box mn .. mx surely meets the query, 0 when it surely
+// misses it, -1 when only the exact entry can tell: overlaps_f, then
+// overlap_sure_f. With SSE2 the six comparisons of each are made at once:
+// lane k of a packed comparison is the IEEE comparison of the two lanes k,
+// the same as the scalar one (a NaN makes it false in both), and lanes 0
+// .. 2 hold axes 0 .. 2. So lanes 0 .. 2 of cmplt(hi, mn) | cmplt(mx, lo)
+// are the terms overlaps_f negates, and those of cmplt(mn, hi) &
+// cmplt(lo, mx) the terms overlap_sure_f takes; lane 3 (past the box's
+// three floats, whatever the memory after them holds) is masked off. Both
+// answers are those of the scalar tests for every input.
+// mn and mx must each have 16 readable bytes.
+inline int item_hit_f(const float* mn, const float* mx, const ItemQuery& iq) {
+#ifdef __SSE2__
+  const __m128 a = _mm_loadu_ps(mn);
+  const __m128 b = _mm_loadu_ps(mx);
+  const int out = _mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(iq.hi, a), _mm_cmplt_ps(b, iq.lo)));
+  if (out & 7) return 0;
+  const int in = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(a, iq.hi), _mm_cmplt_ps(iq.lo, b)));
+  return (in & 7) == 7 ? 1 : -1;
+#else
+  if (!overlaps_f(mn, mx, iq.qmin, iq.qmax)) return 0;
+  return overlap_sure_f(mn, mx, iq.qmin, iq.qmax) ? 1 : -1;
+#endif
 }
 
 template <class Node, class Cache, class Walk>
@@ -1298,12 +1345,13 @@ struct Tree {
     }
     return sure ? 1 : -1;
   }
-  static int item_hit(const PointWalk& e, const int* q, const float*, const float*) {
+  static int item_hit(const PointWalk& e, const int* q, const ItemQuery&) {
     return point_hit(e.pt, e.state, q);
   }
-  static int item_hit(const RangeWalk& e, const int*, const float* qmin, const float* qmax) {
-    if (!overlaps_f(lo(e), hi(e), qmin, qmax)) return 0;
-    return overlap_sure_f(lo(e), hi(e), qmin, qmax) ? 1 : -1;
+  // A record's max is followed by its children: 16 bytes from either
+  // corner are the record's own.
+  static int item_hit(const RangeWalk& e, const int*, const ItemQuery& iq) {
+    return item_hit_f(e.min, e.max, iq);
   }
 
   void push_result(int c) {
@@ -1366,24 +1414,68 @@ struct Tree {
       q[k + 3] = high_code(axis[k], imax[k]);
     }
     const KidQuery kq = kid_query(q);
+    const ItemQuery iq = item_query(qmin, qmax);
     if (root && overlaps_f(root_box, root_box + 3, qmin, qmax)) st[top++] = {0, 0};
     const Bucket* bk = buckets.data();
-    // The walk goes in two rounds. The first walks the records and notes,
-    // in pre-order, the items they list and the buckets they reach, asking
-    // for each bucket as soon as its parent is read; the second lists the
-    // items noted and tests the buckets. A query's buckets are then
-    // fetched together rather than one after another.
+    // A large tree's walk goes in two rounds. The first walks the records
+    // and notes, in pre-order, the items they list and the buckets they
+    // reach, asking for each bucket as soon as its parent is read; the
+    // second lists the items noted and tests the buckets. A query's buckets
+    // are then fetched together rather than one after another. A small
+    // tree stays in the caches: its walk lists each item and tests each
+    // bucket as soon as it comes to it, in the same order, and stops
+    // where fn stops it without walking the rest first.
     // A walk notes each record and each bucket at most once: room for
     // that many notes is made before it starts, and noting takes no test
     // of the room left.
-    const size_t most = copy.size() + buckets.size();
-    if (events.size() < most) events.resize(std::max(most, 2 * events.size()));
-    Event* const notes = events.data();
+    Event* notes = nullptr;
     size_t noted = 0;
+    if constexpr (kBig) {
+      const size_t most = copy.size() + buckets.size();
+      if (events.size() < most) events.resize(std::max(most, 2 * events.size()));
+      notes = events.data();
+    }
+    // Lists an item (bucket < 0) or tests a bucket; false when fn stopped
+    // the walk.
+    auto settle = [&](int bucket, int c_data) {
+      if (bucket < 0) return fn(c_data);
+      // A bucket: its box, then the codes of all its members at once,
+      // then the members whose codes do not rule them out, in pre-order.
+      const Bucket& k = bk[bucket];
+      if constexpr (Walk::kOwnBox)
+        if (!may_overlap(k.box, q)) return true;
+      unsigned in = 0, sure = 0;
+      lanes_in(k, q, in, sure);
+      // Members past the count, and gone ones, are never listed; a
+      // member with a NaN is left to its exact entry.
+      sure &= k.coded;
+      in = (in & k.coded) | k.exact;
+      for (; in != 0; in &= in - 1) {
+        const int i = __builtin_ctz(in);
+        if (sure >> i & 1) {
+          if (!fn(k.c_data[i])) return false;
+        } else {
+          const Node* n = nodes[static_cast<size_t>(places[static_cast<size_t>(bucket)].first + i)];
+          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
+        }
+      }
+      return true;
+    };
+    // Notes an item or a bucket for the second round of a large tree's
+    // walk, or settles it at once in a small tree's; false when fn stopped
+    // the walk.
+    auto note = [&](int bucket, int c_data) {
+      if constexpr (kBig) {
+        notes[noted++] = {bucket, c_data};
+        return true;
+      } else {
+        return settle(bucket, c_data);
+      }
+    };
     while (top > 0) {
       Visit v = st[--top];
       if (v.w < 0) {
-        notes[noted++] = {-2 - v.w, 0};
+        if (!note(-2 - v.w, 0)) return false;
         continue;
       }
       const Walk& e = t[v.w];
@@ -1399,7 +1491,7 @@ struct Tree {
       if constexpr (Walk::kOwnBox) {
         // Each child's box is in the child's record, tested after the
         // item so that the child's cluster, asked for now, has time to come.
-        // A bucket child is always entered: the second round tests it.
+        // A bucket child is always entered: its own test settles it.
         ask_child(t, bk, b, clusters, ahead);
         ask_child(t, bk, a, clusters, ahead);
       } else {
@@ -1412,47 +1504,24 @@ struct Tree {
         ask_child(t, bk, enter_b ? b : -1, clusters, ahead);
         ask_child(t, bk, enter_a ? a : -1, clusters, ahead);
       }
-      const int hit = item_hit(e, q, qmin, qmax);
+      const int hit = item_hit(e, q, iq);
       if (hit > 0) {
-        notes[noted++] = {-1, e.c_data};
+        if (!note(-1, e.c_data)) return false;
       } else if (hit < 0) {
         const Node* n = nodes[static_cast<size_t>(owner[static_cast<size_t>(v.w)])];
-        if (n->active && overlaps(lo(n), hi(n), imin, imax)) notes[noted++] = {-1, n->c_data};
+        if (n->active && overlaps(lo(n), hi(n), imin, imax) && !note(-1, n->c_data)) return false;
       }
       if constexpr (Walk::kOwnBox) {
         enter_b = b <= -2 || (b >= 0 && may_overlap(t[b].box, q));
         enter_a = a <= -2 || (a >= 0 && may_overlap(t[a].box, q));
       }
-      if (enter_b) st[top++] = {b, v.depth + 1};
-      if (enter_a) st[top++] = {a, v.depth + 1};
+      // Only a large tree's walk asks for memory by depth.
+      const int below = kBig ? v.depth + 1 : 0;
+      if (enter_b) st[top++] = {b, below};
+      if (enter_a) st[top++] = {a, below};
     }
-    for (size_t j = 0; j < noted; ++j) {
-      const Event& ev = notes[j];
-      if (ev.bucket < 0) {
-        if (!fn(ev.c_data)) return false;
-        continue;
-      }
-      // A bucket: its box, then the codes of all its members at once,
-      // then the members whose codes do not rule them out, in pre-order.
-      const Bucket& k = bk[ev.bucket];
-      if constexpr (Walk::kOwnBox)
-        if (!may_overlap(k.box, q)) continue;
-      unsigned in = 0, sure = 0;
-      lanes_in(k, q, in, sure);
-      // Members past the count, and gone ones, are never listed; a
-      // member with a NaN is left to its exact entry.
-      sure &= k.coded;
-      in = (in & k.coded) | k.exact;
-      for (; in != 0; in &= in - 1) {
-        const int i = __builtin_ctz(in);
-        if (sure >> i & 1) {
-          if (!fn(k.c_data[i])) return false;
-        } else {
-          const Node* n = nodes[static_cast<size_t>(places[static_cast<size_t>(ev.bucket)].first + i)];
-          if (n->active && overlaps(lo(n), hi(n), imin, imax) && !fn(n->c_data)) return false;
-        }
-      }
-    }
+    for (size_t j = 0; j < noted; ++j)
+      if (!settle(notes[j].bucket, notes[j].c_data)) return false;
     return true;
   }
 

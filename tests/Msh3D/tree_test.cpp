@@ -1085,7 +1085,11 @@ TEST(Msh3DTrees, ChangesInBottomSubtreesAnswerInPreOrder) {
 // and one that answers 0 ends the walk there, wherever it stands: at an
 // entry of the upper levels or in the middle of a bucket. Both walks are
 // checked: that of a small tree and that of a tree large enough to ask
-// for memory ahead, each grown and thinned after its build.
+// for memory ahead, each grown and thinned after its build. Every other
+// query starts at an item's high corner: the two boxes touch, as a face
+// and the box of a candidate on a neighbouring face do, and only the
+// exact entry settles that, so the walk also stops at items listed by
+// their exact test.
 TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
   struct Seen {
     std::vector<int> ids;
@@ -1106,11 +1110,15 @@ TEST(Msh3DTrees, VisitsStopWhereAskedInSmallAndLargeTrees) {
     build_and_grow(lo, hi, n, 3, rng, pnodes, rnodes);
     size_t longest = 0;
     for (int q = 0; q < 10; ++q) {
-      const double* c = lo[rng() % static_cast<unsigned>(n + extra)];
+      // Inserted items have walk records of their own, built ones mostly
+      // lie in buckets: the own boxes are those of inserted items.
+      const size_t at = q % 2 == 0 ? rng() % static_cast<unsigned>(n + extra)
+                                   : n + rng() % static_cast<unsigned>(extra);
+      const double* c = lo[at];
       double qlo[3], qhi[3];
       for (int k = 0; k < 3; ++k) {
-        qlo[k] = c[k] - 1.5;
-        qhi[k] = c[k] + 1.5;
+        qlo[k] = q % 2 == 0 ? c[k] - 1.5 : hi[at][k];
+        qhi[k] = qlo[k] + (q % 2 == 0 ? 3.0 : 1.5);
       }
       const std::vector<int> want = boxes_overlapping(rnodes, qlo, qhi);
       ASSERT_EQ(range_query(qlo, qhi), want) << "n " << n << " query " << q;
