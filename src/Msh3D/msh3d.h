@@ -267,6 +267,9 @@ void Msh3DPolyFaceFreeAll();
 
 Msh3DAdjFace Msh3DAdjFaceAlloc();
 void Msh3DAdjFree(Msh3DAdjFace entry);
+// The first face in node a's faces list whose nodes run a, b, n in cyclic
+// order (any rotation of them), or null.
+Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n);
 void Msh3DAdjFreeAll();
 Msh3DAdjIniFace Msh3DAdjIniFaceAlloc();
 void Msh3DAdjIniFreeAll();

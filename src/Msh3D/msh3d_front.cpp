@@ -442,6 +442,15 @@ void Msh3DPolyFaceFreeAll() {
 Msh3DAdjFace Msh3DAdjFaceAlloc() { return adj_pool.alloc(); }
 void Msh3DAdjFree(Msh3DAdjFace entry) { adj_pool.release(entry); }
 void Msh3DAdjFreeAll() { adj_pool.free_all(); }
+
+Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n) {
+  for (Msh3DAdjFace e = nodes[a].faces; e; e = e->next) {
+    const int* v = e->face->verts;
+    for (int r = 0; r < 3; ++r)
+      if (v[r] == a && v[(r + 1) % 3] == b && v[(r + 2) % 3] == n) return e->face;
+  }
+  return nullptr;
+}
 Msh3DAdjIniFace Msh3DAdjIniFaceAlloc() { return adj_ini_pool.alloc(); }
 void Msh3DAdjIniFreeAll() { adj_ini_pool.free_all(); }
 Msh3DAdjElem Msh3DAdjElemAlloc() { return adj_elem_pool.alloc(); }
