@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 // Tetrahedral mesher: the records shared by all its steps and its module
 // state. Nodes are addressed by their index in node_list; a triangle (a, b,
@@ -145,9 +146,29 @@ namespace msh3d {
 double GeoNorm(double v[3]);
 // n = (b - a) x (c - a), normalised as by GeoNorm; returns n.
 double* GeoCrossNorm(const double a[3], const double b[3], const double c[3], double n[3]);
-inline double GeoDot(const double u[3], const double v[3]) {
-  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+// The mesher's small vector helpers, one copy for all its files (brought in
+// by name where used). Their operation order is part of every result: the
+// meshes are compared bit for bit.
+namespace vec {
+// o = a - b.
+inline void sub(const double a[3], const double b[3], double o[3]) {
+  o[0] = a[0] - b[0];
+  o[1] = a[1] - b[1];
+  o[2] = a[2] - b[2];
 }
+// o = a x b.
+inline void cross(const double a[3], const double b[3], double o[3]) {
+  o[0] = a[1] * b[2] - a[2] * b[1];
+  o[1] = a[2] * b[0] - a[0] * b[2];
+  o[2] = a[0] * b[1] - a[1] * b[0];
+}
+inline double dot(const double a[3], const double b[3]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+// Length of a.
+inline double len(const double a[3]) { return std::sqrt(dot(a, a)); }
+}  // namespace vec
+inline double GeoDot(const double u[3], const double v[3]) { return vec::dot(u, v); }
 // n.p - n.(node's coordinates).
 double PtDistPlane(int node, const double n[3], const double p[3]);
 int PtBelowHalfPlane(int node, const double n[3], const double p[3]);
@@ -246,6 +267,9 @@ void Msh3DPolyFaceFreeAll();
 
 Msh3DAdjFace Msh3DAdjFaceAlloc();
 void Msh3DAdjFree(Msh3DAdjFace entry);
+// The first face in node a's faces list whose nodes run a, b, n in cyclic
+// order (any rotation of them), or null.
+Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n);
 void Msh3DAdjFreeAll();
 Msh3DAdjIniFace Msh3DAdjIniFaceAlloc();
 void Msh3DAdjIniFreeAll();

@@ -81,16 +81,10 @@ Msh3DHeap the_heap = nullptr;
 int alloced_size = 0;
 int heap_last = -1;
 
-void sub(const double a[3], const double b[3], double o[3]) {
-  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
-}
-void cross(const double a[3], const double b[3], double o[3]) {
-  o[0] = a[1] * b[2] - a[2] * b[1];
-  o[1] = a[2] * b[0] - a[0] * b[2];
-  o[2] = a[0] * b[1] - a[1] * b[0];
-}
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double norm(const double a[3]) { return std::sqrt(dot(a, a)); }
+using vec::cross;
+using vec::dot;
+using vec::len;
+using vec::sub;
 
 // Links face into the front after `after` (at the head when null).
 void link_after(Msh3DBdryFace after, Msh3DBdryFace face) {
@@ -164,7 +158,7 @@ Msh3DBdryFace Msh3DMakeBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, in
   sub(pc, pb, f->t);
   cross(f->r, f->s, f->r_x_s);
   f->rs_dot_v1 = dot(f->r_x_s, pa);
-  f->area = norm(f->r_x_s) / 2.0;
+  f->area = len(f->r_x_s) / 2.0;
   return f;
 }
 
@@ -448,6 +442,15 @@ void Msh3DPolyFaceFreeAll() {
 Msh3DAdjFace Msh3DAdjFaceAlloc() { return adj_pool.alloc(); }
 void Msh3DAdjFree(Msh3DAdjFace entry) { adj_pool.release(entry); }
 void Msh3DAdjFreeAll() { adj_pool.free_all(); }
+
+Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n) {
+  for (Msh3DAdjFace e = nodes[a].faces; e; e = e->next) {
+    const int* v = e->face->verts;
+    for (int r = 0; r < 3; ++r)
+      if (v[r] == a && v[(r + 1) % 3] == b && v[(r + 2) % 3] == n) return e->face;
+  }
+  return nullptr;
+}
 Msh3DAdjIniFace Msh3DAdjIniFaceAlloc() { return adj_ini_pool.alloc(); }
 void Msh3DAdjIniFreeAll() { adj_ini_pool.free_all(); }
 Msh3DAdjElem Msh3DAdjElemAlloc() { return adj_elem_pool.alloc(); }
@@ -534,7 +537,7 @@ double edge_angle(const double a[3], const double b[3], const double r[3]) {
   double u[3], w[3];
   cross(a, r, u);
   cross(r, b, w);
-  double c = dot(u, w) / (norm(u) * norm(w));
+  double c = dot(u, w) / (len(u) * len(w));
   if (c > 1.0) c = 1.0;
   if (c < -1.0) c = -1.0;
   return std::acos(c);
@@ -568,12 +571,12 @@ void Msh3DSolidAngleFaceMake(Msh3DSolidAngleFace* s, Msh3DBdryFace face, Msh3DBd
   sub(P[1], P[0], e1);
   sub(P[2], P[0], e2);
   cross(e1, e2, s->m);
-  double lm = norm(s->m);
+  double lm = len(s->m);
   if (lm > 0.0)
     for (double& x : s->m) x /= lm;
   s->low = ideal_height(face->area) / 10.0;
   s->face = face;
-  s->normal_len = norm(face->r_x_s);
+  s->normal_len = len(face->r_x_s);
   for (int i = 0; i < 3; ++i) {
     std::memcpy(s->p[i], P[i], sizeof s->p[i]);
     sub(P[(i + 2) % 3], P[i], s->a[i]);
@@ -693,14 +696,14 @@ void Msh3DTreeNode(Msh3DBdryFace face, int debug, double node[3]) {
   double tc[3];
   int level = 0;
   double size = Msh3DOptimalNodes(face->center, tc, &level);
-  double nN = norm(face->r_x_s);
+  double nN = len(face->r_x_s);
   for (int k = 0; k < 3; ++k)
     node[k] = nN > 0.0 ? face->center[k] + (size / debug) * face->r_x_s[k] / nN : face->center[k];
 }
 
 void Msh3DFindNode(Msh3DBdryFace face, int debug, double node[3]) {
   double h = ideal_height(face->area);
-  double nN = norm(face->r_x_s);
+  double nN = len(face->r_x_s);
   for (int k = 0; k < 3; ++k)
     node[k] = nN > 0.0 ? face->center[k] + (h / debug) * face->r_x_s[k] / nN : face->center[k];
 }

@@ -467,12 +467,7 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
   bool n_on_front = nodes[n].faces != nullptr;
   for (int k = 0; k < 3; ++k) {
     int a = face->verts[(k + 1) % 3], b = face->verts[k];
-    Msh3DBdryFace found = nullptr;
-    for (Msh3DAdjFace e = nodes[a].faces; e && !found; e = e->next) {
-      const int* v = e->face->verts;
-      for (int r = 0; r < 3; ++r)
-        if (v[r] == a && v[(r + 1) % 3] == b && v[(r + 2) % 3] == n) found = e->face;
-    }
+    Msh3DBdryFace found = Msh3DAdjFaceFrom(nodes, a, b, n);
     if (found) {
       remove_adj(a, found);
       remove_adj(b, found);

@@ -12,17 +12,8 @@ namespace {
 // The corner after corner i of a triangle, going round its edges.
 constexpr int next_corner[3] = {1, 2, 0};
 
-void sub(const double a[3], const double b[3], double o[3]) {
-  o[0] = a[0] - b[0];
-  o[1] = a[1] - b[1];
-  o[2] = a[2] - b[2];
-}
-
-void cross(const double a[3], const double b[3], double o[3]) {
-  o[0] = a[1] * b[2] - a[2] * b[1];
-  o[1] = a[2] * b[0] - a[0] * b[2];
-  o[2] = a[0] * b[1] - a[1] * b[0];
-}
+using vec::cross;
+using vec::sub;
 
 inline bool near(const double h[3], const double k[3], double tol) {
   return std::fabs(h[0] - k[0]) < tol && std::fabs(h[1] - k[1]) < tol &&

@@ -529,12 +529,7 @@ void Msh3DAddPolyFaces(Msh3DBdryFace face, int n) {
   const int ab[3][2] = {{B, A}, {C, B}, {A, C}};
   for (auto& e : ab) {
     int a = e[0], b = e[1];
-    Msh3DBdryFace found = nullptr;
-    for (Msh3DAdjFace x = node_list[a].faces; x && !found; x = x->next) {
-      const int* w = x->face->verts;
-      for (int r = 0; r < 3; ++r)
-        if (w[r] == a && w[(r + 1) % 3] == b && w[(r + 2) % 3] == n) found = x->face;
-    }
+    Msh3DBdryFace found = Msh3DAdjFaceFrom(node_list, a, b, n);
     if (found) {
       remove_adj(a, found);
       remove_adj(b, found);

@@ -29,9 +29,7 @@ const double Winv[3][3] = {{1.0, -0.577350269, -0.408248291},
                            {0.0, 1.154700539, -0.408248291},
                            {0.0, 0.0, 1.224744872}};
 
-void sub(const double a[3], const double b[3], double o[3]) {
-  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
-}
+using vec::sub;
 
 double det3(const double m[3][3]) {
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -209,15 +207,9 @@ class SetLinks {
 
 }  // namespace
 
-void VectCross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
+void VectCross(const double a[3], const double b[3], double out[3]) { vec::cross(a, b, out); }
 
-void VectDot(const double a[3], const double b[3], double* out) {
-  *out = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+void VectDot(const double a[3], const double b[3], double* out) { *out = vec::dot(a, b); }
 
 int t4_elem_flavor(const double p0[3], const double p1[3], const double p2[3], const double p3[3]) {
   double a[3], b[3], c[3], x[3], d;

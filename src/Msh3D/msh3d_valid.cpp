@@ -10,16 +10,10 @@ using namespace msh3d;
 
 namespace {
 
-void sub(const double a[3], const double b[3], double o[3]) {
-  for (int k = 0; k < 3; ++k) o[k] = a[k] - b[k];
-}
-void cross(const double a[3], const double b[3], double o[3]) {
-  o[0] = a[1] * b[2] - a[2] * b[1];
-  o[1] = a[2] * b[0] - a[0] * b[2];
-  o[2] = a[0] * b[1] - a[1] * b[0];
-}
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double len(const double a[3]) { return std::sqrt(dot(a, a)); }
+using vec::cross;
+using vec::dot;
+using vec::len;
+using vec::sub;
 
 // Signed half length of (b - p) x (c - p): negative unless the cross
 // product points along n.

@@ -269,6 +269,48 @@ TEST_F(Msh3DFront, PolyhedronList) {
   EXPECT_EQ(Msh3DPolyNext(), nullptr);
 }
 
+TEST_F(Msh3DFront, AdjacentFaceFoundByItsNodesInCyclicOrder) {
+  // Faces at node 0, registered in this order (each list then reads newest
+  // first): the same cycle twice, its reverse, a face sharing the edge 0-1
+  // with another third node, and a face listed at its other nodes only.
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {1, 1, 0}});
+  msh3d::push_version = 1;
+  Msh3DBdryFace older = Msh3DPushBdryFace(msh3d::node_list, 1, 2, 0, 0, 0);
+  Msh3DBdryFace newer = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace reversed = Msh3DPushBdryFace(msh3d::node_list, 0, 3, 1, 0, 0);
+  Msh3DBdryFace other = Msh3DPushBdryFace(msh3d::node_list, 4, 0, 1, 0, 0);
+  Msh3DBdryFace unlisted = Msh3DPushBdryFace(msh3d::node_list, 0, 5, 3, 0, 0);
+  for (Msh3DBdryFace f : {older, newer, reversed, other}) adjacent(f);
+  for (int v : {5, 3}) {
+    Msh3DAdjFace e = Msh3DAdjFaceAlloc();
+    e->face = unlisted;
+    e->next = msh3d::node_list[v].faces;
+    msh3d::node_list[v].faces = e;
+  }
+  const struct {
+    int a, b, n;
+    Msh3DBdryFace want;
+  } cases[] = {
+      {0, 1, 2, newer},     // first of two in node 0's list
+      {1, 2, 0, newer},     // node 1's list: also newest first
+      {2, 0, 1, newer},     // started at another corner
+      {0, 2, 1, nullptr},   // the reverse cycle of both
+      {0, 3, 1, reversed},
+      {1, 0, 3, reversed},
+      {0, 1, 3, nullptr},  // the reverse of the face (0, 3, 1)
+      {0, 1, 4, other},
+      {1, 4, 0, other},
+      {1, 0, 4, nullptr},
+      {0, 5, 3, nullptr},  // not in node 0's list
+      {5, 3, 0, unlisted},
+      {3, 0, 5, unlisted},
+      {4, 1, 0, nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Msh3DAdjFaceFrom(msh3d::node_list, c.a, c.b, c.n), c.want)
+        << c.a << " -> " << c.b << " -> " << c.n;
+}
+
 // ---- Measures ----
 
 const double kS3 = std::sqrt(3.0);
