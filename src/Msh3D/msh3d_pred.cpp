@@ -129,13 +129,14 @@ namespace {
 
 // The same segment given as an edge, in either direction: the segment-segment
 // test then meets parallel unit directions (w2 = ±w1 exactly, so their cross
-// product is exactly zero) and answers 0 without a point. The caller has
+// product is exactly zero, under tol_inters > 0, which in_plane_crosses
+// has for the spared tests) and answers 0 without a point. The caller has
 // found the ends equal.
 bool same_segment(const double e0[3], const double e1[3]) {
   // A non-finite difference would give NaN directions, which pass on.
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(e1[k] - e0[k])) return false;
-  return tol_inters > 0.0;
+  return true;
 }
 
 // An edge starting at the segment's start u (the same coordinates, as at a
@@ -145,11 +146,11 @@ bool same_segment(const double e0[3], const double e1[3]) {
 // p1 + 0 * w1 = e0, a node of the triangle: no crossing either way. This
 // holds when both directions are finite (their components are then at most
 // about 1, so |c|^2 is finite and, past the parallel test, at least
-// tol_inters > 0; the lengths are not NaN; an infinite e0 would have made
-// the edge's direction NaN), so the test is spared.
-// The caller has found e0 = u.
+// tol_inters, which in_plane_crosses has above 0; the lengths are not NaN;
+// an infinite e0 would have made the edge's direction NaN), so the test is
+// spared. The caller has found e0 = u.
 bool starts_at_start(const Dir& de, const Dir& duv) {
-  return tol_inters > 0.0 && de.finite && duv.finite;
+  return de.finite && duv.finite;
 }
 
 // An edge e0-e1 meeting the segment u-v at an end X they share (the same
@@ -170,23 +171,30 @@ bool starts_at_start(const Dir& de, const Dir& duv) {
 // ten over the estimate, which also covers the roundings of these limits).
 // Any NaN fails a comparison and leaves the test to run. The caller finds
 // X, u or v.
+// The limits are kept for the tolerance and version they were made for
+// (a NaN tolerance equals none, so they are remade on each call), together
+// with GeoNorm's bound. tol > 0 needs no look of its own: a tolerance of 0
+// or under gives a node limit of 0 or under and a NaN one a NaN limit, and
+// no |X[k]| is under either, so the test is then never spared.
 struct SharedEndLimits {
-  double tol = -1.0, node = 0.0, len = 0.0;
+  double tol = -1.0, node = 0.0, len = 0.0, lb = 0.0;
+  int version = -1;
 };
 SharedEndLimits shared_end_limits;
 
 bool meets_at_shared_end(const double x[3], const Dir& de, const Dir& duv) {
   const double tol = tol_inters;
-  const double lb = norm_bound();
-  if (!(tol > 0.0 && de.finite && duv.finite && de.l >= lb && duv.l >= lb)) return false;
   SharedEndLimits& lim = shared_end_limits;
-  if (lim.tol != tol) {
+  if (lim.tol != tol || lim.version != vomex_version) {
     constexpr double k = 512.0 * DBL_EPSILON;
     lim.tol = tol;
+    lim.version = vomex_version;
+    lim.lb = norm_bound();
     lim.node = tol / k;
     lim.len = tol * std::sqrt(tol) / k;
   }
-  return std::fabs(x[0]) < lim.node && std::fabs(x[1]) < lim.node &&
+  return de.finite && duv.finite && de.l >= lim.lb && duv.l >= lim.lb &&
+         std::fabs(x[0]) < lim.node && std::fabs(x[1]) < lim.node &&
          std::fabs(x[2]) < lim.node && de.l + duv.l < lim.len;
 }
 
@@ -319,10 +327,13 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   if (!v_at && end_inside(T, v, mv)) return true;
   // Which ends have the coordinates of which nodes, from the ends' memos:
   // the same answers as comparing the coordinates wherever a test below
-  // spares one. Each of those tests needs tol_inters > 0 and finite ends
-  // (same_segment asks for a finite difference of the ends, the other two
-  // for a finite direction of the segment, and an infinite or NaN end gives
-  // neither); a finite end with a node's coordinates then lies at it (each
+  // spares one. Each of those tests needs tol_inters > 0, which always
+  // holds here (this test runs only for ends whose plane distances s both
+  // have |s| < tol_inters, seg_crosses's near_u and near_v, and as |s| >= 0,
+  // or NaN, that fails unless tol_inters > 0: the tests take it as given),
+  // and finite ends (same_segment asks for a finite difference of the
+  // ends, the other two for a finite direction of the segment, and an
+  // infinite or NaN end gives neither); a finite end with a node's coordinates then lies at it (each
   // difference is 0 < tol_inters), and its memo has every node it equals.
   // Elsewhere a bit may be missing (all are 0 for an end not at a node):
   // then none of the tests spares one, with or without the bit.
