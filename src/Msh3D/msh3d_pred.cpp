@@ -333,8 +333,9 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // or NaN, that fails unless tol_inters > 0: the tests take it as given),
   // and finite ends (same_segment asks for a finite difference of the
   // ends, the other two for a finite direction of the segment, and an
-  // infinite or NaN end gives neither); a finite end with a node's coordinates then lies at it (each
-  // difference is 0 < tol_inters), and its memo has every node it equals.
+  // infinite or NaN end gives neither); a finite end with a node's
+  // coordinates then lies at it (each difference is 0 < tol_inters), and
+  // its memo has every node it equals.
   // Elsewhere a bit may be missing (all are 0 for an end not at a node):
   // then none of the tests spares one, with or without the bit.
   const unsigned char* spare = spare_table.k[mu->same][mv->same];
