@@ -5,6 +5,37 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// Measured after point location's records shrank from 48 to 32 bytes on
+// 32-byte boundaries (the class pointer taken from the type, type and node
+// count a byte each, the copied coordinates' place from the slot), so that a
+// leaf's four records take two cache lines (three when the leaf starts on an
+// odd slot) rather than three or four, and the array 32 MB rather than 48
+// at 10^6 elements. Release build, core 5, CPU time per fresh query,
+// medians of five repetitions, base and this build in turn, five rounds,
+// load 4 to 10 (other builds and benchmarks beside), at 10^4, 10^5 and
+// 10^6 elements: 2.16, 2.72, 4.33; 1.89, 2.38, 3.57; 1.80, 2.43, 3.16;
+// 1.69, 2.38, 3.09; 1.70, 2.33, 3.23 us against 2.26, 3.09, 4.15; 2.24,
+// 2.99, 3.50; 1.85, 2.58, 3.32; 2.23, 2.72, 3.15; 1.93, 2.61, 3.08 us.
+// Faster at 10^4 and 10^5 in every round (medians of the five 1.80 against
+// 2.23 us and 2.38 against 2.72 us), at 10^6 within the spread (3.23
+// against 3.32 us): the smaller records help most where the index nearly
+// fits the second-level cache. From 10^4 to 10^6 a fresh query takes 1.76
+// to 2.0 times as long in these rounds (1.41 to 1.84 before), the rise
+// now the larger because 10^4 gained. Under perf (cpu-clock sampling only:
+// this machine is a virtual one without counters) at 10^6, base: of the
+// location's samples in its slot search a third sit at the prefetch of the
+// grid cell's places and a quarter at that of the leaf's copied
+// coordinates, a sixth each at the first reads of the cell's list and the
+// records; in locate and choose_nearest most sit at the prefetches of the
+// value block's run, the node values and the element values. The
+// prefetches themselves wait, as for page walks, although the index arrays
+// and the value block lie on huge pages (208 MB of huge pages in the
+// process at 10^6): in a virtual machine whose host backs its memory with
+// small pages a walk probably stays long whatever the guest's page size,
+// so that what a fresh query costs at 10^6 is about one walk per array it
+// reads at a fresh place (the grid, the records, the coordinates, the value
+// block, the node and the element values).
+//
 // Measured after the location grid kept each cell's leaf list in places of
 // its own (the same number per cell, longer lists going on in an overflow),
 // so that a point's list is asked for with its cell rather than after a

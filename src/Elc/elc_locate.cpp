@@ -166,17 +166,24 @@ double least_distance_across(int n, NodeAt node, const ElementClass* cls, GeoPoi
 
 // What point location reads of one element boxed in a k-d tree: its
 // position (-1 when the box's id names no usable element), type, node
-// count, class, box (the tree's box when there is no element) and, for
-// surface elements measured by ClosestPointOnElement, where its node
-// coordinates start in the copy.
-struct LocRecord {
+// count, box (the tree's box when there is no element) and whether its
+// node coordinates were copied (surface elements measured by
+// ClosestPointOnElement: slot k's from k * stride in the copy). Its class
+// follows from the type. 32 bytes on a 32-byte boundary, two records a
+// cache line: a leaf's four records take two lines, where records of 48
+// bytes took three or four, and the array a third less (32 MB at 10^6
+// elements). A usable element's type has a class (below ELC_NUM_TYPES) and
+// its node count is its class's (at most ELC_MAX_ELEM_NODES), so both fit a
+// byte.
+struct alignas(32) LocRecord {
   int idx = -1;
-  int elem_type = 0;
-  int num_nodes = 0;
-  int first_coord = -1;  // -1: measured on the mesh itself
-  const ElementClass* cls = nullptr;
+  std::uint8_t elem_type = 0;
+  std::uint8_t num_nodes = 0;
+  bool copied = false;  // false: measured on the mesh itself
   Elc3DVect min{}, max{};
 };
+static_assert(sizeof(LocRecord) == 32, "two records per cache line");
+static_assert(ELC_NUM_TYPES <= 256 && ELC_MAX_ELEM_NODES <= 255, "type and node count fit a byte");
 
 // Where a k-d tree's point walk ends, found without walking it. The walk
 // enters a child when the point lies in the child's bound, so it reaches a
@@ -528,19 +535,20 @@ void LocStore::build(elcHandle* elc) {
     }
     const elcElemInfo& e = elc->elem_info[idx];
     r.idx = idx;
-    r.elem_type = e.elem_type;
-    r.num_nodes = e.num_nodes;
-    r.cls = elc_class_of(e.elem_type);
+    r.elem_type = static_cast<std::uint8_t>(e.elem_type);
+    r.num_nodes = static_cast<std::uint8_t>(e.num_nodes);
+    const ElementClass* cls = elc_class_of(e.elem_type);
     r.min = e.min;
     r.max = e.max;
     const float rec_box[6] = {e.min.x, e.min.y, e.min.z, e.max.x, e.max.y, e.max.z};
     const float tree_box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
     if (std::memcmp(rec_box, tree_box, sizeof rec_box) != 0) boxes_in_recs = false;
-    if (r.cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
-    r.first_coord = k * stride;
+    if (cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
+    r.copied = true;
+    const std::size_t first = std::size_t(k) * std::size_t(stride);
     for (int i = 0; i < e.num_nodes; ++i) {
-      coords[std::size_t(r.first_coord + i)] = elc->node_info[e.connectivity[i]].coords;
-      conn[std::size_t(r.first_coord + i)] = e.connectivity[i];
+      coords[first + std::size_t(i)] = elc->node_info[e.connectivity[i]].coords;
+      conn[first + std::size_t(i)] = e.connectivity[i];
     }
   }
 }
@@ -981,14 +989,15 @@ int locate(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag, 
         if (r.idx < 0) continue;
         Candidate c;
         c.idx = r.idx;
-        c.cls = r.cls;
+        c.cls = &elem_class[r.elem_type];  // a usable element's type has a class
         c.elem_type = r.elem_type;
         c.num_nodes = r.num_nodes;
-        if (r.first_coord >= 0) {
-          c.coords = &st.coords[static_cast<std::size_t>(r.first_coord)];
-          c.nodes = &st.conn[static_cast<std::size_t>(r.first_coord)];
+        if (r.copied) {
+          const std::size_t first = std::size_t(k) * std::size_t(st.stride);
+          c.coords = &st.coords[first];
+          c.nodes = &st.conn[first];
         }
-        c.least = least_distance(r.min, r.max, r.num_nodes, r.cls, query_pt);
+        c.least = least_distance(r.min, r.max, c.num_nodes, c.cls, query_pt);
         cands.push_back(c);
       }
     } else {

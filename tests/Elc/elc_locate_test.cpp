@@ -497,6 +497,63 @@ TEST_F(ElcLocate, ACopyWithRoomForTheLargestElementAnswersAsTheFold) {
   }
 }
 
+// One element of every type with a class, each with nodes of its own at
+// its natural coordinates, moved 4 apart along x, in a mesh with its tree:
+// location keeps each element's type and node count in a record of its
+// own (a byte each) and takes its class from the type. Each element's
+// centre (the mean of its nodes' natural coordinates, inside every type)
+// is located in that element, with the type and node count of its record,
+// among elements of every type, copied or measured on the mesh itself.
+TEST_F(ElcLocate, EveryTypeIsReadBackFromTheLocationRecords) {
+  std::vector<int> types;
+  int nn = 0;
+  for (int t = 0; t < ELC_NUM_TYPES; ++t) {
+    const ElementClass* cls = elc_class_of(t);
+    if (cls == nullptr || cls->num_nodes() > ELC_MAX_ELEM_NODES) continue;
+    types.push_back(t);
+    nn += cls->num_nodes();
+  }
+  // Lines, triangles, quadrilaterals and solids of each kind, up to the
+  // twenty-node brick and the type with the largest code.
+  ASSERT_GE(types.size(), 14u);
+  ASSERT_EQ(types.back(), ELC_NUM_TYPES - 1);
+  ASSERT_NE(std::find(types.begin(), types.end(), 10), types.end());
+  const int ne = static_cast<int>(types.size());
+  m = qform::make(nn, ne, 0, 0);
+  std::vector<GeoPoint> centre(types.size());
+  int node = 0;
+  for (int e = 0; e < ne; ++e) {
+    const ElementClass* cls = elc_class_of(types[std::size_t(e)]);
+    const int k = cls->num_nodes();
+    const float shift = 4.0f * float(e);
+    double sum[3] = {0, 0, 0};
+    elcElemInfo& el = m->elem_info[e];
+    qform::set_element(m, e, e + 1, types[std::size_t(e)], {});
+    el.num_nodes = k;
+    el.connectivity = static_cast<int*>(utl_calloc(unsigned(k), sizeof(int)));
+    for (int i = 0; i < k; ++i, ++node) {
+      double r = 0, s = 0, t = 0;
+      ASSERT_EQ(cls->nat_coord_at_node(i, &r, &s, &t), 1);
+      m->node_info[node].node_num = node + 1;
+      m->node_info[node].coords = {float(r) + shift, float(s), float(t)};
+      el.connectivity[i] = node + 1;
+      sum[0] += r, sum[1] += s, sum[2] += t;
+    }
+    centre[std::size_t(e)] = {float(sum[0] / k) + shift, float(sum[1] / k), float(sum[2] / k)};
+  }
+  qform::index(m);
+  qform::build_tree(m);
+  for (int e = 0; e < ne; ++e) {
+    SCOPED_TRACE(etype_table[types[std::size_t(e)]].type);
+    ASSERT_TRUE(elc_elem_usable(m, e));
+    // locate checks the type and node count against the record.
+    const Result r = locate(centre[std::size_t(e)], 0, 1, 0.1f);
+    ASSERT_EQ(r.found, 1);
+    EXPECT_EQ(r.idx, e);
+    EXPECT_EQ(r.elem.elem_type, types[std::size_t(e)]);
+  }
+}
+
 // Box sets for the tree point location takes its candidates from: spread
 // in space, flat (a plate's thickness), crowded into a corner with a few
 // far away, long and thin across each other, with NaN and infinite
