@@ -326,14 +326,10 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
 
 double tri_area2(const double* a, const double* b, const double* c) {
   double r[3], s[3], n[3];
-  for (int k = 0; k < 3; ++k) {
-    r[k] = b[k] - a[k];
-    s[k] = c[k] - a[k];
-  }
-  n[0] = r[1] * s[2] - r[2] * s[1];
-  n[1] = r[2] * s[0] - r[0] * s[2];
-  n[2] = r[0] * s[1] - r[1] * s[0];
-  return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  vec::sub(b, a, r);
+  vec::sub(c, a, s);
+  vec::cross(r, s, n);
+  return vec::len(n);
 }
 
 double dist2(const double* a, const double* b) {
