@@ -267,6 +267,11 @@ void Msh3DPolyFaceFreeAll();
 
 Msh3DAdjFace Msh3DAdjFaceAlloc();
 void Msh3DAdjFree(Msh3DAdjFace entry);
+// Puts the face at the head of node's faces list in node_list.
+void Msh3DAdjAdd(int node, Msh3DBdryFace f);
+// Takes the first entry naming the face out of node's faces list and frees
+// it; a face not in the list leaves it as it is.
+void Msh3DAdjRemove(int node, Msh3DBdryFace f);
 // The first face in node a's faces list whose nodes run a, b, n in cyclic
 // order (any rotation of them), or null.
 Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n);

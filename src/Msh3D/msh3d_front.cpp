@@ -443,6 +443,24 @@ Msh3DAdjFace Msh3DAdjFaceAlloc() { return adj_pool.alloc(); }
 void Msh3DAdjFree(Msh3DAdjFace entry) { adj_pool.release(entry); }
 void Msh3DAdjFreeAll() { adj_pool.free_all(); }
 
+void Msh3DAdjAdd(int node, Msh3DBdryFace f) {
+  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
+  a->face = f;
+  a->next = node_list[node].faces;
+  node_list[node].faces = a;
+}
+
+void Msh3DAdjRemove(int node, Msh3DBdryFace f) {
+  for (Msh3DAdjFace* p = &node_list[node].faces; *p; p = &(*p)->next) {
+    if ((*p)->face == f) {
+      Msh3DAdjFace dead = *p;
+      *p = dead->next;
+      Msh3DAdjFree(dead);
+      return;
+    }
+  }
+}
+
 Msh3DBdryFace Msh3DAdjFaceFrom(Msh3DBdryNodeList nodes, int a, int b, int n) {
   for (Msh3DAdjFace e = nodes[a].faces; e; e = e->next) {
     const int* v = e->face->verts;

@@ -183,26 +183,6 @@ int msh3d::RangeHeldBackLedTo() {
 
 namespace {
 
-void add_adj(int node, Msh3DBdryFace f) {
-  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
-  a->face = f;
-  a->next = node_list[node].faces;
-  node_list[node].faces = a;
-}
-
-void remove_adj(int node, Msh3DBdryFace f) {
-  Msh3DAdjFace* p = &node_list[node].faces;
-  while (*p) {
-    if ((*p)->face == f) {
-      Msh3DAdjFace dead = *p;
-      *p = dead->next;
-      Msh3DAdjFree(dead);
-      return;
-    }
-    p = &(*p)->next;
-  }
-}
-
 // The range tree's rebuilds walk the front once, into arrays that keep
 // their room from one rebuild to the next; a run gives them back at its end.
 std::vector<double> range_mins, range_maxs;
@@ -346,14 +326,10 @@ void release_all(VmxHashFaceTable ft, VmxHashEdgeTable et) {
 
 double tri_area2(const double* a, const double* b, const double* c) {
   double r[3], s[3], n[3];
-  for (int k = 0; k < 3; ++k) {
-    r[k] = b[k] - a[k];
-    s[k] = c[k] - a[k];
-  }
-  n[0] = r[1] * s[2] - r[2] * s[1];
-  n[1] = r[2] * s[0] - r[0] * s[2];
-  n[2] = r[0] * s[1] - r[1] * s[0];
-  return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  vec::sub(b, a, r);
+  vec::sub(c, a, s);
+  vec::cross(r, s, n);
+  return vec::len(n);
 }
 
 double dist2(const double* a, const double* b) {
@@ -469,9 +445,9 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
     int a = face->verts[(k + 1) % 3], b = face->verts[k];
     Msh3DBdryFace found = Msh3DAdjFaceFrom(nodes, a, b, n);
     if (found) {
-      remove_adj(a, found);
-      remove_adj(b, found);
-      remove_adj(n, found);
+      Msh3DAdjRemove(a, found);
+      Msh3DAdjRemove(b, found);
+      Msh3DAdjRemove(n, found);
       range_remove(found);
       adtreehash[found->adtreeindx] = nullptr;
       found->rgn[0] = found->rgn[1] = -1;
@@ -481,12 +457,12 @@ void Msh3DAddFaces(Msh3DBdryFace face, Msh3DBdryNodeList nodes, int n, int) {
       g->rgn[0] = g->rgn[1] = -1;
       register_face(g);
       range_add(g);
-      add_adj(a, g);
-      add_adj(b, g);
-      add_adj(n, g);
+      Msh3DAdjAdd(a, g);
+      Msh3DAdjAdd(b, g);
+      Msh3DAdjAdd(n, g);
     }
   }
-  for (int v : face->verts) remove_adj(v, face);
+  for (int v : face->verts) Msh3DAdjRemove(v, face);
   for (int k = 0; k < 3; ++k) {
     int v = face->verts[k];
     if (!nodes[v].faces) {
@@ -581,7 +557,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
     for (int k = 0; k < 3; ++k) {
       int v = f->verts[k];
-      add_adj(v, f);
+      Msh3DAdjAdd(v, f);
       Msh3DAdjIniFace ini = Msh3DAdjIniFaceAlloc();
       std::memcpy(ini->verts, f->verts, sizeof ini->verts);
       std::memcpy(ini->r_x_s, f->r_x_s, sizeof ini->r_x_s);

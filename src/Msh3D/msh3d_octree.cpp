@@ -10,6 +10,9 @@
 #include "Utl/utl_mem.h"
 
 using namespace msh3d;
+using vec::cross;
+using vec::len;
+using vec::sub;
 
 namespace {
 
@@ -240,15 +243,11 @@ int Msh3DInternalNodes(int num_org_nodes, int num_org_faces, double** nodes, int
     const double* b = nodes[faces[f][1]];
     const double* c = nodes[faces[f][2]];
     double cen[3], r[3], s[3], n[3];
-    for (int k = 0; k < 3; ++k) {
-      cen[k] = (a[k] + b[k] + c[k]) / 3.0;
-      r[k] = b[k] - a[k];
-      s[k] = c[k] - a[k];
-    }
-    n[0] = r[1] * s[2] - r[2] * s[1];
-    n[1] = r[2] * s[0] - r[0] * s[2];
-    n[2] = r[0] * s[1] - r[1] * s[0];
-    double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+    for (int k = 0; k < 3; ++k) cen[k] = (a[k] + b[k] + c[k]) / 3.0;
+    sub(b, a, r);
+    sub(c, a, s);
+    cross(r, s, n);
+    double area = len(n) / 2.0;
     tree = Msh3DBdryOct(tree, nullptr, area, cen, gmax, gmin, ref_factor, 1, &min_level);
   }
   if (!tree) tree = Msh3DOctAlloc();

@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kMaxFailures = 900;
 
-void add_adj(int node, Msh3DBdryFace f) {
-  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
-  a->face = f;
-  a->next = node_list[node].faces;
-  node_list[node].faces = a;
-}
-
-void remove_adj(int node, Msh3DBdryFace f) {
-  for (Msh3DAdjFace* p = &node_list[node].faces; *p; p = &(*p)->next) {
-    if ((*p)->face == f) {
-      Msh3DAdjFace dead = *p;
-      *p = dead->next;
-      Msh3DAdjFree(dead);
-      return;
-    }
-  }
-}
-
 bool has_node(const int v[3], int n) { return v[0] == n || v[1] == n || v[2] == n; }
 
 bool same_set(const int a[3], const int b[3]) { return Msh3DEqualFaces(a[0], a[1], a[2], b[0], b[1], b[2]); }
@@ -46,7 +28,7 @@ void poly_clear() {
 // Takes the face off the front: adjacency, polyhedron list and front.
 void front_remove(Msh3DBdryFace f) {
   for (int v : f->verts) {
-    remove_adj(v, f);
+    Msh3DAdjRemove(v, f);
     if (!node_list[v].faces) node_list[v].active_flag = 0;
   }
   Msh3DPolyDelete(f);
@@ -507,7 +489,7 @@ int Msh3DCrtnFDelF(Msh3DBdryFace block, int* elems, int nelem, int, int mode) {
       Msh3DBdryFace nf = Msh3DPushBdryFace(node_list, g[0], g[1], g[2], 2, 1);
       Msh3DPushPolyFace(nf);
       for (int n : g) {
-        add_adj(n, nf);
+        Msh3DAdjAdd(n, nf);
         node_list[n].active_flag = 1;
       }
     }
@@ -531,9 +513,9 @@ void Msh3DAddPolyFaces(Msh3DBdryFace face, int n) {
     int a = e[0], b = e[1];
     Msh3DBdryFace found = Msh3DAdjFaceFrom(node_list, a, b, n);
     if (found) {
-      remove_adj(a, found);
-      remove_adj(b, found);
-      remove_adj(n, found);
+      Msh3DAdjRemove(a, found);
+      Msh3DAdjRemove(b, found);
+      Msh3DAdjRemove(n, found);
       found->rgn[0] = found->rgn[1] = -1;
       Msh3DPolyDelete(found);
       Msh3DBdryDelete(found);
@@ -541,13 +523,13 @@ void Msh3DAddPolyFaces(Msh3DBdryFace face, int n) {
       Msh3DBdryFace g = Msh3DPushBdryFace(node_list, b, a, n, face->use, 1);
       Msh3DPushPolyFace(g);
       g->rgn[0] = g->rgn[1] = -1;
-      add_adj(a, g);
-      add_adj(b, g);
-      add_adj(n, g);
+      Msh3DAdjAdd(a, g);
+      Msh3DAdjAdd(b, g);
+      Msh3DAdjAdd(n, g);
     }
   }
   for (int v : face->verts) {
-    remove_adj(v, face);
+    Msh3DAdjRemove(v, face);
     if (!node_list[v].faces) node_list[v].active_flag = 0;
   }
   node_list[n].active_flag = node_list[n].faces ? 1 : 0;
@@ -575,7 +557,7 @@ void give_up(int* num_nodes, int* num_elems, int* elems, int elems_at_entry, int
   }
   while (bdry_stack) {
     Msh3DBdryFace f = bdry_stack;
-    for (int v : f->verts) remove_adj(v, f);
+    for (int v : f->verts) Msh3DAdjRemove(v, f);
     Msh3DPolyDelete(f);
     Msh3DBdryDelete(f);
   }

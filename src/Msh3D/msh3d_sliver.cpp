@@ -43,13 +43,6 @@ double pass_shortest = 1.0e7;
 
 bool elem_has_node(const int* e, int n) { return e[0] == n || e[1] == n || e[2] == n || e[3] == n; }
 
-void add_adj(int node, Msh3DBdryFace f) {
-  Msh3DAdjFace a = Msh3DAdjFaceAlloc();
-  a->face = f;
-  a->next = node_list[node].faces;
-  node_list[node].faces = a;
-}
-
 // Live elements touching any of the nodes, ascending and without repeats.
 std::vector<int> elems_at_nodes(const int* elems, int nelem, const std::vector<int>& nodes) {
   std::vector<int> out, one;
@@ -270,7 +263,7 @@ void msh3d::ShapeCavityFront(const int* faces, int nfaces) {
   for (Msh3DBdryFace f = bdry_stack; f; f = f->next)
     for (int k = 0; k < 3; ++k) {
       int v = f->verts[k];
-      add_adj(v, f);
+      Msh3DAdjAdd(v, f);
       node_list[v].active_flag = 1;
       const double* a = node_list[v].coord;
       const double* b = node_list[f->verts[(k + 1) % 3]].coord;

@@ -281,12 +281,7 @@ TEST_F(Msh3DFront, AdjacentFaceFoundByItsNodesInCyclicOrder) {
   Msh3DBdryFace other = Msh3DPushBdryFace(msh3d::node_list, 4, 0, 1, 0, 0);
   Msh3DBdryFace unlisted = Msh3DPushBdryFace(msh3d::node_list, 0, 5, 3, 0, 0);
   for (Msh3DBdryFace f : {older, newer, reversed, other}) adjacent(f);
-  for (int v : {5, 3}) {
-    Msh3DAdjFace e = Msh3DAdjFaceAlloc();
-    e->face = unlisted;
-    e->next = msh3d::node_list[v].faces;
-    msh3d::node_list[v].faces = e;
-  }
+  for (int v : {5, 3}) Msh3DAdjAdd(v, unlisted);
   const struct {
     int a, b, n;
     Msh3DBdryFace want;
@@ -309,6 +304,50 @@ TEST_F(Msh3DFront, AdjacentFaceFoundByItsNodesInCyclicOrder) {
   for (const auto& c : cases)
     EXPECT_EQ(Msh3DAdjFaceFrom(msh3d::node_list, c.a, c.b, c.n), c.want)
         << c.a << " -> " << c.b << " -> " << c.n;
+}
+
+// The faces at a node, head first.
+std::vector<Msh3DBdryFace> faces_at(int node) {
+  std::vector<Msh3DBdryFace> out;
+  for (Msh3DAdjFace e = msh3d::node_list[node].faces; e; e = e->next) out.push_back(e->face);
+  return out;
+}
+
+TEST_F(Msh3DFront, AdjacencyListsTakeNewFacesFirstAndLoseOneEntryPerRemoval) {
+  nodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  msh3d::push_version = 1;
+  Msh3DBdryFace f = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
+  Msh3DBdryFace g = Msh3DPushBdryFace(msh3d::node_list, 0, 2, 3, 0, 0);
+  Msh3DBdryFace h = Msh3DPushBdryFace(msh3d::node_list, 0, 3, 1, 0, 0);
+  // f is listed twice at node 0: a removal takes the entry nearer the head
+  // only, and the record it frees is the next one handed out.
+  for (Msh3DBdryFace x : {f, g, f, h}) Msh3DAdjAdd(0, x);
+  Msh3DAdjAdd(1, g);
+  using L = std::vector<Msh3DBdryFace>;
+  EXPECT_EQ(faces_at(0), (L{h, f, g, f}));
+  Msh3DAdjFace second = msh3d::node_list[0].faces->next;
+  Msh3DAdjRemove(0, f);
+  EXPECT_EQ(faces_at(0), (L{h, g, f}));
+  EXPECT_EQ(faces_at(1), (L{g}));  // other nodes' lists untouched
+  Msh3DAdjAdd(2, h);
+  EXPECT_EQ(msh3d::node_list[2].faces, second);
+  const struct {
+    int node;
+    Msh3DBdryFace face;
+    L left;
+  } removals[] = {
+      {0, h, {g, f}},  // the head
+      {0, f, {g}},     // the tail
+      {0, h, {g}},     // no longer listed: nothing changes
+      {3, g, {}},      // an empty list stays empty
+      {0, g, {}},
+  };
+  for (const auto& r : removals) {
+    Msh3DAdjRemove(r.node, r.face);
+    EXPECT_EQ(faces_at(r.node), r.left) << "node " << r.node;
+  }
+  EXPECT_EQ(faces_at(1), (L{g}));
+  EXPECT_EQ(faces_at(2), (L{h}));
 }
 
 // ---- Measures ----

@@ -53,12 +53,7 @@ struct Msh3DState : ::testing::Test {
 
   // Registers the face in the faces lists of its nodes.
   static void adjacent(Msh3DBdryFace f) {
-    for (int v : f->verts) {
-      Msh3DAdjFace a = Msh3DAdjFaceAlloc();
-      a->face = f;
-      a->next = msh3d::node_list[v].faces;
-      msh3d::node_list[v].faces = a;
-    }
+    for (int v : f->verts) Msh3DAdjAdd(v, f);
   }
 };
 
