@@ -171,29 +171,27 @@ bool starts_at_start(const Dir& de, const Dir& duv) {
 // ten over the estimate, which also covers the roundings of these limits).
 // Any NaN fails a comparison and leaves the test to run. The caller finds
 // X, u or v.
-// The limits are kept for the tolerance and version they were made for
-// (a NaN tolerance equals none, so they are remade on each call), together
-// with GeoNorm's bound. tol > 0 needs no look of its own: a tolerance of 0
+// The limits are kept for the tolerance they were made for (a NaN
+// tolerance equals none, so they are remade on each call); GeoNorm's bound
+// is asked each time. tol > 0 needs no look of its own: a tolerance of 0
 // or under gives a node limit of 0 or under and a NaN one a NaN limit, and
 // no |X[k]| is under either, so the test is then never spared.
 struct SharedEndLimits {
-  double tol = -1.0, node = 0.0, len = 0.0, lb = 0.0;
-  int version = -1;
+  double tol = -1.0, node = 0.0, len = 0.0;
 };
 SharedEndLimits shared_end_limits;
 
 bool meets_at_shared_end(const double x[3], const Dir& de, const Dir& duv) {
   const double tol = tol_inters;
   SharedEndLimits& lim = shared_end_limits;
-  if (lim.tol != tol || lim.version != vomex_version) {
+  if (lim.tol != tol) {
     constexpr double k = 512.0 * DBL_EPSILON;
     lim.tol = tol;
-    lim.version = vomex_version;
-    lim.lb = norm_bound();
     lim.node = tol / k;
     lim.len = tol * std::sqrt(tol) / k;
   }
-  return de.finite && duv.finite && de.l >= lim.lb && duv.l >= lim.lb &&
+  const double lb = norm_bound();
+  return de.finite && duv.finite && de.l >= lb && duv.l >= lb &&
          std::fabs(x[0]) < lim.node && std::fabs(x[1]) < lim.node &&
          std::fabs(x[2]) < lim.node && de.l + duv.l < lim.len;
 }
