@@ -344,6 +344,12 @@ int check_input(int num_node, int num_face, double** nodes, int** faces, int* nu
     utl_echo("Msh3DGeneration: interior nodes cannot be supplied\n");
     return 0;
   }
+  for (int n = 0; n < num_node; ++n)
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(nodes[n][k])) {
+        utl_echo("Msh3DGeneration: node %d has a coordinate that is not a finite number\n", n);
+        return 0;
+      }
   for (int f = 0; f < num_face; ++f)
     for (int k = 0; k < 3; ++k)
       if (faces[f][k] < 0 || faces[f][k] >= num_node) {

@@ -198,6 +198,11 @@ TEST_F(Generation, BadBoundariesAreRefusedWithTheirLine) {
          b.tris.push_back({n - 1, n - 2, n - 3});
        },
        "face 12 has zero area\n"},
+      // Either would have crashed the mesher: neither is caught by the area test.
+      {"coordinate not a number", [](kt::TetBoundary& b) { b.pts[5][1] = std::nan(""); },
+       "node 5 has a coordinate that is not a finite number\n"},
+      {"infinite coordinate", [](kt::TetBoundary& b) { b.pts[0][2] = -HUGE_VAL; },
+       "node 0 has a coordinate that is not a finite number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
