@@ -337,13 +337,15 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // Elsewhere a bit may be missing (all are 0 for an end not at a node):
   // then none of the tests spares one, with or without the bit.
   const unsigned char* spare = spare_table.k[mu->same][mv->same];
+  // The segment's direction depends on u and v alone and is kept in duv:
+  // made here, it is the one each edge's test made before, asked once.
+  const Dir& du = dir_of(duv, u, v);
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
     const unsigned f = spare[i];
     if ((f & kSpareSame) && same_segment(e0, T.p[next_corner[i]])) continue;
     const Dir& de = T.edge(i);
-    const Dir& du = dir_of(duv, u, v);
     if ((f & kSpareStart) && starts_at_start(de, du)) continue;
     if ((f & (kSpareMeetU | kSpareMeetV)) &&
         meets_at_shared_end((f & kSpareMeetU) ? u : v, de, du))

@@ -739,6 +739,8 @@ TEST_F(Msh3DPredicates, InPlaneSegmentsAtNodesGiveThePlainAnswers) {
       {"two nodes the same, the segment between them", 1e-3, {1, 0, 0}, {0, 1, 0}, {1, 0, 0},
        {1, 0, 0}, {1, 0, 0}},
       {"all three nodes the same", 1e-3, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}},
+      {"all three nodes the same, a segment of no length at them", 1e-3, {0, 0, 0}, {0, 0, 0},
+       {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
       {"tolerance 0, an edge", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}},
       {"tolerance 0, from a node across", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0},
        {2, 2, 0}},
