@@ -262,6 +262,12 @@ struct EndMemo {
 // at_node, and the nodes h equals from the first it lies at on. With
 // tol_inters > 0 and h finite it equals none of those before (one of its
 // differences from each is not under tol_inters, so not 0).
+// An end that is itself one of the nodes (the same coordinates, as at a
+// node the two triangles share) equals it without comparing them: the
+// comparisons run only from a node h lies at, and lying at a node asks
+// |h[i] - p[i]| < tol_inters of every coordinate, which no infinite or NaN
+// h[i] passes (the difference is infinite or NaN); so h is finite there,
+// and a finite point equals itself.
 [[gnu::always_inline]] inline bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
   if (memo->at < 0) {
     const double tol = tol_inters;
@@ -270,7 +276,7 @@ struct EndMemo {
     memo->at = k < 3 ? 1 : 0;
     int same = 0;
     for (; k < 3; ++k)
-      if (same_point(h, T.p[k])) same |= 1 << k;
+      if (h == T.p[k] || same_point(h, T.p[k])) same |= 1 << k;
     memo->same = static_cast<signed char>(same);
   }
   return memo->at != 0;
