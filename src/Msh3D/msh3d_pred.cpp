@@ -262,6 +262,12 @@ struct EndMemo {
 // at_node, and the nodes h equals from the first it lies at on. With
 // tol_inters > 0 and h finite it equals none of those before (one of its
 // differences from each is not under tol_inters, so not 0).
+// An end that is itself one of the nodes (the same coordinates, as at a
+// node the two triangles share) equals it without comparing them: the
+// comparisons run only from a node h lies at, and lying at a node asks
+// |h[i] - p[i]| < tol_inters of every coordinate, which no infinite or NaN
+// h[i] passes (the difference is infinite or NaN); so h is finite there,
+// and a finite point equals itself.
 [[gnu::always_inline]] inline bool end_at_node(const Tri& T, const double h[3], EndMemo* memo) {
   if (memo->at < 0) {
     const double tol = tol_inters;
@@ -270,7 +276,7 @@ struct EndMemo {
     memo->at = k < 3 ? 1 : 0;
     int same = 0;
     for (; k < 3; ++k)
-      if (same_point(h, T.p[k])) same |= 1 << k;
+      if (h == T.p[k] || same_point(h, T.p[k])) same |= 1 << k;
     memo->same = static_cast<signed char>(same);
   }
   return memo->at != 0;
@@ -337,13 +343,15 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // Elsewhere a bit may be missing (all are 0 for an end not at a node):
   // then none of the tests spares one, with or without the bit.
   const unsigned char* spare = spare_table.k[mu->same][mv->same];
+  // The segment's direction depends on u and v alone and is kept in duv:
+  // made here, it is the one each edge's test made before, asked once.
+  const Dir& du = dir_of(duv, u, v);
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const double* e0 = T.p[i];
     const unsigned f = spare[i];
     if ((f & kSpareSame) && same_segment(e0, T.p[next_corner[i]])) continue;
     const Dir& de = T.edge(i);
-    const Dir& du = dir_of(duv, u, v);
     if ((f & kSpareStart) && starts_at_start(de, du)) continue;
     if ((f & (kSpareMeetU | kSpareMeetV)) &&
         meets_at_shared_end((f & kSpareMeetU) ? u : v, de, du))

@@ -739,6 +739,8 @@ TEST_F(Msh3DPredicates, InPlaneSegmentsAtNodesGiveThePlainAnswers) {
       {"two nodes the same, the segment between them", 1e-3, {1, 0, 0}, {0, 1, 0}, {1, 0, 0},
        {1, 0, 0}, {1, 0, 0}},
       {"all three nodes the same", 1e-3, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}},
+      {"all three nodes the same, a segment of no length at them", 1e-3, {0, 0, 0}, {0, 0, 0},
+       {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
       {"tolerance 0, an edge", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}},
       {"tolerance 0, from a node across", 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0},
        {2, 2, 0}},
@@ -759,6 +761,43 @@ TEST_F(Msh3DPredicates, InPlaneSegmentsAtNodesGiveThePlainAnswers) {
       expect_in_plane_plain(t.a, t.b, t.c, t.u, t.v,
                             std::string(t.what) + ", version " + std::to_string(version));
     }
+}
+
+// In-plane segments whose ends are the triangle's own nodes (the same
+// records, not copies): an end that is a node it lies at equals it, and
+// an end that is a node it does not lie at (infinite or NaN coordinates,
+// a tolerance of 0, negative, NaN) must not be taken for one. Every ordered
+// pair of nodes, and each node with a point past the far edge, either way.
+TEST_F(Msh3DPredicates, InPlaneSegmentsFromTheNodesThemselvesGiveThePlainAnswers) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  struct Case {
+    const char* what;
+    double a[3], b[3], c[3];
+  } cases[] = {
+      {"a plain triangle", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"two nodes the same", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+      {"two nodes within the tolerance", {0, 0, 0}, {5e-4, 0, 0}, {0, 1, 0}},
+      {"an infinite node", {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"two infinite nodes the same", {0, inf, 0}, {1, 0, 0}, {0, inf, 0}},
+      {"a node not a number", {0, 0, nan}, {1, 0, 0}, {0, 1, 0}},
+  };
+  for (int version : {0, 1})
+    for (double tol : {1e-3, 0.0, -1e-3, nan, inf})
+      for (const Case& t : cases) {
+        msh3d::vomex_version = version;
+        msh3d::tol_inters = tol;
+        const double* P[3] = {t.a, t.b, t.c};
+        const double far[3] = {2, 2, 0};
+        const std::string what = std::string(t.what) + ", tol " + std::to_string(tol) +
+                                 ", version " + std::to_string(version);
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j)
+            if (j != i)
+              expect_in_plane_plain(t.a, t.b, t.c, P[i], P[j],
+                                    what + ", nodes " + std::to_string(i) + std::to_string(j));
+          expect_in_plane_plain(t.a, t.b, t.c, P[i], far, what + ", node " + std::to_string(i));
+        }
+      }
 }
 
 // In-plane segments and triangles drawn from a handful of points in a
