@@ -463,12 +463,15 @@ struct LocStore {
       grid.slots(p, tol, [&](int i) -> const KDTreeData& { return boxes[i]; }, taken, out);
   }
 
+  // Where slot k's copied coordinates (and node positions) start.
+  std::size_t first_coord(int k) const { return std::size_t(k) * std::size_t(stride); }
+
   // A hint for the copied coordinates of slots first .. end (always
   // inlined: see fetch_entries_ahead).
   [[gnu::always_inline]] void fetch_coords_ahead(int first, int end) const {
-    if (stride <= 0 || first < 0 || end <= first || std::size_t(end) * stride > coords.size())
+    if (stride <= 0 || first < 0 || end <= first || first_coord(end) > coords.size())
       return;
-    UtlPrefetchBytes(coords.data() + std::size_t(first) * stride,
+    UtlPrefetchBytes(coords.data() + first_coord(first),
                      std::size_t(end - first) * stride * sizeof(coords[0]));
   }
 
@@ -545,7 +548,7 @@ void LocStore::build(elcHandle* elc) {
     if (std::memcmp(rec_box, tree_box, sizeof rec_box) != 0) boxes_in_recs = false;
     if (cls->point_in_element != ClosestPointOnElement || e.num_nodes > 8) continue;
     r.copied = true;
-    const std::size_t first = std::size_t(k) * std::size_t(stride);
+    const std::size_t first = first_coord(k);
     for (int i = 0; i < e.num_nodes; ++i) {
       coords[first + std::size_t(i)] = elc->node_info[e.connectivity[i]].coords;
       conn[first + std::size_t(i)] = e.connectivity[i];
@@ -993,7 +996,7 @@ int locate(GeoPoint query_pt, elcHandle* elc, const float* toler, int crk_flag, 
         c.elem_type = r.elem_type;
         c.num_nodes = r.num_nodes;
         if (r.copied) {
-          const std::size_t first = std::size_t(k) * std::size_t(st.stride);
+          const std::size_t first = st.first_coord(k);
           c.coords = &st.coords[first];
           c.nodes = &st.conn[first];
         }
