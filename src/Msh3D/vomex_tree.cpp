@@ -534,8 +534,6 @@ inline void set_member_box(PointBucket& k, int i, const PointNodeRec* e, const A
 }
 inline void set_member_box(RangeBucket&, int, const RangeNodeRec*, const AxisCode*) {}
 
-inline const float* lo(const RangeWalk& w) { return w.min; }
-inline const float* hi(const RangeWalk& w) { return w.max; }
 inline void set_item(PointWalk& w, const PointNodeRec* e, const AxisCode* axis) {
   bool nan = false;
   for (int k = 0; k < 3; ++k) {
@@ -561,8 +559,9 @@ inline bool overlaps_f(const float* mn, const float* mx, const float* qmin, cons
 }
 
 // After overlaps_f passed an item: true when no rounded values tie, which
-// proves that the double boxes overlap too.
-inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
+// proves that the double boxes overlap too. (With SSE2, item_hit_f makes
+// the same comparisons packed.)
+[[maybe_unused]] inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
                            const float* qmax) {
   return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
          qmax[2] > mn[2] && mx[2] > qmin[2];
