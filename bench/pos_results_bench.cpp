@@ -5,6 +5,28 @@
 // random points and at points in order along a line as a line plot asks
 // them, and the normal-traction and crack-opening passes (near-linear).
 //
+// BM_DependentRead gives the scale of a fresh query's rise: one read at a
+// random place of 512 bytes an element, each read waiting for the one
+// before. Release build, core 7, quiet machine, medians of five
+// repetitions, at 10^3 .. 10^6 elements: 5.1, 20.3, 182, 312 ns and 5.2,
+// 20.7, 179, 334 ns (0.5, 4.9, 49 and 488 MB); a fresh query in five rounds
+// 1.15, 1.58, 2.19, 2.85; 1.16, 1.63, 2.15, 2.93; 1.19, 1.61, 2.21, 2.89;
+// 1.20, 1.65, 2.24, 2.87; 1.17, 1.61, 2.24, 2.98 us. At 10^4 what a query
+// reads still sits in the last-level cache (20 ns a read), from 10^5 on it
+// does not (180 to 330 ns). The query rises by 0.52 to 0.63 us from 10^4
+// to 10^5 and by 0.63 to 0.78 us from 10^5 to 10^6, about four such reads
+// each time: four reads that wait one for another (the grid cell, the
+// leaf's records and coordinates, the value places, the values) and
+// miss the caches at 10^5 and 10^6 but not at 10^4. With a query's own
+// work (about 1.5 us) unchanged, the time at 10^6 stays within 1.5 times
+// that at 10^4 only for a query that waits for at most two or three such
+// reads in a row. The time stamp counter read around the steps of a
+// query (a build for the purpose, 10^4 -> 10^6; the reads do not wait for
+// earlier instructions, so the borders blur a little): the slot search
+// 0.14 -> 0.47 us, listing the candidates 0.18 -> 0.41 us, measuring them
+// 1.04 -> 1.32 us, reading and interpolating the values 0.22 -> 0.58 us:
+// the rise is spread over every step that reads at a fresh place.
+//
 // Measured after point location's records shrank from 48 to 32 bytes on
 // 32-byte boundaries (the class pointer taken from the type, type and node
 // count a byte each, the copied coordinates' place from the slot), so that a
@@ -555,6 +577,38 @@ BENCHMARK(BM_InterpPtValAlongLine)
     ->Arg(316)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+
+// What one read at a random place of memory costs on this machine, as a
+// scale for the fresh queries above: reads that each wait for the one
+// before (a single random cycle through every cache line), over 512 bytes
+// per element of the plate of state.range(0) squared elements (the
+// search index, value places and values a query reads from come to about
+// that). A fresh query makes a few such reads one after another (its cell,
+// its candidates, their values), so its time rises with the mesh as these
+// do.
+void BM_DependentRead(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t lines = n * n * 512 / 64;
+  struct alignas(64) Line {
+    std::uint32_t next;
+  };
+  std::vector<Line> mem(lines);
+  // Sattolo's shuffle: one cycle through every line.
+  std::vector<std::uint32_t> order(lines);
+  for (std::size_t k = 0; k < lines; ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::mt19937_64 rng(11);
+  for (std::size_t k = lines - 1; k > 0; --k)
+    std::swap(order[k], order[std::uniform_int_distribution<std::size_t>(0, k - 1)(rng)]);
+  for (std::size_t k = 0; k < lines; ++k) mem[order[k]].next = order[(k + 1) % lines];
+  std::uint32_t at = order[0];
+  for (auto _ : state) {
+    at = mem[at].next;
+    benchmark::DoNotOptimize(at);
+  }
+  state.counters["MB"] = double(lines * 64) / double(1 << 20);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DependentRead)->Arg(32)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kNanosecond);
 
 void BM_NormalTractionAndOpening(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
