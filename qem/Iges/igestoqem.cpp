@@ -870,7 +870,6 @@ void ShowProg(void*, int amount) {
 
 namespace {
 
-const int kGeometry[] = {100, 108, 110, 112, 114, 116, 126, 128};
 const int kKept[] = {102, 120, 142, 144, 186, 502, 504, 508, 510, 514};
 const int kScanned[] = {102, 120, 142, 504, 508};
 

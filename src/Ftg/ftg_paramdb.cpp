@@ -20,9 +20,6 @@ Arg label_args[] = {{(String) "facJustify", 1}};
 Arg field_args[] = {
     {(String) "facEditable", 1}, {(String) "facJustify", 1}, {(String) "facInitialSize", 15}};
 
-constexpr FacDialogItem title(int w, const char* text) {
-  return {1, 1, w, 1, text, &facLabelWidgetClass, 0, nullptr, title_args, 1};
-}
 constexpr FacDialogItem text_line(int row, const char* text) {
   return {1, row, 2, 1, text, &facLabelWidgetClass, 0, nullptr, title_args, 1};
 }

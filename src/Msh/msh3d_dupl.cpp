@@ -27,7 +27,7 @@ namespace {
 
 void fail_msg(const char* hook, const char* echo) {
   uikglobal.gbl_message(0, hook);
-  utl_echo(echo);
+  utl_echo("%s", echo);
 }
 
 GeoPoint vpos(Vertex* v) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-const char* const kind_name[] = {"sas_model", "sas_region", "", "sas_face", "", "sas_edge",
-                                 "sas_vertex"};
-
 Sas_accessor const level_tab[7][5] = {
     {sas_geo_model, nullptr, nullptr, nullptr, sas_msh_model},
     {sas_geo_region, sas_sdm_region, sas_srg_region, sas_sdv_region, sas_msh_region},

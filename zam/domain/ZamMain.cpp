@@ -49,8 +49,7 @@ void zam_help() {
       " flexload -> output flexibility matrices for normal traction load cases \n",
       " compflex  -> output flexibility matrices for all traction components \n",
       " dump -> dump stresses after reading in the displacement/traction solution \n",
-      " dumpq -> dump stresses (quadratic) after reading in the displacement/traction "
-      "solution \n",
+      " dumpq -> dump stresses (quadratic) after reading in the displacement/traction solution \n",
       " nostress -> do not write the stresses to a file \n",
       " mem # -> set the out-of-core memory block size in MB (default=16)\n",
       " ucci 'file' -> compute stresses at points listed in file \n",
