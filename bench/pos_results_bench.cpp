@@ -414,6 +414,7 @@
 // 195 ms and 3.6 s at 10^3 to 10^6.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -593,12 +594,11 @@ void BM_DependentRead(benchmark::State& state) {
     std::uint32_t next;
   };
   std::vector<Line> mem(lines);
-  // Sattolo's shuffle: one cycle through every line.
+  // The lines in a random order, each pointing to the next in it and the
+  // last to the first: one cycle through every line.
   std::vector<std::uint32_t> order(lines);
   for (std::size_t k = 0; k < lines; ++k) order[k] = static_cast<std::uint32_t>(k);
-  std::mt19937_64 rng(11);
-  for (std::size_t k = lines - 1; k > 0; --k)
-    std::swap(order[k], order[std::uniform_int_distribution<std::size_t>(0, k - 1)(rng)]);
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(11));
   for (std::size_t k = 0; k < lines; ++k) mem[order[k]].next = order[(k + 1) % lines];
   std::uint32_t at = order[0];
   for (auto _ : state) {

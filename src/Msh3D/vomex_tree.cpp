@@ -561,8 +561,8 @@ inline bool overlaps_f(const float* mn, const float* mx, const float* qmin, cons
 // After overlaps_f passed an item: true when no rounded values tie, which
 // proves that the double boxes overlap too. (With SSE2, item_hit_f makes
 // the same comparisons packed.)
-[[maybe_unused]] inline bool overlap_sure_f(const float* mn, const float* mx, const float* qmin,
-                           const float* qmax) {
+[[maybe_unused]] inline bool overlap_sure_f(const float* mn, const float* mx,
+                                            const float* qmin, const float* qmax) {
   return qmax[0] > mn[0] && mx[0] > qmin[0] && qmax[1] > mn[1] && mx[1] > qmin[1] &&
          qmax[2] > mn[2] && mx[2] > qmin[2];
 }
