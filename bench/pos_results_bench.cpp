@@ -579,14 +579,10 @@ BENCHMARK(BM_InterpPtValAlongLine)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
 
-// What one read at a random place of memory costs on this machine, as a
-// scale for the fresh queries above: reads that each wait for the one
-// before (a single random cycle through every cache line), over 512 bytes
-// per element of the plate of state.range(0) squared elements (the
-// search index, value places and values a query reads from come to about
-// that). A fresh query makes a few such reads one after another (its cell,
-// its candidates, their values), so its time rises with the mesh as these
-// do.
+// One read at a random place of memory, each waiting for the one before
+// (a single random cycle through every cache line), over 512 bytes per
+// element of the plate of state.range(0) squared elements (about what the
+// search index, value places and values a query reads from come to).
 void BM_DependentRead(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   const std::size_t lines = n * n * 512 / 64;

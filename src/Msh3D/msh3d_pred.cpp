@@ -343,8 +343,8 @@ bool in_plane_crosses(Tri& T, const double u[3], const double v[3], Dir& duv, En
   // Elsewhere a bit may be missing (all are 0 for an end not at a node):
   // then none of the tests spares one, with or without the bit.
   const unsigned char* spare = spare_table.k[mu->same][mv->same];
-  // The segment's direction depends on u and v alone and is kept in duv:
-  // made here, it is the one each edge's test made before, asked once.
+  // The segment's direction depends on u and v alone (kept in duv): made
+  // once for the three edges.
   const Dir& du = dir_of(duv, u, v);
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
