@@ -79,6 +79,7 @@ typedef struct _Msh3DBdryFaceRec {
   double rs_dot_v1;
   double key;
   int rgn[2];
+  int front_place;  // 1 + its place in Msh3DFrontFaces' array; 0 off the front
 } Msh3DBdryFaceRec, *Msh3DBdryFace, *Msh3DBdryStack;
 
 typedef struct _Msh3DPolyFaceRec {
@@ -254,6 +255,13 @@ Msh3DBdryFace Msh3DBdryNext();
 Msh3DBdryFace Msh3DFaceAlloc();
 void Msh3DBdryFree(Msh3DBdryFace face);
 void Msh3DFaceFreeAll();
+// Empties the front (and the list's markers) without touching its records.
+void Msh3DBdryForgetAll();
+// The faces on the front, the same as along the list but in no particular
+// order, in one array: a walk of the whole front that does not need the
+// list's order reads them from here, where the records to come are known
+// ahead rather than one at a time along the links.
+Msh3DBdryFace const* Msh3DFrontFaces(int* count);
 
 Msh3DPolyFace Msh3DPushPolyFace(Msh3DBdryFace face);
 void Msh3DPolyPush(Msh3DPolyFace entry);

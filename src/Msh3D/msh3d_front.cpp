@@ -77,6 +77,9 @@ Pool<Msh3DAdjFaceRec> adj_pool;
 Pool<Msh3DAdjIniFaceRec> adj_ini_pool;
 Pool<Msh3DAdjElemRec> adj_elem_pool;
 
+// The faces linked into the front, each at its front_place - 1.
+std::vector<Msh3DBdryFace> front_faces;
+
 Msh3DHeap the_heap = nullptr;
 int alloced_size = 0;
 int heap_last = -1;
@@ -95,6 +98,8 @@ void link_after(Msh3DBdryFace after, Msh3DBdryFace face) {
   if (after) after->next = face;
   else bdry_stack = face;
   ++bdry_count;
+  front_faces.push_back(face);
+  face->front_place = static_cast<int>(front_faces.size());
 }
 
 void link_before(Msh3DBdryFace before, Msh3DBdryFace face) { link_after(before->prev, face); }
@@ -107,6 +112,12 @@ void unlink(Msh3DBdryFace face) {
   if (bdry_cursor == face) bdry_cursor = face->next;
   face->next = face->prev = nullptr;
   --bdry_count;
+  // The last face takes its place in front_faces.
+  Msh3DBdryFace last = front_faces.back();
+  front_faces[static_cast<size_t>(face->front_place - 1)] = last;
+  last->front_place = face->front_place;
+  front_faces.pop_back();
+  face->front_place = 0;
 }
 
 Msh3DBdryFace next_of_level(Msh3DBdryFace face, int use) {
@@ -124,8 +135,18 @@ void Msh3DBdryFree(Msh3DBdryFace face) { bdry_pool.release(face); }
 
 void Msh3DFaceFreeAll() {
   bdry_pool.free_all();
+  Msh3DBdryForgetAll();
+}
+
+void Msh3DBdryForgetAll() {
   bdry_stack = bdry_tail = bdry_cursor = bdry_try = bdry_last = bdry_use1 = bdry_use2 = nullptr;
   bdry_count = 0;
+  front_faces.clear();
+}
+
+Msh3DBdryFace const* Msh3DFrontFaces(int* count) {
+  *count = static_cast<int>(front_faces.size());
+  return front_faces.data();
 }
 
 Msh3DBdryFace Msh3DPushBdryFace(Msh3DBdryNodeList nodes, int a, int b, int c, int use,

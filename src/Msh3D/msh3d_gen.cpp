@@ -2,6 +2,7 @@
 // main loop, front update), the quality phase and the output numbering.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "Msh3D/msh3d.h"
 #include "Msh3D/vmx_hash.h"
 #include "Msh3D/vomex_tree.h"
+#include "Utl/utl_clib.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 
@@ -208,12 +210,22 @@ void build_range_from(std::vector<double>& mins, std::vector<double>& maxs,
 }
 
 // The boxes and identifiers of the faces on the front (only those the
-// tree holds, with in_tree) into the build arrays, in front order.
+// tree holds, with in_tree) into the build arrays. The order they come in
+// shapes the tree but not what a query of it finds, only the order it
+// finds it in, which the validity test does not depend on; so they are
+// read from the front's array, each record asked for a few faces ahead,
+// rather than along the list, where each record is found only once the
+// one before has come from memory.
 void front_boxes(bool in_tree) {
   range_mins.clear();
   range_maxs.clear();
   range_ids.clear();
-  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) {
+  int n = 0;
+  Msh3DBdryFace const* front = Msh3DFrontFaces(&n);
+  constexpr int kAhead = 32;
+  for (int i = 0; i < n; ++i) {
+    if (i + kAhead < n) UtlPrefetchBytes(front[i + kAhead], offsetof(Msh3DBdryFaceRec, area));
+    const Msh3DBdryFaceRec* f = front[i];
     if (in_tree && range_state(f->adtreeindx) != 1) continue;
     push3(range_mins, f->min);
     push3(range_maxs, f->max);
@@ -501,8 +513,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   *num_gen_elements = 0;
   num_elem_alloced = 0;
   int_offset = offset;
-  bdry_stack = bdry_tail = bdry_cursor = bdry_use1 = bdry_use2 = bdry_last = bdry_try = nullptr;
-  bdry_count = 0;
+  Msh3DBdryForgetAll();
   push_version = 0;
   adtreeindx = 0;
 

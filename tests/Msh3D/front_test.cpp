@@ -215,11 +215,22 @@ TEST_F(Msh3DFront, SortedInsertionTakesTheLevelMarker) {
 }
 
 // The face count kept with the front follows every way in and out of the
-// list: sorted, level and tail insertion, the bulk insertion, pops,
+// list, and so does the front's array (the same faces, each knowing its
+// place): sorted, level and tail insertion, the bulk insertion, pops,
 // deletion, and the release of all faces.
-TEST_F(Msh3DFront, FaceCountFollowsTheList) {
+TEST_F(Msh3DFront, FaceCountAndArrayFollowTheList) {
   nodes(area_triples({3, 1, 2, 2, 5, 4}));
-  auto counted = [] { return static_cast<int>(front_order().size()); };
+  auto counted = [] {
+    std::vector<Msh3DBdryFace> listed = front_order();
+    int n = -1;
+    Msh3DBdryFace const* arr = Msh3DFrontFaces(&n);
+    std::vector<Msh3DBdryFace> held(arr, arr + n);
+    for (int i = 0; i < n; ++i)
+      if (arr[i]->front_place != i + 1) return -1;
+    std::sort(listed.begin(), listed.end());
+    std::sort(held.begin(), held.end());
+    return listed == held ? static_cast<int>(listed.size()) : -2;
+  };
   EXPECT_EQ(msh3d::bdry_count, 0);
   msh3d::push_version = 0;
   Msh3DBdryFace a = Msh3DPushBdryFace(msh3d::node_list, 0, 1, 2, 0, 0);
@@ -232,6 +243,8 @@ TEST_F(Msh3DFront, FaceCountFollowsTheList) {
   EXPECT_EQ(msh3d::bdry_count, counted());
   EXPECT_EQ(Msh3DBdryPopCorre(c), c);
   EXPECT_EQ(msh3d::bdry_count, 3);
+  EXPECT_EQ(msh3d::bdry_count, counted());
+  EXPECT_EQ(c->front_place, 0);
   Msh3DBdryPush(c);
   Msh3DBdryDelete(a);
   EXPECT_EQ(Msh3DBdryPop(), b);
@@ -241,6 +254,7 @@ TEST_F(Msh3DFront, FaceCountFollowsTheList) {
   Msh3DBdryPop();
   EXPECT_EQ(Msh3DBdryPop(), nullptr);
   EXPECT_EQ(msh3d::bdry_count, 0);
+  EXPECT_EQ(counted(), 0);
   Msh3DFaceFreeAll();
   // The bulk insertion of the set-up into an empty front.
   msh3d::push_version = 0;
@@ -250,8 +264,13 @@ TEST_F(Msh3DFront, FaceCountFollowsTheList) {
   Msh3DBdryPushSmallAll(made.data(), 6);
   EXPECT_EQ(msh3d::bdry_count, 6);
   EXPECT_EQ(msh3d::bdry_count, counted());
+  Msh3DBdryDelete(made[2]);
+  Msh3DBdryPopCorre(made[5]);
+  EXPECT_EQ(msh3d::bdry_count, 4);
+  EXPECT_EQ(msh3d::bdry_count, counted());
   Msh3DFaceFreeAll();
   EXPECT_EQ(msh3d::bdry_count, 0);
+  EXPECT_EQ(counted(), 0);
 }
 
 TEST_F(Msh3DFront, PolyhedronList) {
