@@ -505,6 +505,18 @@ extern int front_shortcuts;
 // tree, and entries of faces gone from the front they held back.
 extern int range_compactions;
 extern int range_held_back;
+// Test seam: the front's range tree is built from the front again after
+// every range_rebuild_period elements (4500).
+extern int range_rebuild_period;
+// The range tree's builds from the front in the last run, with or without
+// the shortcuts; of them, the renewals in place (the shortcut) and the faces
+// they took back in; with range_check_renewals set, the renewals after
+// which the tree did not hold exactly the faces on the front.
+extern int range_rebuilds;
+extern int range_renewals;
+extern int range_renewal_returns;
+extern int range_check_renewals;
+extern int range_renewal_faults;
 // 1 while every entry a compacting build holds back leads to a record that
 // an entry of the tree still leads to with the record's own box; 0 else.
 int RangeHeldBackLedTo();

@@ -1,6 +1,7 @@
 // The mesher's entry: input checks, the advancing-front contraction (set-up,
 // main loop, front update), the quality phase and the output numbering.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -74,6 +75,10 @@ struct RangeHeld {
   std::unordered_map<const Msh3DBdryFaceRec*, std::vector<int>> waiting;
   int live = 0;     // entries in the tree
   int changes = 0;  // insertions and removals since the tree was built
+  // The face off the front for its turn at the last renewal (see
+  // range_renew), by identifier, or -1: the tree does not hold it, and a
+  // build from the front would take it in once it is back on the front.
+  int unheld = -1;
 };
 RangeHeld range_held;
 
@@ -107,6 +112,7 @@ void range_held_reset(const std::vector<int>& ids) {
   for (int id : ids) range_set_state(id, 1);
   h.left.clear();
   h.waiting.clear();
+  h.unheld = -1;
 }
 
 // The record goes back to the pool: the left entries held back for it go
@@ -233,17 +239,91 @@ void front_boxes(bool in_tree) {
   }
 }
 
-// Rebuilds the range tree from the faces on the front; 0 when there is none.
-int rebuild_range() {
+int no_front_faces() {
+  std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+// Whether the range tree holds exactly the faces on the front, each once
+// (a check for the tests: it lists the whole tree).
+bool range_holds_front() {
+  std::vector<int> want;
+  int n = 0;
+  Msh3DBdryFace const* front = Msh3DFrontFaces(&n);
+  for (int i = 0; i < n; ++i) want.push_back(front[i]->adtreeindx);
+  const double lo[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX}, hi[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+  int cnt = 0;
+  int* got = QueryRangeTree(lo, hi, &cnt);
+  std::vector<int> have(got, got + cnt);
+  QueryCleanRangeTree();
+  std::sort(want.begin(), want.end());
+  std::sort(have.begin(), have.end());
+  return want == have;
+}
+
+// What building the range tree from the front changes, made in place: the
+// entries of faces gone from the front leave (the left entries, held back
+// or not, and the entry of the face taken off the front for its turn,
+// popped), and the face that was off the front at the last renewal comes
+// in when it has been put back since (it is the only face on the front a
+// build would hold and the tree may not: every face enters the tree as it
+// enters the front, and only a build or renewal takes out the entry of a
+// face still to come back). The tree then holds the entries a build from
+// the front would hold, so that every query finds what it would find (in
+// another order, which no result depends on), and the states, left entries
+// and held-back entries are as that build leaves them. Its balance is left to
+// compact_range, which builds it again once its changes outnumber its
+// entries: a build of the whole front at every renewal took as long as the
+// rest of the front's work for the largest models.
+void range_renew(Msh3DBdryFace popped) {
+  RangeHeld& h = range_held;
+  for (const RangeLeft& e : h.left) {
+    if (e.in_tree) {
+      RemoveFromRangeTree(e.min, e.max, e.id);
+      --h.live;
+      ++h.changes;
+    }
+    range_set_state(e.id, 0);
+  }
+  h.left.clear();
+  h.waiting.clear();
+  if (const int id = h.unheld; id >= 0 && id < adtreesize) {
+    Msh3DBdryFace f = adtreehash[id];
+    if (f && f->adtreeindx == id && f->front_place != 0 && range_state(id) != 1) {
+      range_add(f);
+      ++range_renewal_returns;
+    }
+  }
+  h.unheld = -1;
+  if (popped && popped->front_place == 0) {
+    if (range_state(popped->adtreeindx) == 1) {
+      RemoveFromRangeTree(popped->min, popped->max, popped->adtreeindx);
+      range_set_state(popped->adtreeindx, 0);
+      --h.live;
+      ++h.changes;
+    }
+    h.unheld = popped->adtreeindx;
+  }
+  ++range_renewals;
+}
+
+// Rebuilds the range tree from the faces on the front (renews it in place
+// with the shortcuts; popped is the face taken off the front for its turn,
+// or null); 0 when there is none.
+int rebuild_range(Msh3DBdryFace popped) {
+  ++range_rebuilds;
+  if (front_shortcuts) {
+    if (bdry_count == 0) return no_front_faces();
+    range_renew(popped);
+    if (range_check_renewals && !range_holds_front()) ++range_renewal_faults;
+    return 1;
+  }
   std::vector<double>& mins = range_mins;
   std::vector<double>& maxs = range_maxs;
   std::vector<int>& ids = range_ids;
   front_boxes(false);
-  if (ids.empty()) {
-    std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
-    std::fflush(stdout);
-    return 0;
-  }
+  if (ids.empty()) return no_front_faces();
   range_held_reset(ids);
   build_range_from(mins, maxs, ids);
   return 1;
@@ -508,6 +588,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   seconds_since(clock);
   for (double& t : phase_seconds) t = 0.0;
   range_compactions = range_held_back = 0;
+  range_rebuilds = range_renewals = range_renewal_returns = range_renewal_faults = 0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
   *num_gen_elements = 0;
@@ -605,7 +686,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
     if (face->use == 0 && level == 0) level = 1;
     else if (face->use == 1 && level == 1) {
       level = 2;
-      if (!rebuild_range()) return fail();
+      if (!rebuild_range(face)) return fail();
       rebuild_points(nnode);
     } else if (face->use == 2 && level == 2) level = 3;
 
@@ -709,15 +790,15 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
       emin[k] = std::min(face->min[k], node_list[chosen].coord[k]);
       emax[k] = std::max(face->max[k], node_list[chosen].coord[k]);
     }
-    if (startid % 4500 == 0) {
-      if (!rebuild_range()) return fail();
+    if (startid % range_rebuild_period == 0) {
+      if (!rebuild_range(face)) return fail();
       rebuild_points(nnode);
     } else if (startid % 100 == 0 && face->use > 0) {
       int cnt = 0;
       QueryRangeTree(emin, emax, &cnt);
       QueryCleanRangeTree();
       cnt += held_back_meeting(emin, emax);
-      if (cnt > bdry_count && !rebuild_range()) return fail();
+      if (cnt > bdry_count && !rebuild_range(face)) return fail();
       Msh3DTreeNode(face, 1, P);
       d = std::sqrt(dist2(P, face->center));
       for (int k = 0; k < 3; ++k) {

@@ -29,6 +29,12 @@ double phase_seconds[4] = {0, 0, 0, 0};
 int front_shortcuts = 1;
 int range_compactions = 0;
 int range_held_back = 0;
+int range_rebuild_period = 4500;
+int range_rebuilds = 0;
+int range_renewals = 0;
+int range_renewal_returns = 0;
+int range_check_renewals = 0;
+int range_renewal_faults = 0;
 
 }  // namespace msh3d
 

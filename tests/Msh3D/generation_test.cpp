@@ -487,53 +487,103 @@ int check_held_back(int phase, int) {
   return 1;
 }
 
+// After each build of the range tree from the front, the next
+// refusals_per_rebuild front candidates are refused: the face taken off the
+// front for its turn at that build, and some after it, fail and go back on
+// it.
+int refusals_per_rebuild = 0;
+int refusals_left = 0;
+int rebuilds_seen = 0;
+int refuse_after_rebuild(int phase, int node) {
+  check_held_back(phase, node);
+  if (phase != 0) return 1;
+  if (msh3d::range_rebuilds != rebuilds_seen) {
+    rebuilds_seen = msh3d::range_rebuilds;
+    refusals_left = refusals_per_rebuild;
+  }
+  if (refusals_left == 0) return 1;
+  --refusals_left;
+  return 0;
+}
+
 // The front's shortcuts (compacting builds of the range tree that hold back
 // the entries of faces gone from the front while other entries lead to
-// their records) change no result: each
-// boundary gives the same mesh, bit for bit, with them and without them,
-// also when every face is forced on to the repair.
+// their records, and renewals of the tree in place of its builds from the
+// front) change no result: each boundary gives the same mesh, bit for bit,
+// with them and without them, also when every face is forced on to the
+// repair, and with builds from the front after every few elements, some
+// while faces refused at a build are back on the front. After each renewal
+// the tree holds exactly the faces on the front.
 TEST_F(Generation, ShortcutsOfTheFrontLeaveEveryMeshAsItWas) {
+  enum Hook { kCheck, kRefuseFront, kRefuseAfterRebuild };
   struct Case {
     const char* name;
     kt::TetBoundary b;
-    bool refuse;     // every front candidate refused: the repair meshes
+    Hook hook;
+    int period;      // elements between builds from the front
+    int refusals;    // with kRefuseAfterRebuild
     bool compacts;   // the run builds the range tree again
+    bool returns;    // a renewal takes back a face it left out before
   };
-  Case cases[] = {{"cube10", kt::tet_cube(10), false, true},
-                  {"holed block 4", kt::tet_holed_block(4), false, true},
-                  {"icosphere 3", kt::tet_icosphere(3), false, true},
-                  {"cracked cube 6", kt::tet_cracked_cube(6), false, true},
-                  {"lblock 3", kt::tet_lblock(3), false, true},
-                  {"schonhardt", kt::tet_schonhardt(), false, false},
-                  {"cube3 repaired", kt::tet_cube(3), true, false}};
+  Case cases[] = {
+      {"cube10", kt::tet_cube(10), kCheck, 4500, 0, true, false},
+      {"holed block 4", kt::tet_holed_block(4), kCheck, 4500, 0, true, false},
+      {"icosphere 3", kt::tet_icosphere(3), kCheck, 4500, 0, true, false},
+      {"cracked cube 6", kt::tet_cracked_cube(6), kCheck, 4500, 0, true, false},
+      {"lblock 3", kt::tet_lblock(3), kCheck, 4500, 0, true, false},
+      {"schonhardt", kt::tet_schonhardt(), kCheck, 4500, 0, false, false},
+      {"cube3 repaired", kt::tet_cube(3), kRefuseFront, 4500, 0, false, false},
+      {"cube4 every 7", kt::tet_cube(4), kRefuseAfterRebuild, 7, 5, false, true},
+      {"cube6 every 20", kt::tet_cube(6), kRefuseAfterRebuild, 20, 40, true, true},
+      {"cube8 every 3", kt::tet_cube(8), kCheck, 3, 0, false, true},
+  };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     unsigned long long hash[2];
-    int ngen[2], nelem[2];
+    int ngen[2], nelem[2], rebuilds[2];
     for (int on = 0; on < 2; ++on) {
       msh3d::front_shortcuts = on;
+      msh3d::range_rebuild_period = c.period;
+      msh3d::range_check_renewals = 1;
       held_back_lapses = 0;
-      msh3d::candidate_hook = c.refuse ? refuse_front : check_held_back;
+      refusals_per_rebuild = c.refusals;
+      refusals_left = rebuilds_seen = 0;
+      msh3d::candidate_hook = c.hook == kRefuseFront       ? refuse_front
+                              : c.hook == kRefuseAfterRebuild ? refuse_after_rebuild
+                                                              : check_held_back;
       MeshRun r;
       mesh(c.b, r);
       msh3d::candidate_hook = nullptr;
       msh3d::front_shortcuts = 1;
+      msh3d::range_rebuild_period = 4500;
+      msh3d::range_check_renewals = 0;
       ASSERT_EQ(r.result, 1);
       EXPECT_EQ(kt::tet_check_mesh(c.b, r.pts, r.tets), "");
       EXPECT_EQ(held_back_lapses, 0);
+      EXPECT_EQ(msh3d::range_renewal_faults, 0);
       hash[on] = mesh_fingerprint(r);
       ngen[on] = r.ngen;
       nelem[on] = r.nelem;
+      rebuilds[on] = msh3d::range_rebuilds;
       if (!on) {
         EXPECT_EQ(msh3d::range_compactions, 0);
-      } else if (c.compacts) {
-        EXPECT_GT(msh3d::range_compactions, 0);
-        EXPECT_GT(msh3d::range_held_back, 0);
+        EXPECT_EQ(msh3d::range_renewals, 0);
+      } else {
+        EXPECT_EQ(msh3d::range_renewals, msh3d::range_rebuilds);
+        if (c.compacts) {
+          EXPECT_GT(msh3d::range_compactions, 0);
+          EXPECT_GT(msh3d::range_held_back, 0);
+        }
+        if (c.returns) {
+          EXPECT_GT(msh3d::range_renewal_returns, 0);
+        }
       }
     }
     EXPECT_EQ(hash[1], hash[0]);
     EXPECT_EQ(ngen[1], ngen[0]);
     EXPECT_EQ(nelem[1], nelem[0]);
+    EXPECT_EQ(rebuilds[1], rebuilds[0]);
+    EXPECT_GT(rebuilds[1], 0);
   }
 }
 
