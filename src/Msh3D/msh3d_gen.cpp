@@ -239,6 +239,7 @@ void front_boxes(bool in_tree) {
   }
 }
 
+// The front has no face to build the range tree from: said, and 0.
 int no_front_faces() {
   std::fputs("\n\t Error: no faces on stack - refine surface mesh. \n", stdout);
   std::fflush(stdout);
