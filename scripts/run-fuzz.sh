@@ -10,7 +10,8 @@
 # seconds (default 1) counts as a hang, one over FUZZ_RSS_MB (default 2048) as
 # running out of memory. The summary gives the slowest input too.
 set -uo pipefail
-build="$1"
+# Absolute, as a target may change its working folder while it runs.
+build="$(cd "$1" && pwd)"
 shift
 seconds="${FUZZ_SECONDS:-60}"
 timeout="${FUZZ_TIMEOUT:-1}"

@@ -72,6 +72,9 @@ class Deck {
   const std::string& raw() const { return lines_.text(); }
   const std::string& text() const { return text_; }
   bool starts(const char* s) const { return text_.compare(0, std::strlen(s), s) == 0; }
+  // Whether the line holds s from column i on (a line ending before it
+  // does not).
+  bool at(size_t i, const char* s) const { return text_.size() > i && text_.compare(i, std::strlen(s), s) == 0; }
   int line() const { return lines_.line(); }
 
   // Tables keyed by number grow with the deck.
@@ -554,7 +557,7 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
       if (!node_record(d, s, d.starts("N R5.2") ? 1 : 2)) return 0;
     } else if (d.starts("EBLOCK")) {
       if (!eblock(d, types)) return 0;
-    } else if (d.starts("EN R5") && d.text().compare(8, 4, "ATTR") == 0) {
+    } else if (d.starts("EN R5") && d.at(8, "ATTR")) {
       if (!attr_record(d, types, d.text().size() > 6 ? d.text()[6] : 0)) return 0;
     } else if (!trn_ansys_load_line(d.text(), d.line(), &loads)) {
       return d.refuse_at(d.line(), loads.error.c_str()) * 0;

@@ -231,6 +231,8 @@ TEST(AnsysDeck, RefusedDecksWriteNothingAndNameTheirLine) {
        "ERROR: element 1 of type (0)\n"},
       {"no element", std::string(release54) + "ET,1,185\n", "no element to translate"},
       {"no record at all", "not an ANSYS deck\n", "part.cdb line 1: no element to translate"},
+      {"element line ending before its kind", std::string(release54) + "EN,R5.\n",
+       "part.cdb line 2: no element to translate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
