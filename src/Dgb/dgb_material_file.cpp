@@ -278,6 +278,9 @@ bool DgbParseMaterialText(const std::string& text, const char* path, DgbMaterial
   if (!(in >> word >> number >> name >> kind_word) || word != "Material:" ||
       !whole_int(number, &num))
     return fail("no header \"Material:  <number>  <name>  <kind>\"");
+  // The material record keeps its name as a C string: a NUL inside would
+  // cut it short unseen.
+  if (name.find('\0') != std::string::npos) return fail("material name holds a NUL byte");
   int kind = -1;
   for (int k = 0; k < 4; ++k)
     if (kind_word == kinds[k].word) kind = k;

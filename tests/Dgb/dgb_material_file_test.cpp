@@ -145,6 +145,7 @@ TEST(DgbMaterialFile, BadFilesAreRefusedNamingFileAndKey) {
       {"Materials  1  steel  ISOLE\nTEMP 1\n20 \n", "bad.mat: no header"},
       {"Material:  one  steel  ISOLE\nTEMP 1\n20 \n", "bad.mat: no header"},
       {"Material:  1  steel  ISOLX\nTEMP 1\n20 \n", "unknown material kind ISOLX"},
+      {std::string("Material:  1  st") + '\0' + "eel  ISOLE\nTEMP 1\n20 \n", "material name holds a NUL byte"},
       {head, "bad.mat: no TEMP block"},
       {head + "EX 1\n2e11 \n", "bad.mat: no TEMP block"},
       {head + "TEMP 0\n\n", "key TEMP: count 0 is not 1 to 20"},
