@@ -18,7 +18,9 @@ static OdcObject make_arc(OdcObject factory, const GeoCoord* f, const GeoCoord* 
   GeoPoint a = {f->x - c->x, f->y - c->y, f->z - c->z};
   GeoPoint b = {s->x - c->x, s->y - c->y, s->z - c->z};
   float radius = GeoVecLen(&a);
-  if (!(radius > 0.0f)) return 0;
+  // Points beyond the floats' range (a centre read as 1e72, say) give no
+  // angle to divide into spans.
+  if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(GeoVecLen(&b))) return 0;
   float tol = 0.001f * radius;
   GeoPoint w;
   GeoCrossProd(&a, &b, &w);

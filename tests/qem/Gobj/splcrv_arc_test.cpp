@@ -246,7 +246,11 @@ TEST(QemArcCrv, NoArcOnALineOrWithoutRadius) {
   } cases[] = {{"new", {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}},  // opposite: a half circle
                {"newBigArc", {1, 0, 0}, {3, 0, 0}, {0, 0, 0}},
                {"newClosed", {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
-               {"new", {1, 0, 0}, {2, 0.0005f, 0}, {0, 0, 0}}};
+               {"new", {1, 0, 0}, {2, 0.0005f, 0}, {0, 0, 0}},
+               // Beyond the floats' range: no angle to divide.
+               {"new", {1, 0, 0}, {0, 1, 0}, {0, 0, HUGE_VALF}},
+               {"newClosed", {1, 0, 0}, {0, HUGE_VALF, 0}, {0, 0, 0}},
+               {"newBigArc", {1, 0, 0}, {0, 1, 0}, {0, 0, NAN}}};
   for (const Case& k : cases) EXPECT_EQ(make_arc(k.sel, k.f, k.s, k.c), 0u) << k.sel;
 }
 
