@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   print_echo = 0;
   gbl_kalvinit();
   err_user_action_routine(quiet);
+  red_read_memory_limit(kf::topology_slot_bytes);
   return 0;
 }
 

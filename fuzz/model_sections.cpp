@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   print_echo = 0;
   sas_init();
+  red_read_memory_limit(kf::topology_slot_bytes);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kt::red_fake_install();
+  red_read_memory_limit(kf::topology_slot_bytes);
   return 0;
 }
 

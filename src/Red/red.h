@@ -438,6 +438,11 @@ int red_fill_data(FILE* fp, int dsc, Header_list* header, int ascii);
 // it was. 1 on success. Attribute marks stay in the a_ptr fields until
 // red_set_atts.
 int red_mem_read(FILE* fp, int ascii);
+// The most bytes of slots red_mem_read sets up before it refuses a section
+// (its headers give every kind's ids and item size up front); 0 (the
+// default) for the memory the machine has free when the read starts.
+// Returns the limit before.
+long long red_read_memory_limit(long long bytes);
 // Reads the used records of one kind into the pool prepared for it (the
 // pools of the section being read). 1 on success, 0 after a message.
 int red_read_data(FILE* fp, int dsc, int used, Header_list* header, Va_header* va_head, int ascii);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -37,11 +38,28 @@ int read_packet_slots(int slot_size) {
   return most < (1 << 20) ? most : (1 << 20);
 }
 
-// Bytes of memory of this machine; 0 when unknown.
-long long machine_memory() {
-  long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+// The most bytes of slots a read may set up; 0 for what the machine has
+// free (see red_read_memory_limit).
+long long slot_limit = 0;
+
+// Bytes of memory the machine can give now without swapping: the kernel's
+// estimate of available memory, else the free pages; 0 when unknown. The
+// slots of a section are all written as they are set up, so a section whose
+// slots outgrow this would drive the machine out of memory while it is read.
+long long available_memory() {
+  if (FILE* fp = std::fopen("/proc/meminfo", "r")) {
+    char line[128];
+    long long kb = -1;
+    while (kb < 0 && std::fgets(line, sizeof line, fp))
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) != 1) kb = -1;
+    std::fclose(fp);
+    if (kb > 0) return kb * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
   return pages > 0 && page > 0 ? static_cast<long long>(pages) * page : 0;
 }
+
+long long memory_for_slots() { return slot_limit > 0 ? slot_limit : available_memory(); }
 
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 
@@ -562,9 +580,9 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
     r.bad("the headers announce more records than the file holds");
     return false;
   }
-  long long memory = machine_memory();
+  long long memory = memory_for_slots();
   if (memory > 0 && slot_bytes > memory) {
-    r.bad("the headers announce %lld bytes of slots, more than the %lld bytes of memory",
+    r.bad("the headers announce %lld bytes of slots, more than the %lld bytes of memory free",
           slot_bytes, memory);
     return false;
   }
@@ -601,6 +619,12 @@ bool read_section(Reader& r) {
 }
 
 }  // namespace
+
+long long red_read_memory_limit(long long bytes) {
+  const long long was = slot_limit;
+  slot_limit = bytes > 0 ? bytes : 0;
+  return was;
+}
 
 int red_mem_read(FILE* fp, int ascii) {
   Header_list headers[RED_NUM_KINDS];

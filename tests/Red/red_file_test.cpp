@@ -217,6 +217,34 @@ TEST_F(RedFile, BrokenSectionsAreRefusedAndChangeNothing) {
   (void)s;
 }
 
+// A header may announce ids far beyond the records (a model that made and
+// killed many descriptors keeps their slots), and every slot is set up
+// before the records are read: a few bytes of file can ask for gigabytes.
+// Slots beyond the memory a read may take are refused; a sparse section
+// within it reads back as it was written.
+TEST_F(RedFile, SlotsBeyondTheMemoryLimitAreRefused) {
+  sample_with_holes();
+  const std::string before = rt::write_db(1);
+  std::vector<std::string> lines = lines_of(before);
+  // Vertex uses: 200,000 ids of which none is used, several megabytes of slots.
+  std::vector<std::string> sparse = lines;
+  sparse[11] = "10 200000 0 28";
+  const long long was = red_read_memory_limit(1 << 20);
+  std::string out =
+      printed([&] { EXPECT_EQ(rt::read_db(join(sparse), 1, false), 0); });
+  EXPECT_NE(out.find("bytes of slots, more than the 1048576 bytes of memory free"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(rt::write_db(1), before);
+  // The whole sample fits the limit, holes and all.
+  ASSERT_EQ(rt::read_db(before, 1), 1);
+  EXPECT_EQ(rt::write_db(1), before);
+  // Without a limit of its own the reader takes what the machine has free.
+  EXPECT_EQ(red_read_memory_limit(was), 1 << 20);
+  EXPECT_EQ(red_read_memory_limit(0), was);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
 TEST_F(RedFile, TruncatedSectionsAreRefusedInBothForms) {
   rt::sample();
   const std::string before = rt::write_db(1);
