@@ -51,7 +51,7 @@ long long available_memory() {
     char line[128];
     long long kb = -1;
     while (kb < 0 && std::fgets(line, sizeof line, fp))
-      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) != 1) kb = -1;
+      std::sscanf(line, "MemAvailable: %lld kB", &kb);
     std::fclose(fp);
     if (kb > 0) return kb * 1024;
   }

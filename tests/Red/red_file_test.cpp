@@ -225,11 +225,15 @@ TEST_F(RedFile, BrokenSectionsAreRefusedAndChangeNothing) {
 TEST_F(RedFile, SlotsBeyondTheMemoryLimitAreRefused) {
   sample_with_holes();
   const std::string before = rt::write_db(1);
-  std::vector<std::string> lines = lines_of(before);
   // Vertex uses: 200,000 ids of which none is used, several megabytes of slots.
-  std::vector<std::string> sparse = lines;
+  std::vector<std::string> sparse = lines_of(before);
   sparse[11] = "10 200000 0 28";
   const long long was = red_read_memory_limit(1 << 20);
+  // The limit holds for the whole process: put back whatever ends the test.
+  struct Restore {
+    long long was;
+    ~Restore() { red_read_memory_limit(was); }
+  } restore{was};
   std::string out =
       printed([&] { EXPECT_EQ(rt::read_db(join(sparse), 1, false), 0); });
   EXPECT_NE(out.find("bytes of slots, more than the 1048576 bytes of memory free"),
