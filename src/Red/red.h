@@ -440,7 +440,8 @@ int red_fill_data(FILE* fp, int dsc, Header_list* header, int ascii);
 int red_mem_read(FILE* fp, int ascii);
 // The most bytes of slots red_mem_read sets up before it refuses a section
 // (its headers give every kind's ids and item size up front); 0 (the
-// default) for the memory the machine has free when the read starts.
+// default) for the memory the process can take when the read starts (see
+// utl_free_memory).
 // Returns the limit before.
 long long red_read_memory_limit(long long bytes);
 // Reads the used records of one kind into the pool prepared for it (the

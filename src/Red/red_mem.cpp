@@ -14,12 +14,11 @@
 #include <cstring>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Att/att.h"
 #include "Red/red.h"
 #include "Red/red_pool.h"
 #include "Utl/utl_mem.h"
+#include "Utl/utl_memory.h"
 
 namespace {
 
@@ -42,24 +41,12 @@ int read_packet_slots(int slot_size) {
 // free (see red_read_memory_limit).
 long long slot_limit = 0;
 
-// Bytes of memory the machine can give now without swapping: the kernel's
-// estimate of available memory, else the free pages; 0 when unknown. The
-// slots of a section are all written as they are set up, so a section whose
-// slots outgrow this would drive the machine out of memory while it is read.
-long long available_memory() {
-  if (FILE* fp = std::fopen("/proc/meminfo", "r")) {
-    char line[128];
-    long long kb = -1;
-    while (kb < 0 && std::fgets(line, sizeof line, fp))
-      std::sscanf(line, "MemAvailable: %lld kB", &kb);
-    std::fclose(fp);
-    if (kb > 0) return kb * 1024;
-  }
-  long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
-  return pages > 0 && page > 0 ? static_cast<long long>(pages) * page : 0;
-}
-
-long long memory_for_slots() { return slot_limit > 0 ? slot_limit : available_memory(); }
+// The bytes of slots a section may set up: the caller's limit, else what
+// the process can take now (-1 when unknown). The slots of a section are all
+// written as they are set up, so a section whose slots outgrow the free
+// memory would drive the machine, or the program's control group, out of
+// memory while it is read.
+long long memory_for_slots() { return slot_limit > 0 ? slot_limit : utl_free_memory(); }
 
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 
@@ -581,7 +568,7 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
     return false;
   }
   long long memory = memory_for_slots();
-  if (memory > 0 && slot_bytes > memory) {
+  if (memory >= 0 && slot_bytes > memory) {
     r.bad("the headers announce %lld bytes of slots, more than the %lld bytes of memory free",
           slot_bytes, memory);
     return false;
