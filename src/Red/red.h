@@ -441,7 +441,7 @@ int red_mem_read(FILE* fp, int ascii);
 // The most bytes of slots red_mem_read sets up before it refuses a section
 // (its headers give every kind's ids and item size up front); 0 (the
 // default) for the memory the process can take when the read starts (see
-// utl_free_memory).
+// utl_memory_available).
 // Returns the limit before.
 long long red_read_memory_limit(long long bytes);
 // Reads the used records of one kind into the pool prepared for it (the

@@ -18,7 +18,7 @@
 #include "Red/red.h"
 #include "Red/red_pool.h"
 #include "Utl/utl_mem.h"
-#include "Utl/utl_memory.h"
+#include "Utl/utl_memavail.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ int read_packet_slots(int slot_size) {
   return most < (1 << 20) ? most : (1 << 20);
 }
 
-// The most bytes of slots a read may set up; 0 for what the machine has
-// free (see red_read_memory_limit).
+// The most bytes of slots a read may set up; 0 for what the process can
+// take (see red_read_memory_limit).
 long long slot_limit = 0;
 
 // The bytes of slots a section may set up: the caller's limit, else what
@@ -46,7 +46,7 @@ long long slot_limit = 0;
 // written as they are set up, so a section whose slots outgrow the free
 // memory would drive the machine, or the program's control group, out of
 // memory while it is read.
-long long memory_for_slots() { return slot_limit > 0 ? slot_limit : utl_free_memory(); }
+long long memory_for_slots() { return slot_limit > 0 ? slot_limit : utl_memory_available(); }
 
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 

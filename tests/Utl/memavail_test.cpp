@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Utl/utl_memory.h"
+#include "Utl/utl_memavail.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -46,7 +46,7 @@ const char* const kMountsV1 =
 
 std::string num(long long v) { return std::to_string(v) + "\n"; }
 
-TEST(UtlFreeMemory, TakesTheLeastRoomOfTheMachineAndItsGroups) {
+TEST(UtlMemoryAvailable, TakesTheLeastRoomOfTheMachineAndItsGroups) {
   struct Case {
     const char* name;
     Files files;
@@ -152,12 +152,12 @@ TEST(UtlFreeMemory, TakesTheLeastRoomOfTheMachineAndItsGroups) {
   for (const Case& c : cases) {
     kt::TempDir dir;
     lay_out(dir, c.files);
-    EXPECT_EQ(utl_free_memory_in(dir.path()), c.expect) << c.name;
+    EXPECT_EQ(utl_memory_available_in(dir.path()), c.expect) << c.name;
   }
 }
 
-TEST(UtlFreeMemory, TheMachineItselfHasSomeFree) {
-  EXPECT_GT(utl_free_memory(), 0);
+TEST(UtlMemoryAvailable, TheMachineItselfHasSomeFree) {
+  EXPECT_GT(utl_memory_available(), 0);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 // more than the room left under every memory limit of the process's control
 // group and the groups above it (version 2 and version 1), its file cache
 // counted as room. -1 when nothing is known.
-long long utl_free_memory();
+long long utl_memory_available();
 
 // The same, with every file read under root (an empty root is the machine's
 // own file system).
-long long utl_free_memory_in(const std::string& root);
+long long utl_memory_available_in(const std::string& root);

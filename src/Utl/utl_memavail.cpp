@@ -1,6 +1,6 @@
 // How much memory the program can still take: the machine's available
 // memory and the room left under its control groups' limits.
-#include "Utl/utl_memory.h"
+#include "Utl/utl_memavail.h"
 
 #include <unistd.h>
 
@@ -183,7 +183,7 @@ bool room_under(const std::string& root, const Hierarchy& h, long long& least) {
 
 }  // namespace
 
-long long utl_free_memory_in(const std::string& root) {
+long long utl_memory_available_in(const std::string& root) {
   long long free = -1, v = 0;
   if (meminfo_available(root + "/proc/meminfo", v)) {
     free = v;
@@ -196,4 +196,4 @@ long long utl_free_memory_in(const std::string& root) {
   return free;
 }
 
-long long utl_free_memory() { return utl_free_memory_in(""); }
+long long utl_memory_available() { return utl_memory_available_in(""); }
