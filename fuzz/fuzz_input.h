@@ -18,8 +18,8 @@ FILE* open_sink();
 
 // The most bytes of topology slots the model-file targets let a read set
 // up (red_read_memory_limit). Headers may announce slots up to the
-// machine's free memory, which a search would spend its time and its
-// memory limit setting up: a small limit keeps it on the checks.
+// memory the program can take, which a search would spend its time and
+// its memory limit setting up: a small limit keeps it on the checks.
 inline constexpr long long topology_slot_bytes = 64LL << 20;
 
 }  // namespace kf

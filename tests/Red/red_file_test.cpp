@@ -243,7 +243,7 @@ TEST_F(RedFile, SlotsBeyondTheMemoryLimitAreRefused) {
   // The whole sample fits the limit, holes and all.
   ASSERT_EQ(rt::read_db(before, 1), 1);
   EXPECT_EQ(rt::write_db(1), before);
-  // Without a limit of its own the reader takes what the machine has free.
+  // Without a limit of its own the reader takes what the process can take.
   EXPECT_EQ(red_read_memory_limit(was), 1 << 20);
   EXPECT_EQ(red_read_memory_limit(0), was);
   EXPECT_EQ(kt::red_check_invariants(), "");
