@@ -29,17 +29,19 @@ TEST(KalvernGraphicsWindow, AxisGripShowsTheTriadThatFollowsTheCamera) {
   Display* d = kalvern.d;
   const kt::TempDir& dir = kalvern.dir;
 
+  // The root menu is the last window the start-up maps: until then the
+  // modelling window's pulldown labels are being made at its origin, over
+  // the axis grip, and a click there would open one of them instead.
+  kt::Box mgr, window, grip, area, panel;
+  std::vector<kt::Box> root_buttons;
+  ASSERT_TRUE(kt::wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &root_buttons); }))
+      << kt::read_file(dir.file("err.txt"));
+
   // The modelling window sits at (10, 280) of the manager; its axis grip at
   // (7, 7) (no close grip); the drawing area is its largest child.
-  Window shell = 0;
-  kt::Box mgr, window, grip, area, panel;
   std::string why;
   ASSERT_TRUE(kt::wait_until([&] {
-    if (!shell) shell = kt::kalvern_shell(d);
-    if (!shell) return false;
-    std::vector<kt::Box> top = kt::viewable_children(d, shell);
-    if (top.size() != 1) return false;
-    mgr = top[0];
+    window = panel = kt::Box();
     for (const kt::Box& b : kt::viewable_children(d, mgr.win)) {
       if (b.x == 10 && b.y == 280) window = b;
       if (kt::viewable_children(d, b.win).size() == 20) panel = b;  // 16 rows + 4 text buttons
