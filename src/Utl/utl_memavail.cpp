@@ -139,9 +139,10 @@ std::vector<Hierarchy> memory_hierarchies(const std::string& root) {
 // room; false when the group has no limit of its own.
 bool room_in(const std::string& dir, bool v2, long long& room) {
   long long limit = 0, usage = 0, cache = 0;
+  std::string text;
   if (v2) {
-    std::string text;
-    if (!read_text(dir + "/memory.max", text) || !parse_count(text, limit)) return false;
+    // Without a limit version 2 shows "max", which is no count.
+    if (!read_count(dir + "/memory.max", limit)) return false;
     if (!read_count(dir + "/memory.current", usage)) return false;
     if (read_text(dir + "/memory.stat", text)) stat_value(text, "inactive_file", cache);
   } else {
@@ -149,7 +150,6 @@ bool room_in(const std::string& dir, bool v2, long long& room) {
     // Without a limit version 1 shows the largest page count in bytes.
     if (limit >= (1LL << 62)) return false;
     if (!read_count(dir + "/memory.usage_in_bytes", usage)) return false;
-    std::string text;
     if (read_text(dir + "/memory.stat", text) && !stat_value(text, "total_inactive_file", cache))
       stat_value(text, "inactive_file", cache);
   }
