@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,97 @@ TEST(ZamProgram, ElementsNamingNodesTheDomainDoesNotHoldStopTheRun) {
     EXPECT_FALSE(has(r.err, "runtime error")) << c.what << r.err;
     EXPECT_FALSE(has(r.err, "Sanitizer")) << c.what << r.err;
   }
+}
+
+bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+
+std::string replaced(std::string text, const std::string& find, const std::string& by) {
+  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + by.size()))
+    text.replace(at, find.size(), by);
+  return text;
+}
+
+// A value that is not finite, in the matrix, the right-hand side, the
+// solution or the stresses, stops the run with the first place it was met
+// named and counted, before a result file is written, in every build.
+TEST(ZamProgram, ValuesThatAreNotFiniteStopTheRunBeforeAnyResultIsWritten) {
+  const std::string cube = kt::read_file(kData + "/cube.zam");
+  std::string solution;  // the cube's solution, as a run writes it
+  {
+    kt::TempDir dir;
+    dir.write("cube.zam", cube);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    ASSERT_EQ(kt::run_program({CGE_ZAM, "-file", "cube"}, opt).exit_code, 0);
+    solution = kt::read_file(dir.file("cube.l.zamout"));
+  }
+  const size_t slot = solution.find(" 0 0 0\n", solution.find(" UES     1"));
+  ASSERT_NE(slot, std::string::npos);
+  struct Case {
+    const char* what;
+    std::vector<std::string> flags;
+    std::string model, solution;
+    const char* said;  // nullptr: the iterative builds fail otherwise
+  } cases[] = {
+      {"Poisson's ratio NaN: every integral", {}, replaced(cube, " 1 1000.0 0.25\n", " 1 1000.0 nan\n"),
+       "", " ERROR:   Integral not finite: element  1\n        collocation point of element 1\n"},
+      {"traction NaN: a right-hand side", {}, replaced(cube, " 2 1 3 4 10\n", " 2 1 3 4 nan\n"), "",
+       " ERROR:   Coefficient or right-hand side not finite: equation "},
+      {"displacements beyond the doubles", {},
+       replaced(replaced(cube, " 1 1000.0 0.25\n", " 1 1e-300 0.25\n"), " 3 4 10\n", " 3 4 1e300\n"),
+       "", nullptr},
+      {"-dump: a NaN in the solution read", {"-dump"}, cube,
+       std::string(solution).replace(slot, 7, " nan 0 0\n"),
+       "element 1 has a value that is not finite for slot 1"},
+      {"-dumpq: a NaN in the solution read", {"-dumpq"}, cube,
+       std::string(solution).replace(slot, 7, " nan 0 0\n"),
+       "element 1 has a value that is not finite for slot 1"},
+      {"-dump: stresses beyond the doubles", {"-dump"}, cube,
+       std::string(solution).replace(slot, 7, " 1e308 -1e308 1e308\n"),
+       " ERROR:   Stress not finite: element  1\n        node "},
+  };
+  for (const Case& c : cases)
+    for (const Program& p : kPrograms) {
+      kt::TempDir dir;
+      dir.write("cube.zam", c.model);
+      if (!c.solution.empty()) dir.write("cube.q.zamout", c.solution);
+      kt::RunOptions opt;
+      opt.cwd = dir.path();
+      std::vector<std::string> args{p.path};
+      args.insert(args.end(), c.flags.begin(), c.flags.end());
+      args.insert(args.end(), {"-file", "cube"});
+      kt::RunResult r = kt::run_program(args, opt);
+      const std::string label = std::string(c.what) + " " + p.name;
+      EXPECT_EQ(r.exit_code, 1) << label << "\n" << r.out;
+      if (c.said) {
+        EXPECT_TRUE(has(r.out, c.said)) << label << "\n" << r.out;
+      } else if (p.path == std::string(CGE_ZAM)) {
+        EXPECT_TRUE(has(r.out, " ERROR:   Solution not finite: unknown ")) << label << "\n" << r.out;
+      }
+      for (const char* result : {"cube.l.zamout", "cube.l.con", "cube.q.con"})
+        EXPECT_FALSE(file_exists(dir.file(result))) << label << " " << result;
+      EXPECT_EQ(file_exists(dir.file("cube.q.zamout")), !c.solution.empty()) << label;
+    }
+}
+
+// Two crack faces sharing a front, taken from a surface crack's mesh (the
+// mid-side nodes next to the front go to the quarter points): the front
+// corners' angles of one face are obtuse, so the collocation points on the
+// front made every integral of that face NaN, and the run wrote NaN for
+// every value and ended with status 0.
+TEST(ZamProgram, CrackFrontOfAnObtuseCornerSolvesFinite) {
+  const std::string text = kt::read_file(kData + "/crack_front_faces.zam");
+  kt::TempDir dir;
+  dir.write("front.zam", text);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-quad", "-nostress", "-file", "front"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_FALSE(has(r.out, "coefficient of eliminated column?")) << r.out;
+  EXPECT_FALSE(has(r.out, "not finite")) << r.out;
+  const std::string out = kt::read_file(dir.file("front.q.zamout"));
+  EXPECT_FALSE(out.empty());
+  EXPECT_FALSE(has(out, "NaN") || has(out, "nan") || has(out, "Inf") || has(out, "inf")) << out;
 }
 
 }  // namespace
