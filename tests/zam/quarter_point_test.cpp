@@ -155,7 +155,13 @@ double largest_abs(const double* v, int n) {
 
 // A point of the element next to its front projects onto it, where the
 // Newton iteration once stopped on the front edge, where the tangent
-// across the front vanishes, and called the point off the element.
+// across the front vanishes, and called the point off the element. Two
+// steps of the projection keep these points on it, and each is needed: a
+// full Newton step only where the distance is convex (else the
+// Gauss-Newton step), and the fallback step towards the centroid. With the
+// full step taken wherever the Hessian is not near singular, or with the
+// fallback step away from the centroid, some of these points are called
+// off the element (position code 2).
 TEST_F(ZamQuarterPoint, PointsNextToTheFrontLieOnTheElement) {
   struct Case {
     const char* what;
