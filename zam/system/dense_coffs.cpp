@@ -244,14 +244,15 @@ void for_points_on_elements(int type, int every, bool coefficients, Width width,
   loop.ready = [&](int e, int slot) {
     if (!fi.element_active[e - 1]) return true;
     const PointBlock& b = blocks[static_cast<size_t>(slot)];
-    if (b.nonfinite >= 0) stop_at_nonfinite(e, b.r[b.nonfinite], b.s[b.nonfinite]);
     if (!b.r.empty()) last_region = f2.colloc_region[b.r.back() - 1][b.s.back() - 1];
     last_element = e;
-    return b.quiet;
+    // a block to stop at is taken in on this thread, once no worker computes
+    return b.quiet && b.nonfinite < 0;
   };
   loop.take = [&](int e, int slot, int part, int part_count) {
     if (!fi.element_active[e - 1]) return;
     const PointBlock& b = blocks[static_cast<size_t>(slot)];
+    if (b.nonfinite >= 0) stop_at_nonfinite(e, b.r[b.nonfinite], b.s[b.nonfinite]);
     const size_t n = static_cast<size_t>(width(e));
     auto at = [&](size_t k, const auto& adds) {
       insert(e, b.r[k], b.s[k], b.w[k], b.values.data() + k * n, adds);
