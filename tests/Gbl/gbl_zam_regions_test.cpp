@@ -65,7 +65,7 @@ void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
     ASSERT_EQ(AitGetNodeResponse(n, &u, &codes), 1);
     a->u[{std::lround(x.x * 1e4), std::lround(x.y * 1e4), std::lround(x.z * 1e4)}] = {
         {u[0], u[1], u[2]}};
-    if (std::fabs(x.z - 2.0f) < 1e-6f) top.push_back(u[2]);
+    if (std::fabs(x.z - static_cast<float>(bar.layers.size())) < 1e-6f) top.push_back(u[2]);
   }
   ASSERT_FALSE(top.empty());
   for (double v : top) a->top_uz += v / top.size();
@@ -85,28 +85,36 @@ void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
 }
 
 // Two materials, 70000 below and 210000 above (Poisson's ratios 0.1 and
-// 0.3, so that both halves narrow alike), pulled along the bar across the
-// interface: the stress passes unchanged and the top moves by the sum of
-// the two halves' stretches. The interface elements' nodes at the outer
-// boundary touch three regions and are collocated off the nodes, on both
-// sides of the interface: a quadratic interface element holds sixteen
-// points.
-TEST_F(ZamRegions, TwoMaterialsPulledAcrossTheInterface) {
-  for (int order : {0, 1}) {
-    SCOPED_TRACE(order ? "quadratic" : "linear");
-    const kt::ZamBar bar;
-    BarAnswer a;
-    solve_bar(bar, order, &a);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(a.out.find("ERROR"), std::string::npos) << a.out;
-    ASSERT_FALSE(a.sigma_zz.empty());
-    for (double s : a.sigma_zz) EXPECT_NEAR(s, bar.sigma, 1e-3 * bar.sigma);
-    const double uz = bar.sigma * (1.0 / bar.e_lower + 1.0 / bar.e_upper);
-    EXPECT_NEAR(a.top_uz, uz, 1e-3 * uz);
-    EXPECT_LT(a.top_spread, 1e-3 * uz);
-    TearDown();
-    SetUp();
-  }
+// 0.3, so that both halves narrow alike), and three, 70000, 140000 and
+// 210000, pulled along the bar across the interfaces: the stress passes
+// unchanged and the top moves by the sum of the layers' stretches. The
+// interface elements' nodes at the outer boundary touch three regions and
+// are collocated off the nodes, on both sides of the interface: a
+// quadratic interface element holds sixteen points.
+TEST_F(ZamRegions, LayersOfOwnMaterialsPulledAcrossTheInterfaces) {
+  kt::ZamBar three;
+  three.layers = {{70000.0f, 0.1f}, {140000.0f, 0.2f}, {210000.0f, 0.3f}};
+  for (const kt::ZamBar& bar : {kt::ZamBar{}, three})
+    for (int order : {0, 1}) {
+      SCOPED_TRACE(std::to_string(bar.layers.size()) + " layers, " +
+                   (order ? "quadratic" : "linear"));
+      BarAnswer a;
+      solve_bar(bar, order, &a);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(a.out.find("ERROR"), std::string::npos) << a.out;
+      ASSERT_FALSE(a.sigma_zz.empty());
+      for (double s : a.sigma_zz) EXPECT_NEAR(s, bar.sigma, 1e-3 * bar.sigma);
+      double uz = 0.0;
+      for (const kt::ZamBarLayer& l : bar.layers) uz += bar.sigma / l.e;
+      EXPECT_NEAR(a.top_uz, uz, 1e-3 * uz);
+      EXPECT_LT(a.top_spread, 1e-3 * uz);
+      std::printf("%zu layers, order %d: top u_z %.7g (closed form %.7g), sigma_zz %.6g to %.6g\n",
+                  bar.layers.size(), order, a.top_uz, uz,
+                  *std::min_element(a.sigma_zz.begin(), a.sigma_zz.end()),
+                  *std::max_element(a.sigma_zz.begin(), a.sigma_zz.end()));
+      TearDown();
+      SetUp();
+    }
 }
 
 // One material in two regions solves as the bar of one region does (the
@@ -117,14 +125,13 @@ TEST_F(ZamRegions, OneMaterialInTwoRegionsSolvesAsOneRegion) {
   for (int order : {0, 1}) {
     SCOPED_TRACE(order ? "quadratic" : "linear");
     kt::ZamBar bar;
-    bar.e_lower = bar.e_upper = 70000.0f;
-    bar.nu_lower = bar.nu_upper = 0.3f;
+    bar.layers = {{70000.0f, 0.3f}, {70000.0f, 0.3f}};
     BarAnswer split, whole;
     solve_bar(bar, order, &split);
     if (HasFatalFailure()) return;
     TearDown();
     SetUp();
-    bar.two_regions = false;
+    bar.interfaces = false;
     solve_bar(bar, order, &whole);
     if (HasFatalFailure()) return;
     TearDown();

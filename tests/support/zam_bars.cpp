@@ -90,10 +90,13 @@ int material(const char* name, float E, float nu) {
 }  // namespace
 
 std::string zam_bar_geometry(const ZamBar& bar) {
+  const int n = static_cast<int>(bar.layers.size());
   std::vector<Quad> faces, interior;
-  box(0, 1, true, false, &faces);
-  box(1, 2, false, true, &faces);
-  if (bar.two_regions) interior.push_back({{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}});
+  for (int i = 0; i < n; ++i) {
+    const float z0 = static_cast<float>(i), z1 = static_cast<float>(i + 1);
+    box(z0, z1, i == 0, i == n - 1, &faces);
+    if (i > 0 && bar.interfaces) interior.push_back({{{0, 0, z0}, {1, 0, z0}, {1, 1, z0}, {0, 1, z0}}});
+  }
   std::ostringstream t;
   t << "0.001\n";
   int k = 0;
@@ -108,23 +111,26 @@ std::string zam_bar_geometry(const ZamBar& bar) {
 }
 
 bool zam_bar_build(const ZamBar& bar) {
-  if (!ait_read_geom(zam_bar_geometry(bar))) return false;
+  const int n = static_cast<int>(bar.layers.size());
+  if (n == 0 || !ait_read_geom(zam_bar_geometry(bar))) return false;
   redPushModel();
   red_setmodel(GEO_MODEL);
-  const int lower = material("lower", bar.e_lower, bar.nu_lower);
-  const int upper = bar.two_regions ? material("upper", bar.e_upper, bar.nu_upper) : lower;
+  std::vector<int> mats;
+  for (int i = 0; i < n; ++i)
+    mats.push_back(material(("layer" + std::to_string(i + 1)).c_str(), bar.layers[i].e,
+                            bar.layers[i].nu));
   int given = 0;
   for (Region* r : geo_all<Region>(REGION)) {
     const Shell* s = r->rs_ptr;
     if (s && s->downptr == FACEUSE && s->dwn.sfu_ptr && s->dwn.sfu_ptr->orientation == OUTSIDE)
       continue;  // the outer region
-    GeoPoint below{0.5f, 0.5f, 0.5f}, above{0.5f, 0.5f, 1.5f};
-    if (red_i_rinclsn(&below, r)) {
-      sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), lower);
-      ++given;
-    } else if (red_i_rinclsn(&above, r)) {
-      sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), upper);
-      ++given;
+    for (int i = 0; i < n; ++i) {
+      GeoPoint inside{0.5f, 0.5f, static_cast<float>(i) + 0.5f};
+      if (red_i_rinclsn(&inside, r)) {
+        sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), mats[static_cast<size_t>(i)]);
+        ++given;
+        break;
+      }
     }
   }
   // Symmetry planes: a local zero normal displacement.
@@ -134,10 +140,10 @@ bool zam_bar_build(const ZamBar& bar) {
     for (Face* f : faces_in_plane(axis, 0.0f)) face_bc(f, "symmetry", 1, held, zero);
   const int pulled[6] = {1, 1, 1, 1, 1, 1};
   const float pull[6] = {0, 0, bar.sigma, 0, 0, 0};
-  const std::vector<Face*> top = faces_in_plane(2, 2.0f);
+  const std::vector<Face*> top = faces_in_plane(2, static_cast<float>(n));
   for (Face* f : top) face_bc(f, "pull", 0, pulled, pull);
   redPopModel();
-  return given == (bar.two_regions ? 2 : 1) && top.size() == 1;
+  return given == (bar.interfaces ? n : 1) && top.size() == 1;
 }
 
 }  // namespace kt
