@@ -1,6 +1,6 @@
-// Models of several regions: a bar of two regions joined by an interface
-// face, written to the solver command file, solved by the solver programs
-// and read back into the analysis model.
+// Models of several regions: bars of layers joined by interface faces,
+// written to the solver command file, solved by the solver programs and
+// read back into the analysis model; files of one region as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
