@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -115,6 +116,102 @@ TEST_F(ZamRegions, LayersOfOwnMaterialsPulledAcrossTheInterfaces) {
       TearDown();
       SetUp();
     }
+}
+
+// A CalculiX deck of the two-layer bar: n x n x 2n eight-node bricks,
+// the layers' materials, the symmetry planes and the pull on the top.
+std::string calculix_bar(const kt::ZamBar& bar, int n) {
+  std::ostringstream d;
+  auto id = [n](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+  d << "*NODE\n";
+  for (int k = 0; k <= 2 * n; ++k)
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i)
+        d << id(i, j, k) << ", " << double(i) / n << ", " << double(j) / n << ", "
+          << double(k) / n << "\n";
+  std::string lower, upper, top;
+  int e = 0;
+  for (int layer = 0; layer < 2; ++layer) {
+    d << "*ELEMENT, TYPE=C3D8, ELSET=" << (layer ? "UPPER" : "LOWER") << "\n";
+    for (int k = layer * n; k < (layer + 1) * n; ++k)
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          d << ++e << ", " << id(i, j, k) << ", " << id(i + 1, j, k) << ", "
+            << id(i + 1, j + 1, k) << ", " << id(i, j + 1, k) << ", " << id(i, j, k + 1) << ", "
+            << id(i + 1, j, k + 1) << ", " << id(i + 1, j + 1, k + 1) << ", "
+            << id(i, j + 1, k + 1) << "\n";
+          if (k == 2 * n - 1) top += std::to_string(e) + ", P2, " + std::to_string(-bar.sigma) + "\n";
+        }
+  }
+  const char* axes[3] = {"X0", "Y0", "Z0"};
+  for (int a = 0; a < 3; ++a) {
+    d << "*NSET, NSET=" << axes[a] << "\n";
+    for (int k = 0; k <= 2 * n; ++k)
+      for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+          if ((a == 0 ? i : a == 1 ? j : k) == 0) d << id(i, j, k) << "\n";
+  }
+  d << "*NSET, NSET=TOP\n";
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) d << id(i, j, 2 * n) << "\n";
+  for (int layer = 0; layer < 2; ++layer)
+    d << "*MATERIAL, NAME=M" << layer << "\n*ELASTIC\n" << bar.layers[layer].e << ", "
+      << bar.layers[layer].nu << "\n*SOLID SECTION, ELSET=" << (layer ? "UPPER" : "LOWER")
+      << ", MATERIAL=M" << layer << "\n";
+  d << "*BOUNDARY\nX0, 1\nY0, 2\nZ0, 3\n*STEP\n*STATIC\n*DLOAD\n" << top
+    << "*NODE PRINT, NSET=TOP\nU\n*END STEP\n";
+  return d.str();
+}
+
+// Two materials of one Poisson's ratio (0.3) narrow differently, and the
+// interface holds them together: the top no longer moves as one. The
+// quadratic answer of the bar's one element a face meets CalculiX's on
+// bricks of an eighth within 1 % at every top node.
+TEST_F(ZamRegions, TwoMaterialsOfOnePoissonsRatioAgreeWithCalculix) {
+  kt::ZamBar bar;
+  bar.layers = {{70000.0f, 0.3f}, {210000.0f, 0.3f}};
+  BarAnswer a;
+  solve_bar(bar, 1, &a);
+  if (HasFatalFailure()) return;
+  const int n = 8;
+  kt::TempDir dir;
+  dir.write("bar.inp", calculix_bar(bar, n));
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_set = {"OMP_NUM_THREADS=1"};
+  const kt::RunResult run = kt::run_program({"ccx", "-i", "bar"}, opt);
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::map<int, double> uz;  // CalculiX node -> u_z
+  {
+    std::istringstream in(kt::read_file(dir.file("bar.dat")));
+    std::string line;
+    bool on = false;
+    while (std::getline(in, line)) {
+      if (line.find("displacements") != std::string::npos) on = true;
+      int node;
+      double u[3];
+      if (on && std::sscanf(line.c_str(), "%d %lf %lf %lf", &node, &u[0], &u[1], &u[2]) == 4)
+        uz[node] = u[2];
+    }
+  }
+  ASSERT_EQ(uz.size(), static_cast<size_t>((n + 1) * (n + 1)));
+  int compared = 0;
+  double low = 1e30, high = 0.0, worst = 0.0;
+  for (const auto& [at, u] : a.u) {
+    if (std::get<2>(at) != 20000) continue;
+    const long i = std::get<0>(at) * n / 10000, j = std::get<1>(at) * n / 10000;
+    const double want = uz.at(static_cast<int>(1 + i + (n + 1) * (j + (n + 1) * 2 * n)));
+    EXPECT_NEAR(u[2] / want, 1.0, 0.01) << "top node at " << i << ", " << j;
+    worst = std::max(worst, std::fabs(u[2] / want - 1.0));
+    low = std::min(low, want);
+    high = std::max(high, want);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 8);
+  std::printf("top u_z %.5g to %.5g, against CalculiX within %.3g\n", low, high, worst);
+  // The top tilts by several per cent of the stretch the halves would
+  // have apart.
+  EXPECT_GT((high - low) / (bar.sigma * (1 / 70000.0 + 1 / 210000.0)), 0.03);
 }
 
 // One material in two regions solves as the bar of one region does (the
