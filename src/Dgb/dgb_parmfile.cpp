@@ -112,6 +112,22 @@ class Scan {
     return 1;
   }
 
+  // An integer that must lie in lo..hi; one outside fails in every mode,
+  // naming the file and the line.
+  int get_choice(int* v, int lo, int hi) {
+    const size_t at = pos_;
+    int x = 0;
+    const int r = get_int(&x);
+    if (r <= 0) return r;
+    if (x < lo || x > hi) {
+      err = format("File %s, line %d: %s %s is outside %d..%d", path_.c_str(), words_[at + 1].line,
+                   words_[at].text.c_str(), words_[at + 1].text.c_str(), lo, hi);
+      return -1;
+    }
+    *v = x;
+    return 1;
+  }
+
   // Reads a list count and checks it against what the file can hold.
   int get_count(int* n) {
     const size_t at = pos_;
@@ -260,12 +276,14 @@ done:
 
 int read_zam(Scan& s, DgbRunZAM* z) {
   if (!s.title()) goto done;
-  DGB_PARM_STEP(s.get_int(&z->solv));
-  DGB_PARM_STEP(s.get_int(&z->core));
-  DGB_PARM_STEP(s.get_int(&z->quad_t));
-  DGB_PARM_STEP(s.get_int(&z->flex));
-  DGB_PARM_STEP(s.get_int(&z->conform));
-  DGB_PARM_STEP(s.get_int(&z->stress_out));
+  // Values are taken by position, whatever the labels say; each is a
+  // yes/no choice.
+  DGB_PARM_STEP(s.get_choice(&z->solv, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->core, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->quad_t, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->flex, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->conform, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->stress_out, 0, 1));
 done:
   return 1;
 }

@@ -278,6 +278,41 @@ TEST(DgbParmFile, SolverFileExactTextAndPartialImport) {
   EXPECT_EQ(part.core, 1);
 }
 
+// Each value is a yes/no choice: one outside 0..1 is refused in both modes
+// with the file, the line and the value, and nothing changes. The values
+// are taken by position, whatever their labels.
+TEST(DgbParmFile, SolverFileValuesOutsideTheirChoices) {
+  kt::TempDir dir;
+  struct Case {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"ZAM_Parameters\nSolver: -1\n", ", line 2: Solver: -1 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 5\n", ", line 2: Solver: 5 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 1000000\n", ", line 2: Solver: 1000000 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 1\nIn_Memory: 0\nLinear_Elements: 0\nFlex_Sets: 0\n"
+       "Conforming_Integration: 0\nStress_Output: 2\n",
+       ", line 7: Stress_Output: 2 is outside 0..1"},
+  };
+  for (const Case& c : cases)
+    for (int mode : {DGB_PARM_BATCH, DGB_PARM_IMPORT}) {
+      const std::string path = dir.write("z.txt", c.text);
+      DgbRunZAM z{nullptr, 1, 1, 1, 1, 1, 1};
+      std::string err;
+      EXPECT_EQ(DgbReadZAMFile(path.c_str(), mode, &z, &err), 0) << c.text;
+      EXPECT_EQ(err, "File " + path + c.said);
+      EXPECT_EQ(z.solv + z.core + z.quad_t + z.flex + z.conform + z.stress_out, 6) << c.text;
+    }
+  const std::string moved = dir.write(
+      "m.txt", "ZAM_Parameters\nStress_Output: 1\nConforming_Integration: 0\nFlex_Sets: 0\n"
+               "Linear_Elements: 0\nIn_Memory: 1\nSolver: 0\n");
+  DgbRunZAM z{nullptr, 0, 0, 0, 0, 0, 0};
+  std::string err;
+  ASSERT_EQ(DgbReadZAMFile(moved.c_str(), DGB_PARM_BATCH, &z, &err), 1) << err;
+  EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
+            (std::vector<int>{1, 0, 0, 0, 1, 0}));
+}
+
 TEST(DgbParmFile, AnsysFileTextsAndHandAddedValues) {
   kt::TempDir dir;
   DgbRunFEM f;

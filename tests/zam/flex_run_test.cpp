@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +31,18 @@ const Program kBuilds[] = {
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+// The temporaries a result writer left in the directory ("<name>.XXXXXX"
+// beside a result file), one name per line.
+std::string temporaries(const kt::TempDir& dir) {
+  std::string names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    for (const char* kind : {".zamout.", ".con.", ".flex."})
+      if (n.find(kind) != std::string::npos) names += n + "\n";
+  }
+  return names;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -179,7 +192,7 @@ TEST(ZamFlexRuns, LoadSetGivesTheTensionSolutionInEveryBuild) {
     EXPECT_TRUE(has(r.out, "cd_factor_and_solve_flexloads...............\n"));
     EXPECT_TRUE(has(r.out, " Solving flex set  1  axis  1\n")) << r.out;
     expect_load_case_files(dir, "top.q", tension);
-    EXPECT_FALSE(exists(dir.file("top.q.zamout.part")));
+    EXPECT_EQ(temporaries(dir), "");
   }
 }
 
@@ -207,8 +220,8 @@ TEST(ZamFlexRuns, LoadSetRunRefusesComponentSets) {
   EXPECT_EQ(r.exit_code, 1) << r.out;
   EXPECT_TRUE(has(r.out, "flex sets of one multiplier only; component set")) << r.out;
   EXPECT_FALSE(has(r.out, "FACTORING"));
-  for (const char* name : {"top.q.zamout", "top.q.con", "top.q.zamout.part", "top.q.con.part"})
-    EXPECT_FALSE(exists(dir.file(name))) << name;
+  for (const char* name : {"top.q.zamout", "top.q.con"}) EXPECT_FALSE(exists(dir.file(name))) << name;
+  EXPECT_EQ(temporaries(dir), "");
 }
 
 // The unit cube, one four-node element per face, rollers on x = 0, y = 0
@@ -338,7 +351,7 @@ FlexFile crack_run(const char* program, const char* flag, double top_load) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_FALSE(exists(dir.file("crack.q.zamout")));
   EXPECT_FALSE(exists(dir.file("crack.q.con")));
-  EXPECT_FALSE(exists(dir.file("crack.q.flex.part")));
+  EXPECT_EQ(temporaries(dir), "");
   if (r.exit_code != 0) return {};
   return read_flex_file(kt::read_file(dir.file("crack.q.flex")));
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -295,3 +301,126 @@ TEST(ZamProgram, CrackFrontOfAnObtuseCornerSolvesFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a small tmpfs could be mounted on dir (root without a container
+// that forbids it); the caller unmounts it.
+bool mount_small_tmpfs(const std::string& dir, const char* size) {
+  const std::string opts = std::string("size=") + size;
+  return mount("tmpfs", dir.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+}
+
+struct Unmount {
+  std::string dir;
+  ~Unmount() {
+    if (!dir.empty()) umount2(dir.c_str(), MNT_DETACH);
+  }
+};
+
+std::vector<std::string> dir_names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+}  // namespace
+
+// An element line of a node count no element shape has stops every build
+// with a message before any integration reads past the element's slots.
+TEST(ZamProgram, ElementOfTwoNodesStopsTheRun) {
+  for (const Program& p : kPrograms) {
+    kt::TempDir dir;
+    std::string text = kt::read_file(kData + "/cube.zam");
+    text.replace(text.find(" 1 4 1 4 3 2\n"), 13, " 1 2 1 4\n");
+    dir.write("two.zam", text);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    kt::RunResult r = kt::run_program({p.path, "-file", "two"}, opt);
+    EXPECT_EQ(r.exit_code, 1) << p.name << r.out << r.err;
+    EXPECT_TRUE(has(r.out, "cd_domain_usable, element 1 has 2 nodes: only 3, 4, 6 or 8 are solved"))
+        << p.name << r.out;
+    EXPECT_FALSE(has(r.err, "Sanitizer")) << p.name << r.err;
+  }
+}
+
+// The command-file name is the whole argument, blanks and all.
+TEST(ZamProgram, CommandFileNameWithABlank) {
+  kt::TempDir dir;
+  dir.write("my cube.zam", kt::read_file(kData + "/cube.zam"));
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "my cube.zam"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(kt::read_file(dir.file("my cube.l.zamout")).find("UES"), std::string::npos);
+}
+
+// Result files are written whole or not at all: a full disk or a read-only
+// old file keeps the old file, and the run names the file and the reason
+// and ends with status 1. A symlinked result has the file it names
+// written, with that file's permission bits.
+TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
+  const std::string old_text = "old results\n";
+  struct Case {
+    const char* what;
+    bool tmpfs;         // the run's directory is a tmpfs the old files fill
+    const char* limit;  // else a byte limit on the writes
+    bool read_only;
+    const char* reason;
+  } cases[] = {
+      {"full tmpfs", true, nullptr, false, "No space left on device"},
+      {"write limit", false, "1000", false, "No space left on device"},
+      {"read-only target", false, nullptr, true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    kt::TempDir dir;
+    Unmount unmount;
+    if (c.tmpfs) {
+      // two pages: the command file's and the old results'
+      if (!mount_small_tmpfs(dir.path(), "8k")) {
+        std::printf("no tmpfs could be mounted: the write-limit case stands for it\n");
+        continue;
+      }
+      unmount.dir = dir.path();
+    }
+    dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+    dir.write("cube.l.zamout", old_text);
+    if (c.read_only) chmod(dir.file("cube.l.zamout").c_str(), 0444);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    if (c.limit) opt.env_set.push_back(std::string("UTL_WRITE_LIMIT=") + c.limit);
+    kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "cube"}, opt);
+    EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
+    EXPECT_TRUE(has(r.out, "Error writing file cube.l.zamout: " + std::string(c.reason)))
+        << c.what << r.out;
+    EXPECT_EQ(kt::read_file(dir.file("cube.l.zamout")), old_text) << c.what;
+    std::vector<std::string> names = dir_names(dir.path());
+    std::sort(names.begin(), names.end());
+    // the stress file, written after the results, finds no room either
+    std::vector<std::string> left = {"cube.l.zamout", "cube.zam"};
+    if (c.read_only) left.insert(left.begin(), "cube.l.con");
+    EXPECT_EQ(names, left) << c.what;
+  }
+
+  kt::TempDir dir;
+  dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+  mkdir(dir.file("kept").c_str(), 0755);
+  dir.write("kept/results", old_text);
+  chmod(dir.file("kept/results").c_str(), 0640);
+  ASSERT_EQ(symlink("kept/results", dir.file("cube.l.zamout").c_str()), 0);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "cube"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("cube.l.zamout").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir.file("kept/results").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_NE(kt::read_file(dir.file("kept/results")).find("UES"), std::string::npos);
+  EXPECT_EQ(dir_names(dir.file("kept")), std::vector<std::string>{"results"});
+}

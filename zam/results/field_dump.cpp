@@ -13,6 +13,7 @@
 #include "field.h"
 #include "nodal_quantities.h"
 #include "parallel.h"
+#include "Utl/utl_newfile.h"
 
 namespace {
 
@@ -188,15 +189,19 @@ namespace {
 
 int write_file(const char* name, int length, void (*writer)(FILE*), const char* message) {
   std::string file_name(name, static_cast<size_t>(length));
-  FILE* unit = std::fopen(file_name.c_str(), "w");
-  if (!unit) {
+  UtlNewFile file;
+  std::string why;
+  if (!utl_newfile_begin(&file, file_name.c_str(), &why)) {
     (ListLine() << message << file_name).print();
+    std::printf(" %s\n", why.c_str());
     return 0;
   }
-  writer(unit);
-  bool ok = std::fclose(unit) == 0;
-  if (!ok) (ListLine() << message << file_name).print();
-  return ok ? 1 : 0;
+  writer(file.fp);
+  if (!utl_newfile_commit(&file, &why)) {
+    std::printf(" %s\n", why.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
