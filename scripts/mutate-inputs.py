@@ -72,6 +72,15 @@ def run(cmd, cwd, env=None):
 
 
 def one(kind, bin_dir, mutant):
+    # A machine whose disk is full cannot run the mutant at all: counted
+    # apart, not as an outcome of the program.
+    try:
+        return one_run(kind, bin_dir, mutant)
+    except OSError as e:
+        return "no-disk", str(e)
+
+
+def one_run(kind, bin_dir, mutant):
     kalvern = os.path.join(bin_dir, "kalvern")
     env = dict(os.environ)
     env.pop("DISPLAY", None)
