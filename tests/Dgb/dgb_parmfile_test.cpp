@@ -3,6 +3,7 @@
 // (the dialogs' Import).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,55 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "Number_of_Extension_Values: 1000000000\nExtension_Values: 0.1\n",
                 ": Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+// In batch mode a value the run cannot use is refused before anything is
+// set aside for it, naming the file and the line: counts that size the
+// front, method codes and reals a float cannot hold.
+TEST(DgbParmFile, BatchGrowthFileRefusesValuesOutOfRange) {
+  struct Case {
+    const char* label;
+    const char* value;
+    const char* message;  // after "File <path>, line <n>: "
+  };
+  const Case cases[] = {
+      {"Number_of_Points:", "2147483647", "Number_of_Points: 2147483647 is outside 1..1000"},
+      {"Number_of_Points:", "100000000", "Number_of_Points: 100000000 is outside 1..1000"},
+      {"Number_of_Points:", "0", "Number_of_Points: 0 is outside 1..1000"},
+      {"Element_Values:", "100000000", "Element_Values: 100000000 is outside 1..1000"},
+      {"Volume_Mesh_Method:", "2147483647", "Volume_Mesh_Method: 2147483647 is outside 0..1"},
+      {"Surface_Mesh_Boundary_Factor:", "-1e308",
+       "Surface_Mesh_Boundary_Factor: -1e308 is not a finite number a float can hold"},
+      {"Exponent:", "nan", "Exponent: nan is not a finite number a float can hold"},
+      {"Extension_Values:", "inf", "Extension_Values: inf is not a finite number a float can hold"},
+  };
+  kt::TempDir dir;
+  std::string err;
+  const DgbAutoProp base = sample();
+  ASSERT_EQ(DgbWriteCrkGrowthFile(dir.file("g.txt").c_str(), &base, &err), 1) << err;
+  const std::string text = kt::read_file(dir.file("g.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const size_t at = text.find(std::string("\n") + c.label + " ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + 2 + std::string(c.label).size(), to = text.find('\n', from);
+    const std::string bad = text.substr(0, from) + c.value + text.substr(to);
+    const int line = 2 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+    const std::string path = dir.write("bad.txt", bad);
+    DgbAutoProp p = sample();
+    EXPECT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_BATCH, &p, &err), 0);
+    EXPECT_EQ(err, "File " + path + ", line " + std::to_string(line) + ": " + c.message);
+    expect_same(p, sample());
+  }
+  // A slope that takes the element count past what a front can have.
+  DgbAutoProp q = sample();
+  q.num_elem_opt = 2;
+  q.elem_slope = 1e9f;
+  ASSERT_EQ(DgbWriteCrkGrowthFile(dir.file("s.txt").c_str(), &q, &err), 1) << err;
+  DgbAutoProp p = sample();
+  EXPECT_EQ(DgbReadCrkGrowthFile(dir.file("s.txt").c_str(), DGB_PARM_BATCH, &p, &err), 0);
+  EXPECT_NE(err.find("Element_Slope 1e+09 gives"), std::string::npos) << err;
+  expect_same(p, sample());
+}
 
 // The fixed-point fields switch to "%g" only where "%f" would print a
 // non-zero value as zero, and every value written reads back.
