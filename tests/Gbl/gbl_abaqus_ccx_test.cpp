@@ -33,6 +33,10 @@
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
 #include "Msh/msh3d.h"
+#include "Msh/msh_face.h"
+#include "Sas/sas.h"
+#include "support/msh_models.h"
+#include "support/red_fixtures.h"
 #include "Ugn/ugn_filebox.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
@@ -323,6 +327,47 @@ class AbqBar : public kt::GblTest {
     ASSERT_EQ(gbl_msh3d_automatic(), 1);
   }
 
+  // The bar swept with wedges: its end z = 0 meshed with triangles by the
+  // mapped face mesher, then the sweep mesher from there to the end z = 2
+  // (which meshes the sides and the other end itself).
+  static void sweep_wedges() {
+    gbl_msh3d_autodelete();
+    DgbAnswerButton("Ok");
+    ASSERT_EQ(gbl_msh_delete_allFaces(), 1);
+    Face* src = nullptr;
+    Face* tgt = nullptr;
+    for (Face* f : gbl_msh_level<Face>(SRG_MODEL, FACE)) {
+      int n = 0;
+      red_g_nvf(f, &n);
+      std::vector<Vertex*> vs(std::size_t(n > 0 ? n : 1), nullptr);
+      red_g_vflist(f, vs.data(), n);
+      bool low = n > 0, high = n > 0;
+      for (int i = 0; i < n; ++i) {
+        const GeoPoint p = kt::red_xyz(vs[std::size_t(i)]);
+        low = low && p.z == 0.0f;
+        high = high && p.z == 2.0f;
+      }
+      if (low) src = f;
+      if (high) tgt = f;
+    }
+    ASSERT_TRUE(src && tgt);
+    Map_pnt rec = kt::msh_face_record(src);
+    int given = 0, type = 3, opt = 0;
+    Vertex* corners[4] = {};
+    ASSERT_EQ(msh_srg_bimap(&rec, &given, &type, &opt, corners), 1);
+    Edge* line = kt::msh_srg_edge(kt::msh_srg_vertex_at({0, 0, 0}), kt::msh_srg_vertex_at({0, 0, 2}));
+    ASSERT_NE(line, nullptr);
+    Face* s[1] = {sas_p<Face>(sas_srg_face(GET_S_D_PTR, sas_w(src->a_ptr)))};
+    Face* t[1] = {sas_p<Face>(sas_srg_face(GET_S_D_PTR, sas_w(tgt->a_ptr)))};
+    Edge* e[1] = {sas_p<Edge>(sas_srg_edge(GET_S_D_PTR, sas_w(line->a_ptr)))};
+    float tol = gbl_msh3d_tol();
+    redPushModel();
+    red_setmodel(SDM_MODEL);
+    const int swept = msh3d_sdm_sweep(&tol, 1, s, 1, t, 1, e, nullptr, 0);
+    redPopModel();
+    ASSERT_EQ(swept, 1);
+  }
+
   // The deck of the FE data of this order (0 linear, 1 quadratic): the
   // quadratic one by "Write Abaqus solid.inp" (which builds quadratic FE
   // data), the linear one by the neutral file and its conversion as the
@@ -443,4 +488,9 @@ TEST_F(AbqBar, TetrahedraWithPyramidsOnQuadrilaterals) {
   // its quadratic tetrahedra exactly along its triangles: the quadratic
   // bar is only near the uniform state.
   check("pyramids", {{{"C3D4", "C3D8p"}, {"C3D10", "C3D20p"}}}, {1e-3, 5e-2});
+}
+
+TEST_F(AbqBar, SweptWedges) {
+  sweep_wedges();
+  check("wedges", {{{"C3D6"}, {"C3D15"}}});
 }
