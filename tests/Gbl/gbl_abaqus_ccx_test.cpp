@@ -1,11 +1,14 @@
 // CalculiX (ccx, which reads ABAQUS input) runs the solid decks "Write
 // Abaqus solid.inp" writes for the 1 x 1 x 2 bar of data/bar.afys, meshed
-// by the program's own meshers: the mapped bricks of the file (linear and
-// quadratic), and the bar meshed again with tetrahedra (with and without
-// pyramids on quadrilateral faces). The bar is pulled by 10 on both ends
-// (E 1000) and held by three supports at the corners of its end z = 0.
-// The decks run as written: no error, every element of positive volume,
-// and the displacements of the uniform stress state.
+// by the program's own meshers: the mapped bricks of the file, and the bar
+// meshed again with tetrahedra, with tetrahedra and pyramids on
+// quadrilateral faces, and with swept wedges, each linear and quadratic.
+// The bar is pulled by 10 on both ends (E 1000) and held by three supports
+// at the corners of its end z = 0. With pressures the decks run as
+// written; with tractions (TRVEC, which CalculiX does not read) every
+// label is checked against the geometry and a copy with the equivalent
+// pressures runs. No error, every element of positive volume, and the
+// displacements of the uniform stress state.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -96,7 +99,10 @@ Deck read_deck(const std::string& text) {
     if (line.rfind("**", 0) == 0) continue;
     if (line[0] == '*') {
       card = line;
-      if (card.rfind("*ELEMENT", 0) == 0) type = card.substr(card.find("TYPE=") + 5, card.find(',', 14) - card.find("TYPE=") - 5);
+      if (card.rfind("*ELEMENT", 0) == 0) {
+        const std::size_t at = card.find("TYPE=") + 5;
+        type = card.substr(at, card.find(',', at) - at);
+      }
       continue;
     }
     std::string whole = line;

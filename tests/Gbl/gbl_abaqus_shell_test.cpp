@@ -346,7 +346,8 @@ TEST_F(AbqShell, CalculixSolvesThePlatePulledAtItsEnds) {
       if (card.rfind("*DLOAD", 0) == 0) {
         ccx += "*CLOAD\n";
         for (const auto& [n, f] : force)
-          for (int k = 0; k < 3; ++k) ccx += std::to_string(n) + ", " + std::to_string(k + 1) + ", " + std::to_string(f[std::size_t(k)]) + "\n";
+          for (int k = 0; k < 3; ++k)
+            ccx += std::to_string(n) + ", " + std::to_string(k + 1) + ", " + std::to_string(f[std::size_t(k)]) + "\n";
       }
     } else if (line.rfind("**", 0) != 0) {
       const std::vector<std::string> f = split(line);
