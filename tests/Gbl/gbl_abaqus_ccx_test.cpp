@@ -7,8 +7,9 @@
 // at the corners of its end z = 0. With pressures the decks run as
 // written; with tractions (TRVEC, which CalculiX does not read) every
 // label is checked against the geometry and a copy with the equivalent
-// pressures runs. No error, every element of positive volume, and the
-// displacements of the uniform stress state.
+// pressures runs. No error, every element of positive volume, the
+// displacements of the uniform stress state, and sigma_zz that of the
+// boundary-element solver (cge_zam) on the same model.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include "Gbl/gbl_mshvol.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_testing.h"
+#include "Gbl/gbl_zam_testing.h"
 #include "Msh/msh3d.h"
 #include "Msh/msh_face.h"
 #include "Sas/sas.h"
@@ -43,6 +45,7 @@
 #include "Ugn/ugn_filebox.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
+#include "support/zam_files.h"
 
 namespace {
 
@@ -398,7 +401,8 @@ class AbqBar : public kt::GblTest {
   }
 
   // The run of the deck text: no error, no nonpositive Jacobian, and the
-  // displacements of a uniform tension sigma along z.
+  // displacements of a uniform tension sigma along z; sigma_zz from the
+  // bar's stretch kept in szz.
   void solves(const std::string& text, const std::string& job, double sigma, double tol) {
     SCOPED_TRACE(job);
     dir.write(job + ".inp", text);
@@ -418,7 +422,7 @@ class AbqBar : public kt::GblTest {
     }
     ASSERT_GT(ntop, 0);
     ASSERT_GT(nbottom, 0);
-    const double szz = d.E * (top / ntop - bottom / nbottom) / 2;
+    szz = d.E * (top / ntop - bottom / nbottom) / 2;
     EXPECT_NEAR(szz, sigma, tol * std::fabs(sigma));
     const double scale = std::fabs(sigma) * 2 / d.E;
     double worst = 0;
@@ -427,6 +431,34 @@ class AbqBar : public kt::GblTest {
       for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(r.u.at(n)[k] - want[k]));
     }
     EXPECT_LT(worst, tol * scale) << text.substr(text.find("*BOUNDARY"));
+  }
+
+  // sigma_zz of the boundary-element solution of the current model
+  // (cge_zam on the command file the program writes), from the stretch
+  // of the bar.
+  double bem_szz(const std::string& job) {
+    int written = 0;
+    dir.write(job + ".zam", kzam::write_zam(0, &written));
+    EXPECT_EQ(written, 1);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    opt.timeout_s = 600;
+    const kt::RunResult r = kt::run_program({CGE_ZAM_EXE, "-quad", "-file", job}, opt);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const kt::Mesh mesh = kt::read_mesh(kt::read_file(dir.file(job + ".zam")));
+    const kt::Solution sol = kt::read_solution(kt::read_file(dir.file(job + ".q.zamout")));
+    double sum[2] = {0, 0};
+    int n[2] = {0, 0};
+    for (const auto& [e, list] : mesh.elements) {
+      if (!sol.u.count(e)) continue;
+      for (std::size_t k = 0; k < list.size() && k < sol.u.at(e).size(); ++k) {
+        const double z = mesh.nodes.at(list[k]).v[2];
+        for (int end = 0; end < 2; ++end)
+          if (std::fabs(z - 2 * end) < 1e-6) sum[end] += sol.u.at(e)[k].v[2], ++n[end];
+      }
+    }
+    EXPECT_TRUE(n[0] > 0 && n[1] > 0);
+    return n[0] > 0 && n[1] > 0 ? E_bar * (sum[1] / n[1] - sum[0] / n[0]) / 2 : 0;
   }
 
   // Every element of the deck is of positive volume, no data line holds
@@ -454,6 +486,7 @@ class AbqBar : public kt::GblTest {
   void check(const std::string& name, const std::array<std::set<std::string>, 2>& types,
              const std::array<double, 2>& tol = {1e-3, 1e-3}) {
     if (!on_path("ccx")) GTEST_SKIP() << "CalculiX (ccx) is not installed";
+    double bem = 0;
     for (int order : {0, 1}) {
       SCOPED_TRACE(order);
       const std::string base = name + std::to_string(order);
@@ -467,16 +500,21 @@ class AbqBar : public kt::GblTest {
         kinds.insert(e.type + (std::set<int>(e.nodes.begin(), e.nodes.end()).size() < e.nodes.size() ? "p" : ""));
       EXPECT_EQ(kinds, types[std::size_t(order)]);
       solves(with_pressures(traction, dt), base + "_tp", 10, tol[std::size_t(order)]);
-      // Pressures, run as written.
+      // Pressures, run as written, and the same model solved by the
+      // boundary-element solver.
       auto saved = loads_as_pressure(-10);
       const std::string pressure = write_deck(order, base + "_p");
+      if (order == 0) bem = bem_szz(name + "_bem");
       restore(saved);
       well_formed(read_deck(pressure), "P");
       solves(pressure, base + "_p", 10, tol[std::size_t(order)]);
+      EXPECT_NEAR(szz, bem, tol[std::size_t(order)] * std::fabs(bem));
     }
   }
 
+  static constexpr double E_bar = 1000;  // the bar's modulus
   kt::TempDir dir;
+  double szz = 0;
 };
 
 }  // namespace
