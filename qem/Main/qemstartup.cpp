@@ -443,11 +443,27 @@ XtAppContext QemStartup(int* argc, char** argv) {
                                         "appVertDist", 150, nullptr);
 
   select_widget = MakeSelectDgb(QemDisplayCallback, nullptr, QemWireframeCallback, nullptr);
-  if (select_widget)
+  // The panel's own placement is set as well (the manager keeps a child's
+  // first placement otherwise, which puts the panel over the last menu
+  // page), and set again once the shown panel has its size: the manager
+  // placed its right side with the size the frame had before.
+  auto place_selector = [] {
     XtVaSetValues(select_widget, "appHorizRef", RemRight, "appHorizSide", RemRight,
                   "appHorizDist", 50, "appVertRef", RemTop, "appVertSide", RemTop, "appVertDist",
-                  50, nullptr);
+                  50, "horizRef", RemRight, "horizSide", RemRight, "horizDist", 50, "vertRef",
+                  RemTop, "vertSide", RemTop, "vertDist", 50, nullptr);
+  };
+  if (select_widget) place_selector();
   ShowSelectDgb();
+  if (select_widget) {
+    place_selector();
+    // The view control goes below the panel, which it would cover.
+    Position y = 0;
+    Dimension height = 0, border = 0;
+    XtVaGetValues(select_widget, XtNy, &y, XtNheight, &height, XtNborderWidth, &border, nullptr);
+    const int below = y + height + 2 * border + 20;
+    if (below > 150) XtVaSetValues(dial_widget, "vertDist", below, nullptr);
+  }
   BuildCollectorList(0, 0, 0, 0);
   DisplayCollectorList();
 
