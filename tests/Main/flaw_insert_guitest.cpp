@@ -21,32 +21,10 @@
 namespace {
 
 using kt::Box;
+using kt::new_leaves;
+using kt::screen_leaves;
 
 const std::string kPenny = std::string(KALV_DATA_DIR) + "/penny/";
-
-std::vector<Box> screen_leaves(Display* d) {
-  std::vector<Box> out;
-  kt::leaves(d, DefaultRootWindow(d), 0, 0, &out);
-  return out;
-}
-
-// The leaves shown since before, once there are some and two reads 300 ms
-// apart agree.
-bool new_leaves(Display* d, const std::vector<Box>& before, std::vector<Box>* found) {
-  auto fresh = [&] {
-    std::vector<Box> out;
-    for (const Box& b : screen_leaves(d))
-      if (std::none_of(before.begin(), before.end(), [&](const Box& o) { return o.win == b.win; }))
-        out.push_back(b);
-    return out;
-  };
-  return kt::wait_until([&] {
-    std::vector<Box> a = fresh();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    *found = fresh();
-    return !a.empty() && a.size() == found->size();
-  });
-}
 
 // Pixels of the crack faces' colour (a light blue grey, its blue above its
 // green above its red, however the face is lit) in the drawing.
@@ -108,15 +86,24 @@ TEST(KalvernFlawInsert, TheCrackFaceIsDrawnWithoutARedraw) {
   // "read flaw from file": the file box, a double click on its first line.
   std::vector<Window> before = kt::child_windows(d, mgr.win);
   ASSERT_TRUE(choose(2)) << err();
-  Box files;
-  ASSERT_TRUE(kt::new_child(d, mgr.win, before, &files)) << err();
-  Box list;
+  // The file box: a new window whose one inner window holds the list (its
+  // largest window) and the box's buttons; the list popup may still be
+  // going.
+  Box files, list;
   ASSERT_TRUE(kt::wait_until([&] {
-    std::vector<Box> scroll = kt::viewable_children(d, files.win);
-    if (scroll.size() != 1) return false;
-    for (const Box& b : kt::viewable_children(d, scroll[0].win))
-      if (b.w * b.h > list.w * list.h) list = b;
-    return list.win != 0;
+    for (const Box& b : kt::viewable_children(d, mgr.win)) {
+      if (std::find(before.begin(), before.end(), b.win) != before.end()) continue;
+      std::vector<Box> scroll = kt::viewable_children(d, b.win);
+      if (scroll.size() != 1) continue;
+      std::vector<Box> inside = kt::viewable_children(d, scroll[0].win);
+      if (inside.size() < 3) continue;
+      files = b;
+      list = Box{};
+      for (const Box& c : inside)
+        if (c.w * c.h > list.w * list.h) list = c;
+      return true;
+    }
+    return false;
   })) << err();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   kt::click(d, list.win, 20, 12);
