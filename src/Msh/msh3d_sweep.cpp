@@ -117,11 +117,30 @@ std::vector<Edgeuse*> uses_of(Edge* e) {
   return out;
 }
 
+// The edge of v[0] and v[1]. Ends given on the wrong side of a crack are
+// replaced by their crack mates where only those share an edge: v[0]'s
+// mate, then v[1]'s, then both.
+Edge* edge_of_ends(Vertex** v) {
+  Edge* e = common_edge(v[0], v[1]);
+  if (e != nullptr) return e;
+  Vertex* m0 = v[0] != nullptr ? sas_GetMateVt(v[0]) : nullptr;
+  Vertex* m1 = v[1] != nullptr ? sas_GetMateVt(v[1]) : nullptr;
+  if (m0 != nullptr && (e = common_edge(m0, v[1])) != nullptr) {
+    v[0] = m0;
+  } else if (m1 != nullptr && (e = common_edge(v[0], m1)) != nullptr) {
+    v[1] = m1;
+  } else if (m0 != nullptr && m1 != nullptr && (e = common_edge(m0, m1)) != nullptr) {
+    v[0] = m0;
+    v[1] = m1;
+  }
+  return e;
+}
+
 // The two uses of edge v[0]-v[1] in loops of the region: the one on a
 // face of `surface` (n faces) and the other, on the side face.
 bool region_uses(Region* r_sdm, Vertex** v, int n, Face** surface, Edgeuse** surf,
                  Edgeuse** bdry) {
-  Edge* e = common_edge(v[0], v[1]);
+  Edge* e = edge_of_ends(v);
   if (e == nullptr) return false;
   std::vector<Edgeuse*> found;
   for (Edgeuse* u : uses_of(e))
