@@ -377,7 +377,7 @@ int conn_to_shell(FILE* fdi, FILE* fdo, const char* name, int dim) {
   }
   std::printf("Finished writing .qem file : \n");
   if (mesh.dim == 3 && write_tmp_conn_mod(s, mesh))
-    std::printf("Finished writing %s file : \n", TRN_CONN_MOD);
+    std::printf("Finished writing tmp.conn.mod file : \n");
   return 1;
 }
 
