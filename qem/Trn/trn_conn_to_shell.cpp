@@ -341,24 +341,28 @@ TrnConnShell trn_conn_shell(const TrnConnMesh& mesh) {
     std::printf("Full Edges of Faces : \n");
   } else {
     std::printf("Full Faces : \n");
-    faces.reserve(mesh.elems.size() * 6);
-    for (const TrnConnElem& e : mesh.elems) trn_element_faces(e.count, e.nodes, &faces);
+    faces = BuildFullFaces(static_cast<int>(mesh.elems.size()), [&](int i, const int** nodes) {
+      *nodes = mesh.elems[static_cast<size_t>(i)].nodes;
+      return mesh.elems[static_cast<size_t>(i)].count;
+    });
     s.full_faces = static_cast<int>(faces.size());
     std::printf("%d Full Faces : \n", s.full_faces);
     std::printf("Unique Faces : \n");
-    s.faces = trn_boundary_faces(&faces);
+    s.faces = BuildUniqueFaces(&faces);
     std::printf("%d Unique Faces : \n", static_cast<int>(s.faces.size()));
     std::printf("Full Edges of Unique Faces : \n");
   }
-  const std::vector<Conn1d> edges = trn_face_edges(s.faces);
+  const std::vector<Conn1d> edges = BuildFullEdges(s.faces);
   std::printf("%d Full Edges : \n", static_cast<int>(edges.size()));
   std::printf("Unique Edges : \n");
-  s.edges = trn_unique_edges(edges, false);
+  s.edges = BuildUniqueEdges(edges, false);
   std::printf("%d Unique Edges : \n", static_cast<int>(s.edges.size()));
   std::printf("Full Nodes of Unique Edges : \n");
-  int all = 0;
-  s.nodes = trn_unique_nodes(s.edges, 0, std::printf, &all);
-  std::printf("%d Full Nodes : \n", all);
+  // Node 0 is a node like the others: kalvern's exported meshes number
+  // their nodes from 0.
+  const std::vector<int> all = BuildFullNodes(s.edges, std::printf);
+  s.nodes = BuildUniqueNodes(all, 0);
+  std::printf("%d Full Nodes : \n", static_cast<int>(all.size()));
   std::printf("Unique Nodes : \n");
   std::printf("%d Unique Nodes : \n", static_cast<int>(s.nodes.size()));
   return s;

@@ -165,5 +165,12 @@ struct _elcHandle;
 // The surface record of a volume record's faces met once (node positions);
 // tractions 0. Freed with mrpFreeRep.
 _elcHandle* trn_surface_record(const _elcHandle* vol, const std::vector<Conn2d>& faces);
+// The surface record of a volume record: trn_surface_record of its faces
+// met once. Freed with mrpFreeRep.
+_elcHandle* VolumeToSurfMrp(const _elcHandle* vol);
+// A deep copy of a record: scalars, codes, nodes with their values,
+// elements with connectivity and boxes; element value arrays are made but
+// not copied; no node hash, k-d tree or crack index. Freed with mrpFreeRep.
+_elcHandle* CopySurfMrp(const _elcHandle* m);
 // Adds each face's share of its area to its nodes.
 void ComputeTribArea(const _elcHandle* surf, double* area);
