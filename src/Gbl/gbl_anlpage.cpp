@@ -74,7 +74,7 @@ const ColRec vertices_only[] = {{&HitNVertex, nullptr}};
 const ColRec dynamic_value[] = {{&DynamicValueCol, nullptr}};
 
 const char* const zam_write_choices[] = {"  Linear   ", "  Quadratic   ", "  Cancel   ", nullptr};
-const char* const abq_shell_choices[] = {"  Linear Elements  ", "  Quadratic Elements  ",
+const char* const ShellABQCmdOpt_SubList[] = {"  Linear Elements  ", "  Quadratic Elements  ",
                                          "  Cancel   ", nullptr};
 
 // ---- Analysis page
@@ -170,7 +170,7 @@ UikCommand abq_cmds[] = {
 };
 UikOption abq_opts[] = {
     option(UikObj(&abq_title), "ABAQUS I/O"),
-    option(UikObj(&abq_cmds[0]), "Write Shell .inp", gbl_avail_analpage, abq_shell_choices),
+    option(UikObj(&abq_cmds[0]), "Write Shell .inp", gbl_avail_analpage, ShellABQCmdOpt_SubList),
     option(UikObj(&abq_cmds[1]), "Write Solid .inp", gbl_avail_analpage),
     option(UikObj(&abq_cmds[2]), "Run ABAQUS Analysis", gbl_avail_analpage),
     option(UikObj(&abq_cmds[3]), "Read Shell Results", gbl_avail_analpage),
