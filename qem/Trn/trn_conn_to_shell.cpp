@@ -214,7 +214,7 @@ int patch_order(const Conn2d& f, int* order) {
   return f.num_nodes;
 }
 
-int write_binary(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
+int WriteQemXdrFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   auto* d = static_cast<Qem_ClassDesc_*>(utl_calloc(1, sizeof(Qem_ClassDesc_)));
   d->version = qem_version;
   d->num_points = static_cast<int>(s.nodes.size());
@@ -275,7 +275,7 @@ int write_binary(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   return ok;
 }
 
-void write_ascii(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
+void WriteQemFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   auto xyz = [&](int node) { return m.coords[static_cast<size_t>(node)].coord; };
   std::fprintf(fd, "\n#\n# define points \n#\n\n");
   for (int v : s.nodes) {
@@ -317,7 +317,7 @@ bool write_tmp_conn_mod(const TrnConnShell& s, const TrnConnMesh& m) {
     ::unlink(tmp);
     return false;
   }
-  write_ascii(fp, s, m);
+  WriteQemFile(fp, s, m);
   const bool ok = std::ferror(fp) == 0;
   if (std::fclose(fp) != 0 || !ok || std::rename(tmp, TRN_CONN_MOD) != 0) {
     ::unlink(tmp);
@@ -375,7 +375,7 @@ int conn_to_shell(FILE* fdi, FILE* fdo, const char* name, int dim) {
   if (!trn_read_conn(fdi, name, dim, &mesh)) return 0;
   const TrnConnShell s = trn_conn_shell(mesh);
   std::printf("Write File : \n");
-  if (!write_binary(fdo, s, mesh)) {
+  if (!WriteQemXdrFile(fdo, s, mesh)) {
     std::printf("%s: the model file could not be written\n", shown(name));
     return 0;
   }
