@@ -384,11 +384,15 @@ int abaqus_get_elem_mat(int mat_num, int count, const AbqMaterial* materials) {
   return 0;
 }
 
+// The comment lines with the node and element counts.
+void abaqus_write_summary_data(FILE* fp, int num_nodes, int num_elems) {
+  std::fprintf(fp, "** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", num_nodes, num_elems);
+}
+
 int abaqus_write_file(FILE* fp) {
   const AbqSolidModel& m = abq_solid;
   std::fputs("*HEADING\nKALVERN Model\n** KALVERN Version 2.0 Generated Input File\n", fp);
-  std::fprintf(fp, "** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", int(m.nodes.size()),
-               int(m.elements.size()));
+  abaqus_write_summary_data(fp, int(m.nodes.size()), int(m.elements.size()));
   std::fputs("** NODE DEFINITION\n*NODE\n", fp);
   for (std::size_t i = 0; i < m.nodes.size(); ++i)
     std::fprintf(fp, "%d,%12.6f,%12.6f,%12.6f\n", int(i) + 1, double(m.nodes[i].x),

@@ -210,17 +210,35 @@ TEST(ZamFlexRuns, LinearLoadSetRunKeepsTheSets) {
   }
 }
 
-TEST(ZamFlexRuns, LoadSetRunRefusesComponentSets) {
+// A set of three multipliers in a load case run gives its first component:
+// the response to a unit x traction on its member, written as set 2 after
+// the tension of set 1.
+TEST(ZamFlexRuns, LoadSetRunSolvesTheFirstComponentOfAComponentSet) {
+  const Solution tension = tension_solution();
   const std::string model = unloaded_top(
       kt::read_file(kData + "/cube.zam"),
       std::string(kTopLoadSet) + "cd_named_component_flex_set\nside\n 5 2\n 0 0\n");
   kt::TempDir dir;
   dir.write("top.zam", model);
   kt::RunResult r = run_zam(CGE_ZAM, dir, {"-flexload", "-file", "top"});
-  EXPECT_EQ(r.exit_code, 1) << r.out;
-  EXPECT_TRUE(has(r.out, "flex sets of one multiplier only; component set")) << r.out;
-  EXPECT_FALSE(has(r.out, "FACTORING"));
-  for (const char* name : {"top.q.zamout", "top.q.con"}) EXPECT_FALSE(exists(dir.file(name))) << name;
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, " Solving flex set  2  axis  1\n")) << r.out;
+  EXPECT_FALSE(has(r.out, "axis  2")) << r.out;
+  auto lines = lines_of(kt::read_file(dir.file("top.q.zamout")));
+  const size_t b1 = find_line(lines, "BEGIN FLEX_SOLUTION     1");
+  const size_t e1 = find_line(lines, "END FLEX_SOLUTION    1", b1);
+  const size_t b2 = find_line(lines, "BEGIN FLEX_SOLUTION     2", e1);
+  const size_t e2 = find_line(lines, "END FLEX_SOLUTION    2", b2);
+  ASSERT_LT(e2, lines.size());
+  EXPECT_EQ(e2 + 1, lines.size());
+  EXPECT_LT(relative_difference(tension, parse_records(lines, b1 + 1, e1)), 1e-6);
+  const Solution side = parse_records(lines, b2 + 1, e2);
+  double ux = 0;
+  for (const auto& [element, list] : side.u)
+    for (const auto& u : list) ux = std::max(ux, std::fabs(u[0]));
+  EXPECT_GT(ux, 0.0);
+  auto stress = lines_of(kt::read_file(dir.file("top.q.con")));
+  EXPECT_LT(find_line(stress, "END FLEX_SOLUTION    2"), stress.size());
   EXPECT_EQ(temporaries(dir), "");
 }
 

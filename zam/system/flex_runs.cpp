@@ -250,20 +250,9 @@ bool cd_factor_and_solve_all_flex(const char* name, int length) {
 
 bool cd_factor_and_solve_flexloads(const char* result_name, int result_length,
                                    const char* stress_name, int stress_length) {
-  // Only the first component of a set is solved here: a set of three
-  // multipliers cannot be a load case.
+  // Only the first component of a set is solved: a set of three
+  // multipliers gives the response to its first one.
   FlexLoop sets;
-  fs_init_flex_set_loop(sets);
-  for (int set = 0; fs_next_flex_set(sets, set);)
-    if (fs_get_flex_set_dim(set) != 1)
-      mark_error_i(" A load case run takes flex sets of one multiplier only; component set ",
-                   set);
-  int errors = 0;
-  get_error_count(errors);
-  if (errors != 0) {
-    halt_if_errors();
-    return false;
-  }
   PendingFile result(std::string(result_name, static_cast<size_t>(result_length)));
   PendingFile stress(std::string(stress_name, static_cast<size_t>(stress_length)));
   if (!result.unit() || !stress.unit()) return false;
