@@ -160,7 +160,7 @@ void BM_QrAgainstDgeqrf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LuAgainstDgesv)->Arg(2000)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LuAgainstDgesv)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QrAgainstDgeqrf)
     ->Args({2000, 4})->Args({2000, 1})->Args({4000, 4})->Args({4000, 1})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

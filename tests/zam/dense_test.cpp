@@ -206,17 +206,18 @@ void column_by_column_lu(std::vector<double>& a, int n, std::vector<int>& pivot)
 
 TEST_F(ZamDense, PanelledLuIsTheColumnByColumnFactorization) {
   // three panels, the last one partial
-  Problem p(150, 21);
+  const int n = 600;
+  Problem p(n, 21);
   std::vector<double> ref = p.a;
-  std::vector<int> ref_pivot(150), pivot(150);
-  column_by_column_lu(ref, 150, ref_pivot);
+  std::vector<int> ref_pivot(n), pivot(n);
+  column_by_column_lu(ref, n, ref_pivot);
   int status = -1;
-  quiet([&] { dgefab(p.a.data(), 150, 150, pivot.data(), status); });
+  quiet([&] { dgefab(p.a.data(), n, n, pivot.data(), status); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(pivot, ref_pivot);
   double worst = 0.0;
   for (size_t e = 0; e < ref.size(); ++e) worst = std::max(worst, std::fabs(p.a[e] - ref[e]));
-  EXPECT_LT(worst, 1e-11);
+  EXPECT_LT(worst, 1e-10);
 }
 
 TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
@@ -240,15 +241,21 @@ TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {
   EXPECT_EQ(again, 2);
   EXPECT_TRUE(has(text, "\n FACTOR STATUS = 2 \n BACKSUB SKIPPED ---- PRIOR STATUS 2 \n"));
   EXPECT_EQ(after, before);
-  // a zero column in a later panel stops at its column
-  const int n = 140;
-  std::vector<double> m(static_cast<size_t>(n) * n, 0.0);
-  for (int k = 0; k < n; ++k) m[static_cast<size_t>(k) * (n + 1)] = k == 99 ? 0.0 : 1.0 + k;
-  std::vector<int> piv(n);
-  int status = 0;
-  text = quiet([&] { dgefab(m.data(), n, n, piv.data(), status); });
-  EXPECT_EQ(status, 100);
-  EXPECT_FALSE(has(text, " pivot step  100 "));
+  // a zero column stops at its column, in the first panel and in a later
+  // one (the panel's other columns going on past it print nothing)
+  for (const auto& [n, zero] : std::vector<std::pair<int, int>>{{140, 100}, {600, 520}}) {
+    std::vector<double> m(static_cast<size_t>(n) * n, 0.0);
+    for (int k = 0; k < n; ++k) m[static_cast<size_t>(k) * (n + 1)] = k == zero - 1 ? 0.0 : 1.0 + k;
+    std::vector<int> piv(static_cast<size_t>(n));
+    int status = 0;
+    text = quiet([&] { dgefab(m.data(), n, n, piv.data(), status); });
+    EXPECT_EQ(status, zero);
+    if (zero > 100) {
+      EXPECT_TRUE(has(text, " pivot step  " + std::to_string((zero - 1) / 100 * 100) + " ")) << n;
+    }
+    EXPECT_FALSE(has(text, " pivot step  " + std::to_string(zero) + " ")) << n;
+    EXPECT_FALSE(has(text, " pivot step  " + std::to_string(n) + " ")) << n;
+  }
 }
 
 TEST_F(ZamDense, OutOfCoreQrWithSmallBuffer) {

@@ -22,6 +22,13 @@ void dtrmm_(const char* side, const char* uplo, const char* transa, const char* 
             const int* m, const int* n, const double* alpha, const double* a, const int* lda,
             double* b, const int* ldb, unsigned long side_len, unsigned long uplo_len,
             unsigned long transa_len, unsigned long diag_len);
+void dtrsm_(const char* side, const char* uplo, const char* transa, const char* diag,
+            const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+            double* b, const int* ldb, unsigned long side_len, unsigned long uplo_len,
+            unsigned long transa_len, unsigned long diag_len);
+void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dlaswp_(const int* n, double* a, const int* lda, const int* k1, const int* k2,
+             const int* ipiv, const int* incx);
 }
 
 namespace dense_blas {
@@ -51,14 +58,6 @@ inline void gemv_add(int m, int n, const double* a, int lda, const double* x, do
   dgemv_("N", &m, &n, &alpha, a, &lda, x, &one, &beta, y, &one, 1);
 }
 
-// C += A B, A of m x k, B of k x n, C of m x n, all by columns
-inline void gemm_add(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
-                     double* c, int ldc) {
-  if (m <= 0 || n <= 0 || k <= 0) return;
-  const double alpha = 1.0, beta = 1.0;
-  dgemm_("N", "N", &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
-}
-
 // C = alpha op(A) op(B) + beta C with op(X) = X or its transpose ('T'):
 // op(A) of m x k, op(B) of k x n, C of m x n, all by columns
 inline void gemm(char transa, char transb, int m, int n, int k, double alpha, const double* a,
@@ -67,12 +66,30 @@ inline void gemm(char transa, char transb, int m, int n, int k, double alpha, co
   dgemm_(&transa, &transb, &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c, &ldc, 1, 1);
 }
 
-// B = L B, L lower triangular of order m with a unit diagonal (its
+// B = L^-1 B, L lower triangular of order m with a unit diagonal (its
 // diagonal entries are not read), B of m x n
-inline void trmm_lower_unit_left(int m, int n, const double* l, int ldl, double* b, int ldb) {
+inline void trsm_lower_unit_left(int m, int n, const double* l, int ldl, double* b, int ldb) {
   if (m <= 0 || n <= 0) return;
   const double alpha = 1.0;
-  dtrmm_("L", "L", "N", "U", &m, &n, &alpha, l, &ldl, b, &ldb, 1, 1, 1, 1);
+  dtrsm_("L", "L", "N", "U", &m, &n, &alpha, l, &ldl, b, &ldb, 1, 1, 1, 1);
+}
+
+// LU factorization with partial pivoting (the first row of largest
+// magnitude) of the m x n matrix A: the unit lower factor's multipliers
+// below the diagonal, U on and above it; ipiv[i] (from 1) is the row
+// exchanged with row i + 1. Returns 0, or the first column (from 1) with an
+// exactly zero pivot, the factorization then having gone on past it.
+inline int getrf(int m, int n, double* a, int lda, int* ipiv) {
+  int info = 0;
+  if (m > 0 && n > 0) dgetrf_(&m, &n, a, &lda, ipiv, &info);
+  return info;
+}
+
+// Applies the row interchanges ipiv[k1-1..k2-1] (rows from 1, in order) to
+// the n columns of A
+inline void laswp(int n, double* a, int lda, int k1, int k2, const int* ipiv) {
+  if (n <= 0 || k2 < k1) return;
+  dlaswp_(&n, a, &lda, &k1, &k2, ipiv, &one);
 }
 
 // B = T' B, T upper triangular of order m (non-unit diagonal), B of m x n

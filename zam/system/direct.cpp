@@ -30,68 +30,46 @@ struct Progress {
 
 }  // namespace
 
-// The columns are taken in panels of kPanel. Each column of a panel is
-// finished as in the column-by-column form, using only the panel's earlier
-// columns; the panel's interchanges then reach the columns before and after
-// it, and the columns after it receive the panel's multipliers: its unit
-// lower triangle applied to its rows through the triangle's inverse, then
-// one matrix product for all rows below (the trailing update). The pivots,
-// the zero-pivot stop and the progress lines are those of the
-// column-by-column form.
+// The columns are taken in panels of kPanel, each factored whole by the
+// BLAS library's LU with the same partial pivoting (the first row of largest
+// magnitude), so the pivots and factors are those of the column-by-column
+// form to rounding. The panel's interchanges then reach the columns before
+// and after it, the rows of the panel reach the columns after it through
+// its unit lower triangle, and one matrix product updates all rows below
+// (the trailing update). The library stores the multipliers; the negated
+// ones are kept. The zero-pivot stop and the progress lines are those of
+// the column-by-column form.
 void dgefab(double* a, int lda, int n, int* pivot, int& status) {
-  const int kPanel = 64;
+  const int kPanel = 256;
   status = 0;
   Progress progress;
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
-  // the inverse of the panel's unit lower triangle I - S (S the stored,
-  // negated multipliers), kPanel x kPanel by columns
-  std::vector<double> inverse(static_cast<size_t>(kPanel) * kPanel);
+  // the interchanges as the library gives them: rows from 1, over all rows
+  std::vector<int> rows(static_cast<size_t>(n > 0 ? n : 0));
   for (int k0 = 0; k0 < n; k0 += kPanel) {
-    int width = kPanel < n - k0 ? kPanel : n - k0;
-    for (int k = k0; k < k0 + width; ++k) {
-      double* ak = col(k);
-      // the panel's interchanges, then its unit lower triangle on the top part
-      for (int i = k0; i < k; ++i)
-        if (pivot[i] != i) std::swap(ak[i], ak[pivot[i]]);
-      for (int i = k0; i < k; ++i) blas::axpy(k - 1 - i, ak[i], col(i) + i + 1, ak + i + 1);
-      // the rest of the column: A(k.., k0..k-1) times the top part
-      blas::gemv_add(n - k, k - k0, col(k0) + k, lda, ak + k0, ak + k);
-      int p = k + blas::iamax(n - k, ak + k);
-      pivot[k] = p;
-      if (p > k)
-        for (int j = k0; j <= k; ++j) std::swap(col(j)[k], col(j)[p]);
-      if (ak[k] == 0.0) {
-        status = k + 1;
-        break;
-      }
-      blas::scal(n - k - 1, -1.0 / ak[k], ak + k + 1);
-      progress.step(k + 1, n);
-    }
-    // the interchanges made so far in this panel reach the other columns
-    const int last = status ? status - 1 : k0 + width - 1;
-    for (int j = 0; j < n; ++j) {
-      if (j == k0) j = k0 + width;
-      if (j >= n) break;
-      double* aj = col(j);
-      for (int i = k0; i <= last; ++i)
-        if (pivot[i] != i) std::swap(aj[i], aj[pivot[i]]);
-    }
-    if (status) return;
+    const int width = kPanel < n - k0 ? kPanel : n - k0;
     const int k1 = k0 + width;
-    if (k1 >= n) break;
-    // (I - S)^{-1} = I + S + S^2 + ...: column c solves (I - S) x = e_c
-    for (int c = 0; c < width; ++c) {
-      double* x = inverse.data() + static_cast<size_t>(kPanel) * c;
-      for (int r = 0; r < width; ++r) x[r] = r == c ? 1.0 : 0.0;
-      for (int i = c; i < width; ++i) {
-        const double xi = x[i];
-        if (xi == 0.0) continue;
-        const double* sv = col(k0 + i) + k0;
-        for (int r = i + 1; r < width; ++r) x[r] += xi * sv[r];
-      }
+    const int zero = blas::getrf(n - k0, width, col(k0) + k0, lda, rows.data() + k0);
+    // the panel's columns before a zero pivot are final; the one with it
+    // has taken its interchange, as in the column-by-column form
+    const int last = zero ? k0 + zero : k1;
+    for (int k = k0; k < last; ++k) {
+      rows[static_cast<size_t>(k)] += k0;
+      pivot[k] = rows[static_cast<size_t>(k)] - 1;
     }
-    blas::trmm_lower_unit_left(width, n - k1, inverse.data(), kPanel, col(k1) + k0, lda);
-    blas::gemm_add(n - k1, n - k1, width, col(k0) + k1, lda, col(k1) + k0, lda, col(k1) + k1, lda);
+    for (int k = k0; k < (zero ? last - 1 : k1); ++k) progress.step(k + 1, n);
+    blas::laswp(k0, a, lda, k0 + 1, last, rows.data());
+    blas::laswp(n - k1, col(k1), lda, k0 + 1, last, rows.data());
+    if (zero) {
+      status = last;
+      return;
+    }
+    if (k1 < n) {
+      blas::trsm_lower_unit_left(width, n - k1, col(k0) + k0, lda, col(k1) + k0, lda);
+      blas::gemm('N', 'N', n - k1, n - k1, width, -1.0, col(k0) + k1, lda, col(k1) + k0, lda,
+                 1.0, col(k1) + k1, lda);
+    }
+    for (int k = k0; k < k1; ++k) blas::scal(n - k - 1, -1.0, col(k) + k + 1);
   }
 }
 
