@@ -12,13 +12,15 @@
 namespace {
 
 // Opens "<deck>.<ext>", else the deck's name up to its first "." with the
-// extension; null when neither opens.
+// extension (a "." in the folders above the deck is no part of its name);
+// null when neither opens.
 FILE* open_listing(const char* deck, const char* ext, const char* what) {
   std::string name = std::string(deck) + "." + ext;
   FILE* fp = std::fopen(name.c_str(), "r");
   if (fp == nullptr) {
     const std::string d(deck);
-    name = d.substr(0, d.find('.')) + "." + ext;
+    const size_t slash = d.rfind('/');
+    name = d.substr(0, d.find('.', slash == std::string::npos ? 0 : slash + 1)) + "." + ext;
     fp = std::fopen(name.c_str(), "r");
   }
   if (fp != nullptr) utl_echo("Opening %s for %s results\n", name.c_str(), what);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ TEST_F(Listing, DeckNameWithoutItsExtensionFindsTheListing) {
   EXPECT_EQ(at(m, 11), (std::vector<float>{12, 0.5f, -0.25f}));
   mrpFreeRep(m);
   EXPECT_EQ(response("_stress_res.mrp"), nullptr);
+}
+
+// A "." in the folder above the deck is no part of the deck's name.
+TEST_F(Listing, DeckInAFolderWithADotFindsItsListing) {
+  kt::BrickRow row;
+  row.bricks = 2;
+  std::filesystem::create_directory(dir.file("run.1"));
+  dir.write("run.1/plate.dsp", "  NODE     UX   UY   UZ\n" + dsp_lines(1, 12));
+  ASSERT_EQ(read(kt::brick_row_deck(row), {}, {}, "run.1/plate.cdb"), 1) << out;
+  EXPECT_TRUE(said("Opening " + dir.file("run.1/plate.dsp") + " for displacement results\n")) << out;
+  elcHandle* m = response("_disp_res.mrp");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(at(m, 11), (std::vector<float>{12, 0.5f, -0.25f}));
+  mrpFreeRep(m);
 }
 
 TEST_F(Listing, GluedNumbersAndMissingValues) {
