@@ -86,7 +86,9 @@ TEST(ReadmeExample, GrowsThePennyAndGivesItsFactorsTable) {
       } else {
         ASSERT_TRUE(programs.count(cmd[0])) << "the example runs what the test does not know: " << line;
         opt.cwd = cwd.string();
-        const kt::RunResult r = kt::run_program(cmd, opt);
+        std::vector<std::string> argv = cmd;
+        argv[0] = std::string(KALV_BIN_DIR) + "/" + cmd[0];  // the built one, as on PATH
+        const kt::RunResult r = kt::run_program(argv, opt);
         ASSERT_EQ(r.exit_code, 0) << line << "\n" << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0) << r.err;
         if (cmd[0] == "kalvern" && cmd.size() > 1 && cmd[1] == "-sifs") {
           sifs_file = (cwd / fs::path(cmd[2]).stem()).string() + ".SIFs";
