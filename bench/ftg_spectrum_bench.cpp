@@ -42,6 +42,10 @@ void BM_SpectrumFNK(benchmark::State& state) {
   const int retard = static_cast<int>(state.range(0));
   static _FtgSpectrum* turbistan = nullptr;
   if (!turbistan) FtgTURBISTANSpectrum(&turbistan);
+  if (!turbistan) {  // the site has not installed the sequence
+    state.SkipWithError(FtgTURBISTANProblem().c_str());
+    return;
+  }
   History h(retard ? 31.0 : 30.0);
   _FtgFNKPropsRec f = props();
   _FtgTransferDataRec unit{1.0f, 0.0f};

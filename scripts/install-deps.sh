@@ -2,9 +2,11 @@
 # Installs the Debian packages the build and the tests need, only those that
 # are missing. apt-get update runs once, and only when something is missing.
 # With --bench it also installs the peer programs the benchmarks compare
-# against (TetGen and Gmsh for the tetrahedral mesher, Gmsh for the mapped meshers). With --cad it also
-# installs the CAD kernel's command interpreter (occt-draw) that regenerates
-# the IGES files of tests/qem/Iges/data from their recipes. With --peers it
+# against (TetGen and Gmsh for the tetrahedral mesher, Gmsh for the mapped meshers). The CAD
+# kernel's command interpreter (occt-draw) is in the main list: the IGES tests
+# write the files of tests/qem/Iges/data again from their recipes with it (its
+# command sets are loaded by unversioned library names, which the test links
+# to the installed .so.7 files itself); --cad is kept as a no-op. With --peers it
 # also installs Gmsh and CalculiX cgx, which write the ANSYS files of
 # tests/qem/Trn/data again from their recipes.
 set -euo pipefail
@@ -16,13 +18,13 @@ packages=(
   xvfb x11-utils xfonts-base xfonts-75dpi xfonts-100dpi
   clang libfuzzer-14-dev
   libxtst-dev xdotool imagemagick x11-apps ghostscript xauth
-  calculix-ccx
+  calculix-ccx occt-draw
 )
 
 for arg in "$@"; do
   case "$arg" in
     --bench) packages+=(tetgen gmsh) ;;
-    --cad) packages+=(occt-draw) ;;
+    --cad) ;;
     --peers) packages+=(gmsh calculix-cgx) ;;
   esac
 done

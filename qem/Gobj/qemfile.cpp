@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Utl/utl_echo.h"
 #include "qem/Gobj/qemobject.h"
 
 static QemObjectRec* rec(OdcObject h) {
@@ -62,6 +63,14 @@ OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, O
                                        OdcArg, OdcArg, OdcArg) {
   FILE* fd = OdcPtrResult<FILE>(a1);
   const std::vector<gcmItem> all = model_items(self);
+  // A file of no surface is no solid or shell kalvern could read.
+  bool surfaces = false;
+  for (const gcmItem& it : all)
+    surfaces = surfaces || it.obj_type == GCM_SURFACE || it.obj_type == GCM_GROUP;
+  if (!surfaces) {
+    utl_echo("The model has no surface: no KALVERN file is written\n");
+    return 0;
+  }
   // the last surface or group directly in the model decides; none: 0.001
   float tol = 0.001f;
   for (const gcmItem& it : all) {

@@ -3,6 +3,7 @@
 #include "qem/Iges/igestoqem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,6 +57,10 @@ std::unordered_set<OdcObject> shared;
 // References seen by the silent first pass.
 std::vector<int> param_refs, model_refs;
 std::unordered_map<int, std::vector<int>> comp_members;
+// The directory index of every holder; the faces the holder steps tried
+// and the faces they made (a face found as a duplicate counts as made).
+std::unordered_map<OdcObject, int> holder_de;
+int faces_tried = 0, faces_made = 0;
 
 OdcObject Obj(OdcReturnVal v) { return static_cast<OdcObject>(v); }
 
@@ -589,6 +594,7 @@ void BuildHolders() {
       state[i] = 2;
       if (built[i]) {
         Enter(pending[i].de, built[i]);
+        holder_de.emplace(built[i], pending[i].de);
         holders.push_back(built[i]);
       }
     }
@@ -667,9 +673,22 @@ void FindParamOnly() {
 
 bool IsPatch(OdcObject o) { return IgesIsKind(o, SplPatchClass) || IgesIsKind(o, BzaPatchClass); }
 
+// Names a face the import leaves out: its entity type and directory
+// pointer, as the file numbers them.
+void LeftOut(OdcObject holder, int type, const char* why) {
+  auto it = holder_de.find(holder);
+  const int de = it == holder_de.end() ? -1 : 2 * it->second + 1;
+  ++faces_tried;
+  utl_echo("%s: face (entity %d, directory entry %d) left out: %s\n", source.c_str(), type, de,
+           why);
+}
+
 // The boundary curve of one loop element into the output model, with both
-// vertices offered as points; 0 when the element gives no curve.
-OdcObject ElementCurve(OdcObject loop, int j, OdcObject out) {
+// vertices offered as points; 0 when the element gives no curve. When ring
+// is given, the element's start vertex and the curve's middle, in the
+// direction the loop runs along it, are appended to it.
+OdcObject ElementCurve(OdcObject loop, int j, OdcObject out,
+                       std::vector<GeoPoint>* ring = nullptr) {
   OdcClassRec* type = nullptr;
   OdcObject edge = 0;
   int offs = -1, orient = 0;
@@ -686,15 +705,44 @@ OdcObject ElementCurve(OdcObject loop, int j, OdcObject out) {
   if (!c) return 0;
   made.push_back(c);
   OdcSendMsg(out, "addCurve", c);
+  GeoPoint ends[2];
   for (int e = 0; e < 2; ++e) {
     double x, y, z;
     OdcSendMsg(verts[e], "getVertex", idx[e], OdcPtrArg(&x), OdcPtrArg(&y), OdcPtrArg(&z));
-    OfferPoint(out, Pt(x, y, z));
+    ends[e] = Pt(x, y, z);
+    OfferPoint(out, ends[e]);
+  }
+  if (ring) {
+    float half = 0.5f;
+    GeoPoint mid = ends[0];
+    OdcSendMsg(c, "evaluate", OdcPtrArg(&half), OdcPtrArg(&mid));
+    ring->push_back(orient == 1 ? ends[0] : ends[1]);
+    ring->push_back(mid);
   }
   return c;
 }
 
-void Reconcile(OdcObject patch, OdcObject surface, int orient) {
+// The normal of a closed ring of points by the right-hand rule (Newell's
+// sum; its length is twice the area the ring encloses).
+std::array<double, 3> RingNormal(const std::vector<GeoPoint>& ring) {
+  std::array<double, 3> n = {0, 0, 0};
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const GeoPoint& a = ring[i];
+    const GeoPoint& b = ring[(i + 1) % ring.size()];
+    n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+    n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+    n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+  return n;
+}
+
+// Turns the patch so that its normal points against the face normal the
+// shell's flag defines. The surface's normal is taken where a probe through
+// the patch centre meets it; where the surface cannot be probed (a plane or
+// another surface the import makes no patch of, or a probe that misses) it
+// is the normal of the loop, which runs counterclockwise about its
+// surface's normal.
+void Reconcile(OdcObject patch, OdcObject surface, int orient, const std::vector<GeoPoint>& ring) {
   float half = 0.5f, tol = 0.0f;
   GeoPoint n0{}, p{};
   OdcSendMsg(patch, "normal", OdcPtrArg(&half), OdcPtrArg(&half), OdcPtrArg(&n0));
@@ -704,40 +752,61 @@ void Reconcile(OdcObject patch, OdcObject surface, int orient) {
   GeoPoint b{p.x - 100 * tol * n0.x, p.y - 100 * tol * n0.y, p.z - 100 * tol * n0.z};
   float t = 0;
   GeoSurfPar sp{0, 0};
+  std::array<double, 3> n1 = {0, 0, 0};
   if (IsPatch(surface) &&
       OdcSendMsg(surface, "lineIntersect", OdcPtrArg(&a), OdcPtrArg(&b), OdcPtrArg(&t),
                  OdcPtrArg(&sp))) {
-    GeoPoint n1{};
-    OdcSendMsg(surface, "normal", OdcPtrArg(&sp.u), OdcPtrArg(&sp.v), OdcPtrArg(&n1));
-    const double dot = double(n0.x) * n1.x + double(n0.y) * n1.y + double(n0.z) * n1.z;
-    if ((orient == 1 && dot >= 0) || (orient != 1 && dot < 0)) OdcSendMsg(patch, "reverse");
+    GeoPoint s{};
+    OdcSendMsg(surface, "normal", OdcPtrArg(&sp.u), OdcPtrArg(&sp.v), OdcPtrArg(&s));
+    n1 = {s.x, s.y, s.z};
+  } else {
+    n1 = RingNormal(ring);
+  }
+  const double dot = double(n0.x) * n1[0] + double(n0.y) * n1[1] + double(n0.z) * n1[2];
+  const double len = std::sqrt(n1[0] * n1[0] + n1[1] * n1[1] + n1[2] * n1[2]);
+  const double len0 = std::sqrt(double(n0.x) * n0.x + double(n0.y) * n0.y + double(n0.z) * n0.z);
+  if (!(len > 0) || !(len0 > 0) || !std::isfinite(dot) || std::fabs(dot) < 1e-6 * len * len0) {
+    utl_echo("Could not reconcile surface normal directions.\n");
+    utl_echo("Check surface normals manually!\n");
     return;
   }
-  utl_echo("Could not reconcile surface normal directions.\n");
-  utl_echo("Check surface normals manually!\n");
+  if ((orient == 1 && dot >= 0) || (orient != 1 && dot < 0)) OdcSendMsg(patch, "reverse");
 }
 
-void DoLoop(OdcObject loop, OdcObject surface, int orient, bool first, int material,
-            OdcObject out) {
+void DoLoop(OdcObject face, OdcObject loop, OdcObject surface, int orient, bool first,
+            int material, OdcObject out) {
   const int n = static_cast<int>(OdcSendMsg(loop, "getNumEdges"));
   if (first && (n == 3 || n == 4)) {
     OdcObject curves[4] = {0, 0, 0, 0};
+    std::vector<GeoPoint> ring;
     int got = 0;
     for (int j = 0; j < n; ++j)
-      if (OdcObject c = ElementCurve(loop, j, out)) curves[got++] = c;
-    if (got != n) return;  // a side without a curve: curves and points only
+      if (OdcObject c = ElementCurve(loop, j, out, &ring)) curves[got++] = c;
+    if (got != n) {  // a side without a curve: curves and points only
+      LeftOut(face, 510, "a side of it has no curve");
+      return;
+    }
     const std::string name = Name(out, "uniqueSurfaceName");
     OdcObject dup = 0;
     OdcObject patch = Obj(OdcSendMsg(out, "addPatchByCurves", n, OdcPtrArg(curves),
                                      OdcPtrArg(name.c_str()), OdcPtrArg(&dup)));
-    if (!patch) return;
+    if (!patch) {
+      if (dup)
+        ++faces_made, ++faces_tried;
+      else
+        LeftOut(face, 510, "its sides do not join into a patch");
+      return;
+    }
+    ++faces_made;
+    ++faces_tried;
     OdcSendMsg(patch, "setMaterial", material);
-    Reconcile(patch, surface, orient);
+    Reconcile(patch, surface, orient, ring);
     return;
   }
   if (first) {
     utl_echo("%d edges in loop.\n", n);
     utl_echo("Extracting curves of surface.\n");
+    LeftOut(face, 510, "only faces of 3 or 4 sides are made");
   }
   for (int j = 0; j < n && j < 100; ++j) ElementCurve(loop, j, out);
 }
@@ -791,13 +860,20 @@ void qem_do_msbo(OdcObject msbo, OdcObject out) {
       int orient = 0;
       OdcSendMsg(shell, "getFace", f, OdcPtrArg(&face), OdcPtrArg(&orient));
       if (!IgesIsKind(face, IgesFaceClass)) continue;
+      // A shell whose flag is 0 turns its faces' normals over (a CAD
+      // kernel writes a solid made by sweeping a face so).
+      if (shell_orient != 1) orient = orient == 1 ? 0 : 1;
       const int nl = static_cast<int>(OdcSendMsg(face, "getNumLoops"));
+      // A face with holes is not made as its outer loop alone: its curves
+      // and points come over, the face is named as left out.
+      const bool holes = nl > 1;
+      if (holes) LeftOut(face, 510, "its inner loops (holes) cannot be made");
       for (int l = 0; l < nl; ++l) {
         OdcObject surface = 0, loop = 0;
         int outer = 0;
         OdcSendMsg(face, "getLoop", l, OdcPtrArg(&surface), OdcPtrArg(&loop), OdcPtrArg(&outer));
         if (!IgesIsKind(loop, IgesLoopClass)) continue;
-        DoLoop(loop, surface, orient, l == 0, material, out);
+        DoLoop(face, loop, surface, orient, l == 0 && !holes, material, out);
       }
     }
   }
@@ -807,12 +883,14 @@ void qem_do_trimmed(OdcObject surf, OdcObject out) {
   if (OdcSendMsg(surf, "getNumBounds") != 1) {
     utl_echo("Currently can only deal with trimmed");
     utl_echo("surfaces with 1 boundary\n");
+    LeftOut(surf, 144, "its inner boundaries (holes) cannot be made");
     return;
   }
   OdcObject bound = Obj(OdcSendMsg(surf, "getBound", 0));
   if (!IgesIsKind(bound, IgesCrvOnParamSurfClass)) {
     utl_echo("Currently can only deal with curves on");
     utl_echo("a param surface for a boundary\n");
+    LeftOut(surf, 144, "its boundary is not a curve on a parametric surface");
     return;
   }
   OdcObject s = 0, pc = 0, curve = 0;
@@ -822,24 +900,33 @@ void qem_do_trimmed(OdcObject surf, OdcObject out) {
   if (!IgesIsKind(curve, IgesCompCrvClass)) {
     utl_echo("Currently can only deal with a comp curve");
     utl_echo("boundary\n");
+    LeftOut(surf, 144, "its boundary is not a composite curve");
     return;
   }
   const int n = static_cast<int>(OdcSendMsg(curve, "getNumEntities"));
   if (n != 3 && n != 4) {
     utl_echo("Currently can only deal with 3 or 4 edges on");
     utl_echo("a surface\n");
+    LeftOut(surf, 144, "only faces of 3 or 4 sides are made");
     return;
   }
   OdcObject curves[4];
   for (int i = 0; i < n; ++i) {
     curves[i] = Obj(OdcSendMsg(curve, "getEntity", i));
     // Only curves of the model can bound a patch.
-    if (!IgesIsKind(curves[i], LineClass) && !IgesIsKind(curves[i], SplCrvClass)) return;
+    if (!IgesIsKind(curves[i], LineClass) && !IgesIsKind(curves[i], SplCrvClass)) {
+      LeftOut(surf, 144, "a side of it is no line or spline curve of the model");
+      return;
+    }
   }
   const std::string name = Name(out, "uniqueSurfaceName");
   OdcObject dup = 0;
-  OdcSendMsg(out, "addPatchByCurves", n, OdcPtrArg(curves), OdcPtrArg(name.c_str()),
-             OdcPtrArg(&dup));
+  if (OdcSendMsg(out, "addPatchByCurves", n, OdcPtrArg(curves), OdcPtrArg(name.c_str()),
+                 OdcPtrArg(&dup)) ||
+      dup)
+    ++faces_made, ++faces_tried;
+  else
+    LeftOut(surf, 144, "its sides do not join into a patch");
 }
 
 void qem_do_edges(OdcObject comp, OdcObject out) {
@@ -961,6 +1048,8 @@ void Cleanup() {
   model_refs.clear();
   comp_members.clear();
   shared.clear();
+  holder_de.clear();
+  faces_tried = faces_made = 0;
   scanned = false;
 }
 
@@ -1007,6 +1096,9 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
   utl_echo("%d additional points added \n", points);
   if (items) utl_free(items);
   if (iges_output_hook) iges_output_hook(output_geom, iges_qemobj);
+  if (faces_tried > 0 && faces_made == 0)
+    utl_echo("%s: none of its %d faces could be made; the model holds curves and points only\n",
+             source.c_str(), faces_tried);
   OdcSendMsg(output_geom, "script", OdcPtrArg(out));
   OdcSendMsg(output_geom, "free");
   IgesFreeFileData(&fd);

@@ -2,6 +2,7 @@
 #include <X11/StringDefs.h>
 #include <X11/Xresource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -401,6 +402,49 @@ void TestHandler(long, int item) {
 
 const char* qem_echo_name() { return echo_name.c_str(); }
 
+namespace {
+
+struct Extent {
+  int x, y, w, h;
+};
+
+Extent ExtentOf(Widget w) {
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0, border = 0;
+  XtVaGetValues(w, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth,
+                &border, nullptr);
+  return {x, y, width + 2 * border, height + 2 * border};
+}
+
+bool Overlap(const Extent& a, const Extent& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Moves a top-anchored panel of the main window down, 10 pixels below
+// each shown window it would cover (but the one passed over), as long as
+// it stays on the window.
+void KeepClear(Widget panel, Widget passed_over) {
+  if (!panel || !XtIsManaged(panel)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(toplevel, XtNchildren, &kids, XtNnumChildren, &n, nullptr);
+  Dimension height = 0;
+  XtVaGetValues(toplevel, XtNheight, &height, nullptr);
+  for (Cardinal pass = 0; pass <= n; ++pass) {
+    const Extent e = ExtentOf(panel);
+    int below = -1;
+    for (Cardinal i = 0; i < n; ++i) {
+      if (kids[i] == panel || kids[i] == passed_over || !XtIsManaged(kids[i])) continue;
+      const Extent k = ExtentOf(kids[i]);
+      if (Overlap(e, k)) below = std::max(below, k.y + k.h + 10);
+    }
+    if (below < 0 || below + e.h > height) return;
+    XtVaSetValues(panel, "vertRef", RemTop, "vertSide", RemTop, "vertDist", below, nullptr);
+  }
+}
+
+}  // namespace
+
 XtAppContext QemStartup(int* argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   echo_name.clear();
@@ -443,11 +487,19 @@ XtAppContext QemStartup(int* argc, char** argv) {
                                         "appVertDist", 150, nullptr);
 
   select_widget = MakeSelectDgb(QemDisplayCallback, nullptr, QemWireframeCallback, nullptr);
-  if (select_widget)
+  // The panel's own placement is set as well (the manager keeps a child's
+  // first placement otherwise, which puts the panel over the last menu
+  // page), and set again once the shown panel has its size: the manager
+  // placed its right side with the size the frame had before.
+  auto place_selector = [] {
     XtVaSetValues(select_widget, "appHorizRef", RemRight, "appHorizSide", RemRight,
                   "appHorizDist", 50, "appVertRef", RemTop, "appVertSide", RemTop, "appVertDist",
-                  50, nullptr);
+                  50, "horizRef", RemRight, "horizSide", RemRight, "horizDist", 50, "vertRef",
+                  RemTop, "vertSide", RemTop, "vertDist", 50, nullptr);
+  };
+  if (select_widget) place_selector();
   ShowSelectDgb();
+  if (select_widget) place_selector();
   BuildCollectorList(0, 0, 0, 0);
   DisplayCollectorList();
 
@@ -472,6 +524,11 @@ XtAppContext QemStartup(int* argc, char** argv) {
   for (UikCluster* p : {&InitMenu, &EditMenu, &CreateMenu, &SweepMenu, &InfoMenu, &ModifyMenu,
                         &FEMtoQEMMenu})
     UikInterpClster(p, nullptr, nullptr);
+  // The pages are made: the selector panel and then the view control move
+  // down past whatever they would cover (the view control moves after the
+  // panel, so the panel passes it over).
+  KeepClear(select_widget, dial_widget);
+  KeepClear(dial_widget, nullptr);
 
   // Second pass: the model files, in order.
   for (int i = 1; i < *argc; ++i) {

@@ -427,5 +427,6 @@ void trn_ansys_write_materials(TrnAnsysLoads* loads, const std::string& base) {
         break;
       }
   write_materials(base.c_str(), ids.data(), static_cast<int>(ids.size()), complete.data(),
-                  static_cast<int>(complete.size()), "mat", "%16.9g ", labels);
+                  static_cast<int>(complete.size()), "mat", "%16.9g ", labels, "%s %d \n",
+                  std::printf);
 }

@@ -214,7 +214,7 @@ int patch_order(const Conn2d& f, int* order) {
   return f.num_nodes;
 }
 
-int write_binary(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
+int WriteQemXdrFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   auto* d = static_cast<Qem_ClassDesc_*>(utl_calloc(1, sizeof(Qem_ClassDesc_)));
   d->version = qem_version;
   d->num_points = static_cast<int>(s.nodes.size());
@@ -275,7 +275,7 @@ int write_binary(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   return ok;
 }
 
-void write_ascii(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
+void WriteQemFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
   auto xyz = [&](int node) { return m.coords[static_cast<size_t>(node)].coord; };
   std::fprintf(fd, "\n#\n# define points \n#\n\n");
   for (int v : s.nodes) {
@@ -317,7 +317,7 @@ bool write_tmp_conn_mod(const TrnConnShell& s, const TrnConnMesh& m) {
     ::unlink(tmp);
     return false;
   }
-  write_ascii(fp, s, m);
+  WriteQemFile(fp, s, m);
   const bool ok = std::ferror(fp) == 0;
   if (std::fclose(fp) != 0 || !ok || std::rename(tmp, TRN_CONN_MOD) != 0) {
     ::unlink(tmp);
@@ -341,24 +341,28 @@ TrnConnShell trn_conn_shell(const TrnConnMesh& mesh) {
     std::printf("Full Edges of Faces : \n");
   } else {
     std::printf("Full Faces : \n");
-    faces.reserve(mesh.elems.size() * 6);
-    for (const TrnConnElem& e : mesh.elems) trn_element_faces(e.count, e.nodes, &faces);
+    faces = BuildFullFaces(static_cast<int>(mesh.elems.size()), [&](int i, const int** nodes) {
+      *nodes = mesh.elems[static_cast<size_t>(i)].nodes;
+      return mesh.elems[static_cast<size_t>(i)].count;
+    });
     s.full_faces = static_cast<int>(faces.size());
     std::printf("%d Full Faces : \n", s.full_faces);
     std::printf("Unique Faces : \n");
-    s.faces = trn_boundary_faces(&faces);
+    s.faces = BuildUniqueFaces(&faces);
     std::printf("%d Unique Faces : \n", static_cast<int>(s.faces.size()));
     std::printf("Full Edges of Unique Faces : \n");
   }
-  const std::vector<Conn1d> edges = trn_face_edges(s.faces);
+  const std::vector<Conn1d> edges = BuildFullEdges(s.faces);
   std::printf("%d Full Edges : \n", static_cast<int>(edges.size()));
   std::printf("Unique Edges : \n");
-  s.edges = trn_unique_edges(edges, false);
+  s.edges = BuildUniqueEdges(edges, false);
   std::printf("%d Unique Edges : \n", static_cast<int>(s.edges.size()));
   std::printf("Full Nodes of Unique Edges : \n");
-  int all = 0;
-  s.nodes = trn_unique_nodes(s.edges, 0, std::printf, &all);
-  std::printf("%d Full Nodes : \n", all);
+  // Node 0 is a node like the others: kalvern's exported meshes number
+  // their nodes from 0.
+  const std::vector<int> all = BuildFullNodes(s.edges, std::printf);
+  s.nodes = BuildUniqueNodes(all, 0);
+  std::printf("%d Full Nodes : \n", static_cast<int>(all.size()));
   std::printf("Unique Nodes : \n");
   std::printf("%d Unique Nodes : \n", static_cast<int>(s.nodes.size()));
   return s;
@@ -371,13 +375,13 @@ int conn_to_shell(FILE* fdi, FILE* fdo, const char* name, int dim) {
   if (!trn_read_conn(fdi, name, dim, &mesh)) return 0;
   const TrnConnShell s = trn_conn_shell(mesh);
   std::printf("Write File : \n");
-  if (!write_binary(fdo, s, mesh)) {
+  if (!WriteQemXdrFile(fdo, s, mesh)) {
     std::printf("%s: the model file could not be written\n", shown(name));
     return 0;
   }
   std::printf("Finished writing .qem file : \n");
   if (mesh.dim == 3 && write_tmp_conn_mod(s, mesh))
-    std::printf("Finished writing %s file : \n", TRN_CONN_MOD);
+    std::printf("Finished writing tmp.conn.mod file : \n");
   return 1;
 }
 

@@ -5,6 +5,7 @@
 // naming the file and its line.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct Sti {
   TrnDeckLines& d;
   int num_mats = 0, num_elems = 0, num_nodes = 0;
   std::vector<int> chosen;      // empty: every material
-  std::vector<ElemInfo> elems;  // by element number; ncnt 0 an empty slot
+  std::vector<ElemInfo> elems;  // the elements kept, by increasing number
   std::vector<NodeInfo> nodes;  // by node number
   bool ended_early = false;     // a "#n" line ended the elements: it heads the nodes
 
@@ -76,8 +77,12 @@ struct Sti {
     return skip(1, "the materials");
   }
 
+  // The elements kept, in the order of their numbers, a later line of the
+  // same number replacing an earlier one. Only lines read take room: a
+  // count or number the file does not hold (the list may end early at
+  // "#n") sets nothing aside.
   bool elements() {
-    elems.assign(static_cast<size_t>(num_elems) + 1, ElemInfo{});
+    std::map<int, ElemInfo> by_number;
     for (int i = 0; i < num_elems; ++i) {
       if (!d.need("the elements")) return false;
       if (d.text().compare(0, 2, "#n") == 0) {
@@ -95,20 +100,23 @@ struct Sti {
       for (int k = 0; k < count; ++k)
         if (v[5 + k] < 1 || v[5 + k] > num_nodes) return d.refuse("element %d names node %d outside 1 to %d", num, v[5 + k], num_nodes) >= 0;
       if (!kept(v[1])) continue;
-      ElemInfo& e = elems[static_cast<size_t>(num)];
-      e = ElemInfo{};
+      ElemInfo e{};
       e.num = num;
       e.mat = v[1];
       e.ncnt = count;
       std::copy(v + 5, v + 5 + count, e.n);
+      by_number[num] = e;
     }
+    for (const auto& kv : by_number) elems.push_back(kv.second);
     return true;
   }
 
   bool node_lines() {
     if (!ended_early && !skip(1, "the nodes")) return false;
     std::printf("Reading Nodes : \n");
-    nodes.assign(static_cast<size_t>(num_nodes) + 1, NodeInfo{-1, -1, 0, 0, 0});
+    // Every node line is read before the table of num_nodes entries is
+    // made, so the count is one the file holds.
+    std::vector<NodeInfo> read;
     for (int i = 0; i < num_nodes; ++i) {
       if (!d.need("the nodes")) return false;
       TrnScan s{d.text().c_str()};
@@ -117,8 +125,10 @@ struct Sti {
       if (!s.int_(&num) || !s.real(&xyz[0]) || !s.real(&xyz[1]) || !s.real(&xyz[2]))
         return d.refuse("a node line needs its number and three coordinates") >= 0;
       if (num < 1 || num > num_nodes) return d.refuse("node number %d outside 1 to %d", num, num_nodes) >= 0;
-      nodes[static_cast<size_t>(num)] = NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]};
+      read.push_back(NodeInfo{num, -1, xyz[0], xyz[1], xyz[2]});
     }
+    nodes.assign(static_cast<size_t>(num_nodes) + 1, NodeInfo{-1, -1, 0, 0, 0});
+    for (const NodeInfo& n : read) nodes[static_cast<size_t>(n.node)] = n;
     return true;
   }
 
@@ -132,7 +142,7 @@ struct Sti {
       e.flavor = e.ncnt == 8 ? Find8NodeFlavor(idx, elems.data(), nodes.data()) : Find6NodeFlavor(idx, elems.data(), nodes.data());
       int count = 0;
       const int* order = trn_linear_order(e.ncnt, e.flavor, &count);
-      trn_add_element(&body, idx, count, e.n, order);
+      trn_add_element(&body, e.num, count, e.n, order);
       ++written;
     }
     std::string text;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +141,12 @@ int convert_real(void* value, const char* name, const char* out_format, const ch
   v = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(word, &end))
                                  : static_cast<T>(std::strtod(word, &end));
   if (*end) return read_failed(name, in_format);
+  // "nan", "inf" or a value past the type's range (read as infinite) is no
+  // value of a model: refused, not stored.
+  if (!std::isfinite(v)) {
+    std::printf(" %s : \"%s\" is not a finite number\n", name, word);
+    return 1;
+  }
   std::memcpy(value, &v, sizeof v);
   return 0;
 }

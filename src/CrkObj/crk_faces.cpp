@@ -94,7 +94,7 @@ Table build_table(const std::vector<Edge*>& edges) {
   return t;
 }
 
-void clear_skip(Table& t, Edge* e) {
+void crk_lib_ClearSkipEdges(Table& t, Edge* e) {
   for (auto& x : t.entries) std::erase(x.skip, e);
 }
 
@@ -142,7 +142,7 @@ float path_length() {
 // every closed loop holding a non-crack edge is handed to found, which may
 // lower the bound.
 template <class Found>
-void search_loops(Table& t, Vertex* start, float* bound, Found found) {
+void crk_lib_IsLoop(Table& t, Vertex* start, float* bound, Found found) {
   int guard = 0;
   while (top_of_stack > 0 && ++guard < 1000000) {
     StackEntry top = bt_stack[top_of_stack - 1];
@@ -191,7 +191,7 @@ void search_loops(Table& t, Vertex* start, float* bound, Found found) {
     }
     if (back) {
       Edge* e = bt_stack[top_of_stack - 1].edge;
-      clear_skip(t, e);
+      crk_lib_ClearSkipEdges(t, e);
       --top_of_stack;
     }
   }
@@ -582,7 +582,7 @@ int crk_lib_FaceFromEdges(float* tol, int n, Edge** edges, Region* region, int* 
         for (auto& x : table.entries) x.skip.clear();
         reset_stack(static_cast<int>(table.entries.size()));
         crk_lib_PushOnStack(start->edge, start->v1, start->len);
-        search_loops(table, start->v0, &bound, [&](LoopData& l, float* b) {
+        crk_lib_IsLoop(table, start->v0, &bound, [&](LoopData& l, float* b) {
           if (!have_short || l.length < shortest.length) {
             if (have_short) {
               second = shortest;

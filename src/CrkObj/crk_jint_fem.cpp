@@ -283,6 +283,18 @@ void modelled_side(const SifResp& r, float d) {
 
 }  // namespace
 
+int GetFEMJIntegralPts_MidElem(OdcObject crack, Edge* edge, int* n_out, JPts** out,
+                               const DgbCrkJIntOpt* opt) {
+  ThreeDCrkRec* c = crk_3d(crack);
+  const int front = c != nullptr ? front_of(crack, edge) : -1;
+  if (front < 0 || !mesh_points(crack, front, opt->loc_opt == CRK_JINT_AT_MESH_NODES)) return 0;
+  if (!crk_orient_front_bases(crack, front, opt->radius, 1)) return 0;
+  const SifResp& r = c->sif_resp[front];
+  *out = make_rosettes(r, opt->radius, false);
+  *n_out = r.n_sdv + 1;
+  return 1;
+}
+
 ODC_METHOD(crk_m_getFEMJIntegralPts) {
   Edge* edge = OdcPtrResult<Edge>(a1);
   int* n_out = OdcPtrResult<int>(a2);
@@ -301,13 +313,13 @@ ODC_METHOD(crk_m_getFEMJIntegralPts) {
   c->crk_options->n_sdv = opt.n_sdv;
   c->crk_options->plt = opt.plt;
   if (!(opt.radius > 0.0f)) return 1;
-  if (opt.loc_opt == CRK_JINT_AT_GEOM_PTS) {
-    int count = 0;
-    if (opt.n_sdv < 1 || opt.n_sdv > CRK_MAX_POINT_COUNT) return 1;
-    if (!OdcSendMsg(self, "fillCrackFrontPoints", front, OdcPtrArg(&count), 0, 1)) return 1;
-  } else if (!mesh_points(self, front, opt.loc_opt == CRK_JINT_AT_MESH_NODES)) {
+  if (opt.loc_opt != CRK_JINT_AT_GEOM_PTS) {
+    GetFEMJIntegralPts_MidElem(self, edge, n_out, out, &opt);
     return 1;
   }
+  int count = 0;
+  if (opt.n_sdv < 1 || opt.n_sdv > CRK_MAX_POINT_COUNT) return 1;
+  if (!OdcSendMsg(self, "fillCrackFrontPoints", front, OdcPtrArg(&count), 0, 1)) return 1;
   if (!crk_orient_front_bases(self, front, opt.radius, 1)) return 1;
   const SifResp& r = c->sif_resp[front];
   *out = make_rosettes(r, opt.radius, false);

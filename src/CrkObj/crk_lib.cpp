@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ public:
     while ((c = take()) != EOF && std::isspace(c)) {
     }
     if (c == EOF) return false;
+    word_line_ = line_;
     do {
       word->push_back(char(c));
     } while ((c = take()) != EOF && !std::isspace(c));
@@ -73,16 +75,20 @@ public:
   // Bytes left in the file (a large figure when the size is unknown).
   long left() const { return size_ < 0 ? (1L << 24) : (size_ > read_ ? size_ - read_ : 0); }
   bool failed() const { return std::ferror(fp_) != 0; }
+  // The line of the last word read (1 for the first line).
+  int line() const { return word_line_; }
 
 private:
   int take() {
     int c = std::getc(fp_);
     if (c != EOF) read_++;
+    if (c == '\n') line_++;
     return c;
   }
   FILE* fp_;
   long size_;
   long read_ = 0;
+  int line_ = 1, word_line_ = 1;
 };
 
 class FlawFileReader {
@@ -95,7 +101,7 @@ public:
     while (in_.next(&word)) {
       std::string err;
       if (word == "crack_type")
-        err = in_.next(&word) ? "" : "the file ends after crack_type";
+        err = crack_type();
       else if (word == "control_points")
         err = points();
       else if (word == "control_edges")
@@ -106,7 +112,7 @@ public:
         err = floats("the plane centroid", 3, f_->plane_pt);
       else
         utl_echo("Unrecognized input %s \n", word.c_str());
-      if (!err.empty()) return err;
+      if (!err.empty()) return "line " + std::to_string(in_.line()) + ": " + err;
     }
     if (in_.failed()) return "read error";
     for (int i = 0; i < f_->nlib_edges; i++) {
@@ -119,6 +125,24 @@ public:
   }
 
 private:
+  // The shape name is not used for reading, but a name that is none of
+  // the seven shapes is a file this program did not write.
+  std::string crack_type() {
+    static const char* const names[] = {"QrtrEllipse", "HalfEllipse", "FullEllipse", "PartEllipse",
+                                        "ThroughCrk",  "ExtHalfEllipse", "DonutCrk"};
+    std::string w;
+    if (!in_.next(&w)) return "the file ends after crack_type";
+    for (const char* n : names)
+      if (w == n) return "";
+    return "crack_type \"" + w + "\" is not a flaw shape";
+  }
+
+  static std::string location(const char* what, int index, int loc) {
+    if (loc == 0 || loc == 1) return "";
+    return "location " + std::to_string(loc) + " of " + what + " " + std::to_string(index) +
+           " is neither 0 (inside) nor 1 (on the surface)";
+  }
+
   bool word(const char* what, std::string* w, std::string* err) {
     if (in_.next(w)) return true;
     *err = std::string("the file ends inside ") + what;
@@ -143,6 +167,8 @@ private:
     char* end = nullptr;
     const float v = std::strtof(w.c_str(), &end);
     if (end == w.c_str() || *end != '\0') return "\"" + w + "\" in " + what + " is not a number";
+    if (!std::isfinite(v))
+      return "\"" + w + "\" in " + what + " is not a finite number a float can hold";
     *out = v;
     return "";
   }
@@ -178,6 +204,7 @@ private:
       CrkLibCtrlPt& p = pts[i];
       float c[3];
       if ((err = integer(what, &p.index)).empty() && (err = integer(what, &p.location)).empty() &&
+          (err = location("control point", i, p.location)).empty() &&
           (err = floats(what, 3, c)).empty()) {
         p.x = c[0];
         p.y = c[1];
@@ -223,6 +250,10 @@ private:
           !(err = integer(what, &e.location)).empty() ||
           !(err = integer(what, &e.edge_type)).empty())
         return err;
+      if (!(err = location("edge", i, e.location)).empty()) return err;
+      if (e.edge_type < ARB_EDGE_BSPLINE || e.edge_type > ARB_EDGE_DIVISION || e.edge_type == 5)
+        return "edge " + std::to_string(i) + " of type " + std::to_string(e.edge_type) +
+               ", none of 0 to 4 and 6";
       if (!(err = count("the interior points of an edge", 5, &n_intr)).empty()) return err;
       e.num_pts = n_intr + 2;
       e.pts = static_cast<float(*)[3]>(utl_calloc(unsigned(e.num_pts), sizeof(float[3])));
@@ -352,7 +383,9 @@ int crk_lib_ReadFlawFile(int flag, const char* name) {
   std::fclose(fp);
   if (!err.empty()) {
     flaw_clear(&f);
-    report("Flaw file " + path + ": " + err + "; nothing read.");
+    // A problem at a place reads "Flaw file F, line 30: ...".
+    const bool at_line = err.compare(0, 5, "line ") == 0;
+    report("Flaw file " + path + (at_line ? ", " : ": ") + err + "; nothing read.");
     return 0;
   }
   flaw_take(&f);

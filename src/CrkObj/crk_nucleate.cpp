@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CrkObj/crk_local.h"
 #include "Gbl/gbl_facecol.h"
 #include "Gbl/gbl_newgeom.h"
 #include "Gsw/gsw_defseg.h"
+#include "Red/red_box.h"
 #include "Red/red_geom.h"
 #include "Red/red_region_incl.h"
 #include "Red/red_supcrk_faces.h"
@@ -758,6 +761,40 @@ int fail_echo(const char* text) {
   return 0;
 }
 
+// A flaw may reach past the body (the parts outside are cut off), but not
+// by more than the model's own size: a point farther out is no flaw of this
+// model, and the edges through it would be cut into pieces without end.
+bool far_outside(const float p[3], const float center[3], float half_size) {
+  if (!(half_size > 0.0f)) return false;
+  const float reach = 4.0f * half_size;
+  for (int c = 0; c < 3; c++)
+    if (!(std::fabs(p[c] - center[c]) <= reach)) return true;
+  return false;
+}
+
+// "" when every point of the flaw lies within reach of the model.
+std::string flaw_outside(const CrkLibFlaw* flaw, const float center[3], float half_size) {
+  char text[200];
+  for (int i = 0; i < flaw->nctrl_pts; i++) {
+    const CrkLibCtrlPt& c = flaw->ctrl_pts[i];
+    const float p[3] = {c.x, c.y, c.z};
+    if (!far_outside(p, center, half_size)) continue;
+    std::snprintf(text, sizeof text, "control point %d (%g %g %g)", i, double(p[0]),
+                  double(p[1]), double(p[2]));
+    return text;
+  }
+  for (int i = 0; i < flaw->nlib_edges; i++) {
+    const CrkLibEdge& e = flaw->edge_lib[i];
+    for (int k = 0; k < e.num_pts && e.pts; k++) {
+      if (!far_outside(e.pts[k], center, half_size)) continue;
+      std::snprintf(text, sizeof text, "point %d (%g %g %g) of edge %d", k, double(e.pts[k][0]),
+                    double(e.pts[k][1]), double(e.pts[k][2]), i);
+      return text;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int crk_lib_Nucleate() {
@@ -775,6 +812,15 @@ int crk_lib_Nucleate() {
   crk_lib_BoundBox(flaw->nctrl_pts, reinterpret_cast<const float(*)[3]>(cpts.data()), box);
   float center[3], size = 0.0f, min_dist = 0.0f;
   gbl_chk_modelsize(center, &size);
+  float reach_center[3] = {center[0], center[1], center[2]}, reach_size = size;
+  if (!(reach_size > 0.0f)) red_chk_modelbndbox(reach_center, &reach_size);  // no box kept yet
+  red_setmodel(GEO_MODEL);
+  const std::string far = flaw_outside(flaw, reach_center, reach_size);
+  if (!far.empty()) {
+    utl_echo("crk_lib_Nucleate: flaw %s lies farther outside the model than its size.\n",
+             far.c_str());
+    return fail_echo("crk_lib_Nucleate: Interior crack edge not added.\n");
+  }
   float tol = crk_lib_InsertTolerance(size, flaw, &min_dist);
   Region* out = outside_region();
 

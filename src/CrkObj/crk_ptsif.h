@@ -333,6 +333,12 @@ void crk_front_tangents(const GeoPoint* pts, int n, GeoPoint* e3);
 // and "computeFEMJIntegral"(Edge*, n, JPts* pts) of both. The array is
 // allocated on the program heap and belongs to the caller.
 ODC_METHOD(crk_m_getFEMJIntegralPts);
+// The rosettes of getFEMJIntegralPts at the front's mesh locations (the
+// mid-element points, or the mesh nodes when opt asks for them): 1 with
+// *n_out records in *out, 0 (nothing made) when the front, its mesh points
+// or their orientation cannot be found.
+int GetFEMJIntegralPts_MidElem(OdcObject crack, Edge* edge, int* n_out, JPts** out,
+                               const DgbCrkJIntOpt* opt);
 ODC_METHOD(crk_m_computeFEMJIntegral);
 ODC_METHOD(crk_m_sym_getFEMJIntegralPts);
 ODC_METHOD(crk_m_sym_computeFEMJIntegral);

@@ -312,14 +312,14 @@ FacDialogItem main_items[NUM_ITEMS] = {
 #undef TRANSLATION
 #undef CLIENT
 
-void SelectShape(Widget, XtPointer, int);
+void ArbSelectShapeCallback(Widget, XtPointer, int);
 void Calculate(Widget, XtPointer, int);
-void WriteFile(Widget, XtPointer, int);
+void ArbWriteFileCallback(Widget, XtPointer, int);
 void Accept(Widget, XtPointer, int);
 void Cancel(Widget, XtPointer, int);
-const FacButtonItem main_buttons[] = {{"Select Shape", SelectShape, nullptr},
+const FacButtonItem main_buttons[] = {{"Select Shape", ArbSelectShapeCallback, nullptr},
                                       {"Calculate", Calculate, nullptr},
-                                      {"Write File", WriteFile, nullptr},
+                                      {"Write File", ArbWriteFileCallback, nullptr},
                                       {"Accept", Accept, nullptr},
                                       {"Cancel", Cancel, nullptr}};
 DgbForm main_form = dgb_form("arbcrack", main_items, NUM_ITEMS, 150, 250, "arbcrack",
@@ -380,13 +380,13 @@ void close_dialog() {
 
 // ---- shape chooser
 
-void chooser_done(Widget, XtPointer, int);
-const FacButtonItem chooser_buttons[] = {{"Accept", chooser_done, nullptr}};
+void SelectButtonCallback(Widget, XtPointer, int);
+const FacButtonItem chooser_buttons[] = {{"Accept", SelectButtonCallback, nullptr}};
 std::vector<FacDialogItem> chooser_items;
 DgbForm chooser;
 int chosen = -1;
 
-void chooser_done(Widget, XtPointer, int) { dgb_form_end(&chooser, 1); }
+void SelectButtonCallback(Widget, XtPointer, int) { dgb_form_end(&chooser, 1); }
 void choose(int k) {
   if (k < 0 || k >= DGB_FLAW_SHAPES) return;
   dgb_journal("  shape " + std::to_string(k));
@@ -395,7 +395,7 @@ void choose(int k) {
 void chooser_answered(DgbForm*, int item) { choose(item); }
 void drawing_clicked(Widget, XtPointer client, XtPointer) { choose(int((long)client)); }
 
-void SelectShape(Widget, XtPointer, int) {
+void ArbSelectShapeCallback(Widget, XtPointer, int) {
   if (chooser_items.empty()) {
     for (int k = 0; k < DGB_FLAW_SHAPES; ++k)
       chooser_items.push_back({1 + k % 2, 1 + k / 2, 1, 1, "diag", &facDiagramWidgetClass, 0,
@@ -439,7 +439,7 @@ const FacDialogItem file_items[] = {
     {1, 1, 2, 1, "", &facTogBoxWidgetClass, 0, nullptr, file_args, 3}};
 DgbForm file_form = dgb_form("Write File", file_items, 1, 150, 250, "file", nullptr, 0, DGB_PER_CALL);
 
-void WriteFile(Widget, XtPointer, int) {
+void ArbWriteFileCallback(Widget, XtPointer, int) {
   int all_data = 0;
   if (!dgb_form_run(&file_form, &all_data, 0)) return;
   std::string path;

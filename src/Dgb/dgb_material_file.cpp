@@ -169,9 +169,9 @@ std::string DgbMaterialFileHeader(int number, const char* name, const char* kind
 }
 
 std::string DgbMaterialFileBlock(const char* key, const double* values, int n,
-                                 const char* value_format) {
+                                 const char* value_format, const char* key_format) {
   std::string s;
-  appendf(&s, "%s %d\n", key, n);
+  appendf(&s, key_format, key, n);
   for (int i = 0; i < n; ++i) appendf(&s, value_format, values[i]);
   s += '\n';
   return s;

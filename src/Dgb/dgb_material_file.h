@@ -16,8 +16,10 @@ const char* DgbMaterialKindWord(int mat_type);
 
 // The building blocks, also for writers of other property labels.
 std::string DgbMaterialFileHeader(int number, const char* name, const char* kind_word);
+// key_format writes the key and the count (a string and an int).
 std::string DgbMaterialFileBlock(const char* key, const double* values, int n,
-                                 const char* value_format = "%g ");
+                                 const char* value_format = "%g ",
+                                 const char* key_format = "%s %d\n");
 
 // The text of a material: the rows of the kind's temperature table, or
 // the reference row alone when the table is empty. False (err says why)

@@ -2,6 +2,7 @@
 #include "Dgb/dgb_parmfile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,22 @@ class Scan {
     return 1;
   }
 
+  // An integer that must lie in lo..hi; one outside fails in every mode,
+  // naming the file and the line.
+  int get_choice(int* v, int lo, int hi) {
+    const size_t at = pos_;
+    int x = 0;
+    const int r = get_int(&x);
+    if (r <= 0) return r;
+    if (x < lo || x > hi) {
+      err = format("File %s, line %d: %s %s is outside %d..%d", path_.c_str(), words_[at + 1].line,
+                   words_[at].text.c_str(), words_[at + 1].text.c_str(), lo, hi);
+      return -1;
+    }
+    *v = x;
+    return 1;
+  }
+
   // Reads a list count and checks it against what the file can hold.
   int get_count(int* n) {
     const size_t at = pos_;
@@ -127,6 +144,39 @@ class Scan {
     }
     return 1;
   }
+
+  // A getter whose value must lie in [lo, hi] in batch mode; outside it
+  // the reading fails naming the file and the line.
+  int get_int_in(int* v, int lo, int hi, bool in_list = false) {
+    const size_t at = pos_;
+    int x = *v;
+    const int r = get_int(&x, in_list);
+    if (r > 0 && mode_ == DGB_PARM_BATCH && (x < lo || x > hi))
+      return fail_at(at, format("is outside %d..%d", lo, hi).c_str());
+    if (r > 0) *v = x;
+    return r;
+  }
+  // A real in batch mode must be a finite single-precision number (a
+  // value too large for one is refused, not turned into infinity).
+  int get_finite(float* v, bool in_list = false) {
+    const size_t at = pos_;
+    float x = *v;
+    const int r = get_real(&x, in_list);
+    if (r > 0 && mode_ == DGB_PARM_BATCH && !std::isfinite(x))
+      return fail_at(at, "is not a finite number a float can hold");
+    if (r > 0) *v = x;
+    return r;
+  }
+  // The value pair starting at word `at` (label, value) is refused.
+  int fail_at(size_t at, const char* what) {
+    const Word& label = words_[at];
+    const Word& value = words_[at + 1];
+    err = format("File %s, line %d: %s %s %s", path_.c_str(), value.line, label.text.c_str(),
+                 value.text.c_str(), what);
+    return -1;
+  }
+  // The line of the value last read (0 before any).
+  int last_line() const { return pos_ >= 1 && pos_ <= words_.size() ? words_[pos_ - 1].line : 0; }
 
   int fail(const Word& label, const Word& value, const char* what) {
     if (mode_ == DGB_PARM_BATCH)
@@ -197,6 +247,38 @@ int read_list(int n, const T* old, int old_size, std::vector<T>* out, Get get) {
     if (r_ == 0) goto done;        \
   } while (0)
 
+// What a batch growth run can use: the points at which factors are
+// computed along a front and the elements along a front are sized from
+// these, so a value past them would set gigabytes aside for one step.
+const int kMaxFrontPoints = 1000;
+const int kMaxFrontElements = 1000;
+
+// In batch mode the completed element list must stay a usable count: the
+// slope of option 2 is checked before the list is completed from it.
+int check_element_slope(Scan& s, const DgbAutoProp& p) {
+  if (s.mode() != DGB_PARM_BATCH || p.num_elem_opt != 2 || p.n_elem_values < 1) return 1;
+  for (int i = 1; i < p.num_steps; ++i) {
+    const double m = double(float(p.num_elems[0]) + float(i) * p.elem_slope);
+    if (!(m >= 1.0 && m < kMaxFrontElements + 1.0)) {
+      s.err = format("File %s, line %d: Element_Slope %g gives %g front elements at step %d, "
+                     "outside 1..%d",
+                     s.path().c_str(), s.last_line(), double(p.elem_slope), m, i + 1,
+                     kMaxFrontElements);
+      return -1;
+    }
+  }
+  return 1;
+}
+
+int check_extension_slope(Scan& s, const DgbAutoProp& p) {
+  if (s.mode() != DGB_PARM_BATCH || p.max_ext_opt != 1 || p.n_max_values < 1) return 1;
+  const float last = p.max_ext_values[0] + float(p.num_steps - 1) * p.max_slope;
+  if (std::isfinite(last)) return 1;
+  s.err = format("File %s, line %d: Extension_Slope %g gives an extension that is not finite",
+                 s.path().c_str(), s.last_line(), double(p.max_slope));
+  return -1;
+}
+
 int read_growth(Scan& s, DgbAutoProp* p, DgbAutoProp* rec) {
   int n = 0;
   std::vector<float> ext;
@@ -219,20 +301,21 @@ int read_growth(Scan& s, DgbAutoProp* p, DgbAutoProp* rec) {
     p->tot_steps = p->num_steps;
   }
   DGB_PARM_STEP(s.get_int(&p->sif_opt));
-  DGB_PARM_STEP(s.get_int(&p->num_geom_pts));
+  DGB_PARM_STEP(s.get_int_in(&p->num_geom_pts, 1, kMaxFrontPoints));
   DGB_PARM_STEP(s.get_int(&p->plot));
   DGB_PARM_STEP(s.get_int(&p->plot_smooth));
   DGB_PARM_STEP(s.get_int(&p->dir_model));
-  DGB_PARM_STEP(s.get_real(&p->power));
+  DGB_PARM_STEP(s.get_finite(&p->power));
   DGB_PARM_STEP(s.get_int(&p->max_ext_opt));
   DGB_PARM_STEP(s.get_count(&n));
   {
     const int r = read_list(n, p->max_ext_values, p->max_ext_size, &ext,
-                            [&](float* v) { return s.get_real(v, true); });
+                            [&](float* v) { return s.get_finite(v, true); });
     DgbAutoPropSetMaxExt(p, n, ext.data());
     DGB_PARM_STEP(r);
   }
-  DGB_PARM_STEP(s.get_real(&p->max_slope));
+  DGB_PARM_STEP(s.get_finite(&p->max_slope));
+  DGB_PARM_STEP(check_extension_slope(s, *p));
   DGB_PARM_STEP(s.get_int(&p->poly_type));
   DGB_PARM_STEP(s.get_int(&p->poly_order));
   DGB_PARM_STEP(s.get_int(&p->save_info));
@@ -240,19 +323,20 @@ int read_growth(Scan& s, DgbAutoProp* p, DgbAutoProp* rec) {
   DGB_PARM_STEP(s.get_count(&n));
   {
     const int r = read_list(n, p->num_elems, p->num_elems_size, &elems,
-                            [&](int* v) { return s.get_int(v, true); });
+                            [&](int* v) { return s.get_int_in(v, 1, kMaxFrontElements, true); });
     DgbAutoPropSetNumElems(p, n, elems.data());
     DGB_PARM_STEP(r);
   }
-  DGB_PARM_STEP(s.get_real(&p->elem_slope));
-  DGB_PARM_STEP(s.get_real(&p->transition));
-  DGB_PARM_STEP(s.get_real(&p->min_extension));
-  DGB_PARM_STEP(s.get_int(&p->vol_mesh));
+  DGB_PARM_STEP(s.get_finite(&p->elem_slope));
+  DGB_PARM_STEP(check_element_slope(s, *p));
+  DGB_PARM_STEP(s.get_finite(&p->transition));
+  DGB_PARM_STEP(s.get_finite(&p->min_extension));
+  DGB_PARM_STEP(s.get_int_in(&p->vol_mesh, 0, 1));
   DGB_PARM_STEP(s.get_int(&p->surf_mesh_size));
   DGB_PARM_STEP(s.get_int(&p->edge_division));
-  DGB_PARM_STEP(s.get_real(&p->surf_trans));
-  DGB_PARM_STEP(s.get_real(&p->surf_bdry));
-  DGB_PARM_STEP(s.get_real(&p->vol_mesh_trans));
+  DGB_PARM_STEP(s.get_finite(&p->surf_trans));
+  DGB_PARM_STEP(s.get_finite(&p->surf_bdry));
+  DGB_PARM_STEP(s.get_finite(&p->vol_mesh_trans));
   DGB_PARM_STEP(s.get_int(&p->end_sifs_option));
 done:
   return 1;
@@ -260,12 +344,14 @@ done:
 
 int read_zam(Scan& s, DgbRunZAM* z) {
   if (!s.title()) goto done;
-  DGB_PARM_STEP(s.get_int(&z->solv));
-  DGB_PARM_STEP(s.get_int(&z->core));
-  DGB_PARM_STEP(s.get_int(&z->quad_t));
-  DGB_PARM_STEP(s.get_int(&z->flex));
-  DGB_PARM_STEP(s.get_int(&z->conform));
-  DGB_PARM_STEP(s.get_int(&z->stress_out));
+  // Values are taken by position, whatever the labels say; each is a
+  // yes/no choice.
+  DGB_PARM_STEP(s.get_choice(&z->solv, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->core, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->quad_t, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->flex, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->conform, 0, 1));
+  DGB_PARM_STEP(s.get_choice(&z->stress_out, 0, 1));
 done:
   return 1;
 }

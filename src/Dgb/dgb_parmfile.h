@@ -11,7 +11,10 @@
 //   count below 1, a list cut short or a text over 255 characters fails,
 //   naming the label. The file may end after any complete value; later
 //   fields keep theirs. A growth file with "Number_of_Steps" 0 fails, but
-//   its cur_step and num_steps are stored first.
+//   its cur_step and num_steps are stored first. A growth value the run
+//   cannot use fails naming the file and the line: front points or element
+//   values outside 1..1000 (or an element slope taking the list there), a
+//   volume mesh method other than 0 or 1, a real a float cannot hold.
 // - DGB_PARM_IMPORT (the dialogs' Import): a value that is not a number
 //   ends the reading as the end of the file does, the values read so far
 //   are taken; a list count outside 0..(value lines left) or a text over

@@ -5,6 +5,7 @@
 // indices into the block list and the event list; an identifier below 1
 // ends its schedule. All records come from the program heap.
 #include <cstdio>
+#include <string>
 
 struct _FtgBlockSchedule {
   int block_id;
@@ -80,5 +81,10 @@ _FtgSpectEvalHandle* FtgSpectEvalInit(_FtgSpectrum* spect);
 int FtgSpectEvalNextCycle(_FtgSpectEvalHandle* h, float* min, float* max, _FtgEvalFlags* flags);
 void FtgSpectEvalFree(_FtgSpectEvalHandle* h);
 
-// The built-in TURBISTAN sequence of 100 flights.
+// The built-in TURBISTAN sequence of 100 flights. Its cycles are read at
+// first use from FtgTURBISTANPath(); while that file does not hold the
+// whole sequence the spectrum is null and the message naming the file is
+// echoed (FtgTURBISTANProblem gives it, "" when the sequence is whole).
 void FtgTURBISTANSpectrum(_FtgSpectrum** spect);
+std::string FtgTURBISTANPath();
+std::string FtgTURBISTANProblem();

@@ -532,6 +532,12 @@ void FtgDefTURBISTAN(Widget, XtPointer, int) {
   sync_edits();
   _FtgSpectrum* s = nullptr;
   FtgTURBISTANSpectrum(&s);
+  if (s == nullptr) {  // the spectrum shown stays
+    const std::string problem = FtgTURBISTANProblem();
+    const char* lines[] = {problem.c_str(), nullptr};
+    DgbBlockingMessage(lines, nullptr);
+    return;
+  }
   replace_spectrum(s);
   def_spect.name = "TURBISTAN";
   InitSpect();

@@ -1,4 +1,4 @@
 #pragma once
-// The TURBISTAN cycle table (percent of the maximum load).
+// The number of cycles of each of the 100 flights of the TURBISTAN
+// sequence; their cycles are read from the sequence's data file.
 extern const short ftg_turbistan_counts[100];
-extern const signed char ftg_turbistan_cycles[7826][2];

@@ -267,7 +267,9 @@ int read_file(Reader& r, AbqSolidModel& m) {
           if (cp) {
             p.ptype = 0;
             p.comp[0] = 3;
-            p.press[0][0] = -v[0];
+            // A pressure pushes on the face like an ABAQUS P load (a
+            // negative one pulls), as in the boundary-element solution.
+            p.press[0][0] = v[0];
           } else {
             p.ptype = 1;
             for (int k = 0; k < 3; ++k) {
@@ -305,6 +307,8 @@ const int pos_C3D15[] = {0, 2, 1, 3, 5, 4, 8, 7, 6, 11, 10, 9, 12, 14, 13};
 const int pos_P13[] = {3, 2, 1, 0, 4, 4, 4, 4, 7, 6, 5, 8, 4, 4, 4, 4, 12, 11, 10, 9};
 const int pos_P5[] = {3, 2, 1, 0, 4, 4, 4, 4};
 
+constexpr int kAbqEntriesPerLine = 16;
+
 struct ElemPass {
   int type;
   const char* name;
@@ -316,30 +320,20 @@ const ElemPass passes[] = {{7, "C3D8", pos_C3D8, 8},   {8, "C3D6", pos_C3D6, 6},
                            {2, "C3D20", pos_C3D20, 20}, {3, "C3D15", pos_C3D15, 15},
                            {4, "C3D20", pos_P13, 20},  {9, "C3D8", pos_P5, 8}};
 
-// Face labels: pressure and traction tables, -1 an empty cell.
-const int press_tet[6] = {2, 4, 3, 1, -1, -1};
-const int press_brick[6] = {6, 4, 1, 2, 5, 3};
-const int press_wedge[6] = {5, 3, 4, 1, 2, -1};
-const int press_pyr[6] = {1, 5, 4, 3, 6, -1};
-const int trac_tet[6] = {1, 2, 3, 4, -1, -1};
-const int trac_brick[6] = {6, 4, 2, 5, 1, 3};
-const int trac_pyr13[6] = {1, 4, 3, 2, 5, -1};
+// Face labels: the ABAQUS face (the same for a pressure and a traction)
+// that holds the corners of each face of the neutral file, -1 an empty
+// cell. A pyramid is a brick whose top face (2) is collapsed into the apex.
+const int label_tet[6] = {2, 3, 4, 1, -1, -1};
+const int label_brick[6] = {6, 4, 1, 2, 5, 3};
+const int label_wedge[6] = {5, 3, 4, 1, 2, -1};
+const int label_pyr[6] = {1, 5, 3, 6, 4, -1};
 
-const int* press_row(int type) {
+const int* label_row(int type) {
   switch (type) {
-    case 0: case 1: return press_tet;
-    case 2: case 7: return press_brick;
-    case 3: case 8: return press_wedge;
-    case 4: case 9: return press_pyr;
-    default: return nullptr;
-  }
-}
-
-const int* trac_row(int type) {
-  switch (type) {
-    case 0: case 1: return trac_tet;
-    case 2: case 7: return trac_brick;
-    case 4: return trac_pyr13;
+    case 0: case 1: return label_tet;
+    case 2: case 7: return label_brick;
+    case 3: case 8: return label_wedge;
+    case 4: case 9: return label_pyr;
     default: return nullptr;
   }
 }
@@ -363,7 +357,7 @@ void write_surface_pressure(FILE* fp, const AbqSolidModel& m) {
       if (first.comp[k] == 3 && first.press[0][k] != 0) a = k;
   }
   for (const AbqPressBC& p : m.press_bcs) {
-    const int label = face_label(press_row(p.element_type), p.type_id);
+    const int label = face_label(label_row(p.element_type), p.type_id);
     if (label < 0) continue;
     std::fprintf(fp, "%d, P%d, %f\n", p.element + 1, label, double(p.press[0][a]));
   }
@@ -372,7 +366,7 @@ void write_surface_pressure(FILE* fp, const AbqSolidModel& m) {
 void write_surface_traction(FILE* fp, const AbqSolidModel& m) {
   std::fputs("*DSLOAD\n", fp);
   for (const AbqPressBC& p : m.press_bcs) {
-    const int label = face_label(trac_row(p.element_type), p.type_id);
+    const int label = face_label(label_row(p.element_type), p.type_id);
     if (label < 0) continue;
     const float t[3] = {p.press[0][0], p.press[0][1], p.press[0][2]};
     const float mag = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
@@ -390,11 +384,15 @@ int abaqus_get_elem_mat(int mat_num, int count, const AbqMaterial* materials) {
   return 0;
 }
 
+// The comment lines with the node and element counts.
+void abaqus_write_summary_data(FILE* fp, int num_nodes, int num_elems) {
+  std::fprintf(fp, "** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", num_nodes, num_elems);
+}
+
 int abaqus_write_file(FILE* fp) {
   const AbqSolidModel& m = abq_solid;
   std::fputs("*HEADING\nKALVERN Model\n** KALVERN Version 2.0 Generated Input File\n", fp);
-  std::fprintf(fp, "** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", int(m.nodes.size()),
-               int(m.elements.size()));
+  abaqus_write_summary_data(fp, int(m.nodes.size()), int(m.elements.size()));
   std::fputs("** NODE DEFINITION\n*NODE\n", fp);
   for (std::size_t i = 0; i < m.nodes.size(); ++i)
     std::fprintf(fp, "%d,%12.6f,%12.6f,%12.6f\n", int(i) + 1, double(m.nodes[i].x),
@@ -407,10 +405,12 @@ int abaqus_write_file(FILE* fp) {
       if (e.elem_type != pass.type) continue;
       std::fprintf(fp, "*ELEMENT, TYPE=%s, ELSET=PID%d\n", pass.name,
                    abaqus_get_elem_mat(e.mat_num, nmat, m.materials.data()));
+      // ABAQUS reads at most 16 entries a data line: a longer element
+      // line ends with a comma and goes on on the next line.
       std::fprintf(fp, "%d", int(i) + 1);
       for (int k = 0; k < pass.n; ++k) {
         const int p = pass.pos[k];
-        std::fprintf(fp, ",%d", p < e.num_nodes ? e.nodes[p] + 1 : 0);
+        std::fprintf(fp, k + 1 == kAbqEntriesPerLine ? ",\n%d" : ",%d", p < e.num_nodes ? e.nodes[p] + 1 : 0);
       }
       std::fputc('\n', fp);
     }

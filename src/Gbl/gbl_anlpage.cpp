@@ -74,7 +74,7 @@ const ColRec vertices_only[] = {{&HitNVertex, nullptr}};
 const ColRec dynamic_value[] = {{&DynamicValueCol, nullptr}};
 
 const char* const zam_write_choices[] = {"  Linear   ", "  Quadratic   ", "  Cancel   ", nullptr};
-const char* const abq_shell_choices[] = {"  Linear Elements  ", "  Quadratic Elements  ",
+const char* const ShellABQCmdOpt_SubList[] = {"  Linear Elements  ", "  Quadratic Elements  ",
                                          "  Cancel   ", nullptr};
 
 // ---- Analysis page
@@ -170,7 +170,7 @@ UikCommand abq_cmds[] = {
 };
 UikOption abq_opts[] = {
     option(UikObj(&abq_title), "ABAQUS I/O"),
-    option(UikObj(&abq_cmds[0]), "Write Shell .inp", gbl_avail_analpage, abq_shell_choices),
+    option(UikObj(&abq_cmds[0]), "Write Shell .inp", gbl_avail_analpage, ShellABQCmdOpt_SubList),
     option(UikObj(&abq_cmds[1]), "Write Solid .inp", gbl_avail_analpage),
     option(UikObj(&abq_cmds[2]), "Run ABAQUS Analysis", gbl_avail_analpage),
     option(UikObj(&abq_cmds[3]), "Read Shell Results", gbl_avail_analpage),
@@ -183,18 +183,19 @@ UikOption* const abq_list[] = {&abq_opts[0], &abq_opts[1], &abq_opts[2], &abq_op
 UikCommand fem_title = title("3D FEM I/O");
 UikCommand fem_cmds[] = {
     command("Write FEM File Command", UikApplFunc(gbl_output_fem)),
-    command("Read FEM File Command", UikApplFunc(gbl_input_fem)),
     command("Write FEM Shell/Solid File Command", UikApplFunc(gbl_output_fem_shell)),
-    command("Read FEM Shell/Solid File Command", UikApplFunc(gbl_input_fem_shell)),
 };
+UikCommand InputFECmd = command("Read FEM File Command", UikApplFunc(gbl_input_fem));
+UikCommand InputFEShellCmd =
+    command("Read FEM Shell/Solid File Command", UikApplFunc(gbl_input_fem_shell));
 UikOption fem_opts[] = {
     option(UikObj(&fem_title), "3D FEM I/O"),
     option(UikObj(&fem_cmds[0]), "Write FE Data", gbl_avail_analpage),
-    option(UikObj(&fem_cmds[1]), "Read FE Results", gbl_avail_analpage),
+    option(UikObj(&InputFECmd), "Read FE Results", gbl_avail_analpage),
     option(UikObj(&AutoPropFEMenu), "Auto Propagate", gbl_avail_analpage),
     option(UikObj(&ConvertFEMenu), "Convert FE Model"),
-    option(UikObj(&fem_cmds[2]), "Write FE Solid/Shell Data", gbl_avail_analpage),
-    option(UikObj(&fem_cmds[3]), "Read FE Solid/Shell Data", gbl_avail_analpage),
+    option(UikObj(&fem_cmds[1]), "Write FE Solid/Shell Data", gbl_avail_analpage),
+    option(UikObj(&InputFEShellCmd), "Read FE Solid/Shell Data", gbl_avail_analpage),
 };
 UikOption* const fem_list[] = {&fem_opts[0], &fem_opts[1], &fem_opts[2], &fem_opts[3],
                                &fem_opts[4], &fem_opts[5], &fem_opts[6], &return_option};

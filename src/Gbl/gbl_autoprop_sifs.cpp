@@ -17,6 +17,7 @@
 #include "Sas/sas_fraccode.h"
 #include "Trn/trn_abaqus.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_newfile.h"
 
 Edge* gbl_auto_front_edge(Vertex* tip) {
   if (tip == nullptr) return nullptr;
@@ -94,11 +95,14 @@ int gbl_auto_ComputeSifs(const char* base_in, const char* ext_in, int kind, int 
   }
 
   const std::string out_name = base + ".SIFs";
-  FILE* out = std::fopen(out_name.c_str(), "w");
-  if (out == nullptr) {
+  UtlNewFile file;
+  std::string why;
+  if (!utl_newfile_begin(&file, out_name.c_str(), &why)) {
     utl_echo("Error open %s for SIFs \n", out_name.c_str());
+    std::printf("%s\n", why.c_str());
     return 0;
   }
+  FILE* out = file.fp;
   utl_echo("Dump out the SIFs information to %s\n", out_name.c_str());
 
   DgbCrkOpt opt{0, npts, 0, 0, 0, 1, 1};
@@ -115,9 +119,13 @@ int gbl_auto_ComputeSifs(const char* base_in, const char* ext_in, int kind, int 
         result = 0;
     }
   }
-  const bool bad = std::ferror(out) != 0;
-  if (std::fclose(out) != 0 || bad) {
-    utl_echo("Error writing %s\n", out_name.c_str());
+  if (!result && !std::ferror(out)) {
+    // Factors that could not be computed leave the old file as it was.
+    utl_newfile_abandon(&file);
+    return 0;
+  }
+  if (!utl_newfile_commit(&file, &why) || !result) {
+    std::printf("%s\n", why.c_str());
     return 0;
   }
   return result;

@@ -42,19 +42,34 @@ const int order_B20[20] = {0,        kMid + 0, 1,        kMid + 1, 2,        kMi
                            kMid + 3, kMid + 4, kMid + 5, kMid + 6, kMid + 7, 4,        kMid + 8,
                            5,        kMid + 9, 6,        kMid + 10, 7,       kMid + 11};
 
+// The volume meshers number a brick or a wedge so that its bottom face
+// runs counterclockwise seen from its top; the element classes the other
+// way round (their first face runs counterclockwise seen from outside).
+// Element corner i is mesh corner class_corner[i]: the bottom and the top
+// turned about corner 0, so that the elements keep a positive Jacobian in
+// the classes' coordinates. Tetrahedra (the first three corners
+// counterclockwise seen from the fourth) and the tetrahedral mesher's
+// pyramids (the base counterclockwise seen from outside) are handed over
+// as they are.
+const int class_corner_T4[4] = {0, 1, 2, 3};
+const int class_corner_P5[5] = {0, 1, 2, 3, 4};
+const int class_corner_W6[6] = {0, 2, 1, 3, 5, 4};
+const int class_corner_B8[8] = {0, 3, 2, 1, 4, 7, 6, 5};
+
 struct Shape {
   int corners;
   int num_mid;
   const int (*mid)[2];
   int linear_type, quad_type;
   const int* order;
+  const int* class_corner;
 };
 
 const Shape* shape_of(int corners) {
-  static const Shape shapes[] = {{4, 6, mid_mapT4, 18, 19, order_T10},
-                                 {5, 8, mid_mapP5, 15, 16, order_P13},
-                                 {6, 9, mid_mapW6, 12, 13, order_W15},
-                                 {8, 12, mid_mapB8, 9, 10, order_B20}};
+  static const Shape shapes[] = {{4, 6, mid_mapT4, 18, 19, order_T10, class_corner_T4},
+                                 {5, 8, mid_mapP5, 15, 16, order_P13, class_corner_P5},
+                                 {6, 9, mid_mapW6, 12, 13, order_W15, class_corner_W6},
+                                 {8, 12, mid_mapB8, 9, 10, order_B20, class_corner_B8}};
   for (const Shape& s : shapes)
     if (s.corners == corners) return &s;
   return nullptr;
@@ -489,9 +504,11 @@ int gbl_fem_define_elems(int mode, int shell_flag) {
       const _mshEl3d& src = rm.mesh->con_elems[k];
       const Shape* s = shape_of(src.num_nodes);
       if (s == nullptr) return 0;
-      int corner[8];
-      for (int i = 0; i < s->corners; ++i)
-        corner[i] = local_global_node[static_cast<long>(rm.num) * mesh_max_node + src.vec_nodes[i]];
+      int local[8], corner[8];  // mesh nodes and FE nodes of the element corners
+      for (int i = 0; i < s->corners; ++i) {
+        local[i] = src.vec_nodes[s->class_corner[i]];
+        corner[i] = local_global_node[static_cast<long>(rm.num) * mesh_max_node + local[i]];
+      }
       FemElem& el = elem_table[num_elems++];
       el.msh_num = rm.num;
       if (!quad) {
@@ -502,8 +519,7 @@ int gbl_fem_define_elems(int mode, int shell_flag) {
       }
       int mid[12];
       for (int q = 0; q < s->num_mid; ++q)
-        mid[q] = HashMidNodeRetrieve(local_midnode_hash, rm.num, src.vec_nodes[s->mid[q][0]],
-                                     src.vec_nodes[s->mid[q][1]]);
+        mid[q] = HashMidNodeRetrieve(local_midnode_hash, rm.num, local[s->mid[q][0]], local[s->mid[q][1]]);
       el.type = s->quad_type;
       el.num_nodes = s->corners + s->num_mid;
       for (int i = 0; i < el.num_nodes; ++i)

@@ -3,8 +3,10 @@
 // end treatment.
 #include "Gbl/gbl_mint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "CrkObj/IsoMIntegral.h"
 #include "CrkObj/MIntegral.h"
 #include "Gbl/gbl_femio.h"
+#include "Gsw/gsw_hilite.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 
@@ -53,29 +56,38 @@ int pos_in(const Face8& f, int node) {
   return -1;
 }
 
-// The same face: the same corner set.
-bool same_face(const Face8& a, const Face8& b) {
-  for (int i = 0; i < 8; i += 2) {
-    bool found = false;
-    for (int j = 0; j < 8; j += 2) found = found || a.n[i] == b.n[j];
-    if (!found) return false;
-  }
-  return true;
+// Ascending order of two node numbers (a qsort comparator).
+int CompareNode(const void* a, const void* b) {
+  const int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
 
-bool holds_edge(const Face8& f, const Edge3& e) {
-  return pos_in(f, e.a) >= 0 && pos_in(f, e.b) >= 0 && pos_in(f, e.mid) >= 0;
+// The same face: the same corner set (every other node of the loop).
+bool face_has_same_nodes(const Face8& a, const Face8& b) {
+  int ca[4], cb[4];
+  for (int i = 0; i < 4; ++i) ca[i] = a.n[2 * i], cb[i] = b.n[2 * i];
+  std::qsort(ca, 4, sizeof(int), CompareNode);
+  std::qsort(cb, 4, sizeof(int), CompareNode);
+  return std::memcmp(ca, cb, sizeof ca) == 0;
 }
 
-bool shares_no_node(const Face8& a, const Face8& b) {
+// The number of equal (node of a, node of b) pairs; 0 when the faces share
+// no node.
+int face_has_no_nodes(const Face8& a, const Face8& b) {
+  int n = 0;
   for (int x : a.n)
-    if (pos_in(b, x) >= 0) return false;
-  return true;
+    for (int y : b.n) n += x == y;
+  return n;
+}
+
+// The face holds the whole edge (both ends and the middle node).
+bool face_has_edge(const Face8& f, const Edge3& e) {
+  return pos_in(f, e.a) >= 0 && pos_in(f, e.b) >= 0 && pos_in(f, e.mid) >= 0;
 }
 
 // The edge the two faces share: exactly three common nodes, the middle one
 // at an odd loop position of a.
-bool common_edge(const Face8& a, const Face8& b, Edge3* e) {
+bool get_common_edge(const Face8& a, const Face8& b, Edge3* e) {
   int ends[2], ne = 0, mid = -1, n = 0;
   for (int i = 0; i < 8; ++i) {
     if (pos_in(b, a.n[i]) < 0) continue;
@@ -89,6 +101,42 @@ bool common_edge(const Face8& a, const Face8& b, Edge3* e) {
   if (n != 3 || ne != 2 || mid < 0) return false;
   *e = {ends[0], ends[1], mid};
   return true;
+}
+
+// The 8-node face of the wedge other than `face` that holds the edge.
+bool get_next_wedge_face(int wedge, const Face8& face, const Edge3& edge, Face8* out) {
+  for (int f = 0; f < 3; ++f) {
+    const Face8 g = elem_face(wedge, f);
+    if (face_has_edge(g, edge) && !face_has_same_nodes(g, face)) {
+      *out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The 8-node face of the wedge that does not hold the edge.
+bool get_face_opposite_edge(int wedge, const Edge3& edge, Face8* out) {
+  for (int f = 0; f < 3; ++f) {
+    const Face8 g = elem_face(wedge, f);
+    if (!face_has_edge(g, edge)) {
+      *out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The face of the brick opposite `face` (sharing no node with it).
+bool get_next_brick_face(int brick, const Face8& face, Face8* out) {
+  for (int f = 0; f < 6; ++f) {
+    const Face8 g = elem_face(brick, f);
+    if (face_has_no_nodes(g, face) == 0) {
+      *out = g;
+      return true;
+    }
+  }
+  return false;
 }
 
 // From corner `from` of the loop, the two nodes in the direction away from
@@ -160,7 +208,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
   for (int e : fe.elems) {
     for (int f = 0; f < 3 && !found; ++f) {
       const Face8 face = elem_face(e, f);
-      if (!holds_edge(face, edge)) continue;
+      if (!face_has_edge(face, edge)) continue;
       if (front.first_side && front.first_side(e, face.n)) {
         W[0] = e;
         F1[0] = face;
@@ -179,7 +227,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
       for (int e : fe.elems) {
         if (e == W[k - 1]) continue;
         for (int f = 0; f < 3 && !next; ++f)
-          if (same_face(elem_face(e, f), F1[k])) {
+          if (face_has_same_nodes(elem_face(e, f), F1[k])) {
             W[k] = e;
             next = true;
           }
@@ -195,15 +243,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
           return out;
         }
     }
-    bool other = false;
-    for (int f = 0; f < 3 && !other; ++f) {
-      const Face8 face = elem_face(W[k], f);
-      if (holds_edge(face, edge) && !same_face(face, F1[k])) {
-        F1[k + 1] = face;
-        other = true;
-      }
-    }
-    if (!other) {
+    if (!get_next_wedge_face(W[k], F1[k], edge, &F1[k + 1])) {
       fan_fail("a wedge has no second face on the front", pos);
       return out;
     }
@@ -213,21 +253,13 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
   Edge3 C[FAN + 1];
   int B[FAN];
   for (int k = 0; k < FAN; ++k) {
-    bool got = false;
-    for (int f = 0; f < 3 && !got; ++f) {
-      const Face8 face = elem_face(W[k], f);
-      if (!holds_edge(face, edge)) {
-        O[k] = face;
-        got = true;
-      }
-    }
-    if (!got || !common_edge(F1[k], O[k], &C[k])) {
+    if (!get_face_opposite_edge(W[k], edge, &O[k]) || !get_common_edge(F1[k], O[k], &C[k])) {
       std::printf("Error getting edge between wedge and brick\n");
       fan_fail("a ring edge is missing", pos);
       return out;
     }
   }
-  if (!common_edge(F1[FAN], O[FAN - 1], &C[FAN])) {
+  if (!get_common_edge(F1[FAN], O[FAN - 1], &C[FAN])) {
     std::printf("Error getting edge between wedge and brick\n");
     fan_fail("a ring edge is missing", pos);
     return out;
@@ -239,7 +271,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
       const int e = nd.elems[2 * u];
       if (e < 0 || e >= num_elems || elem_table[e].type != B20) continue;
       for (int f = 0; f < 6; ++f)
-        if (same_face(elem_face(e, f), O[k])) {
+        if (face_has_same_nodes(elem_face(e, f), O[k])) {
           B[k] = e;
           break;
         }
@@ -255,7 +287,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
     bool got = false;
     for (int f = 0; f < num_faces8(b) && !got; ++f) {
       const Face8 face = elem_face(b, f);
-      if (holds_edge(face, C[k]) && !same_face(face, inner)) {
+      if (face_has_edge(face, C[k]) && !face_has_same_nodes(face, inner)) {
         F2[k] = face;
         got = true;
       }
@@ -265,15 +297,7 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
       return out;
     }
     if (k < FAN) {
-      got = false;
-      for (int f = 0; f < 6 && !got; ++f) {
-        const Face8 face = elem_face(b, f);
-        if (shares_no_node(face, O[k])) {
-          O2[k] = face;
-          got = true;
-        }
-      }
-      if (!got) {
+      if (!get_next_brick_face(b, O[k], &O2[k])) {
         fan_fail("a brick has no outer face", pos);
         return out;
       }
@@ -479,6 +503,17 @@ int gbl_fem_front_Mintegral(const FemMintFront& front, int* count, FemSifRec** r
     done[std::size_t(j)] = 1;
   }
   delete t;
+  // The middle plane of every kept edge shown, a point per node.
+  for (const EdgeFan& f : fans) {
+    if (!f.ok) continue;
+    constexpr int kMid = int(sizeof f.mid.n / sizeof f.mid.n[0]);
+    float p[3 * kMid];
+    for (int i = 0; i < kMid; ++i) {
+      const FemNode& n = global_nodes[f.mid.n[i]];
+      p[3 * i] = float(n.x), p[3 * i + 1] = float(n.y), p[3 * i + 2] = float(n.z);
+    }
+    gsw_hilite_pts(kMid, p);
+  }
   // Nodes without an evaluation: the record of the nearest evaluated node
   // before them, after them at the start.
   int last = -1;
@@ -536,6 +571,8 @@ int gbl_fem_front_Mintegral(const FemMintFront& front, int* count, FemSifRec** r
 #include "Gas/gas.h"
 #include "Gbl/gbl_crkfrt.h"
 #include "Red/red.h"
+#include "Red/red_chk.h"
+#include "Red/red_ring.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
 
@@ -653,4 +690,39 @@ int gbl_fem_compute_Mintegral(OdcObject crack, int front, edge_desc* front_edge,
     return 0;
   }
   return gbl_fem_front_Mintegral(f, count, records);
+}
+
+int gbl_fem_define_MIntegral() {
+  redPushModel();
+  red_setmodel(SDV_MODEL);
+  std::vector<std::pair<OdcObject, int>> done;
+  Region* outer = curr_model != nullptr ? curr_model->mr_ptr : nullptr;
+  for (Region* r : red_ring_list(outer, &Region::mr_next)) {
+    if (r == outer || red_chk_reg_is_crk(r)) continue;
+    for (Shell* s : red_ring_list(r->rs_ptr, &Shell::rs_next)) {
+      if (s->downptr != FACEUSE) continue;
+      for (Faceuse* fu : red_ring_list(s->dwn.sfu_ptr, &Faceuse::sfu_next))
+        for (Loopuse* lu : red_ring_list(fu->fulu_ptr, &Loopuse::fulu_next)) {
+          if (lu->downptr != EDGEUSE) continue;
+          for (Edgeuse* eu = lu->dwn.lueu_ptr; eu != nullptr;) {
+            Edge* e = eu->eue_ptr;
+            OdcObject crk = 0;
+            int front = -1;
+            if (sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk) && crk != 0 &&
+                OdcSendMsg(crk, "getFrontFromEdge", OdcPtrArg(e), OdcPtrArg(&front)) && front >= 0 &&
+                std::find(done.begin(), done.end(), std::make_pair(crk, front)) == done.end()) {
+              done.emplace_back(crk, front);
+              int n = 0;
+              FemSifRec* recs = nullptr;
+              gbl_fem_compute_Mintegral(crk, front, e, 2, 1, &n, &recs);
+              if (recs != nullptr) utl_free(recs);
+            }
+            eu = eu->fwd.lueu_cw;
+            if (eu == lu->dwn.lueu_ptr) break;
+          }
+        }
+    }
+  }
+  redPopModel();
+  return static_cast<int>(done.size());
 }

@@ -69,3 +69,9 @@ int gbl_fem_front_Mintegral(const FemMintFront& front, int* count, FemSifRec** r
 // gbl_fem_front_Mintegral; also 0 with a message when no region is found.
 int gbl_fem_compute_Mintegral(OdcObject crack, int front, edge_desc* front_edge, int ring_count,
                               int end_option, int* count, FemSifRec** records);
+
+// Walks the regions of the subdivision level that are no crack regions for
+// crack-front edges and computes the factors (two rings, the neighbours'
+// factors at the ends) of each crack front found, once per front. The
+// number of fronts found.
+int gbl_fem_define_MIntegral();

@@ -118,58 +118,29 @@ bool version_number(const char* field, int* value) {
 
 // ---------------------------------------------------------- the backup
 
-// A new file beside path (path followed by ".XXXXXX"), open for writing,
-// with the permission bits mode; null when it cannot be made.
-FILE* temp_beside(const std::string& path, mode_t mode, const char* fmode, std::string* name) {
-  std::string tmp = path + ".XXXXXX";
-  std::vector<char> tmpl(tmp.begin(), tmp.end());
-  tmpl.push_back('\0');
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) return nullptr;
-  FILE* fp = fdopen(fd, fmode);
-  if (fp == nullptr) {
-    close(fd);
-    unlink(tmpl.data());
-    return nullptr;
-  }
-  fchmod(fd, mode);
-  *name = tmpl.data();
-  return fp;
-}
-
-mode_t new_file_mode(const std::string& path);
-
 // Copies an existing file to "<path>.bck" in-process; the copy replaces an
 // older backup only once it is complete. true when there was nothing to
 // copy or the copy is complete.
 bool backup(const std::string& path) {
   FILE* from = std::fopen(path.c_str(), "rb");
   if (from == nullptr) return true;
-  std::string bck = path + ".bck", tmp;
-  FILE* to = temp_beside(bck, new_file_mode(path), "wb", &tmp);
-  bool ok = to != nullptr;
+  const std::string bck = path + ".bck";
+  UtlNewFile to;
+  std::string why;
+  bool ok = utl_newfile_begin(&to, bck.c_str(), &why);
   char buf[65536];
   std::size_t n;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to) == n;
-  ok = ok && !std::ferror(from);
+  while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to.fp) == n;
+  const bool read_ok = !std::ferror(from);
   std::fclose(from);
-  if (to) {
-    if (std::fclose(to) != 0) ok = false;
-    if (ok) ok = std::rename(tmp.c_str(), bck.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
+  if (ok && !read_ok) utl_newfile_fail(&to, EIO);
+  if (ok) ok = utl_newfile_commit(&to, &why);
+  else utl_newfile_abandon(&to);
+  if (!ok) {
+    std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
+    if (!why.empty()) std::printf("%s\n", why.c_str());
   }
-  if (!ok) std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
   return ok;
-}
-
-// The permission bits a new file of that name gets: those of the file it
-// replaces, else what the creation mask leaves of rw-rw-rw-.
-mode_t new_file_mode(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
 }
 
 // ------------------------------------------------------------- updates
@@ -215,18 +186,20 @@ void ConvertStringToDataFlag(const char* text, GblioFlag* flag) {
 int gbl_create_file(ControlBlock* cb, HeaderBlock* hb) {
   if (hb->filetype < B_REP || hb->filetype > FEM_RESP) return 0;
   cb->fp = nullptr;
-  cb->tmpname.clear();
   cb->failed = 0;
-  if (!backup(cb->fname)) return 0;
-  // The new contents go to a temporary file beside the target.
-  std::string tmp;
-  FILE* fp = temp_beside(cb->fname, new_file_mode(cb->fname), cb->formatted ? "w" : "wb", &tmp);
-  if (fp == nullptr) {
-    std::printf("gbl_create_file(): Error opening file %s\n", cb->fname.c_str());
+  // The new contents go to a temporary file beside the target, made before
+  // the backup so that a target that cannot be replaced is not copied.
+  std::string why;
+  if (!utl_newfile_begin(&cb->out, cb->fname.c_str(), &why)) {
+    std::printf("gbl_create_file(): Error opening file %s\n%s\n", cb->fname.c_str(), why.c_str());
     return 0;
   }
+  if (!backup(cb->fname)) {
+    utl_newfile_abandon(&cb->out);
+    return 0;
+  }
+  FILE* fp = cb->out.fp;
   cb->fp = fp;
-  cb->tmpname = tmp;
   std::time_t now = std::time(nullptr);
   char date[32];
   if (now == static_cast<std::time_t>(-1) || ctime_r(&now, date) == nullptr) {
@@ -248,7 +221,6 @@ int gbl_create_file(ControlBlock* cb, HeaderBlock* hb) {
 int gbl_open_file(ControlBlock* cb, HeaderBlock* hb) {
   std::memset(hb, 0, sizeof *hb);
   cb->header_exists = 0;
-  cb->tmpname.clear();
   cb->failed = 0;
   cb->fp = std::fopen(cb->fname.c_str(), cb->formatted ? "r" : "rb");
   if (cb->fp == nullptr) {
@@ -295,6 +267,17 @@ int gbl_open_file(ControlBlock* cb, HeaderBlock* hb) {
 }
 
 int gbl_close_file(ControlBlock* cb) {
+  if (cb->out.fp != nullptr && cb->fp == cb->out.fp) {
+    // A written file replaces the target only when all of it was written.
+    cb->fp = nullptr;
+    std::string why;
+    if (cb->failed) utl_newfile_fail(&cb->out, 0);
+    if (!utl_newfile_commit(&cb->out, &why)) {
+      std::printf("gbl_close_file(): Error closing file %s\n%s\n", cb->fname.c_str(), why.c_str());
+      return 0;
+    }
+    return 1;
+  }
   bool ok = true;
   if (cb->fp) {
     ok = std::fflush(cb->fp) == 0 && !std::ferror(cb->fp);
@@ -302,16 +285,6 @@ int gbl_close_file(ControlBlock* cb) {
     cb->fp = nullptr;
   }
   if (!ok) std::printf("gbl_close_file(): Error closing file %s\n", cb->fname.c_str());
-  if (!cb->tmpname.empty()) {
-    // A written file replaces the target only when all of it was written.
-    if (ok && !cb->failed && std::rename(cb->tmpname.c_str(), cb->fname.c_str()) != 0) {
-      std::printf("gbl_close_file(): Error renaming file %s to %s\n", cb->tmpname.c_str(),
-                  cb->fname.c_str());
-      ok = false;
-    }
-    if (!ok || cb->failed) std::remove(cb->tmpname.c_str());
-    cb->tmpname.clear();
-  }
   return ok ? 1 : 0;
 }
 

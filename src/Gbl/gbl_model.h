@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include "Utl/utl_newfile.h"
 
 typedef std::uint32_t GblioFlag;
 
@@ -51,7 +52,7 @@ typedef struct _ControlBlock {
   short formatted;    // 1 ASCII, 0 binary
   FILE* fp;
   short header_exists;  // 1 when the file began with the header magic
-  std::string tmpname;  // a file being written: the temporary beside fname
+  UtlNewFile out;       // a file being written: the temporary beside fname
   int failed;           // a file being written: some part of it failed
 } ControlBlock;
 

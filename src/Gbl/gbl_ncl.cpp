@@ -7,6 +7,7 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
+#include "Gsw/gsw_defseg.h"
 #include "Gsw/gsw_update.h"
 
 namespace {
@@ -14,8 +15,18 @@ int state(int msg) { return gbl_kalvcurr(msg, 0, 0); }
 }  // namespace
 
 void UpdateCrackDisplay() {
-  // The geometry and subdomain views and the crack feature view.
-  for (int object : {0, 1, 5}) gsw_UpdateDisplayableObject(object);
+  // The geometry and subdomain views and the crack feature view. Outside
+  // an open default segment the geometry view and the crack view are built
+  // anew: the cracks changed, and an update alone would show them as they
+  // were.
+  gsw_ResetFeatures();
+  if (gsw_tst_defsegopen()) {
+    for (int object : {0, 1, 5}) gsw_UpdateDisplayableObject(object);
+  } else {
+    gsw_BuildDisplayableObject(0);
+    gsw_UpdateDisplayableObject(1);
+    gsw_BuildDisplayableObject(5);
+  }
   state(gbl_chk_homogfaces(0) ? CLR_GEO_DNGEDGES : SET_GEO_DNGEDGES);
 }
 

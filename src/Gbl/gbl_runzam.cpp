@@ -22,6 +22,7 @@
 #include "Gbl/gbl_zam.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_newfile.h"
 #include "Utl/utl_spawn.h"
 
 namespace {
@@ -58,19 +59,25 @@ bool solver_settings_chosen() {
 // The solver's command file of the step, linear elements whatever the run
 // settings say; false after a message.
 bool write_command_file(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (f == nullptr) {
+  UtlNewFile file;
+  std::string why;
+  if (!utl_newfile_begin(&file, path.c_str(), &why)) {
     utl_echo("File %s could not be opened \n", path.c_str());
+    utl_echo("%s\n", why.c_str());
     return false;
   }
-  ZAM_cd_set_file(f);
+  ZAM_cd_set_file(file.fp);
   const int written = gbl_writezam(0);
   ZAM_cd_set_file(nullptr);
-  const bool stream_ok = std::ferror(f) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (written && !(stream_ok && closed))
-    utl_echo("Error writing file %s\n", path.c_str());
-  return written && stream_ok && closed;
+  if (!written) {
+    utl_newfile_abandon(&file);
+    return false;
+  }
+  if (!utl_newfile_commit(&file, &why)) {
+    utl_echo("%s\n", why.c_str());
+    return false;
+  }
+  return true;
 }
 
 // Removes the results an earlier run may have left for the step; false

@@ -94,7 +94,7 @@ struct ZamRecord {
 
 // Reads the records of a displacement file up to "quit" or its end. False
 // after a message when a record is cut or holds a bad node count.
-bool parse_zamout(FILE* file, const char* who, std::vector<ZamRecord>* out) {
+bool parse_zamout(FILE* file, const char* who, std::vector<ZamRecord>* out, bool* quit = nullptr) {
   Words in(file);
   if (in.read_error()) {
     utl_echo("%s: the .zamout file cannot be read.\n", who);
@@ -125,7 +125,10 @@ bool parse_zamout(FILE* file, const char* who, std::vector<ZamRecord>* out) {
     } else if (w != "quit") {
       utl_echo(" Unrecognized ZAM input %s \n", w.c_str());
     }
-    if (w == "quit") break;
+    if (w == "quit") {
+      if (quit) *quit = true;
+      break;
+    }
   }
   return true;
 }
@@ -201,7 +204,8 @@ int gbl_check_quad_flag(FILE* file, int* quad) {
 
 int gbl_readzam(FILE* file) {
   std::vector<ZamRecord> recs;
-  if (!parse_zamout(file, "gbl_readzam", &recs)) return 0;
+  bool quit = false;
+  if (!parse_zamout(file, "gbl_readzam", &recs, &quit)) return 0;
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   PosElemSides sides;
@@ -229,6 +233,25 @@ int gbl_readzam(FILE* file) {
       const int st = r.ues ? AitDefineNodeResponse(conn[p], 3, pos, f)
                            : AitDefineElemResponse(r.elem, p, 3, pos, f);
       if (st != AIT_OK) return 0;
+    }
+  }
+  // The solver writes a displacement and a traction record for every
+  // element and no end mark: a file that ends without "quit" and lacks the
+  // displacements of some element, or the tractions of some element while
+  // others have theirs, was cut short.
+  if (!quit) {
+    std::vector<unsigned char> seen(static_cast<size_t>(n_elems > 0 ? n_elems : 0), 0);
+    bool tractions = false;
+    for (const auto& r : recs) {
+      seen[size_t(r.elem - 1)] |= r.ues ? 1 : 2;
+      tractions = tractions || !r.ues;
+    }
+    const unsigned char whole = tractions ? 3 : 1;
+    int complete = 0;
+    for (unsigned char m : seen) complete += m == whole;
+    if (complete < n_elems) {
+      utl_echo("The .zamout file ends early: results for %d of %d elements\n", complete, n_elems);
+      return 0;
     }
   }
   return 1;

@@ -8,6 +8,7 @@
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_spawn.h"
 
 std::vector<std::string> gbl_zam_argv(const DgbRunZAM& run, const std::string& command_file) {
@@ -27,6 +28,17 @@ std::vector<std::string> gbl_zam_argv(const DgbRunZAM& run, const std::string& c
   return argv;
 }
 
+namespace {
+
+// A failure's lines go to the console and to the message list, where the
+// person who chose the command looks.
+void report_failure(const std::string& first, const char* second) {
+  uikglobal.gbl_message(UIK_MSG_ERROR, first.c_str());
+  uikglobal.gbl_message(UIK_MSG_ERROR, second);
+}
+
+}  // namespace
+
 int gbl_zam_start(const DgbRunZAM& run) {
   int type = -1;
   gbl_kalvcurr(SET_ANALTYPE, reinterpret_cast<intptr_t>(&type), 0);
@@ -37,6 +49,7 @@ int gbl_zam_start(const DgbRunZAM& run) {
     std::printf("Could not open .zam file %s \n", command.c_str());
     std::printf("Write the .zam file first \n");
     std::fflush(stdout);
+    report_failure("Could not open .zam file " + command + " ", "Write the .zam file first ");
     return 0;
   }
   const std::vector<std::string> argv = gbl_zam_argv(run, command);
@@ -47,6 +60,8 @@ int gbl_zam_start(const DgbRunZAM& run) {
     std::fprintf(stderr, "execvp in gbl_runzam: %s\n", std::strerror(r.error));
     std::printf("Failed trying to exec ZAM from KALVERN !\n");
     std::fflush(stdout);
+    report_failure(std::string("execvp in gbl_runzam: ") + std::strerror(r.error),
+                   "Failed trying to exec ZAM from KALVERN !");
     return 0;
   }
   return 1;

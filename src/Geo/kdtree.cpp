@@ -172,21 +172,16 @@ KDTreeEntry* kdtree_build(int n, KDTreeData* pts, int cut) {
     } else {
       KDTreeEntry* entry = kdtree_new_entry(0, nullptr, t.cut);
       *t.slot = entry;
-      // The entry's own cut first; a set it cannot divide (boxes that all
-      // overlap along that axis, as the elements of a plane plate do across
-      // its thickness) tries the other two before it stays one leaf.
+      // A set its cut cannot divide (boxes that all overlap along that
+      // axis) stays one leaf.
       int nL = 0, nR = 0;
       KDTreeData *pL = nullptr, *pR = nullptr;
-      int cut = t.cut;
-      for (int tried = 0; tried < 3; ++tried, cut = next_cut(cut)) {
-        if (split_on(t.n, t.pts, cut, &nL, &pL, &nR, &pR)) break;
-      }
+      split_on(t.n, t.pts, t.cut, &nL, &pL, &nR, &pR);
       if (nL == 0 || nR == 0) {
         kdtree_fill_leaf_pts(t.n, t.pts, entry);
       } else {
-        entry->cutType = cut;
         kdtree_fill_leaf_bnd(t.n, t.pts, entry);
-        const int child_cut = next_cut(cut);
+        const int child_cut = next_cut(t.cut);
         BuildTask left{nL, pL, child_cut, &entry->lchild, true};
         BuildTask right{nR, pR, child_cut, &entry->rchild, true};
         if (nR <= max_in_leaf && nL > max_in_leaf) {

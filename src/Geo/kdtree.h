@@ -2,11 +2,10 @@
 // k-d tree of axis-aligned boxes, each tagged with an integer id, for
 // finding the boxes near a point without testing every box.
 //
-// Cuts cycle through x, y and z; a set the next cut cannot divide (boxes
-// that all overlap along that axis) is cut along one of the other two.
-// Boxes are not split: a box straddling a cut goes to one side, so sibling
-// bounds may overlap. A set that no cut can divide stays one leaf, larger
-// than the leaf capacity.
+// Cuts cycle through x, y and z. Boxes are not split: a box straddling a
+// cut goes to one side, so sibling bounds may overlap. A set that its cut
+// cannot divide (boxes that all overlap along that axis) stays one leaf,
+// larger than the leaf capacity.
 //
 // Every entry takes the next number of one process-wide serial counter
 // (continuing across trees); the capacity given to the last kdtree_create
@@ -28,8 +27,7 @@ typedef struct _KDTreeEntry {
   KDTreeData* pnts;      // owned, null when num_pnts is 0
   _KDTreeEntry* lchild;  // both null in a leaf
   _KDTreeEntry* rchild;
-  int cutType;           // the cut type dividing the entry (a leaf's: the
-                         // one it was made under)
+  int cutType;           // the cut type the entry was made under
   GeoPoint leaf_bnd[2];  // min and max corner of all boxes below
   int leaf_id;           // serial number
 } KDTreeEntry;

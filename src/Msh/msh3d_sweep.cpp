@@ -117,11 +117,30 @@ std::vector<Edgeuse*> uses_of(Edge* e) {
   return out;
 }
 
+// The edge of v[0] and v[1]. Ends given on the wrong side of a crack are
+// replaced by their crack mates where only those share an edge: v[0]'s
+// mate, then v[1]'s, then both.
+Edge* edge_of_ends(Vertex** v) {
+  Edge* e = common_edge(v[0], v[1]);
+  if (e != nullptr) return e;
+  Vertex* m0 = v[0] != nullptr ? sas_GetMateVt(v[0]) : nullptr;
+  Vertex* m1 = v[1] != nullptr ? sas_GetMateVt(v[1]) : nullptr;
+  if (m0 != nullptr && (e = common_edge(m0, v[1])) != nullptr) {
+    v[0] = m0;
+  } else if (m1 != nullptr && (e = common_edge(v[0], m1)) != nullptr) {
+    v[1] = m1;
+  } else if (m0 != nullptr && m1 != nullptr && (e = common_edge(m0, m1)) != nullptr) {
+    v[0] = m0;
+    v[1] = m1;
+  }
+  return e;
+}
+
 // The two uses of edge v[0]-v[1] in loops of the region: the one on a
 // face of `surface` (n faces) and the other, on the side face.
 bool region_uses(Region* r_sdm, Vertex** v, int n, Face** surface, Edgeuse** surf,
                  Edgeuse** bdry) {
-  Edge* e = common_edge(v[0], v[1]);
+  Edge* e = edge_of_ends(v);
   if (e == nullptr) return false;
   std::vector<Edgeuse*> found;
   for (Edgeuse* u : uses_of(e))
@@ -308,6 +327,15 @@ bool msh3d_sweep_data(Faceuse** fuA, int len_fuA, SwpData* d) {
 // ---------------------------------------------------------------------------
 // Rings and paths
 
+// The weighted sum of the len ring points, added to pt_out.
+void apply_wts(const double* weight, const GeoPoint* bdry, int len, double pt_out[3]) {
+  for (int i = 0; i < len; ++i) {
+    pt_out[0] += weight[i] * bdry[i].x;
+    pt_out[1] += weight[i] * bdry[i].y;
+    pt_out[2] += weight[i] * bdry[i].z;
+  }
+}
+
 void compute_interp_params(const GeoPoint& P, const GeoPoint* R, int n, float* wt, GeoPoint* r) {
   double S = 0;
   std::vector<double> d(static_cast<size_t>(n));
@@ -315,14 +343,14 @@ void compute_interp_params(const GeoPoint& P, const GeoPoint* R, int n, float* w
     d[size_t(i)] = GeoDist(&P, &R[i]);
     if (d[size_t(i)] > 0) S += 1 / d[size_t(i)];
   }
-  double sx = 0, sy = 0, sz = 0;
+  std::vector<double> w(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     wt[i] = d[size_t(i)] > 0 ? float((1 / d[size_t(i)]) / S) : 0.0f;
-    sx += double(wt[i]) * R[i].x;
-    sy += double(wt[i]) * R[i].y;
-    sz += double(wt[i]) * R[i].z;
+    w[size_t(i)] = wt[i];
   }
-  *r = {float(P.x - sx), float(P.y - sy), float(P.z - sz)};
+  double sum[3] = {0, 0, 0};
+  apply_wts(w.data(), R, n, sum);
+  *r = {float(P.x - sum[0]), float(P.y - sum[1]), float(P.z - sum[2])};
 }
 
 struct RingPlane {
@@ -416,44 +444,48 @@ std::vector<std::array<double, 3>> ring_shifts(const SwpData* d) {
 // `shifts`), the sums reduce to the offsets:
 //   Q_k = (1 - s) (A + t_k) + s (B + t_k - t_(N-1)),
 // which costs no walk over the ring.
-void general_path(SwpData* d, int p, Vertex* v_start, Vertex* v_dest,
+// The point of the path from A to B at inner ring k (residuals rA, rB and
+// the weights wtA, wtB of the ends, or the rings' offsets when given).
+GeoPoint interp_pt(const SwpData* d, int k, const GeoPoint& A, const GeoPoint& B, const GeoPoint& rA,
+                   const GeoPoint& rB, const RingPlane& pl,
+                   const std::vector<std::array<double, 3>>& shifts, std::vector<double>* w) {
+  const int N = d->num_rings, nb = d->size_ring_bdry;
+  const float s = d->s_par[k];
+  double q[3];
+  if (!shifts.empty()) {
+    const std::array<double, 3>&t = shifts[size_t(k)], &tn = shifts[size_t(N - 1)];
+    const double a[3] = {A.x, A.y, A.z}, b[3] = {B.x, B.y, B.z};
+    for (int c = 0; c < 3; ++c) q[c] = (1 - double(s)) * (a[c] + t[size_t(c)]) + s * (b[c] + t[size_t(c)] - tn[size_t(c)]);
+  } else {
+    q[0] = rA.x + s * (rB.x - rA.x);
+    q[1] = rA.y + s * (rB.y - rA.y);
+    q[2] = rA.z + s * (rB.z - rA.z);
+    w->resize(static_cast<size_t>(nb));
+    for (int i = 0; i < nb; ++i) (*w)[size_t(i)] = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
+    apply_wts(w->data(), d->ring[k].pt, nb, q);
+  }
+  if (pl.ok) {
+    const double dist = pl.eq.a * q[0] + pl.eq.b * q[1] + pl.eq.c * q[2] + pl.eq.d;
+    q[0] -= dist * pl.eq.a;
+    q[1] -= dist * pl.eq.b;
+    q[2] -= dist * pl.eq.c;
+  }
+  return {float(q[0]), float(q[1]), float(q[2])};
+}
+
+void compute_path(SwpData* d, int p, Vertex* v_start, Vertex* v_dest,
                   const std::vector<RingPlane>& planes, const std::vector<std::array<double, 3>>& shifts) {
   const int N = d->num_rings, nb = d->size_ring_bdry;
   const GeoPoint A = xyz(v_start), B = xyz(v_dest);
   new_point(d, p, 0, A, v_start->cnt);
   GeoPoint rA{}, rB{};
-  const bool shifted = !shifts.empty();
-  if (!shifted) {
+  if (shifts.empty()) {
     compute_interp_params(A, d->ring[0].pt, nb, d->wtA, &rA);
     compute_interp_params(B, d->ring[N - 1].pt, nb, d->wtB, &rB);
   }
-  for (int k = 1; k < N - 1; ++k) {
-    const float s = d->s_par[k];
-    double q[3];
-    if (shifted) {
-      const std::array<double, 3>&t = shifts[size_t(k)], &tn = shifts[size_t(N - 1)];
-      const double a[3] = {A.x, A.y, A.z}, b[3] = {B.x, B.y, B.z};
-      for (int c = 0; c < 3; ++c) q[c] = (1 - double(s)) * (a[c] + t[size_t(c)]) + s * (b[c] + t[size_t(c)] - tn[size_t(c)]);
-    } else {
-      q[0] = rA.x + s * (rB.x - rA.x);
-      q[1] = rA.y + s * (rB.y - rA.y);
-      q[2] = rA.z + s * (rB.z - rA.z);
-      for (int i = 0; i < nb; ++i) {
-        const double wi = d->wtA[i] + s * (d->wtB[i] - d->wtA[i]);
-        q[0] += wi * d->ring[k].pt[i].x;
-        q[1] += wi * d->ring[k].pt[i].y;
-        q[2] += wi * d->ring[k].pt[i].z;
-      }
-    }
-    const RingPlane& pl = planes[size_t(k)];
-    if (pl.ok) {
-      const double dist = pl.eq.a * q[0] + pl.eq.b * q[1] + pl.eq.c * q[2] + pl.eq.d;
-      q[0] -= dist * pl.eq.a;
-      q[1] -= dist * pl.eq.b;
-      q[2] -= dist * pl.eq.c;
-    }
-    new_point(d, p, k, {float(q[0]), float(q[1]), float(q[2])}, -1);
-  }
+  std::vector<double> w;
+  for (int k = 1; k < N - 1; ++k)
+    new_point(d, p, k, interp_pt(d, k, A, B, rA, rB, planes[size_t(k)], shifts, &w), -1);
   new_point(d, p, N - 1, B, v_dest->cnt);
 }
 
@@ -465,6 +497,13 @@ struct CrackRings {
   int crk_cnt = 0;
 };
 
+// 1 when the radial use of eu is marked with itself: the edge lies on the
+// sweep boundary.
+int on_swpbdry(Edgeuse* eu) {
+  Edgeuse* r = eu->eueu_radial_ptr;
+  return r != nullptr && mark_of(r) == r ? 1 : 0;
+}
+
 // The side-path start of source vertex v: the next use in its loop of the
 // radial mate of the first use at v, in shell sh, whose mate lies on the
 // sweep boundary (self-marked); null for an interior vertex.
@@ -474,8 +513,7 @@ Edgeuse* side_start(Vertex* v, Shell* sh) {
   for (Edge* ed = e0; ed != nullptr;) {
     for (Edgeuse* u : uses_of(ed)) {
       if (start_of(u) != v || red_i_vus(u->euvu_ptr, sh) != 1) continue;
-      Edgeuse* r = u->eueu_radial_ptr;
-      if (r != nullptr && mark_of(r) == r) return msh3d_loop_next(r);
+      if (on_swpbdry(u)) return msh3d_loop_next(u->eueu_radial_ptr);
     }
     red_g_ev(v, NEXT, &ed);
     if (ed == e0) break;
@@ -586,7 +624,7 @@ int ring_step(Faceuse** fuA, int len_fuA, SwpData* d, CrackRings* crack) {
             s = next_in_line(s);
           }
         } else if (crack == nullptr) {
-          general_path(d, p, v_start, v_dest, planes, shifts);
+          compute_path(d, p, v_start, v_dest, planes, shifts);
         } else if (!compute_path_crkfrt(v_start, v_dest, p, d, crack->v_list.data(), crack->crk_cnt,
                                         crack->tip_pos)) {
           return 0;

@@ -91,12 +91,6 @@ std::vector<Face*> mesh_faces_of_sdv(Face* fs) {
   return out;
 }
 
-void store_box(Face* f) {
-  float box[4];
-  red_chk_parbndbox(f, box);
-  sas_msh_face(SET_FACE_BOX, sas_w(f->a_ptr), sas_w(box));
-}
-
 }  // namespace
 
 int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, int capacity,
@@ -119,7 +113,9 @@ int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, i
       }
     }
   }
-  store_box(m);
+  // Through the face class of the level: the mesh face's own class keeps
+  // no box and would end the program on the message.
+  red_store_face_box(m);
   redPopModel();
 
   int result = 1;
@@ -207,7 +203,7 @@ int msh_AddMeshInPlanarUV(mshMesh* mesh, Face* m, GeoNormPlane* plane, int nb, i
         }
       }
     }
-    store_box(f);
+    red_store_face_box(f);
   }
   redPopModel();
   return result;

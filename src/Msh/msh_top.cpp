@@ -157,6 +157,36 @@ int mtpGetMidVt(tblHandle vtTB, tblHandle seTB, const mshEdge* edge) {
   return key;
 }
 
+// The centre of the polygon of vertices w (the mean of their (u, v)), added
+// to the vertex table with its key in *centroid; 0 when a vertex is missing.
+int mtpCentroid(const std::vector<int>& w, tblHandle vtTB, int* centroid) {
+  std::vector<g2dPt> pts;
+  pts.reserve(w.size());
+  for (int v : w) {
+    const mshPt* q = point(vtTB, v);
+    if (!q) return 0;
+    pts.push_back({q->u, q->v});
+  }
+  g2dPt centre;
+  g2dCentroid(pts.data(), static_cast<int>(pts.size()), &centre);
+  *centroid = add_point(vtTB, centre);
+  return 1;
+}
+
+// The midpoints of the polygon's sides: mid[i] on the side from w[i] to
+// w[i + 1] (the last closing); 0 when one cannot be made. tblADD may move
+// the table, so points are read again by key.
+int mtpSplitEdges(const std::vector<int>& w, tblHandle vtTB, tblHandle seTB, std::vector<int>* mid) {
+  const int n = static_cast<int>(w.size());
+  mid->assign(static_cast<size_t>(n), -1);
+  for (int i = 0; i < n; ++i) {
+    mshEdge side{w[static_cast<size_t>(i)], w[static_cast<size_t>((i + 1) % n)]};
+    (*mid)[static_cast<size_t>(i)] = mtpGetMidVt(vtTB, seTB, &side);
+    if ((*mid)[static_cast<size_t>(i)] < 0) return 0;
+  }
+  return 1;
+}
+
 int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_mesh,
                      mdbMesh quad_mesh) {
   for (int k = tblSIZE(seTB); k < num_nodes; ++k) {
@@ -182,8 +212,7 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
     long keys = static_cast<long>(tblSIZE(vtTB)) + tblSIZE(in_mesh->faceTB) + corners;
     mdbExpectVts(quad_mesh, static_cast<int>(std::min<long>(keys, 1L << 30)));
   }
-  std::vector<int> w, bdry;
-  std::vector<g2dPt> pts;
+  std::vector<int> w, bdry, mid;
   tblPtr data;
   tblKey key;
   for (tblBoolean more = tblFIRST(in_mesh->faceTB, &data, &key); more;
@@ -191,26 +220,11 @@ int mtpSplitPolygons(tblHandle vtTB, tblHandle seTB, int num_nodes, mdbMesh in_m
     const auto* rec = static_cast<const mdbFTBEntry*>(data);
     const mdbFaceStruct* corners = mdbCorners(rec);
     w.clear();
-    pts.clear();
-    for (int p = 0; p < rec->num_vts; ++p) {
-      int v = corners[p].tail;
-      w.push_back(v);
-      const mshPt* q = point(vtTB, v);
-      if (!q) return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
-      pts.push_back({q->u, q->v});
-    }
-    int n = static_cast<int>(w.size());
-    g2dPt centre;
-    g2dCentroid(pts.data(), n, &centre);
-    int c = add_point(vtTB, centre);
-    // Midpoints of the sides; tblADD may move the table, so points are
-    // read again by key.
-    std::vector<int> mid(n);
-    for (int i = 0; i < n; ++i) {
-      mshEdge side{w[i], w[(i + 1) % n]};
-      mid[i] = mtpGetMidVt(vtTB, seTB, &side);
-      if (mid[i] < 0) return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
-    }
+    for (int p = 0; p < rec->num_vts; ++p) w.push_back(corners[p].tail);
+    const int n = static_cast<int>(w.size());
+    int c = -1;
+    if (!mtpCentroid(w, vtTB, &c) || !mtpSplitEdges(w, vtTB, seTB, &mid))
+      return mtpError("mtpSplitPolygons", "mdbAddFace() returned False status.");
     for (int j = 1; j <= n; ++j) {
       int i = j % n;
       int quad[4] = {mid[(i + n - 1) % n], w[i], mid[i], c};

@@ -158,7 +158,7 @@ class PolyFaces {
   std::vector<char> made_;
 };
 
-int check_visib(int q, Blocking& blk) {
+int Msh3DCheckVisib(int q, Blocking& blk) {
   blk.start();
   std::vector<int> verts;
   std::unordered_set<int> seen;
@@ -185,7 +185,7 @@ int check_visib(int q, Blocking& blk) {
   return failed ? 0 : 1;
 }
 
-int check_poly(int q, Blocking& blk) {
+int Msh3DCheckPoly(int q, Blocking& blk) {
   blk.start();
   bool failed = false;
   const double* pq = node_list[q].coord;
@@ -248,7 +248,7 @@ int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
   for (int k = 0; k <= 8; ++k) {
     Msh3DInsertNewNodesPol(head, nnode, k, &slot, 0, 0);
     int q = *nnode - 1;
-    if (hook_ok(q) && check_visib(q, blk) && check_poly(q, blk)) return q;
+    if (hook_ok(q) && Msh3DCheckVisib(q, blk) && Msh3DCheckPoly(q, blk)) return q;
   }
   --*nnode;
   --nintnode;
@@ -256,7 +256,7 @@ int search_node(int* nnode, Msh3DBdryFace head, Blocking& blk) {
   for (int k = 1; k <= 8; ++k) {
     int front = Msh3DInsertNewNodesAdj(head, nnode, k, &slot, 0, 0);
     int q = *nnode - 1;
-    if (front && hook_ok(q) && check_visib(q, blk) && check_poly(q, blk)) return q;
+    if (front && hook_ok(q) && Msh3DCheckVisib(q, blk) && Msh3DCheckPoly(q, blk)) return q;
   }
   --*nnode;
   --nintnode;

@@ -44,7 +44,11 @@ Spl_crv* (*red_desc_curve)(struct egeomdesc_attr*) = no_desc_curve;
 void red_graded_cuts(int n, double ratio, double* t) {
   double a = 2.0 * ratio / ((ratio + 1.0) * n);
   double b = n > 1 ? a * (1.0 - ratio) / (2.0 * ratio * (n - 1)) : 0.0;
-  for (int i = 1; i < n; ++i) t[i - 1] = i * a + i * (i - 1) * b;
+  // In doubles: i (i - 1) passes the int range from 46342 segments on.
+  for (int i = 1; i < n; ++i) {
+    const double x = i;
+    t[i - 1] = x * a + x * (x - 1.0) * b;
+  }
 }
 
 void red_polyline_alloc(Intrp_pts* pts, int n) {

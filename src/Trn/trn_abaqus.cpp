@@ -147,21 +147,11 @@ _RespVals* record_node(const std::vector<Rec_Attrib>& at, int num_nodes,
   return &(*vals)[static_cast<size_t>(*node - 1)];
 }
 
-// Applies a record; *past set when it names a node past the model's.
-void lex_record_key(const std::string& text, int num_nodes, std::vector<_RespVals>* vals,
-                    bool* past) {
-  size_t pos = 0;
-  Rec_Attrib w;
-  bool wide = false;
-  long length = 0, key = 0;
-  if (!lex_word(text, &pos, &w, &wide) || !attr_int(w, &length)) {
-    say("Missing # of entries for record\n");
-    return;
-  }
-  if (!lex_word(text, &pos, &w, &wide) || !attr_int(w, &key)) {
-    say("Invalid record!\n");
-    return;
-  }
+// Parses the attributes of a record of `length` words and key `key`
+// (from position pos of its text) and applies the record; *past set when
+// it names a node past the model's.
+void lex_record_key_attributes(const std::string& text, long length, long key, size_t pos,
+                               int num_nodes, std::vector<_RespVals>* vals, bool* past) {
   std::vector<Rec_Attrib> at;
   if (!parse_attributes(text, length, pos, &at)) {
     say("Invalid record!\n");
@@ -199,6 +189,24 @@ void lex_record_key(const std::string& text, int num_nodes, std::vector<_RespVal
     default:
       return;
   }
+}
+
+// Reads a record's length and key, then its attributes.
+void lex_record_key(const std::string& text, int num_nodes, std::vector<_RespVals>* vals,
+                    bool* past) {
+  size_t pos = 0;
+  Rec_Attrib w;
+  bool wide = false;
+  long length = 0, key = 0;
+  if (!lex_word(text, &pos, &w, &wide) || !attr_int(w, &length)) {
+    say("Missing # of entries for record\n");
+    return;
+  }
+  if (!lex_word(text, &pos, &w, &wide) || !attr_int(w, &key)) {
+    say("Invalid record!\n");
+    return;
+  }
+  lex_record_key_attributes(text, length, key, pos, num_nodes, vals, past);
 }
 
 }  // namespace
@@ -244,6 +252,12 @@ std::string write_KALVE_text(const std::vector<_RespVals>& vals, int num_nodes) 
   return out;
 }
 
+bool write_KALVE_file(const char* ffr_name, const std::vector<_RespVals>& vals, int num_nodes) {
+  if (trn_write_file(ffr_name ? ffr_name : "", write_KALVE_text(vals, num_nodes), false)) return true;
+  std::fprintf(stderr, "Cannot open file: (%s)\n", ffr_name ? ffr_name : "");
+  return false;
+}
+
 int abaqus_convert_fil(FILE* fp, const char* fil_name, const char* ffr_name, int num_nodes) {
   VALID_MODEL_FLAG = 1;
   if (num_nodes < 0) num_nodes = 0;
@@ -253,10 +267,6 @@ int abaqus_convert_fil(FILE* fp, const char* fil_name, const char* ffr_name, int
     if (!read_abaqus_results(fp, fil_name, num_nodes, &vals)) VALID_MODEL_FLAG = 0;
     std::fclose(fp);
   }
-  if (VALID_MODEL_FLAG &&
-      !trn_write_file(ffr_name ? ffr_name : "", write_KALVE_text(vals, num_nodes), false)) {
-    std::fprintf(stderr, "Cannot open file: (%s)\n", ffr_name ? ffr_name : "");
-    VALID_MODEL_FLAG = 0;
-  }
+  if (VALID_MODEL_FLAG && !write_KALVE_file(ffr_name, vals, num_nodes)) VALID_MODEL_FLAG = 0;
   return VALID_MODEL_FLAG;
 }

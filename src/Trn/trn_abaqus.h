@@ -31,3 +31,6 @@ int abaqus_convert_fil(FILE* fp, const char* fil_name, const char* ffr_name, int
 int read_abaqus_results(FILE* fp, const char* fil_name, int num_nodes, std::vector<_RespVals>* vals);
 // The result file's text for the first num_nodes entries.
 std::string write_KALVE_text(const std::vector<_RespVals>& vals, int num_nodes);
+// Writes that text to the result file; false after "Cannot open file: (%s)"
+// on standard error when it cannot be written.
+bool write_KALVE_file(const char* ffr_name, const std::vector<_RespVals>& vals, int num_nodes);

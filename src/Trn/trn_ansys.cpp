@@ -444,6 +444,15 @@ void Reader::accept(ElemInfo e, int set) {
   e.flavor = 0;
   if (!check_element_type(last_type_, &e, 0)) return;
   const int need = shape_nodes(e.type);
+  // The shell and the result files take a shape's nodes by position: an
+  // element holding fewer nodes than its shape would hand them deck
+  // numbers as node slots.
+  if (e.ncnt < need) {
+    say(("element " + std::to_string(e.num) + " holds " + std::to_string(e.ncnt) +
+         " nodes, its shape " + std::to_string(need) + "; passed over")
+            .c_str());
+    return;
+  }
   int slots[20];
   for (int k = 0; k < e.ncnt; ++k) {
     slots[k] = e.n[k] > 0 || k < need ? slot_of(e.n[k]) : -1;
@@ -457,6 +466,7 @@ void Reader::accept(ElemInfo e, int set) {
     e.n[k] = slots[k];
     if (slots[k] >= 0) nodes_[static_cast<size_t>(slots[k])].used = 1;
   }
+  for (int k = std::max(e.ncnt, 0); k < 20; ++k) e.n[k] = -1;  // no node
   const int index = static_cast<int>(elems_.size());
   if (HashInsert(elem_table_, e.num) != index) utl_echo("Error in current element index\n");
   elems_.push_back(e);

@@ -393,7 +393,8 @@ bool known_label(const std::string& l, const char* const* labels) {
 
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
                     int num_tables, const char* mat_word, const char* value_format,
-                    const char* const* labels) {
+                    const char* const* labels, const char* key_format,
+                    int (*say)(const char*, ...)) {
   for (int k = 0; k < num_mat; ++k) {
     const int id = mat_ids[k];
     std::vector<double> temps;
@@ -414,21 +415,21 @@ int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* 
       if (tables[t].label == "EY") ortho = true;
     }
     const std::string name = std::string(deck) + "_mat_" + std::to_string(k + 1);
-    utl_echo("Saving material %d to file: %s\n", k + 1, name.c_str());
+    say("Saving material %d to file: %s\n", k + 1, name.c_str());
     const std::string mat_name = std::string(mat_word) + "_" + std::to_string(id);
     std::string text =
         DgbMaterialFileHeader(id, mat_name.c_str(), DgbMaterialKindWord(ortho ? 2 : 0));
     if (ortho) text += "CS_NUM 0\n";
     if (first)
       text += DgbMaterialFileBlock("TEMP", first->temp.data(), int(first->temp.size()),
-                                   value_format);
+                                   value_format, key_format);
     else
-      text += DgbMaterialFileBlock("TEMP", nullptr, 0, value_format);
+      text += DgbMaterialFileBlock("TEMP", nullptr, 0, value_format, key_format);
     for (int t = 0; t < num_tables; ++t) {
       if (tables[t].id != id || !known_label(tables[t].label, labels)) continue;
       text += DgbMaterialFileBlock(tables[t].label.c_str(), tables[t].data.data(),
                                    int(tables[t].data.size()),
-                                   value_format);
+                                   value_format, key_format);
     }
     if (!trn_write_file(name, text, true)) return 0;
   }

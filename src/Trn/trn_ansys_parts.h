@@ -10,6 +10,7 @@
 #include "Trn/trn.h"
 #include "Trn/trn_faces.h"
 #include "Utl/hash.h"
+#include "Utl/utl_echo.h"
 
 // Writes text as the whole file; 0 when it cannot, after "Error opening
 // file %s" / "Error writing file %s" when say is set.
@@ -93,10 +94,12 @@ int save_sfe_MRP(const char* file, const NodeInfo* nodes, int num_node, const Sf
 // "<deck>_mat_<k>" for the k-th material (the tables' arrays are replaced
 // by the completed ones), the material named "<mat_word>_<id>", values in
 // value_format, the tables of the labels listed (null-terminated; null:
-// every label the program's material files know).
+// every label the program's material files know), each key line in
+// key_format (the label and the count); "Saving material ..." through say.
 int write_materials(const char* deck, const int* mat_ids, int num_mat, MatTemp* tables,
                     int num_tables, const char* mat_word = "ansys_mat", const char* value_format = "%lg ",
-                    const char* const* labels = nullptr);
+                    const char* const* labels = nullptr, const char* key_format = "%s %d\n",
+                    int (*say)(const char*, ...) = utl_echo);
 int CompareTemp(const void* a, const void* b);
 // The response-file element code and node order (positions) of a kind:
 // the first order, or the other one (for a linear tetrahedron its second
@@ -162,5 +165,12 @@ struct _elcHandle;
 // The surface record of a volume record's faces met once (node positions);
 // tractions 0. Freed with mrpFreeRep.
 _elcHandle* trn_surface_record(const _elcHandle* vol, const std::vector<Conn2d>& faces);
+// The surface record of a volume record: trn_surface_record of its faces
+// met once. Freed with mrpFreeRep.
+_elcHandle* VolumeToSurfMrp(const _elcHandle* vol);
+// A deep copy of a record: scalars, codes, nodes with their values,
+// elements with connectivity and boxes; element value arrays are made but
+// not copied; no node hash, k-d tree or crack index. Freed with mrpFreeRep.
+_elcHandle* CopySurfMrp(const _elcHandle* m);
 // Adds each face's share of its area to its nodes.
 void ComputeTribArea(const _elcHandle* surf, double* area);

@@ -218,7 +218,7 @@ int trn_element_faces(int count, const int* nodes, std::vector<Conn2d>* faces) {
   return rows;
 }
 
-std::vector<Conn2d> trn_boundary_faces(std::vector<Conn2d>* faces) {
+std::vector<Conn2d> BuildUniqueFaces(std::vector<Conn2d>* faces) {
   const int n = static_cast<int>(faces->size());
   std::vector<SetKey> keys(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -251,7 +251,7 @@ std::vector<Conn2d> trn_boundary_faces(std::vector<Conn2d>* faces) {
   return out;
 }
 
-std::vector<Conn1d> trn_face_edges(const std::vector<Conn2d>& faces) {
+std::vector<Conn1d> BuildFullEdges(const std::vector<Conn2d>& faces) {
   std::vector<Conn1d> edges;
   edges.reserve(faces.size() * 4);
   for (const Conn2d& f : faces)
@@ -262,7 +262,7 @@ std::vector<Conn1d> trn_face_edges(const std::vector<Conn2d>& faces) {
   return edges;
 }
 
-std::vector<Conn1d> trn_unique_edges(const std::vector<Conn1d>& edges, bool every_match) {
+std::vector<Conn1d> BuildUniqueEdges(const std::vector<Conn1d>& edges, bool every_match) {
   std::vector<EdgeKey> keys(edges.size());
   for (size_t i = 0; i < edges.size(); ++i) keys[i] = key_of<EdgeKey>(2, edges[i].nodes);
   const SetGroups groups = group_sets(keys);
@@ -285,26 +285,40 @@ std::vector<Conn1d> trn_unique_edges(const std::vector<Conn1d>& edges, bool ever
   return unique;
 }
 
-std::vector<int> trn_unique_nodes(const std::vector<Conn1d>& edges, int lowest,
-                                  int (*say)(const char*, ...), int* all) {
-  int taken = 0, top = -1;
+std::vector<Conn2d> BuildFullFaces(int num_elems, const std::function<int(int, const int**)>& elem) {
+  std::vector<Conn2d> faces;
+  faces.reserve(static_cast<size_t>(std::max(num_elems, 0)) * 6);
+  for (int i = 0; i < num_elems; ++i) {
+    const int* nodes = nullptr;
+    const int count = elem(i, &nodes);
+    trn_element_faces(count, nodes, &faces);
+  }
+  return faces;
+}
+
+std::vector<int> BuildFullNodes(const std::vector<Conn1d>& edges, int (*say)(const char*, ...)) {
+  std::vector<int> nodes;
+  nodes.reserve(2 * edges.size());
   for (const Conn1d& e : edges)
     for (int v : e.nodes) {
       if (v < 0) {
         if (say) say("Invalid node id %d\n", v);
         continue;
       }
-      ++taken;
-      top = std::max(top, v);
+      nodes.push_back(v);
     }
-  if (all) *all = taken;
+  return nodes;
+}
+
+std::vector<int> BuildUniqueNodes(const std::vector<int>& nodes, int lowest) {
+  int top = -1;
+  for (int v : nodes) top = std::max(top, v);
   std::vector<char> seen(static_cast<size_t>(top + 1), 0);
   std::vector<int> unique;
-  for (const Conn1d& e : edges)
-    for (int v : e.nodes) {
-      if (v < 0 || v < lowest || seen[static_cast<size_t>(v)]) continue;
-      seen[static_cast<size_t>(v)] = 1;
-      unique.push_back(v);
-    }
+  for (int v : nodes) {
+    if (v < 0 || v < lowest || seen[static_cast<size_t>(v)]) continue;
+    seen[static_cast<size_t>(v)] = 1;
+    unique.push_back(v);
+  }
   return unique;
 }

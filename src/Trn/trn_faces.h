@@ -6,6 +6,7 @@
 //
 // Node numbers are whatever the caller uses (deck slots or mesh numbers);
 // the matching follows the rules of the node-set hash of trn_hash.h.
+#include <functional>
 #include <vector>
 
 // One face (3 or 4 nodes) or one shell element.
@@ -38,18 +39,21 @@ int trn_element_faces(int count, const int* nodes, std::vector<Conn2d>* faces);
 // its other half (when no triangle matched it) added in the
 // quadrilateral's orientation, smallest node first. Faces
 // consumed get -1 as their first node in `faces`.
-std::vector<Conn2d> trn_boundary_faces(std::vector<Conn2d>* faces);
+std::vector<Conn2d> BuildUniqueFaces(std::vector<Conn2d>* faces);
 
 // The edges of the faces in face order (node j to j+1, the last closing),
 // smaller node first.
-std::vector<Conn1d> trn_face_edges(const std::vector<Conn2d>& faces);
+std::vector<Conn1d> BuildFullEdges(const std::vector<Conn2d>& faces);
 // The distinct edges at their first occurrence. With every_match an edge
 // enters once however often it was met; without, each occurrence removes
 // only its next match (an edge met three times enters twice).
-std::vector<Conn1d> trn_unique_edges(const std::vector<Conn1d>& edges, bool every_match);
+std::vector<Conn1d> BuildUniqueEdges(const std::vector<Conn1d>& edges, bool every_match);
 
-// The end nodes of the edges at their first occurrence; numbers below
-// `lowest` are left out, negative ones after "Invalid node id %d\n"
-// through say. `all` gets the count of the end nodes taken.
-std::vector<int> trn_unique_nodes(const std::vector<Conn1d>& edges, int lowest,
-                                  int (*say)(const char*, ...), int* all);
+// The faces of all elements in element order (trn_element_faces of each);
+// elem(i, &nodes) gives element i's node count and nodes.
+std::vector<Conn2d> BuildFullFaces(int num_elems, const std::function<int(int, const int**)>& elem);
+// The end nodes of the edges in edge order; negative ones are left out
+// after "Invalid node id %d\n" through say (when given).
+std::vector<int> BuildFullNodes(const std::vector<Conn1d>& edges, int (*say)(const char*, ...));
+// The nodes at their first occurrence; numbers below `lowest` are left out.
+std::vector<int> BuildUniqueNodes(const std::vector<int>& nodes, int lowest);

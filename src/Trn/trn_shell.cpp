@@ -42,15 +42,15 @@ Conn3d corners_of(const ElemInfo& e) {
 // The console counts of the edges and nodes of the unique faces.
 void count_edges_and_nodes(const std::vector<Conn2d>& faces) {
   utl_echo("Full Edges of Unique Faces : \n");
-  const std::vector<Conn1d> full = trn_face_edges(faces);
+  const std::vector<Conn1d> full = BuildFullEdges(faces);
   utl_echo("%d Full Edges : \n", static_cast<int>(full.size()));
   utl_echo("Unique Edges : \n");
-  const std::vector<Conn1d> unique = trn_unique_edges(full, true);
+  const std::vector<Conn1d> unique = BuildUniqueEdges(full, true);
   utl_echo("%d Unique Edges : \n", static_cast<int>(unique.size()));
   utl_echo("Full Nodes of Unique Edges : \n");
-  int all = 0;
-  const std::vector<int> nodes = trn_unique_nodes(unique, 0, utl_echo, &all);
-  utl_echo("%d Full Nodes : \n", all);
+  const std::vector<int> all = BuildFullNodes(unique, utl_echo);
+  const std::vector<int> nodes = BuildUniqueNodes(all, 0);
+  utl_echo("%d Full Nodes : \n", static_cast<int>(all.size()));
   utl_echo("Unique Nodes : \n");
   utl_echo("%d Unique Nodes : \n", static_cast<int>(nodes.size()));
 }
@@ -81,17 +81,17 @@ void Trn_ConnToShell_Help(FEMData* data, int* num_faces, Conn2d** faces, Coords*
     (*coords)[i].coord[2] = nodes[i].z;
   }
   utl_echo("Full Faces : \n");
-  std::vector<Conn2d> full;
-  full.reserve(static_cast<size_t>(std::max(data->num_elem, 0)) * 6);
-  for (int i = 0; i < data->num_elem; ++i) {
-    const Conn3d e = corners_of(elems[i]);
-    trn_element_faces(e.num_nodes, e.nodes, &full);
-  }
+  Conn3d e{};
+  std::vector<Conn2d> full = BuildFullFaces(data->num_elem, [&](int i, const int** nodes) {
+    e = corners_of(elems[i]);
+    *nodes = e.nodes;
+    return e.num_nodes;
+  });
   utl_echo("%d Full Faces : \n", static_cast<int>(full.size()));
   HashTable component = NewHashTable();
   for (int i = 0; i < data->num_cm; ++i) HashInsert(component, trn_cm(data)[i]);
   utl_echo("Unique Faces : \n");
-  std::vector<Conn2d> unique = trn_boundary_faces(&full);
+  std::vector<Conn2d> unique = BuildUniqueFaces(&full);
   full = std::vector<Conn2d>();
   // A face is kept for the cut when it is whole and all its nodes are in
   // the component.

@@ -150,6 +150,75 @@ elcHandle* trn_surface_record(const elcHandle* vol, const std::vector<Conn2d>& f
   return m;
 }
 
+elcHandle* VolumeToSurfMrp(const elcHandle* vol) {
+  HashTable positions = NewHashTable();
+  for (int i = 0; i < vol->num_nodes; ++i) HashInsert(positions, vol->node_info[i].node_num);
+  const std::vector<Conn2d> faces = surface_faces(vol, positions);
+  HashFree(positions);
+  return trn_surface_record(vol, faces);
+}
+
+elcHandle* CopySurfMrp(const elcHandle* m) {
+  auto* c = zeroed<elcHandle>(1);
+  c->tol = m->tol;
+  c->extrapolate = m->extrapolate;
+  c->num_nodes = m->num_nodes;
+  c->num_fvs_per_node = m->num_fvs_per_node;
+  c->num_elems = m->num_elems;
+  c->num_fvs_per_elem = m->num_fvs_per_elem;
+  if (m->node_resp_code) {
+    c->node_resp_code = zeroed<int>(m->num_fvs_per_node);
+    std::copy(m->node_resp_code, m->node_resp_code + m->num_fvs_per_node, c->node_resp_code);
+  }
+  if (m->elem_resp_code) {
+    c->elem_resp_code = zeroed<int>(m->num_fvs_per_elem);
+    std::copy(m->elem_resp_code, m->elem_resp_code + m->num_fvs_per_elem, c->elem_resp_code);
+  }
+  if (m->node_info) {
+    c->node_info = zeroed<elcNodeInfo>(m->num_nodes);
+    std::copy(m->node_info, m->node_info + m->num_nodes, c->node_info);
+  }
+  if (m->node_resp) {
+    c->node_resp = zeroed<elcNodeResp>(m->num_nodes);
+    for (int i = 0; i < m->num_nodes; ++i) {
+      c->node_resp[i] = m->node_resp[i];
+      c->node_resp[i].resp_value = nullptr;
+      if (m->node_resp[i].resp_value && m->num_fvs_per_node > 0) {
+        c->node_resp[i].resp_value = zeroed<float>(m->num_fvs_per_node);
+        std::copy(m->node_resp[i].resp_value, m->node_resp[i].resp_value + m->num_fvs_per_node,
+                  c->node_resp[i].resp_value);
+      }
+    }
+  }
+  if (m->elem_info) {
+    c->elem_info = zeroed<elcElemInfo>(m->num_elems);
+    for (int i = 0; i < m->num_elems; ++i) {
+      c->elem_info[i] = m->elem_info[i];
+      c->elem_info[i].connectivity = nullptr;
+      if (m->elem_info[i].connectivity && m->elem_info[i].num_nodes > 0) {
+        c->elem_info[i].connectivity = zeroed<int>(m->elem_info[i].num_nodes);
+        std::copy(m->elem_info[i].connectivity,
+                  m->elem_info[i].connectivity + m->elem_info[i].num_nodes,
+                  c->elem_info[i].connectivity);
+      }
+    }
+  }
+  if (m->elem_resp) {
+    c->elem_resp = zeroed<elcElemResp>(m->num_elems);
+    for (int i = 0; i < m->num_elems; ++i) {
+      c->elem_resp[i] = m->elem_resp[i];
+      c->elem_resp[i].resp_value = nullptr;
+      const int n = m->elem_resp[i].num_nodes;
+      if (m->elem_resp[i].resp_value && n > 0) {
+        c->elem_resp[i].resp_value = zeroed<float*>(n);
+        for (int k = 0; k < n; ++k)
+          c->elem_resp[i].resp_value[k] = zeroed<float>(std::max(m->num_fvs_per_elem, 1));
+      }
+    }
+  }
+  return c;
+}
+
 void ComputeTribArea(const elcHandle* surf, double* area) {
   for (int i = 0; i < surf->num_elems; ++i) {
     const elcElemInfo& e = surf->elem_info[i];
@@ -186,17 +255,13 @@ int trn_load_case_mrp(int num_lc, LoadCaseData* lc, const char* prefix) {
   }
   HashTable positions = NewHashTable();
   for (int i = 0; i < vol->num_nodes; ++i) HashInsert(positions, vol->node_info[i].node_num);
-  const std::vector<Conn2d> faces = surface_faces(vol, positions);
+  elcHandle* base_surf = VolumeToSurfMrp(vol);
   std::vector<double> area(static_cast<size_t>(vol->num_nodes), 0.0);
-  {
-    elcHandle* surf = trn_surface_record(vol, faces);
-    ComputeTribArea(surf, area.data());
-    mrpFreeRep(surf);
-  }
+  ComputeTribArea(base_surf, area.data());
   int result = 1;
   for (int c = 0; c < num_lc && lc; ++c) {
     const std::string name = base + "_lc_" + std::to_string(lc[c].load_case) + ".mrp";
-    elcHandle* surf = trn_surface_record(vol, faces);
+    elcHandle* surf = CopySurfMrp(base_surf);
     for (const NodeForceData& f : lc[c].forces) {
       if (f.node_fnd == -1) continue;
       const int p = HashRetrieve(positions, f.node_id);
@@ -216,6 +281,7 @@ int trn_load_case_mrp(int num_lc, LoadCaseData* lc, const char* prefix) {
       break;
     }
   }
+  mrpFreeRep(base_surf);
   HashFree(positions);
   mrpFreeRep(vol);
   return result;

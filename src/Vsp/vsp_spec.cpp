@@ -191,6 +191,10 @@ VspHandle VspInit(const float center[3], double half_space, double pers_angle,
   return v;
 }
 
+namespace {
+constexpr double kTurnReach = 1.75;
+}  // namespace
+
 void VspReset(VspHandle v, const float center[3], double half_space, double pers_angle,
               TdgCameraAtts* camera_spec, unsigned* camera_flags) {
   v->ref = v->ObjCenter = DVertex{center[0], center[1], center[2]};
@@ -199,8 +203,13 @@ void VspReset(VspHandle v, const float center[3], double half_space, double pers
   v->cam = DVertex{center[0], center[1], center[2] + half_space + dis_out};
   v->up = DVertex{0, 1, 0};
   const double cam_to_ref = length(sub(v->cam, v->ref));
-  v->front = cam_to_ref - 1.25 * half_space;
-  v->back = cam_to_ref + 1.25 * half_space;
+  // The planes hold the sphere round the cube of the half size (radius
+  // sqrt(3) half sizes, with a little room), so that no turn about the
+  // centre brings a part of the model past them.
+  const double reach = kTurnReach * half_space;
+  v->front = cam_to_ref - reach;
+  if (v->front <= 0) v->front = 0.005 * cam_to_ref;
+  v->back = cam_to_ref + reach;
   *camera_flags = 0;
   write_camera(*v, kCam | kRef | kFront | kBack | kUp, camera_spec, camera_flags);
   camera_spec->fov = static_cast<float>(v->fov);

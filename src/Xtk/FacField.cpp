@@ -239,6 +239,8 @@ Boolean AcceptFocus(Widget w, Time* t) {
   f.select_anchor = f.select_start = 0;
   f.select_end = f.tlen;
   f.cursor_pos = 0;
+  // The caret shows where typing goes, as after a click into the field.
+  f.cursor_on = 1;
   Draw(w);
   return True;
 }
@@ -377,14 +379,24 @@ void BtnMotion(Widget w, XEvent* ev, String*, Cardinal*) {
   Draw(w);
 }
 
-void FocusInAction(Widget w, XEvent*, String*, Cardinal*) {
+// Focus events of detail NotifyPointer come to the window under the pointer
+// while the focus moves between the pointer's root and a window: the field
+// neither gets nor loses the focus by them (a click into a field that
+// followed such a focus-out lost its caret at once).
+bool PointerDetail(const XEvent* ev) {
+  return ev && (ev->type == FocusIn || ev->type == FocusOut) && ev->xfocus.detail == NotifyPointer;
+}
+
+void FocusInAction(Widget w, XEvent* ev, String*, Cardinal*) {
+  if (PointerDetail(ev)) return;
   FacFieldPart& f = F(w)->field;
   f.border_on = 1;
   XtCallCallbackList(w, f.focus_callback, (XtPointer)w);
   Draw(w);
 }
 
-void FocusOutAction(Widget w, XEvent*, String*, Cardinal*) {
+void FocusOutAction(Widget w, XEvent* ev, String*, Cardinal*) {
+  if (PointerDetail(ev)) return;
   FacFieldPart& f = F(w)->field;
   f.border_on = 0;
   if (f.select_anchor >= 0 && f.select_start >= 0 && f.select_end >= 0) {

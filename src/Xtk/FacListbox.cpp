@@ -55,6 +55,15 @@ XtResource resources[] = {
 int Ascent(FacListboxPart& b) { return b.font ? b.font->max_bounds.ascent : 0; }
 int Descent(FacListboxPart& b) { return b.font ? b.font->max_bounds.descent : 0; }
 
+// The characters of an entry that are drawn: a line end closing the text
+// (messages usually end with one) is no character of the line.
+int DrawnLength(const char* s) {
+  if (!s) return 0;
+  size_t n = std::strlen(s);
+  while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) --n;
+  return (int)n;
+}
+
 void SizeList(Widget w) {
   FacListboxPart& b = B(w)->listbox;
   b.item_size = Ascent(b) + Descent(b) + b.text_space;
@@ -69,7 +78,7 @@ void SizeList(Widget w) {
   if (tw < 1) tw = 10;
   int len = 0;
   for (; b.list[len]; ++len) {
-    int lw = b.font ? XTextWidth(b.font, b.list[len], (int)std::strlen(b.list[len])) : 0;
+    int lw = b.font ? XTextWidth(b.font, b.list[len], DrawnLength(b.list[len])) : 0;
     if (lw > tw) tw = lw;
   }
   b.text_width = tw;
@@ -150,7 +159,7 @@ void Draw(Widget w) {
   for (int i = b.start, j = 0; i <= b.finish && b.list; ++i, ++j) {
     int y = base + j * b.item_size;
     const char* s = b.list[i];
-    int n = s ? (int)std::strlen(s) : 0;
+    int n = DrawnLength(s);
     if (b.color_select) {
       if (b.color_list && b.color_pixels && j < b.ncells) {
         XColor c;

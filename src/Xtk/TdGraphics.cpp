@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "Tdg/tdg.h"
-#include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "Vsp/vsp_dial.h"
 #include "Xtk/FacTdg.h"
@@ -286,14 +285,15 @@ void Button2Down(Widget w, XEvent* ev, String*, Cardinal*) { DragDown(w, ev, 2);
 void Button3Down(Widget w, XEvent* ev, String*, Cardinal*) { DragDown(w, ev, 3); }
 void Button2Motion(Widget w, XEvent* ev, String*, Cardinal*) { DragMotion(w, ev, 2); }
 void Button3Motion(Widget w, XEvent* ev, String*, Cardinal*) { DragMotion(w, ev, 3); }
-void ButtonUp(Widget, XEvent*, String*, Cardinal*) {}
+void Button2Up(Widget, XEvent*, String*, Cardinal*) {}
+void Button3Up(Widget, XEvent*, String*, Cardinal*) {}
 
 XtActionsRec actions[] = {
     {(String) "button1down", Button1Down},     {(String) "button1motion", Button1Motion},
     {(String) "button1up", Button1Up},         {(String) "button2down", Button2Down},
-    {(String) "button2motion", Button2Motion}, {(String) "button2up", ButtonUp},
+    {(String) "button2motion", Button2Motion}, {(String) "button2up", Button2Up},
     {(String) "button3down", Button3Down},     {(String) "button3motion", Button3Motion},
-    {(String) "button3up", ButtonUp},
+    {(String) "button3up", Button3Up},
 };
 
 char translations[] =
@@ -304,7 +304,7 @@ char translations[] =
     "<Btn2Up>:        button2up()";
 
 void Stub(Widget) {
-  utl_echo("ChangeCursor stub\n");
+  std::printf("ChangeCursor stub\n");
 }
 
 void ClassInitialize() {
@@ -367,7 +367,7 @@ WidgetClass tdGraphicsWidgetClass = (WidgetClass)&tdGraphicsClassRec;
 int XtTdGraphicsArm(Widget w, void* client) {
   TdGraphicsPart& t = T(w);
   if (t.armed) {
-    utl_echo("XtTdGraphicsArm : widget already armed\n");
+    std::printf("XtTdGraphicsArm : widget already armed\n");
     return 0;
   }
   t.armed = 1;
@@ -386,7 +386,7 @@ void* XtTdGraphicsDisarm(Widget w) {
 TdgContext* XtGetTdGraphicsCtx(Widget w) {
   TdGraphicsPart& t = T(w);
   if (!t.tdg_ctx) {
-    utl_echo("The TDG context is not set up until the widget is realized\n");
+    std::printf("The TDG context is not set up until the widget is realized\n");
     return nullptr;
   }
   TdgSetWidget(t.tdg_ctx, w);

@@ -168,6 +168,11 @@ TEST(AttAscii, BadValuesFailWithTheConvertersMessage) {
       {{ATT_LONG_TYPE, 0, 1, 4}, "-2147483649\n", " AttCvtLongToASCII %ld : fscanf error \n"},
       {{ATT_FLOAT_TYPE, 0, 1, 4}, "1.0.0\n", " AttCvtFloatToASCII %f : fscanf error \n"},
       {{ATT_DOUBLE_TYPE, 0, 1, 8}, "one\n", " AttCvtDoubleToASCII %lf : fscanf error \n"},
+      // no model holds a value that is not finite, nor one past its type
+      {{ATT_FLOAT_TYPE, 0, 1, 4}, "inf\n", " AttCvtFloatToASCII : \"inf\" is not a finite number\n"},
+      {{ATT_FLOAT_TYPE, 0, 1, 4}, "nan\n", " AttCvtFloatToASCII : \"nan\" is not a finite number\n"},
+      {{ATT_FLOAT_TYPE, 0, 1, 4}, "-1e39\n", " AttCvtFloatToASCII : \"-1e39\" is not a finite number\n"},
+      {{ATT_DOUBLE_TYPE, 0, 1, 8}, "1e309\n", " AttCvtDoubleToASCII : \"1e309\" is not a finite number\n"},
       {{ATT_PTRINT_TYPE, 0, 1, 8}, "99999999999\n", " AttCvtPtrIntToAscii %d : fscanf error \n"},
       // a string must leave room for its terminator
       {{ATT_STRING_TYPE, 0, 1, 8}, "8\n1\n2\n3\n4\n5\n6\n7\n8\n",

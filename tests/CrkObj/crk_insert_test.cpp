@@ -189,6 +189,27 @@ TEST_F(FlawInsert, FlawOutsideTheBodyInsertsNothing) {
   }
 }
 
+// A flaw description with a point far beyond the model (here 1e30 on a
+// front edge) is refused before any edge is cut, naming the point.
+TEST_F(FlawInsert, FlawPointFarOutsideTheModelIsRefusedAtOnce) {
+  ASSERT_TRUE(kt::crk_box(10));
+  kt::TempDir dir;
+  const std::string path = dir.write(
+      "far.flaw",
+      "control_points\n3\n0 0\n 5 5 5\n1 0\n 6 5 5\n2 0\n 5 6 5\n"
+      "control_edges\n3\n0 0 1\n0 1\n0\n1 0 2\n0 1\n0\n2 1 2\n0 0\n1\n 1e30 6 5\n");
+  ASSERT_EQ(crk_lib_ReadFlawFile(1, path.c_str()), 1);
+  const auto before = kt::red_all_counts();
+  crk_test::EchoCapture echo;
+  EXPECT_EQ(crk_lib_Nucleate(), 0);
+  EXPECT_NE(echo.text().find("crk_lib_Nucleate: flaw point 1 (1e+30 6 5) of edge 2 lies farther "
+                             "outside the model than its size.\n"),
+            std::string::npos)
+      << echo.text();
+  EXPECT_EQ(kt::red_all_counts(), before);
+  EXPECT_TRUE(cracks().empty());
+}
+
 TEST_F(FlawInsert, QuarterEllipseAtACornerMakesOneOpenFront) {
   ASSERT_TRUE(kt::crk_box(10));
   ASSERT_EQ(insert("QrtrEllipse 1 1\nTranslation: 0 0 5\n"), 1) << echo_text_;

@@ -252,6 +252,18 @@ TEST(FlawFiles, BadFilesAreRefusedAndChangeNothing) {
       {"a word for a number", "control_points\n1\n0 one\n 2 0 0\n", "\"one\" in the control points is not an integer"},
       {"a word for a coordinate", "control_points\n1\n0 1\n 2 zero 0\n", "\"zero\" in the control points is not a number"},
       {"a trailing letter", pts + "plane_equation\n0 0 1x 0\n", "\"1x\" in the plane equation is not a number"},
+      {"an unknown shape", "crack_type\nBanana\n" + pts, "crack_type \"Banana\" is not a flaw shape"},
+      {"a point location of 3", "control_points\n1\n0 3\n 2 0 0\n",
+       "location 3 of control point 0 is neither 0 (inside) nor 1 (on the surface)"},
+      {"an edge location of 8", pts + "control_edges\n1\n0 0 1\n8 1\n0\n",
+       "location 8 of edge 0 is neither 0 (inside) nor 1 (on the surface)"},
+      {"an edge of type 5", pts + "control_edges\n1\n0 0 1\n1 5\n0\n", "edge 0 of type 5, none of 0 to 4 and 6"},
+      {"an edge of type 7", pts + "control_edges\n1\n0 0 1\n1 7\n0\n", "edge 0 of type 7"},
+      {"an edge of type -1", pts + "control_edges\n1\n0 0 1\n1 -1\n0\n", "edge 0 of type -1"},
+      {"a coordinate past a float", pts + "control_edges\n1\n2 2 0\n0 0\n1\n 1e308 0.6 0\n",
+       "\"1e308\" in the interior points of an edge is not a finite number a float can hold"},
+      {"a coordinate not a number", "control_points\n1\n0 1\n 2 nan 0\n", "\"nan\" in the control points is not a finite"},
+      {"an infinite plane", pts + "plane_equation\n0 0 inf 0\n", "\"inf\" in the plane equation is not a finite"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("bad", c.text);
@@ -260,10 +272,36 @@ TEST(FlawFiles, BadFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(crk_lib_ReadFlawFile(1, path.c_str()), 0) << c.name;
     ASSERT_EQ(MessageCapture::messages().size(), 1u) << c.name;
     const std::string& m = MessageCapture::messages()[0];
-    EXPECT_EQ(m.rfind("1 Flaw file " + path + ": ", 0), 0u) << c.name << ": " << m;
+    // A problem found at a place names its line.
+    const bool at_line = m.rfind("1 Flaw file " + path + ", line ", 0) == 0;
+    EXPECT_TRUE(at_line || m.rfind("1 Flaw file " + path + ": ", 0) == 0) << c.name << ": " << m;
     EXPECT_NE(m.find(c.problem), std::string::npos) << c.name << ": " << m;
     EXPECT_NE(echo.text().find(path), std::string::npos) << c.name;
     expect_same(Snapshot::take(), before);
+  }
+}
+
+// The message names the line of the value refused.
+TEST(FlawFiles, ARefusalNamesTheLine) {
+  kt::TempDir dir;
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {
+      {"crack_type\nFullEllipse\ncontrol_points\n1\n0 0\n 0 0 0\ncontrol_edges\n1\n0 0 0\n8 0\n0\n", 10},
+      {"control_points\n1\n0 0\n 0 0 0\n\n\ncontrol_edges\n1\n0 0 0\n0 1\n1\n 1e30 1e39 0\n", 12},
+      {"\n\ncrack_type\n\nOval\n", 5},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.write("bad", c.text);
+    MessageCapture messages;
+    EchoCapture echo;
+    EXPECT_EQ(crk_lib_ReadFlawFile(1, path.c_str()), 0) << c.text;
+    ASSERT_EQ(MessageCapture::messages().size(), 1u);
+    EXPECT_EQ(MessageCapture::messages()[0].rfind(
+                  "1 Flaw file " + path + ", line " + std::to_string(c.line) + ": ", 0),
+              0u)
+        << MessageCapture::messages()[0];
   }
 }
 

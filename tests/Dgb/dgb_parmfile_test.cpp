@@ -3,6 +3,7 @@
 // (the dialogs' Import).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,55 @@ INSTANTIATE_TEST_SUITE_P(
                 ": Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
+// In batch mode a value the run cannot use is refused before anything is
+// set aside for it, naming the file and the line: counts that size the
+// front, method codes and reals a float cannot hold.
+TEST(DgbParmFile, BatchGrowthFileRefusesValuesOutOfRange) {
+  struct Case {
+    const char* label;
+    const char* value;
+    const char* message;  // after "File <path>, line <n>: "
+  };
+  const Case cases[] = {
+      {"Number_of_Points:", "2147483647", "Number_of_Points: 2147483647 is outside 1..1000"},
+      {"Number_of_Points:", "100000000", "Number_of_Points: 100000000 is outside 1..1000"},
+      {"Number_of_Points:", "0", "Number_of_Points: 0 is outside 1..1000"},
+      {"Element_Values:", "100000000", "Element_Values: 100000000 is outside 1..1000"},
+      {"Volume_Mesh_Method:", "2147483647", "Volume_Mesh_Method: 2147483647 is outside 0..1"},
+      {"Surface_Mesh_Boundary_Factor:", "-1e308",
+       "Surface_Mesh_Boundary_Factor: -1e308 is not a finite number a float can hold"},
+      {"Exponent:", "nan", "Exponent: nan is not a finite number a float can hold"},
+      {"Extension_Values:", "inf", "Extension_Values: inf is not a finite number a float can hold"},
+  };
+  kt::TempDir dir;
+  std::string err;
+  const DgbAutoProp base = sample();
+  ASSERT_EQ(DgbWriteCrkGrowthFile(dir.file("g.txt").c_str(), &base, &err), 1) << err;
+  const std::string text = kt::read_file(dir.file("g.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const size_t at = text.find(std::string("\n") + c.label + " ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + 2 + std::string(c.label).size(), to = text.find('\n', from);
+    const std::string bad = text.substr(0, from) + c.value + text.substr(to);
+    const int line = 2 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+    const std::string path = dir.write("bad.txt", bad);
+    DgbAutoProp p = sample();
+    EXPECT_EQ(DgbReadCrkGrowthFile(path.c_str(), DGB_PARM_BATCH, &p, &err), 0);
+    EXPECT_EQ(err, "File " + path + ", line " + std::to_string(line) + ": " + c.message);
+    expect_same(p, sample());
+  }
+  // A slope that takes the element count past what a front can have.
+  DgbAutoProp q = sample();
+  q.num_elem_opt = 2;
+  q.elem_slope = 1e9f;
+  ASSERT_EQ(DgbWriteCrkGrowthFile(dir.file("s.txt").c_str(), &q, &err), 1) << err;
+  DgbAutoProp p = sample();
+  EXPECT_EQ(DgbReadCrkGrowthFile(dir.file("s.txt").c_str(), DGB_PARM_BATCH, &p, &err), 0);
+  EXPECT_NE(err.find("Element_Slope 1e+09 gives"), std::string::npos) << err;
+  expect_same(p, sample());
+}
+
 // The fixed-point fields switch to "%g" only where "%f" would print a
 // non-zero value as zero, and every value written reads back.
 TEST(DgbParmFile, TinyFixedPointValuesAreWrittenSoTheySurvive) {
@@ -276,6 +326,41 @@ TEST(DgbParmFile, SolverFileExactTextAndPartialImport) {
   ASSERT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_IMPORT, &part, &err), 1);
   EXPECT_EQ(part.solv, 1);
   EXPECT_EQ(part.core, 1);
+}
+
+// Each value is a yes/no choice: one outside 0..1 is refused in both modes
+// with the file, the line and the value, and nothing changes. The values
+// are taken by position, whatever their labels.
+TEST(DgbParmFile, SolverFileValuesOutsideTheirChoices) {
+  kt::TempDir dir;
+  struct Case {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"ZAM_Parameters\nSolver: -1\n", ", line 2: Solver: -1 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 5\n", ", line 2: Solver: 5 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 1000000\n", ", line 2: Solver: 1000000 is outside 0..1"},
+      {"ZAM_Parameters\nSolver: 1\nIn_Memory: 0\nLinear_Elements: 0\nFlex_Sets: 0\n"
+       "Conforming_Integration: 0\nStress_Output: 2\n",
+       ", line 7: Stress_Output: 2 is outside 0..1"},
+  };
+  for (const Case& c : cases)
+    for (int mode : {DGB_PARM_BATCH, DGB_PARM_IMPORT}) {
+      const std::string path = dir.write("z.txt", c.text);
+      DgbRunZAM z{nullptr, 1, 1, 1, 1, 1, 1};
+      std::string err;
+      EXPECT_EQ(DgbReadZAMFile(path.c_str(), mode, &z, &err), 0) << c.text;
+      EXPECT_EQ(err, "File " + path + c.said);
+      EXPECT_EQ(z.solv + z.core + z.quad_t + z.flex + z.conform + z.stress_out, 6) << c.text;
+    }
+  const std::string moved = dir.write(
+      "m.txt", "ZAM_Parameters\nStress_Output: 1\nConforming_Integration: 0\nFlex_Sets: 0\n"
+               "Linear_Elements: 0\nIn_Memory: 1\nSolver: 0\n");
+  DgbRunZAM z{nullptr, 0, 0, 0, 0, 0, 0};
+  std::string err;
+  ASSERT_EQ(DgbReadZAMFile(moved.c_str(), DGB_PARM_BATCH, &z, &err), 1) << err;
+  EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
+            (std::vector<int>{1, 0, 0, 0, 1, 0}));
 }
 
 TEST(DgbParmFile, AnsysFileTextsAndHandAddedValues) {

@@ -378,8 +378,10 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
     m = c.make(0);
     expect_tree_fold(probe_points(m, 21), {m->tol, 0.2f, 1.5f});
   }
-  // Just outside a brick grid's face the tree gives no box (its walk
-  // stays inside leaf bounds); every box within tol is tried.
+  // Just outside a brick grid's face, within tol of it: the bricks touch
+  // along every axis, so no cut divides them and the tree is one leaf,
+  // whose boxes are all tested against the point; the located point is the
+  // fold's.
   mrpFreeRep(m);
   m = qform::grid(3, 1.0, 9, 1, field);
   const GeoPoint out{-0.02f, 1.5f, 1.5f};
@@ -388,7 +390,7 @@ TEST_F(ElcLocate, TreeAnswersAreTheFoldOverTheTreesBoxes) {
   KDTreeData* found = nullptr;
   kdtree_point_query(m->kdtree, out, &tol, &n, &found);
   if (found) utl_free(found);
-  ASSERT_EQ(n, 0);
+  EXPECT_GT(n, 0);
   const Result r = locate(out, 0, 1, tol);
   ASSERT_EQ(r.found, 1);
   const Result want = fold(out, tol);

@@ -17,6 +17,8 @@
 #include "Ftg/ftg_fixtures.h"
 #include "Ftg/ftg_mdb.h"
 #include "Ftg/ftg_reports.h"
+#include "Ftg/ftg_spect.h"
+#include "ftg_turbistan_data.h"
 #include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
 #include "Utl/utl_mem.h"
@@ -240,6 +242,7 @@ struct RefusedCase {
 };
 
 TEST_F(FtgDialogs, RefusedPredictionsAcknowledgeAndShowNoPlot) {
+  ftgt::TurbistanData data;
   const RefusedCase cases[] = {
       {"fnk below threshold", 1, 1, 0,
        "The stress intensity factor range is less than the\nthreshold value for a crack of this "
@@ -354,6 +357,7 @@ TEST_F(FtgDialogs, ReportDateIsTheResourceOrToday) {
 namespace {
 
 TEST_F(FtgDialogs, SpectrumLoadingKeepsItsOwnCopy) {
+  ftgt::TurbistanData data;
   DgbAnswerButton("Spectrum Loading");
   DgbAnswerButton("Load TURBISTAN");
   DgbAnswerButton("Dismiss");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Ftg/ftg_spect.h"
+#include "ftg_turbistan_data.h"
 #include "support/echo_state.h"
 #include "support/tmpdir.h"
 
@@ -68,6 +69,7 @@ std::vector<std::pair<float, float>> counted(const _FtgSpectrum* s) {
 }
 
 TEST(FtgSpectrum, TurbistanCountsAndFixedRows) {
+  ftgt::TurbistanData data;
   Spect t;
   FtgTURBISTANSpectrum(&t.s);
   EXPECT_EQ(FtgSpectCountCycles(t.s), 7826);
@@ -106,7 +108,52 @@ TEST(FtgSpectrum, TurbistanCountsAndFixedRows) {
   }
 }
 
+// The shipped table holds only the known rows: the sequence is refused
+// with a message naming the file, and so is a table with a bad line.
+TEST(FtgSpectrum, TurbistanIsRefusedWhileItsTableIsNotWhole) {
+  const std::string shipped = std::string(FTG_TEST_DATA) + "/ftg_turbistan.txt";
+  struct Case {
+    std::string text;  // empty: the shipped table
+    std::string message;
+  } cases[] = {
+      {"", shipped + ": holds 13 of the 7826 cycles"},
+      {"# one cycle\n1 1 0 75\n", ": holds 1 of the 7826 cycles"},
+      {"1 1 0 75\n1 2 53\n", ", line 2: a cycle line holds four whole numbers"},
+      {"101 1 0 5\n", ", line 1: flight 101 is not one of 1 .. 100"},
+      {"1 57 0 5\n", ", line 1: cycle 57 is not one of flight 1's 1 .. 56"},
+      {"1 1 0 101\n", ", line 1: a load lies outside 0 .. 100 percent"},
+      {"\n1 1 0 5\n1 1 0 5\n", ", line 3: flight 1 cycle 1 given twice"},
+  };
+  for (const Case& c : cases) {
+    kt::TempDir dir;
+    std::string path = shipped;
+    if (!c.text.empty()) path = dir.write("ftg_turbistan.txt", c.text);
+    FtgMdbSetDataDir(c.text.empty() ? FTG_TEST_DATA : dir.path().c_str());
+    EXPECT_EQ(FtgTURBISTANPath(), path);
+    kt::EchoState keep;
+    print_echo = 1;
+    echo_file = nullptr;
+    Spect t;
+    t.s = reinterpret_cast<_FtgSpectrum*>(&t);  // must be overwritten
+    testing::internal::CaptureStdout();
+    FtgTURBISTANSpectrum(&t.s);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(t.s, nullptr);
+    EXPECT_NE(out.find("TURBISTAN table " + path), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_NE(FtgTURBISTANProblem().find(c.message), std::string::npos);
+  }
+  FtgMdbSetDataDir(FTG_TEST_DATA);
+  // A whole table gives the sequence.
+  ftgt::TurbistanData data;
+  EXPECT_EQ(FtgTURBISTANProblem(), "");
+  Spect t;
+  FtgTURBISTANSpectrum(&t.s);
+  EXPECT_EQ(FtgSpectCountCycles(t.s), 7826);
+}
+
 TEST(FtgSpectrum, WriteReadWriteIsByteIdentical) {
+  ftgt::TurbistanData data;
   kt::TempDir dir;
   Spect t, back;
   FtgTURBISTANSpectrum(&t.s);
@@ -191,6 +238,7 @@ TEST(FtgSpectrum, EvaluatorAdvancesBeforeItReads) {
 }
 
 TEST(FtgSpectrum, EvaluatorYieldsTheCountedSequenceRotatedByOne) {
+  ftgt::TurbistanData data;
   kt::TempDir dir;
   Spect small, turb, rep;
   ASSERT_EQ(read_text(dir, kSmall, &small.s), 1);
@@ -208,6 +256,7 @@ TEST(FtgSpectrum, EvaluatorYieldsTheCountedSequenceRotatedByOne) {
 }
 
 TEST(FtgSpectrum, BadFilesAreRefusedAndTheOldSpectrumKept) {
+  ftgt::TurbistanData data;
   const char* head = "1 1 1\n1 1\n1 b\n1 1\n";
   struct Case {
     std::string text, message;

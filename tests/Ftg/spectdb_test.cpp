@@ -11,8 +11,10 @@
 #include "Dgb/dgb_message.h"
 #include "Ftg/ftg_dialog_fixtures.h"
 #include "Ftg/ftg_dialogs.h"
+#include "Ftg/ftg_mdb.h"
 #include "Ftg/ftg_spectdb.h"
 #include "Ugn/ugn_filebox.h"
+#include "ftg_turbistan_data.h"
 #include "support/tmpdir.h"
 
 namespace {
@@ -65,6 +67,7 @@ TEST_F(FtgSpectrumEditor, BlockIdInAnEmptySpectrumMakesEmptyBlocks) {
 }
 
 TEST_F(FtgSpectrumEditor, EditsBuildTheSpectrumTheySay) {
+  ftgt::TurbistanData data;
   // A block id, then a cycle value: block 3 scheduled once and, since the
   // cycle sheet needs an event, event 1 in the selected block.
   DgbAnswerCell(BLOCKS, 1, 1, "3");
@@ -135,7 +138,25 @@ TEST_F(FtgSpectrumEditor, RefusedCellsRevertAndLeaveTheSpectrum) {
   EXPECT_EQ(FtgDefSpectrumCell(BLOCKS, 1, 2), "");
 }
 
+// With the shipped table (the known rows only) "Load TURBISTAN" is refused
+// with the message naming the table; the spectrum shown stays.
+TEST_F(FtgSpectrumEditor, TurbistanRefusedWhileItsTableIsNotWhole) {
+  FtgMdbSetDataDir(FTG_TEST_DATA);
+  DgbAnswerCell(CYCLES, 1, 2, "1.5");
+  DgbJournalClear();
+  DgbAnswerButton("Load TURBISTAN");
+  DgbAnswerButton("Acknowledge");
+  DgbAnswerButton("Dismiss");
+  DgbAnswerButton("Discard");
+  EXPECT_EQ(run(), 0);
+  EXPECT_NE(DgbJournal().find(std::string(FTG_TEST_DATA) + "/ftg_turbistan.txt: holds 13 of the 7826 cycles"),
+            std::string::npos)
+      << DgbJournal();
+  EXPECT_NE(name, std::string("TURBISTAN"));
+}
+
 TEST_F(FtgSpectrumEditor, TurbistanDismissedAtOnceAndSavedByteForByte) {
+  ftgt::TurbistanData data;
   kt::TempDir dir;
   DgbAnswerButton("Load TURBISTAN");
   DgbAnswerButton("Dismiss");

@@ -90,7 +90,7 @@ TEST_F(AbqSolid, BrickDeckWithPressureAndConstraints) {
                              "*ELASTIC, TYPE=ISO\n 210000, 0.3\n*DENSITY\n 7.8e-09\n"));
   EXPECT_TRUE(contains(deck, "*STEP\n**KALVERN load case 1\n*STATIC\n1.0, 1.0\n"
                              "*BOUNDARY,TYPE=displacement\n2,1,1, 0\n4,3,3, 0.25\n*DLOAD\n"
-                             "1, P6, -250.000000\n*FILE FORMAT, ASCII\n"))
+                             "1, P6, 250.000000\n*FILE FORMAT, ASCII\n"))
       << deck;
   // Normal constraints and nodal forces are not written: the constraint
   // block above holds the x and z entries only, and no force card exists.
@@ -104,14 +104,14 @@ TEST_F(AbqSolid, LoadBlocksTractionsAndTheirAbsence) {
                                      "CP 1\n0 2 5\nCT 1\n0 3 0 0 7\n")),
             1)
       << out;
-  EXPECT_TRUE(contains(deck, "*DLOAD\n1, P1, -5.000000\n*FILE FORMAT")) << deck;
+  EXPECT_TRUE(contains(deck, "*DLOAD\n1, P1, 5.000000\n*FILE FORMAT")) << deck;
   EXPECT_FALSE(contains(deck, "TRVEC"));
   // Tractions: magnitude and direction.
   ASSERT_EQ(convert(brick_fem(steel, "#PBC----------------------------------#\n"
                                      "CT 2\n0 4 0 0 -100\n0 1 3 4 0\n")),
             1)
       << out;
-  EXPECT_TRUE(contains(deck, "*DSLOAD\n1, TRVEC1, 100.000000, 0.000000, 0.000000, -1.000000\n"
+  EXPECT_TRUE(contains(deck, "*DSLOAD\n1, TRVEC5, 100.000000, 0.000000, 0.000000, -1.000000\n"
                              "1, TRVEC4, 5.000000, 0.600000, 0.800000, 0.000000\n*FILE FORMAT"))
       << deck;
   // No load section: an empty *DSLOAD card.
@@ -126,7 +126,7 @@ TEST_F(AbqSolid, FaceWithoutALabelIsReportedAndSkipped) {
                                      "CP 3\n0 5 1\n0 6 2\n0 0 3\n")),
             1);
   EXPECT_TRUE(contains(out, "abaqus_write_pressure: unhandled element type")) << out;
-  EXPECT_TRUE(contains(deck, "*DLOAD\n1, P3, -1.000000\n1, P6, -3.000000\n*FILE")) << deck;
+  EXPECT_TRUE(contains(deck, "*DLOAD\n1, P3, 1.000000\n1, P6, 3.000000\n*FILE")) << deck;
 }
 
 TEST_F(AbqSolid, MaterialForms) {
@@ -303,16 +303,15 @@ std::string tension_block(int nn, const double L[3], double E, double nu, double
         ++nbc;
       }
   s << "#DBC----------------------------------#\nD " << nbc << "\n" << bc.str();
-  // Face 3 of a brick is its top: label 2 in both tables.
-  s << "#PBC----------------------------------#\nCP 1\n0 3 " << sigma << "\n";
+  // Face 3 of a brick is its top, ABAQUS face 2; a negative pressure pulls.
+  s << "#PBC----------------------------------#\nCP 1\n0 3 " << -sigma << "\n";
   s << "#END----------------------------------#\n";
   return s.str();
 }
 
 // The deck with what CalculiX does not take replaced: "*FILE FORMAT",
 // "*NODE FILE" with its "U" and "*RESTART" dropped; "*NODE PRINT" given
-// the node set NALL (defined after the nodes) and its variable U; data
-// lines of more than 16 entries split after the 16th.
+// the node set NALL (defined after the nodes) and its variable U.
 std::string for_calculix(const std::string& deck) {
   std::istringstream in(deck);
   std::string line, outp;
@@ -327,13 +326,6 @@ std::string for_calculix(const std::string& deck) {
       continue;
     }
     if (line.rfind("*NODE PRINT", 0) == 0) line = "*NODE PRINT, NSET=NALL\nU";
-    // CalculiX takes at most 16 entries a line: a 21-value element line
-    // continues on the next one.
-    if (!line.empty() && line[0] != '*' && std::count(line.begin(), line.end(), ',') > 15) {
-      std::size_t at = 0;
-      for (int k = 0; k < 16; ++k) at = line.find(',', at) + 1;
-      line = line.substr(0, at) + "\n" + line.substr(at);
-    }
     outp += line + "\n";
   }
   return outp;

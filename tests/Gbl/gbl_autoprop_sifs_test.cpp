@@ -125,6 +125,30 @@ TEST_F(PennySifs, BatchModeReadsTheSolverResultsAndWritesTheTables) {
   expect_penny_table(dir.file("m.SIFs"), c, load);
 }
 
+// A full disk while the tables are written keeps the old ".SIFs" file;
+// the mode names the file and the reason and fails.
+TEST_F(PennySifs, BatchModeOnAFullDiskKeepsTheOldTables) {
+  const kt::CrkPennyLoad load;
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(48, 0.2f, 16);
+  ASSERT_TRUE(c.ok);
+  material(load);
+  kt::TempDir dir;
+  ASSERT_EQ(gbl_write_fys(dir.file("m.fys").c_str(), "", 0), 1);
+  ASSERT_GT(kt::crk_penny_write_zamout(c, load, dir.file("m.l.zamout")), 0);
+  dir.write("m.SIFs", "old tables\n");
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  opt.env_set = {"UTL_WRITE_LIMIT=300"};
+  kt::RunResult r =
+      kt::run_program({KALVERN_EXE, "-sifs", "m.fys", "-zam", "m.l.zamout"}, opt);
+  r.out = kt::program_out(r.out);
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("Error writing file m.SIFs: No space left on device\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(kt::read_file(dir.file("m.SIFs")), "old tables\n");
+}
+
 TEST(InfoStems, StepAndLoadCaseDigits) {
   struct Case {
     int step, load_case, mint;

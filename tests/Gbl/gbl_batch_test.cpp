@@ -277,22 +277,22 @@ using AutoSettings = kt::GblTest;
 TEST_F(AutoSettings, SolverParametersAreReadInOrderAndMarkedChosen) {
   kt::TempDir dir;
   const std::string good = dir.write(
-      "solver.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
+      "solver.txt", "ZAM_Parameters\nSolver: 0\nIn_Memory: 1\nLinear_Elements: 0\nFlex_Sets: 1\n"
                     "Conforming_Integration: 0\nStress_Output: 1\n");
   ZAM_selected = 0;
   ASSERT_EQ(gbl_auto_SetZAM(good.c_str()), 1);
   const DgbRunZAM& z = auto_ZAM;
   EXPECT_EQ((std::vector<int>{z.solv, z.core, z.quad_t, z.flex, z.conform, z.stress_out}),
-            (std::vector<int>{3, 1, 0, 1, 0, 1}));
+            (std::vector<int>{0, 1, 0, 1, 0, 1}));
   EXPECT_EQ(ZAM_selected, 1);
 
   ZAM_selected = 0;
-  const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 3\nIn_Memory: x\n");
+  const std::string cut = dir.write("cut.txt", "ZAM_Parameters\nSolver: 1\nIn_Memory: x\n");
   testing::internal::CaptureStdout();
   EXPECT_EQ(gbl_auto_SetZAM(cut.c_str()), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(ZAM_selected, 0);
-  EXPECT_EQ(auto_ZAM.solv, 3);  // from the good file: the bad one changed nothing
+  EXPECT_EQ(auto_ZAM.solv, 0);  // from the good file: the bad one changed nothing
 
   kt::EchoState echo;
   print_echo = 1;
@@ -336,6 +336,57 @@ TEST(BatchFemDeck, FacetFileReadThenTheModelIsWritten) {
   dir.write("deck.facet", "Facets 1\ntop 2\n1 1\n1 2\n3 4\n");
   kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
   EXPECT_TRUE(exists(dir.file("deck.fys"))) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A model file is replaced whole or not at all: on a full disk or over a
+// read-only file the old file stays and the mode names the file and the
+// reason and fails; a symlinked target has the file it names written, its
+// permission bits kept, the link left as it was.
+TEST(BatchReadWrite, ModelFileReplacedWholeOrNotAtAll) {
+  const std::string old_text = "old model\n";
+  struct Case {
+    const char* what;
+    const char* limit;
+    bool read_only;
+    const char* reason;
+  } cases[] = {
+      {"full disk", "2000", false, "No space left on device"},
+      {"read-only target", nullptr, true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    kt::TempDir dir;
+    dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
+    dir.write("b.fys", old_text);
+    if (c.read_only) chmod(dir.file("b.fys").c_str(), 0444);
+    std::vector<std::string> argv{KALVERN_EXE, "-in", "a.afys", "-out", "b.fys"};
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env_unset = {"DISPLAY"};
+    if (c.limit) opt.env_set.push_back(std::string("UTL_WRITE_LIMIT=") + c.limit);
+    kt::RunResult r = kt::run_program(argv, opt);
+    EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
+    EXPECT_NE(r.out.find("Error writing file b.fys: " + std::string(c.reason)), std::string::npos)
+        << c.what << r.out;
+    EXPECT_EQ(kt::read_file(dir.file("b.fys")), old_text) << c.what;
+  }
+  kt::TempDir dir;
+  dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
+  mkdir(dir.file("kept").c_str(), 0755);
+  dir.write("kept/model.fys", old_text);
+  chmod(dir.file("kept/model.fys").c_str(), 0604);
+  ASSERT_EQ(symlink("kept/model.fys", dir.file("b.fys").c_str()), 0);
+  kt::RunResult r = kalvern(dir, {"-in", "a.afys", "-out", "b.fys"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("b.fys").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir.file("kept/model.fys").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_GT(st.st_size, 1000);
 }
 
 }  // namespace

@@ -73,30 +73,37 @@ class FemMesh : public kt::GblModelTest {
 
 // Corners and mid-side nodes of the quadratic types in the export's order:
 // position -> (corner a, corner b) of the source element, a == b for a
-// corner.
+// corner; and the source corner of each corner of a linear element. Bricks
+// and wedges have their bottom and top turned about corner 0 (the element
+// classes' sense), tetrahedra keep the mesh's order.
 struct OrderCase {
   kt::FemSolid kind;
   int per_brick, linear_type, quad_type, nodes;
   std::vector<std::pair<int, int>> order;
+  std::vector<int> corner;
 };
 
 const std::vector<OrderCase>& order_cases() {
   static const std::vector<OrderCase> cases = {
       {kt::FemSolid::Brick, 1, 9, 10, 20,
-       {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 0}, {0, 4}, {1, 5},
-        {2, 6}, {3, 7}, {4, 4}, {4, 5}, {5, 5}, {5, 6}, {6, 6}, {6, 7}, {7, 7}, {7, 4}}},
+       {{0, 0}, {0, 3}, {3, 3}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 0}, {0, 4}, {3, 7},
+        {2, 6}, {1, 5}, {4, 4}, {4, 7}, {7, 7}, {7, 6}, {6, 6}, {6, 5}, {5, 5}, {5, 4}},
+       {0, 3, 2, 1, 4, 7, 6, 5}},
       {kt::FemSolid::Wedge, 2, 12, 13, 15,
-       {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 0}, {0, 3}, {1, 4}, {2, 5}, {3, 3}, {3, 4}, {4, 4}, {4, 5},
-        {5, 5}, {5, 3}}},
+       {{0, 0}, {0, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 0}, {0, 3}, {2, 5}, {1, 4}, {3, 3}, {3, 5}, {5, 5}, {5, 4},
+        {4, 4}, {4, 3}},
+       {0, 2, 1, 3, 5, 4}},
       {kt::FemSolid::Tet, 6, 18, 19, 10,
-       {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+       {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}, {3, 3}},
+       {0, 1, 2, 3}},
   };
   return cases;
 }
 
-// n³ elements of each kind: linear elements keep the mesh's corners,
-// quadratic ones get one node per distinct element edge, in the export's
-// node order at the edge midpoints; node and element counts follow
+// n³ elements of each kind: linear elements keep the mesh's corners (in
+// the order above), quadratic ones get one node per distinct element
+// edge, in the export's node order at the edge midpoints; node and
+// element counts follow
 // (n+1)³ + edges. For bricks that is (n+1)³ + 3n(n+1)², 81 for n = 2.
 TEST_F(FemMesh, BoxesGiveTheExpectedNodesAndElements) {
   for (const OrderCase& c : order_cases())
@@ -136,7 +143,8 @@ TEST_F(FemMesh, BoxesGiveTheExpectedNodesAndElements) {
           EXPECT_EQ(el.type, mode == 0 ? c.linear_type : c.quad_type);
           ASSERT_EQ(el.num_nodes, mode == 0 ? src.num_nodes : c.nodes);
           for (int j = 0; j < el.num_nodes; ++j) {
-            auto [a, b] = mode == 0 ? std::pair<int, int>{j, j} : c.order[static_cast<size_t>(j)];
+            const int k = c.corner[static_cast<size_t>(j < int(c.corner.size()) ? j : 0)];
+            auto [a, b] = mode == 0 ? std::pair<int, int>{k, k} : c.order[static_cast<size_t>(j)];
             const _mshMesh3dPt& pa = m->coo_nodes[src.vec_nodes[a]];
             const _mshMesh3dPt& pb = m->coo_nodes[src.vec_nodes[b]];
             expect_at(el.nodes[j], mid({pa.x, pa.y, pa.z}, {pb.x, pb.y, pb.z}));
@@ -339,8 +347,8 @@ TEST_F(FemMesh, CrackFrontWedgesGetQuarterPoints) {
   };
   const std::vector<Case> cases = {
       {"front at (0, 9)", {0, 0, 0}, {0, 0, 1}, {2, 3, 4, 5, 0, 1, 7, 8, 6, 11, 12, 13, 14, 9, 10}},
-      {"front at (2, 11)", {1, 0, 0}, {1, 0, 1}, {4, 5, 0, 1, 2, 3, 8, 6, 7, 13, 14, 9, 10, 11, 12}},
-      {"front at (4, 13)", {1, 1, 0}, {1, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"front at (2, 11)", {1, 1, 0}, {1, 1, 1}, {4, 5, 0, 1, 2, 3, 8, 6, 7, 13, 14, 9, 10, 11, 12}},
+      {"front at (4, 13)", {1, 0, 0}, {1, 0, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
       {"front on a triangle edge", {0, 0, 0}, {1, 0, 0}, {}},
   };
   const kt::FemBoxPlan box{{0, 0, 0}, {1, 1, 1}, {1, 1, 1}};

@@ -121,4 +121,59 @@ TEST_F(GblFlawInsert, FemModeInsertsAFlawDescriptionFile) {
   EXPECT_EQ(OdcSendMsg(list[0], "getNumFronts"), 1);
 }
 
+// The penny's flaw description with one line replaced (1-based), as the
+// hostile files found by mutation are.
+std::string penny_flaw_with(int line, const std::string& text) {
+  const std::string flaw = kt::read_file(KALV_DATA_DIR "/penny/penny.flaw");
+  std::string out;
+  size_t at = 0;
+  for (int n = 1; at < flaw.size(); ++n) {
+    const size_t nl = flaw.find('\n', at);
+    out += (n == line ? text : flaw.substr(at, nl - at)) + "\n";
+    at = nl == std::string::npos ? flaw.size() : nl + 1;
+  }
+  return out;
+}
+
+// "-FEM" on the penny with flaw files that once aborted or never ended:
+// each ends with status 1 and says why.
+TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
+  struct Case {
+    const char* name;
+    std::string flaw;
+    const char* message;
+  };
+  const Case cases[] = {
+      // An edge location of 8 ended the remesher on an unanswered message.
+      {"location", penny_flaw_with(30, "8 0"),
+       "Flaw file F, line 30: location 8 of edge 4 is neither 0 (inside) nor 1 (on the surface)"},
+      // A coordinate past a float became infinite and the output grew without end.
+      {"infinite", penny_flaw_with(55, "1e308 -0.808925 0"),
+       "Flaw file F, line 55: \"1e308\" in the interior points of an edge is not a finite number"},
+      // A point 1e30 away was cut into pieces without end.
+      {"far", penny_flaw_with(56, "1e30 -0.951008 0"),
+       "crk_lib_Nucleate: flaw point 4 (1e+30 -0.951008 0) of edge 7 lies farther outside the "
+       "model than its size."},
+      // A front bent out of the block: the crack faces' planar mesher sent
+      // the face box to the mesh face's own class, which ended the program.
+      {"outside", penny_flaw_with(56, "15 -0.951008 0"), "Failed to add subvolume and remesh."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kt::TempDir dir;
+    for (const char* f : {"block.dat", "steel.mat"})
+      dir.write(f, kt::read_file(std::string(KALV_DATA_DIR "/penny/") + f));
+    dir.write("F", c.flaw);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env_unset = {"DISPLAY"};
+    opt.timeout_s = 600;
+    kt::RunResult r = kt::run_program(
+        {KALVERN_EXE, "-FEM", "-dat", "block.dat", "-flaw", "F", "-mat", "steel.mat"}, opt);
+    const std::string out = kt::program_out(r.out);
+    EXPECT_EQ(r.exit_code, 1) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
 }  // namespace

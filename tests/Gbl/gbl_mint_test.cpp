@@ -16,6 +16,7 @@
 #include "Gbl/gbl_femio.h"
 #include "Gbl/gbl_ffr.h"
 #include "Gbl/gbl_mint.h"
+#include "Gsw/gsw_hilite.h"
 #include "Utl/utl_mem.h"
 #include "support/fem_front.h"
 
@@ -104,6 +105,24 @@ TEST_F(Mint, OneEdgeGivesTwoRecordsWithoutEndTreatment) {
   EXPECT_NEAR(v[0].K1, 1.0, 0.02);
   EXPECT_NEAR(v[1].K1, 1.0, 0.02);
   EXPECT_EQ(out.find("SIFs at ends"), std::string::npos) << out;
+}
+
+// The middle plane of each evaluated edge is highlighted, one point per
+// node: the 19 nodes halfway along the edge, the last edge's shown last.
+TEST_F(Mint, MiddlePlaneNodesOfEachEdgeAreHighlighted) {
+  make_front(fm, 2, 0.1, 0.02, 0.05, unit_KI);
+  int r = 0;
+  run(fm.front, &r);
+  ASSERT_EQ(r, 1) << out;
+  ASSERT_EQ(gsw_hilite_pts_count(), 19);
+  const float* p = gsw_hilite_pts_last();
+  std::set<std::array<float, 3>> distinct;
+  for (int i = 0; i < 19; ++i) {
+    distinct.insert({p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+    EXPECT_FLOAT_EQ(p[3 * i + 2], p[2]) << i;
+  }
+  EXPECT_EQ(distinct.size(), 19u);
+  EXPECT_NEAR(p[2], 0.15, 1e-6);  // halfway along the second edge
 }
 
 TEST_F(Mint, EndOptions) {
@@ -212,6 +231,8 @@ TEST_F(Mint, CrackObjectEntryNeedsResultsAndARegion) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "gbl_fem_compute_Mintegral: no region found at crack front\n");
   EXPECT_EQ(recs, nullptr);
+  // No crack front in the model: the walk computes nothing.
+  EXPECT_EQ(gbl_fem_define_MIntegral(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -101,6 +102,94 @@ TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
     EXPECT_LT(k1 / k_exact, 0.97) << sifs[i];
   }
   EXPECT_EQ(rows, 25u);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's block with its side faces cut at z = 5 and an interior face
+// there: two regions of the same steel, the penny inside the lower one.
+std::string cut_block() {
+  struct Face {
+    const char* name;
+    float p[4][3];
+  };
+  auto sides = [](float z0, float z1, std::vector<Face>* out) {
+    out->push_back({"x_low", {{-10, -10, z0}, {-10, -10, z1}, {-10, 10, z1}, {-10, 10, z0}}});
+    out->push_back({"x_high", {{10, -10, z0}, {10, 10, z0}, {10, 10, z1}, {10, -10, z1}}});
+    out->push_back({"y_low", {{-10, -10, z0}, {10, -10, z0}, {10, -10, z1}, {-10, -10, z1}}});
+    out->push_back({"y_high", {{-10, 10, z0}, {-10, 10, z1}, {10, 10, z1}, {10, 10, z0}}});
+  };
+  std::vector<Face> faces;
+  sides(-10, 5, &faces);
+  sides(5, 10, &faces);
+  faces.push_back({"z_low", {{-10, -10, -10}, {-10, 10, -10}, {10, 10, -10}, {10, -10, -10}}});
+  faces.push_back({"z_high", {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10}}});
+  std::ostringstream t;
+  t << "0.001\n";
+  for (const Face& f : faces) {
+    t << f.name << " 1\n4\n";
+    for (const auto& p : f.p) t << p[0] << " " << p[1] << " " << p[2] << "\n";
+  }
+  t << "cut 4\n4\n-10 -10 5\n10 -10 5\n10 10 5\n-10 10 5\nEND -1\n";
+  return t.str();
+}
+
+// The model in dir solved with quadratic elements: K_I at each front point.
+std::vector<double> solved_k1(const kt::TempDir& dir) {
+  kt::RunOptions opt;
+  opt.env_unset = {"DISPLAY"};
+  opt.cwd = dir.path();
+  opt.timeout_s = 600;
+  kt::RunResult r = kt::run_program({PENNY_SAMPLE_EXE, "--quad-zam", dir.path()}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  r = kt::run_program({CGE_ZAM_EXE, "-quad", "-nostress", "-file", "block"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+  r = kt::run_program({KALVERN_EXE, "-sifs", "block.afys", "-zam", "block.q.zamout"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::vector<double> k1;
+  const std::vector<std::string> sifs = lines(kt::read_file(dir.file("block.SIFs")));
+  for (size_t i = 1; i < sifs.size(); ++i) {
+    std::istringstream in(sifs[i]);
+    double position, k;
+    if (!(in >> position >> k)) break;
+    k1.push_back(k);
+  }
+  return k1;
+}
+
+// The penny inside the lower of two regions of one steel: the interface
+// changes K_I by less than 0.5 % at every front point. Two models meshed
+// and solved: the optimized build only.
+TEST(PennySample, PennyInTheLowerOfTwoRegionsGivesTheSameStressIntensity) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two quadratic penny models take the sanitized solver too long";
+#endif
+  kt::TempDir one, two;
+  for (const char* f : {"block.afys", "block.dat", "steel.mat", "penny.flaw"})
+    one.write(f, kt::read_file(std::string(KALV_DATA_DIR "/penny/") + f));
+  two.write("block.dat", cut_block());
+  two.write("steel.mat", kt::read_file(KALV_DATA_DIR "/penny/steel.mat"));
+  kt::RunOptions opt;
+  opt.env_unset = {"DISPLAY"};
+  opt.timeout_s = 600;
+  const kt::RunResult built = kt::run_program({PENNY_SAMPLE_EXE, two.path()}, opt);
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  const std::vector<double> k_one = solved_k1(one), k_two = solved_k1(two);
+  ASSERT_EQ(k_one.size(), 25u);
+  ASSERT_EQ(k_two.size(), k_one.size());
+  // both regions named, with the steel each
+  const std::string zam = kt::read_file(two.file("block.zam"));
+  EXPECT_NE(zam.find("cd_region_properties\n 1 200000 0.3\ncd_region_properties\n 2 200000 0.3\n"),
+            std::string::npos);
+  double worst = 0.0;
+  for (size_t i = 0; i < k_one.size(); ++i) {
+    EXPECT_NEAR(k_two[i] / k_one[i], 1.0, 0.005) << "front point " << i;
+    worst = std::max(worst, std::fabs(k_two[i] / k_one[i] - 1.0));
+  }
+  std::printf("largest relative difference of K_I %g\n", worst);
 }
 
 }  // namespace

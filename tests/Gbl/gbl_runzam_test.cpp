@@ -2,6 +2,7 @@
 // solver (support/zam_fake_growth.cpp) that writes the closed-form openings
 // of the penny of the unit crack block, or fails as told.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -216,6 +217,23 @@ TEST_F(RunZam, GrowsFromTheSolversResultsThenAFailedRemeshEndsTheRun) {
   for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
     info = info || e.path().filename().string().rfind("m_STEP_1_STEP_01_lc_01_DCor_crk_", 0) == 0;
   EXPECT_TRUE(info);
+}
+
+// A step command file that cannot be replaced stays as it was; the run
+// names the file and the reason and starts no solver.
+TEST_F(RunZam, CommandFileThatCannotBeReplacedStopsTheRun) {
+  ASSERT_TRUE(penny().ok);
+  const std::string m = dir_.file("m");
+  gbl_set_cur_file_name(m.c_str());
+  dir_.write("m_STEP_1.zam", "old commands\n");
+  chmod((m + "_STEP_1.zam").c_str(), 0444);
+  std::string out;
+  EXPECT_EQ(run(&out), 0);
+  EXPECT_NE(out.find("Error writing file " + m + "_STEP_1.zam: Permission denied\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(kt::read_file(m + "_STEP_1.zam"), "old commands\n");
+  EXPECT_EQ(log(), "");
 }
 
 TEST_F(RunZam, WithoutGrowthSettingsNothingIsWritten) {

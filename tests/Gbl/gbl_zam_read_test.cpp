@@ -150,6 +150,9 @@ TEST_F(ZamRead, BadFilesFailWithTheirMessage) {
   std::string short_number = cube_results();
   short_number.replace(short_number.find("-6 -3 -0.5"), 10, "-6 -3 x0.5");
   std::string tri = " UES 1 3\n1 1 1\n1 1 1\n1 1 1\n";
+  // cut after element 3's records, as a full disk leaves it
+  std::string cut = cube_results();
+  cut.resize(cut.find(" UES 4 4"));
   std::string bad_count = cube_stresses(5);
   std::string con_nodes = cube_stresses();
   con_nodes.replace(con_nodes.find("\n2 4\n"), 5, "\n2 3\n");
@@ -162,6 +165,9 @@ TEST_F(ZamRead, BadFilesFailWithTheirMessage) {
       {"element out of range", out_of_range, "", "element number 9 out of range"},
       {"short number", short_number, "", "ioFSCANF3 macro failed in gbl_check_quad_flag()."},
       {"node count of the element", tri, "", "differs from the model"},
+      {"cut at a record", cut, "", "The .zamout file ends early: results for 3 of 6 elements"},
+      {"cut with a stress file", cut, cube_stresses(),
+       "The .zamout file ends early: results for 3 of 6 elements"},
       {"stress element count", cube_results(), bad_count,
        "gbl_readzamStress(): num_ait_elems != num_elems in con-file."},
       {"stress node count", cube_results(), con_nodes,

@@ -154,12 +154,11 @@ TEST(KdTree, SplitRetriesAThirdInWhenNothingLiesBeforeTheMiddle) {
   kdtree_create(5, pts, 2, &root);
   ASSERT_NE(root->lchild, nullptr);
   EXPECT_EQ(ids_of(root->rchild), (std::vector<int>{3, 9}));
-  // No cut along y or z divides the left part; x does.
-  const KDTreeEntry* left = root->lchild;
-  ASSERT_NE(left->lchild, nullptr);
-  EXPECT_EQ(left->cutType, LEFT_RIGHT);
-  EXPECT_EQ(ids_of(left->lchild), (std::vector<int>{0}));
-  EXPECT_EQ(ids_of(left->rchild), (std::vector<int>{1, 2}));
+  // The y cut cannot divide the left part (every box spans y 0 .. 1): it
+  // stays one leaf, though an x cut would divide it.
+  EXPECT_EQ(root->lchild->lchild, nullptr);
+  EXPECT_EQ(root->lchild->cutType, BOTTOM_TOP);
+  EXPECT_EQ(ids_of(root->lchild), (std::vector<int>{0, 1, 2}));
   // The right part fits in a leaf and is made before the left subtree.
   EXPECT_EQ(root->rchild->leaf_id, root->leaf_id + 1);
   EXPECT_EQ(root->lchild->leaf_id, root->leaf_id + 2);
@@ -175,15 +174,10 @@ TEST(KdTree, SplitRetriesTwoThirdsInWhenEverythingLiesBeforeTheMiddle) {
   kdtree_create(5, pts, 2, &root);
   ASSERT_NE(root->lchild, nullptr);
   EXPECT_EQ(ids_of(root->rchild), (std::vector<int>{2, 3}));
-  // The left part, which no y or z cut divides, is cut along x.
-  std::vector<const KDTreeEntry*> leaves;
-  collect_leaves(root->lchild, leaves);
-  std::vector<int> left;
-  for (const KDTreeEntry* l : leaves)
-    for (int id : ids_of(l)) left.push_back(id);
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<int>{0, 1, 9}));
-  EXPECT_GT(leaves.size(), 1u);
+  // The y cut cannot divide the left part: it stays one leaf.
+  EXPECT_EQ(root->lchild->lchild, nullptr);
+  EXPECT_EQ(root->lchild->cutType, BOTTOM_TOP);
+  EXPECT_EQ(ids_of(root->lchild), (std::vector<int>{0, 1, 9}));
   kdtree_free(root);
 }
 
@@ -252,14 +246,11 @@ TEST(KdTree, ResultGrowsBeyondItsFirstCapacity) {
   kdtree_free(root);
 }
 
-// Random boxes of mixed sizes (some flat, some long) against testing every
-// box: with no tolerance the tree finds exactly the boxes holding the
-// point; with a tolerance it finds the boxes within it whose leaf bound
-// holds the point, which include every box holding the point.
 // The elements of a plane plate overlap across its thickness, so the z cut
-// never divides them; the other cuts do, and the leaves stay small however
-// large the plate.
-TEST(KdTree, FlatBoxesOfAPlateSplitAlongTheOtherAxes) {
+// never divides them: a set reaching it (after one x and one y cut) stays
+// one leaf, and a point queried with a tolerance finds every box of that
+// leaf within the tolerance, its neighbours across smaller cells included.
+TEST(KdTree, FlatBoxesOfAPlateStayOneLeafAtTheZCut) {
   for (int n : {20, 60}) {
     std::vector<KDTreeData> pts;
     const float h = 1.0f / float(n), pad = 0.002f * h;
@@ -271,11 +262,10 @@ TEST(KdTree, FlatBoxesOfAPlateSplitAlongTheOtherAxes) {
     kdtree_create(int(pts.size()), pts.data(), 4, &root);
     std::vector<const KDTreeEntry*> leaves;
     collect_leaves(root, leaves);
+    ASSERT_EQ(leaves.size(), 4u) << n;
     size_t held = 0;
-    // Far below the quarter of the plate that one leaf held when the
-    // build gave up at the first z cut.
     for (const KDTreeEntry* l : leaves) {
-      EXPECT_LE(l->num_pnts, 64) << n;
+      EXPECT_EQ(l->cutType, BACK_FRONT) << n;
       held += size_t(l->num_pnts);
     }
     EXPECT_EQ(held, pts.size());
@@ -285,10 +275,23 @@ TEST(KdTree, FlatBoxesOfAPlateSplitAlongTheOtherAxes) {
         const std::vector<int> got = query(root, {(i + 0.5f) * h, (j + 0.5f) * h, 0}, 0.0f);
         EXPECT_EQ(got, (std::vector<int>{i * n + j})) << i << " " << j;
       }
+    // Within a quarter, a tolerance of most of a cell reaches the eight
+    // cells around.
+    for (int i : {2, 5}) {
+      const int j = 3;
+      std::vector<int> want;
+      for (int di = -1; di <= 1; ++di)
+        for (int dj = -1; dj <= 1; ++dj) want.push_back((i + di) * n + j + dj);
+      EXPECT_EQ(query(root, {(i + 0.5f) * h, (j + 0.5f) * h, 0}, 0.6f * h), want) << n << " " << i;
+    }
     kdtree_free(root);
   }
 }
 
+// Random boxes of mixed sizes (some flat, some long) against testing every
+// box: with no tolerance the tree finds exactly the boxes holding the
+// point; with a tolerance it finds the boxes within it whose leaf bound
+// holds the point, which include every box holding the point.
 TEST(KdTree, PointQueryAgreesWithTestingEveryBox) {
   std::mt19937 rng(20240611);
   std::uniform_real_distribution<float> pos(0.0f, 10.0f);

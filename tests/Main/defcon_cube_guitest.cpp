@@ -31,32 +31,8 @@
 namespace {
 
 using kt::Box;
-
-// The viewable windows without viewable children on the whole screen, in
-// screen positions.
-std::vector<Box> screen_leaves(Display* d) {
-  std::vector<Box> out;
-  kt::leaves(d, DefaultRootWindow(d), 0, 0, &out);
-  return out;
-}
-
-// The leaves shown since before, once there are some and two reads 300 ms
-// apart agree.
-bool new_leaves(Display* d, const std::vector<Box>& before, std::vector<Box>* found) {
-  auto fresh = [&] {
-    std::vector<Box> out;
-    for (const Box& b : screen_leaves(d))
-      if (std::none_of(before.begin(), before.end(), [&](const Box& o) { return o.win == b.win; }))
-        out.push_back(b);
-    return out;
-  };
-  return kt::wait_until([&] {
-    std::vector<Box> a = fresh();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    *found = fresh();
-    return !a.empty() && a.size() == found->size();
-  });
-}
+using kt::new_leaves;
+using kt::screen_leaves;
 
 // The band of the program's ten contour colours whose hue the pixel has
 // (faces are shaded, so only the hue is kept); -1 for greys and other hues.

@@ -719,6 +719,44 @@ TEST_F(Sweep, RefusalsReportAndStoreNothing) {
   EXPECT_EQ(mesh_numbers().size(), 1u);
 }
 
+// Edge A's ends given on the wrong side of a crack: a vertex that shares
+// no edge with the other end, whose crack mate does. The sweep takes the
+// mate (of the first end, the second, or both) and meshes the box.
+TEST_F(Sweep, EdgeEndsOnTheWrongCrackSideAreReplacedByTheirMates) {
+  struct Case {
+    GeoPoint given0, given1;  // mesh vertices handed in as edge A
+    bool mate0, mate1;        // which have (0,0,0) / (1,0,0) as crack mate
+  };
+  const Case cases[] = {{{0, 1, 0}, {1, 0, 0}, true, false},
+                        {{0, 0, 0}, {1, 1, 0}, false, true},
+                        {{0, 1, 1}, {1, 1, 0}, true, true}};
+  for (const Case& c : cases) {
+    gas_InitMSH();
+    kt::geo_clear();
+    kt::geo_init();
+    kt::MshBox b = kt::msh_box({0, 0, 0}, {1, 1, 1}, {1, 1, 1});
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(kt::msh_box_quads(b));
+    Vertex* end0 = kt::red_msh_vertex_at({0, 0, 0});
+    Vertex* end1 = kt::red_msh_vertex_at({1, 0, 0});
+    Vertex* vA[2] = {kt::red_msh_vertex_at(c.given0), kt::red_msh_vertex_at(c.given1)};
+    if (c.mate0) sas_SetMateVt(vA[0], end0);
+    if (c.mate1) sas_SetMateVt(vA[1], end1);
+    Vertex* vB[2] = {kt::red_msh_vertex_at({0, 0, 1}), kt::red_msh_vertex_at({1, 0, 1})};
+    Face* src[1] = {sdm_face(b.srg[4])};
+    Face* tgt[1] = {sdm_face(b.srg[5])};
+    float tol = 1e-6f;
+    red_catch_reports();
+    print_echo = 0;
+    EXPECT_EQ(msh3d_sweep(&tol, b.sdm, vA, vB, 1, src, 1, tgt), 1) << c.mate0 << c.mate1;
+    print_echo = 1;
+    EXPECT_TRUE(red_reports().empty());
+    EXPECT_EQ(vA[0], end0);
+    EXPECT_EQ(vA[1], end1);
+    expect_sound_mesh(b.sdm, 1, 8, 1.0, 1e-5);
+  }
+}
+
 // A first layer of zero thickness (the side meshes' first inner vertices
 // moved down onto the source corners): the first element is degenerate,
 // the extrusion stops with the warning, nothing is stored.

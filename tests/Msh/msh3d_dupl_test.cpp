@@ -195,7 +195,11 @@ TEST_F(Duplicate, SourceFaceOfMoreThanFourNodesIsRefusedUntouched) {
 
 // Target sides take the source side's count and spacing: a ratio that
 // runs the other way along a reversed target edge is the same spacing and
-// stays; a different count is re-subdivided with the spacing kept.
+// stays; a different count is re-subdivided with the spacing kept. A
+// reversed target edge whose ratio equals the source's (2 and 2) runs the
+// spacing the other way: it is subdivided again to the inverse, else the
+// copy would be the source's mirror, its quadrilaterals no longer those
+// of the source (the last check).
 TEST_F(Duplicate, TargetSidesTakeTheSourceSpacing) {
   struct Case {
     int target_segs;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Red/red_edge.h"
 #include "red_geo_testing.h"
 #include "red_ops_reports.h"
 #include "Red/red_upkeep.h"
@@ -497,3 +498,17 @@ TEST_F(Subdiv, AllDefaultEdges) {
 }
 
 }  // namespace
+
+// The graded cuts of an edge of many segments (the remesher asks for up to
+// 100002): i (i - 1) passed the int range from 46342 on. The cuts rise
+// from 0 and stay inside the edge.
+TEST(RedGradedCuts, ManySegmentsStayOrderedInsideTheEdge) {
+  for (int n : {46342, 100002})
+    for (double ratio : {0.05, 1.0, 20.0}) {
+      std::vector<double> t(static_cast<size_t>(n - 1));
+      red_graded_cuts(n, ratio, t.data());
+      EXPECT_GT(t.front(), 0.0);
+      EXPECT_LT(t.back(), 1.0);
+      for (size_t i = 1; i < t.size(); ++i) ASSERT_GT(t[i], t[i - 1]) << n << " " << ratio << " " << i;
+    }
+}

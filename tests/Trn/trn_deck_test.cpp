@@ -98,6 +98,29 @@ TEST_F(Deck, OldFormRecordsWithoutNumoffAndAnUnlistedCount) {
   EXPECT_EQ(lines("_3d.conn")[0], "1 8 8 3");
 }
 
+// A collapsed record of one node on a quadratic type is taken for a
+// tetrahedron by its unread positions: it holds fewer nodes than that
+// shape, so it is passed over (the shell took the deck numbers left in
+// those positions as node slots and read past the node table).
+TEST_F(Deck, AnElementHoldingFewerNodesThanItsShapeIsPassedOver) {
+  const std::string text =
+      "/COM,ANSYS RELEASE 5.4\n"
+      "ET,1,95\n"
+      "NBLOCK,6,SOLID\n"
+      "(3i8,6e20.13)\n"
+      "       1       0       0 0.0000000000000E+00 0.0000000000000E+00 0.0000000000000E+00\n"
+      "       2       0       0 1.0000000000000E+00 0.0000000000000E+00 0.0000000000000E+00\n"
+      "N,R5.3,LOC,      -1,\n"
+      "EBLOCK,19,SOLID\n"
+      "(19i8)\n"
+      "       1       1       1       1       0       0       0       0       1       0       4"
+      "       0\n"
+      "      -1\n";
+  read(text);
+  EXPECT_TRUE(said("line 10: element 4 holds 1 nodes, its shape 4; passed over")) << out;
+  EXPECT_EQ(data.num_elem, 0);
+}
+
 TEST_F(Deck, CutSurfaceComponentExpandsRuns) {
   kt::BrickRow row;
   row.extra = "CMBLOCK,CUT_SURF,NODE,       3\n(8i10)\n         3        -6        10\n";

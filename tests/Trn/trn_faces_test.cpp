@@ -171,7 +171,7 @@ TEST(TrnFaces, BoundaryFacesAgreeWithHashMatching) {
       std::vector<Conn2d> a = random_faces(&rng, c.count, c.num_nodes, c.spread, c.tri_percent, c.consumed_percent);
       std::vector<Conn2d> b = a;
       const std::vector<Conn2d> want = hash_boundary_faces(&a);
-      const std::vector<Conn2d> got = trn_boundary_faces(&b);
+      const std::vector<Conn2d> got = BuildUniqueFaces(&b);
       ASSERT_EQ(got.size(), want.size()) << c.what;
       for (size_t i = 0; i < got.size(); ++i) ASSERT_TRUE(same(got[i], want[i])) << c.what << " face " << i;
       for (size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(same(a[i], b[i])) << c.what << " input " << i;
@@ -195,7 +195,7 @@ TEST(TrnFaces, UniqueEdgesAgreeWithHashMatching) {
     }
     for (bool every : {false, true}) {
       const std::vector<Conn1d> want = hash_unique_edges(edges, every);
-      const std::vector<Conn1d> got = trn_unique_edges(edges, every);
+      const std::vector<Conn1d> got = BuildUniqueEdges(edges, every);
       ASSERT_EQ(got.size(), want.size()) << c.what << " every " << every;
       for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].nodes[0], want[i].nodes[0]) << c.what << " edge " << i;
@@ -207,9 +207,9 @@ TEST(TrnFaces, UniqueEdgesAgreeWithHashMatching) {
 
 TEST(TrnFaces, EdgeMetThreeTimesEntersTwiceUnlessEveryMatch) {
   const std::vector<Conn1d> edges = {{{1, 2}}, {{2, 5}}, {{1, 2}}, {{1, 2}}};
-  EXPECT_EQ(trn_unique_edges(edges, false).size(), 3u);
-  EXPECT_EQ(trn_unique_edges(edges, true).size(), 2u);
-  EXPECT_TRUE(trn_unique_edges({}, false).empty());
+  EXPECT_EQ(BuildUniqueEdges(edges, false).size(), 3u);
+  EXPECT_EQ(BuildUniqueEdges(edges, true).size(), 2u);
+  EXPECT_TRUE(BuildUniqueEdges({}, false).empty());
 }
 
 }  // namespace

@@ -73,6 +73,26 @@ TEST(UgnMessageList, LinesDrawnInTheLatestLevelsColour) {
   EXPECT_EQ(shown, 4);
 }
 
+// A line end closing a message is no character: the line draws the same
+// ink as the text without it (the font's glyph for it is not drawn).
+TEST(UgnMessageList, LineEndIsNotDrawn) {
+  kt::RemScope rem;
+  GblMessage(cLear, "");
+  Widget lb = ((FacScrollboxWidget)UgnMessageBox())->scrollbox.listbox;
+  ASSERT_TRUE(kt::wait_viewable(lb));
+  const kt::Rgb info = kt::named_color(lb, "#007722");
+  GblMessage(Info, "Deleting faces");
+  kt::xt_drain();
+  const int plain = kt::count_color(lb, info);
+  EXPECT_GT(plain, 20);
+  GblMessage(cLear, "");
+  GblMessage(Info, "Deleting faces\n");
+  kt::xt_drain();
+  EXPECT_EQ(kt::count_color(lb, info), plain);
+  // The stored text is the caller's.
+  EXPECT_STREQ(UgnMessageList(nullptr)[0], "Deleting faces\n");
+}
+
 TEST(UgnMessageList, ClearedArrayGrowsByFive) {
   kt::RemScope rem;
   GblMessage(cLear, "");

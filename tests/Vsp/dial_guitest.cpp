@@ -62,8 +62,8 @@ TEST(DialSetup, StartsTheViewAndFillsThePanel) {
   ASSERT_NE(s.ctx, nullptr);
   EXPECT_EQ(viewflags, 0x5fu);
   EXPECT_NEAR(s.cam().cam.z, 4.171595f, 1e-5);
-  EXPECT_NEAR(s.cam().front, 2.921595f, 1e-5);
-  EXPECT_NEAR(s.cam().back, 5.421595f, 1e-5);
+  EXPECT_NEAR(s.cam().front, 2.421595f, 1e-5);
+  EXPECT_NEAR(s.cam().back, 5.921595f, 1e-5);
   EXPECT_EQ(s.labels(), (std::vector<std::string>{"H Rotate", "V Rotate", "A Rotate", " Front ",
                                                   "H Trans", "V Trans ", "  Zoom  ", "  Back  "}));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(s.entry(i)->num, i);
@@ -80,13 +80,13 @@ TEST(DialCallback, APressIsTwentyUnits) {
     TdgVertex cam;
     float front, back;
   } cases[] = {
-      {0, true, {0, float(kDist * kSin), float(kDist * kCos)}, 2.921595f, 5.421595f},  // 20° turn
-      {4, true, {float(-0.2 * kDist), 0, float(kDist)}, 2.921595f, 5.421595f},  // 0.2·dist move
-      {4, false, {float(0.2 * kDist), 0, float(kDist)}, 2.921595f, 5.421595f},
-      {6, true, {0, 0, float(0.9 * kDist)}, float(2.921595 - 0.1 * kDist),
-       float(5.421595 - 0.1 * kDist)},  // zoom in by a tenth, planes along
-      {3, true, {0, 0, float(kDist)}, float(2.921595 - 0.1 * kDist), 5.421595f},  // front
-      {7, false, {0, 0, float(kDist)}, 2.921595f, float(5.421595 + 0.1 * kDist)},  // back
+      {0, true, {0, float(kDist * kSin), float(kDist * kCos)}, 2.421595f, 5.921595f},  // 20° turn
+      {4, true, {float(-0.2 * kDist), 0, float(kDist)}, 2.421595f, 5.921595f},  // 0.2·dist move
+      {4, false, {float(0.2 * kDist), 0, float(kDist)}, 2.421595f, 5.921595f},
+      {6, true, {0, 0, float(0.9 * kDist)}, float(2.421595 - 0.1 * kDist),
+       float(5.921595 - 0.1 * kDist)},  // zoom in by a tenth, planes along
+      {3, true, {0, 0, float(kDist)}, float(2.421595 - 0.1 * kDist), 5.921595f},  // front
+      {7, false, {0, 0, float(kDist)}, 2.421595f, float(5.921595 + 0.1 * kDist)},  // back
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << k.slot << (k.plus ? " +" : " -"));
@@ -106,7 +106,7 @@ TEST(DialZoomOut, UndoesAZoomIn) {
   const float in = s.cam().cam.z;
   DialZoomOut();
   EXPECT_NEAR(s.cam().cam.z, in * 1.1f, 1e-5);
-  EXPECT_NEAR(s.cam().front - (in * 1.1f - in), 2.921595f - 0.1 * kDist, 1e-5);
+  EXPECT_NEAR(s.cam().front - (in * 1.1f - in), 2.421595f - 0.1 * kDist, 1e-5);
 }
 
 TEST(DialFree, TheNextSetUpSendsItsOwnEntries) {

@@ -34,8 +34,8 @@ TEST(VspReset, StartingViewOfTheDefaultSetUp) {
   EXPECT_EQ(v.flags, 0x5fu);
   EXPECT_NEAR(v.cam.cam.z, 4.171595f, 1e-5);
   EXPECT_EQ(v.cam.cam.x, 0.0f);
-  EXPECT_NEAR(v.cam.front, 2.921595f, 1e-5);
-  EXPECT_NEAR(v.cam.back, 5.421595f, 1e-5);
+  EXPECT_NEAR(v.cam.front, 2.421595f, 1e-5);
+  EXPECT_NEAR(v.cam.back, 5.921595f, 1e-5);
   EXPECT_EQ(v.cam.up.y, 1.0f);
   EXPECT_EQ(v.cam.fov, 35.0f);
   EXPECT_EQ(v.cam.perspective, 0u);  // never written
@@ -107,13 +107,13 @@ TEST(VspViewSpec, ZoomMovesTheEyeAndBothPlanesByATenth) {
   VspViewSpec(v.h, 20, 20, &v.cam, &v.flags);  // zoom in, cut to 0.1·dist
   EXPECT_EQ(v.flags, 0x0du);
   EXPECT_NEAR(v.h->cam.z, 0.9 * d, 1e-9);
-  EXPECT_NEAR(v.h->front, 2.921595 - 0.1 * d, 1e-6);
-  EXPECT_NEAR(v.h->back, 5.421595 - 0.1 * d, 1e-6);
+  EXPECT_NEAR(v.h->front, 2.421595 - 0.1 * d, 1e-6);
+  EXPECT_NEAR(v.h->back, 5.921595 - 0.1 * d, 1e-6);
   EXPECT_NEAR(v.cam.cam.z, 0.9 * d, 1e-5);
   const double d2 = v.dist();
   VspViewSpec(v.h, 20, -20, &v.cam, &v.flags);  // and out again
   EXPECT_NEAR(v.h->cam.z, d2 * 1.1, 1e-9);
-  EXPECT_NEAR(v.h->back, 5.421595 - 0.1 * d + 0.1 * d2, 1e-6);
+  EXPECT_NEAR(v.h->back, 5.921595 - 0.1 * d + 0.1 * d2, 1e-6);
 }
 
 // Front and back steps: applied or refused by where the planes are.
@@ -180,8 +180,8 @@ TEST(VspViewSpec, EyeOnTheReferencePointMakesPlaneStepsZero) {
     EXPECT_EQ(v.h->cam.z, 0.0);
     EXPECT_FALSE(std::isnan(v.h->front));
   }
-  EXPECT_NEAR(v.h->front, 2.921595, 1e-6);
-  EXPECT_NEAR(v.h->back, 5.421595, 1e-6);
+  EXPECT_NEAR(v.h->front, 2.421595, 1e-6);
+  EXPECT_NEAR(v.h->back, 5.921595, 1e-6);
 }
 
 TEST(VspSetView, CopiesOnlyTheFlaggedFields) {
@@ -197,7 +197,7 @@ TEST(VspSetView, CopiesOnlyTheFlaggedFields) {
   EXPECT_EQ(v.h->cam.y, 2.0);
   EXPECT_EQ(v.h->ref.x, 0.0);
   EXPECT_EQ(v.h->back, 8.0);
-  EXPECT_NEAR(v.h->front, 2.921595, 1e-6);
+  EXPECT_NEAR(v.h->front, 2.421595, 1e-6);
   VspSetView(v.h, &c, 0x7f);
   EXPECT_EQ(v.h->up.z, 1.0);
   EXPECT_EQ(v.h->fov, 35.0);  // never taken

@@ -4,6 +4,8 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "Xtk/FacFieldP.h"
@@ -114,6 +116,33 @@ TEST(FacForm, ArrowTabAndReturnWalkTheGrid) {
     EXPECT_EQ(FP(g.form).focus_w, to);
     EXPECT_EQ(kt::pixel_at(to, 0, 0).b, ink.b);  // the focus frame is drawn
   }
+}
+
+// A field reached with Tab shows the caret (the I-beam in the writing
+// colour inside the focus frame) as a clicked one does, and typing keeps it.
+TEST(FacForm, FieldReachedWithTabShowsTheCaret) {
+  kt::RemScope rem;
+  Grid g = MakeGrid(2, 1);
+  Widget first = g.at(1, 1), second = g.at(2, 1);
+  kt::Rgb ink = kt::named_color(g.form, "MidnightBlue");
+  // Writing-colour pixels inside the two-pixel focus frame: the caret's
+  // (the fields hold no text).
+  auto caret = [&](Widget f) {
+    return kt::count_color(f, ink, 3, 3, int(f->core.width) - 6, int(f->core.height) - 6);
+  };
+  // Not a double click with a press of an earlier test.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kt::click_at(first, 6, int(first->core.height) / 2);
+  ASSERT_TRUE(kt::xt_wait_for([&] { return Framed(first); }));
+  EXPECT_TRUE(kt::xt_wait_for([&] { return caret(first) > 10; })) << caret(first);
+  kt::key_tap(XK_Tab);
+  ASSERT_TRUE(kt::xt_wait_for([&] { return Framed(second) && !Framed(first); }));
+  EXPECT_TRUE(kt::xt_wait_for([&] { return caret(second) > 10; })) << caret(second);
+  EXPECT_EQ(caret(first), 0);  // gone with the focus
+  const int empty = caret(second);
+  kt::key_tap(XK_7);
+  EXPECT_TRUE(kt::xt_wait_for([&] { return caret(second) > empty; }));  // the digit and the caret
+  EXPECT_EQ(((FacFieldWidget)second)->field.cursor_on, 1);
 }
 
 TEST(FacForm, WalkSkipsRefusingChildrenAndStopsWhenNoneAccepts) {

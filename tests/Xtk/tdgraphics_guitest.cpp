@@ -83,14 +83,14 @@ TEST(TdGraphics, ArmingTwiceKeepsTheFirstAndOnePressDeliversIt) {
                 },
                 &seen);
   int first = 1, second = 2;
-  kt::TempDir dir;
-  std::string log = dir.file("echo.txt");
-  echo_file = std::fopen(log.c_str(), "w");
+  // The refusal goes to standard output, not the echo.
+  const int echo_was = print_echo;
+  print_echo = 0;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(XtTdGraphicsArm(area, &first), 1);
   EXPECT_EQ(XtTdGraphicsArm(area, &second), 0);
-  std::fclose(echo_file);
-  echo_file = nullptr;
-  EXPECT_EQ(kt::read_file(log), "XtTdGraphicsArm : widget already armed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "XtTdGraphicsArm : widget already armed\n");
+  print_echo = echo_was;
   Drag(area, {{30, 40}});
   ASSERT_EQ(seen.armed.size(), 1u);
   EXPECT_EQ(seen.armed[0], (std::vector<int>{30, 40, 7}));

@@ -384,4 +384,26 @@ void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy) {
   XSync(d, False);
 }
 
+std::vector<Box> screen_leaves(Display* d) {
+  std::vector<Box> out;
+  leaves(d, DefaultRootWindow(d), 0, 0, &out);
+  return out;
+}
+
+bool new_leaves(Display* d, const std::vector<Box>& before, std::vector<Box>* found) {
+  auto fresh = [&] {
+    std::vector<Box> out;
+    for (const Box& b : screen_leaves(d))
+      if (std::none_of(before.begin(), before.end(), [&](const Box& o) { return o.win == b.win; }))
+        out.push_back(b);
+    return out;
+  };
+  return wait_until([&] {
+    std::vector<Box> a = fresh();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    *found = fresh();
+    return !a.empty() && a.size() == found->size();
+  });
+}
+
 }  // namespace kt

@@ -75,6 +75,12 @@ void key(Display* d, unsigned long keysym);
 // relative to w (ox, oy added).
 void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out);
 
+// Every leaf window on the screen (leaves of the root window).
+std::vector<Box> screen_leaves(Display* d);
+// The leaves shown since before, once there are some and two reads 300 ms
+// apart agree.
+bool new_leaves(Display* d, const std::vector<Box>& before, std::vector<Box>* found);
+
 // A point of a window, in pixels.
 struct ScreenPt {
   double x, y;

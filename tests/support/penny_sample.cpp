@@ -101,15 +101,16 @@ void support(Vertex* v, const char* name, bool x, bool y, bool z) {
 
 }  // namespace
 
-bool penny_sample_flaw(const std::string& path) {
-  ArbCrackPointsDesc d = FullEllipsePoints(1.0, 1.0, 24, 0);
+bool penny_sample_flaw(const std::string& path, double radius, int points) {
+  ArbCrackPointsDesc d = FullEllipsePoints(radius, radius, points, 0);
   if (d == nullptr) return false;
   const int ok = crk_lib_WriteFlawFile(d, path.c_str());
   ArbFreeDesc(d);
   return ok == 1;
 }
 
-bool penny_sample_build(const std::string& dir, const std::string& out, std::string* err) {
+bool penny_sample_build(const std::string& dir, const std::string& out, std::string* err,
+                        int front_elements) {
   batch_run = 1;
   gbl_kalvinit();
   gbl_install_crk_hooks();
@@ -140,13 +141,14 @@ bool penny_sample_build(const std::string& dir, const std::string& out, std::str
   support(b, "hold_yz", false, true, true);
   support(c, "hold_z", false, false, true);
 
-  // Surface mesh, then the crack faces and front remeshed with 24 front
-  // elements.
+  // Surface mesh, then the crack faces and front remeshed with 24 (or the
+  // given count of) front elements.
   gbl_set_elemtype(0);
   float trans = 1.3f, bdry = 0.8f;
   gblSetMeshParams(1, trans, bdry, 0, 1);
   gbl_msh_auto();
-  if (gbl_auto_Remesh_ZAM(24, 1, &trans, &bdry, 0) != 1) return fail(err, "remeshing failed");
+  if (gbl_auto_Remesh_ZAM(front_elements, 1, &trans, &bdry, 0) != 1)
+    return fail(err, "remeshing failed");
   gbl_set_cur_file_name("block");
   if (!gbl_write_fys(out.c_str(), "", 1)) return fail(err, "the model file cannot be written");
   return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +31,18 @@ const Program kBuilds[] = {
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+// The temporaries a result writer left in the directory ("<name>.XXXXXX"
+// beside a result file), one name per line.
+std::string temporaries(const kt::TempDir& dir) {
+  std::string names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    for (const char* kind : {".zamout.", ".con.", ".flex."})
+      if (n.find(kind) != std::string::npos) names += n + "\n";
+  }
+  return names;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -179,7 +192,7 @@ TEST(ZamFlexRuns, LoadSetGivesTheTensionSolutionInEveryBuild) {
     EXPECT_TRUE(has(r.out, "cd_factor_and_solve_flexloads...............\n"));
     EXPECT_TRUE(has(r.out, " Solving flex set  1  axis  1\n")) << r.out;
     expect_load_case_files(dir, "top.q", tension);
-    EXPECT_FALSE(exists(dir.file("top.q.zamout.part")));
+    EXPECT_EQ(temporaries(dir), "");
   }
 }
 
@@ -197,18 +210,36 @@ TEST(ZamFlexRuns, LinearLoadSetRunKeepsTheSets) {
   }
 }
 
-TEST(ZamFlexRuns, LoadSetRunRefusesComponentSets) {
+// A set of three multipliers in a load case run gives its first component:
+// the response to a unit x traction on its member, written as set 2 after
+// the tension of set 1.
+TEST(ZamFlexRuns, LoadSetRunSolvesTheFirstComponentOfAComponentSet) {
+  const Solution tension = tension_solution();
   const std::string model = unloaded_top(
       kt::read_file(kData + "/cube.zam"),
       std::string(kTopLoadSet) + "cd_named_component_flex_set\nside\n 5 2\n 0 0\n");
   kt::TempDir dir;
   dir.write("top.zam", model);
   kt::RunResult r = run_zam(CGE_ZAM, dir, {"-flexload", "-file", "top"});
-  EXPECT_EQ(r.exit_code, 1) << r.out;
-  EXPECT_TRUE(has(r.out, "flex sets of one multiplier only; component set")) << r.out;
-  EXPECT_FALSE(has(r.out, "FACTORING"));
-  for (const char* name : {"top.q.zamout", "top.q.con", "top.q.zamout.part", "top.q.con.part"})
-    EXPECT_FALSE(exists(dir.file(name))) << name;
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, " Solving flex set  2  axis  1\n")) << r.out;
+  EXPECT_FALSE(has(r.out, "axis  2")) << r.out;
+  auto lines = lines_of(kt::read_file(dir.file("top.q.zamout")));
+  const size_t b1 = find_line(lines, "BEGIN FLEX_SOLUTION     1");
+  const size_t e1 = find_line(lines, "END FLEX_SOLUTION    1", b1);
+  const size_t b2 = find_line(lines, "BEGIN FLEX_SOLUTION     2", e1);
+  const size_t e2 = find_line(lines, "END FLEX_SOLUTION    2", b2);
+  ASSERT_LT(e2, lines.size());
+  EXPECT_EQ(e2 + 1, lines.size());
+  EXPECT_LT(relative_difference(tension, parse_records(lines, b1 + 1, e1)), 1e-6);
+  const Solution side = parse_records(lines, b2 + 1, e2);
+  double ux = 0;
+  for (const auto& [element, list] : side.u)
+    for (const auto& u : list) ux = std::max(ux, std::fabs(u[0]));
+  EXPECT_GT(ux, 0.0);
+  auto stress = lines_of(kt::read_file(dir.file("top.q.con")));
+  EXPECT_LT(find_line(stress, "END FLEX_SOLUTION    2"), stress.size());
+  EXPECT_EQ(temporaries(dir), "");
 }
 
 // The unit cube, one four-node element per face, rollers on x = 0, y = 0
@@ -338,7 +369,7 @@ FlexFile crack_run(const char* program, const char* flag, double top_load) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_FALSE(exists(dir.file("crack.q.zamout")));
   EXPECT_FALSE(exists(dir.file("crack.q.con")));
-  EXPECT_FALSE(exists(dir.file("crack.q.flex.part")));
+  EXPECT_EQ(temporaries(dir), "");
   if (r.exit_code != 0) return {};
   return read_flex_file(kt::read_file(dir.file("crack.q.flex")));
 }

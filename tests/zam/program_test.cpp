@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -201,4 +209,218 @@ TEST(ZamProgram, ElementsNamingNodesTheDomainDoesNotHoldStopTheRun) {
   }
 }
 
+bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+
+std::string replaced(std::string text, const std::string& find, const std::string& by) {
+  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + by.size()))
+    text.replace(at, find.size(), by);
+  return text;
+}
+
+// A value that is not finite, in the matrix, the right-hand side, the
+// solution or the stresses, stops the run with the first place it was met
+// named and counted, before a result file is written, in every build.
+TEST(ZamProgram, ValuesThatAreNotFiniteStopTheRunBeforeAnyResultIsWritten) {
+  const std::string cube = kt::read_file(kData + "/cube.zam");
+  std::string solution;  // the cube's solution, as a run writes it
+  {
+    kt::TempDir dir;
+    dir.write("cube.zam", cube);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    ASSERT_EQ(kt::run_program({CGE_ZAM, "-file", "cube"}, opt).exit_code, 0);
+    solution = kt::read_file(dir.file("cube.l.zamout"));
+  }
+  const size_t slot = solution.find(" 0 0 0\n", solution.find(" UES     1"));
+  ASSERT_NE(slot, std::string::npos);
+  struct Case {
+    const char* what;
+    std::vector<std::string> flags;
+    std::string model, solution;
+    const char* said;  // nullptr: the iterative builds fail otherwise
+  } cases[] = {
+      {"Poisson's ratio NaN: every integral", {}, replaced(cube, " 1 1000.0 0.25\n", " 1 1000.0 nan\n"),
+       "", " ERROR:   Integral not finite: element  1\n        collocation point of element 1\n"},
+      {"traction NaN: a right-hand side", {}, replaced(cube, " 2 1 3 4 10\n", " 2 1 3 4 nan\n"), "",
+       " ERROR:   Coefficient or right-hand side not finite: equation "},
+      {"displacements beyond the doubles", {},
+       replaced(replaced(cube, " 1 1000.0 0.25\n", " 1 1e-300 0.25\n"), " 3 4 10\n", " 3 4 1e300\n"),
+       "", nullptr},
+      {"-dump: a NaN in the solution read", {"-dump"}, cube,
+       std::string(solution).replace(slot, 7, " nan 0 0\n"),
+       "element 1 has a value that is not finite for slot 1"},
+      {"-dumpq: a NaN in the solution read", {"-dumpq"}, cube,
+       std::string(solution).replace(slot, 7, " nan 0 0\n"),
+       "element 1 has a value that is not finite for slot 1"},
+      {"-dump: stresses beyond the doubles", {"-dump"}, cube,
+       std::string(solution).replace(slot, 7, " 1e308 -1e308 1e308\n"),
+       " ERROR:   Stress not finite: element  1\n        node "},
+  };
+  for (const Case& c : cases)
+    for (const Program& p : kPrograms) {
+      kt::TempDir dir;
+      dir.write("cube.zam", c.model);
+      if (!c.solution.empty()) dir.write("cube.q.zamout", c.solution);
+      kt::RunOptions opt;
+      opt.cwd = dir.path();
+      std::vector<std::string> args{p.path};
+      args.insert(args.end(), c.flags.begin(), c.flags.end());
+      args.insert(args.end(), {"-file", "cube"});
+      kt::RunResult r = kt::run_program(args, opt);
+      const std::string label = std::string(c.what) + " " + p.name;
+      EXPECT_EQ(r.exit_code, 1) << label << "\n" << r.out;
+      if (c.said) {
+        EXPECT_TRUE(has(r.out, c.said)) << label << "\n" << r.out;
+      } else if (p.path == std::string(CGE_ZAM)) {
+        EXPECT_TRUE(has(r.out, " ERROR:   Solution not finite: unknown ")) << label << "\n" << r.out;
+      }
+      for (const char* result : {"cube.l.zamout", "cube.l.con", "cube.q.con"})
+        EXPECT_FALSE(file_exists(dir.file(result))) << label << " " << result;
+      EXPECT_EQ(file_exists(dir.file("cube.q.zamout")), !c.solution.empty()) << label;
+    }
+}
+
+// Two crack faces sharing a front, taken from a surface crack's mesh (the
+// mid-side nodes next to the front go to the quarter points): the front
+// corners' angles of one face are obtuse, so the collocation points on the
+// front made every integral of that face NaN, and the run wrote NaN for
+// every value and ended with status 0.
+TEST(ZamProgram, CrackFrontOfAnObtuseCornerSolvesFinite) {
+  const std::string text = kt::read_file(kData + "/crack_front_faces.zam");
+  kt::TempDir dir;
+  dir.write("front.zam", text);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-quad", "-nostress", "-file", "front"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_FALSE(has(r.out, "coefficient of eliminated column?")) << r.out;
+  EXPECT_FALSE(has(r.out, "not finite")) << r.out;
+  const std::string out = kt::read_file(dir.file("front.q.zamout"));
+  EXPECT_FALSE(out.empty());
+  EXPECT_FALSE(has(out, "NaN") || has(out, "nan") || has(out, "Inf") || has(out, "inf")) << out;
+}
+
 }  // namespace
+
+namespace {
+
+// Whether a small tmpfs could be mounted on dir (root without a container
+// that forbids it); the caller unmounts it.
+bool mount_small_tmpfs(const std::string& dir, const char* size) {
+  const std::string opts = std::string("size=") + size;
+  return mount("tmpfs", dir.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+}
+
+struct Unmount {
+  std::string dir;
+  ~Unmount() {
+    if (!dir.empty()) umount2(dir.c_str(), MNT_DETACH);
+  }
+};
+
+std::vector<std::string> dir_names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+}  // namespace
+
+// An element line of a node count no element shape has stops every build
+// with a message before any integration reads past the element's slots.
+TEST(ZamProgram, ElementOfTwoNodesStopsTheRun) {
+  for (const Program& p : kPrograms) {
+    kt::TempDir dir;
+    std::string text = kt::read_file(kData + "/cube.zam");
+    text.replace(text.find(" 1 4 1 4 3 2\n"), 13, " 1 2 1 4\n");
+    dir.write("two.zam", text);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    kt::RunResult r = kt::run_program({p.path, "-file", "two"}, opt);
+    EXPECT_EQ(r.exit_code, 1) << p.name << r.out << r.err;
+    EXPECT_TRUE(has(r.out, "cd_domain_usable, element 1 has 2 nodes: only 3, 4, 6 or 8 are solved"))
+        << p.name << r.out;
+    EXPECT_FALSE(has(r.err, "Sanitizer")) << p.name << r.err;
+  }
+}
+
+// The command-file name is the whole argument, blanks and all.
+TEST(ZamProgram, CommandFileNameWithABlank) {
+  kt::TempDir dir;
+  dir.write("my cube.zam", kt::read_file(kData + "/cube.zam"));
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "my cube.zam"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(kt::read_file(dir.file("my cube.l.zamout")).find("UES"), std::string::npos);
+}
+
+// Result files are written whole or not at all: a full disk or a read-only
+// old file keeps the old file, and the run names the file and the reason
+// and ends with status 1. A symlinked result has the file it names
+// written, with that file's permission bits.
+TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
+  const std::string old_text = "old results\n";
+  struct Case {
+    const char* what;
+    bool tmpfs;         // the run's directory is a tmpfs the old files fill
+    const char* limit;  // else a byte limit on the writes
+    bool read_only;
+    const char* reason;
+  } cases[] = {
+      {"full tmpfs", true, nullptr, false, "No space left on device"},
+      {"write limit", false, "1000", false, "No space left on device"},
+      {"read-only target", false, nullptr, true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    kt::TempDir dir;
+    Unmount unmount;
+    if (c.tmpfs) {
+      // two pages: the command file's and the old results'
+      if (!mount_small_tmpfs(dir.path(), "8k")) {
+        std::printf("no tmpfs could be mounted: the write-limit case stands for it\n");
+        continue;
+      }
+      unmount.dir = dir.path();
+    }
+    dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+    dir.write("cube.l.zamout", old_text);
+    if (c.read_only) chmod(dir.file("cube.l.zamout").c_str(), 0444);
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    if (c.limit) opt.env_set.push_back(std::string("UTL_WRITE_LIMIT=") + c.limit);
+    kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "cube"}, opt);
+    EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
+    EXPECT_TRUE(has(r.out, "Error writing file cube.l.zamout: " + std::string(c.reason)))
+        << c.what << r.out;
+    EXPECT_EQ(kt::read_file(dir.file("cube.l.zamout")), old_text) << c.what;
+    std::vector<std::string> names = dir_names(dir.path());
+    std::sort(names.begin(), names.end());
+    // the stress file, written after the results, finds no room either
+    std::vector<std::string> left = {"cube.l.zamout", "cube.zam"};
+    if (c.read_only) left.insert(left.begin(), "cube.l.con");
+    EXPECT_EQ(names, left) << c.what;
+  }
+
+  kt::TempDir dir;
+  dir.write("cube.zam", kt::read_file(kData + "/cube.zam"));
+  mkdir(dir.file("kept").c_str(), 0755);
+  dir.write("kept/results", old_text);
+  chmod(dir.file("kept/results").c_str(), 0640);
+  ASSERT_EQ(symlink("kept/results", dir.file("cube.l.zamout").c_str()), 0);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  kt::RunResult r = kt::run_program({CGE_ZAM, "-file", "cube"}, opt);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("cube.l.zamout").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir.file("kept/results").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_NE(kt::read_file(dir.file("kept/results")).find("UES"), std::string::npos);
+  EXPECT_EQ(dir_names(dir.file("kept")), std::vector<std::string>{"results"});
+}

@@ -155,7 +155,13 @@ double largest_abs(const double* v, int n) {
 
 // A point of the element next to its front projects onto it, where the
 // Newton iteration once stopped on the front edge, where the tangent
-// across the front vanishes, and called the point off the element.
+// across the front vanishes, and called the point off the element. Two
+// steps of the projection keep these points on it, and each is needed: a
+// full Newton step only where the distance is convex (else the
+// Gauss-Newton step), and the fallback step towards the centroid. With the
+// full step taken wherever the Hessian is not near singular, or with the
+// fallback step away from the centroid, some of these points are called
+// off the element (position code 2).
 TEST_F(ZamQuarterPoint, PointsNextToTheFrontLieOnTheElement) {
   struct Case {
     const char* what;
@@ -448,5 +454,37 @@ TEST_F(ZamQuarterPoint, NonAffineFlatElementsIntegrateLinearFieldsExactly) {
     const double scale = largest_abs(s[0], 18);
     for (int k = 0; k < 18; ++k)
       EXPECT_NEAR(s[1][k], s[0][k], 2e-5 * scale) << "x = " << x[0] << " " << x[1] << " sum " << k;
+  }
+}
+
+// A point on the front of a quarter-point triangle whose angle at a front
+// corner is obtuse: the foot of its perpendicular on the edge leaving that
+// corner lies beyond the corner, so one integration triangle has its side
+// from the point to the foot along the front itself, where the mapping is
+// singular. The rule points on that side weigh nothing but took a normal of
+// 0 / 0, and every integral of the element became NaN (the crack-front
+// collocation points of a surface crack solve hit this at their mid-side
+// nodes). Its sums of linear fields are those of the plain triangle of the
+// same surface.
+TEST_F(ZamQuarterPoint, FrontPointsOfAnObtuseCornerIntegrateFinite) {
+  // front along x = 0 from (0,0) to (0,1); the third corner (1,-0.5) makes
+  // the angle at (0,0) obtuse
+  const double plain[18] = {0, 0, 0, 0, 1, 0, 1, -0.5, 0, 0, 0.5, 0, 0.5, 0.25, 0, 0.5, -0.25, 0};
+  const double quarter[18] = {0, 0, 0,     0,     1, 0, 1,    -0.5,   0,
+                              0, 0.5, 0,   0.25, 0.625, 0, 0.25, -0.125, 0};
+  const double points[][3] = {{0, 0.5, 0}, {0, 0.25, 0}, {0, 0.8, 0}};
+  for (const auto& x : points) {
+    double s[2][6];
+    for (int e = 0; e < 2; ++e) {
+      int position = -1;
+      ce_define_staggered_element(FAMILY_T6, e ? quarter : plain, 6);
+      displacement_sums(x, s[e], position);
+      EXPECT_EQ(position, PROJ_ON_ELEMENT);
+    }
+    const double scale = largest_abs(s[0], 6);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_TRUE(std::isfinite(s[1][k])) << "x = " << x[1] << " sum " << k;
+      EXPECT_NEAR(s[1][k], s[0][k], 2e-4 * scale) << "x = " << x[1] << " sum " << k;
+    }
   }
 }

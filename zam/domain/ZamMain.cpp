@@ -148,6 +148,16 @@ bool read_name(const char* value, char* field, size_t cap, const char* flag) {
   return true;
 }
 
+bool read_whole_name(const char* value, char* field, size_t cap, const char* flag) {
+  const size_t len = std::strlen(value);
+  if (len >= cap) {
+    std::printf("Name given to -%s is too long (at most %zu characters)\n", flag, cap - 1);
+    return false;
+  }
+  std::memcpy(field, value, len + 1);
+  return true;
+}
+
 }  // namespace
 
 // The command-file name is at most 159 characters, so every name derived
@@ -199,7 +209,9 @@ int parse_args(int argc, char** argv, ZamArgs& args) {
       } else if (!std::strcmp(row.name, "ucci")) {
         if (!read_name(value, args.ucci, sizeof args.ucci, row.name)) return 0;
       } else {
-        if (!read_name(value, args.zam_file, sizeof args.zam_file, row.name)) return 0;
+        // The command-file name is the whole argument: a model name with a
+        // blank in it names one file.
+        if (!read_whole_name(value, args.zam_file, sizeof args.zam_file, row.name)) return 0;
         set_file_name(in_zam, zam_base_name(args.zam_file));
       }
     }

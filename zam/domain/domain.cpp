@@ -198,6 +198,18 @@ void cd_finish_domain(int& errors) {
 }
 
 bool cd_domain_usable() {
+  // Only triangles and quadrilaterals of 3, 4, 6 or 8 nodes have a shape
+  // to integrate: any other node count stops the run here.
+  int odd = 0;
+  for (int e = 1; e <= fi.n_elements; ++e) {
+    const int count = fi.element_node_count[e - 1];
+    if (fi.element_type[e - 1] == 0 || count == 3 || count == 4 || count == 6 || count == 8)
+      continue;
+    mark_error_s("cd_domain_usable, element " + std::to_string(e) + " has " +
+                 std::to_string(count) + " nodes: only 3, 4, 6 or 8 are solved");
+    ++odd;
+  }
+  if (odd > 0) return false;
   if (finished_current) return finish_bad_slots == 0;
   // nodes or elements came after the last cd_finish_domain, or there was
   // none: report every slot that names no defined node here

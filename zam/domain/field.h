@@ -9,7 +9,10 @@ constexpr int MAX_ELEMENTS = 100000;
 constexpr int MAX_SLOTS = 8;
 constexpr int MAX_USES = 800000;
 constexpr int MAX_REGIONS = 40;
-constexpr int MAX_COLLOC = 8;
+// Collocation points per element: one per slot and side, so that an
+// interface element of eight nodes collocated off every node has room for
+// the points of both its regions.
+constexpr int MAX_COLLOC = 2 * MAX_SLOTS;
 
 struct FieldInt1 {
   int n_nodes;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dense_coffs.h"
+#include "DM.h"
 #include "errors.h"
 #include "field_dump.h"
 #include "field_dofs.h"
@@ -52,12 +53,14 @@ void zam_run_stages(ZamArgs& args) {
   std::printf("Dense matrix\n");
   cd_build_dense_part(0);
   cd_build_dense_tract();
+  gm_halt_if_not_finite();
   switch (args.solution) {
     case 104:
       // The stored solution is in physical units: recover its stresses with
       // the unscaled moduli.
       unscale_properties();
       if (!read_dts(out_zam)) fail_run(" No stresses written: the solution file could not be read");
+      if (!cd_nodal_stresses_finite()) halt_if_errors();
       if (!cd_dump_nodal_stress_wrapper(out_con, static_cast<int>(std::strlen(out_con))))
         std::exit(1);
       return;
@@ -76,11 +79,14 @@ void zam_run_stages(ZamArgs& args) {
       return;
     default: {
       int status = args.it_choice != 0 ? cd_iterative_solve(args.it_choice) : cd_solve();
+      if (status == DM_SOLUTION_NOT_FINITE) halt_if_errors();
       if (status != 0)
         fail_run(" No solution written: the dense solve failed with status " +
                  std::to_string(status));
       cd_dump_dof_range();
       cd_average_nodal_u(1);
+      // nothing is written unless all of it is finite
+      if (args.stress_output == 1 && !cd_nodal_stresses_finite()) halt_if_errors();
       if (!write_results(args)) std::exit(1);
     }
   }

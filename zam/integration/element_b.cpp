@@ -208,6 +208,15 @@ void vec_ce_uv_to_xyz_ni(int n, const double* points, int ldc, int ldn, double* 
                          double* normals, double* jacobians, double* N) {
   vec_eval_element(ce_int.ce_type, n, ldc, ldn, points, node_xyz(), N, xyz);
   vec_eval_element_tangents(ce_int.ce_type, n, ldc, 0, points, node_xyz(), normals, jacobians);
+  // Along the crack front of a quarter-point element the mapping is
+  // singular: the Jacobian is 0 and the tangents give no normal. A rule
+  // point there (on the side of an integration triangle that runs along the
+  // front) weighs nothing but still needs a finite normal: the limit one.
+  for (int i = 0; i < n; ++i) {
+    if (jacobians[i] > 0.0) continue;
+    double p[3], M[CE_MAX_NODES];
+    ce_uv_to_xyz_ni(points + ldc * i, p, normals + 3 * i, jacobians[i], M);
+  }
 }
 
 void ce_edge_param(int edge, double t, double* uv) {

@@ -13,6 +13,7 @@
 #include "field.h"
 #include "nodal_quantities.h"
 #include "parallel.h"
+#include "Utl/utl_newfile.h"
 
 namespace {
 
@@ -41,16 +42,21 @@ void write_records(FILE* unit, const char* keyword, int element, int count,
 
 // Stresses at the nodes of one element with the region that holds it: the
 // material side of a boundary element, side 1 of an interface.
-void element_stress_block(std::string& unit, int e) {
+void element_stresses(int e, int& count, double* xyz, double* stress) {
   int region = region_el(e);
   if (region <= 0) region = field_int2.element_regions[e - 1][0];
+  cd_nodal_stress(e, region, count, xyz, stress);
+}
+
+const int kComponents[6] = {0, 4, 8, 3, 6, 7};  // xx yy zz xy xz yz
+
+void element_stress_block(std::string& unit, int e) {
   int count = 0;
   double xyz[3 * CE_MAX_NODES], stress[9 * CE_MAX_NODES];
-  cd_nodal_stress(e, region, count, xyz, stress);
+  element_stresses(e, count, xyz, stress);
   int nodes = 0, order[CE_MAX_NODES];
   ce_query_cw_integral_order(nodes, order);
   put(unit, fmt_i(e, 4) + fmt_i(count, 2));
-  static const int kComponents[6] = {0, 4, 8, 3, 6, 7};  // xx yy zz xy xz yz
   for (int i = 0; i < nodes; ++i) {
     int slot = order[i];
     const double* x = fr.node_xyz[fi.element_nodes[e - 1][slot - 1] - 1];
@@ -141,17 +147,61 @@ void cd_dump_nodal_stress(FILE* unit) {
 
 namespace {
 
+// The element's first node (local, from 1) whose stress written would not
+// be finite, or 0.
+int nonfinite_stress_node(int e) {
+  int count = 0;
+  double xyz[3 * CE_MAX_NODES], stress[9 * CE_MAX_NODES];
+  element_stresses(e, count, xyz, stress);
+  int nodes = 0, order[CE_MAX_NODES];
+  ce_query_cw_integral_order(nodes, order);
+  for (int i = 0; i < nodes; ++i)
+    for (int c : kComponents)
+      if (!std::isfinite(stress[9 * (order[i] - 1) + c])) return order[i];
+  return 0;
+}
+
+}  // namespace
+
+bool cd_nodal_stresses_finite() {
+  const int threads = zam_thread_count();
+  std::vector<int> bad(static_cast<size_t>(zam_loop_slots(threads)), 0);
+  int element = 0, node = 0;
+  OrderedLoop loop;
+  loop.begin = [](int) {};
+  loop.compute = [&](int e, int slot) {
+    bad[static_cast<size_t>(slot)] = element_in_use(e) ? nonfinite_stress_node(e) : 0;
+  };
+  loop.finish = [&](int e, int slot) {
+    if (element == 0 && bad[static_cast<size_t>(slot)] != 0) {
+      element = e;
+      node = bad[static_cast<size_t>(slot)];
+    }
+  };
+  zam_ordered_loop(fi.n_elements, threads, loop);
+  if (element == 0) return true;
+  mark_error_i(" Stress not finite: element ", element);
+  continue_error_i("node", node);
+  return false;
+}
+
+namespace {
+
 int write_file(const char* name, int length, void (*writer)(FILE*), const char* message) {
   std::string file_name(name, static_cast<size_t>(length));
-  FILE* unit = std::fopen(file_name.c_str(), "w");
-  if (!unit) {
+  UtlNewFile file;
+  std::string why;
+  if (!utl_newfile_begin(&file, file_name.c_str(), &why)) {
     (ListLine() << message << file_name).print();
+    std::printf(" %s\n", why.c_str());
     return 0;
   }
-  writer(unit);
-  bool ok = std::fclose(unit) == 0;
-  if (!ok) (ListLine() << message << file_name).print();
-  return ok ? 1 : 0;
+  writer(file.fp);
+  if (!utl_newfile_commit(&file, &why)) {
+    std::printf(" %s\n", why.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -182,6 +232,12 @@ int cd_read_solution(FILE* unit, const char* name) {
           std::sscanf(line.c_str(), "%lf %lf %lf %c", &v[0], &v[1], &v[2], &extra) != 3) {
         (ListLine() << " Solution file" << name << "element" << element
                     << "has no vector line for slot" << k)
+            .print();
+        return 0;
+      }
+      if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+        (ListLine() << " Solution file" << name << "element" << element
+                    << "has a value that is not finite for slot" << k)
             .print();
         return 0;
       }

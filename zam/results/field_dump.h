@@ -16,6 +16,9 @@ void cd_dump_solution(FILE* unit);
 // in clockwise order with coordinates and stresses. Each element's stresses
 // are recovered with its own region.
 void cd_dump_nodal_stress(FILE* unit);
+// Whether every stress the nodal stress file would hold is finite; the first
+// element and node that is not is reported and counted as an error.
+bool cd_nodal_stresses_finite();
 
 // Open (create or overwrite), write, close. A file that cannot be opened is
 // reported, nothing is written; returns 1 when written, 0 otherwise.
@@ -24,7 +27,8 @@ int cd_dump_nodal_stress_wrapper(const char* name, int length);
 
 // Reads solution records until a header cannot be read, storing them with
 // cd_define_displacement / cd_define_traction. Returns 0 when the file ends
-// inside a record or a vector line does not read (reported with `name`).
+// inside a record or a vector line does not read or holds a value that is
+// not finite (reported with `name`).
 int cd_read_solution(FILE* unit, const char* name);
 // Opens and reads a solution file; 0 when it cannot be opened or read.
 int read_dts(const char* name);

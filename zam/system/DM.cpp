@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "errors.h"
 #include "f_format.h"
 #include "flex.h"
 #include "mmf.h"
@@ -196,8 +197,16 @@ DMState* gm_current() {
 int gm_get_dof(int& n) { return n = ++gm_current()->num_dofs; }
 int gm_get_eqn(int& n) { return n = ++gm_current()->num_eqns; }
 
+void note_nonfinite(DMState* s, int e, int d, double v) {
+  if (s->nonfinite_equation == 0 && !std::isfinite(v)) {
+    s->nonfinite_equation = e;
+    s->nonfinite_unknown = d;
+  }
+}
+
 void DM_add_to_coff(DMState* s, int e, int d, double v) {
   if (s->mode == DM_RETRIEVED) return;
+  note_nonfinite(s, e, d, v);
   if (!in_range(e, s->num_eqns) || !in_range(d, s->num_dofs)) {
     ERROR(s, "DM_add_to_coff for an unnumbered equation or unknown %d",
           in_range(e, s->num_eqns) ? d : e);
@@ -294,6 +303,7 @@ bool DM_quiet_unknown(const DMState* s, int d, DMQuietUnknowns& u) {
 }
 
 void DM_add_to_rhs(DMState* s, int k, int e, double v) {
+  note_nonfinite(s, e, 0, v);
   if (!in_range(e, s->num_eqns)) {
     ERROR(s, "DM_add_to_rhs for an unnumbered equation %d", e);
     return;
@@ -466,10 +476,26 @@ int DM_retrieve(DMState* s, int k) {
     if (s->dof_map[d] == -1)
       s->dof_values[d] = (load ? s->y_sparse[d] : 0.0) - s->correction[d];
   s->mode = DM_RETRIEVED;
+  for (int d = 1; d <= s->num_dofs; ++d)
+    if (!std::isfinite(s->dof_values[d])) {
+      mark_error_i(" Solution not finite: unknown ", d);
+      int spare = 0, e = 0;
+      if (!multiplier_equation(d, e)) dm_numbering.equation(d, spare, e);
+      if (e > 0) continue_error_i("equation", e);
+      return DM_SOLUTION_NOT_FINITE;
+    }
   return 0;
 }
 
 int gm_retrieve(const int& rhs_case) { return DM_retrieve(gm_current(), rhs_case); }
+
+void gm_halt_if_not_finite() {
+  const DMState* s = gm_current();
+  if (s->nonfinite_equation == 0) return;
+  mark_error_i(" Coefficient or right-hand side not finite: equation ", s->nonfinite_equation);
+  if (s->nonfinite_unknown != 0) continue_error_i("unknown", s->nonfinite_unknown);
+  halt_if_errors();
+}
 
 // The values of the last retrieved case, whichever case is named.
 void gm_get_dof_value(const int&, const int& dof, double& value) {

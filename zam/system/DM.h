@@ -47,7 +47,14 @@ struct DMState {
   int mode = DM_SPARSE;
   int error_count = 0;    // reports of misdirected entries
   int solve_status = 0;   // last dense solve: 0 solved, else its failure status
+  // The first entry whose value was not finite (it is entered all the
+  // same): its equation, and its unknown (0 for a right-hand side).
+  int nonfinite_equation = 0, nonfinite_unknown = 0;
 };
+
+// Status of a retrieval whose values are not all finite (reported and
+// counted as an error).
+constexpr int DM_SOLUTION_NOT_FINITE = -3;
 
 // The numbering queries the switch and the cluster search rely on: the
 // equation collocated for an unknown (same node, same component) and an
@@ -90,6 +97,9 @@ void gm_clear_rhs(const int& unused);
 // Recovers every unknown for the case. Refused (the failure status returned,
 // no values changed) while the last dense solve has failed.
 int gm_retrieve(const int& rhs_case);
+// Stops the run (reported, counted, status 1) when a coefficient or
+// right-hand side entered so far was not finite.
+void gm_halt_if_not_finite();
 void gm_get_dof_value(const int& rhs_case, const int& dof, double& value);
 
 // The cluster of the i-th dense unknown (from 1): first = its dense id when it

@@ -79,7 +79,9 @@ struct PointBlock {
   std::vector<int> rows;
   DMQuietUnknowns unknowns;
   std::vector<int> part_start, part_points;
+  int nonfinite = -1;  // the first point with a value that is not finite
   void clear() {
+    nonfinite = -1;
     r.clear();
     s.clear();
     w.clear();
@@ -125,6 +127,22 @@ struct QuietAdds {
   }
   bool owns_point() const { return mask & 1u; }
 };
+
+bool all_finite(const double* v, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (!std::isfinite(v[k])) return false;
+  return true;
+}
+
+// An integral that is not finite would make every value of the solution
+// NaN: the run stops before it enters the system.
+[[noreturn]] void stop_at_nonfinite(int e, int r, int s) {
+  mark_error_i(" Integral not finite: element ", e);
+  continue_error_i("collocation point of element", r);
+  continue_error_i("point", s);
+  halt_if_errors();
+  zam_stop(" >>>> ZAM HALTING DUE TO ERRORS <<<< ", 1);
+}
 
 // Fills the quiet part of block b of element e; b.quiet stays false when an
 // addition would not be quiet.
@@ -217,6 +235,8 @@ void for_points_on_elements(int type, int every, bool coefficients, Width width,
         b.w.push_back(w);
         b.values.resize(b.values.size() + n);
         integrate(e, r, s, b.values.data() + b.values.size() - n);
+        if (b.nonfinite < 0 && !all_finite(b.values.data() + b.values.size() - n, n))
+          b.nonfinite = static_cast<int>(b.r.size()) - 1;
       }
     }
     if (quiet) prepare_quiet(matrix, coefficients, e, parts, b);
@@ -226,11 +246,13 @@ void for_points_on_elements(int type, int every, bool coefficients, Width width,
     const PointBlock& b = blocks[static_cast<size_t>(slot)];
     if (!b.r.empty()) last_region = f2.colloc_region[b.r.back() - 1][b.s.back() - 1];
     last_element = e;
-    return b.quiet;
+    // a block to stop at is taken in on this thread, once no worker computes
+    return b.quiet && b.nonfinite < 0;
   };
   loop.take = [&](int e, int slot, int part, int part_count) {
     if (!fi.element_active[e - 1]) return;
     const PointBlock& b = blocks[static_cast<size_t>(slot)];
+    if (b.nonfinite >= 0) stop_at_nonfinite(e, b.r[b.nonfinite], b.s[b.nonfinite]);
     const size_t n = static_cast<size_t>(width(e));
     auto at = [&](size_t k, const auto& adds) {
       insert(e, b.r[k], b.s[k], b.w[k], b.values.data() + k * n, adds);

@@ -17,6 +17,7 @@
 #include "field_dump.h"
 #include "flex.h"
 #include "nodal_quantities.h"
+#include "Utl/utl_newfile.h"
 
 bool fs_valid_flex_member(int slot) {
   return slot >= 1 && slot <= MAX_FLEX_MEMBERS && flex.flex_member_use[slot - 1] != 0;
@@ -145,38 +146,30 @@ void cd_solve_flex(int set, int component, int rhs_case) {
 
 namespace {
 
-// A result file written under a temporary name and renamed when complete,
-// so that a failed run leaves nothing under the final name.
+// A result file written under a temporary name beside it and renamed when
+// complete, so that a failed run leaves the old file as it was.
 class PendingFile {
  public:
-  explicit PendingFile(std::string name) : name_(std::move(name)), temp_(name_ + ".part") {
-    const int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 && !(unit_ = fdopen(fd, "w"))) close(fd);
-    if (!unit_) std::printf(" Unable to open file %s\n", temp_.c_str());
+  explicit PendingFile(const std::string& name) {
+    std::string why;
+    if (!utl_newfile_begin(&file_, name.c_str(), &why))
+      std::printf(" Unable to open file %s\n %s\n", name.c_str(), why.c_str());
   }
-  ~PendingFile() {
-    if (unit_) std::fclose(unit_);
-    if (!kept_) unlink(temp_.c_str());
-  }
-  FILE* unit() const { return unit_; }
+  ~PendingFile() { utl_newfile_abandon(&file_); }
+  FILE* unit() const { return file_.fp; }
   // Closes and renames; false (reported) when a write failed.
   bool keep() {
-    if (!unit_) return false;
-    const bool written = std::ferror(unit_) == 0;
-    const bool closed = std::fclose(unit_) == 0;
-    unit_ = nullptr;
-    if (!written || !closed || std::rename(temp_.c_str(), name_.c_str()) != 0) {
-      std::printf(" Unable to write file %s\n", name_.c_str());
+    if (!file_.fp) return false;
+    std::string why;
+    if (!utl_newfile_commit(&file_, &why)) {
+      std::printf(" %s\n", why.c_str());
       return false;
     }
-    kept_ = true;
     return true;
   }
 
  private:
-  std::string name_, temp_;
-  FILE* unit_ = nullptr;
-  bool kept_ = false;
+  UtlNewFile file_;
 };
 
 void put(FILE* unit, const std::string& line) { std::fprintf(unit, "%s\n", line.c_str()); }
@@ -257,20 +250,9 @@ bool cd_factor_and_solve_all_flex(const char* name, int length) {
 
 bool cd_factor_and_solve_flexloads(const char* result_name, int result_length,
                                    const char* stress_name, int stress_length) {
-  // Only the first component of a set is solved here: a set of three
-  // multipliers cannot be a load case.
+  // Only the first component of a set is solved: a set of three
+  // multipliers gives the response to its first one.
   FlexLoop sets;
-  fs_init_flex_set_loop(sets);
-  for (int set = 0; fs_next_flex_set(sets, set);)
-    if (fs_get_flex_set_dim(set) != 1)
-      mark_error_i(" A load case run takes flex sets of one multiplier only; component set ",
-                   set);
-  int errors = 0;
-  get_error_count(errors);
-  if (errors != 0) {
-    halt_if_errors();
-    return false;
-  }
   PendingFile result(std::string(result_name, static_cast<size_t>(result_length)));
   PendingFile stress(std::string(stress_name, static_cast<size_t>(stress_length)));
   if (!result.unit() || !stress.unit()) return false;

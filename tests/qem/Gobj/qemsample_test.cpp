@@ -113,9 +113,15 @@ TEST(QemSamples, ToleranceLineOfTheLastPatch) {
     EXPECT_EQ(dat.substr(0, 17), c.line) << c.side;
     OdcSendMsg(m, "free");
   }
+  // A model of no surface writes nothing (kalvern refuses a file of no
+  // surface) and the write fails.
   OdcObject empty = OdcObject(OdcSendFactoryMsg(QemObjectClass, "new"));
-  EXPECT_EQ(qt::written([&](FILE* f) { OdcSendMsg(empty, "printFSYSFile", OdcPtrArg(f), 0); }),
-            "   0.00100000005\nEND   -1\n");
+  OdcReturnVal wrote = 1;
+  EXPECT_EQ(qt::written([&](FILE* f) {
+              wrote = OdcSendMsg(empty, "printFSYSFile", OdcPtrArg(f), 0);
+            }),
+            "");
+  EXPECT_EQ(wrote, 0);
   OdcSendMsg(empty, "free");
 }
 

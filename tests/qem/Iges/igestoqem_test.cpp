@@ -25,9 +25,13 @@
 #include "Utl/utl_mem.h"
 #include "qem/Gobj/bzapatch.h"
 #include "qem/Gobj/plnpatch.h"
+#include "qem/Gobj/qemobject.h"
+#include "qem/Gobj/qemparse.h"
 #include "qem/Gobj/splpatch.h"
 #include "qem/Iges/igesholder.h"
 #include "iges_testing.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
 #include "qem/Iges/igestoqem.h"
 
 namespace {
@@ -162,6 +166,7 @@ std::vector<std::vector<std::array<double, 3>>> Entries(const std::string& mod,
 std::vector<OdcObject> hooked_patches;
 std::vector<int> hooked_materials;
 std::vector<GeoPoint> hooked_normals;  // at the patch centres
+std::vector<GeoPoint> hooked_points;   // the patch centres
 std::vector<std::pair<int, int>> scratch_grids;  // segments of the scratch patches
 
 void Hook(OdcObject model, OdcObject scratch) {
@@ -179,6 +184,7 @@ void Hook(OdcObject model, OdcObject scratch) {
   hooked_patches.clear();
   hooked_materials.clear();
   hooked_normals.clear();
+  hooked_points.clear();
   OdcObject* items = OdcPtrResult<OdcObject>(OdcSendMsg(model, "itemList"));
   for (OdcObject* it = items; it && *it; ++it) {
     if (IgesIsKind(*it, SplPatchClass) || IgesIsKind(*it, BzaPatchClass) ||
@@ -186,10 +192,13 @@ void Hook(OdcObject model, OdcObject scratch) {
       hooked_patches.push_back(*it);
       hooked_materials.push_back(static_cast<int>(OdcSendMsg(*it, "getMaterial")));
       float half = 0.5f;
-      GeoPoint n{};
-      if (!IgesIsKind(*it, PlnPatchClass))
+      GeoPoint n{}, at{};
+      if (!IgesIsKind(*it, PlnPatchClass)) {
         OdcSendMsg(*it, "normal", OdcPtrArg(&half), OdcPtrArg(&half), OdcPtrArg(&n));
+        OdcSendMsg(*it, "evaluate", OdcPtrArg(&half), OdcPtrArg(&half), OdcPtrArg(&at));
+      }
       hooked_normals.push_back(n);
+      hooked_points.push_back(at);
     }
   }
   utl_free(items);
@@ -222,6 +231,18 @@ void ExpectBoxFaces(const std::string& mod) {
   EXPECT_EQ(faces.size(), 6u);
 }
 
+// Every patch the hook saw faces into the solid: its normal at its centre
+// points to the point (x, y, z) inside (the solids here are convex).
+void ExpectFacingInto(double x, double y, double z) {
+  ASSERT_FALSE(hooked_normals.empty());
+  for (size_t i = 0; i < hooked_normals.size(); ++i) {
+    const GeoPoint& n = hooked_normals[i];
+    const GeoPoint& p = hooked_points[i];
+    EXPECT_GT(n.x * (x - p.x) + n.y * (y - p.y) + n.z * (z - p.z), 0.1)
+        << "patch " << i << " at " << p.x << " " << p.y << " " << p.z;
+  }
+}
+
 void CheckBoxFaces(const std::string& text) {
   Conversion r = Convert(text);
   EXPECT_EQ(r.result, 1);
@@ -240,9 +261,10 @@ void CheckBoxBRep(const std::string& text) {
   EXPECT_NE(r.out.find("Model has 1 volumes\n"), std::string::npos);
   ExpectBoxFaces(r.mod);
   EXPECT_EQ(hooked_materials, std::vector<int>(6, 1));
-  EXPECT_EQ(Count(r.out, "Could not reconcile surface normal directions.\n"
-                         "Check surface normals manually!\n"),
-            6);
+  // The faces lie on planes the import makes no patch of; their loops still
+  // turn every patch to face into the box.
+  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+  ExpectFacingInto(1, 0.5, 0.25);
   EXPECT_EQ(CountLines(r.mod, "define line"), 12);
 }
 
@@ -271,6 +293,163 @@ void CheckCylinder(const std::string& text) {
 TEST(IgesToQem, CadWriterBoxInFacesMode) { CheckBoxFaces(ReadData("box_faces.igs")); }
 TEST(IgesToQem, CadWriterBoxInBRepMode) { CheckBoxBRep(ReadData("box_brep.igs")); }
 TEST(IgesToQem, CadWriterCylinder) { CheckCylinder(ReadData("cylinder.igs")); }
+
+// A wedge: the triangle (0,0) (2,0) (0,1) swept 0.5 along z. In B-rep mode
+// the writer gives its shell the flag 0 (the sweep's faces turned over).
+void CheckWedge(const std::string& text, bool brep) {
+  Hooked h;
+  Conversion r = Convert(text);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+  EXPECT_EQ(hooked_patches.size(), 5u);
+  // Faces mode reconciles nothing: the writer's loop order alone turns
+  // the patches, and it turns them as the solid step does.
+  ExpectFacingInto(0.5, 0.3, 0.25);
+  EXPECT_NE(r.out.find(brep ? "Model has 1 volumes\n" : "Model has 5 additional faces \n"),
+            std::string::npos);
+}
+
+TEST(IgesToQem, CadWriterWedge) {
+  CheckWedge(ReadData("wedge_brep.igs"), true);
+  CheckWedge(ReadData("wedge_faces.igs"), false);
+}
+
+// A block with a through hole: its top and bottom are faces with a hole,
+// named as left out in either mode and not made as full rectangles.
+void CheckBlockHole(const std::string& text, const char* name, bool brep) {
+  Hooked h;
+  Conversion r = Convert(text, name);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.out, std::string(name) + ": face (entity " + (brep ? "510" : "144")),
+            2) << r.out;
+  EXPECT_EQ(Count(r.out, "left out: its inner " + std::string(brep ? "loops" : "boundaries") +
+                             " (holes) cannot be made\n"),
+            2)
+      << r.out;
+  // No patch lies on the top or the bottom.
+  for (const auto& pts : Entries(r.mod, "define patch")) {
+    bool top = true, bottom = true;
+    for (const auto& q : pts) {
+      top = top && std::fabs(q[2] - 0.5) < 1e-5;
+      bottom = bottom && std::fabs(q[2]) < 1e-5;
+    }
+    EXPECT_FALSE(top || bottom) << r.mod;
+  }
+  EXPECT_EQ(Count(r.mod, "define patch"), 5) << r.out;
+}
+
+// A tube: its two annular ends are left out, its two walls made.
+void CheckTube(const std::string& text) {
+  Conversion r = Convert(text, "tube.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.out, "tube.igs: face (entity 144, directory entry "), 2) << r.out;
+  EXPECT_EQ(Count(r.mod, "define patch"), 2);
+}
+
+// A block with one vertical edge rounded: its top and bottom have five
+// sides, are named and left out; the four walls and the round are made.
+void CheckFillet(const std::string& text) {
+  Conversion r = Convert(text, "fillet.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.out, "fillet.igs: face (entity 510, directory entry "), 2) << r.out;
+  EXPECT_EQ(Count(r.out, "left out: only faces of 3 or 4 sides are made\n"), 2) << r.out;
+  EXPECT_EQ(Count(r.mod, "define patch"), 5);
+}
+
+TEST(IgesToQem, CadWriterFacesLeftOutAreNamed) {
+  CheckBlockHole(ReadData("block_hole_brep.igs"), "block_hole_brep.igs", true);
+  CheckBlockHole(ReadData("block_hole_faces.igs"), "block_hole_faces.igs", false);
+  CheckTube(ReadData("cylinder_hole.igs"));
+  CheckFillet(ReadData("fillet_block.igs"));
+}
+
+// A sphere's one face has no 3 or 4 sides: no face is made, so no model.
+void CheckSphere(const std::string& text) {
+  Conversion r = Convert(text, "sphere.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.mod, "define patch"), 0);
+  EXPECT_NE(r.out.find("sphere.igs: face (entity 144, directory entry 1) left out: only faces "
+                       "of 3 or 4 sides are made\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("sphere.igs: none of its 1 faces could be made; the model holds curves "
+                       "and points only\n"),
+            std::string::npos)
+      << r.out;
+  // Its model gives no geometry file, and says so.
+  kt::TempDir dir;
+  const std::string mod = dir.write("s.mod", r.mod);
+  OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+  QemModel client = {model, 0, 0, 0};
+  QemStartRead(model);
+  EXPECT_EQ(ParseFile(mod.c_str(), &client), 1);
+  QemEndRead();
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  testing::internal::CaptureStdout();
+  const auto written = OdcSendMsg(model, "printFSYSFile", OdcPtrArg(f), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  std::fclose(f);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(len, 0u);
+  std::free(buf);
+  EXPECT_NE(said.find("The model has no surface: no KALVERN file is written\n"),
+            std::string::npos)
+      << said;
+  OdcSendMsg(model, "free");
+}
+
+TEST(IgesToQem, CadWriterFileMakingNoFaceSaysSo) {
+  CheckSphere(ReadData("sphere_faces.igs"));
+}
+
+// What kalvern makes of the imports: the model read back, its geometry file
+// written, kalvern meshes it and its mesh encloses the solid's volume.
+TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
+  struct Case {
+    const char* file;
+    double volume;
+  } cases[] = {{"box_brep.igs", 1.0},
+               {"box_faces.igs", 1.0},
+               {"wedge_brep.igs", 0.5},
+               {"wedge_faces.igs", 0.5}};
+  kt::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Conversion r = Convert(ReadData(c.file));
+    ASSERT_EQ(r.result, 1);
+    const std::string mod = dir.write("m.mod", r.mod);
+    OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+    QemModel client = {model, 0, 0, 0};
+    QemStartRead(model);
+    const int parsed = ParseFile(mod.c_str(), &client);
+    QemEndRead();
+    ASSERT_EQ(parsed, 1);
+    std::remove(dir.file("m.fys").c_str());
+    {
+      FILE* f = std::fopen(dir.file("m.dat").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      OdcSendMsg(model, "printFSYSFile", OdcPtrArg(f), 0);
+      ASSERT_EQ(std::fclose(f), 0);
+    }
+    OdcSendMsg(model, "free");
+    kt::RunOptions opt;
+    opt.cwd = dir.path();
+    opt.timeout_s = 300;
+    kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "m.dat"}, opt);
+    ASSERT_EQ(k.exit_code, 0) << k.out << k.err;
+    kt::RunResult v = kt::run_program({QEM_KALVERN_VOLUME, dir.file("m.fys")}, opt);
+    ASSERT_EQ(v.exit_code, 0) << v.out << v.err;
+    int elements = 0;
+    double volume = 0;
+    std::istringstream in(v.out);
+    ASSERT_TRUE(in >> elements >> volume) << v.out;
+    EXPECT_GT(elements, 0);
+    EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume) << v.out;
+  }
+}
 
 // The CAD kernel's command interpreter, when installed (install-deps.sh
 // --cad), writes the three files again from their recipes; they must read
@@ -327,7 +506,9 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
     closedir(d);
   }
   const std::string data = KALV_IGES_DATA;
-  for (const char* recipe : {"box_faces", "box_brep", "cylinder"}) {
+  for (const char* recipe : {"box_faces", "box_brep", "cylinder", "wedge_brep", "wedge_faces",
+                             "block_hole_brep", "block_hole_faces", "cylinder_hole",
+                             "fillet_block", "sphere_faces"}) {
     EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
   }
   auto read = [&](const char* f) {
@@ -339,6 +520,13 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   CheckBoxFaces(read("box_faces.igs"));
   CheckBoxBRep(read("box_brep.igs"));
   CheckCylinder(read("cylinder.igs"));
+  CheckWedge(read("wedge_brep.igs"), true);
+  CheckWedge(read("wedge_faces.igs"), false);
+  CheckBlockHole(read("block_hole_brep.igs"), "block_hole_brep.igs", true);
+  CheckBlockHole(read("block_hole_faces.igs"), "block_hole_faces.igs", false);
+  CheckTube(read("cylinder_hole.igs"));
+  CheckFillet(read("fillet_block.igs"));
+  CheckSphere(read("sphere_faces.igs"));
   // Clean up the folder.
   for (const char* sub : {"/lib", ""}) {
     const std::string p = dir + sub;
@@ -495,14 +683,21 @@ TEST(IgesToQem, FiveEdgeLoopGivesCurvesOnly) {
   EXPECT_EQ(CountLines(r.mod, "define point"), 5);
 }
 
-TEST(IgesToQem, FaceWithoutAPatchSurfaceKeepsItsPatch) {
-  auto e = SquareSolid(1);
-  e[6] = {108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;"};  // a plane makes no object
-  Conversion r = Convert(Layout(e, Forward(e.size())));
-  EXPECT_EQ(CountLines(r.mod, "define patch"), 1);
-  EXPECT_NE(r.out.find("Could not reconcile surface normal directions.\n"
-                       "Check surface normals manually!\n"),
-            std::string::npos);
+TEST(IgesToQem, FaceWithoutAPatchSurfaceIsTurnedByItsLoop) {
+  // On a plane, which makes no object, the loop's direction stands for the
+  // surface normal: the loop runs counterclockwise about +z, so with the
+  // shell's flag 1 the face normal is +z and the patch faces -z; flag 0
+  // turns both over.
+  for (int flag : {0, 1}) {
+    Hooked h;
+    auto e = SquareSolid(flag);
+    e[6] = {108, "108,0.,0.,1.,0.,0,0.,0.,0.,0.;"};
+    Conversion r = Convert(Layout(e, Forward(e.size())));
+    EXPECT_EQ(CountLines(r.mod, "define patch"), 1);
+    EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+    ASSERT_EQ(hooked_normals.size(), 1u);
+    EXPECT_NEAR(hooked_normals[0].z, flag == 1 ? -1.0f : 1.0f, 1e-5f) << flag;
+  }
 }
 
 TEST(IgesToQem, AnsysMaterialGroups) {

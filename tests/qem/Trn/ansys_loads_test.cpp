@@ -34,11 +34,21 @@ struct DeckRun {
   kt::TempDir dir;
   int result = -1;
   std::string out;
+  bool echo = true;  // false: the echo is off and out holds standard output alone
   int translate(const std::string& text) {
     const std::string name = dir.write("part.cdb", text);
     FILE* in = std::fopen(name.c_str(), "r");
     FILE* conn = std::fopen(dir.file("part.cdb.conn").c_str(), "w");
-    out = kt::echoed([&] { result = Trn_AnsysToConn(in, conn, name.c_str()); });
+    if (echo) {
+      out = kt::echoed([&] { result = Trn_AnsysToConn(in, conn, name.c_str()); });
+    } else {
+      kt::EchoState keep;
+      print_echo = 0;
+      testing::internal::CaptureStdout();
+      result = Trn_AnsysToConn(in, conn, name.c_str());
+      std::fflush(stdout);
+      out = testing::internal::GetCapturedStdout();
+    }
     std::fclose(in);
     std::fclose(conn);
     return result;
@@ -269,8 +279,11 @@ TEST_F(AnsysLoads, ListingGapsAndAbsentListings) {
   mrpFreeRep(m);
 }
 
+// The messages go to standard output (the echo is off here); every key
+// line ends in a blank.
 TEST_F(AnsysLoads, MaterialsOnOneTemperatureList) {
   DeckRun r;
+  r.echo = false;
   ASSERT_EQ(r.translate(deck("MP,EX,7,2.1E+11\nMP,DENS,7,7800,1.5\n"
                              "MPTEMP,R5.0, 3, 1, 0.0, 100.0, 200.0\n"
                              "MPDATA,R5.0, 3,EX  , 7, 1, 2.0E+11, 1.9E+11, 1.8E+11\n"
@@ -284,17 +297,17 @@ TEST_F(AnsysLoads, MaterialsOnOneTemperatureList) {
   EXPECT_NE(r.out.find("Saving material 1 to file: "), std::string::npos) << r.out;
   const std::string one = r.text("_mat_1");
   EXPECT_EQ(one,
-            "Material:  7  mat_7  ISOLE\nTEMP 3\n"
+            "Material:  7  mat_7  ISOLE\nTEMP 3 \n"
             "               0              100              200 \n"
-            "EX 3\n           2e+11          1.9e+11          1.8e+11 \n"
-            "NUXY 3\n             0.3              0.3              0.3 \n")
+            "EX 3 \n           2e+11          1.9e+11          1.8e+11 \n"
+            "NUXY 3 \n             0.3              0.3              0.3 \n")
       << one;
   const std::string two = r.text("_mat_2");
-  EXPECT_EQ(two.rfind("Material:  3  mat_3  ORTHOLE\nCS_NUM 0\nTEMP 4\n", 0), 0u) << two;
+  EXPECT_EQ(two.rfind("Material:  3  mat_3  ORTHOLE\nCS_NUM 0\nTEMP 4 \n", 0), 0u) << two;
   // EX at 0 and 200 read at 50 and 100 between them; DENS and EY held.
-  EXPECT_NE(two.find("EX 4\n             100              150              200              300 \n"),
+  EXPECT_NE(two.find("EX 4 \n             100              150              200              300 \n"),
             std::string::npos) << two;
-  EXPECT_NE(two.find("DENS 4\n               5                5                5                5 \n"),
+  EXPECT_NE(two.find("DENS 4 \n               5                5                5                5 \n"),
             std::string::npos) << two;
   EXPECT_EQ(two.find("PRXY"), std::string::npos);
   EXPECT_FALSE(r.has("_mat_3"));

@@ -84,7 +84,7 @@ TEST(ConnToShell, TwoBricksRecordsAndAsciiModel) {
   ASSERT_EQ(run.run(two_bricks), 1) << run.out;
   EXPECT_TRUE(run.said("12 Full Faces : \nUnique Faces : \n10 Unique Faces : \n")) << run.out;
   EXPECT_TRUE(run.said("Write File : \nFinished writing .qem file : \n"));
-  EXPECT_TRUE(run.said("Finished writing tmp_conn.mod file : \n"));
+  EXPECT_TRUE(run.said("Finished writing tmp.conn.mod file : \n"));
   qt::Model m;
   ASSERT_TRUE(m.read(run.model));
   const std::vector<std::string> names = m.patch_names();

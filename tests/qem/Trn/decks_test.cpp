@@ -266,6 +266,17 @@ TEST(StiFile, NodesHeadingLineEndsTheElementsEarly) {
   EXPECT_EQ(qt::lines_of(t.conn).size(), 8u);
 }
 
+// The elements are kept by number, not in a table as long as the count: a
+// large number in a small file is written as it is.
+TEST(StiFile, ALargeElementNumberInASmallFile) {
+  const qt::Translation t = qt::translate_with(
+      Trn_StiToConn, "GEOM3D\nx\n1 20000000 6\nMATERIALS\n1 0\nend\nELEMENTS\n11111111 1 0 0 6 1 2 3 4 5 6\n"
+                     "#nodes\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n5 1 0 1\n6 0 1 1\n", "part.sti");
+  ASSERT_EQ(t.result, 1) << t.out;
+  EXPECT_EQ(qt::lines_of(t.conn)[0], "1 6");
+  EXPECT_EQ(qt::lines_of(t.conn)[1], "11111111 6 1 3 2 4 6 5");
+}
+
 TEST(StiFile, CancelWritesNothing) {
   StiList list(0, {});
   const qt::Translation t = qt::translate_with(Trn_StiToConn, kSti, "part.sti");
@@ -287,6 +298,9 @@ TEST(StiFile, RefusesBadFiles) {
       {"a node number past the count", head + "1 1 0 0 6 1 2 1 2 1 2\nNODES\n3 0 0 0\n", "part.sti line 10: node number 3 outside 1 to 2"},
       {"node lines missing", head + "1 1 0 0 6 1 2 1 2 1 2\nNODES\n1 0 0 0\n", "part.sti line 11: the deck ends inside the nodes"},
       {"a material's lines missing", "GEOM3D\nx\n1 1 2\nMATERIALS\n1 5\nend\n", "the deck ends inside a material's lines"},
+      // Nothing is set aside for a count before the file shows its lines.
+      {"an element count the file does not hold", "GEOM3D\nx\n1 011111111 2\nMATERIALS\n1 0\nend\nELEMENTS\n1 1 0 0 6 1 2 1 2 1 2\n",
+       "part.sti line 9: the deck ends inside the elements"},
   };
   for (const Refusal& c : cases) expect_refused(Trn_StiToConn, "part.sti", c);
 }

@@ -1,0 +1,288 @@
+// Models of several regions: bars of layers joined by interface faces,
+// written to the solver command file, solved by the solver programs and
+// read back into the analysis model; files of one region as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam.h"
+#include "Gbl/gbl_zam_testing.h"
+#include "Pos/pos_bem.h"
+#include "Pos/resp_codes.h"
+#include "support/ait_models.h"
+#include "support/run_program.h"
+#include "support/tmpdir.h"
+#include "support/zam_bars.h"
+
+namespace {
+
+using ZamRegions = kt::AitTest;
+using Vec3 = std::array<double, 3>;
+
+struct BarAnswer {
+  std::string text;        // the command file
+  std::string out;         // the solver's output
+  double top_uz = 0.0;     // u_z of the top face's nodes (their mean)
+  double top_spread = 0.0; // largest departure of a top node from that mean
+  std::vector<double> sigma_zz;  // at every element node
+  std::map<std::tuple<long, long, long>, Vec3> u;  // node displacements by position
+};
+
+// Writes the bar, solves it with cge_zam and reads the answer back.
+void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
+  ASSERT_TRUE(kt::zam_bar_build(bar));
+  int rc = -1;
+  a->text = kzam::write_zam(order, &rc);
+  ASSERT_EQ(rc, 1);
+  kt::TempDir dir;
+  dir.write("bar.zam", a->text);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_set = {"OPENBLAS_NUM_THREADS=1", "ZAM_NUM_THREADS=1"};
+  std::vector<std::string> argv = {CGE_ZAM_EXE, "-file", "bar.zam"};
+  if (order == 1) argv.insert(argv.begin() + 1, "quad");
+  const kt::RunResult run = kt::run_program(argv, opt);
+  a->out = run.out;
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err << a->text;
+  ASSERT_EQ(gbl_input_zam_withname(dir.file("bar").c_str()), 1) << run.out;
+
+  int n_nodes = 0;
+  AitGetNumNodes(&n_nodes);
+  std::vector<double> top;
+  for (int n = 1; n <= n_nodes; ++n) {
+    Ait3DVect x{};
+    AitGetCoord(n, &x);
+    float* u = nullptr;
+    int* codes = nullptr;
+    ASSERT_EQ(AitGetNodeResponse(n, &u, &codes), 1);
+    a->u[{std::lround(x.x * 1e4), std::lround(x.y * 1e4), std::lround(x.z * 1e4)}] = {
+        {u[0], u[1], u[2]}};
+    if (std::fabs(x.z - static_cast<float>(bar.layers.size())) < 1e-6f) top.push_back(u[2]);
+  }
+  ASSERT_FALSE(top.empty());
+  for (double v : top) a->top_uz += v / top.size();
+  for (double v : top) a->top_spread = std::max(a->top_spread, std::fabs(v - a->top_uz));
+  int n_elems = 0;
+  AitGetNumElements(&n_elems);
+  for (int e = 1; e <= n_elems; ++e) {
+    int n = 0, conn[20];
+    AitGetConnectivity(e, &n, conn);
+    for (int p = 0; p < n; ++p) {
+      float* v = nullptr;
+      int* codes = nullptr;
+      ASSERT_EQ(AitGetElemResponse(e, p, &v, &codes), 1);
+      a->sigma_zz.push_back(v[pos_BEMRespPosition(SIGMA_ZZ)]);
+    }
+  }
+}
+
+// Two materials, 70000 below and 210000 above (Poisson's ratios 0.1 and
+// 0.3, so that both halves narrow alike), and three, 70000, 140000 and
+// 210000, pulled along the bar across the interfaces: the stress passes
+// unchanged and the top moves by the sum of the layers' stretches. The
+// interface elements' nodes at the outer boundary touch three regions and
+// are collocated off the nodes, on both sides of the interface: a
+// quadratic interface element holds sixteen points.
+TEST_F(ZamRegions, LayersOfOwnMaterialsPulledAcrossTheInterfaces) {
+  kt::ZamBar three;
+  three.layers = {{70000.0f, 0.1f}, {140000.0f, 0.2f}, {210000.0f, 0.3f}};
+  for (const kt::ZamBar& bar : {kt::ZamBar{}, three})
+    for (int order : {0, 1}) {
+      SCOPED_TRACE(std::to_string(bar.layers.size()) + " layers, " +
+                   (order ? "quadratic" : "linear"));
+      BarAnswer a;
+      solve_bar(bar, order, &a);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(a.out.find("ERROR"), std::string::npos) << a.out;
+      ASSERT_FALSE(a.sigma_zz.empty());
+      for (double s : a.sigma_zz) EXPECT_NEAR(s, bar.sigma, 1e-3 * bar.sigma);
+      double uz = 0.0;
+      for (const kt::ZamBarLayer& l : bar.layers) uz += bar.sigma / l.e;
+      EXPECT_NEAR(a.top_uz, uz, 1e-3 * uz);
+      EXPECT_LT(a.top_spread, 1e-3 * uz);
+      std::printf("%zu layers, order %d: top u_z %.7g (closed form %.7g), sigma_zz %.6g to %.6g\n",
+                  bar.layers.size(), order, a.top_uz, uz,
+                  *std::min_element(a.sigma_zz.begin(), a.sigma_zz.end()),
+                  *std::max_element(a.sigma_zz.begin(), a.sigma_zz.end()));
+      TearDown();
+      SetUp();
+    }
+}
+
+// A CalculiX deck of the two-layer bar: n x n x 2n eight-node bricks,
+// the layers' materials, the symmetry planes and the pull on the top.
+std::string calculix_bar(const kt::ZamBar& bar, int n) {
+  std::ostringstream d;
+  auto id = [n](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+  d << "*NODE\n";
+  for (int k = 0; k <= 2 * n; ++k)
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i)
+        d << id(i, j, k) << ", " << double(i) / n << ", " << double(j) / n << ", "
+          << double(k) / n << "\n";
+  std::string lower, upper, top;
+  int e = 0;
+  for (int layer = 0; layer < 2; ++layer) {
+    d << "*ELEMENT, TYPE=C3D8, ELSET=" << (layer ? "UPPER" : "LOWER") << "\n";
+    for (int k = layer * n; k < (layer + 1) * n; ++k)
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          d << ++e << ", " << id(i, j, k) << ", " << id(i + 1, j, k) << ", "
+            << id(i + 1, j + 1, k) << ", " << id(i, j + 1, k) << ", " << id(i, j, k + 1) << ", "
+            << id(i + 1, j, k + 1) << ", " << id(i + 1, j + 1, k + 1) << ", "
+            << id(i, j + 1, k + 1) << "\n";
+          if (k == 2 * n - 1) top += std::to_string(e) + ", P2, " + std::to_string(-bar.sigma) + "\n";
+        }
+  }
+  const char* axes[3] = {"X0", "Y0", "Z0"};
+  for (int a = 0; a < 3; ++a) {
+    d << "*NSET, NSET=" << axes[a] << "\n";
+    for (int k = 0; k <= 2 * n; ++k)
+      for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+          if ((a == 0 ? i : a == 1 ? j : k) == 0) d << id(i, j, k) << "\n";
+  }
+  d << "*NSET, NSET=TOP\n";
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) d << id(i, j, 2 * n) << "\n";
+  for (int layer = 0; layer < 2; ++layer)
+    d << "*MATERIAL, NAME=M" << layer << "\n*ELASTIC\n" << bar.layers[layer].e << ", "
+      << bar.layers[layer].nu << "\n*SOLID SECTION, ELSET=" << (layer ? "UPPER" : "LOWER")
+      << ", MATERIAL=M" << layer << "\n";
+  d << "*BOUNDARY\nX0, 1\nY0, 2\nZ0, 3\n*STEP\n*STATIC\n*DLOAD\n" << top
+    << "*NODE PRINT, NSET=TOP\nU\n*END STEP\n";
+  return d.str();
+}
+
+// Two materials of one Poisson's ratio (0.3) narrow differently, and the
+// interface holds them together: the top no longer moves as one. The
+// quadratic answer of the bar's one element a face meets CalculiX's on
+// bricks of an eighth within 1 % at every top node.
+TEST_F(ZamRegions, TwoMaterialsOfOnePoissonsRatioAgreeWithCalculix) {
+  kt::ZamBar bar;
+  bar.layers = {{70000.0f, 0.3f}, {210000.0f, 0.3f}};
+  BarAnswer a;
+  solve_bar(bar, 1, &a);
+  if (HasFatalFailure()) return;
+  const int n = 8;
+  kt::TempDir dir;
+  dir.write("bar.inp", calculix_bar(bar, n));
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_set = {"OMP_NUM_THREADS=1"};
+  const kt::RunResult run = kt::run_program({"ccx", "-i", "bar"}, opt);
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::map<int, double> uz;  // CalculiX node -> u_z
+  {
+    std::istringstream in(kt::read_file(dir.file("bar.dat")));
+    std::string line;
+    bool on = false;
+    while (std::getline(in, line)) {
+      if (line.find("displacements") != std::string::npos) on = true;
+      int node;
+      double u[3];
+      if (on && std::sscanf(line.c_str(), "%d %lf %lf %lf", &node, &u[0], &u[1], &u[2]) == 4)
+        uz[node] = u[2];
+    }
+  }
+  ASSERT_EQ(uz.size(), static_cast<size_t>((n + 1) * (n + 1)));
+  int compared = 0;
+  double low = 1e30, high = 0.0, worst = 0.0;
+  for (const auto& [at, u] : a.u) {
+    if (std::get<2>(at) != 20000) continue;
+    const long i = std::get<0>(at) * n / 10000, j = std::get<1>(at) * n / 10000;
+    const double want = uz.at(static_cast<int>(1 + i + (n + 1) * (j + (n + 1) * 2 * n)));
+    EXPECT_NEAR(u[2] / want, 1.0, 0.01) << "top node at " << i << ", " << j;
+    worst = std::max(worst, std::fabs(u[2] / want - 1.0));
+    low = std::min(low, want);
+    high = std::max(high, want);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 8);
+  std::printf("top u_z %.5g to %.5g, against CalculiX within %.3g\n", low, high, worst);
+  // The top tilts by several per cent of the stretch the halves would
+  // have apart.
+  EXPECT_GT((high - low) / (bar.sigma * (1 / 70000.0 + 1 / 210000.0)), 0.03);
+}
+
+// One material in two regions solves as the bar of one region does (the
+// same boundary mesh, without the interface). Either quadratic answer lies
+// within 1.1e-6 of the closed form, the integration's error, and the two
+// within the sum.
+TEST_F(ZamRegions, OneMaterialInTwoRegionsSolvesAsOneRegion) {
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order ? "quadratic" : "linear");
+    kt::ZamBar bar;
+    bar.layers = {{70000.0f, 0.3f}, {70000.0f, 0.3f}};
+    BarAnswer split, whole;
+    solve_bar(bar, order, &split);
+    if (HasFatalFailure()) return;
+    TearDown();
+    SetUp();
+    bar.interfaces = false;
+    solve_bar(bar, order, &whole);
+    if (HasFatalFailure()) return;
+    TearDown();
+    SetUp();
+    double largest = 0.0, diff = 0.0;
+    int shared = 0;
+    for (const auto& [at, u] : whole.u) {
+      for (double v : u) largest = std::max(largest, std::fabs(v));
+      if (!split.u.count(at)) continue;
+      ++shared;
+      for (int k = 0; k < 3; ++k) diff = std::max(diff, std::fabs(u[k] - split.u.at(at)[k]));
+    }
+    EXPECT_EQ(shared, static_cast<int>(whole.u.size()));
+    ASSERT_GT(largest, 0.0);
+    EXPECT_LT(diff / largest, order ? 2e-6 : 1e-6);
+    std::printf("largest difference of the two answers %g (relative)\n", diff / largest);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Models of one region are written as they were before interfaces were
+// solved: the cube with a symmetry plane, a face load and a prescribed
+// edge, linear and quadratic, and the penny sample's quadratic file.
+TEST_F(ZamRegions, OneRegionFilesAreWrittenAsBefore) {
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order ? "quadratic" : "linear");
+    ASSERT_TRUE(kt::ait_read_cube());
+    kzam::set_material(0, 1000.0f, 0.25f);
+    kzam::symmetry_plane(kzam::geo_face_in_plane(2, 0.0f));
+    kzam::face_traction(kzam::geo_face_in_plane(0, 1.0f), 7.0f, 0.0f, 0.0f);
+    const float a[3] = {0, 0, 0}, b[3] = {0, 1, 0};
+    const int force[6] = {0, 1, 1, 1, 1, 1};
+    const float values[6] = {0.5f, 0, 0, 0, 0, 0};
+    kzam::edge_condition(kzam::geo_edge_between(a, b), force, values, 0);
+    int rc = -1;
+    const std::string text = kzam::write_zam(order, &rc);
+    ASSERT_EQ(rc, 1);
+    const std::string golden =
+        std::string(KALV_TESTS_DIR "/Gbl/golden/cube_conditions.") + (order ? "q" : "l") + ".zam";
+    EXPECT_TRUE(text == kt::read_file(golden)) << "differs from " << golden;
+    TearDown();
+    SetUp();
+  }
+  kt::TempDir dir;
+  dir.write("block.afys", kt::read_file(KALV_DATA_DIR "/penny/block.afys"));
+  kt::RunOptions opt;
+  opt.env_unset = {"DISPLAY"};
+  const kt::RunResult r = kt::run_program({PENNY_SAMPLE_EXE, "--quad-zam", dir.path()}, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(kt::read_file(dir.file("block.zam")) ==
+              kt::read_file(KALV_TESTS_DIR "/Gbl/golden/penny_block.q.zam"));
+}
+
+}  // namespace
