@@ -2,6 +2,8 @@
 # make test  build and run every test twice: sanitized (AddressSanitizer and
 #            UBSan, Debug) and optimized (RelWithDebInfo, no sanitizers)
 # make bench build and run the benchmarks
+# make install [PREFIX=dir]  build the programs and put them in PREFIX/bin
+#            (default /usr/local)
 # make fuzz  build the fuzz targets (clang, libFuzzer) and run each for
 #            FUZZ_SECONDS seconds (default 60)
 
@@ -10,11 +12,12 @@ TEST_DIR   := build/test
 OPT_DIR    := build/test-rel
 FUZZ_DIR   := build/fuzz
 FUZZ_SECONDS ?= 60
+PREFIX     ?= /usr/local
 REL_DIR    := build/release
 BENCH_DIR  := build/bench
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build test run bench fuzz clean
+.PHONY: all deps build install test run bench fuzz clean
 
 # Each test run gets a scratch directory of its own as TMPDIR, removed when
 # the run ends: what a test leaves behind (a death test's child exits
@@ -43,6 +46,9 @@ $(FUZZ_DIR)/build.ninja: CMakeLists.txt
 
 build: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) -j $(JOBS)
+
+install: build
+	cmake --install $(REL_DIR) --prefix "$(PREFIX)"
 
 test: deps $(TEST_DIR)/build.ninja $(OPT_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
