@@ -77,7 +77,8 @@ class Deck {
   bool at(size_t i, const char* s) const { return text_.size() > i && text_.compare(i, std::strlen(s), s) == 0; }
   int line() const { return lines_.line(); }
 
-  // Tables keyed by number grow with the deck.
+  // The node records as read; a number read again gives its node the
+  // later coordinates.
   bool store_node(int node, const double* xyz) {
     if (node < 0) return true;
     if (node > TRN_ANSYS_MAX_NODE) {
@@ -86,21 +87,30 @@ class Deck {
       refuse_at(line(), what);
       return false;
     }
-    if (static_cast<size_t>(node) >= nodes.size()) {
-      NodeInfo empty{-1, -1, 0, 0, 0};
-      nodes.resize(std::max(static_cast<size_t>(node) + 1, nodes.size() * 2), empty);
-    }
-    NodeInfo& n = nodes[static_cast<size_t>(node)];
-    if (n.node == -1) ++distinct_nodes;
-    n.node = node;
-    n.x = xyz[0];
-    n.y = xyz[1];
-    n.z = xyz[2];
-    largest_node = std::max(largest_node, node);
+    nodes.push_back(NodeInfo{node, -1, xyz[0], xyz[1], xyz[2]});
     return true;
   }
-  bool has_node(int node) const {
-    return node >= 0 && static_cast<size_t>(node) < nodes.size() && nodes[static_cast<size_t>(node)].node != -1;
+  // Once every line is read: the nodes one each, in ascending number (the
+  // last record of a number kept), so that the tables hold what the deck
+  // holds whatever its numbers.
+  void number_nodes() {
+    std::stable_sort(nodes.begin(), nodes.end(), [](const NodeInfo& a, const NodeInfo& b) { return a.node < b.node; });
+    size_t kept = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (kept > 0 && nodes[kept - 1].node == nodes[i].node) nodes[kept - 1] = nodes[i];
+      else nodes[kept++] = nodes[i];
+    }
+    nodes.resize(kept);
+    distinct_nodes = static_cast<int>(kept);
+    largest_node = nodes.empty() ? 0 : nodes.back().node;
+  }
+  bool has_node(int node) const { return trn_ansys_node_slot(nodes, node) >= 0; }
+  // The element with node slots for its node numbers (-1 for a number
+  // without a node).
+  ElemInfo by_slot(const ElemInfo& e) const {
+    ElemInfo s = e;
+    for (int& n : s.n) n = trn_ansys_node_slot(nodes, n);
+    return s;
   }
   // Stores an element read at the given line (0: the current one).
   void store_elem(const ElemInfo& e, std::vector<ElemInfo>* list, int line = 0) {
@@ -108,7 +118,7 @@ class Deck {
     (list == &elems ? elem_lines : surf_lines).push_back(line > 0 ? line : this->line());
   }
 
-  std::vector<NodeInfo> nodes;  // by node number; node -1 for an empty slot
+  std::vector<NodeInfo> nodes;  // as read, then by number_nodes one a number
   std::vector<ElemInfo> elems, surfs;
   std::vector<int> elem_lines, surf_lines;  // the deck line of each element
   int distinct_nodes = 0, largest_node = 0;
@@ -176,12 +186,12 @@ bool solid_lines(Deck& d, std::string* body, int* counts) {
       return false;
     }
     if (!corners_known(d, e, d.elem_lines[i])) return false;
-    const int idx = static_cast<int>(i);
+    ElemInfo slots[1] = {d.by_slot(e)};
     switch (count) {
-      case 8: e.flavor = Find8NodeFlavor(idx, d.elems.data(), d.nodes.data()); counts[0]++; break;
-      case 6: e.flavor = Find6NodeFlavor(idx, d.elems.data(), d.nodes.data()); counts[1]++; break;
-      case 4: e.flavor = Find4NodeFlavor(idx, d.elems.data(), d.nodes.data()); counts[2]++; break;
-      default: e.flavor = Find5NodeFlavor(idx, d.elems.data(), d.nodes.data()); counts[3]++; break;
+      case 8: e.flavor = Find8NodeFlavor(0, slots, d.nodes.data()); counts[0]++; break;
+      case 6: e.flavor = Find6NodeFlavor(0, slots, d.nodes.data()); counts[1]++; break;
+      case 4: e.flavor = Find4NodeFlavor(0, slots, d.nodes.data()); counts[2]++; break;
+      default: e.flavor = Find5NodeFlavor(0, slots, d.nodes.data()); counts[3]++; break;
     }
     const int* order = corner_order(e.type, e.flavor, &count);
     trn_add(body, "%d %d", e.num, count);
@@ -360,6 +370,7 @@ int command_stream(Deck& d, FILE* out) {
     }
   }
   if (!store_plain(d, &plain)) return 0;
+  d.number_nodes();
   // A file without a single element (another program's file, say) has
   // nothing to make a model of.
   if (d.elems.empty()) return d.refuse_at(d.line(), "no element to translate") * 0;
@@ -566,6 +577,7 @@ int release_54(Deck& d, FILE* out, const std::string& base) {
       trn_ansys_load_values(d.text(), &loads);
     }
   }
+  d.number_nodes();
   TrnAnsysMesh mesh{&d.nodes, &d.elems, &d.surfs, d.distinct_nodes};
   std::string text;
   if (!d.elems.empty() && d.distinct_nodes > 0) {

@@ -63,6 +63,12 @@ const int wedge_collapse[9] = {0, 1, 2, 3, 3, 4, 5, 6, 6};
 
 }  // namespace
 
+int trn_ansys_node_slot(const std::vector<NodeInfo>& nodes, int node) {
+  auto it = std::lower_bound(nodes.begin(), nodes.end(), node,
+                             [](const NodeInfo& n, int v) { return n.node < v; });
+  return it != nodes.end() && it->node == node ? static_cast<int>(it - nodes.begin()) : -1;
+}
+
 
 namespace {
 
@@ -241,7 +247,7 @@ bool trn_ansys_resolve_loads(const TrnAnsysMesh& mesh, TrnAnsysLoads* loads, int
   for (const TrnAnsysPressure& p : kept)
     for (int k = 0; k < p.num_node; ++k) {
       const int v = p.node[k];
-      if (v < 0 || static_cast<size_t>(v) >= mesh.nodes->size() || (*mesh.nodes)[static_cast<size_t>(v)].node == -1) {
+      if (trn_ansys_node_slot(*mesh.nodes, v) < 0) {
         *line = p.line;
         loads->error = "pressure on a face whose node " + std::to_string(v) + " has no node record";
         return false;
@@ -299,8 +305,7 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
   for (int k = 0; k < 3 && dir < 0; ++k)
     for (const auto& d : loads.disp)
       if (loads.disp_set.at(d.first)[static_cast<size_t>(k)] && d.second[static_cast<size_t>(k)] != 0 &&
-          d.first >= 0 && static_cast<size_t>(d.first) < mesh.nodes->size() &&
-          (*mesh.nodes)[static_cast<size_t>(d.first)].node != -1) {
+          trn_ansys_node_slot(*mesh.nodes, d.first) >= 0) {
         dir = k;
         break;
       }
@@ -340,7 +345,7 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
       text += '\n';
     }
     for (int v : order) {
-      const NodeInfo& n = (*mesh.nodes)[static_cast<size_t>(v)];
+      const NodeInfo& n = (*mesh.nodes)[static_cast<size_t>(trn_ansys_node_slot(*mesh.nodes, v))];
       trn_add(&text, "%d %16.9g %16.9g %16.9g\n", v, n.x, n.y, n.z);
     }
     text += "7\n";
@@ -357,16 +362,18 @@ int trn_ansys_write_loads(const TrnAnsysMesh& mesh, const TrnAnsysLoads& loads, 
 
 namespace {
 
-// The values of a listing beside the deck by node number; false when
-// there is none.
+// The values of a listing beside the deck by node slot; false when there
+// is none.
 bool listing(const TrnAnsysMesh& mesh, const std::string& base, const TrnListing& l,
              std::vector<std::vector<float>>* values) {
   const std::string name = base + "." + l.ext;
   std::printf("Opening %s for %s results\n", name.c_str(), l.what);
   FILE* fp = std::fopen(name.c_str(), "r");
   if (!fp) return false;
-  const int slots = static_cast<int>(mesh.nodes->size());
-  const int ok = trn_read_listing(fp, l, slots - 1, slots, [](int n) { return n; }, values);
+  const std::vector<NodeInfo>& nodes = *mesh.nodes;
+  const int largest = nodes.empty() ? 0 : nodes.back().node;
+  const int ok = trn_read_listing(fp, l, largest, static_cast<int>(nodes.size()),
+                                  [&](int n) { return trn_ansys_node_slot(nodes, n); }, values);
   std::fclose(fp);
   return ok != 0;
 }
@@ -377,13 +384,18 @@ int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base) {
   int written = 0;
   std::vector<std::vector<float>> v;
   if (listing(mesh, base, TrnListing{"SX", "str", "stress", 6, false, false, true}, &v)) {
-    trn_midside_average(static_cast<int>(v.size()), mesh.nodes->data(), static_cast<int>(mesh.elems->size()),
-                        mesh.elems->data(), true, &v);
+    // The elements by node slot for the mid-side means.
+    std::vector<ElemInfo> by_slot(*mesh.elems);
+    for (ElemInfo& e : by_slot)
+      for (int& n : e.n) n = trn_ansys_node_slot(*mesh.nodes, n);
+    trn_midside_average(static_cast<int>(v.size()), mesh.nodes->data(), static_cast<int>(by_slot.size()),
+                        by_slot.data(), true, &v);
     std::string text = mesh_block(mesh, "%+ nodal stress results\n", 6);
     text += "20  21  22  23  24  25\n";
-    for (const NodeInfo& n : *mesh.nodes) {
+    for (size_t i = 0; i < mesh.nodes->size(); ++i) {
+      const NodeInfo& n = (*mesh.nodes)[i];
       if (n.node == -1) continue;
-      const std::vector<float>& s = v[static_cast<size_t>(n.node)];
+      const std::vector<float>& s = v[i];
       if (s.empty()) {
         trn_add(&text, "%d  %d %16.9g %16.9g %16.9g %16.9g %16.9g %16.9g\n", n.node, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
         continue;
@@ -397,9 +409,10 @@ int trn_ansys_listings(const TrnAnsysMesh& mesh, const std::string& base) {
   if (listing(mesh, base, TrnListing{"UX", "dsp", "displacement", 3, true, false, false}, &v)) {
     std::string text = mesh_block(mesh, "%+ nodal displacement results\n", 3);
     text += "1  2  3\n";
-    for (const NodeInfo& n : *mesh.nodes) {
+    for (size_t i = 0; i < mesh.nodes->size(); ++i) {
+      const NodeInfo& n = (*mesh.nodes)[i];
       if (n.node == -1) continue;
-      const std::vector<float>& d = v[static_cast<size_t>(n.node)];
+      const std::vector<float>& d = v[i];
       // A node the listing misses carries no values: flag 0.
       if (d.empty()) trn_add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 0, 0.0, 0.0, 0.0);
       else trn_add(&text, "%d  %d %16.9g %16.9g %16.9g\n", n.node, 1, double(d[0]), double(d[1]), double(d[2]));

@@ -34,14 +34,18 @@ struct TrnAnsysLoads {
   std::string error;          // why a line or record was refused
 };
 
-// What the mesh pass gives the loads: tables by node number and element
-// lists in reading order.
+// What the mesh pass gives the loads: the nodes, one each, in ascending
+// node number, and element lists in reading order.
 struct TrnAnsysMesh {
   const std::vector<NodeInfo>* nodes;
   const std::vector<ElemInfo>* elems;
   const std::vector<ElemInfo>* surfs;
   int distinct_nodes;
 };
+
+// The position of a node number among nodes held in ascending number, or
+// -1 for a number without a node.
+int trn_ansys_node_slot(const std::vector<NodeInfo>& nodes, int node);
 
 // Takes a deck line (commas as blanks) when it is a load or material
 // record; false with error set when the record is out of range (a face

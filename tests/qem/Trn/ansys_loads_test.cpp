@@ -1,11 +1,14 @@
 // The loads of a release 5.4 deck as response files beside it, each read
 // back by the response-file reader.
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Att/mrp.h"
 #include "Elc/elc.h"
 #include "conn_testing.h"
+#include "deck_testing.h"
 #include "qem/Trn/trn_ansys.h"
 
 namespace {
@@ -334,6 +337,109 @@ TEST_F(AnsysLoads, MaterialRecordsOutOfTheirTablesAreRefused) {
   DeckRun none;
   ASSERT_EQ(none.translate(deck("MP,EX,1,2E11\n")), 1);
   EXPECT_FALSE(none.has("_mat_1"));
+}
+
+// Two bricks (ANSYS 185), a surface quadrilateral (63) and a quadratic
+// tetrahedron (187) on nodes 13..22, each node number n written as num(n),
+// the node records in the order given (a record of node 5 read again last),
+// with loads and listings naming the same nodes.
+struct Numbered {
+  std::string deck, str, dsp;
+};
+Numbered numbered_deck(int (*num)(int), const std::vector<int>& order) {
+  const double xyz[22][3] = {{0, 0, 0}, {0, 1, 0},  {0, 0, 1}, {0, 1, 1},  {1, 0, 0},  {1, 1, 0},
+                             {1, 0, 1}, {1, 1, 1},  {2, 0, 0}, {2, 1, 0},  {2, 0, 1},  {2, 1, 1},
+                             {5, 0, 0}, {6, 0, 0},  {5, 1, 0}, {5, 0, 1},  {5.5, 0, 0}, {5.5, .5, 0},
+                             {5, .5, 0}, {5, 0, .5}, {5.5, 0, .5}, {5, .5, .5}};
+  Numbered d;
+  d.deck = "/COM,ANSYS RELEASE  5.4    UP19970828\nET,1,185\nET,2,63\nET,3,187\nNBLOCK,6,SOLID\n(3i8,6e16.9)\n";
+  char buf[400];
+  auto node = [&](int n, double dx) {
+    const double* p = xyz[n - 1];
+    std::snprintf(buf, sizeof buf, "%8d%8d%8d%16.9E%16.9E%16.9E\n", num(n), 0, 0, p[0] + dx, p[1], p[2]);
+    d.deck += buf;
+  };
+  for (int n : order) node(n, 0);
+  node(5, 0.25);
+  d.deck += "N,R5.3,LOC,      -1,\nEBLOCK,19,SOLID\n(19i8)\n";
+  auto element = [&](int set, int count, int id, std::vector<int> nodes) {
+    std::string line;
+    const int head[] = {1, set, 1, 1, 0, 0, 0, 0, count, 0, id};
+    for (int v : head) line += (std::snprintf(buf, sizeof buf, "%8d", v), buf);
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      if (k == 8) line += "\n";
+      line += (std::snprintf(buf, sizeof buf, "%8d", num(nodes[k])), buf);
+    }
+    d.deck += line + "\n";
+  };
+  element(1, 8, 1, {1, 2, 6, 5, 3, 4, 8, 7});
+  element(1, 8, 2, {5, 6, 10, 9, 7, 8, 12, 11});
+  element(2, 4, 3, {1, 2, 6, 5});
+  element(3, 10, 4, {13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+  d.deck += "      -1\n";
+  std::snprintf(buf, sizeof buf,
+                "BFUNIF,TEMP,70\nBF,%d,TEMP,100\nD,%d,UX,0.5\nD,%d,UX,0.25\nF,%d,FX,3\nF,%d,FZ,-2\n"
+                "SFE,1,1,PRES,1\n1.5,2,3,4\nSFE,3,1,PRES,1\n10,20,30,40\n",
+                num(12), num(1), num(2), num(9), num(14));
+  d.deck += buf;
+  d.str = " NODE     SX          SY          SZ          SXY         SYZ         SXZ\n";
+  d.dsp = " NODE      UX          UY          UZ\n";
+  for (int n : {1, 2, 3, 5, 8, 13, 14, 15, 16}) {
+    d.str += (std::snprintf(buf, sizeof buf, " %d %d 1 2 3 4 5\n", num(n), n), buf);
+    d.dsp += (std::snprintf(buf, sizeof buf, " %d 0.%d 0 -1\n", num(n), n), buf);
+  }
+  return d;
+}
+
+int as_written(int n) { return n; }
+int far_apart(int n) { return n * 436363 + 7; }  // up to 9,600,000 and more
+
+// Whether b is a with each whole number either the same or, as a node
+// number, num of it.
+bool same_but_numbers(const std::string& a, const std::string& b, int (*num)(int)) {
+  const std::vector<std::string> la = qt::lines_of(a), lb = qt::lines_of(b);
+  if (la.size() != lb.size()) return false;
+  for (size_t i = 0; i < la.size(); ++i) {
+    std::istringstream sa(la[i]), sb(lb[i]);
+    std::string ta, tb;
+    while (sa >> ta) {
+      if (!(sb >> tb)) return false;
+      const bool whole = ta.find_first_not_of("0123456789") == std::string::npos && ta.size() < 9;
+      if (ta != tb && !(whole && tb == std::to_string(num(std::stoi(ta))))) return false;
+    }
+    if (sb >> tb) return false;
+  }
+  return true;
+}
+
+// The nodes are held as the deck gives them, whatever their numbers: far
+// apart (near the largest number taken) and out of order, the neutral mesh
+// and every response file are those of the same deck numbered 1 to 22.
+TEST_F(AnsysLoads, NodeNumbersFarApartAndOutOfOrderGiveTheSameFiles) {
+  std::vector<int> ascending, mixed;
+  for (int n = 1; n <= 22; ++n) ascending.push_back(n);
+  for (int n = 22; n >= 1; n -= 2) mixed.push_back(n);
+  for (int n = 1; n <= 21; n += 2) mixed.push_back(n);
+  const char* files[] = {".cdb.conn", "_temp.mrp", "_disp.mrp", "_force.mrp", "_sfe.mrp", "_res_str.mrp", "_res_dsp.mrp"};
+  DeckRun plain;
+  const Numbered p = numbered_deck(as_written, ascending);
+  plain.dir.write("part.str", p.str);
+  plain.dir.write("part.dsp", p.dsp);
+  ASSERT_EQ(plain.translate(p.deck), 1) << plain.out;
+  for (const char* f : files) ASSERT_TRUE(plain.has(f)) << f;
+  EXPECT_EQ(plain.text(".cdb.conn").rfind("3 22 22 3\n", 0), 0u) << plain.text(".cdb.conn");
+  // Node 5 takes its later record.
+  EXPECT_NE(plain.text(".cdb.conn").find("\n5             1.25                0                0\n"), std::string::npos)
+      << plain.text(".cdb.conn");
+  for (int (*num)(int) : {as_written, far_apart}) {
+    DeckRun r;
+    const Numbered d = numbered_deck(num, mixed);
+    r.dir.write("part.str", d.str);
+    r.dir.write("part.dsp", d.dsp);
+    ASSERT_EQ(r.translate(d.deck), 1) << r.out;
+    for (const char* f : files)
+      EXPECT_TRUE(same_but_numbers(plain.text(f), r.text(f), num)) << f << "\n" << plain.text(f) << "\n" << r.text(f);
+  }
 }
 
 }  // namespace
