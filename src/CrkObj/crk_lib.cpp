@@ -1,6 +1,7 @@
 // The current flaw, flaw description files and front point files.
 #include "CrkObj/crk_lib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Uik/uikglobal.h"
 #include "Ugn/ugn_filebox.h"
@@ -121,7 +123,7 @@ public:
         return "edge " + std::to_string(i) + " names a control point beyond the " +
                std::to_string(f_->nctrl_pts) + " read";
     }
-    return "";
+    return crossing();
   }
 
 private:
@@ -245,7 +247,10 @@ private:
     for (int i = 0; i < n; i++) {
       CrkLibEdge& e = f_->edge_lib[i];
       int n_intr = 0;
-      if (!(err = integer(what, &e.index)).empty() || !(err = integer(what, &e.ctrl_pt0)).empty() ||
+      if (!(err = integer(what, &e.index)).empty()) return err;
+      edge_line_.resize(size_t(i) + 1);
+      edge_line_[size_t(i)] = in_.line();
+      if (!(err = integer(what, &e.ctrl_pt0)).empty() ||
           !(err = integer(what, &e.ctrl_pt1)).empty() ||
           !(err = integer(what, &e.location)).empty() ||
           !(err = integer(what, &e.edge_type)).empty())
@@ -266,8 +271,99 @@ private:
     return "";
   }
 
+  // The chains of a flaw bound its faces: two that cross, or one that
+  // crosses itself, leave faces lying over one another, which no mesh
+  // can fill. Segments that meet at an end point are the chains' joints.
+  std::string crossing() const {
+    struct Seg {
+      int edge;
+      const float* a;
+      const float* b;
+      float lo, hi;  // x extent
+    };
+    std::vector<Seg> segs;
+    for (int i = 0; i < f_->nlib_edges; i++) {
+      const CrkLibEdge& e = f_->edge_lib[i];
+      for (int k = 0; k + 1 < e.num_pts; k++)
+        segs.push_back({i, e.pts[k], e.pts[k + 1], std::min(e.pts[k][0], e.pts[k + 1][0]),
+                        std::max(e.pts[k][0], e.pts[k + 1][0])});
+    }
+    if (segs.empty()) return "";
+    std::sort(segs.begin(), segs.end(), [](const Seg& x, const Seg& y) { return x.lo < y.lo; });
+    for (size_t i = 0; i < segs.size(); i++)
+      for (size_t j = i + 1; j < segs.size() && segs[j].lo <= segs[i].hi; j++) {
+        const Seg &s = segs[i], &t = segs[j];
+        // Near is measured against the shorter of the two, so that a point
+        // far off does not make every other segment near.
+        const double tol = 1.0e-5 * std::min(length(s.a, s.b), length(t.a, t.b));
+        if (near(s.a, t.a, tol) || near(s.a, t.b, tol) || near(s.b, t.a, tol) ||
+            near(s.b, t.b, tol))
+          continue;
+        if (segment_distance(s.a, s.b, t.a, t.b) > tol) continue;
+        const int e0 = std::min(s.edge, t.edge), e1 = std::max(s.edge, t.edge);
+        return "line " + std::to_string(edge_line_[size_t(e1)]) + ": edge " +
+               std::to_string(e1) + (e0 == e1 ? " crosses itself"
+                                               : " crosses edge " + std::to_string(e0)) +
+               ", so the flaw's faces overlap";
+      }
+    return "";
+  }
+
+  static double length(const float* p, const float* q) {
+    double d = 0.0;
+    for (int c = 0; c < 3; c++) d += (double(q[c]) - p[c]) * (double(q[c]) - p[c]);
+    return std::sqrt(d);
+  }
+
+  static bool near(const float* p, const float* q, double tol) {
+    for (int c = 0; c < 3; c++)
+      if (std::fabs(double(p[c]) - double(q[c])) > tol) return false;
+    return true;
+  }
+
+  // The least distance between segments p0p1 and q0q1.
+  static double segment_distance(const float* p0, const float* p1, const float* q0,
+                                 const float* q1) {
+    double d1[3], d2[3], r[3];
+    for (int c = 0; c < 3; c++) {
+      d1[c] = double(p1[c]) - p0[c];
+      d2[c] = double(q1[c]) - q0[c];
+      r[c] = double(p0[c]) - q0[c];
+    }
+    auto dot = [](const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+    const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    double s = 0.0, t = 0.0;
+    if (a <= 0.0 && e <= 0.0) {
+    } else if (a <= 0.0) {
+      t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+      const double c = dot(d1, r);
+      if (e <= 0.0) {
+        s = std::clamp(-c / a, 0.0, 1.0);
+      } else {
+        const double b = dot(d1, d2), den = a * e - b * b;
+        s = den > 0.0 ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
+        t = (b * s + f) / e;
+        if (t < 0.0) {
+          t = 0.0;
+          s = std::clamp(-c / a, 0.0, 1.0);
+        } else if (t > 1.0) {
+          t = 1.0;
+          s = std::clamp((b - c) / a, 0.0, 1.0);
+        }
+      }
+    }
+    double d = 0.0;
+    for (int c = 0; c < 3; c++) {
+      const double x = r[c] + d1[c] * s - d2[c] * t;
+      d += x * x;
+    }
+    return std::sqrt(d);
+  }
+
   WordReader& in_;
   CrkLibFlaw* f_;
+  std::vector<int> edge_line_;  // the line of each edge's record
 };
 
 void report(const std::string& text) {

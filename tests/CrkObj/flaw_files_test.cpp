@@ -107,6 +107,39 @@ TEST(FlawFiles, AllDataReadsBackAsTheFlawOfTheDescription) {
   }
 }
 
+// No template's chains cross: each shape's file is read back.
+TEST(FlawFiles, EveryTemplateReadsBack) {
+  kt::TempDir dir;
+  const std::string path = dir.file("flaw");
+  for (int fit : {0, 1}) {
+    const std::vector<Desc> shapes = [&] {
+      std::vector<Desc> v;
+      v.emplace_back(QrtrEllipsePoints(1.0, 2.0, 16, fit));
+      v.emplace_back(HalfEllipsePoints(10.0, 1.0, 2, 24, fit));
+      v.emplace_back(HalfEllipsePoints(1.0, 10.0, 4, 24, fit));
+      v.emplace_back(FullEllipsePoints(1.0, 3.0, 128, fit));
+      v.emplace_back(PartEllipsePoints(1.0, 2.0, 90.0, 16, fit));
+      v.emplace_back(ThroughPoints(1.0, 2.0, 1.0, 1.0, 8, fit));
+      v.emplace_back(ExtHalfEllipsePoints(1.0, 2.0, 1.0, 12, fit));
+      for (int in : {0, 1})
+        for (int out : {0, 1}) v.emplace_back(DonutPoints(1.0, 2.0, 1.0, 2.0, in, out, 64, fit));
+      return v;
+    }();
+    for (std::size_t i = 0; i < shapes.size(); i++) {
+      ASSERT_TRUE(shapes[i]) << i;
+      const int about[3] = {2, 0, 1};
+      const float amount[3] = {30, -45, 10}, trans[3] = {10, -2.5f, 7};
+      ArbTransformDesc(shapes[i].get(), about, amount, 0, trans);
+      EchoCapture echo;
+      MessageCapture messages;
+      ASSERT_EQ(crk_lib_WriteFlawFile(shapes[i].get(), path.c_str()), 1) << i;
+      EXPECT_EQ(crk_lib_ReadFlawFile(1, path.c_str()), 1)
+          << "shape " << i << " fit " << fit << ": "
+          << (MessageCapture::messages().empty() ? "" : MessageCapture::messages()[0]);
+    }
+  }
+}
+
 TEST(FlawFiles, WriterFormat) {
   kt::TempDir dir;
   Desc d(QrtrEllipsePoints(1.0, 2.0, 3, 0));
@@ -264,6 +297,11 @@ TEST(FlawFiles, BadFilesAreRefusedAndChangeNothing) {
        "\"1e308\" in the interior points of an edge is not a finite number a float can hold"},
       {"a coordinate not a number", "control_points\n1\n0 1\n 2 nan 0\n", "\"nan\" in the control points is not a finite"},
       {"an infinite plane", pts + "plane_equation\n0 0 inf 0\n", "\"inf\" in the plane equation is not a finite"},
+      // Faces bounded by chains that cross lie over one another.
+      {"two edges that cross", pts + "control_edges\n2\n0 0 2\n0 1\n0\n1 1 1\n0 0\n1\n 1 1 0\n",
+       "edge 1 crosses edge 0, so the flaw's faces overlap"},
+      {"an edge that crosses itself", pts + "control_edges\n1\n0 1 2\n0 0\n2\n 1 1 0\n 1 0 0\n",
+       "edge 0 crosses itself"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("bad", c.text);
@@ -291,6 +329,9 @@ TEST(FlawFiles, ARefusalNamesTheLine) {
       {"crack_type\nFullEllipse\ncontrol_points\n1\n0 0\n 0 0 0\ncontrol_edges\n1\n0 0 0\n8 0\n0\n", 10},
       {"control_points\n1\n0 0\n 0 0 0\n\n\ncontrol_edges\n1\n0 0 0\n0 1\n1\n 1e30 1e39 0\n", 12},
       {"\n\ncrack_type\n\nOval\n", 5},
+      // Crossing edges: the line of the later edge's record.
+      {"control_points\n3\n0 1\n 2 0 0\n1 1\n 0 0 0\n2 1\n 0 1 0\ncontrol_edges\n2\n"
+       "0 0 2\n0 1\n0\n1 1 1\n0 0\n1\n 1 1 0\n", 14},
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("bad", c.text);

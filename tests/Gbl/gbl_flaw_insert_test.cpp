@@ -157,6 +157,11 @@ TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
       // A front bent out of the block: the crack faces' planar mesher sent
       // the face box to the mesh face's own class, which ended the program.
       {"outside", penny_flaw_with(56, "15 -0.951008 0"), "Failed to add subvolume and remesh."},
+      // Control point 4 moved out to x = 8: edge 7's arc then crosses the
+      // line of edge 3, and the volume mesher spent minutes on the
+      // overlapping faces.
+      {"crossing", penny_flaw_with(14, "8           -1            0"),
+       "Flaw file F, line 50: edge 7 crosses edge 3, so the flaw's faces overlap; nothing read."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
