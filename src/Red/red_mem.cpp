@@ -583,6 +583,40 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
   return true;
 }
 
+// A ring the walkers step through must come back to its first member or
+// end: one whose links close onto a later member would keep every walk of
+// it going for ever. No ring holds more members than the kind has records.
+template <class T, T* T::*Next>
+bool ring_closes(Reader& r, T* head, int records, int kind, const void* model) {
+  int steps = 0;
+  for (T* p = head; p != nullptr;) {
+    p = p->*Next;
+    if (p == head) return true;
+    if (++steps > records) {
+      r.bad("the %s ring of model %d does not come back to its first %s", kind_names[kind],
+            *static_cast<const int*>(model), kind_names[kind]);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool rings_close(Reader& r, const int* used) {
+  if (!ring_closes<Model, &Model::m_next>(r, r.first_model, used[MODEL], MODEL, r.first_model))
+    return false;
+  int models = 0;
+  for (Model* m = r.first_model; m != nullptr && models < used[MODEL]; ++models) {
+    if (!ring_closes<Region, &Region::mr_next>(r, m->mr_ptr, used[REGION], REGION, m) ||
+        !ring_closes<Face, &Face::f_next>(r, m->mf_ptr, used[FACE], FACE, m) ||
+        !ring_closes<Edge, &Edge::e_next>(r, m->me_ptr, used[EDGE], EDGE, m) ||
+        !ring_closes<Vertex, &Vertex::v_next>(r, m->mv_ptr, used[VERTEX], VERTEX, m))
+      return false;
+    m = m->m_next;
+    if (m == r.first_model) break;
+  }
+  return true;
+}
+
 bool read_section(Reader& r) {
   int used[RED_NUM_KINDS];
   if (!read_headers(r, used)) return false;
@@ -601,6 +635,7 @@ bool read_section(Reader& r) {
       return false;
     }
   }
+  if (!rings_close(r, used)) return false;
   for (int k = 0; k < RED_NUM_KINDS; ++k) red_link_new(&r.headers[k]);
   return true;
 }

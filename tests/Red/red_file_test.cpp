@@ -1,4 +1,5 @@
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "Sas/sas.h"
@@ -247,6 +248,40 @@ TEST_F(RedFile, SlotsBeyondTheMemoryLimitAreRefused) {
   EXPECT_EQ(red_read_memory_limit(was), 1 << 20);
   EXPECT_EQ(red_read_memory_limit(0), was);
   EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
+// An edge whose next edge is the one before it closes its model's edge ring
+// onto two of its members: a walk from the model's first edge would never
+// come back. Such a section is refused before anything walks it.
+TEST_F(RedFile, RingClosingOntoALaterMemberIsRefused) {
+  rt::sample();
+  const std::string before = rt::write_db(1);
+  std::vector<std::string> lines = lines_of(rt::write_db(1, false));
+  auto values = [](const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+  };
+  // the first edges of the models (value 7 of a model record: its edge ring)
+  std::set<std::string> heads;
+  for (size_t at = body_of(lines, MODEL); at < lines.size() && !lines[at].empty(); ++at)
+    heads.insert(values(lines[at])[7]);
+  bool spoiled = false;
+  for (size_t at = body_of(lines, EDGE); at < lines.size() && !lines[at].empty(); ++at) {
+    std::vector<std::string> w = values(lines[at]);  // n, id, next, last, ...
+    if (heads.count(w[1]) || heads.count(w[3]) || w[3] == "0" || w[2] == w[3]) continue;
+    w[2] = w[3];
+    std::string line;
+    for (auto& x : w) line += x + " ";
+    lines[at] = line;
+    spoiled = true;
+    break;
+  }
+  ASSERT_TRUE(spoiled);
+  std::string out = printed([&] { EXPECT_EQ(rt::read_db(join(lines), 1, false), 0); });
+  EXPECT_NE(out.find("does not come back to its first edge"), std::string::npos) << out;
+  EXPECT_EQ(rt::write_db(1), before);
 }
 
 TEST_F(RedFile, TruncatedSectionsAreRefusedInBothForms) {
