@@ -30,18 +30,6 @@ using kt::key;
 using kt::leaves;
 using kt::wait_until;
 
-// The buttons of a dialog frame: the leaves of its lowest row, by x.
-std::vector<Box> button_row(Display* d, const Box& frame) {
-  std::vector<Box> all;
-  leaves(d, frame.win, 0, 0, &all);
-  int lowest = -1;
-  for (const Box& b : all) lowest = std::max(lowest, b.y);
-  std::vector<Box> row;
-  for (const Box& b : all)
-    if (b.y == lowest) row.push_back(b);
-  return kt::by_x(row);
-}
-
 // The width of the second line of writing in a box (the box shows its
 // heading above the entry): the span of the dark pixels of the second band
 // of rows that hold any.
@@ -110,7 +98,7 @@ TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
   std::vector<Box> add_buttons;
   ASSERT_TRUE(wait_until([&] {
     if (!kt::new_child(d, mgr.win, before, &add)) return false;
-    add_buttons = button_row(d, add);
+    add_buttons = kt::dialog_buttons(d, add);
     return add_buttons.size() == 5;
   })) << add_buttons.size() << "\n" << err();
   EXPECT_EQ(add.x, 50);
@@ -140,7 +128,7 @@ TEST(KalvernMaterials, AddedMaterialBecomesTheActiveEntryInItsBox) {
       if (b.win != add.win && std::find(before.begin(), before.end(), b.win) == before.end())
         prop = b;
     if (!prop.win) return false;
-    prop_buttons = button_row(d, prop);
+    prop_buttons = kt::dialog_buttons(d, prop);
     return prop_buttons.size() == 3;
   })) << err();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

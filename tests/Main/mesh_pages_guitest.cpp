@@ -49,18 +49,6 @@ enum SurfRow { kAutomatic = 5, kHilight = 8, kSurfRows = 11 };
 enum HilightEntry { kUnmeshed = 0, kLowQuality = 1 };
 
 
-// A dialog's lowest row of buttons, left to right.
-std::vector<Box> bottom_buttons(Display* d, const Box& dialog) {
-  std::vector<Box> all, row;
-  leaves(d, dialog.win, 0, 0, &all);
-  int bottom = -1;
-  for (const Box& b : all) bottom = std::max(bottom, b.y);
-  for (const Box& b : all)
-    if (b.y == bottom) row.push_back(b);
-  std::sort(row.begin(), row.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
-  return row;
-}
-
 // Pixels that differ between two reads of a window, their extent (the
 // image calls of Xutil.h through the image itself: its Region clashes with
 // the topology's).
@@ -145,7 +133,8 @@ class Kalvern {
     Box dialog;
     if (!appeared(before, &dialog)) return false;
     std::vector<Box> row;
-    if (!wait_until([&] { return (row = bottom_buttons(d, dialog)).size() >= 2; })) return false;
+    if (!wait_until([&] { return (row = kt::dialog_buttons(d, dialog)).size() >= 2; }))
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     press(d, row[0]);
     if (!kt::child_gone(d, mgr.win, dialog.win)) return false;
@@ -222,12 +211,12 @@ TEST(KalvernMeshing, AutomaticSurfaceMeshLeavesNoUnmeshedFaceAndTheListComesOnce
     Box question;
     for (const Box& b : viewable_children(d, k.mgr.win))
       if (std::find(before.begin(), before.end(), b.win) == before.end() &&
-          bottom_buttons(d, b).size() == 2)
+          kt::dialog_buttons(d, b).size() == 2)
         question = b;
     if (question.win) {
       before = kt::child_windows(d, k.mgr.win);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      press(d, bottom_buttons(d, question)[0]);
+      press(d, kt::dialog_buttons(d, question)[0]);
       kt::child_gone(d, k.mgr.win, question.win);
       return false;
     }
@@ -246,7 +235,7 @@ TEST(KalvernMeshing, AutomaticSurfaceMeshLeavesNoUnmeshedFaceAndTheListComesOnce
   ASSERT_TRUE(wait_until([&] {
     for (const Box& b : viewable_children(d, k.mgr.win))
       if (std::find(before.begin(), before.end(), b.win) == before.end() &&
-          (ack = bottom_buttons(d, b)).size() == 1 && ack[0].y > 0) {
+          (ack = kt::dialog_buttons(d, b)).size() == 1 && ack[0].y > 0) {
         box = b;
         return true;
       }

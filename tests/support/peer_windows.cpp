@@ -384,6 +384,16 @@ void shift_drag3(Display* d, Window w, int x, int y, int dx, int dy) {
   XSync(d, False);
 }
 
+std::vector<Box> dialog_buttons(Display* d, const Box& dialog) {
+  std::vector<Box> all, row;
+  leaves(d, dialog.win, 0, 0, &all);
+  int bottom = -1;
+  for (const Box& b : all) bottom = std::max(bottom, b.y);
+  for (const Box& b : all)
+    if (b.y == bottom) row.push_back(b);
+  return by_x(row);
+}
+
 std::vector<Box> screen_leaves(Display* d) {
   std::vector<Box> out;
   leaves(d, DefaultRootWindow(d), 0, 0, &out);

@@ -75,6 +75,9 @@ void key(Display* d, unsigned long keysym);
 // relative to w (ox, oy added).
 void leaves(Display* d, Window w, int ox, int oy, std::vector<Box>* out);
 
+// A dialog's buttons: the leaves of its lowest row, left to right.
+std::vector<Box> dialog_buttons(Display* d, const Box& dialog);
+
 // Every leaf window on the screen (leaves of the root window).
 std::vector<Box> screen_leaves(Display* d);
 // The leaves shown since before, once there are some and two reads 300 ms
