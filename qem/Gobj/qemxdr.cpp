@@ -163,6 +163,34 @@ static T* new_array(XDR* x, T** arr, int n) {
   return *arr;
 }
 
+bool_t xdr_Qem_GroupClass(XDR* x, QemGroupClass_** arr, int n) {
+  new_array(x, arr, n);
+  for (int i = 0; i < n; ++i)
+    if (!__xdr_Qem_GroupClass(x, &(*arr)[i])) return FALSE;
+  return TRUE;
+}
+
+bool_t xdr_Qem_PointClass(XDR* x, QemPointClass_** arr, int n) {
+  new_array(x, arr, n);
+  for (int i = 0; i < n; ++i)
+    if (!__xdr_Qem_PointClass(x, &(*arr)[i])) return FALSE;
+  return TRUE;
+}
+
+bool_t xdr_Qem_Curve_Class(XDR* x, QemCurveClass_** arr, int n) {
+  new_array(x, arr, n);
+  for (int i = 0; i < n; ++i)
+    if (!__xdr_Qem_Curve_Class(x, &(*arr)[i])) return FALSE;
+  return TRUE;
+}
+
+bool_t xdr_Qem_Patch_Class(XDR* x, QemPatchClass_** arr, int n, int version) {
+  new_array(x, arr, n);
+  for (int i = 0; i < n; ++i)
+    if (!__xdr_Qem_Patch_Class(x, &(*arr)[i], version)) return FALSE;
+  return TRUE;
+}
+
 bool_t xdr_Qem_ClassDesc(XDR* x, Qem_ClassDesc_** pdesc) {
   Qem_ClassDesc_* d = *pdesc;
   if (x->x_op == XDR_DECODE) {
@@ -187,22 +215,13 @@ bool_t xdr_Qem_ClassDesc(XDR* x, Qem_ClassDesc_** pdesc) {
   }
   // each count is set as its array is made, so a failure frees what exists
   d->num_groups = counts.num_groups;
-  new_array(x, &d->groups, d->num_groups);
-  for (int i = 0; i < d->num_groups; ++i)
-    if (!__xdr_Qem_GroupClass(x, &d->groups[i])) return FALSE;
+  if (!xdr_Qem_GroupClass(x, &d->groups, d->num_groups)) return FALSE;
   d->num_points = counts.num_points;
-  new_array(x, &d->points, d->num_points);
-  for (int i = 0; i < d->num_points; ++i)
-    if (!__xdr_Qem_PointClass(x, &d->points[i])) return FALSE;
+  if (!xdr_Qem_PointClass(x, &d->points, d->num_points)) return FALSE;
   d->num_curves = counts.num_curves;
-  new_array(x, &d->curves, d->num_curves);
-  for (int i = 0; i < d->num_curves; ++i)
-    if (!__xdr_Qem_Curve_Class(x, &d->curves[i])) return FALSE;
+  if (!xdr_Qem_Curve_Class(x, &d->curves, d->num_curves)) return FALSE;
   d->num_patches = counts.num_patches;
-  new_array(x, &d->patches, d->num_patches);
-  for (int i = 0; i < d->num_patches; ++i)
-    if (!__xdr_Qem_Patch_Class(x, &d->patches[i], d->version)) return FALSE;
-  return TRUE;
+  return xdr_Qem_Patch_Class(x, &d->patches, d->num_patches, d->version);
 }
 
 void qem_free_desc(Qem_ClassDesc_* d) {

@@ -26,6 +26,10 @@ const char* qem_xdr_error();
 
 // Codecs in both directions; 1 or 0 in the manner of the XDR library.
 bool_t xdr_Qem_ClassDesc(XDR* x, Qem_ClassDesc_** desc);
+bool_t xdr_Qem_GroupClass(XDR* x, QemGroupClass_** arr, int n);
+bool_t xdr_Qem_PointClass(XDR* x, QemPointClass_** arr, int n);
+bool_t xdr_Qem_Curve_Class(XDR* x, QemCurveClass_** arr, int n);
+bool_t xdr_Qem_Patch_Class(XDR* x, QemPatchClass_** arr, int n, int version);
 bool_t __xdr_Qem_GroupClass(XDR* x, QemGroupClass_* r);
 bool_t __xdr_Qem_PointClass(XDR* x, QemPointClass_* r);
 bool_t __xdr_Qem_Curve_Class(XDR* x, QemCurveClass_* r);

@@ -115,7 +115,7 @@ bool ParamOnly(int de) {
 
 // ---- geometry callbacks ----
 
-void CircArc(int, void*, void* data) {
+void qem_circ_arc_handler(int, void*, void* data) {
   auto* r = static_cast<IgesCircArcDataRec*>(data);
   if (ParamOnly(r->directory_entry)) return;
   GeoPoint c = Pt(r->t1[0], r->t1[1], r->t1[2]);
@@ -150,11 +150,11 @@ void CircArc(int, void*, void* data) {
   OfferCurve(r->directory_entry, arc);
 }
 
-void Plane(int, void*, void* data) {
+void qem_plane_handler(int, void*, void* data) {
   if (static_cast<IgesPlaneDataRec*>(data)->form == 1) utl_echo("Ignored bounded plane\n");
 }
 
-void LineCb(int, void*, void* data) {
+void qem_line_handler(int, void*, void* data) {
   auto* r = static_cast<IgesLineDataRec*>(data);
   if (ParamOnly(r->directory_entry)) return;
   GeoPoint a = Pt(r->p1[0], r->p1[1], r->p1[2]), b = Pt(r->p2[0], r->p2[1], r->p2[2]);
@@ -163,7 +163,7 @@ void LineCb(int, void*, void* data) {
                                                        OdcPtrArg(&b), OdcPtrArg(name.c_str()))));
 }
 
-void ParamSplCrv(int, void*, void* data) {
+void qem_param_spl_crv_handler(int, void*, void* data) {
   auto* r = static_cast<IgesParamSplCrvDataRec*>(data);
   if (ParamOnly(r->directory_entry)) return;
   for (int i = 0; i < r->n; ++i) {
@@ -199,7 +199,7 @@ void OfferPatch(int de, OdcObject patch) {
   Enter(de, patch);
 }
 
-void ParamSplSurf(int, void*, void* data) {
+void qem_param_spl_surf_handler(int, void*, void* data) {
   auto* r = static_cast<IgesParamSplSurfDataRec*>(data);
   GeoPoint grid[25];
   for (int i = 0; i < r->m; ++i) {
@@ -221,7 +221,7 @@ void ParamSplSurf(int, void*, void* data) {
   }
 }
 
-void PointCb(int, void*, void* data) {
+void qem_point_handler(int, void*, void* data) {
   auto* r = static_cast<IgesPointDataRec*>(data);
   GeoPoint p = Pt(r->x, r->y, r->z);
   const std::string name = Name(iges_qemobj, "uniquePointName");
@@ -233,7 +233,7 @@ void PointCb(int, void*, void* data) {
     OdcSendMsg(pt, "free");
 }
 
-void BSplCrv(int, void*, void* data) {
+void qem_b_spl_crv_handler(int, void*, void* data) {
   auto* r = static_cast<IgesBSplCrvDataRec*>(data);
   if (ParamOnly(r->directory_entry) || r->k < 1) return;
   auto E = [r](double u) {
@@ -309,7 +309,7 @@ void BSplCrv(int, void*, void* data) {
   OfferCurve(r->directory_entry, crv);
 }
 
-void BSplSurf(int, void*, void* data) {
+void qem_b_spl_surf_handler(int, void*, void* data) {
   auto* r = static_cast<IgesBSplSurfDataRec*>(data);
   if (r->k1 < 1 || r->k2 < 1) return;
   std::vector<GeoPoint> grid(static_cast<size_t>(r->k1 + 1) * static_cast<size_t>(r->k2 + 1));
@@ -329,7 +329,7 @@ void BSplSurf(int, void*, void* data) {
                                    OdcPtrArg(grid.data()), OdcPtrArg(name.c_str()))));
 }
 
-void AnsysAtt(int, void*, void* data) {
+void ansys_att_handler(int, void*, void* data) {
   auto* r = static_cast<IgesAttTblDataRec*>(data);
   if (r->list_type != 5004) return;
   if (r->num_attributes < 2 || !r->value || !r->value[1] || r->att_value_cnt[1] < 1) return;
@@ -350,106 +350,127 @@ std::vector<int> Ints(const int* a, int n) {
   return a && n > 0 ? std::vector<int>(a, a + n) : std::vector<int>();
 }
 
-void Keep(int type, void*, void* data) {
+void qem_comp_crv_handler(int type, void*, void* data) {
   Pending k;
   k.type = type;
-  switch (type) {
-    case 102: {
-      auto* r = static_cast<IgesCompCrvDataRec*>(data);
-      k.de = r->directory_entry;
-      if (ParamOnly(k.de)) return;
-      k.p = Ints(r->entities, r->num_entities);
-      break;
-    }
-    case 120: {
-      auto* r = static_cast<IgesSurfRevDataRec*>(data);
-      k.de = r->directory_entry;
-      k.a = r->line;
-      k.b = r->curve;
-      k.start = r->start;
-      k.finish = r->finish;
-      for (int i = 0; i < 9; ++i) k.rm[i] = r->r[i / 3][i % 3];
-      for (int i = 0; i < 3; ++i) k.tv[i] = r->t[i];
-      break;
-    }
-    case 142: {
-      auto* r = static_cast<IgesCrvOnParamSurfDataRec*>(data);
-      k.de = r->directory_entry;
-      k.a = r->creation_type;
-      k.b = r->surface;
-      k.c = r->param_curve;
-      k.d = r->curve;
-      k.e = r->preferred_rep;
-      break;
-    }
-    case 144: {
-      auto* r = static_cast<IgesTrimParamSurfDataRec*>(data);
-      k.de = r->directory_entry;
-      k.a = r->surface;
-      k.p = Ints(r->bounds, r->num_in_bound + 1);
-      break;
-    }
-    case 186: {
-      auto* r = static_cast<IgesMsboDataRec*>(data);
-      k.de = r->directory_entry;
-      k.mat = mat_group;
-      k.p.push_back(r->shell);
-      k.q.push_back(r->orientation);
-      for (int i = 0; i < r->num_voids; ++i) {
-        k.p.push_back(r->void_ptr[i]);
-        k.q.push_back(r->v_orient[i]);
-      }
-      break;
-    }
-    case 502: {
-      auto* r = static_cast<IgesVertexDataRec*>(data);
-      k.de = r->directory_entry;
-      if (r->num_vert > 0) {
-        k.x.assign(r->X, r->X + r->num_vert);
-        k.y.assign(r->Y, r->Y + r->num_vert);
-        k.z.assign(r->Z, r->Z + r->num_vert);
-      }
-      break;
-    }
-    case 504: {
-      auto* r = static_cast<IgesEdgeDataRec*>(data);
-      k.de = r->directory_entry;
-      const int n = r->num_edges;
-      k.p = Ints(r->curves, n);
-      k.q = Ints(r->start_vert_ptr, n);
-      k.r = Ints(r->start_vert_indx, n);
-      k.s = Ints(r->end_vert_ptr, n);
-      k.t = Ints(r->end_vert_indx, n);
-      break;
-    }
-    case 508: {
-      auto* r = static_cast<IgesLoopDataRec*>(data);
-      k.de = r->directory_entry;
-      const int n = r->num_edges;
-      k.p = Ints(r->edge_type, n);
-      k.q = Ints(r->edge_ptr, n);
-      k.r = Ints(r->edge_indx, n);
-      k.s = Ints(r->orientation, n);
-      break;
-    }
-    case 510: {
-      auto* r = static_cast<IgesFaceDataRec*>(data);
-      k.de = r->directory_entry;
-      k.a = r->surface;
-      k.b = r->outer_loop;
-      k.p = Ints(r->loop_ptr, r->num_loops);
-      break;
-    }
-    case 514: {
-      auto* r = static_cast<IgesShellDataRec*>(data);
-      k.de = r->directory_entry;
-      k.p = Ints(r->face_ptr, r->num_faces);
-      k.q = Ints(r->orientation, r->num_faces);
-      k.q.resize(k.p.size());
-      break;
-    }
-    default: return;
+  auto* r = static_cast<IgesCompCrvDataRec*>(data);
+  k.de = r->directory_entry;
+  if (ParamOnly(k.de)) return;
+  k.p = Ints(r->entities, r->num_entities);
+  pending.push_back(std::move(k));
+}
+
+void qem_surf_rev_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesSurfRevDataRec*>(data);
+  k.de = r->directory_entry;
+  k.a = r->line;
+  k.b = r->curve;
+  k.start = r->start;
+  k.finish = r->finish;
+  for (int i = 0; i < 9; ++i) k.rm[i] = r->r[i / 3][i % 3];
+  for (int i = 0; i < 3; ++i) k.tv[i] = r->t[i];
+  pending.push_back(std::move(k));
+}
+
+void qem_crv_on_param_surf_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesCrvOnParamSurfDataRec*>(data);
+  k.de = r->directory_entry;
+  k.a = r->creation_type;
+  k.b = r->surface;
+  k.c = r->param_curve;
+  k.d = r->curve;
+  k.e = r->preferred_rep;
+  pending.push_back(std::move(k));
+}
+
+void qem_trim_param_surf_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesTrimParamSurfDataRec*>(data);
+  k.de = r->directory_entry;
+  k.a = r->surface;
+  k.p = Ints(r->bounds, r->num_in_bound + 1);
+  pending.push_back(std::move(k));
+}
+
+void qem_msbo_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesMsboDataRec*>(data);
+  k.de = r->directory_entry;
+  k.mat = mat_group;
+  k.p.push_back(r->shell);
+  k.q.push_back(r->orientation);
+  for (int i = 0; i < r->num_voids; ++i) {
+    k.p.push_back(r->void_ptr[i]);
+    k.q.push_back(r->v_orient[i]);
   }
+  pending.push_back(std::move(k));
+}
+
+void qem_vertex_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesVertexDataRec*>(data);
+  k.de = r->directory_entry;
+  if (r->num_vert > 0) {
+    k.x.assign(r->X, r->X + r->num_vert);
+    k.y.assign(r->Y, r->Y + r->num_vert);
+    k.z.assign(r->Z, r->Z + r->num_vert);
+  }
+  pending.push_back(std::move(k));
+}
+
+void qem_edge_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesEdgeDataRec*>(data);
+  k.de = r->directory_entry;
+  const int n = r->num_edges;
+  k.p = Ints(r->curves, n);
+  k.q = Ints(r->start_vert_ptr, n);
+  k.r = Ints(r->start_vert_indx, n);
+  k.s = Ints(r->end_vert_ptr, n);
+  k.t = Ints(r->end_vert_indx, n);
+  pending.push_back(std::move(k));
+}
+
+void qem_loop_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesLoopDataRec*>(data);
+  k.de = r->directory_entry;
+  const int n = r->num_edges;
+  k.p = Ints(r->edge_type, n);
+  k.q = Ints(r->edge_ptr, n);
+  k.r = Ints(r->edge_indx, n);
+  k.s = Ints(r->orientation, n);
+  pending.push_back(std::move(k));
+}
+
+void qem_face_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesFaceDataRec*>(data);
+  k.de = r->directory_entry;
+  k.a = r->surface;
+  k.b = r->outer_loop;
+  k.p = Ints(r->loop_ptr, r->num_loops);
+  pending.push_back(std::move(k));
+}
+
+void qem_shell_handler(int type, void*, void* data) {
+  Pending k;
+  k.type = type;
+  auto* r = static_cast<IgesShellDataRec*>(data);
+  k.de = r->directory_entry;
+  k.p = Ints(r->face_ptr, r->num_faces);
+  k.q = Ints(r->orientation, r->num_faces);
+  k.q.resize(k.p.size());
   pending.push_back(std::move(k));
 }
 
@@ -957,19 +978,27 @@ void ShowProg(void*, int amount) {
 
 namespace {
 
-const int kKept[] = {102, 120, 142, 144, 186, 502, 504, 508, 510, 514};
 const int kScanned[] = {102, 120, 142, 504, 508};
 
 void Register() {
-  IgesRegisterHandler(100, CircArc, nullptr);
-  IgesRegisterHandler(108, Plane, nullptr);
-  IgesRegisterHandler(110, LineCb, nullptr);
-  IgesRegisterHandler(112, ParamSplCrv, nullptr);
-  IgesRegisterHandler(114, ParamSplSurf, nullptr);
-  IgesRegisterHandler(116, PointCb, nullptr);
-  IgesRegisterHandler(126, BSplCrv, nullptr);
-  IgesRegisterHandler(128, BSplSurf, nullptr);
-  for (int t : kKept) IgesRegisterHandler(t, Keep, nullptr);
+  IgesRegisterHandler(100, qem_circ_arc_handler, nullptr);
+  IgesRegisterHandler(108, qem_plane_handler, nullptr);
+  IgesRegisterHandler(110, qem_line_handler, nullptr);
+  IgesRegisterHandler(112, qem_param_spl_crv_handler, nullptr);
+  IgesRegisterHandler(114, qem_param_spl_surf_handler, nullptr);
+  IgesRegisterHandler(116, qem_point_handler, nullptr);
+  IgesRegisterHandler(126, qem_b_spl_crv_handler, nullptr);
+  IgesRegisterHandler(128, qem_b_spl_surf_handler, nullptr);
+  IgesRegisterHandler(102, qem_comp_crv_handler, nullptr);
+  IgesRegisterHandler(120, qem_surf_rev_handler, nullptr);
+  IgesRegisterHandler(142, qem_crv_on_param_surf_handler, nullptr);
+  IgesRegisterHandler(144, qem_trim_param_surf_handler, nullptr);
+  IgesRegisterHandler(186, qem_msbo_handler, nullptr);
+  IgesRegisterHandler(502, qem_vertex_handler, nullptr);
+  IgesRegisterHandler(504, qem_edge_handler, nullptr);
+  IgesRegisterHandler(508, qem_loop_handler, nullptr);
+  IgesRegisterHandler(510, qem_face_handler, nullptr);
+  IgesRegisterHandler(514, qem_shell_handler, nullptr);
   for (int t : kScanned) IgesRegisterScan(t, Scan, nullptr);
   IgesRegisterProgress(ShowProg, nullptr);
 }
@@ -997,7 +1026,7 @@ bool ReadFile(FILE* in, IgesFileDataRec* fd) {
     return w;
   }());
   if (fd->system_id && std::strcmp(fd->system_id, "ANSYS") == 0)
-    IgesRegisterHandler(322, AnsysAtt, nullptr);
+    IgesRegisterHandler(322, ansys_att_handler, nullptr);
   if (line[72] != 'D') return NotIges("no directory section");
   IgesReadDirectory(in, line, fd);
   if (line[72] != 'P') return NotIges("no parameter section");

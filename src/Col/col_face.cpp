@@ -87,6 +87,10 @@ void WalkRing(Desc_type kind, Next next_of, Take take) {
 // Any number of faces or edges until FINISH. The two collectors differ in
 // their entries, their hit tests and their texts (the traits below).
 
+// Take the "Collected:" count list of a face or an edge collector down.
+void RemoveColFaceList(void** list) { ColCancelCountList(list); }
+void RemoveColEdgeList(void** list) { ColCancelCountList(list); }
+
 struct FaceTraits {
   // A collected face keeps only what FINISH hands over: the face and its
   // level, not the point where it was hit.
@@ -121,6 +125,7 @@ struct FaceTraits {
   // SELECT ALL shows the count once, when every face is in.
   static constexpr bool kCountEachSelected = false;
   static constexpr const char* kCount = "%d faces";
+  static constexpr void (*RemoveList)(void**) = RemoveColFaceList;
   static constexpr const char* kMiss = "A face was not found at this location.  Try again or Quit";
   static constexpr const char* kMiss2 = "Hit FINISH when all faces are collected.";
   static constexpr const char* kRemoved = "Previously added face removed from list.";
@@ -181,6 +186,7 @@ struct EdgeTraits {
   // SELECT ALL shows the count after each edge it takes.
   static constexpr bool kCountEachSelected = true;
   static constexpr const char* kCount = "%d edges";
+  static constexpr void (*RemoveList)(void**) = RemoveColEdgeList;
   static constexpr const char* kMiss = "An edge was not found at this location.  Try again or Quit";
   static constexpr const char* kMiss2 = "Hit FINISH when all edges are collected.";
   static constexpr const char* kRemoved = "Previously added edge removed from list.";
@@ -457,7 +463,7 @@ void ContinFunc(void* arg_data) {
   ColDisarmPick();
   ColSegRemove(&s->segment);
   s->result = T::Build(s->pt_list);
-  ColCancelCountList(&s->count_list);
+  T::RemoveList(&s->count_list);
   RemoveButtons(s);
   ColHandOver(s->client_contin, s->result, s->self);
 }
@@ -506,7 +512,7 @@ template <class T>
 int Release(ColNData<T>* s) {
   if (!s) return 0;
   if (ColPickArmedFor(s)) ColDisarmPick();
-  ColCancelCountList(&s->count_list);
+  T::RemoveList(&s->count_list);
   const int had = ColSegRemove(&s->segment);
   RemoveButtons(s);
   if (s->result) T::Free(s->result);

@@ -87,11 +87,18 @@ void ColContin(void* arg_data) {
 // (the keypad went when it delivered).
 using KeypadState = ColPlainState<ColKeypadData, DropKeypad>;
 
+void Prompt(const char* prompt_string, void** prompt_data, const char* dyn_prompt) {
+  ColShowPrompts(prompt_string, prompt_data, dyn_prompt);
+}
+void OffPrompt(const char* prompt_string, void** prompt_data) {
+  ColNoOffPrompt(prompt_string, prompt_data);
+}
+
 }  // namespace
 
 ColObjRec Keypad = {Collectable,
-                    ColShowPrompts,
-                    ColNoOffPrompt,
+                    Prompt,
+                    OffPrompt,
                     "Enter a value on keypad",
                     nullptr,
                     nullptr,

@@ -21,6 +21,12 @@ struct ColListData {
   int* result;        // the delivered value, freed by Destroy
 };
 
+void Prompt(const char* prompt_string, void** prompt_data, const char* dyn_prompt) {
+  ColShowPrompts(prompt_string, prompt_data, dyn_prompt);
+}
+void OffPrompt(const char* prompt_string, void** prompt_data) {
+  ColNoOffPrompt(prompt_string, prompt_data);
+}
 // The geometric property collector's prompt hooks go by names of their own.
 void ProGPt(const char* prompt_string, void** prompt_data, const char* dyn_prompt) {
   ColShowPrompts(prompt_string, prompt_data, dyn_prompt);
@@ -56,8 +62,8 @@ using ListState = ColPlainState<ColListData>;
 
 constexpr ColObjRec ListCollector(ColSetupFunc setup, const char* prompt_string,
                                   const char* print_name, const char* help_text,
-                                  ColPrompt prompt = ColShowPrompts,
-                                  ColOffPrompt off_prompt = ColNoOffPrompt) {
+                                  ColPrompt prompt = Prompt,
+                                  ColOffPrompt off_prompt = OffPrompt) {
   return ColObjRec{CollectOnce, prompt,     off_prompt, prompt_string, nullptr, Echo,
                    OffEcho,     nullptr,    setup,      ContinFunc,    nullptr, nullptr,
                    ListState::Disarm, ListState::Destroy, nullptr, print_name, help_text};

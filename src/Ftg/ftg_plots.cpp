@@ -40,6 +40,9 @@ void XYPlotButton(Widget, XtPointer client, int index) {
   }
 }
 
+// The growth-rate plot's buttons: the same as the life plot's.
+void DadNPlotButton(Widget w, XtPointer client, int index) { XYPlotButton(w, client, index); }
+
 // One XY plot item in cell 1, 1 of a dialog run once.
 int run_plot(const char* name, const char* title, Arg* args, int n_args, const char* b0,
              const char* b1, FacButtonProc proc, int batch_result) {
@@ -160,7 +163,7 @@ int FtgBlockingdadNPlot(const _FtgFNKPropsRec* mat, int units, double thickness)
       {(String) "facLogX", True},
       {(String) "facLogY", True},
   };
-  run_plot("ftgHistPlot", "Crack Growth Rate Model", args, 13, "File", "Dismiss", XYPlotButton, 1);
+  run_plot("ftgHistPlot", "Crack Growth Rate Model", args, 13, "File", "Dismiss", DadNPlotButton, 1);
   shown_curve = {0, nullptr, nullptr};
   return 1;
 }

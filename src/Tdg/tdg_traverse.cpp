@@ -17,11 +17,18 @@ std::vector<TdgHVertex> clip_in, clip_out;
 
 float aspect = 1.0f;
 
-const unsigned short kStip[10][4] = {
-    {0x8888, 0x0000, 0x2222, 0x0000}, {0x8888, 0x2222, 0x8888, 0x2222}, {0xaaaa, 0x4444, 0xaaaa, 0x1111},
-    {0xaaaa, 0x4545, 0xaaaa, 0x5454}, {0xaaaa, 0x5555, 0xaaaa, 0x5555}, {0x5555, 0xbaba, 0x5555, 0xabab},
-    {0x5555, 0xbbbb, 0x5555, 0xeeee}, {0x7777, 0xdddd, 0x7777, 0xdddd}, {0x7777, 0xffff, 0x7777, 0xffff},
-    {0xaaaa, 0xffff, 0xaaaa, 0xffff}};
+const unsigned short StipGray_1[4] = {0x8888, 0x0000, 0x2222, 0x0000};
+const unsigned short StipGray_2[4] = {0x8888, 0x2222, 0x8888, 0x2222};
+const unsigned short StipGray_3[4] = {0xaaaa, 0x4444, 0xaaaa, 0x1111};
+const unsigned short StipGray_4[4] = {0xaaaa, 0x4545, 0xaaaa, 0x5454};
+const unsigned short StipGray_5[4] = {0xaaaa, 0x5555, 0xaaaa, 0x5555};
+const unsigned short StipGray_6[4] = {0x5555, 0xbaba, 0x5555, 0xabab};
+const unsigned short StipGray_7[4] = {0x5555, 0xbbbb, 0x5555, 0xeeee};
+const unsigned short StipGray_8[4] = {0x7777, 0xdddd, 0x7777, 0xdddd};
+const unsigned short StipGray_9[4] = {0x7777, 0xffff, 0x7777, 0xffff};
+const unsigned short StipGray_10[4] = {0xaaaa, 0xffff, 0xaaaa, 0xffff};
+const unsigned short* const kStip[10] = {StipGray_1, StipGray_2, StipGray_3, StipGray_4, StipGray_5,
+                                          StipGray_6, StipGray_7, StipGray_8, StipGray_9, StipGray_10};
 
 struct ScreenMap {
   int half, extra;
@@ -42,7 +49,7 @@ void project(const ScreenMap& m, const TdgHVertex& p, int* px, int* py) {
 }
 
 // Row vector (x, y, z, 1) times m, divided by the resulting w.
-TdgVertex multiply_it(const TdgMatrix m, const TdgVertex& p) {
+TdgVertex MultiplyIt(const TdgMatrix m, const TdgVertex& p) {
   TdgHVertex h;
   TdgTransformPoint(m, &p, &h);
   return {h.x / h.w, h.y / h.w, h.z / h.w};
@@ -261,10 +268,10 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
   // Light directions, fixed to the screen.
   TdgMatrix inv;
   TdgInqInvCameraMatrix(ctx, inv);
-  TdgVertex origin = multiply_it(inv, TdgVertex{0.0f, 0.0f, 0.0f});
+  TdgVertex origin = MultiplyIt(inv, TdgVertex{0.0f, 0.0f, 0.0f});
   TdgVertex L[3];
   for (int i = 0; i < 3; i++) {
-    TdgVertex lp = multiply_it(inv, light[i]);
+    TdgVertex lp = MultiplyIt(inv, light[i]);
     TdgVertex d{origin.x - lp.x, origin.y - lp.y, origin.z - lp.z};
     GeoVecNormalize(&d, &L[i]);
   }

@@ -84,17 +84,20 @@ int ugn_lp_data(const UgnLpPoints* pts, int layer, float* length,
                            resp_codes, computed);
 }
 
+// One line, mapped onto its face, as a highlighted polyline.
+static void BuildLine(TdgContext* c, const Map_pnt& a, const Map_pnt& b) {
+  MapLine line{a, b};
+  int n = 0;
+  GeoPoint* poly = nullptr;
+  gbl_map_line(&line, &n, &poly);
+  if (poly && n > 0) gsw_HilightSegs(c, n, reinterpret_cast<const float*>(poly));
+  if (poly) utl_free(poly);
+}
+
 void ugn_lp_draw_lines(TdgContext* c, const UgnLpPoints* pts) {
   if (!pts) return;
   const size_t n_lines = pts->pts.size() / 2;
-  for (size_t j = 0; j < n_lines; ++j) {
-    MapLine line{pts->pts[2 * j], pts->pts[2 * j + 1]};
-    int n = 0;
-    GeoPoint* poly = nullptr;
-    gbl_map_line(&line, &n, &poly);
-    if (poly && n > 0) gsw_HilightSegs(c, n, reinterpret_cast<const float*>(poly));
-    if (poly) utl_free(poly);
-  }
+  for (size_t j = 0; j < n_lines; ++j) BuildLine(c, pts->pts[2 * j], pts->pts[2 * j + 1]);
   if (n_lines > 0) {
     const Map_pnt& p = pts->pts[0];
     const float start[3] = {p.x, p.y, p.z};
