@@ -222,7 +222,7 @@ constexpr ElcFlag kElcVertexuses = 0x4;
 constexpr int kElcRoom = 20;
 
 // Whether a mesh region has a face on a geometry face.
-bool on_geo_face(Region* r) {
+bool elc_chk_ongeoface(Region* r) {
   Shell* s0 = nullptr;
   red_g_sr(r, FIRST, &s0);
   for (Shell* s = s0; s != nullptr;) {
@@ -241,6 +241,12 @@ bool on_geo_face(Region* r) {
   return false;
 }
 
+// The element type code of a mesh region (0 when it has none).
+void elc_get_elemtype(Region* r, int* type) {
+  *type = r != nullptr && r->a_ptr != nullptr ? int(sas_msh_region(GET_M_R_TYPE, sas_w(r->a_ptr)))
+                                              : 0;
+}
+
 // The element data of a mesh region, or false after the element class
 // report.
 bool region_data(Region* r, ElcFlag flag, ElcDataBlock* block, std::vector<int>& gbl,
@@ -250,9 +256,8 @@ bool region_data(Region* r, ElcFlag flag, ElcDataBlock* block, std::vector<int>&
   *block = ElcDataBlock{};
   block->gblnum = gbl.data();
   block->vu = vu.data();
-  const int type = r != nullptr && r->a_ptr != nullptr
-                       ? int(sas_msh_region(GET_M_R_TYPE, sas_w(r->a_ptr)))
-                       : 0;
+  int type = 0;
+  elc_get_elemtype(r, &type);
   const bool ok = type >= 0 && type < ELC_NUM_TYPES && elem_class[type].get_data != nullptr &&
                   elem_class[type].get_data(r, flag, block) != 0 && block->num_vals >= 0 &&
                   block->num_vals <= kElcRoom;
@@ -299,7 +304,7 @@ AitStatus AitCountTotalRespVals(int recovery, int* total) {
       return;
     }
     if (!ok) return;
-    if (recovery == 1 && !on_geo_face(r)) return;
+    if (recovery == 1 && !elc_chk_ongeoface(r)) return;
     if (recovery != 1 && recovery != 2) return;
     ElcDataBlock block{};
     std::vector<int> gbl;

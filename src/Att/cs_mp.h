@@ -4,13 +4,13 @@
 // conversion of the records of older model files.
 #include <cstdio>
 
-struct csHandle {
+typedef struct _csHandle {
   int type;        // kind of coordinate system
   float origin[3];
   float local[6];  // two axis vectors
   float rot[3];    // rotation values
   int vec_rot;     // rotation switch
-};
+} csHandle;
 
 // The coordinate system of model files up to version 2.2.
 struct gasCoordSys_v2_2 {
@@ -20,7 +20,7 @@ struct gasCoordSys_v2_2 {
   float local[6];
 };
 
-struct mpHandle {
+typedef struct _mpHandle {
   int mat_type;
   float E11, E22, E33;
   float G12, G23, G31;
@@ -37,7 +37,7 @@ struct mpHandle {
   float ref_temp;
   int ref_mat;
   int cs_num;  // the coordinate system of an anisotropic material
-};
+} mpHandle;
 
 // The material of model files of version 2.2: no cs_num.
 struct gasMatProps_v2_2 {

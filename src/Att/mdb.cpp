@@ -69,7 +69,7 @@ namespace {
 
 constexpr int SMOOTH_PASSES = 5;
 
-lstBoolean CompareSlotVt(const void* record, const void* entry) {
+lstBoolean CompareVt(const void* record, const void* entry) {
   return *static_cast<const mdbVt*>(record) == static_cast<const mdbSlotData*>(entry)->vt
              ? lstTrue
              : lstFalse;
@@ -119,7 +119,7 @@ void free_face_record(mdbFTBEntry* rec) {
 
 // Finds a vertex's entry in its bucket.
 mdbBoolean mdbVtSlotPos(mdbMesh mesh, mdbVt vert, lstPos* pos) {
-  return lstINLIST(bucket_of(mesh, vert), &vert, CompareSlotVt, pos) ? mdbTrue : mdbFalse;
+  return lstINLIST(bucket_of(mesh, vert), &vert, CompareVt, pos) ? mdbTrue : mdbFalse;
 }
 
 mdbSlotData* vertex_entry(mdbMesh mesh, mdbVt vert) {
@@ -158,6 +158,22 @@ int mdbVtINLIST(const mdbVt* list, int n, mdbVt v) {
   return -1;
 }
 
+// Whether v's first entry in the face record is followed by after.
+bool mdbConsecutiveEntries(const mdbFTBEntry* rec, mdbVt v, mdbVt after) {
+  const int own = tail_index(rec, v);
+  return own >= 0 && mdbCorners(rec)[(own + 1) % rec->num_vts].tail == after;
+}
+
+// Whether the face record holds the directed edge b -> a, that is, lies
+// across the edge a -> b.
+bool mdbGetAdjFace(const mdbFTBEntry* rec, mdbVt a, mdbVt b) {
+  const int k = rec->num_vts;
+  const mdbFaceStruct* c = mdbCorners(rec);
+  for (int j = 0; j < k; ++j)
+    if (c[j].tail == b && c[(j + 1) % k].tail == a) return true;
+  return false;
+}
+
 // Whether an existing face already has a directed edge of the new face
 // vts[0..n-1]: a vertex v of both whose first occurrences are followed by
 // the same vertex. When none has, across[i] gets the face on the other
@@ -181,19 +197,9 @@ bool mdbVtsInAFace(mdbMesh mesh, int n, const mdbVt* vts, mdbFace* across) {
       // before the table.
       const mdbFace f = faces[p];
       const auto* rec = static_cast<const mdbFTBEntry*>(tblAT(mesh->faceTB, f));
-      const int k = rec->num_vts;
-      const mdbFaceStruct* c = mdbCorners(rec);
-      if (first) {
-        const int own = tail_index(rec, v);
-        if (own >= 0 && c[(own + 1) % k].tail == after) return true;
-      }
+      if (first && mdbConsecutiveEntries(rec, v, after)) return true;
       if (across[i] != -1) continue;
-      for (int j = 0; j < k; ++j) {
-        if (c[j].tail == after && c[(j + 1) % k].tail == v) {
-          across[i] = f;
-          break;
-        }
-      }
+      if (mdbGetAdjFace(rec, v, after)) across[i] = f;
     }
   }
   return false;

@@ -15,8 +15,8 @@
 #include "Sas/sas_fraccode.h"
 #include "Utl/utl_mem.h"
 
-static_assert(offsetof(gblmshfacevertex, mshface) == offsetof(posFaceVertex, face) &&
-                  offsetof(gblmshfacevertex, mshvertex) + offsetof(VtxPnt, vertex) ==
+static_assert(offsetof(gblMshFaceVertex, mshface) == offsetof(posFaceVertex, face) &&
+                  offsetof(gblMshFaceVertex, mshvertex) + offsetof(VtxPnt, vertex) ==
                       offsetof(posFaceVertex, vt),
               "the face and vertex words are where the post-processing reads them");
 
@@ -193,7 +193,7 @@ struct ColMshFaceVertexData {
   Map_pnt pt0;
   TdgSegment segment;
   ColObj self;
-  gblmshfacevertex* result;
+  gblMshFaceVertex* result;
 };
 
 void DrawFace(void* data) {
@@ -226,7 +226,7 @@ void ContinFunc3(TdgPickVector* pick, void* data) {
   if (ColFacePick(MSH, pick, &face_hit) && HitMeshVertex(pick, &vt) &&
       VtOrMateOnFace(vt.vertex, s->pt0.face, &on_face)) {
     ColSegRemove(&s->segment);
-    s->result = static_cast<gblmshfacevertex*>(utl_malloc(sizeof(gblmshfacevertex)));
+    s->result = static_cast<gblMshFaceVertex*>(utl_malloc(sizeof(gblMshFaceVertex)));
     s->result->mshface = s->pt0.face;
     s->result->mshvertex = vt;
     s->result->mshvertex.vertex = on_face;
@@ -245,7 +245,7 @@ void Setup3(ColContinFunc col_contin, ColClosure* closure, void** arg_data, ColO
 }
 
 void DrawFaceVertex(void* argument) {
-  auto* fv = static_cast<gblmshfacevertex*>(argument);
+  auto* fv = static_cast<gblMshFaceVertex*>(argument);
   gsw_hilite_face(fv->mshface);
   gsw_hilite_vts(1, &fv->mshvertex.vertex);
 }

@@ -5,10 +5,10 @@
 
 // A picked mesh face and a mesh vertex on it. Its first two words are the
 // face and the vertex, as the post-processing commands read them.
-typedef struct _gblmshfacevertex {
+typedef struct _gblMshFaceVertex {
   Face* mshface;
   VtxPnt mshvertex;
-} gblmshfacevertex;
+} gblMshFaceVertex;
 
 // The vertex itself when it lies on the face, else its crack mate when
 // that lies on it, else the first of its branch mates that lies on it:

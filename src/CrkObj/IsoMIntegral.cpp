@@ -125,6 +125,11 @@ void ElemContrib(int num_rings, int node_side, int num_nodes,
 
 }  // namespace iso_mint
 
+// |pnt1 - pnt0|.
+static double DistanceBetween(const double pnt0[3], const double pnt1[3]) {
+  return SegLength(pnt0, pnt1);
+}
+
 void IsoMIntegral(int num_rings, int evaluation_case, double E, double nu,
                   const double loc_pts[kRingNodes][3],
                   const double loc_dsp[kRingNodes][3], double K[3]) {
@@ -162,7 +167,7 @@ void IsoMIntegral(int num_rings, int evaluation_case, double E, double nu,
     mat_vec(axes, u, ld[n]);
   }
 
-  const double L0 = SegLength(lc[72], lc[0]), L1 = SegLength(lc[72], lc[144]);
+  const double L0 = DistanceBetween(lc[72], lc[0]), L1 = DistanceBetween(lc[72], lc[144]);
   // Element ranges [first, last) of the wedge ring; the brick ring follows
   // 16 elements later.
   double area;

@@ -54,10 +54,10 @@ void gas_CopyName(char* field, const char* name);
 // ---------------------------------------------------------------------------
 // Materials
 
-struct gasMatProps {
+typedef struct _gasMatProps {
   mpHandle* mp_handle;  // owned by the entry
   char name[32];
-};
+} gasMatProps;
 
 // Most temperature-dependent property sets of one material.
 constexpr int GAS_MAX_TEMP_SETS = 20;
@@ -250,10 +250,10 @@ gasBoolean gas_ReadBCSet(FILE* fp, gasBoolean ascii, int* cur_vers, int* file_ve
 // ---------------------------------------------------------------------------
 // Response sets and volume meshes
 
-struct gasMRPTB {
+typedef struct _gasMrpTB {
   elcHandle* mrp;  // indexed form, owned
   char fname[32];
-};
+} gasMRPTB;
 
 void gas_InitMRP();
 // Replaces *mrp_handle (file form) by a new record in indexed form: node
@@ -367,7 +367,7 @@ struct groupHandle {
   vertex_desc** verts;
 };
 
-struct cohsurfMat {
+typedef struct _cohsurfMat {
   int mat_id;
   int mat_type;
   float sigma_crit;
@@ -376,13 +376,13 @@ struct cohsurfMat {
   float delta_tangent_crit;
   float delta_soft_crit;
   float beta;
-};
+} cohsurfMat;
 
-struct cohsurfHandle {
+typedef struct _cohsurfHandle {
   int num_face;
   face_desc** faces;
   cohsurfMat mat;
-};
+} cohsurfHandle;
 
 // The file forms refer to entities by id; a null entry is written as id
 // 0 and reads back null, as does an id the geometry-level model lacks.
@@ -396,10 +396,10 @@ int cohsurfWrite(FILE* fp, int ascii, cohsurfHandle* cohsurf);
 int cohsurfRead(FILE* fp, int ascii, cohsurfHandle** cohsurf);
 void cohsurfFree(cohsurfHandle* cohsurf);
 
-struct gasGroup {
+typedef struct _gasGroup {
   groupHandle* handle;  // owned
   char name[32];
-};
+} gasGroup;
 
 struct gasCohSurf {
   cohsurfHandle* cohsurf_handle;  // owned

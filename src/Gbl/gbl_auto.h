@@ -35,7 +35,7 @@ struct LoadCaseData;
 // nine tables of as many values: Paris C, Paris n, Walker C, Walker m,
 // Walker n, fracture toughness, threshold range, maximum stress, flow
 // stress.
-struct FracDepthData {
+struct FractureData {
   std::string material;
   int num_depths = 0;
   std::vector<float> depth;
@@ -53,14 +53,14 @@ int gbl_auto_Remesh_ZAM(int n_front, int flag, float* surf_trans, float* surf_bd
 // the run).
 int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                        const float* resid1, int num_lc, const LoadCaseData* lc,
-                       const FracDepthData* frac, const char* job, int num_delete,
+                       const FractureData* frac, const char* job, int num_delete,
                        const char* const* delete_names);
 // One growth step from the current step's results (an existing ".ffr" read
 // as it is, else its listing translated), the grown model remeshed and
 // stored as the next step's; 1, 0 on failure.
 int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                            const float* resid1, int num_lc, const LoadCaseData* lc,
-                           const FracDepthData* frac, const char* job, int num_delete,
+                           const FractureData* frac, const char* job, int num_delete,
                            const char* const* delete_names);
 // Re-reads the current step's model and, unless its finite-element data
 // can be built as it is, remeshes it and stores it again; 0 on failure.
@@ -77,7 +77,7 @@ struct GblAutoLayer {
   int compute_mint = -1, front_region = -1;
   std::vector<float> resid1, resid2;
   int num_lc = 0;
-  const FracDepthData* frac = nullptr;
+  const FractureData* frac = nullptr;
   std::string job;
   std::vector<std::string> delete_names;
 };

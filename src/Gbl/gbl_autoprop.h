@@ -106,7 +106,7 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region);
 // 0 at the first front that fails ("Error computing displacement
 // corelation SIFs") or without settings or results.
 int gbl_auto_KsForAllCrks(int load_case, const char* step_name);
-struct FracDepthData;
+struct FractureData;
 // Grows every front from the factors of n_cases load cases read back from
 // the result files that gbl_auto_KsForAllCrks wrote for the running step
 // (growth constants of frac's deepest layer): the new points, factors and
@@ -114,7 +114,7 @@ struct FracDepthData;
 // front_region handed to each crack. A front whose files cannot be
 // combined says "Error computing SIF's for load cases" and does not grow.
 // Prints the number of fronts grown; 1 when at least one grew.
-int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FracDepthData* frac,
+int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FractureData* frac,
                               int front_region);
 // Grows the front of r's edge to its new points; r's edge is replaced by
 // the front edge found again at the old tip. 0 on failure.

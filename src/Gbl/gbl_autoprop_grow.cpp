@@ -403,7 +403,7 @@ int gbl_auto_PropagateAllCrks(const char* step_name, int front_region) {
   return failed ? 0 : last;
 }
 
-int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FracDepthData* frac,
+int gbl_auto_PropCrk_LoadCase(const char* step_name, int n_cases, const FractureData* frac,
                               int front_region) {
   red_setmodel(GEO_MODEL);
   float max_da = step_max_extension();

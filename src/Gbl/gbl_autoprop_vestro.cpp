@@ -47,7 +47,7 @@ struct VestroArgs {
   const float* depths = nullptr;
   int num_lc = 0;
   const LoadCaseData* lc = nullptr;
-  const FracDepthData* frac = nullptr;
+  const FractureData* frac = nullptr;
   std::string base;   // the step base
   std::string model;  // the model name: the given one, else the base
   std::vector<std::string> exts;
@@ -56,7 +56,7 @@ struct VestroArgs {
 // The arguments of a call, also kept in gbl_auto_layer.
 VestroArgs loop_args(int compute_mint, int front_region, int num_resid, const float* resid2,
                      const float* resid1, int num_lc, const LoadCaseData* lc,
-                     const FracDepthData* frac, const char* job, int num_delete,
+                     const FractureData* frac, const char* job, int num_delete,
                      const char* const* delete_names) {
   VestroArgs v;
   v.compute_mint = compute_mint;
@@ -315,7 +315,7 @@ void drop_front_regions(int front_region) {
 
 int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                        const float* resid1, int num_lc, const LoadCaseData* lc,
-                       const FracDepthData* frac, const char* job, int num_delete,
+                       const FractureData* frac, const char* job, int num_delete,
                        const char* const* delete_names) {
   const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
                                  lc, frac, job, num_delete, delete_names);
@@ -338,7 +338,7 @@ int gbl_auto_RunVestro(int compute_mint, int front_region, int num_resid, const 
 
 int gbl_auto_GrowOneVestro(int compute_mint, int front_region, int num_resid, const float* resid2,
                            const float* resid1, int num_lc, const LoadCaseData* lc,
-                           const FracDepthData* frac, const char* job, int num_delete,
+                           const FractureData* frac, const char* job, int num_delete,
                            const char* const* delete_names) {
   const VestroArgs v = loop_args(compute_mint, front_region, num_resid, resid2, resid1, num_lc,
                                  lc, frac, job, num_delete, delete_names);

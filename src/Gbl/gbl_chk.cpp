@@ -58,6 +58,7 @@ void at_use(Map_pnt* pt, Vertex* v, Vertexuse* vu) {
 }  // namespace
 
 int gbl_chk_closemodel() { return red_chk_closemodel() == 1 ? 1 : 0; }
+int gbl_chk_closeregion() { return red_chk_closeregion(); }
 int gbl_chk_homogfaces(int level) { return red_chk_homogfaces(level_model(level)); }
 int gbl_chk_homogregions(int level) { return red_chk_homogregions(level_model(level)); }
 

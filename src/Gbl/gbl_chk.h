@@ -3,6 +3,9 @@
 
 // 1 when the geometry model's topology forms closed solids, else 0.
 int gbl_chk_closemodel();
+// The topology's check that the current model forms closed regions: its
+// result.
+int gbl_chk_closeregion();
 // Hierarchy level 0 .. 4 (geometry, sub-domain, sub-region, subdivision,
 // mesh): 1 when every face of the level is bounded by closed outlines
 // (no dangling edge), else 0. An invalid level checks the geometry level.

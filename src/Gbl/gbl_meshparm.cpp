@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_messages.h"
 #include "Msh/msh_face.h"
 #include "Geo/geo.h"
@@ -64,7 +65,7 @@ bool geometry_closed() {
   } while (!found && m != nullptr && m != red_model_head.model);
   if (!found) return false;
   redPushModel();
-  const int closed = red_chk_closeregion();
+  const int closed = gbl_chk_closeregion();
   redPopModel();
   return closed == 1;
 }

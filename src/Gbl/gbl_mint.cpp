@@ -167,6 +167,40 @@ int between(const Face8& f, int a, int b) {
   return -1;
 }
 
+// The radial row of front node p: p, the middle node and corner of the
+// wedge face f1 away from the front edge, then the middle node and corner
+// of the brick face f2 away from the ring edge. 0 when found, 1 when the
+// wedge's part is missing, 2 when the brick's is.
+int get_row_nodes(int p, const Edge3& front, const Face8& f1, const Edge3& ring, const Face8& f2,
+                  int row[5]) {
+  row[0] = p;
+  // Ring edge `ring` from the ring-1 corner on this plane.
+  if (!walk_away(f1, p, front.mid, &row[1], &row[2])) return 1;
+  if ((ring.a != row[2] && ring.b != row[2]) || !walk_away(f2, row[2], ring.mid, &row[3], &row[4]))
+    return 2;
+  return 0;
+}
+
+// The hoop pair between radial rows a and b: the node of face1 between
+// their ring-1 corners and the node of face2 between their ring-2 corners.
+bool get_mid_row_nodes(const int a[5], const int b[5], const Face8& face1, const Face8& face2,
+                       int pair[2]) {
+  pair[0] = between(face1, a[2], b[2]);
+  pair[1] = between(face2, a[4], b[4]);
+  return pair[0] >= 0 && pair[1] >= 0;
+}
+
+// The middle row of a front edge from the rows a and b of its two front
+// nodes: the front edge's middle node, the ring edge's, and the node of
+// the brick face between the rows' ring-2 corners.
+bool get_mid_efrt_nodes(const int a[5], const int b[5], const Edge3& front, const Edge3& ring,
+                        const Face8& face, int row[3]) {
+  row[0] = front.mid;
+  row[1] = ring.mid;
+  row[2] = between(face, a[4], b[4]);
+  return row[2] >= 0;
+}
+
 // The template nodes of one corner plane (53) or middle plane (19).
 struct CornerPlane {
   int n[53];
@@ -309,14 +343,12 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
     const int p = end == 0 ? edge.a : edge.b;
     CornerPlane& plane = end == 0 ? out.at0 : out.at1;
     for (int k = 0; k <= FAN; ++k) {
-      int* r = R[end][k];
-      r[0] = p;
-      // Ring edge C[k] from the ring-1 corner on this plane.
-      if (!walk_away(F1[k], p, edge.mid, &r[1], &r[2])) {
+      const int got = get_row_nodes(p, edge, F1[k], C[k], F2[k], R[end][k]);
+      if (got == 1) {
         fan_fail("a radial row of a wedge cannot be found", pos);
         return out;
       }
-      if ((C[k].a != r[2] && C[k].b != r[2]) || !walk_away(F2[k], r[2], C[k].mid, &r[3], &r[4])) {
+      if (got == 2) {
         fan_fail("a radial row of a brick cannot be found", pos);
         return out;
       }
@@ -326,27 +358,26 @@ EdgeFan build_fan(const FemMintFront& front, const FemFrontEdge& fe, const Edge3
     for (int k = 0; k <= FAN; ++k) {
       for (int i = 1; i <= 4; ++i) plane.n[s++] = R[end][k][i];
       if (k < FAN) {
-        const int h1 = between(O[k], R[end][k][2], R[end][k + 1][2]);
-        const int h2 = between(O2[k], R[end][k][4], R[end][k + 1][4]);
-        if (h1 < 0 || h2 < 0) {
+        int pair[2];
+        if (!get_mid_row_nodes(R[end][k], R[end][k + 1], O[k], O2[k], pair)) {
           fan_fail("a hoop node cannot be found", pos);
           return out;
         }
-        plane.n[s++] = h1;
-        plane.n[s++] = h2;
+        plane.n[s++] = pair[0];
+        plane.n[s++] = pair[1];
       }
     }
   }
   int s = 0;
   out.mid.n[s++] = edge.mid;
   for (int k = 0; k <= FAN; ++k) {
-    const int g = between(F2[k], R[0][k][4], R[1][k][4]);
-    if (g < 0) {
+    int row[3];
+    if (!get_mid_efrt_nodes(R[0][k], R[1][k], edge, C[k], F2[k], row)) {
       fan_fail("a middle node of a brick cannot be found", pos);
       return out;
     }
-    out.mid.n[s++] = C[k].mid;
-    out.mid.n[s++] = g;
+    out.mid.n[s++] = row[1];
+    out.mid.n[s++] = row[2];
   }
   out.ok = true;
   return out;

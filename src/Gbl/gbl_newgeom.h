@@ -17,7 +17,7 @@ typedef struct {
 
 // A new edge through n_points mapped points in a region (region null: the
 // operation finds it).
-typedef struct {
+typedef struct _CreateEdgeDsc {
   RegData reg;
   int n_points;
   Map_pnt* pts;

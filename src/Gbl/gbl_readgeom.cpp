@@ -156,7 +156,7 @@ int failed(Rd r) {
   return 0;
 }
 
-int read_pla(GeomIn& in, double tol, int location, int retain) {
+int gbl_read_pla(GeomIn& in, double tol, int location, int retain) {
   int n = 0;
   Rd r = in.int_(n, "vertex count");
   if (r != Rd::ok) return failed(r);
@@ -173,7 +173,7 @@ int read_pla(GeomIn& in, double tol, int location, int retain) {
   return build(tol, PLAN_FACE, &vts, &pts, location, retain, n);
 }
 
-int read_qua(GeomIn& in, double tol, int location, int retain) {
+int gbl_read_qua(GeomIn& in, double tol, int location, int retain) {
   int n = 0, m = 0, k = 0;
   Rd r = in.int_(n, "interval count n");
   if (r == Rd::ok) r = in.int_(m, "interval count m");
@@ -222,7 +222,7 @@ int read_qua(GeomIn& in, double tol, int location, int retain) {
   return build(tol, BSPL_FACE, &vts, &pts, location, retain, 10 * k + 40);
 }
 
-int read_tri(GeomIn& in, double tol, int location, int retain) {
+int gbl_read_tri(GeomIn& in, double tol, int location, int retain) {
   int k = 0;
   Rd r = in.int_(k, "vertex count k");
   if (r != Rd::ok) return failed(r);
@@ -253,7 +253,7 @@ int read_tri(GeomIn& in, double tol, int location, int retain) {
   return build(tol, BZIE_FACE, &vts, &pts, location, retain, int(poly.size() / 3));
 }
 
-int read_penny(GeomIn& in, double tol) {
+int gbl_read_pennyintcrk(GeomIn& in, double tol) {
   float centre[3], front[12];
   Rd r = Rd::ok;
   for (int c = 0; c < 3 && r == Rd::ok; ++c) r = in.float_(centre[c]);
@@ -333,10 +333,10 @@ int gbl_readgeom(FILE* fd, const char* name) {
     first = false;
     int status;
     switch (type) {
-      case 1: case 4: case 7: status = read_pla(in, tol, (type - 1) / 3 + 1, retain); break;
-      case 2: case 5: case 8: status = read_qua(in, tol, (type - 2) / 3 + 1, retain); break;
-      case 3: case 6: case 9: status = read_tri(in, tol, (type - 3) / 3 + 1, retain); break;
-      default: status = read_penny(in, tol); break;
+      case 1: case 4: case 7: status = gbl_read_pla(in, tol, (type - 1) / 3 + 1, retain); break;
+      case 2: case 5: case 8: status = gbl_read_qua(in, tol, (type - 2) / 3 + 1, retain); break;
+      case 3: case 6: case 9: status = gbl_read_tri(in, tol, (type - 3) / 3 + 1, retain); break;
+      default: status = gbl_read_pennyintcrk(in, tol); break;
     }
     if (status != 1) {
       std::printf("Error reading facet: %s\n", ename.c_str());

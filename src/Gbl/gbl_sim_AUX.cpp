@@ -195,10 +195,8 @@ int gbl_sim_FileAddEntry() {
   return add_sheet(&dialog, &sheet);
 }
 
-int gbl_sim_SpdSheetEditEntry() {
-  const int pos = SpdSheetList();
-  if (pos < 1) return 0;
-  gas_GetSpdSheetnumSpdSheets(pos, &cur_spdsheet_num);
+// The edit dialog on the active data table, stored on accept.
+static int gbl_sim_SpdSheetAlterEntry() {
   gasSpdSheet sheet = active_sheet();
   dgbSpdSheet dialog{};
   MapGasToDgbSpdSheet(&sheet, &dialog);
@@ -206,6 +204,13 @@ int gbl_sim_SpdSheetEditEntry() {
   MapDgbToGasSpdSheet(&dialog, &sheet);
   gas_SetSpdSheets(&sheet, cur_spdsheet_num);
   return 1;
+}
+
+int gbl_sim_SpdSheetEditEntry() {
+  const int pos = SpdSheetList();
+  if (pos < 1) return 0;
+  gas_GetSpdSheetnumSpdSheets(pos, &cur_spdsheet_num);
+  return gbl_sim_SpdSheetAlterEntry();
 }
 
 int gbl_sim_SpdSheetDeleteEntry() {
@@ -264,10 +269,8 @@ int gbl_sim_SpringAddEntry() {
   return 1;
 }
 
-int gbl_sim_SpringEditEntry() {
-  const int pos = SpringList();
-  if (pos < 1) return 0;
-  gas_GetSpringnumSprings(pos, &cur_spring_num);
+// The edit dialog on the active spring property, stored on accept.
+static int gbl_sim_SpringAlterEntry() {
   gasSpring spring = active_spring();
   dgbSpring dialog{};
   MapGasToDgbSpring(&spring, &dialog);
@@ -275,6 +278,13 @@ int gbl_sim_SpringEditEntry() {
   MapDgbToGasSpring(&dialog, &spring);
   gas_SetSprings(&spring, cur_spring_num);
   return 1;
+}
+
+int gbl_sim_SpringEditEntry() {
+  const int pos = SpringList();
+  if (pos < 1) return 0;
+  gas_GetSpringnumSprings(pos, &cur_spring_num);
+  return gbl_sim_SpringAlterEntry();
 }
 
 int gbl_sim_SpringDeleteEntry() {

@@ -401,7 +401,7 @@ int on_point_faces(gblPtCollection* points) {
 void cmd_hook(void**) { gbl_bldup_simcmd(); }
 void bldup_hook(void**) { gbl_bldup_simpage(); }
 void trdwn_hook(void**) { gbl_trdwn_simpage(); }
-void face_bldup(void**) {
+void gbl_bldup_CSFace(void**) {
   gbl_bldup_simpage();
   if (!face_C_on) display_face_systems();
 }
@@ -409,11 +409,11 @@ void face_cmd(void**) {
   gbl_bldup_simcmd();
   if (!face_C_on) display_face_systems();
 }
-void face_trdwn(void**) {
+void gbl_trdwn_CSFace(void**) {
   gbl_trdwn_simpage();
   off_face_systems();
 }
-void edge_bldup(void**) {
+void gbl_bldup_CSEdge(void**) {
   gbl_bldup_simpage();
   if (!edge_C_on) display_edge_systems();
 }
@@ -421,7 +421,7 @@ void edge_cmd(void**) {
   gbl_bldup_simcmd();
   if (!edge_C_on) display_edge_systems();
 }
-void edge_trdwn(void**) {
+void gbl_trdwn_CSEdge(void**) {
   gbl_trdwn_simpage();
   off_edge_systems();
 }
@@ -468,12 +468,16 @@ UikOption* const edge_options[] = {&edge_title, &rev_edge, &reset_edge, &ret};
 
 }  // namespace
 
-UikCluster SimCSFaceMenu = {Cluster,     5,           face_bldup, face_trdwn,
-                            MenuRealize, MenuDestroy, face_cmd,   nullptr,
+UikCluster SimCSFaceMenu = {Cluster,          5,
+                            gbl_bldup_CSFace, gbl_trdwn_CSFace,
+                            MenuRealize,      MenuDestroy,
+                            face_cmd,         nullptr,
                             "Face Coordinate Systems Menu", "Local systems of the faces.",
                             face_options};
-UikCluster SimCSEdgeMenu = {Cluster,     4,           edge_bldup, edge_trdwn,
-                            MenuRealize, MenuDestroy, edge_cmd,   nullptr,
+UikCluster SimCSEdgeMenu = {Cluster,          4,
+                            gbl_bldup_CSEdge, gbl_trdwn_CSEdge,
+                            MenuRealize,      MenuDestroy,
+                            edge_cmd,         nullptr,
                             "Edge Coordinate Systems Menu", "Local systems of the edges.",
                             edge_options};
 

@@ -25,7 +25,7 @@ struct GblVestroInput {
   // :LOAD_CASES
   std::vector<LoadCaseData> load_cases;
   // :FRACTURE_DATA
-  FracDepthData frac;
+  FractureData frac;
   // :RESIDUAL_STRESS (first and second column)
   std::vector<float> resid1, resid2;
   // :INITIAL_CRACK

@@ -254,7 +254,7 @@ void Parser::fracture_data() {
   static const char* labels[9] = {"Paris_c:",    "Paris_n:",           "Walker_C:",
                                   "Walker_m:",   "Walker_n:",          "Fracture_toughness:",
                                   "Delta_k_threshold:", "Smax:",       "Flow_stress:"};
-  FracDepthData& f = in_.frac;
+  FractureData& f = in_.frac;
   std::vector<std::string> w = split_words(need_line());
   if (w.size() >= 2) f.material = w[1];
   w = split_words(need_line());

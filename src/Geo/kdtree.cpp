@@ -389,7 +389,7 @@ KDTreeEntry* kdtree_compact(KDTreeEntry* root) {
   return entries;
 }
 
-bool point_in_bound(const GeoPoint& p, const GeoPoint& lo, const GeoPoint& hi) {
+bool kdtree_in_leaf(const GeoPoint& p, const GeoPoint& lo, const GeoPoint& hi) {
   return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
 }
 
@@ -446,14 +446,14 @@ inline bool child_holds(const WalkNode& w, int k, const int q[3], const KDTreeEn
       q[2] < hi[2])
     return true;
   const KDTreeEntry& e = entries[child];
-  return point_in_bound(p, e.leaf_bnd[0], e.leaf_bnd[1]);
+  return kdtree_in_leaf(p, e.leaf_bnd[0], e.leaf_bnd[1]);
 }
 
 // Walks the tree depth first, left before right, entering each child whose
 // bound holds the point; the leaves reached give their runs of box slots to
 // collect(first, end), in that order.
 template <class Collect>
-void kdtree_point_walk(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
+void kdtree_point_query_rec(const KDTreeEntry* root, const GeoPoint& p, Collect collect) {
   const TreeHead& head = head_of(root);
   if (head.root_is_leaf) {
     collect(0, head.num_boxes);
@@ -508,7 +508,7 @@ void kdtree_point_query(KDTreeEntry* root, GeoPoint pt, const float* tol, int* n
   r.boxes = new_boxes(r.capacity);
   const float tol_value = *tol;
   const KDTreeData* boxes = head_of(root).boxes;
-  kdtree_point_walk(root, pt, [&](int first, int end) {
+  kdtree_point_query_rec(root, pt, [&](int first, int end) {
     kdtree_point_in_entry(first, end, boxes, pt, tol_value, &r);
   });
   if (r.count == 0) {
@@ -533,16 +533,20 @@ void kdtree_point_query_slots(const KDTreeEntry* root, GeoPoint pt, const float*
   if (!root) return;
   const KDTreeData* boxes = head_of(root).boxes;
   const float tol_value = *tol;
-  kdtree_point_walk(root, pt, [&](int first, int end) {
+  kdtree_point_query_rec(root, pt, [&](int first, int end) {
     for (int i = first; i < end; ++i)
       if (point_in_box(pt, boxes[i], tol_value)) slots->push_back(i);
   });
 }
 
-void kdtree_free(KDTreeEntry* root) {
-  if (!root) return;
-  // The blocks of kdtree_compact: the boxes, and the head with the entries
-  // and walk nodes.
+// Releases the blocks of kdtree_compact: the boxes, and the head with the
+// entries and walk nodes.
+static void kdtree_free_rec(KDTreeEntry* root) {
   if (head_of(root).boxes) utl_free(const_cast<KDTreeData*>(head_of(root).boxes));
   utl_free(reinterpret_cast<char*>(root) - kHeadBytes);
+}
+
+void kdtree_free(KDTreeEntry* root) {
+  if (!root) return;
+  kdtree_free_rec(root);
 }

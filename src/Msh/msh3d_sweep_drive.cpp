@@ -171,8 +171,8 @@ struct Column {
   Vertex* tgt_v = nullptr;
 };
 
-int dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chain,
-              const std::vector<Face*>& prev, size_t room, Column* col) {
+int msh_swp_dir_faces(const Faces& S, const Faces& T, const std::vector<EdgeChain>& chain,
+                      const std::vector<Face*>& prev, size_t room, Column* col) {
   col->faces.clear();
   std::vector<Face*> around = msh3d_edge_faces(chain[0].edge);
   Face* cur = nullptr;
@@ -405,7 +405,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
   std::vector<EdgeChain> chain(picked.size());
   msh_swp_chain(int(picked.size()), picked.data(), start_v, chain_e, chain.data());
   Column col;
-  if (!dir_faces(S, T, chain, {}, 20 * chain.size(), &col)) {
+  if (!msh_swp_dir_faces(S, T, chain, {}, 20 * chain.size(), &col)) {
     utl_echo("error in finding matching source and target faces\n");
     return 0;
   }
@@ -436,7 +436,7 @@ int drive(float* tol, int num_src, Face** src, int num_tgt, Face** tgt, int num_
     if (start_v == walk_v) break;
     chain.assign(list.size(), EdgeChain{});
     msh_swp_chain(int(list.size()), list.data(), start_v, chain_e, chain.data());
-    if (!dir_faces(S, T, chain, prev, 20 * chain.size(), &col)) {
+    if (!msh_swp_dir_faces(S, T, chain, prev, 20 * chain.size(), &col)) {
       utl_echo("error in finding matching source and target faces\n");
       return 0;
     }

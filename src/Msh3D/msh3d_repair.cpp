@@ -331,10 +331,20 @@ int Msh3DCreationFace(int a, int b, int c, const int* elems, int nelem) {
   return 0;
 }
 
-void Msh3DFindPoly(Msh3DBdryFace seed) {
-  std::vector<Msh3DBdryFace> faces;
-  std::vector<int> nodes;
+namespace {
+
+// The faces and nodes of the front component of the seed face.
+void Msh3DFindPolyNodes(Msh3DBdryFace seed, std::vector<Msh3DBdryFace>& faces,
+                        std::vector<int>& nodes) {
   collect_component(seed, faces, nodes);
+}
+void Msh3DRecoPolyNodes(Msh3DBdryFace seed, std::vector<Msh3DBdryFace>& faces,
+                        std::vector<int>& nodes) {
+  collect_component(seed, faces, nodes);
+}
+
+// The small polyhedron around the seed face, from the component's nodes.
+void Msh3DFindPolyBuild(Msh3DBdryFace seed, const std::vector<int>& nodes) {
   NodeSet R;
   R.add_face(seed->verts);
   for (int i = 0; i < 3; ++i) {
@@ -397,10 +407,8 @@ void Msh3DFindPoly(Msh3DBdryFace seed) {
   }
 }
 
-void Msh3DRecoPoly(Msh3DBdryFace seed) {
-  std::vector<Msh3DBdryFace> faces;
-  std::vector<int> nodes;
-  collect_component(seed, faces, nodes);
+// The polyhedron of the whole surface the seed face's component bounds.
+void Msh3DRecoPolyBuild(Msh3DBdryFace seed, const std::vector<int>& nodes) {
   NodeSet R;
   R.add_face(seed->verts);
   for (bool grew = true; grew;) {
@@ -413,6 +421,22 @@ void Msh3DRecoPoly(Msh3DBdryFace seed) {
       }
   }
   fill_poly(R);
+}
+
+}  // namespace
+
+void Msh3DFindPoly(Msh3DBdryFace seed) {
+  std::vector<Msh3DBdryFace> faces;
+  std::vector<int> nodes;
+  Msh3DFindPolyNodes(seed, faces, nodes);
+  Msh3DFindPolyBuild(seed, nodes);
+}
+
+void Msh3DRecoPoly(Msh3DBdryFace seed) {
+  std::vector<Msh3DBdryFace> faces;
+  std::vector<int> nodes;
+  Msh3DRecoPolyNodes(seed, faces, nodes);
+  Msh3DRecoPolyBuild(seed, nodes);
 }
 
 // Removes coincident faces of the polyhedron and rebuilds it; 0 when every

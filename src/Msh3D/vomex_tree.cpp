@@ -42,16 +42,19 @@ using WalkAlloc = UtlBlockAlloc<T, kHugeRun>;
 
 // ---- Median and split over an indexable set of items ----
 
+// Exchanges the points and client data at positions i and j.
+void PointSwap(int i, int j, PointCoord* pts, int* cd) {
+  if (i == j) return;
+  for (int a = 0; a < 3; ++a) std::swap(pts[i][a], pts[j][a]);
+  std::swap(cd[i], cd[j]);
+}
+
 // Points with client data, from position base on.
 struct PointItems {
   PointCoord* pts;
   int* cd;
   double key(int i, int k) const { return pts[i][k]; }
-  void swap(int i, int j) {
-    if (i == j) return;
-    for (int a = 0; a < 3; ++a) std::swap(pts[i][a], pts[j][a]);
-    std::swap(cd[i], cd[j]);
-  }
+  void swap(int i, int j) { PointSwap(i, j, pts, cd); }
 };
 
 // The items of a build: each key (a point, or a box's centre) with its
@@ -65,20 +68,26 @@ struct BuildKey {
 struct BuildBox {
   double min[3], max[3];
 };
+// Exchanges the points (keys) and client data of a point build at
+// positions i and j.
+void PointSwap(int i, int j, BuildKey* keys) { std::swap(keys[i], keys[j]); }
+// Exchanges the centres (keys), client data, minima and maxima of a box
+// build at positions i and j.
+void RangeSwap(int i, int j, BuildKey* keys, BuildBox* boxes) {
+  std::swap(keys[i], keys[j]);
+  std::swap(boxes[i], boxes[j]);
+}
 // The items of a point build, each its own box.
 struct BuildItems {
   BuildKey* keys;
   double key(int i, int k) const { return keys[i].k[k]; }
-  void swap(int i, int j) { std::swap(keys[i], keys[j]); }
+  void swap(int i, int j) { PointSwap(i, j, keys); }
   BuildItems from(int d) const { return {keys + d}; }
 };
 // The items of a box build: the keys and, position for position, the boxes.
 struct BuildBoxItems : BuildItems {
   BuildBox* boxes;
-  void swap(int i, int j) {
-    std::swap(keys[i], keys[j]);
-    std::swap(boxes[i], boxes[j]);
-  }
+  void swap(int i, int j) { RangeSwap(i, j, keys, boxes); }
   BuildBoxItems from(int d) const { return {{keys + d}, boxes + d}; }
 };
 
@@ -167,10 +176,18 @@ int median(int n, int k, const Keys& it) {
   return below + 2 > half + 1 ? c[0].i : c[1].i;
 }
 
+// The median of a box build's centres.
+int RangeMedian(int n, int k, const BuildBoxItems& it) { return median(n, k, it); }
+template <class Keys>
+int item_median(int n, int k, const Keys& it) {
+  return median(n, k, it);
+}
+int item_median(int n, int k, const BuildBoxItems& it) { return RangeMedian(n, k, it); }
+
 template <class Items>
 int split(int n, int k, Items& it) {
   if (n == 1) return 0;
-  it.swap(0, median(n, k, it));
+  it.swap(0, item_median(n, k, it));
   const double v = it.key(0, k);
   auto key = [&](int i) { return it.key(i, k); };
   int l = 0, r = n;
@@ -611,6 +628,44 @@ inline int item_hit_f(const float* mn, const float* mx, const ItemQuery& iq) {
 #endif
 }
 
+// The split of a bulk build's items: a box build's by RangeSplitList.
+int RangeSplitList(int n, int k, BuildBoxItems& it) { return split(n, k, it); }
+template <class Items>
+int split_list(int n, int k, Items& it) {
+  return split(n, k, it);
+}
+int split_list(int n, int k, BuildBoxItems& it) { return RangeSplitList(n, k, it); }
+
+// A new entry of the point tree or of the range tree holding the item.
+template <class T>
+PointNodeRec* NewPointNode(T& tree, const Item& x, bool record) {
+  return tree.make_node(x, record);
+}
+template <class T>
+RangeNodeRec* NewRangeNode(T& tree, const Item& x, bool record) {
+  return tree.make_node(x, record);
+}
+
+// Sets an entry's subtree box from its children's boxes (left alone when
+// it has no child).
+template <class Node>
+void child_bounds_of(Node* e) {
+  Node* a = e->llink;
+  Node* b = e->rlink;
+  if (a && b) {
+    for (int k = 0; k < 3; ++k) {
+      e->gmin[k] = a->gmin[k] < b->gmin[k] ? a->gmin[k] : b->gmin[k];
+      e->gmax[k] = a->gmax[k] > b->gmax[k] ? a->gmax[k] : b->gmax[k];
+    }
+  } else if (a || b) {
+    Node* c = a ? a : b;
+    std::memcpy(e->gmin, c->gmin, sizeof e->gmin);
+    std::memcpy(e->gmax, c->gmax, sizeof e->gmax);
+  }
+}
+void ChildPointBounds(PointNodeRec* e) { child_bounds_of(e); }
+void ChildRangeBounds(RangeNodeRec* e) { child_bounds_of(e); }
+
 template <class Node, class Cache, class Walk>
 struct Tree {
   Node* root = nullptr;
@@ -681,6 +736,12 @@ struct Tree {
   // the entries made one after another lie in one run of memory.
   // The entry gets a walk record of its own unless it is to be a bucket's.
   Node* new_node(const Item& x, bool record = true) {
+    if constexpr (std::is_same_v<Node, PointNodeRec>)
+      return NewPointNode(*this, x, record);
+    else
+      return NewRangeNode(*this, x, record);
+  }
+  Node* make_node(const Item& x, bool record) {
     if (used == kBlock) {
       Cache* c = spare;
       if (c)
@@ -844,18 +905,10 @@ struct Tree {
   }
 
   static void child_bounds(Node* e) {
-    Node* a = e->llink;
-    Node* b = e->rlink;
-    if (a && b) {
-      for (int k = 0; k < 3; ++k) {
-        e->gmin[k] = a->gmin[k] < b->gmin[k] ? a->gmin[k] : b->gmin[k];
-        e->gmax[k] = a->gmax[k] > b->gmax[k] ? a->gmax[k] : b->gmax[k];
-      }
-    } else if (a || b) {
-      Node* c = a ? a : b;
-      std::memcpy(e->gmin, c->gmin, sizeof e->gmin);
-      std::memcpy(e->gmax, c->gmax, sizeof e->gmax);
-    }
+    if constexpr (std::is_same_v<Node, PointNodeRec>)
+      ChildPointBounds(e);
+    else
+      ChildRangeBounds(e);
   }
   static void widen(Node* e, const double* mn, const double* mx) {
     for (int k = 0; k < 3; ++k) {
@@ -971,7 +1024,7 @@ struct Tree {
         p.d = -1;
         continue;
       }
-      p.d = split(p.n, (level + p.depth) % 3, p.it);
+      p.d = split_list(p.n, (level + p.depth) % 3, p.it);
       height = std::max(height, level + p.depth + 1);
       if (starts_cluster(level + p.depth + 1)) continue;
       if (p.d > 0) part[m++] = {p.it, p.d, p.depth + 1, 0, -1};
@@ -1034,7 +1087,7 @@ struct Tree {
   // pre-order and without walk records; returns its top entry.
   template <class Items>
   int preorder_build(int n, int level, Items it) {
-    const int d = split(n, level % 3, it);
+    const int d = split_list(n, level % 3, it);
     height = std::max(height, level + 1);
     new_node(item_at(it, d), false);
     const int w = last();
@@ -1565,6 +1618,11 @@ int PointSplitList(int n, int k, PointCoord* pts, int* c_data) {
   return split(n, k, it);
 }
 
+// The tree of the n items of a point build, from level 0.
+static void BuildInitialPointTree(int n, BuildKey* keys) {
+  point_tree.build(n, 0, BuildItems{keys});
+}
+
 void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   point_tree.clean();
   if (n < 1) {
@@ -1578,7 +1636,7 @@ void InitPointTree(int n, const PointCoord* pts, const int* c_data) {
   point_tree.set_codes(mn, mx, static_cast<size_t>(n));
   point_tree.reserve(n);
   point_tree.set_phase(n);
-  point_tree.build(n, 0, BuildItems{keys});
+  BuildInitialPointTree(n, keys);
   point_tree.root = point_tree.nodes[0];
   point_tree.big = n > kBigTree;
   point_tree.trim_spare();
@@ -1593,14 +1651,22 @@ static Item point_item(const PointCoord pt, int c_data) {
   return x;
 }
 
-void AddToPointTree(const PointCoord pt, int c_data) { point_tree.add(point_item(pt, c_data), true); }
+// The walks of the point tree: an insertion down the tree, the search of
+// a removal and the query.
+static void AddToPointTreeRec(const Item& x) { point_tree.add(x, true); }
+static bool RemoveFromPointTreeRec(const Item& x) { return point_tree.remove_full(x); }
+static int* QueryPointTreeRec(const PointCoord imin, const PointCoord imax, int* count) {
+  return point_tree.query(imin, imax, count);
+}
+
+void AddToPointTree(const PointCoord pt, int c_data) { AddToPointTreeRec(point_item(pt, c_data)); }
 
 int RemoveFromPointTree(const PointCoord pt, int c_data) {
-  return point_tree.remove_full(point_item(pt, c_data)) ? 1 : 0;
+  return RemoveFromPointTreeRec(point_item(pt, c_data)) ? 1 : 0;
 }
 
 int* QueryPointTree(const PointCoord imin, const PointCoord imax, int* count) {
-  return point_tree.query(imin, imax, count);
+  return QueryPointTreeRec(imin, imax, count);
 }
 
 void QueryCleanPointTree() { point_tree.query_clean(); }
@@ -1618,6 +1684,11 @@ static Item range_item(const RangeCoord min, const RangeCoord max, int c_data) {
   }
   x.c_data = c_data;
   return x;
+}
+
+// The tree of the n items of a box build, from level 0.
+static void BuildInitialRangeTree(int n, BuildKey* keys, BuildBox* boxes) {
+  range_tree.build(n, 0, BuildBoxItems{{keys}, boxes});
 }
 
 void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const int* c_data) {
@@ -1640,7 +1711,7 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
   range_tree.set_codes(mn, mx, static_cast<size_t>(n));
   range_tree.reserve(n);
   range_tree.set_phase(n);
-  range_tree.build(n, 0, BuildBoxItems{{keys}, boxes});
+  BuildInitialRangeTree(n, keys, boxes);
   range_tree.root = range_tree.nodes[0];
   range_tree.big = n > kBigTree;
   range_tree.trim_spare();
@@ -1648,17 +1719,27 @@ void InitRangeTree(int n, const RangeCoord* mins, const RangeCoord* maxs, const 
 
 void CleanRangeTree() { range_tree.clean(); }
 
+// The walks of the range tree: an insertion down the tree, the two
+// searches of a removal (along the path the item's centre gives, then
+// through every subtree whose box holds the item) and the query.
+static void AddToRangeTreeRec(const Item& x) { range_tree.add(x, false); }
+static bool RemoveFromRangeTreeRecCheap(const Item& x) { return range_tree.remove_cheap(x); }
+static bool RemoveFromRangeTreeRecFull(const Item& x) { return range_tree.remove_full(x); }
+static int* QueryRangeTreeRec(const RangeCoord imin, const RangeCoord imax, int* count) {
+  return range_tree.query(imin, imax, count);
+}
+
 void AddToRangeTree(const RangeCoord min, const RangeCoord max, int c_data) {
-  range_tree.add(range_item(min, max, c_data), false);
+  AddToRangeTreeRec(range_item(min, max, c_data));
 }
 
 void RemoveFromRangeTree(const RangeCoord min, const RangeCoord max, int c_data) {
   Item x = range_item(min, max, c_data);
-  if (!range_tree.remove_cheap(x)) range_tree.remove_full(x);
+  if (!RemoveFromRangeTreeRecCheap(x)) RemoveFromRangeTreeRecFull(x);
 }
 
 int* QueryRangeTree(const RangeCoord imin, const RangeCoord imax, int* count) {
-  return range_tree.query(imin, imax, count);
+  return QueryRangeTreeRec(imin, imax, count);
 }
 
 void QueryCleanRangeTree() { range_tree.query_clean(); }

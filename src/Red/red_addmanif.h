@@ -4,7 +4,7 @@
 #include "Red/red_genadd.h"
 
 // The two end points of an edge to add.
-typedef struct {
+typedef struct _MapLine {
   Map_pnt pt0, pt1;
 } MapLine;
 

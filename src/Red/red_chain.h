@@ -17,7 +17,7 @@ typedef struct {
 
 // The command record of a new face. face_type: -1 not chosen, 0 planar,
 // 1 B-spline patch (four corners), 2 Bezier triangle (three corners).
-typedef struct {
+typedef struct _CreateFaceDsc {
   Region* reg;
   int n_edges;
   EdgeData* edges;

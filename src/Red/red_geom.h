@@ -36,6 +36,7 @@ typedef struct _map_pnt {
   float u, v;
   Vertex* vt;
 } Map_pnt;
+typedef struct _map_pnt map_pnt;
 
 // Whether a lies within b's parameter tolerances of b: the two points are one.
 inline bool red_map_same_uv(const Map_pnt& a, const Map_pnt& b) {

@@ -32,10 +32,14 @@ void say(const char* text) {
   std::fflush(stdout);
 }
 
+// The next character of the file, and putting one back.
+int lex_f_getc(FILE* fp) { return std::fgetc(fp); }
+void lex_f_ungetc(int c, FILE* fp) { std::ungetc(c, fp); }
+
 // The next record start: kLexRecord after "*", kLexEnd at the end of the
 // file (or a character past 127), kLexOther for anything else.
 int lex_file(FILE* fp) {
-  const int c = std::fgetc(fp);
+  const int c = lex_f_getc(fp);
   if (c == EOF || c > 127) return kLexEnd;
   if (c == '*') return kLexRecord;
   return kLexOther;
@@ -46,10 +50,10 @@ int lex_file(FILE* fp) {
 void lex_record(FILE* fp, std::string* text) {
   text->clear();
   for (;;) {
-    const int c = std::fgetc(fp);
+    const int c = lex_f_getc(fp);
     if (c == EOF) return;
     if (c == '*' || c > 127) {
-      std::ungetc(c, fp);
+      lex_f_ungetc(c, fp);
       return;
     }
     if (c == '\n' || c == '\r') continue;

@@ -347,6 +347,11 @@ void block_initialize(UtlHeap* heap, std::size_t size, void* region) {
   link_at_rover(heap, f);
 }
 
+// A further region, laid out as the first one is.
+void block_more_initialize(UtlHeap* heap, std::size_t size, void* region) {
+  block_initialize(heap, size, region);
+}
+
 void get_file(UtlHeap* heap) {
   void* region = obtain_region(heap, UTL_FIRST_REGION);
   if (!region) first_region_refused();
@@ -362,7 +367,7 @@ void get_more(UtlHeap* heap, unsigned t) {
   void* region = obtain_region(heap, size);
   if (!region) utl_out_of_memory();
   heap->tot_mem += static_cast<unsigned>(size / kMB);
-  block_initialize(heap, size, region);
+  block_more_initialize(heap, size, region);
   utl_echo(" New block initialized, size =%d MB; Total memory =%d MB\n",
            static_cast<int>(size / kMB), static_cast<int>(heap->tot_mem));
 }

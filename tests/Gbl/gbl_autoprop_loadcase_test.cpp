@@ -414,8 +414,8 @@ TEST_F(MintFront, PropagationGrowsTheFrontForward) {
   EXPECT_EQ(kt::red_check_level_links(), "");
 }
 
-FracDepthData paris_data() {
-  FracDepthData d;
+FractureData paris_data() {
+  FractureData d;
   d.num_depths = 2;
   d.depth = {0.0f, 1.0f};
   for (auto& t : d.table) t = {0.0f, 0.0f};
@@ -455,7 +455,7 @@ TEST_F(GrowthSteps, LoadCasesCombinedGrowEveryFront) {
   cur_step = 3;
   ASSERT_EQ(gbl_auto_KsForAllCrks(0, b.c_str()), 1);
   ASSERT_EQ(gbl_auto_KsForAllCrks(1, b.c_str()), 1);
-  const FracDepthData d = paris_data();
+  const FractureData d = paris_data();
   EXPECT_EQ(captured([&] { return gbl_auto_PropCrk_LoadCase(b.c_str(), 2, &d, 0); }), 1);
   EXPECT_NE(out.find("1 Crack Front(s) Propagated\n"), std::string::npos) << out;
   // The largest combined growth is the step's maximum extension; every
@@ -477,12 +477,12 @@ TEST_F(GrowthSteps, LoadCasesWithoutTheirFilesOrDataGrowNothing) {
   kt::TempDir dir;
   const std::string b = dir.file("m");
   ASSERT_EQ(gbl_auto_KsForAllCrks(0, b.c_str()), 1);
-  const FracDepthData good = paris_data();
-  const FracDepthData none;
+  const FractureData good = paris_data();
+  const FractureData none;
   struct Case {
     const char* name;
     int cases;
-    const FracDepthData* data;
+    const FractureData* data;
   };
   // The second case's file was never written; no layers; no data at all.
   for (const Case& k : {Case{"missing case file", 2, &good}, Case{"no layers", 1, &none},

@@ -70,6 +70,8 @@ struct FlexLoop {
 };
 void fs_init_flex_set_loop(FlexLoop& loop);
 bool fs_next_flex_set(FlexLoop& loop, int& set);
+// The next set with its equations, dofs and dimension (fs_get_flex_ids).
+bool fs_next_flex_set_data(FlexLoop& loop, int& set, int* eqns, int* dofs, int& dimension);
 void fs_init_flex_member_loop(FlexLoop& loop, int set);
 bool fs_next_flex_member(FlexLoop& loop, int& use);
 bool fs_next_flex_member_data(FlexLoop& loop, int& use, int& node, int& element, int& slot);

@@ -45,6 +45,12 @@ bool fs_next_flex_set(FlexLoop& loop, int& set) {
   return true;
 }
 
+bool fs_next_flex_set_data(FlexLoop& loop, int& set, int* eqns, int* dofs, int& dimension) {
+  if (!fs_next_flex_set(loop, set)) return false;
+  dimension = fs_get_flex_ids(set, eqns, dofs);
+  return true;
+}
+
 void fs_init_flex_member_loop(FlexLoop& loop, int set) {
   loop.next = fs_valid_flex_set(set) ? flex.flex_first_member[set - 1] : 0;
 }
@@ -220,8 +226,8 @@ bool cd_factor_and_solve_all_flex(const char* name, int length) {
   put(unit, "BEGIN FLEX_MATRIX");
   rhs_case = 1;
   fs_init_flex_set_loop(sets);
-  for (int set = 0; fs_next_flex_set(sets, set);) {
-    const int dim = fs_get_flex_set_dim(set);
+  int eqns[3], dofs[3];
+  for (int set = 0, dim = 0; fs_next_flex_set_data(sets, set, eqns, dofs, dim);) {
     const std::string set_name = fmt_a_right(std::string(flex_char.flex_set_name[set - 1], 20), 40);
     for (int c = 1; c <= dim; ++c) {
       if (!retrieve(++rhs_case)) return false;

@@ -132,6 +132,24 @@ void unit_row(int row) {
   crs_add_entries(P_sparse, row, 1, &col, &one);
 }
 
+// Appends the rows of the node's unknowns first .. first + dofs_per_node - 1
+// to P: row first + j gets the m entries (list[i], X(i, j)) in list order,
+// when the row is still empty and the node's own unknown is in the list.
+// row_values is room for m values.
+void update_precond(int m, int first, const int* list, const double* solution,
+                    double* row_values) {
+  for (int j = 0; j < dofs_per_node; ++j) {
+    const int row = first + j;
+    if (crs_row_length(P_sparse, row) != 0) continue;
+    bool present = false;
+    for (int i = 0; i < m; ++i) {
+      row_values[i] = solution[i + static_cast<size_t>(m) * j];
+      present = present || list[i] == row;
+    }
+    if (present) crs_add_entries(P_sparse, row, m, list, row_values);
+  }
+}
+
 }  // namespace
 
 int spatial_neighbor_prec(int n) {
@@ -159,16 +177,7 @@ int spatial_neighbor_prec(int n) {
     // X is the row of C^-1 that belongs to unknown first + j.
     const int singular = Gauss_elimination(m, dofs_per_node, perm.data(), C.data(), E.data(),
                                            X.data());
-    for (int j = 0; j < dofs_per_node; ++j) {
-      const int row = first + j;
-      if (singular != 0 || crs_row_length(P_sparse, row) != 0) continue;
-      bool present = false;
-      for (int i = 0; i < m; ++i) {
-        row_values[static_cast<size_t>(i)] = X[i + static_cast<size_t>(m) * j];
-        present = present || list[static_cast<size_t>(i)] == row;
-      }
-      if (present) crs_add_entries(P_sparse, row, m, list.data(), row_values.data());
-    }
+    if (singular == 0) update_precond(m, first, list.data(), X.data(), row_values.data());
   }
   // Rows that no cluster filled act as the identity.
   for (int i = 0; i < n; ++i)

@@ -76,7 +76,7 @@ TEST_F(ColMesh, AFaceThenAVertexOnIt) {
   // The face stays chosen: a vertex of the top face is taken.
   Pick(kt::Down(1, 0));
   ASSERT_EQ(got_.times, 1);
-  auto* fv = Value<gblmshfacevertex>();
+  auto* fv = Value<gblMshFaceVertex>();
   ExpectAt(fv->mshvertex, {1, 0, 1});
   Vertex* on = nullptr;
   EXPECT_EQ(VtOrMateOnFace(fv->mshvertex.vertex, fv->mshface, &on), 1);
@@ -88,7 +88,7 @@ TEST_F(ColMesh, AVertexNotOnTheFaceHasNoStandIn) {
   Pick(kt::Down(0.5f, 0.5f));
   Pick(kt::Down(1, 1));
   ASSERT_EQ(got_.times, 1);
-  Face* top = Value<gblmshfacevertex>()->mshface;
+  Face* top = Value<gblMshFaceVertex>()->mshface;
   TdgPickVector from_below = kt::Up(1, 1);
   VtxPnt bottom_corner{};
   Pick_pnt ray{from_below.p0, from_below.p1, from_below.t0, from_below.t1};
