@@ -60,18 +60,8 @@ TEST(KalvernPartThruCrack, ThreeEdgesFinishAndTheFrontLeaveOneCrack) {
   // Turned with the view panel (the plus buttons of "H Rotate" and "V
   // Rotate", its first and second rows of square icon buttons) until the
   // outline, read once two reads 300 ms apart agree, is a hexagon.
-  Box panel;
-  ASSERT_TRUE(kt::wait_until([&] {
-    for (const Box& b : kt::viewable_children(d, mgr.win))
-      if (kt::viewable_children(d, b.win).size() == 20) panel = b;  // 16 rows + 4 text buttons
-    return panel.win != 0;
-  }));
   std::vector<Box> rows;
-  for (const Box& b : kt::viewable_children(d, panel.win))
-    if (b.w == b.h) rows.push_back(b);
-  ASSERT_EQ(rows.size(), 16u);
-  std::sort(rows.begin(), rows.end(),
-            [](const Box& p, const Box& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+  ASSERT_TRUE(kt::kalvern_view_rows(d, mgr, &rows));
   std::vector<ScreenPt> corners;
   auto outline = [&] {
     const kt::Rgb8 back = kt::pixel(d, area.win, 0, 0);

@@ -82,18 +82,8 @@ TEST(KalvernViewTurn, HRotateFromTheStartingViewNeverCutsTheModel) {
 
   // The view panel: 16 square icon buttons (the minus and plus of eight
   // rows) and four text buttons; "H Rotate" is its first row.
-  Box panel;
-  ASSERT_TRUE(kt::wait_until([&] {
-    for (const Box& b : kt::viewable_children(d, mgr.win))
-      if (kt::viewable_children(d, b.win).size() == 20) panel = b;
-    return panel.win != 0;
-  }));
   std::vector<Box> rows;
-  for (const Box& b : kt::viewable_children(d, panel.win))
-    if (b.w == b.h) rows.push_back(b);
-  ASSERT_EQ(rows.size(), 16u);
-  std::sort(rows.begin(), rows.end(),
-            [](const Box& p, const Box& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+  ASSERT_TRUE(kt::kalvern_view_rows(d, mgr, &rows));
 
   // A drawing read once two reads 300 ms apart agree.
   std::string mask;

@@ -218,6 +218,22 @@ bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area) {
   });
 }
 
+bool kalvern_view_rows(Display* d, const Box& mgr, std::vector<Box>* rows) {
+  Box panel;
+  if (!wait_until([&] {
+        for (const Box& b : viewable_children(d, mgr.win))
+          if (viewable_children(d, b.win).size() == 20) panel = b;
+        return panel.win != 0;
+      }))
+    return false;
+  rows->clear();
+  for (const Box& b : viewable_children(d, panel.win))
+    if (b.w == b.h) rows->push_back(b);
+  std::sort(rows->begin(), rows->end(),
+            [](const Box& p, const Box& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+  return rows->size() == 16;
+}
+
 bool kalvern_read_file(Display* d, int button, Box* mgr, std::vector<Box>* buttons, Box* area) {
   return wait_until([&] { return kalvern_root_menu(d, mgr, buttons); }) &&
          read_geometry_file(d, *mgr, (*buttons)[size_t(button)]) &&

@@ -102,6 +102,12 @@ bool read_geometry_file(Display* d, const Box& mgr, const Box& read_geometry);
 // (10, 280)): its largest child once it is wider than 200 pixels.
 bool kalvern_drawing_area(Display* d, const Box& mgr, Box* area);
 
+// The view panel of kalvern's manager (the child holding 16 square icon
+// buttons, the minus and plus of eight rows, and four text buttons) once
+// shown, and its 16 square buttons by row, minus before plus; false when it
+// does not come or holds another number of them.
+bool kalvern_view_rows(Display* d, const Box& mgr, std::vector<Box>* rows);
+
 // kalvern's root menu, then the one file of its folder read through root
 // button `button` (1 "Read Geometry File", 2 "Read KALVERN File"), then the
 // modelling window's drawing area; false at the first step that fails.
