@@ -635,7 +635,12 @@ void write_cdb(Sink* out, int out_mat, int out_cs) {
       std::fflush(stdout);
       continue;
     }
-    const double v = -p.press[0][last];
+    // A solid's pressure pushes on its face as in the boundary-element
+    // solution and in ANSYS's PRES (and the deck reader takes a solid's
+    // value as it stands); a surface element's face 1 is loaded against
+    // its normal, so its value is turned.
+    const bool surface = ans_elem_types[p.element_type].num_faces == 0;
+    const double v = surface ? -p.press[0][last] : p.press[0][last];
     trn_add(&s, "SFE,%d,%d,PRES,1,R5.0\n", p.element + 1, face);
     trn_add(&s, "%12.6f,%12.6f,%12.6f,%12.6f\n", v, v, v, v);
   }

@@ -245,11 +245,13 @@ TEST(AnsysDeck, PressuresAndTractions) {
   const Deck d = translate(brick(more));
   ASSERT_EQ(d.result, 1) << d.out;
   // The first record of an element wins: face index 2 of a brick is
-  // ANSYS face 1.
-  EXPECT_EQ(d.after("SFE,1,1,PRES,1,R5.0"), "   -7.500000,   -7.500000,   -7.500000,   -7.500000");
+  // ANSYS face 1. A solid's pressure keeps its sign: positive pushes on
+  // the face in the model as in ANSYS (an ABAQUS deck of the same model
+  // carries P = 7.5, and the ANSYS deck reader takes it back as it is).
+  EXPECT_EQ(d.after("SFE,1,1,PRES,1,R5.0"), "    7.500000,    7.500000,    7.500000,    7.500000");
   EXPECT_FALSE(d.starts("SFE,1,4"));
   const Deck t = translate(brick(marker("PBC") + "CT 1\n0 4 0 0 5\n"));
-  EXPECT_EQ(t.after("SFE,1,4,PRES,1,R5.0"), "   -5.000000,   -5.000000,   -5.000000,   -5.000000");
+  EXPECT_EQ(t.after("SFE,1,4,PRES,1,R5.0"), "    5.000000,    5.000000,    5.000000,    5.000000");
   // A zero load is not written; an element of no known type is not
   // written and says so.
   const Deck zero = translate(brick(marker("PBC") + "CP 1\n0 2 0\n"));
@@ -291,7 +293,8 @@ TEST(AnsysDeck, SecondFileElementsFollowTheFirst) {
   EXPECT_TRUE(d.has("NUMOFF,NODE,10"));
   EXPECT_TRUE(d.has("NUMOFF,ELEM,2"));
   EXPECT_EQ(d.after("(19i7)", 2).substr(70), "      2      9     10      2      1");
-  EXPECT_TRUE(d.has("SFE,2,1,PRES,1,R5.0"));
+  // A surface element's face is loaded against its normal: the value turns.
+  EXPECT_EQ(d.after("SFE,2,1,PRES,1,R5.0"), "   -2.000000,   -2.000000,   -2.000000,   -2.000000");
   EXPECT_EQ(d.after("CMBLOCK, SKIN,ELEMENT, 1", 2), "         2");
 }
 
