@@ -17,12 +17,13 @@ namespace {
 constexpr int kMaxFailures = 900;
 
 // Each failed search enlarges the cavity by an element and the next search
-// tests every vertex against every face of the larger cavity, so a streak
-// costs about the cube of its length. A cavity that is still not starred
-// after twice as many failures in a row as the front held faces when the
-// repair took over has torn down far more than the front left to fill and
-// is not going to close: main mode gives up then (never before
-// kMinStreakLimit failures, never after kMaxFailures).
+// tests every vertex against every face of the larger cavity, so a run of
+// failures costs about the cube of its length. Main mode gives up a cavity
+// still not starred after twice as many failures in a row as the front held
+// faces when the repair took over (never before kMinStreakLimit failures,
+// never after kMaxFailures): by then it has torn down elements by the
+// hundred around a front of a few dozen faces. Repairs that close do so far
+// sooner; the longest run seen, 68 failures on a front of 54 faces.
 constexpr int kMinStreakLimit = 100;
 
 int streak_limit(int front_faces) {
