@@ -521,6 +521,9 @@ extern int range_renewal_faults;
 // an entry of the tree still leads to with the record's own box; 0 else.
 int RangeHeldBackLedTo();
 
+// The failed node searches of the last run's cavity repair (main mode).
+extern int repair_failures;
+
 // Processor seconds of the last run's phases: set-up, front (with the
 // repair), sliver passes with smoothing, swaps and output.
 extern double phase_seconds[4];

@@ -590,6 +590,7 @@ int Msh3DBdryContraction(int version, int offset, int num_org_nodes, int num_org
   for (double& t : phase_seconds) t = 0.0;
   range_compactions = range_held_back = 0;
   range_rebuilds = range_renewals = range_renewal_returns = range_renewal_faults = 0;
+  repair_failures = 0;
   utl_echo("\nInitialize Tetrahedral Meshing:\n");
   vomex_version = version;
   *num_gen_elements = 0;

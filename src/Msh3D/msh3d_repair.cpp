@@ -16,6 +16,20 @@ namespace {
 
 constexpr int kMaxFailures = 900;
 
+// Each failed search enlarges the cavity by an element and the next search
+// tests every vertex against every face of the larger cavity, so a run of
+// failures costs about the cube of its length. Main mode gives up a cavity
+// still not starred after twice as many failures in a row as the front held
+// faces when the repair took over (never before kMinStreakLimit failures,
+// never after kMaxFailures): by then it has torn down elements by the
+// hundred around a front of a few dozen faces. Repairs that close do so far
+// sooner; the longest run seen, 68 failures on a front of 54 faces.
+constexpr int kMinStreakLimit = 100;
+
+int streak_limit(int front_faces) {
+  return std::min(kMaxFailures, std::max(kMinStreakLimit, 2 * front_faces));
+}
+
 bool has_node(const int v[3], int n) { return v[0] == n || v[1] == n || v[2] == n; }
 
 bool same_set(const int a[3], const int b[3]) { return Msh3DEqualFaces(a[0], a[1], a[2], b[0], b[1], b[2]); }
@@ -601,6 +615,9 @@ int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mo
   const bool own_adj = !ElemAdjActive();
   if (own_adj) ElemAdjBuild(*elems, *num_elems);
   const int elems_at_entry = *num_elems, nodes_at_entry = *num_nodes, nint_at_entry = nintnode;
+  int front_faces = 0;
+  for (Msh3DBdryFace f = bdry_stack; f; f = f->next) ++front_faces;
+  const int max_failures = streak_limit(front_faces);
   auto finish = [&](int r) {
     if (own_adj) ElemAdjClear();
     return r;
@@ -624,7 +641,8 @@ int Msh3DCorrePoly(int* num_nodes, int* num_elems, int** elems, int, int, int mo
           int alive = Msh3DCrtnFDelF(blk.face, *elems, *num_elems, failures, mode);
           ++failures;
           if (mode == 0) {
-            if (!alive || failures > kMaxFailures) return finish(0);
+            ++repair_failures;
+            if (!alive || failures > max_failures) return finish(0);
           } else if (!alive || num_elem_created > 19) {
             give_up(num_nodes, num_elems, *elems, elems_at_entry, nodes_at_entry, nint_at_entry);
             return finish(1);

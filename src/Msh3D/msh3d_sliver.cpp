@@ -35,6 +35,7 @@ int range_renewals = 0;
 int range_renewal_returns = 0;
 int range_check_renewals = 0;
 int range_renewal_faults = 0;
+int repair_failures = 0;
 
 }  // namespace msh3d
 

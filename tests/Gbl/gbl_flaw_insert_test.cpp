@@ -162,6 +162,10 @@ TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
       // overlapping faces.
       {"crossing", penny_flaw_with(14, "8           -1            0"),
        "Flaw file F, line 50: edge 7 crosses edge 3, so the flaw's faces overlap; nothing read."},
+      // Edge 2 runs from control point 2 to 3: the crack splits into a lens
+      // and the rest, the lens gets no mesh, and the volume mesher's cavity
+      // repair went through 900 failed searches twice.
+      {"lens", penny_flaw_with(23, "2 2 3"), "Failed to create initial mesh model!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,7 +32,8 @@ struct MeshRun {
 };
 
 // Meshes the boundary with the system's settings; tnodes[i] = id_base + i.
-void mesh(const kt::TetBoundary& b, MeshRun& r, int offset = 0, int id_base = 0, int oct = 1) {
+void mesh(const kt::TetBoundary& b, MeshRun& r, int offset = 0, int id_base = 0, int oct = 1,
+          double fac = 0.4, double tol = 1e-6) {
   std::vector<double*> np;
   std::vector<std::array<double, 3>> coords = b.pts;
   for (auto& p : coords) np.push_back(p.data());
@@ -41,7 +42,7 @@ void mesh(const kt::TetBoundary& b, MeshRun& r, int offset = 0, int id_base = 0,
   for (auto& t : tris) fp.push_back(t.data());
   std::vector<int> tnodes;
   for (size_t i = 0; i < b.pts.size(); ++i) tnodes.push_back(id_base + static_cast<int>(i));
-  r.result = Msh3DGeneration(1, oct, 0.4, 1e-6, offset, static_cast<int>(b.pts.size()),
+  r.result = Msh3DGeneration(1, oct, fac, tol, offset, static_cast<int>(b.pts.size()),
                              static_cast<int>(b.tris.size()), np.data(), tnodes.data(),
                              fp.data(), &r.ngen, &r.gen, &r.tgen, &r.nelem, &r.elems);
   if (r.result != 1) return;
@@ -475,6 +476,76 @@ TEST_F(Generation, MeshesStayExactlyTheSame) {
   }
 }
 
+
+// The block of the penny sample whose crack was split into a lens and the
+// rest, the lens left without a mesh: a 20 x 20 x 20 box of 12 triangles
+// around the two sides of the crack, 15 triangles each. With the
+// refinement factor 0.4 the front hands 90 faces to the cavity repair,
+// whose cavity then grows without ever being starred; with 0.5 the repair
+// closes it after a run of 68 failed searches.
+kt::TetBoundary lens_cracked_block() {
+  kt::TetBoundary b;
+  b.pts = {
+      {0.50218683481216431, 0.50277251005172729, 0},
+      {0, 0, 0},
+      {6.123230292458899e-17, 1, 0},
+      {0, 0, 0},
+      {0.50218683481216431, 0.50277251005172729, 0},
+      {0.38248097896575928, 0.92512607574462891, 0},
+      {0.70610380172729492, 0.70744884014129639, 0},
+      {0.92452841997146606, 0.38405203819274902, 0},
+      {1, 0, 0},
+      {-0.38248097896575928, -0.92512607574462891, 0},
+      {-0.70610380172729492, -0.70744884014129639, 0},
+      {-0.92452841997146606, -0.38405203819274902, 0},
+      {-1, 1.2246500289587201e-16, 0},
+      {0.70633900165557861, -0.70721399784088135, 0},
+      {0.38259872794151306, -0.9251212477684021, 0},
+      {-1.8369700141799558e-16, -1, 0},
+      {0.92453360557556152, -0.3839341402053833, 0},
+      {-10, 10, 10},
+      {-10, -10, -10},
+      {-10, 10, -10},
+      {10, 10, 10},
+      {10, -10, -10},
+      {10, -10, 10},
+      {-10, -10, 10},
+      {10, 10, -10},
+  };
+  b.tris = {
+      {0, 1, 2}, {3, 4, 2}, {0, 2, 5}, {2, 4, 5}, {0, 5, 6}, {5, 4, 6},
+      {0, 6, 7}, {6, 4, 7}, {0, 7, 8}, {7, 4, 8}, {1, 9, 10}, {9, 3, 10},
+      {1, 10, 11}, {10, 3, 11}, {1, 11, 12}, {11, 3, 12}, {1, 13, 14}, {13, 3, 14},
+      {1, 14, 15}, {14, 3, 15}, {16, 1, 8}, {3, 16, 8}, {13, 1, 16}, {9, 1, 15},
+      {1, 0, 8}, {1, 12, 2}, {3, 13, 16}, {3, 9, 15}, {4, 3, 8}, {12, 3, 2},
+      {17, 18, 19}, {20, 21, 22}, {22, 18, 23}, {20, 19, 24}, {24, 18, 21}, {20, 23, 17},
+      {21, 20, 24}, {19, 20, 17}, {18, 17, 23}, {18, 24, 19}, {18, 22, 21}, {23, 20, 22},
+  };
+  return b;
+}
+
+// A repair that does not close gives up after twice as many failed searches
+// in a row as the front held faces (it once went on to 900, each search
+// dearer than the last as the cavity grew); one that closes after a long
+// run gives the same mesh as before.
+TEST_F(Generation, RepairThatCannotCloseGivesUpWithinTwiceItsFront) {
+  const kt::TetBoundary b = lens_cracked_block();
+  const double tol = static_cast<double>(10.0f * 1e-6f);  // as the volume mesher asks
+  MeshRun failed;
+  mesh(b, failed, 0, 0, 1, static_cast<double>(0.4f), tol);
+  EXPECT_EQ(failed.result, 0);
+  EXPECT_GT(msh3d::repair_failures, 100);
+  EXPECT_LE(msh3d::repair_failures, 2 * 90 + 1);
+  MeshRun r;
+  mesh(b, r, 0, 0, 1, 0.5, tol);
+  ASSERT_EQ(r.result, 1);
+  EXPECT_GE(msh3d::repair_failures, 68);
+  EXPECT_EQ(kt::tet_check_mesh(b, r.pts, r.tets), "");
+  EXPECT_NEAR(kt::tet_mesh_volume(r.pts, r.tets), 8000.0, 1e-6);
+  EXPECT_EQ(r.ngen, 293);
+  EXPECT_EQ(r.nelem, 1681);
+  EXPECT_EQ(mesh_fingerprint(r), 0xe64a0a23c2887a78ull);
+}
 }  // namespace
 
 namespace {
