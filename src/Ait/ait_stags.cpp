@@ -470,18 +470,19 @@ int STAGSVertexNode(Vertex* vt) {
   return vt ? int(sas_msh_vertex(GET_NODE_NUM, sas_w(vt->a_ptr))) : 0;
 }
 
-int AitCheckFaces(int ait_elem_num, const STAGSInpData* sets) {
-  if (!sets) return 0;
+int AitCheckFaces(int ait_elem_num, const STAGSInpData* pre_stags_data) {
+  if (!pre_stags_data) return 0;
+  const STAGSInpData& sets = *pre_stags_data;
   Face* f = AitGetMSHFace(ait_elem_num);
   auto in = [&](int count, const FaceData* list) {
     for (int i = 0; f && list && i < count; ++i)
       if (list[i].face == f) return true;
     return false;
   };
-  if (sets->free && in(sets->num_free_faces, sets->free_face_data)) return 1;
-  if (sets->master_slave && in(sets->num_slave_faces, sets->slave_face_data)) return 2;
-  if (sets->crack && in(sets->num_faces_oneside, sets->face_crack_data)) return 3;
-  return sets->symcrack ? 4 : 0;
+  if (sets.free && in(sets.num_free_faces, sets.free_face_data)) return 1;
+  if (sets.master_slave && in(sets.num_slave_faces, sets.slave_face_data)) return 2;
+  if (sets.crack && in(sets.num_faces_oneside, sets.face_crack_data)) return 3;
+  return sets.symcrack ? 4 : 0;
 }
 
 namespace {
@@ -557,6 +558,11 @@ void STAGS_ReplaceConn(int elem, const STAGSInpData* sets, int num, const ExtraN
 
 // ---------------------------------------------------------------------------
 // Decks
+
+void GetSTAGSParams(int* anal_type, int* elem_type) {
+  *anal_type = 0;
+  *elem_type = 410;
+}
 
 int ait_writeSTAGSBin(FILE* fp, const char* model, const DgbRunSTAGS* run) {
   std::fprintf(fp, "%s.bin : KALVERN generated.\n", model);

@@ -105,13 +105,17 @@ int STAGSNumNodeBCs();
 int STAGSNumEdgeLoads();
 int STAGSNumElemBCs();
 
+// The analysis type (0) and element type (410) of a STAGS model; no deck
+// uses them.
+void GetSTAGSParams(int* anal_type, int* elem_type);
+
 // Prints the report of a boundary condition the decks cannot carry.
 void STAGS_ErrorBCs(const char* func, const char* msg);
 
 // Which set an element's face belongs to: 1 free faces, 2 slave faces, 3
 // crack faces on one side (tested in this order, each only when its flag
 // is set); otherwise 4 while the symmetric-crack set is active, else 0.
-int AitCheckFaces(int ait_elem_num, const STAGSInpData* sets);
+int AitCheckFaces(int ait_elem_num, const STAGSInpData* pre_stags_data);
 
 // The extra nodes of a set (the array sized to the set), numbered after
 // the analysis nodes in the order free, master-slave, crack (the

@@ -3,6 +3,7 @@
 // dialogs also choose the material coordinate system from the program's
 // coordinate-system list.
 #include "Dgb/dgb_material.h"
+#include "Dgb/dgb_material_export.h"
 
 #include <X11/StringDefs.h>
 
@@ -12,6 +13,8 @@
 
 #include "Dgb/dgb_form.h"
 #include "Dgb/dgb_items.h"
+#include "Dgb/dgb_material_file.h"
+#include "Dgb/dgb_message.h"
 
 namespace {
 
@@ -262,7 +265,26 @@ int run_prop(int k, void* row, int* cs_num, int cs_button) {
   return flag == 2 ? 1 : 0;
 }
 
+// The export of a material as a file of kind mat_type.
+void export_as(XtPointer client, int mat_type) {
+  if (!client) return;
+  std::string path;
+  if (!dgb_choose_file(1, &path)) return;
+  DgbMP mp = *static_cast<const DgbMP*>(client);
+  mp.mat_type = mat_type;
+  std::string err;
+  if (!DgbWriteMaterialFile(path.c_str(), &mp, &err)) {
+    const char* lines[] = {err.c_str(), nullptr};
+    DgbBlockingMessage(lines, nullptr);
+  }
+}
+
 }  // namespace
+
+void LeIsoExportCallback(Widget, XtPointer client, int) { export_as(client, 0); }
+void EpIsoExportCallback(Widget, XtPointer client, int) { export_as(client, 1); }
+void LeOrthoExportCallback(Widget, XtPointer client, int) { export_as(client, 2); }
+void EpOrthoExportCallback(Widget, XtPointer client, int) { export_as(client, 3); }
 
 void DgbSetMaterialCSProcs(DgbCSChooseProc choose, DgbCSNameProc name_of) {
   cs_choose = choose;

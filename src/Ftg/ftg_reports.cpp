@@ -414,6 +414,12 @@ void FtgSelectReportPanel(Widget, XtPointer client, XtPointer) {
 
 int FtgReportPanel(int panel) { return panel == 2 ? rpts.panel_rpt[1] : rpts.panel_rpt[0]; }
 
+void FtgReportsButtonHandler(Widget w, XtPointer, XtPointer call) {
+  const int value = (int)(intptr_t)call;
+  if (w) FacDialogBlockingReturn(w, value);
+  if (value == 1) FtgCreateReport(rpts.ftg_data ? rpts.ftg_data : &global_ftg_data);
+}
+
 void FtgReports(Widget, XtPointer client, int) {
   rpts.ftg_data = client ? (_FtgData*)client : &global_ftg_data;
   rpts.panel_rpt[0] = rpts.panel_rpt[1] = -1;
@@ -426,12 +432,14 @@ void FtgReports(Widget, XtPointer client, int) {
   static Widget wired = nullptr;  // the dialog whose buttons have their callbacks
   if (!report_form.headless && report_form.dialog && report_form.dialog != wired) {
     wired = report_form.dialog;
+    XtAddCallback(report_form.dialog, "callback", FtgReportsButtonHandler, nullptr);
     XtAddCallback(FacDialogGetItemWidget(report_form.dialog, 2), "callback", FtgSelectReportPanel,
                   (XtPointer)1);
     XtAddCallback(FacDialogGetItemWidget(report_form.dialog, 5), "callback", FtgSelectReportPanel,
                   (XtPointer)2);
   }
   const int r = dgb_form_loop(&report_form, 0);
+  // On the screen the buttons call the handler; a headless run ends here.
+  if (report_form.headless) FtgReportsButtonHandler(nullptr, nullptr, (XtPointer)(intptr_t)r);
   dgb_form_hide(&report_form);
-  if (r) FtgCreateReport(rpts.ftg_data);
 }

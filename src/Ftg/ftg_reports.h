@@ -32,6 +32,9 @@ std::string FtgReportDate(const char* resource_date);
 // (an index of the report table, -1 none) is kept until the next "Reports".
 void FtgSelectReportPanel(Widget w, XtPointer client, XtPointer call);
 int FtgReportPanel(int panel);
+// Callback of the reports dialog (call data 1 "Accept", 0 "Cancel"): ends
+// the dialog's blocking loop with that value and, on 1, builds the report.
+void FtgReportsButtonHandler(Widget w, XtPointer client, XtPointer call);
 // Builds and shows the report page "hc" of the chosen panels (null without
 // a display).
 Widget FtgCreateReport(_FtgData* d);

@@ -85,6 +85,10 @@ int abaqus_write_file(FILE* fp);
 // mat_num, 0 when none is.
 int abaqus_get_elem_mat(int mat_num, int count, const AbqMaterial* materials);
 
+// The solid file has no assembly section: writes nothing and answers 1
+// (abaqus_write_file does not call it).
+int abaqus_write_assembly(FILE* fp);
+
 // ---------------------------------------------------------------------------
 // Shell input
 

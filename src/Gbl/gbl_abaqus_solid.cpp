@@ -384,6 +384,8 @@ int abaqus_get_elem_mat(int mat_num, int count, const AbqMaterial* materials) {
   return 0;
 }
 
+int abaqus_write_assembly(FILE*) { return 1; }
+
 // The comment lines with the node and element counts.
 void abaqus_write_summary_data(FILE* fp, int num_nodes, int num_elems) {
   std::fprintf(fp, "** NUMBER OF NODES: %d\n** NUMBER OF ELEMENTS: %d\n", num_nodes, num_elems);

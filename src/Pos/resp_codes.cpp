@@ -161,15 +161,15 @@ const posRespDesc posRespLP[POS_NUM_ANAL_TYPES] = {
     {4, 12, posABAQUS, posABAQUS_CODE},
 };
 
-const PosNumResp posNumNodeResp[POS_NUM_ANAL_TYPES] = {{0, 3}, {1, 18}, {2, 6}, {4, 12}, {4, 12}};
-const PosNumResp posNumElemResp[POS_NUM_ANAL_TYPES] = {{0, 18}, {1, 0}, {2, 14}, {4, 0}, {4, 0}};
+const PosNumResp _posNumNodeResp[POS_NUM_ANAL_TYPES] = {{0, 3}, {1, 18}, {2, 6}, {4, 12}, {4, 12}};
+const PosNumResp _posNumElemResp[POS_NUM_ANAL_TYPES] = {{0, 18}, {1, 0}, {2, 14}, {4, 0}, {4, 0}};
 
-const posRespDesc posNodeRespData[POS_NUM_ANAL_TYPES] = {
+const posRespDesc _posNodeRespData[POS_NUM_ANAL_TYPES] = {
     {0, 3, posBEMNode, posBEMNode_CODE}, {1, 18, posFEM, posFEM_CODE},
     {2, 6, posSTAGS, posSTAGS_CODE},     {4, 12, posABAQUS, posABAQUS_CODE},
     {4, 12, posABAQUS, posABAQUS_CODE},
 };
-const posRespDesc posElemRespData[POS_NUM_ANAL_TYPES] = {
+const posRespDesc _posElemRespData[POS_NUM_ANAL_TYPES] = {
     {0, 18, posBEMElem, posBEMElem_CODE}, {1, 0, nullptr, nullptr},
     {2, 14, posSTAGS + 6, posSTAGS_CODE + 6}, {4, 0, posABAQUSElem, posABAQUSElem_CODE},
     {4, 0, posABAQUSElem, posABAQUSElem_CODE},

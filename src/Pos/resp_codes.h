@@ -105,7 +105,7 @@ typedef struct _PosNumResp {
 
 // An ordered list of responses of an analysis type: position k of a value
 // record holds the value of resp_code[k].
-typedef struct posRespDesc {
+typedef struct _posRespDesc {
   int anal_type;
   int num_responses;
   const char* const* responses;  // names, num_responses of them
@@ -153,11 +153,16 @@ extern const posRespDesc posRespData[POS_NUM_ANAL_TYPES];
 extern const posRespDesc posRespDefCon[POS_NUM_ANAL_TYPES];
 extern const posRespDesc posRespLP[POS_NUM_ANAL_TYPES];
 
-// The values the analysis model stores per node and per element node.
-extern const PosNumResp posNumNodeResp[POS_NUM_ANAL_TYPES];
-extern const PosNumResp posNumElemResp[POS_NUM_ANAL_TYPES];
-extern const posRespDesc posNodeRespData[POS_NUM_ANAL_TYPES];
-extern const posRespDesc posElemRespData[POS_NUM_ANAL_TYPES];
+// The values the analysis model stores per node and per element node
+// (the unprefixed names are the same tables).
+extern const PosNumResp _posNumNodeResp[POS_NUM_ANAL_TYPES];
+extern const PosNumResp _posNumElemResp[POS_NUM_ANAL_TYPES];
+extern const posRespDesc _posNodeRespData[POS_NUM_ANAL_TYPES];
+extern const posRespDesc _posElemRespData[POS_NUM_ANAL_TYPES];
+inline constexpr const auto& posNumNodeResp = _posNumNodeResp;
+inline constexpr const auto& posNumElemResp = _posNumElemResp;
+inline constexpr const auto& posNodeRespData = _posNodeRespData;
+inline constexpr const auto& posElemRespData = _posElemRespData;
 
 // Slots of the codes in the stored arrays, per analysis type.
 extern const PosRespCodeIndex posBEMRespIndex[];

@@ -341,6 +341,14 @@ const TdgPolyDescr* TdgPolyList(int* count);
 const XPoint* TdgScreenVertList();
 // Polygon indices in painting order after _TdgBuildPolyList.
 void TdgDrawOrder(std::vector<uint32_t>* order);
+// The depth sort of a bucket: list[i..j] (indices into the polygon list)
+// ascending by (min_z, max_z). The pivot is the larger key of the first two
+// that differ from i on, -1 when all keys of i..j are equal; the partition
+// returns the first position of the part whose keys are not below the
+// pivot's. Polygons of equal keys keep the order the partition passes leave.
+int _TdgFindPivot(int i, int j, const uint32_t* list);
+int _TdgPartition(int l, int r, float pivot_min_z, float pivot_max_z, uint32_t* list);
+void _TdgQuickSort(int i, int j, uint32_t* list);
 
 // Clipping (clip space; aspect = width / height).
 int _TdgClassifyPt(const TdgHVertex* p, float aspect);

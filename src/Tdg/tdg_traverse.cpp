@@ -122,20 +122,49 @@ void TdgDrawOrder(std::vector<uint32_t>* order) {
   for (auto& b : bkt_list) order->insert(order->end(), b.begin(), b.end());
 }
 
-namespace {
+// --- depth sort of a bucket ---------------------------------------------------------
 
-// Ascending by (min_z, max_z): farther polygons first.
-void _TdgQuickSort(std::vector<uint32_t>* bucket) {
-  std::sort(bucket->begin(), bucket->end(), [](uint32_t a, uint32_t b) {
-    const TdgPolyDescr& pa = poly_list[a];
-    const TdgPolyDescr& pb = poly_list[b];
-    if (pa.min_z != pb.min_z) return pa.min_z < pb.min_z;
-    if (pa.max_z != pb.max_z) return pa.max_z < pb.max_z;
-    return a < b;
-  });
+int _TdgFindPivot(int i, int j, const uint32_t* list) {
+  const TdgPolyDescr& a = poly_list[list[i]];
+  for (int k = i + 1; k <= j; ++k) {
+    const TdgPolyDescr& b = poly_list[list[k]];
+    if (b.min_z > a.min_z) return k;
+    if (b.min_z < a.min_z) return i;
+    if (b.max_z > a.max_z) return k;
+    if (b.max_z < a.max_z) return i;
+  }
+  return -1;
 }
 
-}  // namespace
+int _TdgPartition(int l, int r, float pivot_min_z, float pivot_max_z, uint32_t* list) {
+  auto key = [list](int k) -> const TdgPolyDescr& { return poly_list[list[k]]; };
+  do {
+    std::swap(list[l], list[r]);
+    while (pivot_min_z > key(l).min_z) ++l;
+    while (key(r).min_z > pivot_min_z) --r;
+    while (key(l).min_z == pivot_min_z && pivot_max_z > key(l).max_z) ++l;
+    while (key(r).min_z == pivot_min_z && key(r).max_z >= pivot_max_z) --r;
+  } while (l <= r);
+  return l;
+}
+
+void _TdgQuickSort(int i, int j, uint32_t* list) {
+  // The two parts are sorted apart from each other: the smaller by
+  // recursion, the larger in this loop, so the depth stays logarithmic.
+  while (i < j) {
+    const int p = _TdgFindPivot(i, j, list);
+    if (p < 0) return;
+    const TdgPolyDescr& pivot = poly_list[list[p]];
+    const int k = _TdgPartition(i, j, pivot.min_z, pivot.max_z, list);
+    if (k - i < j - k) {
+      _TdgQuickSort(i, k - 1, list);
+      i = k;
+    } else {
+      _TdgQuickSort(k, j, list);
+      j = k - 1;
+    }
+  }
+}
 
 // --- entry points --------------------------------------------------------------------
 
@@ -347,7 +376,8 @@ int _TdgBuildPolyList(TdgContext* ctx, TdgXStructNode* first, TdgResources* res,
     bkt_list[bucket_of(min_z)].push_back(static_cast<uint32_t>(poly_list.size()));
     poly_list.push_back(d);
   }
-  for (auto& b : bkt_list) _TdgQuickSort(&b);
+  for (auto& b : bkt_list)
+    if (!b.empty()) _TdgQuickSort(0, static_cast<int>(b.size()) - 1, b.data());
   return static_cast<int>(poly_list.size());
 }
 

@@ -78,8 +78,8 @@ char* choose(const char* ext, const char* def_name, bool output) {
 
 char* BlockingFileBox(const char* ext) { return choose(ext, nullptr, false); }
 
-char* BlockingFileBoxOutput(const char* ext, const char* def_name) {
-  return choose(ext, def_name, true);
+char* BlockingFileBoxOutput(const char* extension, const char* defname) {
+  return choose(extension, defname, true);
 }
 
 void UgnSetFileBoxName(const char* name) {

@@ -11,8 +11,8 @@
 // it with utl_free) of the chosen name, of any length, or null when
 // cancelled.
 char* BlockingFileBox(const char* ext = nullptr);
-// Chooses a name to write, preset with def_name (may be null). As above.
-char* BlockingFileBoxOutput(const char* ext, const char* def_name);
+// Chooses a name to write, preset with defname (may be null). As above.
+char* BlockingFileBoxOutput(const char* extension, const char* defname);
 
 // The answer of the next chooser (once per setting); null: cancelled.
 void UgnSetFileBoxName(const char* name);

@@ -1,6 +1,7 @@
 #pragma once
 // The abstract base classes of the widget set: Facet (on Core) and its
-// composite twin (on Composite). Both carry the same instance part and the
+// composite twin facComp (on Composite; class record facCompClassRec,
+// class pointer facCompWidgetClass). Both carry the same instance part and the
 // same six drawing slots in their class part.
 #include <X11/IntrinsicP.h>
 #include <X11/CompositeP.h>

@@ -460,6 +460,13 @@ TEST_F(AitStagsDeck, CrackSetAndSymmetricCrackSetCannotBeCombined) {
             "Special Crack cannot combined with regular cracks.\n");
 }
 
+TEST(AitStagsChecks, ParamsAreAnalysisTypeZeroAndElementType410) {
+  int anal_type = -1, elem_type = -1;
+  GetSTAGSParams(&anal_type, &elem_type);
+  EXPECT_EQ(anal_type, 0);
+  EXPECT_EQ(elem_type, 410);
+}
+
 TEST(AitStagsChecks, ConditionChecksRefuseARecordOfAnotherLength) {
   aitBC bc{};
   bc.num_comp = 6;

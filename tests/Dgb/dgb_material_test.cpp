@@ -3,11 +3,16 @@
 // orthotropic kinds, and the temperature tables they never touch.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Dgb/dgb_material.h"
+#include "Dgb/dgb_material_export.h"
+#include "Dgb/dgb_material_file.h"
+#include "Dgb/dgb_message.h"
 #include "dgb_testing.h"
+#include "support/tmpdir.h"
 
 namespace {
 
@@ -182,6 +187,72 @@ TEST(DgbMaterial, MaterialCoordinateSystem) {
     }
   }
   DgbSetMaterialCSProcs(nullptr, nullptr);
+}
+
+// Each export callback writes the material as a file of its own kind from
+// that kind's sub-record, whatever kind the record has; a cancelled file
+// writes nothing and a refused material is shown in a message.
+TEST(DgbMaterial, ExportCallbacksWriteTheMaterialFileOfTheirKind) {
+  kt::TempDir dir;
+  char name[] = "alloy";
+  DgbMP mp{};
+  mp.name = name;
+  mp.id = 3;
+  mp.mat_type = 1;
+  mp.le_iso.ref_mat.young_modulus = 7e10f;
+  mp.ep_iso.ref_mat.sigma_eff = 2.5e8f;
+  mp.le_ortho.ref_mat.E22 = 9e9f;
+  mp.le_ortho.cs_num = 2;
+  mp.ep_ortho.ref_mat.CTOAc2 = 4.5f;
+  const struct {
+    void (*callback)(Widget, XtPointer, int);
+    int kind;
+    const char* header;
+    const char* block;
+  } cases[] = {
+      {LeIsoExportCallback, 0, "Material:  3  alloy  ISOLE\n", "EX 1\n7e+10 \n"},
+      {EpIsoExportCallback, 1, "Material:  3  alloy  ISOEP\n", "YIELD 1\n2.5e+08 \n"},
+      {LeOrthoExportCallback, 2, "Material:  3  alloy  ORTHOLE\nCS_NUM 2\n", "EY 1\n9e+09 \n"},
+      {EpOrthoExportCallback, 3, "Material:  3  alloy  ORTHOEP\n", "CTOA2 1\n4.5 \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    Fresh fresh;
+    const std::string path = dir.file("export" + std::to_string(c.kind) + ".mat");
+    UgnSetFileBoxName(path.c_str());
+    c.callback(nullptr, &mp, 0);
+    const std::string text = kt::read_file(path);
+    EXPECT_EQ(text.rfind(c.header, 0), 0u) << text;
+    EXPECT_NE(text.find(c.block), std::string::npos) << text;
+    DgbMP as_kind = mp;
+    as_kind.mat_type = c.kind;
+    std::string expect, err;
+    ASSERT_TRUE(DgbMaterialFileText(&as_kind, &expect, &err)) << err;
+    EXPECT_EQ(text, expect);
+    EXPECT_EQ(mp.mat_type, 1);  // the record keeps its kind
+  }
+  {
+    Fresh fresh;
+    UgnSetFileBoxName(nullptr);
+    LeIsoExportCallback(nullptr, &mp, 0);
+    EXPECT_NE(DgbJournal().find("  file cancelled"), std::string::npos) << DgbJournal();
+  }
+  {
+    Fresh fresh;
+    char blank[] = "two words";
+    DgbMP bad = mp;
+    bad.name = blank;
+    const std::string path = dir.file("refused.mat");
+    UgnSetFileBoxName(path.c_str());
+    const int shown = DgbMessageCount();
+    DgbSetMessageAnswer(0);
+    EpOrthoExportCallback(nullptr, &bad, 0);
+    EXPECT_EQ(DgbMessageCount(), shown + 1);
+    EXPECT_NE(std::string(DgbMessageLastText()).find("is not one word"), std::string::npos);
+    FILE* fp = std::fopen(path.c_str(), "r");
+    EXPECT_EQ(fp, nullptr);
+    if (fp) std::fclose(fp);
+  }
 }
 
 }  // namespace

@@ -171,6 +171,40 @@ TEST(FtgReportGui, CentreCrackPageInPostScript) {
   XtDestroyWidget(hc);
 }
 
+TEST(FtgReportGui, ReportsDialogAcceptBuildsThePageCancelDoesNot) {
+  kt::RemScope rem;
+  FreshState fresh;
+  auto page = [] { return XtNameToWidget(toplevel, "hc"); };
+  ASSERT_EQ(page(), nullptr);
+  // Cancel ends the dialog and builds nothing.
+  kt::when_shown("*reports.Cancel", [](Widget cancel) { kt::fake_click(cancel, 5, 5); });
+  FtgReports(nullptr, nullptr, 0);
+  kt::xt_drain();
+  EXPECT_EQ(page(), nullptr);
+  // The dialog's callback, called as the Accept button calls it, ends the
+  // blocking loop and builds the page.
+  static bool called;
+  called = false;
+  kt::when_shown("*reports.Accept", [](Widget accept) {
+    called = true;
+    FtgReportsButtonHandler(XtParent(accept), nullptr, (XtPointer)1);
+  });
+  FtgReports(nullptr, nullptr, 0);
+  EXPECT_TRUE(called);
+  Widget hc = page();
+  ASSERT_NE(hc, nullptr);
+  EXPECT_TRUE(kt::wait_viewable(hc));
+  XtDestroyWidget(hc);
+  kt::xt_drain();
+  // A click on Accept goes through the same callback.
+  kt::when_shown("*reports.Accept", [](Widget accept) { kt::fake_click(accept, 5, 5); });
+  FtgReports(nullptr, nullptr, 0);
+  hc = page();
+  ASSERT_NE(hc, nullptr);
+  XtDestroyWidget(hc);
+  kt::xt_drain();
+}
+
 // The button of a message box that shows the label, or null.
 Widget button_labelled(Widget box, const char* label) {
   CompositeWidget c = (CompositeWidget)box;

@@ -406,6 +406,17 @@ class AbqRun : public ::testing::Test {
   std::string saved_;
 };
 
+TEST_F(AbqSolid, AssemblyWritesNothing) {
+  ASSERT_EQ(convert(brick_fem(steel, "")), 1);
+  const std::string path = dir.file("assembly.inp");
+  FILE* fp = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(abaqus_write_assembly(fp), 1);
+  std::fclose(fp);
+  EXPECT_EQ(kt::read_file(path), "");
+  EXPECT_FALSE(contains(deck, "*ASSEMBLY"));
+}
+
 TEST_F(AbqRun, MissingProgramIsReported) {
   ::setenv("PATH", dir.path().c_str(), 1);
   testing::internal::CaptureStdout();

@@ -270,6 +270,64 @@ TEST(TdgPolyList, EqualFarthestPointLargerNearestDrawnLater) {
   EXPECT_EQ(Order(), (std::vector<uint32_t>{1, 0}));
 }
 
+TEST(TdgPolyList, EqualKeysKeepTheOrderThePartitionLeaves) {
+  // Two flat squares at one depth and a nearer one between them in the
+  // list, all in one bucket: the pivot is the nearer square; the first
+  // partition pass swaps the ends and the second puts the nearer square
+  // last, so the second far square is drawn before the first.
+  struct Case {
+    std::vector<float> z;
+    std::vector<uint32_t> order;
+  };
+  const Case cases[] = {
+      {{-0.3f, -0.29f, -0.3f}, {2, 0, 1}},
+      {{-0.3f, -0.3f, -0.29f, -0.3f}, {3, 1, 0, 2}},
+      {{-0.3f, -0.3f, -0.3f}, {0, 1, 2}},  // all equal: left as listed
+      {{-0.29f, -0.3f}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    ListCtx l;
+    TdgResources res = Res(20);
+    TdgPolyChain ch;
+    for (float z : c.z) ch.Add(Square(0, 0, 0.3f, z));
+    ASSERT_EQ(_TdgBuildPolyList(&l.c, ch.first(), &res, 0), int(c.z.size()));
+    int n;
+    const TdgPolyDescr* p = TdgPolyList(&n);
+    for (int i = 1; i < n; ++i)
+      ASSERT_EQ(int((p[i].min_z + 1.0) / 0.2f), int((p[0].min_z + 1.0) / 0.2f))
+          << "one bucket: " << p[i].min_z << " " << p[0].min_z;
+    EXPECT_EQ(Order(), c.order) << c.z.size();
+  }
+}
+
+TEST(TdgPolyList, ManyTiedDepthsComeOutSorted) {
+  ListCtx l;
+  TdgResources res = Res(20);
+  TdgPolyChain ch;
+  // Tilted and flat squares over a few depths, many keys repeated.
+  unsigned s = 12345;
+  auto next = [&s] { return (s = s * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 400; ++i) {
+    const float z = -0.9f + 0.05f * float(next() % 30);
+    const float tilt = 0.02f * float(next() % 3);
+    ch.Add({{-0.3f, -0.3f, z}, {0.3f, -0.3f, z}, {0.3f, 0.3f, z + tilt}, {-0.3f, 0.3f, z + tilt}});
+  }
+  ASSERT_EQ(_TdgBuildPolyList(&l.c, ch.first(), &res, 0), 400);
+  int n;
+  const TdgPolyDescr* p = TdgPolyList(&n);
+  const std::vector<uint32_t> o = Order();
+  ASSERT_EQ(o.size(), 400u);
+  std::vector<bool> seen(400);
+  for (size_t k = 0; k < o.size(); ++k) {
+    ASSERT_FALSE(seen[o[k]]);
+    seen[o[k]] = true;
+    if (k == 0) continue;
+    const TdgPolyDescr& a = p[o[k - 1]];
+    const TdgPolyDescr& b = p[o[k]];
+    EXPECT_TRUE(a.min_z < b.min_z || (a.min_z == b.min_z && a.max_z <= b.max_z)) << k;
+  }
+}
+
 TEST(TdgPolyList, ManyVerticesAllKept) {
   ListCtx l;
   TdgResources res = Res(20);
