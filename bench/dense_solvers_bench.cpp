@@ -169,7 +169,10 @@ void BM_QrAgainstDgeqrf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LuAgainstDgesv)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LuAgainstDgesv)
+    ->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QrAgainstDgeqrf)
-    ->Args({2000, 4})->Args({2000, 1})->Args({4000, 4})->Args({4000, 1})->Args({8000, 4})->Args({8000, 1})
+    ->Args({2000, 4})->Args({2000, 1})->Args({4000, 4})->Args({4000, 1})
+    ->Args({8000, 4})->Args({8000, 1})->Args({16000, 4})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
