@@ -64,6 +64,7 @@
 
 // OpenBLAS's thread count, when the BLAS is OpenBLAS.
 extern "C" void openblas_set_num_threads(int threads) __attribute__((weak));
+extern "C" int openblas_get_num_threads() __attribute__((weak));
 
 namespace {
 
@@ -455,7 +456,9 @@ void BM_CrackModel(benchmark::State& state) {
   }
   const int threads = static_cast<int>(state.range(1));
   use_threads(threads);
-  if (openblas_set_num_threads) openblas_set_num_threads(threads);
+  const bool openblas = openblas_set_num_threads && openblas_get_num_threads;
+  const int blas_threads = openblas ? openblas_get_num_threads() : 0;
+  if (openblas) openblas_set_num_threads(threads);
   stage_clock = StageClock{};
   zam_stage_end = end_stage;
   const int back = open(".", O_RDONLY | O_DIRECTORY);
@@ -476,6 +479,7 @@ void BM_CrackModel(benchmark::State& state) {
     if (!process_commands(args)) state.SkipWithError("the solve failed");
   }
   zam_stage_end = nullptr;
+  if (openblas) openblas_set_num_threads(blas_threads);  // the other benchmarks' count
   if (fchdir(back) != 0) std::perror("fchdir");
   close(back);
   const double runs = static_cast<double>(state.iterations());
