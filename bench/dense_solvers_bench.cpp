@@ -1,12 +1,12 @@
 // The solver's direct dense solvers against LAPACK on the same random
-// matrix, one thread: the in-memory LU (factor and one solve) against dgesv,
-// and the out-of-core blocked QR factorization with a buffer of n/4 columns
-// against dgeqrf and against the same QR with the whole matrix in the
-// buffer. Each benchmark also times its reference and reports the ratio
-// (ours / reference) as a counter. The LU runs three rounds of both and
-// compares the best times, also in processor time (cpu_ratio_to_dgesv, the
-// fairer one on a busy machine with OPENBLAS_NUM_THREADS=1), with the load
-// average before and after. OPENBLAS_NUM_THREADS sets the threads.
+// matrix, on OPENBLAS_NUM_THREADS threads for both: the in-memory LU
+// (factor and one solve) against dgesv, and the out-of-core blocked QR factorization with a buffer of n/4 columns
+// and with the whole matrix in the buffer against dgeqrf. Each benchmark
+// also times its reference and reports the ratio (ours / reference) as a
+// counter. Both run three alternating rounds of ours and LAPACK's and
+// compare the best times, the LU also in processor time
+// (cpu_ratio_to_dgesv, the fairer one on a busy machine with one thread),
+// with the load average before and after. n = 16000 takes 2 GB a matrix.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -125,10 +125,13 @@ void BM_LuAgainstDgesv(benchmark::State& state) {
   state.counters["load_after"] = load_average();
 }
 
-// Out-of-core QR with a buffer of n / `quarter` columns (1: the whole matrix).
+// Out-of-core QR with a buffer of n / `divisor` columns (1: the whole
+// matrix) and dgeqrf alternately, three rounds each; the ratio is that of
+// the best times.
 void BM_QrAgainstDgeqrf(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   int divisor = static_cast<int>(state.range(1));
+  const int rounds = 3;
   char dir_template[] = "/tmp/zam_qr_bench_XXXXXX";
   char* dir = mkdtemp(dir_template);
   if (!dir || chdir(dir) != 0) {
@@ -139,28 +142,37 @@ void BM_QrAgainstDgeqrf(benchmark::State& state) {
   zam_build.storage = ZAM_OUT_OF_CORE;
   std::vector<double> a0 = random_matrix(n), rdiag(static_cast<size_t>(n));
   ocit.buffer_size = 8.0 * n * (n / divisor);
-  double ours = 0.0;
+  double ours = 1e30, theirs = 1e30;
+  const double load_before = load_average();
   for (auto _ : state) {
-    silent_seconds([&] {
-      oc_reset();
-      oc_open(n);
-      PutnCol(0, n, n, a0.data());
-    });
-    int status = 0;
-    double t = silent_seconds([&] { QR_blocked_reduce(n, rdiag.data(), status); });
-    state.SetIterationTime(t);
-    ours = t;
+    for (int round = 0; round < rounds; ++round) {
+      silent_seconds([&] {
+        oc_reset();
+        oc_open(n);
+        PutnCol(0, n, n, a0.data());
+      });
+      int status = 0;
+      ours = std::min(ours, silent_seconds([&] { QR_blocked_reduce(n, rdiag.data(), status); }));
+      theirs = std::min(theirs, lapack_dgeqrf(a0, n));
+    }
+    state.SetIterationTime(ours);
   }
   oc_reset();
   unlink("coef.dat");
   if (chdir("/tmp") == 0) rmdir(dir);
   state.counters["buffer_columns"] = n / divisor;
-  state.counters["ratio_to_dgeqrf"] = ours / lapack_dgeqrf(a0, n);
+  state.counters["dgeqrf_s"] = theirs;
+  state.counters["ratio_to_dgeqrf"] = ours / theirs;
+  state.counters["load_before"] = load_before;
+  state.counters["load_after"] = load_average();
 }
 
 }  // namespace
 
-BENCHMARK(BM_LuAgainstDgesv)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LuAgainstDgesv)
+    ->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_QrAgainstDgeqrf)
     ->Args({2000, 4})->Args({2000, 1})->Args({4000, 4})->Args({4000, 1})
+    ->Args({8000, 4})->Args({8000, 1})->Args({16000, 4})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

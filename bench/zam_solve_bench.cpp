@@ -18,6 +18,17 @@
 //   ratio_to_one_product (solve - preconditioner) / (iterations x one product)
 // The column-file build's solve of the same matrix (16 MB buffer) is
 // reported as ratio_column_file (its time over the in-memory solve).
+//
+// BM_CrackModel runs cge_zam -quad in the process on two crack models: the
+// quadratic surface crack of bench/data (a semi-elliptical crack in a
+// plate, 1,384 elements, 2,770 nodes) and the penny sample's cube with a
+// penny of 48 front elements (built by kalv_penny_sample --refined), on 1,
+// 4 and 8 threads (ZAM_NUM_THREADS and the BLAS threads the same). Each
+// stage of the run is timed: the sparse part (with the reading of the
+// command file), the integration (the dense part), the factorization, the
+// back-substitution and the stresses with the result files, each in wall
+// seconds (<stage>_s), processor seconds of all threads (<stage>_cpu_s)
+// and of the calling thread (<stage>_main_cpu_s).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -25,9 +36,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -39,6 +52,7 @@
 #include "dense_coffs.h"
 #include "direct.h"
 #include "domain.h"
+#include "field.h"
 #include "field_dofs.h"
 #include "iterative.h"
 #include "material_param.h"
@@ -46,6 +60,11 @@
 #include "ocit.h"
 #include "precond.h"
 #include "ZamMain.h"
+#include "bench_peer.h"
+
+// OpenBLAS's thread count, when the BLAS is OpenBLAS.
+extern "C" void openblas_set_num_threads(int threads) __attribute__((weak));
+extern "C" int openblas_get_num_threads() __attribute__((weak));
 
 namespace {
 
@@ -364,6 +383,123 @@ void BM_IterativeSolve(benchmark::State& state) {
   state.counters["ratio_to_one_product"] = (solve - precond) / (iterations * product);
   state.counters["ratio_column_file"] = column_file / solve;
 }
+
+// The crack models, each made once in a folder of its own: the command
+// file's base name there, empty when it could not be made.
+struct CrackModel {
+  kb::PeerDir dir{"zam_crack_bench"};
+  std::string base;
+};
+
+CrackModel& surface_crack() {
+  static CrackModel model;
+  static bool made = false;
+  if (!made && !model.dir.path.empty()) {
+    made = true;
+    double cpu = 0.0;
+    if (kb::peer_run({"gzip", "-dc", KALV_BENCH_DATA_DIR "/surface_crack_quad.zam.gz"},
+                     model.dir.path, model.dir.path + "/surface_crack_quad.zam", &cpu) == 0)
+      model.base = "surface_crack_quad";
+  }
+  return model;
+}
+
+CrackModel& penny_48() {
+  static CrackModel model;
+  static bool made = false;
+  if (!made && !model.dir.path.empty()) {
+    made = true;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* name : {"block.dat", "steel.mat"})
+      fs::copy_file(fs::path(KALV_DATA_DIR "/penny") / name, fs::path(model.dir.path) / name,
+                    error);
+    double cpu = 0.0;
+    if (!error && kb::peer_run({KALV_PENNY_SAMPLE, "--refined", model.dir.path, "48", "1"},
+                               model.dir.path, model.dir.path + "/build.log", &cpu) == 0)
+      model.base = "block";
+  }
+  return model;
+}
+
+// The stage clock of BM_CrackModel: wall, process and calling-thread
+// processor seconds at the last stage end, and each stage's share.
+struct StageClock {
+  std::chrono::steady_clock::time_point wall;
+  double cpu = 0.0, main_cpu = 0.0;
+  std::array<double, 5> wall_s{}, cpu_s{}, main_cpu_s{};
+  void start() {
+    wall = std::chrono::steady_clock::now();
+    cpu = process_cpu_seconds();
+    main_cpu = thread_cpu_seconds();
+  }
+};
+StageClock stage_clock;
+
+void end_stage(ZamStage stage) {
+  const size_t k = static_cast<size_t>(stage);
+  const double cpu = process_cpu_seconds(), main_cpu = thread_cpu_seconds();
+  stage_clock.wall_s[k] += seconds_since(stage_clock.wall);
+  stage_clock.cpu_s[k] += cpu - stage_clock.cpu;
+  stage_clock.main_cpu_s[k] += main_cpu - stage_clock.main_cpu;
+  stage_clock.cpu = cpu;
+  stage_clock.main_cpu = main_cpu;
+}
+
+// Arguments: the model (0 the quadratic surface crack, 1 the penny of 48
+// front elements) and the threads.
+void BM_CrackModel(benchmark::State& state) {
+  CrackModel& model = state.range(0) == 0 ? surface_crack() : penny_48();
+  if (model.base.empty()) {
+    state.SkipWithError("the crack model could not be made");
+    return;
+  }
+  const int threads = static_cast<int>(state.range(1));
+  use_threads(threads);
+  const bool openblas = openblas_set_num_threads && openblas_get_num_threads;
+  const int blas_threads = openblas ? openblas_get_num_threads() : 0;
+  if (openblas) openblas_set_num_threads(threads);
+  stage_clock = StageClock{};
+  zam_stage_end = end_stage;
+  const int back = open(".", O_RDONLY | O_DIRECTORY);
+  for (auto _ : state) {
+    if (chdir(model.dir.path.c_str()) != 0) {
+      state.SkipWithError("cannot enter the model folder");
+      break;
+    }
+    Quiet quiet;
+    zam_build = kLUBuild;
+    ZamArgs args;
+    zam_default_args(args);
+    args.element_order = 102;  // -quad
+    args.suffix = 'q';
+    set_file_name(in_zam, model.base);
+    initialize_zam();
+    stage_clock.start();
+    if (!process_commands(args)) state.SkipWithError("the solve failed");
+  }
+  zam_stage_end = nullptr;
+  if (openblas) openblas_set_num_threads(blas_threads);  // the other benchmarks' count
+  if (fchdir(back) != 0) std::perror("fchdir");
+  close(back);
+  const double runs = static_cast<double>(state.iterations());
+  static const char* const names[5] = {"sparse_part", "integration", "factorization", "backsub",
+                                       "stresses"};
+  for (size_t k = 0; k < 5; ++k) {
+    const std::string name = names[k];
+    state.counters[name + "_s"] = stage_clock.wall_s[k] / runs;
+    state.counters[name + "_cpu_s"] = stage_clock.cpu_s[k] / runs;
+    state.counters[name + "_main_cpu_s"] = stage_clock.main_cpu_s[k] / runs;
+  }
+  state.counters["elements"] = field_int1.n_elements;
+  state.counters["unknowns"] = mmf.eqns;
+  state.counters["threads"] = threads;
+  state.counters["load"] = load_average();
+}
+BENCHMARK(BM_CrackModel)
+    ->ArgsProduct({{0, 1}, {1, 4, 8}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // mesh divisions n, and one thread or all cores; the largest mesh also on
 // the powers of two between

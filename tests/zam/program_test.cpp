@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -298,6 +299,44 @@ TEST(ZamProgram, CrackFrontOfAnObtuseCornerSolvesFinite) {
   const std::string out = kt::read_file(dir.file("front.q.zamout"));
   EXPECT_FALSE(out.empty());
   EXPECT_FALSE(has(out, "NaN") || has(out, "nan") || has(out, "Inf") || has(out, "inf")) << out;
+}
+
+// Runs cge_zam -file cube in the process in dir with the stage hook set;
+// ends the process with 0 when the run succeeded and the hook saw the five
+// stages in order.
+[[noreturn]] void solve_cube_with_stage_hook(const std::string& dir) {
+  static std::vector<ZamStage> seen;
+  zam_stage_end = [](ZamStage stage) { seen.push_back(stage); };
+  if (chdir(dir.c_str()) != 0) std::exit(2);
+  const ZamBuild build = {"cge_zam", ZAM_IN_MEMORY, ZAM_LU, 3e-8, 20.0, 10.0, 0.0, 0,
+                          true, " mmf Error: Attempt to zeo a null array "};
+  const char* argv[] = {"cge_zam", "-file", "cube"};
+  const int status = zam_main(3, const_cast<char**>(argv), build);
+  const std::vector<ZamStage> want = {ZamStage::sparse_part, ZamStage::integration,
+                                      ZamStage::factorization, ZamStage::backsub,
+                                      ZamStage::stresses};
+  std::fflush(stdout);
+  std::exit(status != 0 ? 3 : seen == want ? 0 : 4);
+}
+
+// The stage hook is called as each stage of a solve ends, in order, and a
+// run with it writes the result files of the program run without it. The
+// run in the process is made in a child, which keeps the solver's state
+// from the other tests.
+TEST(ZamProgramDeathTest, StageHookSeesEachStageInOrderAndChangesNoResult) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
+  kt::TempDir with_hook, without;
+  for (kt::TempDir* d : {&with_hook, &without})
+    d->write("cube.zam", kt::read_file(kData + "/cube.zam"));
+  kt::RunOptions opt;
+  opt.cwd = without.path();
+  ASSERT_EQ(kt::run_program({CGE_ZAM, "-file", "cube"}, opt).exit_code, 0);
+  EXPECT_EXIT(solve_cube_with_stage_hook(with_hook.path()), testing::ExitedWithCode(0), "");
+  for (const char* name : {"cube.l.zamout", "cube.l.con"}) {
+    const std::string ours = kt::read_file(with_hook.file(name));
+    EXPECT_FALSE(ours.empty()) << name;
+    EXPECT_EQ(ours, kt::read_file(without.file(name))) << name;
+  }
 }
 
 }  // namespace

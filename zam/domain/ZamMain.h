@@ -51,3 +51,12 @@ int zam_main(int argc, char** argv, const ZamBuild& build);
 // The steps of a run after the domain is read and its element order set
 // (traction scale, sparse and dense parts, solution, result files).
 void zam_run_stages(ZamArgs& args);
+
+// The stages of a run that solves one load case, in the order they end.
+// The last is the stresses with the result files.
+enum class ZamStage { sparse_part, integration, factorization, backsub, stresses };
+
+// When set, called on the calling thread as each stage of such a run ends
+// (the benchmarks time the stages with it); a run writes the same output
+// with it or without.
+extern void (*zam_stage_end)(ZamStage stage);

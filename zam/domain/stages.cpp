@@ -35,7 +35,13 @@ bool write_results(const ZamArgs& args) {
   std::exit(1);
 }
 
+void stage_end(ZamStage stage) {
+  if (zam_stage_end) zam_stage_end(stage);
+}
+
 }  // namespace
+
+void (*zam_stage_end)(ZamStage stage) = nullptr;
 
 void zam_run_stages(ZamArgs& args) {
   if (!determine_traction_scale()) halt_if_errors();
@@ -50,10 +56,12 @@ void zam_run_stages(ZamArgs& args) {
     cd_sparse_part(1);
   }
   cd_select_up_collocation();
+  stage_end(ZamStage::sparse_part);
   std::printf("Dense matrix\n");
   cd_build_dense_part(0);
   cd_build_dense_tract();
   gm_halt_if_not_finite();
+  stage_end(ZamStage::integration);
   switch (args.solution) {
     case 104:
       // The stored solution is in physical units: recover its stresses with
@@ -78,7 +86,10 @@ void zam_run_stages(ZamArgs& args) {
         fail_run(" No load case solutions written");
       return;
     default: {
-      int status = args.it_choice != 0 ? cd_iterative_solve(args.it_choice) : cd_solve();
+      int status = args.it_choice != 0
+                       ? cd_iterative_solve(args.it_choice)
+                       : cd_solve([] { stage_end(ZamStage::factorization); });
+      stage_end(ZamStage::backsub);
       if (status == DM_SOLUTION_NOT_FINITE) halt_if_errors();
       if (status != 0)
         fail_run(" No solution written: the dense solve failed with status " +
@@ -88,6 +99,7 @@ void zam_run_stages(ZamArgs& args) {
       // nothing is written unless all of it is finite
       if (args.stress_output == 1 && !cd_nodal_stresses_finite()) halt_if_errors();
       if (!write_results(args)) std::exit(1);
+      stage_end(ZamStage::stresses);
     }
   }
 }

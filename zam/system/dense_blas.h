@@ -92,11 +92,11 @@ inline void laswp(int n, double* a, int lda, int k1, int k2, const int* ipiv) {
   dlaswp_(&n, a, &lda, &k1, &k2, ipiv, &one);
 }
 
-// B = T' B, T upper triangular of order m (non-unit diagonal), B of m x n
-inline void trmm_upper_trans_left(int m, int n, const double* t, int ldt, double* b, int ldb) {
+// B = B T, T upper triangular of order n (non-unit diagonal), B of m x n
+inline void trmm_upper_right(int m, int n, const double* t, int ldt, double* b, int ldb) {
   if (m <= 0 || n <= 0) return;
   const double alpha = 1.0;
-  dtrmm_("L", "U", "T", "N", &m, &n, &alpha, t, &ldt, b, &ldb, 1, 1, 1, 1);
+  dtrmm_("R", "U", "N", "N", &m, &n, &alpha, t, &ldt, b, &ldb, 1, 1, 1, 1);
 }
 
 }  // namespace dense_blas

@@ -490,8 +490,10 @@ void cd_add_thermal_left_term() {
   }
 }
 
-int cd_solve() {
-  int status = gm_solve();
+int cd_solve(void (*factored)()) {
+  gm_factor();  // a failed factorization shows in the back-substitution's status
+  if (factored) factored();
+  const int status = gm_backsub();
   return status ? status : cd_retrieve(1);
 }
 

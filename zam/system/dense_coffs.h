@@ -42,8 +42,9 @@ void cd_add_thermal_left_term();
 
 // Solves and retrieves case 1. Each returns 0 when the domain now holds the
 // solution, otherwise the failure status of the dense solve (nothing is
-// retrieved then).
-int cd_solve();
+// retrieved then). cd_solve calls factored, when given, between the
+// factorization and the back-substitution.
+int cd_solve(void (*factored)() = nullptr);
 int cd_iterative_solve(int method);
 int cd_factor();
 int cd_backsub();

@@ -96,7 +96,7 @@ void reflect(int n, int k, const double* v, double* s) {
 }
 
 // Reflectors per block of the level-3 updates.
-const int kReflectorBlock = 32;
+const int kReflectorBlock = 64;
 
 // The reflectors of steps k .. k+b-1 (each I - v v' with v'v = 2) as one
 // block: their product H_k ... H_{k+b-1} = I - V T V', V of n-k rows and b
@@ -137,13 +137,15 @@ struct ReflectorBlock {
   }
 
   // The reflectors in order of their steps on count columns of length n
-  // (stride n): S = H_{k+b-1} ... H_k S = S - V T' V' S.
+  // (stride n): S = H_{k+b-1} ... H_k S = S - V T' V' S, through
+  // W = S' V T (count x b; the library's product is much faster with the
+  // long side outside than with b rows of V' S).
   void apply(int n, double* s, int count) {
     if (count <= 0) return;
-    w.assign(static_cast<size_t>(b) * count, 0.0);
-    blas::gemm('T', 'N', b, count, m, 1.0, v.data(), m, s + k, n, 0.0, w.data(), b);
-    blas::trmm_upper_trans_left(b, count, t.data(), b, w.data(), b);
-    blas::gemm('N', 'N', m, count, b, -1.0, v.data(), m, w.data(), b, 1.0, s + k, n);
+    w.assign(static_cast<size_t>(count) * b, 0.0);
+    blas::gemm('T', 'N', count, b, m, 1.0, s + k, n, v.data(), m, 0.0, w.data(), count);
+    blas::trmm_upper_right(count, b, t.data(), b, w.data(), count);
+    blas::gemm('N', 'T', m, count, b, -1.0, v.data(), m, w.data(), count, 1.0, s + k, n);
   }
 };
 
@@ -164,6 +166,49 @@ std::vector<double> qr_buffer(int n, int& g) {
       g /= 2;
     }
   }
+}
+
+// Columns of a panel that are reduced one after the other.
+const int kLeafColumns = 8;
+
+// Reduces the buffer columns l0 .. l0 + width - 1 of the block starting at
+// column c (steps c + l0 ...): a narrow panel column by column, each with
+// the method's own step (the sign of R(t, t) from p(t), the reflector
+// scaled to v'v = 2) and its reflector applied to the panel's later
+// columns; a wider one reduces its left half, applies the left half's
+// reflectors to the right half as one block and reduces the right half.
+// The reflectors are those of the column-by-column form to rounding.
+// Returns the first column found zero from the diagonal down (its buffer
+// index; the columns before it are reduced), or -1.
+int reduce_panel(int n, int c, int l0, int width, double* buffer, double* rdiag,
+                 ReflectorBlock& block) {
+  auto buf_col = [&](int l) { return buffer + static_cast<size_t>(l) * n; };
+  if (width > kLeafColumns) {
+    const int left = width / 2;
+    const int zero = reduce_panel(n, c, l0, left, buffer, rdiag, block);
+    if (zero >= 0) return zero;
+    block.set(n, c + l0, left, buf_col(l0));
+    block.apply(n, buf_col(l0 + left), width - left);
+    return reduce_panel(n, c, l0 + left, width - left, buffer, rdiag, block);
+  }
+  for (int l = l0; l < l0 + width; ++l) {
+    const int t = c + l;
+    double* p = buf_col(l);
+    const double u = blas::nrm2(n - t, p + t);
+    if (u == 0.0) return l;
+    const double w = p[t];
+    if (w > 0.0) {
+      rdiag[t] = -u;
+      p[t] = w + u;
+    } else {
+      rdiag[t] = u;
+      p[t] = w - u;
+    }
+    const double norm2 = blas::dot(n - t, p + t, p + t);
+    blas::scal(n - t, 1.0 / std::sqrt(norm2 / 2.0), p + t);
+    for (int m = l + 1; m < l0 + width; ++m) reflect(n, t, p, buf_col(m));
+  }
+  return -1;
 }
 
 }  // namespace
@@ -198,33 +243,19 @@ void QR_blocked_reduce(int n, double* rdiag, int& status) {
       block.apply(n, buffer.data(), j);
     }
     std::printf("\n     Applying QR factorization within the buffer \n");
-    // Panels of the buffer: each column of a panel is reduced and its
-    // reflector applied to the panel's later columns; the panel's reflectors
-    // then go as one block to the buffer's columns after it.
+    // Panels of the buffer: each panel's columns are reduced (reduce_panel)
+    // and its reflectors then go as one block to the buffer's columns after
+    // it.
     for (int l0 = 0; l0 < j; l0 += kReflectorBlock) {
       int width = kReflectorBlock < j - l0 ? kReflectorBlock : j - l0;
-      for (int l = l0; l < l0 + width; ++l) {
-        int t = c + l;
-        double* p = buf_col(l);
-        double u = blas::nrm2(n - t, p + t);
-        if (u == 0.0) {
-          if (l > l0) PutnCol(c + l0, l - l0, n, buf_col(l0));
-          status = t + 1;
-          std::printf("\n QR_blocked_reduce: column %d is zero from the diagonal down;"
-                      " the matrix is singular \n", t);
-          return;
-        }
-        double w = p[t];
-        if (w > 0.0) {
-          rdiag[t] = -u;
-          p[t] = w + u;
-        } else {
-          rdiag[t] = u;
-          p[t] = w - u;
-        }
-        double norm2 = blas::dot(n - t, p + t, p + t);
-        blas::scal(n - t, 1.0 / std::sqrt(norm2 / 2.0), p + t);
-        for (int m = l + 1; m < l0 + width; ++m) reflect(n, t, p, buf_col(m));
+      const int zero = reduce_panel(n, c, l0, width, buffer.data(), rdiag, block);
+      if (zero >= 0) {
+        const int t = c + zero;
+        if (zero > l0) PutnCol(c + l0, zero - l0, n, buf_col(l0));
+        status = t + 1;
+        std::printf("\n QR_blocked_reduce: column %d is zero from the diagonal down;"
+                    " the matrix is singular \n", t);
+        return;
       }
       PutnCol(c + l0, width, n, buf_col(l0));
       if (l0 + width < j) {
