@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,8 +138,11 @@ TEST(KalvernZamRun, AFailedSolverStartIsShownInTheMessageList) {
     kt::press(d, accept);
     ASSERT_TRUE(kt::child_gone(d, mgr.win, files.win)) << err();
   }
+  // The file appears whole (it is written beside and renamed), so it is
+  // looked for until it is there.
   ASSERT_TRUE(wait_until([&] {
-    return kt::read_file(dir.file("cube.zam")).find("cd_finish_domain") != std::string::npos;
+    return std::filesystem::exists(dir.file("cube.zam")) &&
+           kt::read_file(dir.file("cube.zam")).find("cd_finish_domain") != std::string::npos;
   })) << out() << err();
   EXPECT_TRUE(wait_until([&] { return error_lines(d, messages) == 0; })) << err();
 
