@@ -221,7 +221,8 @@ def one_run(a, m, d):
         if reread:
             rc2, out2 = runs(reread)
             if outcome(rc2, out2) or rc2 != 0:
-                what, out = "refused", out + out2
+                # A reader that hangs or crashes is that finding, else a refusal.
+                what, out = outcome(rc2, out2) or "refused", out + out2
         elif a.kind == "results":
             sifs = os.path.join(d, "m.SIFs")
             text = open(sifs, "rb").read() if os.path.exists(sifs) else b""
