@@ -17,9 +17,9 @@ FILE* open_bytes(const std::uint8_t* data, std::size_t size);
 FILE* open_sink();
 
 // The most bytes of topology slots the model-file targets let a read set
-// up (red_read_memory_limit). Headers may announce slots up to the
-// memory the program can take, which a search would spend its time and
-// its memory limit setting up: a small limit keeps it on the checks.
+// up (red_read_memory_limit). Headers of a small file may announce up to
+// 256 MB of slots, which a search would spend its time and its memory
+// limit setting up: a small limit keeps it on the checks.
 inline constexpr long long topology_slot_bytes = 64LL << 20;
 
 }  // namespace kf

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Trn/trn.h"
 #include "Trn/trn_faces.h"
 
 // The longest line (without its end) the neutral mesh file may hold.
@@ -20,7 +21,7 @@ struct TrnConnElem {
 struct TrnConnMesh {
   int dim = 3;                     // 3 volume mesh, 2 shell mesh
   std::vector<TrnConnElem> elems;  // in file order
-  std::vector<Coords> coords;      // by node number; used 1 for a node line
+  std::vector<NodeInfo> nodes;     // one per node number read, ascending
 };
 
 struct TrnConnShell {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "qem/Gobj/qemfile.h"
 #include "qem/Gobj/qemxdr.h"
 #include "qem/Trn/qemtrn.h"
+#include "qem/Trn/trn_ansys_loads.h"
 #include "qem/Trn/trn_conn.h"
 
 namespace {
@@ -162,17 +164,20 @@ bool trn_read_conn(FILE* fp, const char* name, int asked_dim, TrnConnMesh* mesh)
       std::snprintf(what, sizeof what, "node number %d outside 0 to %d", node, bound);
       return refuse(name, in.number(), what);
     }
-    if (static_cast<size_t>(node) >= mesh->coords.size())
-      mesh->coords.resize(std::max(static_cast<size_t>(node) + 1, mesh->coords.size() * 2));
-    Coords& c = mesh->coords[static_cast<size_t>(node)];
-    c.used = 1;
-    std::copy(xyz, xyz + 3, c.coord);
+    mesh->nodes.push_back(NodeInfo{node, 1, xyz[0], xyz[1], xyz[2]});
   }
+  // The nodes by number, whatever their numbers and order in the file (so
+  // memory follows the node lines, not the largest number); a node given
+  // twice takes its later line.
+  std::stable_sort(mesh->nodes.begin(), mesh->nodes.end(),
+                   [](const NodeInfo& a, const NodeInfo& b) { return a.node < b.node; });
+  auto last = std::unique(mesh->nodes.rbegin(), mesh->nodes.rend(),
+                          [](const NodeInfo& a, const NodeInfo& b) { return a.node == b.node; });
+  mesh->nodes.erase(mesh->nodes.begin(), last.base());
   for (size_t i = 0; i < mesh->elems.size(); ++i) {
     const TrnConnElem& e = mesh->elems[i];
     for (int k = 0; k < e.count; ++k) {
-      const size_t v = static_cast<size_t>(e.nodes[k]);
-      if (v >= mesh->coords.size() || !mesh->coords[v].used) {
+      if (trn_ansys_node_slot(mesh->nodes, e.nodes[k]) < 0) {
         std::snprintf(what, sizeof what, "element node %d has no node line", e.nodes[k]);
         return refuse(name, elem_lines[i], what);
       }
@@ -183,9 +188,14 @@ bool trn_read_conn(FILE* fp, const char* name, int asked_dim, TrnConnMesh* mesh)
 
 namespace {
 
+// The node of a number every element line's check found.
+const NodeInfo& node_of(const TrnConnMesh& m, int node) {
+  return m.nodes[static_cast<size_t>(trn_ansys_node_slot(m.nodes, node))];
+}
+
 GeoCoord at(const TrnConnMesh& m, int node) {
-  const double* c = m.coords[static_cast<size_t>(node)].coord;
-  return GeoCoord{static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
+  const NodeInfo& n = node_of(m, node);
+  return GeoCoord{static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
 }
 
 GeoCoord* coord_array(int n) {
@@ -276,15 +286,18 @@ int WriteQemXdrFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
 }
 
 void WriteQemFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
-  auto xyz = [&](int node) { return m.coords[static_cast<size_t>(node)].coord; };
+  auto xyz = [&](int node) {
+    const NodeInfo& n = node_of(m, node);
+    return std::array<double, 3>{n.x, n.y, n.z};
+  };
   std::fprintf(fd, "\n#\n# define points \n#\n\n");
   for (int v : s.nodes) {
-    const double* c = xyz(v);
+    const std::array<double, 3> c = xyz(v);
     std::fprintf(fd, "define point node_%d = { %16.9g %16.9g %16.9g }\n", v, c[0], c[1], c[2]);
   }
   std::fprintf(fd, "\n#\n# define lines \n#\n\n");
   for (const Conn1d& e : s.edges) {
-    const double *a = xyz(e.nodes[0]), *b = xyz(e.nodes[1]);
+    const std::array<double, 3> a = xyz(e.nodes[0]), b = xyz(e.nodes[1]);
     std::fprintf(fd, "define line = {{ %16.9g %16.9g %16.9g } { %16.9g %16.9g %16.9g }}\n", a[0],
                  a[1], a[2], b[0], b[1], b[2]);
   }
@@ -296,7 +309,7 @@ void WriteQemFile(FILE* fd, const TrnConnShell& s, const TrnConnMesh& m) {
     const int n = patch_order(f, order);
     std::fprintf(fd, n == 4 ? "define patch = 2 2 {  \n" : "define pln_patch = 3 { \n");
     for (int k = 0; k < n; ++k) {
-      const double* c = xyz(f.nodes[order[k]]);
+      const std::array<double, 3> c = xyz(f.nodes[order[k]]);
       std::fprintf(fd, n == 4 ? quad_row : tri_row, c[0], c[1], c[2]);
     }
     std::fprintf(fd, n == 4 ? "                                \t }\n"

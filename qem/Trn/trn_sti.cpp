@@ -72,7 +72,7 @@ struct Sti {
       TrnScan s{d.text().c_str()};
       int v[2];
       if (s.ints(v, 2) != 2 || v[1] < 0) return d.refuse("a material needs its line count") >= 0;
-      if (!skip(v[1] + 1, "a material's lines")) return false;
+      if (!skip(v[1], "a material's lines") || !skip(1, "a material's lines")) return false;
     }
     return skip(1, "the materials");
   }

@@ -623,6 +623,14 @@ int ComputeSifs(OdcObject crack, Edge* edge, int front) {
     Crk_AverageK(n, r.kiii, i, &r.kiii[i]);
     Crk_AverageK(n, r.ki, i, &r.ki[i]);
   }
+  // Results of a size the factors cannot hold (a displacement of 1e38)
+  // give factors that are not finite: no factor of the front is taken.
+  for (int i = 0; i <= n; ++i) {
+    if (std::isfinite(r.ki[i]) && std::isfinite(r.kii[i]) && std::isfinite(r.kiii[i])) continue;
+    utl_echo("ThreeDCrk:ComputeSifs -> the factors of front %d are not finite numbers.\n", front);
+    r.sif_avail = CrkFalse;
+    return 0;
+  }
   const bool closed = OdcSendMsg(crack, "closedFront", front) != 0;
   if (!closed) {
     float* ks[3] = {r.ki, r.kii, r.kiii};

@@ -168,23 +168,14 @@ class Scan {
     return r;
   }
   // The value pair starting at word `at` (label, value) is refused.
-  int fail_at(size_t at, const char* what) {
-    const Word& label = words_[at];
-    const Word& value = words_[at + 1];
-    err = format("File %s, line %d: %s %s %s", path_.c_str(), value.line, label.text.c_str(),
-                 value.text.c_str(), what);
-    return -1;
-  }
+  int fail_at(size_t at, const char* what) { return fail(words_[at], words_[at + 1], what); }
   // The line of the value last read (0 before any).
   int last_line() const { return pos_ >= 1 && pos_ <= words_.size() ? words_[pos_ - 1].line : 0; }
 
+  // The pair (label, value) is refused, naming the file and the value's line.
   int fail(const Word& label, const Word& value, const char* what) {
-    if (mode_ == DGB_PARM_BATCH)
-      err = format("File %s: %s %s %s", path_.c_str(), label.text.c_str(), value.text.c_str(),
-                   what);
-    else
-      err = format("File %s, line %d: %s %s %s", path_.c_str(), value.line, label.text.c_str(),
-                   value.text.c_str(), what);
+    err = format("File %s, line %d: %s %s %s", path_.c_str(), value.line, label.text.c_str(),
+                 value.text.c_str(), what);
     return -1;
   }
 
@@ -198,7 +189,8 @@ class Scan {
     if (stopped_) return 0;
     if (pos_ + 1 >= words_.size()) {
       if (in_list && mode_ == DGB_PARM_BATCH) {
-        err = format("File %s: list cut short at the end of the file", path_.c_str());
+        err = format("File %s, line %d: list cut short at the end of the file", path_.c_str(),
+                     static_cast<int>(lines_.size()));
         return -1;
       }
       return end();
@@ -290,12 +282,13 @@ int read_growth(Scan& s, DgbAutoProp* p, DgbAutoProp* rec) {
     if (p->num_steps == 0) {
       rec->cur_step = p->cur_step;
       rec->num_steps = 0;
-      s.err = format("File %s: the number of steps is 0", s.path().c_str());
+      s.err = format("File %s, line %d: the number of steps is 0", s.path().c_str(),
+                     s.last_line());
       return 0;
     }
     if (p->num_steps < 0 || p->num_steps > 100000) {
-      s.err = format("File %s: the number of steps %d is outside 1..100000", s.path().c_str(),
-                     p->num_steps);
+      s.err = format("File %s, line %d: the number of steps %d is outside 1..100000",
+                     s.path().c_str(), s.last_line(), p->num_steps);
       return 0;
     }
     p->tot_steps = p->num_steps;

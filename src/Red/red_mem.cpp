@@ -48,6 +48,23 @@ long long slot_limit = 0;
 // memory while it is read.
 long long memory_for_slots() { return slot_limit > 0 ? slot_limit : utl_memory_available(); }
 
+// The bytes of slots a section may set up for the bytes of file it comes
+// from. The file holds nothing for a free slot, so ids beyond the records
+// cost memory the file does not pay for; but every id was once a live
+// descriptor, and a model written with all of them live takes a file about
+// as large as their slots. A section may ask for 64 times the bytes left in
+// its file (a model that killed all but one in 64 of its descriptors before
+// it was written), and never less than 256 MB, so that any model of a
+// session that fitted in memory reads back; a few kilobytes cannot ask for
+// gigabytes.
+constexpr long long slot_bytes_per_file_byte = 64;
+constexpr long long least_slot_bytes = 256LL << 20;
+long long slots_for_file(long left) {
+  if (left < 0) return -1;
+  const long long by_size = slot_bytes_per_file_byte * left;
+  return by_size > least_slot_bytes ? by_size : least_slot_bytes;
+}
+
 int id_of(const void* p) { return p != nullptr ? *static_cast<const int*>(p) : 0; }
 
 // The values of a descriptor's record; returns their number.
@@ -565,6 +582,13 @@ bool read_headers(Reader& r, int used[RED_NUM_KINDS]) {
   long left = AttStreamLeft(r.fp);
   if (left >= 0 && least_bytes > left) {
     r.bad("the headers announce more records than the file holds");
+    return false;
+  }
+  long long for_file = slots_for_file(left);
+  if (for_file >= 0 && slot_bytes > for_file) {
+    r.bad("the headers announce %lld bytes of slots, more than the %lld bytes the %ld bytes "
+          "left in the file may ask for",
+          slot_bytes, for_file, left);
     return false;
   }
   long long memory = memory_for_slots();

@@ -311,13 +311,23 @@ std::vector<int> BuildFullNodes(const std::vector<Conn1d>& edges, int (*say)(con
 }
 
 std::vector<int> BuildUniqueNodes(const std::vector<int>& nodes, int lowest) {
-  int top = -1;
-  for (int v : nodes) top = std::max(top, v);
-  std::vector<char> seen(static_cast<size_t>(top + 1), 0);
+  // The distinct numbers, sorted: the marks follow the nodes met, not the
+  // largest number.
+  std::vector<int> distinct;
+  distinct.reserve(nodes.size());
+  for (int v : nodes)
+    if (v >= 0 && v >= lowest) distinct.push_back(v);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<char> seen(distinct.size(), 0);
   std::vector<int> unique;
+  unique.reserve(distinct.size());
   for (int v : nodes) {
-    if (v < 0 || v < lowest || seen[static_cast<size_t>(v)]) continue;
-    seen[static_cast<size_t>(v)] = 1;
+    if (v < 0 || v < lowest) continue;
+    const size_t at = static_cast<size_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
+    if (seen[at]) continue;
+    seen[at] = 1;
     unique.push_back(v);
   }
   return unique;

@@ -112,21 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GrowthFileRefusal,
     testing::Values(
         Refusal{"batch_non_number", DGB_PARM_BATCH, "Current_Step: 1\nNumber_of_Steps: three\n",
-                ": Number_of_Steps: three is not a number"},
+                ", line 3: Number_of_Steps: three is not a number"},
         Refusal{"batch_real_for_int", DGB_PARM_BATCH, "Current_Step: 1.5\n",
-                ": Current_Step: 1.5 is not a number"},
+                ", line 2: Current_Step: 1.5 is not a number"},
         Refusal{"batch_count_zero", DGB_PARM_BATCH,
                 kHead + "Number_of_Extension_Values: 0\nExtension_Slope: 0\n",
-                ": Number_of_Extension_Values: 0 must be at least 1"},
+                ", line 11: Number_of_Extension_Values: 0 must be at least 1"},
         Refusal{"batch_list_cut_short", DGB_PARM_BATCH,
                 kHead + "Number_of_Extension_Values: 2\nExtension_Values: 0.1\n",
-                ": Number_of_Extension_Values: 2 is more than the values that follow"},
+                ", line 11: Number_of_Extension_Values: 2 is more than the values that follow"},
         Refusal{"batch_list_value", DGB_PARM_BATCH,
                 kHead + "Number_of_Extension_Values: 2\nExtension_Values: 0.1\n"
                         "Extension_Values: x\nExtension_Slope: 0\n",
-                ": Extension_Values: x is not a number"},
+                ", line 13: Extension_Values: x is not a number"},
         Refusal{"batch_negative_steps", DGB_PARM_BATCH, "Current_Step: 1\nNumber_of_Steps: -2\n",
-                ": the number of steps -2 is outside 1..100000"},
+                ", line 3: the number of steps -2 is outside 1..100000"},
         Refusal{"import_count_beyond_file", DGB_PARM_IMPORT,
                 kHead + "Number_of_Extension_Values: 3\nExtension_Values: 0.1\n",
                 ", line 11: Number_of_Extension_Values: 3 is outside 0..1"},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 18: Number_of_Element_Values: 1000000000 is outside 0..1"},
         Refusal{"batch_huge_count", DGB_PARM_BATCH,
                 kHead + "Number_of_Extension_Values: 1000000000\nExtension_Values: 0.1\n",
-                ": Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
+                ", line 11: Number_of_Extension_Values: 1000000000 is more than the values that follow"}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 // In batch mode a value the run cannot use is refused before anything is
@@ -321,7 +321,7 @@ TEST(DgbParmFile, SolverFileExactTextAndPartialImport) {
   // Batch refuses a non-number and changes nothing; import stops there.
   const std::string bad = dir.write("b.txt", "ZAM_Parameters\nSolver: 1\nIn_Memory: yes\n");
   EXPECT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_BATCH, &part, &err), 0);
-  EXPECT_EQ(err, "File " + bad + ": In_Memory: yes is not a number");
+  EXPECT_EQ(err, "File " + bad + ", line 3: In_Memory: yes is not a number");
   EXPECT_EQ(part.solv, 0);
   ASSERT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_IMPORT, &part, &err), 1);
   EXPECT_EQ(part.solv, 1);
@@ -392,8 +392,8 @@ TEST(DgbParmFile, AnsysFileTextsAndHandAddedValues) {
             (std::vector<int>{512, 256, 1, 0, 1, 2, 1, 1, 3}));
   EXPECT_FLOAT_EQ(g.solver_tol, 1e-6f);
   EXPECT_FLOAT_EQ(g.merge_tol, 0.01f);
-  // A 256-character text is refused in both modes, naming file and label
-  // (batch) or line (import); a 255-character one is taken.
+  // A 256-character text is refused in both modes, naming the file, the
+  // line and the label; a 255-character one is taken.
   const std::string w255(255, 'x');
   const std::string ok = dir.write("ok.txt", "FEM_Parameters\nANSYS_executable: " + w255 + "\n");
   ASSERT_EQ(DgbReadFEMFile(ok.c_str(), DGB_PARM_BATCH, &g, &err), 1);
@@ -402,7 +402,7 @@ TEST(DgbParmFile, AnsysFileTextsAndHandAddedValues) {
       "long.txt", "FEM_Parameters\nANSYS_executable: a\nProduct_license: " + w255 + "y\n");
   DgbRunFEM h = g;
   EXPECT_EQ(DgbReadFEMFile(longer.c_str(), DGB_PARM_BATCH, &h, &err), 0);
-  EXPECT_EQ(err, "File " + longer + ": Product_license: " + w255 +
+  EXPECT_EQ(err, "File " + longer + ", line 3: Product_license: " + w255 +
                      "y is longer than 255 characters");
   EXPECT_EQ(DgbReadFEMFile(longer.c_str(), DGB_PARM_IMPORT, &h, &err), 0);
   EXPECT_EQ(err.rfind("File " + longer + ", line 3: Product_license:", 0), 0u);

@@ -125,6 +125,49 @@ TEST_F(PennySifs, BatchModeReadsTheSolverResultsAndWritesTheTables) {
   expect_penny_table(dir.file("m.SIFs"), c, load);
 }
 
+// Displacements of 1e38 (finite in the result file) give factors that are
+// not finite numbers: the mode fails, naming the front, and leaves no
+// tables rather than infinities.
+TEST_F(PennySifs, BatchModeRefusesFactorsThatAreNotFinite) {
+  const kt::CrkPennyLoad load;
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(48, 0.2f, 16);
+  ASSERT_TRUE(c.ok);
+  material(load);
+  kt::TempDir dir;
+  ASSERT_EQ(gbl_write_fys(dir.file("m.fys").c_str(), "", 0), 1);
+  ASSERT_GT(kt::crk_penny_write_zamout(c, load, dir.file("m.l.zamout")), 0);
+  // The second displacement of every other node line made 1e38.
+  std::istringstream in(kt::read_file(dir.file("m.l.zamout")));
+  std::string line, text;
+  bool displacements = false;
+  int changed = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string a, b, rest;
+    words >> a >> b;
+    std::getline(words, rest);
+    if (a == "UES" || a == "PES") {
+      displacements = a == "UES";
+    } else if (displacements && !b.empty() && ++changed % 2 == 0) {
+      line = "  " + a + " 1e38" + rest;
+    }
+    text += line + "\n";
+  }
+  ASSERT_GT(changed, 0);
+  dir.write("m.l.zamout", text);
+  kt::RunOptions opt;
+  opt.cwd = dir.path();
+  opt.env_unset = {"DISPLAY"};
+  kt::RunResult r =
+      kt::run_program({KALVERN_EXE, "-sifs", "m.fys", "-zam", "m.l.zamout"}, opt);
+  r.out = kt::program_out(r.out);
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("ComputeSifs -> the factors of front 0 are not finite numbers."),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("m.SIFs")));
+}
+
 // A full disk while the tables are written keeps the old ".SIFs" file;
 // the mode names the file and the reason and fails.
 TEST_F(PennySifs, BatchModeOnAFullDiskKeepsTheOldTables) {

@@ -145,7 +145,7 @@ TEST_F(AutoProp, GrowthFileRefusalsNameTheFileAndChangeNothing) {
   const std::string cut =
       dir.write("cut.txt", "Crack_Growth_Model_Parameters\nCurrent_Step: 2\nNumber_of_Steps: x\n");
   std::string out = kt::echoed([&] { EXPECT_EQ(gbl_auto_ReadCrkGrowth(cut.c_str()), 0); });
-  EXPECT_EQ(out, "File " + cut + ": Number_of_Steps: x is not a number\n");
+  EXPECT_EQ(out, "File " + cut + ", line 3: Number_of_Steps: x is not a number\n");
   EXPECT_EQ(auto_prop.cur_step, 1);
   EXPECT_EQ(model_selected, 0);
 

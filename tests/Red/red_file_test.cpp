@@ -250,6 +250,25 @@ TEST_F(RedFile, SlotsBeyondTheMemoryLimitAreRefused) {
   EXPECT_EQ(kt::red_check_invariants(), "");
 }
 
+// A file holds nothing for a free slot, so the slots a section may ask for
+// follow the file's size (with a floor far above any small model): a few
+// kilobytes announcing 10^8 vertex-use ids (gigabytes of slots) are refused
+// before any slot is set up, whatever memory the machine has free.
+TEST_F(RedFile, SlotsFarBeyondTheFileAreRefused) {
+  sample_with_holes();
+  const std::string before = rt::write_db(1);
+  std::vector<std::string> sparse = lines_of(before);
+  ASSERT_EQ(sparse[11].substr(0, 3), "10 ");  // vertex uses
+  sparse[11] = "10 100000000" + sparse[11].substr(sparse[11].find(' ', 3));
+  const std::string text = join(sparse);
+  std::string out = printed([&] { EXPECT_EQ(rt::read_db(text, 1, false), 0); });
+  EXPECT_NE(out.find("bytes of slots, more than the 268435456 bytes the "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" bytes left in the file may ask for"), std::string::npos) << out;
+  EXPECT_EQ(rt::write_db(1), before);
+  EXPECT_EQ(kt::red_check_invariants(), "");
+}
+
 // An edge whose next edge is the one before it closes its model's edge ring
 // onto two of its members: a walk from the model's first edge would never
 // come back. Such a section is refused before anything walks it.

@@ -149,6 +149,90 @@ TEST(ConnToShell, HalfCoveredQuadrilateralKeepsItsOtherHalfFacingOut) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "face_5_8_6"), 0);
 }
 
+// The mesh of two_bricks numbered through num, its node lines in reverse
+// order and node 5 given twice (the later line is taken).
+std::string numbered_bricks(long long (*num)(int)) {
+  const int elems[2][8] = {{1, 2, 6, 5, 3, 4, 8, 7}, {5, 6, 10, 9, 7, 8, 12, 11}};
+  std::string s = "2 13 2147483647 3\n";
+  for (int e = 0; e < 2; ++e) {
+    s += std::to_string(e + 1) + " 8";
+    for (int v : elems[e]) s += " " + std::to_string(num(v));
+    s += "\n";
+  }
+  s += std::to_string(num(5)) + " 9 9 9\n";
+  for (int v = 12; v >= 1; --v)
+    s += std::to_string(num(v)) + " " + std::to_string((v - 1) / 4) + " " +
+         std::to_string((v - 1) % 2) + " " + std::to_string((v - 1) / 2 % 2) + "\n";
+  return s;
+}
+
+long long as_written(int v) { return v; }
+// Far apart up to near the largest number a line may hold.
+long long far_apart(int v) { return 1 + (v - 1) * 190000000LL; }
+
+// A text with every node number of far_apart in a name (after "_")
+// turned back into its node.
+std::string plain_name(std::string text) {
+  std::string out, digits;
+  text += ' ';
+  char before = ' ';
+  for (char c : text) {
+    if (c >= '0' && c <= '9' && (before == '_' || !digits.empty())) {
+      digits += c;
+      continue;
+    }
+    if (!digits.empty()) out += std::to_string((std::stoll(digits) - 1) / 190000000 + 1);
+    digits.clear();
+    out += c;
+    before = c;
+  }
+  out.pop_back();
+  return out;
+}
+
+// The nodes are held by the numbers the file gives, not in a table as long
+// as the largest number: numbers up to 1.9e9, far apart and out of order,
+// give the model and the ASCII model of the mesh numbered 1 to 12.
+TEST(ConnToShell, NodeNumbersFarApartAndOutOfOrderGiveTheSameModel) {
+  qt::Conversion plain, far;
+  ASSERT_EQ(plain.run(numbered_bricks(as_written)), 1) << plain.out;
+  ASSERT_EQ(far.run(numbered_bricks(far_apart)), 1) << far.out;
+  EXPECT_EQ(far.out, plain.out);
+  EXPECT_EQ(plain_name(far.tmp_text), plain.tmp_text);
+  qt::Model a, b;
+  ASSERT_TRUE(a.read(plain.model));
+  ASSERT_TRUE(b.read(far.model));
+  ASSERT_EQ(a.d->num_points, 12);
+  ASSERT_EQ(b.d->num_points, 12);
+  ASSERT_EQ(b.d->num_curves, a.d->num_curves);
+  ASSERT_EQ(b.d->num_patches, a.d->num_patches);
+  auto same = [](const GeoCoord& p, const GeoCoord& q) {
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+  };
+  for (int i = 0; i < a.d->num_points; ++i) {
+    EXPECT_EQ(plain_name(b.d->points[i].name), a.d->points[i].name);
+    EXPECT_TRUE(same(b.d->points[i].point, a.d->points[i].point)) << a.d->points[i].name;
+  }
+  // Node 5 by its later line.
+  for (int i = 0; i < a.d->num_points; ++i) {
+    if (std::string(a.d->points[i].name) == "node_5") {
+      EXPECT_FLOAT_EQ(a.d->points[i].point.x, 1);
+    }
+  }
+  EXPECT_NE(plain.tmp_text.find("define point node_5 = {                1 "), std::string::npos);
+  for (int i = 0; i < a.d->num_curves; ++i) {
+    EXPECT_EQ(plain_name(b.d->curves[i].name), a.d->curves[i].name);
+    for (int k = 0; k < 2; ++k) EXPECT_TRUE(same(b.d->curves[i].coords[k], a.d->curves[i].coords[k]));
+  }
+  for (int i = 0; i < a.d->num_patches; ++i) {
+    EXPECT_EQ(plain_name(b.d->patches[i].name), a.d->patches[i].name);
+    ASSERT_EQ(b.d->patches[i].num_coord, a.d->patches[i].num_coord);
+    for (int k = 0; k < a.d->patches[i].num_coord; ++k)
+      EXPECT_TRUE(same(b.d->patches[i].coords[k], a.d->patches[i].coords[k]));
+  }
+  EXPECT_NEAR(b.volume(), 2.0, 1e-6);
+}
+
 TEST(ConnToShell, HeaderAndLineForms) {
   // Two header fields: bound = node lines; the ten numbers after a count 4
   // are a linear tetrahedron on the first four; a real in any notation.

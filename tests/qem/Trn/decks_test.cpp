@@ -298,6 +298,8 @@ TEST(StiFile, RefusesBadFiles) {
       {"a node number past the count", head + "1 1 0 0 6 1 2 1 2 1 2\nNODES\n3 0 0 0\n", "part.sti line 10: node number 3 outside 1 to 2"},
       {"node lines missing", head + "1 1 0 0 6 1 2 1 2 1 2\nNODES\n1 0 0 0\n", "part.sti line 11: the deck ends inside the nodes"},
       {"a material's lines missing", "GEOM3D\nx\n1 1 2\nMATERIALS\n1 5\nend\n", "the deck ends inside a material's lines"},
+      {"a material's line count of the largest integer", "GEOM3D\nx\n1 1 2\nMATERIALS\n1 2147483647\nend\nELEMENTS\n",
+       "part.sti line 8: the deck ends inside a material's lines"},
       // Nothing is set aside for a count before the file shows its lines.
       {"an element count the file does not hold", "GEOM3D\nx\n1 011111111 2\nMATERIALS\n1 0\nend\nELEMENTS\n1 1 0 0 6 1 2 1 2 1 2\n",
        "part.sti line 9: the deck ends inside the elements"},
