@@ -218,6 +218,47 @@ std::string replaced(std::string text, const std::string& find, const std::strin
   return text;
 }
 
+// A record the reader refuses or skips leaves a domain other than the one
+// the file describes: the run ends with the count after the file is read,
+// in every build, and the results of an earlier run stay as they were.
+TEST(ZamProgram, RecordsRefusedWhileReadingStopTheRunBeforeTheSolve) {
+  struct Case {
+    const char* what;
+    const char* find;
+    const char* replace;
+    const char* said;
+  } cases[] = {
+      {"element line not readable", "cd_define_element\n 1 ", "cd_define_element\nx 1 ",
+       "cd_define_element: argument line not readable, record skipped"},
+      {"condition on local node 9", "cd_simple_bc\n 1 1 ", "cd_simple_bc\n 1 9 ", "cd_simple_bc"},
+      {"region of an element not defined", "cd_element_regions\n 1 ",
+       "cd_element_regions\n 1 1 1\ncd_define_element\n 0 4 1 2 3 4\ncd_element_regions\n 1 ",
+       "cd_define_element"},
+  };
+  const std::string cube = kt::read_file(kData + "/cube.zam");
+  for (const std::string& program : {std::string(CGE_ZAM), std::string(COCQR_ZAM),
+                                     std::string(CIT_ZAM), std::string(COCIT_ZAM)}) {
+    for (const Case& c : cases) {
+      const std::string label = program + ": " + c.what;
+      std::string text = cube;
+      const size_t at = text.find(c.find);
+      ASSERT_NE(at, std::string::npos) << label;
+      text.replace(at, std::strlen(c.find), c.replace);
+      kt::TempDir dir;
+      dir.write("cube.zam", text);
+      dir.write("cube.l.zamout", "earlier results\n");
+      kt::RunOptions opt;
+      opt.cwd = dir.path();
+      kt::RunResult r = kt::run_program({program, "-file", "cube"}, opt);
+      EXPECT_EQ(r.exit_code, 1) << label << "\n" << r.out << r.err;
+      EXPECT_TRUE(has(r.out, c.said)) << label << "\n" << r.out;
+      EXPECT_TRUE(has(r.out, "EXECUTION HALTED")) << label << "\n" << r.out;
+      EXPECT_EQ(kt::read_file(dir.file("cube.l.zamout")), "earlier results\n") << label;
+      EXPECT_FALSE(file_exists(dir.file("cube.l.con"))) << label;
+    }
+  }
+}
+
 // A value that is not finite, in the matrix, the right-hand side, the
 // solution or the stresses, stops the run with the first place it was met
 // named and counted, before a result file is written, in every build.

@@ -247,6 +247,11 @@ int process_commands(ZamArgs& args) {
   std::fclose(file);
   // every later step indexes by the nodes the elements name
   if (!cd_domain_usable()) halt_if_errors();
+  // A record refused or skipped while the file was read leaves a domain
+  // other than the one the file describes (an element missing, a condition
+  // not set): its answer would be taken for the model's, so the run ends
+  // here with the count, before any result is written.
+  halt_if_errors();
 
   const char* kind = ".q";
   if (args.suffix == 'l' && args.element_order == 101) {
