@@ -4,6 +4,7 @@
 #include "Gbl/gbl_crkncl.h"
 #include "Gbl/gbl_sdvpage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CrkObj/crk_crack.h"
@@ -309,24 +310,12 @@ int gbl_crkfrt_region(int ne, Edge** edges, Region** region) {
     // Only a region built about a front counts: once the tube is deleted
     // the front lies on the body's own region, which is no front region.
     if (r == outer || red_chk_reg_is_crk(r) || !red_chk_reg_is_crkfrt(r)) continue;
-    for (Shell* s : red_ring_list(r->rs_ptr, &Shell::rs_next)) {
-      if (s->downptr != FACEUSE) continue;
-      for (Faceuse* fu : red_ring_list(s->dwn.sfu_ptr, &Faceuse::sfu_next))
-        for (Loopuse* lu : red_ring_list(fu->fulu_ptr, &Loopuse::fulu_next)) {
-          if (lu->downptr != EDGEUSE) continue;
-          for (Edgeuse* eu = lu->dwn.lueu_ptr; eu != nullptr;) {
-            Edge* e = eu->eue_ptr;
-            if (sas_GetDCedge(e) == eFrntBdry)
-              for (Edge* w : wanted)
-                if (w == e) {
-                  *region = r;
-                  return 1;
-                }
-            eu = eu->fwd.lueu_cw;
-            if (eu == lu->dwn.lueu_ptr) break;
-          }
-        }
-    }
+    for (Edge* e : red_region_loop_edges(r))
+      if (sas_GetDCedge(e) == eFrntBdry &&
+          std::find(wanted.begin(), wanted.end(), e) != wanted.end()) {
+        *region = r;
+        return 1;
+      }
   }
   return 0;
 }

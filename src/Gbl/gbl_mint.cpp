@@ -603,6 +603,7 @@ int gbl_fem_front_Mintegral(const FemMintFront& front, int* count, FemSifRec** r
 #include "Gbl/gbl_crkfrt.h"
 #include "Red/red.h"
 #include "Red/red_chk.h"
+#include "Red/red_ops.h"
 #include "Red/red_ring.h"
 #include "Sas/sas.h"
 #include "Sas/sas_fraccode.h"
@@ -730,28 +731,18 @@ int gbl_fem_define_MIntegral() {
   Region* outer = curr_model != nullptr ? curr_model->mr_ptr : nullptr;
   for (Region* r : red_ring_list(outer, &Region::mr_next)) {
     if (r == outer || red_chk_reg_is_crk(r)) continue;
-    for (Shell* s : red_ring_list(r->rs_ptr, &Shell::rs_next)) {
-      if (s->downptr != FACEUSE) continue;
-      for (Faceuse* fu : red_ring_list(s->dwn.sfu_ptr, &Faceuse::sfu_next))
-        for (Loopuse* lu : red_ring_list(fu->fulu_ptr, &Loopuse::fulu_next)) {
-          if (lu->downptr != EDGEUSE) continue;
-          for (Edgeuse* eu = lu->dwn.lueu_ptr; eu != nullptr;) {
-            Edge* e = eu->eue_ptr;
-            OdcObject crk = 0;
-            int front = -1;
-            if (sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk) && crk != 0 &&
-                OdcSendMsg(crk, "getFrontFromEdge", OdcPtrArg(e), OdcPtrArg(&front)) && front >= 0 &&
-                std::find(done.begin(), done.end(), std::make_pair(crk, front)) == done.end()) {
-              done.emplace_back(crk, front);
-              int n = 0;
-              FemSifRec* recs = nullptr;
-              gbl_fem_compute_Mintegral(crk, front, e, 2, 1, &n, &recs);
-              if (recs != nullptr) utl_free(recs);
-            }
-            eu = eu->fwd.lueu_cw;
-            if (eu == lu->dwn.lueu_ptr) break;
-          }
-        }
+    for (Edge* e : red_region_loop_edges(r)) {
+      OdcObject crk = 0;
+      int front = -1;
+      if (sas_GetDCedge(e) == eFrntBdry && sas_GetCrkGeoEdge(e, &crk) && crk != 0 &&
+          OdcSendMsg(crk, "getFrontFromEdge", OdcPtrArg(e), OdcPtrArg(&front)) && front >= 0 &&
+          std::find(done.begin(), done.end(), std::make_pair(crk, front)) == done.end()) {
+        done.emplace_back(crk, front);
+        int n = 0;
+        FemSifRec* recs = nullptr;
+        gbl_fem_compute_Mintegral(crk, front, e, 2, 1, &n, &recs);
+        if (recs != nullptr) utl_free(recs);
+      }
     }
   }
   redPopModel();

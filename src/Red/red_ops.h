@@ -64,6 +64,10 @@ void red_g_fmanife(Edge* e, Orient orient, Vertex* tail_v, Face** right_f, Face*
                    Loop** right_l, Loop** left_l);
 void red_g_fefirst(Edge* e, Vertex* tail_v, Face** f_first);
 
+// The edge of every edge-use round the loop-uses of the face-uses of a
+// region's face shells, in that walk's order (an edge once per use).
+std::vector<Edge*> red_region_loop_edges(Region* r);
+
 // Iterators whose out-parameter is also the cursor
 void red_g_vuv(Vertex* v, Query_type q, Vertexuse** vu_t);
 void red_g_lufu(Faceuse* fu, Query_type q, Loopuse** lu_t);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Red/red_ops.h"
+#include "Red/red_ring.h"
 #include "Utl/utl_echo.h"
 
 namespace {
@@ -850,3 +851,21 @@ void red_g_rvlist(Vertex* v, Region** r_list, int n) {
 }
 
 void red_g_relist(Edge* e, Region** r_list, int n) { copy_out(regions_around(e), r_list, n); }
+
+std::vector<Edge*> red_region_loop_edges(Region* r) {
+  std::vector<Edge*> out;
+  if (r == nullptr) return out;
+  for (Shell* s : red_ring_list(r->rs_ptr, &Shell::rs_next)) {
+    if (s->downptr != FACEUSE) continue;
+    for (Faceuse* fu : red_ring_list(s->dwn.sfu_ptr, &Faceuse::sfu_next))
+      for (Loopuse* lu : red_ring_list(fu->fulu_ptr, &Loopuse::fulu_next)) {
+        if (lu->downptr != EDGEUSE) continue;
+        for (Edgeuse* eu = lu->dwn.lueu_ptr; eu != nullptr;) {
+          out.push_back(eu->eue_ptr);
+          eu = eu->fwd.lueu_cw;
+          if (eu == lu->dwn.lueu_ptr) break;
+        }
+      }
+  }
+  return out;
+}
