@@ -49,16 +49,10 @@ TEST(KalvernFlawInsert, TheCrackFaceIsDrawnWithoutARedraw) {
   // The flaw file comes after the geometry, first of the folder's names.
   dir.write("a.flaw", kt::read_file(kPenny + "penny.flaw"));
 
-  auto open_page = [&](const Box& option, size_t n, Box* page, std::vector<Box>* rows) {
-    return kt::open_kalvern_page(d, mgr, option, n, page, rows);
-  };
-  Box develop, geometry, ncl, threed;
-  std::vector<Box> develop_rows, geometry_rows, ncl_rows, threed_rows;
-  ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();
-  ASSERT_TRUE(open_page(develop_rows[1], 10, &geometry, &geometry_rows)) << err();
-  ASSERT_TRUE(open_page(geometry_rows[7], 6, &ncl, &ncl_rows)) << err();  // "Nucleate/Delete Cracks"
-  ASSERT_TRUE(open_page(ncl_rows[2], 9, &threed, &threed_rows)) << err();  // "Three-D Cracks"
-  const Box& library = threed_rows[1];                                     // "Library Flaws"
+  Box threed;
+  std::vector<Box> threed_rows;
+  ASSERT_TRUE(kt::kalvern_open_threed_cracks(d, mgr, buttons, &threed, &threed_rows)) << err();
+  const Box& library = threed_rows[1];  // "Library Flaws"
 
   // A choice of the "Library Flaws" list: its six lines of writing, the
   // entry's clicked.

@@ -259,6 +259,16 @@ bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, 
   });
 }
 
+bool kalvern_open_threed_cracks(Display* d, const Box& mgr, const std::vector<Box>& buttons,
+                                Box* page, std::vector<Box>* rows) {
+  Box develop, geometry, ncl;
+  std::vector<Box> develop_rows, geometry_rows, ncl_rows;
+  return buttons.size() > 6 && open_kalvern_page(d, mgr, buttons[6], 10, &develop, &develop_rows) &&
+         open_kalvern_page(d, mgr, develop_rows[1], 10, &geometry, &geometry_rows) &&
+         open_kalvern_page(d, mgr, geometry_rows[7], 6, &ncl, &ncl_rows) &&
+         open_kalvern_page(d, mgr, ncl_rows[2], 9, page, rows);
+}
+
 // The bands of rows of a list window that hold writing: rows with a pixel
 // other than the window's face colour (its commonest one) away from its
 // bevelled border, as (first, last) pairs from the top.

@@ -119,6 +119,12 @@ bool kalvern_read_file(Display* d, int button, Box* mgr, std::vector<Box>* butto
 bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, Box* page,
                        std::vector<Box>* rows);
 
+// kalvern's "Three-D Cracks" page, opened from the top page's buttons
+// through "Develop" (buttons[6]), "Geometry" and "Nucleate/Delete Cracks":
+// the page and its rows by y.
+bool kalvern_open_threed_cracks(Display* d, const Box& mgr, const std::vector<Box>& buttons,
+                                Box* page, std::vector<Box>* rows);
+
 // The bands of rows of a list window that hold writing: rows with a pixel
 // other than the window's face colour (its commonest one) away from its
 // bevelled border, as (first, last) pairs from the top.
