@@ -1,4 +1,5 @@
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -19,50 +20,71 @@ double deriv(const _HermiteCoef& c, double t) { return c.a1 + t * (2.0 * c.a2 + 
 
 double clamp01(double t) { return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t); }
 
-// Newton iteration on c(t) = target from the first guess t; falls back to
-// `fallback` when the derivative vanishes or after eleven iterations.
-double newton(const _HermiteCoef& c, double target, double t, double fallback) {
-  for (int iter = 1;; ++iter) {
-    double d = deriv(c, t);
-    if (std::fabs(d) < 0.0001) return fallback;
-    double tn = clamp01(t + (target - eval(c, t)) / d);
-    bool more = tn - t >= 0.005;
+// The parameter in [0, 1] at which c(t) = target, for a c that runs from
+// c(0) to c(1) across the target: Newton steps from the guess, kept inside
+// the bracket about the root and halving it where a step would leave it,
+// to the precision of the numbers. (A floor on the derivative or a bound
+// on the steps would leave the guess standing where the curve leaves the
+// origin, and K there would be wrong.)
+double solve(const _HermiteCoef& c, double target, double t) {
+  const bool rising = eval(c, 1.0) >= eval(c, 0.0);
+  double lo = 0.0, hi = 1.0;
+  t = clamp01(t);
+  for (int iter = 0; iter < 100; ++iter) {
+    double f = eval(c, t) - target;
+    if (f == 0.0) return t;
+    if ((f < 0.0) == rising) lo = t;
+    else hi = t;
+    double d = deriv(c, t), tn = d != 0.0 ? t - f / d : lo - 1.0;
+    if (!(tn > lo && tn < hi)) tn = 0.5 * (lo + hi);
+    if (std::fabs(tn - t) <= 1e-15) return tn;
     t = tn;
-    if (!more) return t;
-    if (iter >= 11) return fallback;
   }
+  return t;
 }
 
-// Length of a tangent of slope s at one end of a segment with chord
-// (dx, dy): the tangent's share of the chord, measured in the chord's own
-// scale on each axis, equals the chord (dx for a tangent along the chord,
-// 2 dy for a vertical one). A slope against the chord, or a flat chord,
-// gives the tangent of a straight sweep in x.
-double tangent_length(double dx, double dy, double s) {
-  if (dy == 0.0 || s / dy <= 0.0) return dx;
-  return 2.0 / (1.0 / dx + s / dy);
+// Length, in x, of the tangent of slope s at one end of a segment with
+// chord (dx, dy): the tangent's rise is the chord's, so that K grows evenly
+// along the segment as it does where K^2 grows with a, at most twice the
+// chord's run, which keeps the length growing along the segment. A slope
+// against the chord, or a flat chord, gives the chord's run.
+double tangent_run(double dx, double dy, double s) {
+  const double rho = dy != 0.0 ? s * dx / dy : 0.0;  // slope over chord slope
+  if (!(rho > 0.0)) return dx;
+  return dx * std::min(1.0 / rho, 2.0);
 }
 
-// The two segments at the first history point. The mean chord would take
-// the origin as a neighbour at a spacing unlike the history's own, and K
-// would be off on the first history interval. There the slope is that of
-// K = sqrt(a) (b0 + b1 a) through the first two points, the growth of K
-// from a crack of no length; each segment takes the tangent at its length.
-void first_point_segments(_HermiteDataRec* h, const double* tx, const double* ty) {
-  const double x1 = h->x[1], x2 = h->x[2], y1 = h->y[1], y2 = h->y[2];
-  const double r1 = std::sqrt(x1), r2 = std::sqrt(x2);
-  const double b1 = (y2 / r2 - y1 / r1) / (x2 - x1), b0 = y1 / r1 - b1 * x1;
-  const double s = b0 / (2.0 * r1) + 1.5 * b1 * r1;
-  if (!std::isfinite(s)) return;
-  double l = tangent_length(x1, y1, s);
-  coefs(0.0, x1, 0.0, l, &h->x_coefs[0]);
-  coefs(0.0, y1, 2.0 * y1, l * s, &h->y_coefs[0]);
-  const double dx = x2 - x1, dy = y2 - y1;
-  l = tangent_length(dx, dy, s);
-  double s2 = tx[2] != 0.0 ? ty[2] / tx[2] : 0.0;
-  double l2 = tx[2] != 0.0 ? tangent_length(dx, dy, s2) : tx[2];
-  coefs(x1, x2, l, tx[2] != 0.0 ? l2 : tx[2], &h->x_coefs[1]);
-  coefs(y1, y2, l * s, tx[2] != 0.0 ? l2 * s2 : ty[2], &h->y_coefs[1]);
+// The segments from the origin and from the first history point. The mean
+// chord would take the origin as a neighbour of the first point at a
+// spacing unlike the history's own, and K would be off on the first history
+// interval. There K is taken from the history's first three points as a
+// quadratic in the square root of a, which follows the rise of K from a
+// crack of no length as well as a constant or straight K, and the slopes
+// at the first two points are its own; K rises evenly along both segments.
+// A history with K^2 growing as a is followed exactly from the origin to
+// the second point. The segment from the second point keeps its tangent.
+void first_point_segments(_HermiteDataRec* h) {
+  const double* x = h->x;
+  const double* y = h->y;
+  double s1, s2;
+  if (h->num_segs >= 3) {
+    const double u1 = std::sqrt(x[1]), u2 = std::sqrt(x[2]), u3 = std::sqrt(x[3]);
+    const double f12 = (y[2] - y[1]) / (u2 - u1), f13 = (y[3] - y[1]) / (u3 - u1),
+                 f23 = (y[3] - y[2]) / (u3 - u2);
+    s1 = (f12 + f13 - f23) / (2.0 * u1);
+    s2 = (f12 + f23 - f13) / (2.0 * u2);
+  } else {
+    s1 = s2 = (y[2] - y[1]) / (x[2] - x[1]);
+  }
+  if (!std::isfinite(s1) || !std::isfinite(s2)) return;
+  double l = tangent_run(x[1], y[1], s1);
+  coefs(0.0, x[1], 0.0, l, &h->x_coefs[0]);
+  coefs(0.0, y[1], y[1], l * s1, &h->y_coefs[0]);
+  const double dx = x[2] - x[1], dy = y[2] - y[1];
+  l = tangent_run(dx, dy, s1);
+  const double l2 = tangent_run(dx, dy, s2);
+  coefs(x[1], x[2], l, l2, &h->x_coefs[1]);
+  coefs(y[1], y[2], l * s1, l2 * s2, &h->y_coefs[1]);
 }
 
 }  // namespace
@@ -83,7 +105,7 @@ _HermiteDataRec* HermiteInit(int n, const double* a, const double* K) {
   }
   if (n < 1) return h;
   // Tangents: vertical at the origin, the mean of the adjacent chords
-  // inside, the last chord at the end.
+  // inside, along the last chord at the end.
   double* tx = (double*)utl_c_realloc(nullptr, sizeof(double) * (n + 1));
   double* ty = (double*)utl_c_realloc(nullptr, sizeof(double) * (n + 1));
   tx[0] = 0.0;
@@ -94,11 +116,20 @@ _HermiteDataRec* HermiteInit(int n, const double* a, const double* K) {
   }
   tx[n] = h->x[n] - h->x[n - 1];
   ty[n] = h->y[n] - h->y[n - 1];
+  if (n >= 3) {
+    // At the last point the slope of the quadratic through the last three
+    // points: the last chord alone would leave K off by its bend on the
+    // last interval, where the toughness is often reached.
+    const double h1 = h->x[n - 1] - h->x[n - 2], h2 = h->x[n] - h->x[n - 1];
+    const double d1 = (h->y[n - 1] - h->y[n - 2]) / h1, d2 = (h->y[n] - h->y[n - 1]) / h2;
+    const double sl = d2 + (d2 - d1) * h2 / (h1 + h2);
+    if (h1 > 0.0 && h2 > 0.0 && std::isfinite(sl)) ty[n] = sl * tx[n];
+  }
   for (int i = 0; i < n; ++i) {
     coefs(h->x[i], h->x[i + 1], tx[i], tx[i + 1], &h->x_coefs[i]);
     coefs(h->y[i], h->y[i + 1], ty[i], ty[i + 1], &h->y_coefs[i]);
   }
-  if (n >= 2 && h->x[1] > 0.0 && h->x[2] > h->x[1]) first_point_segments(h, tx, ty);
+  if (n >= 2 && h->x[1] > 0.0 && h->x[2] > h->x[1]) first_point_segments(h);
   std::free(tx);
   std::free(ty);
   return h;
@@ -118,7 +149,7 @@ int HermiteFindY(_HermiteDataRec* h, double x, double* y) {
   h->cur_seg_x = s;
   double dx = h->x[s + 1] - h->x[s];
   double guess = dx != 0.0 ? (x - h->x[s]) / dx : 0.0;
-  double t = newton(h->x_coefs[s], x, guess, guess);
+  double t = solve(h->x_coefs[s], x, guess);
   *y = eval(h->y_coefs[s], t);
   return 0;
 }

@@ -71,13 +71,14 @@ _FtgSpectrum* spectrum_from(const std::string& text) {
 }
 
 // K = S sqrt(pi a) at n lengths from 0.01 to 2.0, spaced evenly in log a
-// (spacing 0) or in sqrt a (spacing 1).
+// (spacing 0), in sqrt a (spacing 1) or in a (spacing 2).
 History sqrt_history(int n, int spacing, double S = 8) {
   std::vector<double> a, k;
   for (int i = 0; i < n; ++i) {
     double u = i / (n - 1.0);
-    a.push_back(spacing == 0 ? 0.01 * std::pow(200.0, u)
-                             : std::pow(0.1 + (std::sqrt(2.0) - 0.1) * u, 2));
+    a.push_back(spacing == 0   ? 0.01 * std::pow(200.0, u)
+                : spacing == 1 ? std::pow(0.1 + (std::sqrt(2.0) - 0.1) * u, 2)
+                               : 0.01 + 1.99 * u);
     k.push_back(S * std::sqrt(M_PI * a.back()));
   }
   return History(a, k);
@@ -110,8 +111,8 @@ _FtgFNKPropsRec low_threshold() {
 TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
   // The dialog's default start: a0 is the first history length.
   const double k = 8 * std::sqrt(M_PI);
-  for (int spacing : {0, 1}) {
-    for (int n : {20, 100, 1000}) {
+  for (int spacing : {0, 1, 2}) {
+    for (int n : {10, 30, 100, 1000}) {
       History h = sqrt_history(n, spacing);
       const double a0 = h.a[0];
       for (double m : {2.0, 3.0, 4.0}) {
@@ -149,10 +150,11 @@ TEST(FtgLife, FNKToTheToughnessFromTheFirstHistoryPoint) {
   // K_c 32 is reached at a = 1.541.
   const double S = 32 / std::sqrt(M_PI * 1.541);
   _FtgFNKPropsRec f = low_threshold();
-  for (int n : {20, 100, 1000}) {
-    History h = sqrt_history(n, 0, S);
+  for (int spacing : {0, 1}) {
+  for (int n : {spacing == 0 ? 20 : 10, 100, 1000}) {
+    History h = sqrt_history(n, spacing, S);
     for (double R : {0.0, 0.8}) {
-      SCOPED_TRACE(testing::Message() << "n " << n << " R " << R);
+      SCOPED_TRACE(testing::Message() << "spacing " << spacing << " n " << n << " R " << R);
       Curve c;
       double th;
       int crit = -1;
@@ -169,6 +171,27 @@ TEST(FtgLife, FNKToTheToughnessFromTheFirstHistoryPoint) {
       EXPECT_NEAR(a0 + (last - a0) * 999 / 990, 1.541, 1e-3 * 1.541);
       const double want = fnk_cycles(f, S, R, a0, last);
       EXPECT_NEAR(c.cycles[c.n - 1], want, 5e-3 * want);
+    }
+  }
+  }
+}
+
+TEST(FtgLife, FromBelowTheFirstHistoryPoint) {
+  // An initial flaw shorter than the first history length lies on the curve
+  // from the origin.
+  const double k = 8 * std::sqrt(M_PI);
+  for (int spacing : {0, 1, 2}) {
+    History h = sqrt_history(20, spacing);
+    for (double a0 : {0.005, 0.008}) {
+      SCOPED_TRACE(testing::Message() << "spacing " << spacing << " a0 " << a0);
+      _FtgParisDataRec p = paris();
+      Curve c;
+      ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
+                                        c.cycles, c.length),
+                1);
+      const double af = c.length[c.n - 1];
+      const double closed = 2 * (1 / std::sqrt(a0) - 1 / std::sqrt(af)) / (kC * k * k * k);
+      EXPECT_NEAR(c.cycles[c.n - 1], closed, 5e-3 * closed);
     }
   }
 }
