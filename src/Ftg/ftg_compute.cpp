@@ -57,7 +57,10 @@ int constant_amplitude(_FtgData* d, double a0) {
       return FtgConstantAmpSinhLife(d->file_data, d->hist_trans_data, d->trans_data, d->const_R,
                                     a0, d->sinh_data, kSteps, &num_plot_steps, plot_cycles,
                                     plot_length);
-    case 4: return FtgConstantAmpLookUpLife();
+    case 4:
+      // Nothing is integrated: the curve would be the last prediction's.
+      FtgConstantAmpLookUpLife();
+      return 0;
     default: return 0;
   }
 }

@@ -334,7 +334,7 @@ int FtgConstantAmpLookUpLife() {
   utl_echo("Lookup table integration not implemented yet!\n");
   utl_echo("Need to redefine the lookup table spreadsheet\n");
   utl_echo("and define the integration scheme in FtgPredict\n");
-  return 0;
+  return 1;
 }
 
 namespace {

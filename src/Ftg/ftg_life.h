@@ -61,8 +61,7 @@ void HermiteFree(_HermiteDataRec* h);
 // is unbounded, and for FNK DK_th_r holds the threshold there; -1 the crack
 // does not grow from a0 (FNK: DK_th_r holds the threshold); 0 refused (a
 // bad history, law constant, initial length, step count, stress ratio or
-// spectrum, or the look-up law), the curve untouched and FtgLifeProblem
-// saying why.
+// spectrum), the curve untouched and FtgLifeProblem saying why.
 int FtgConstantAmpFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* k_trans,
                           const _FtgTransferDataRec* s_trans, int units, double R, double a0,
                           const _FtgFNKPropsRec* fnk, int prob_type, double thickness, int steps,
@@ -76,6 +75,8 @@ int FtgConstantAmpSinhLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRe
                            const _FtgTransferDataRec* s_trans, double R, double a0,
                            const _FtgSinhDataRec* sinh, int steps, int* num_plot_steps,
                            float* cycles, float* length);
+// The look-up law has no integration: its lines are echoed and the result is
+// 1 with the curve untouched.
 int FtgConstantAmpLookUpLife();
 int FtgSpectrumParisLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* k_trans,
                          const _FtgTransferDataRec* s_trans, _FtgSpectrum* spect, double a0,

@@ -498,7 +498,7 @@ TEST(FtgLife, LookUpLawPrintsItsLinesAndComputesNothing) {
   print_echo = 1;
   echo_file = nullptr;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(FtgConstantAmpLookUpLife(), 0);
+  EXPECT_EQ(FtgConstantAmpLookUpLife(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Lookup table integration not implemented yet!\n"
             "Need to redefine the lookup table spreadsheet\n"
