@@ -1,5 +1,5 @@
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -18,19 +18,15 @@ void coefs(double p0, double p1, double t0, double t1, _HermiteCoef* c) {
 double eval(const _HermiteCoef& c, double t) { return c.a0 + t * (c.a1 + t * (c.a2 + t * c.a3)); }
 double deriv(const _HermiteCoef& c, double t) { return c.a1 + t * (2.0 * c.a2 + 3.0 * c.a3 * t); }
 
-double clamp01(double t) { return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t); }
-
-// The parameter in [0, 1] at which c(t) = target, for a c that runs from
-// c(0) to c(1) across the target: Newton steps from the guess, kept inside
-// the bracket about the root and halving it where a step would leave it,
-// to the precision of the numbers. (A floor on the derivative or a bound
-// on the steps would leave the guess standing where the curve leaves the
-// origin, and K there would be wrong.)
-double solve(const _HermiteCoef& c, double target, double t) {
-  const bool rising = eval(c, 1.0) >= eval(c, 0.0);
-  double lo = 0.0, hi = 1.0;
-  t = clamp01(t);
-  for (int iter = 0; iter < 100; ++iter) {
+// The parameter in [lo, hi] at which c(t) = target, for a c that runs
+// across the target between lo and hi: Newton steps from t, kept inside the
+// bracket about the root and halving it where a step would leave it, to
+// the precision of the numbers. (Where the curve leaves the origin the
+// derivative is small, and a floor on it would leave the first guess.)
+double root_between(const _HermiteCoef& c, double target, double lo, double hi, double t) {
+  const bool rising = eval(c, hi) >= eval(c, lo);
+  t = t < lo ? lo : (t > hi ? hi : t);
+  for (int iter = 0; iter < 200; ++iter) {
     double f = eval(c, t) - target;
     if (f == 0.0) return t;
     if ((f < 0.0) == rising) lo = t;
@@ -149,7 +145,7 @@ int HermiteFindY(_HermiteDataRec* h, double x, double* y) {
   h->cur_seg_x = s;
   double dx = h->x[s + 1] - h->x[s];
   double guess = dx != 0.0 ? (x - h->x[s]) / dx : 0.0;
-  double t = solve(h->x_coefs[s], x, guess);
+  double t = root_between(h->x_coefs[s], x, 0.0, 1.0, guess);
   *y = eval(h->y_coefs[s], t);
   return 0;
 }
@@ -182,33 +178,12 @@ int monotone_pieces(const _HermiteCoef& c, double* b) {
   return k;
 }
 
-// The parameter of the root of c(t) = target on a piece where c is
-// monotone, by bisection to the precision of the numbers.
+// The parameter of the root of c(t) = target on a piece [tl, tr] where c
+// is monotone; false when the piece does not reach the target.
 bool piece_root(const _HermiteCoef& c, double target, double tl, double tr, double* t) {
-  double fl = eval(c, tl) - target, fr = eval(c, tr) - target;
-  if (fl == 0.0) {
-    *t = tl;
-    return true;
-  }
-  if (fr == 0.0) {
-    *t = tr;
-    return true;
-  }
-  if ((fl < 0.0) == (fr < 0.0)) return false;
-  for (int i = 0; i < 200 && tr - tl > 1e-15; ++i) {
-    double tm = 0.5 * (tl + tr), fm = eval(c, tm) - target;
-    if (fm == 0.0) {
-      tl = tr = tm;
-      break;
-    }
-    if ((fm < 0.0) == (fl < 0.0)) {
-      tl = tm;
-      fl = fm;
-    } else {
-      tr = tm;
-    }
-  }
-  *t = 0.5 * (tl + tr);
+  const double fl = eval(c, tl) - target, fr = eval(c, tr) - target;
+  if (fl != 0.0 && fr != 0.0 && (fl < 0.0) == (fr < 0.0)) return false;
+  *t = root_between(c, target, tl, tr, 0.5 * (tl + tr));
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -218,7 +219,7 @@ Pass integrate(Curve& c, double a0, double a_f, int steps, const _FtgTransferDat
       next_sample += p;
     }
   }
-  pts.add(N, a);  // the final point, when there is room for it
+  if (r.result != -1) pts.add(N, a);  // the final point, when there is room for it
   r.N = N;
   r.a = a;
   return r;
@@ -269,7 +270,7 @@ int FtgConstantAmpFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec
       },
       [&](double K) { return K >= Kc; });
   if (r.result == 2) ThresholdDK(r.a, R, units, fnk, DK_th_r);
-  *num_plot_steps = pts.stored;
+  if (r.result != -1) *num_plot_steps = pts.stored;
   return r.result;
 }
 
@@ -290,7 +291,7 @@ int FtgConstantAmpParisLife(const _FtgKvsADataRec* hist, const _FtgTransferDataR
         return dK > 0.0 ? FtgParisRate(paris, dK) : 0.0;
       },
       [](double) { return false; });
-  *num_plot_steps = pts.stored;
+  if (r.result != -1) *num_plot_steps = pts.stored;
   return r.result;
 }
 
@@ -310,7 +311,7 @@ int FtgConstantAmpSinhLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRe
   int stored = 0, result = 1;
   // The step count doubles until the life changes by no more than half a
   // percent (a bounded number of times).
-  for (int pass = 0; pass < 12; ++pass, steps *= 2) {
+  for (int pass = 0; pass < 12; ++pass) {
     c.h->cur_seg_x = c.h->cur_seg_y = 0;
     Points pts{limit, cycles, length};
     Pass r = integrate(
@@ -324,8 +325,10 @@ int FtgConstantAmpSinhLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRe
     result = r.result;
     if (result == -1 || r.N == 0.0 || (r.N - N_prev) / r.N <= 0.005) break;
     N_prev = r.N;
+    if (steps > INT_MAX / 2) break;
+    steps *= 2;
   }
-  *num_plot_steps = stored;
+  if (result != -1) *num_plot_steps = stored;
   return result;
 }
 
