@@ -236,6 +236,12 @@ TEST(FtgLife, FallingRangeArrestsTheCrackAtTheThreshold) {
                                     d.length),
             2);
   EXPECT_NEAR(d.length[d.n - 1], 0.55, 1e-3);
+  // From beyond that length it does not grow at all, and draws no curve.
+  Curve e;
+  EXPECT_EQ(FtgConstantAmpParisLife(&hz.rec, &kUnit, &kUnit, 0.0, 0.6, &p, 1000, &e.n, e.cycles,
+                                    e.length),
+            -1);
+  EXPECT_TRUE(e.untouched());
 }
 
 TEST(FtgLife, SpectrumFNKTestsEachCycleAgainstItsOwnThreshold) {
