@@ -1,5 +1,7 @@
 // The prediction behind "Fatigue Life": integrates the chosen law over the
 // working history under the chosen loading and shows the life curve.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Dgb/dgb_message.h"
@@ -21,9 +23,21 @@ void below_threshold() {
                "This crack will not grow under fatigue loading."});
 }
 
-void not_computed() { acknowledge({"No fatigue life could be computed."}); }
+// The reason the integrators give for a refusal, else a plain line.
+void not_computed() {
+  const std::string why = FtgLifeProblem();
+  acknowledge({why.empty() ? "No fatigue life could be computed." : why.c_str()});
+}
 
-// Result of the integrators: 1 done, -1 below threshold, 0 refused.
+void stops_growing() {
+  char line[120];
+  std::snprintf(line, sizeof line, "The crack stops growing at a = %g after %g cycles:",
+                life_arrest_length, num_plot_steps > 0 ? plot_cycles[num_plot_steps - 1] : 0.0f);
+  acknowledge({line, "the range of stress intensity has fallen to the threshold."});
+}
+
+// Result of the integrators: 1 done, 2 the crack stops growing, -1 below
+// threshold, 0 refused.
 int constant_amplitude(_FtgData* d, double a0) {
   double dk_th = 0;
   int crit = 0;
@@ -43,7 +57,10 @@ int constant_amplitude(_FtgData* d, double a0) {
       return FtgConstantAmpSinhLife(d->file_data, d->hist_trans_data, d->trans_data, d->const_R,
                                     a0, d->sinh_data, kSteps, &num_plot_steps, plot_cycles,
                                     plot_length);
-    case 4: return FtgConstantAmpLookUpLife();
+    case 4:
+      // Nothing is integrated: the curve would be the last prediction's.
+      FtgConstantAmpLookUpLife();
+      return 0;
     default: return 0;
   }
 }
@@ -55,10 +72,11 @@ void FtgComputeLife(Widget, XtPointer client, int) {
   if (!FtgValidData(d)) return;  // the button is not offered then
   const double a0 = d->flaw_flag == 1 ? d->init_flaw_size : d->file_data->a[0];
   num_plot_steps = FTG_PLOT_POINTS;
+  life_arrest_length = -1.0f;
   int r = 0;
   if (d->loads_model == 1) {
     r = constant_amplitude(d, a0);
-    if (r == 1) life_data_avail = 1;
+    if (r == 1 || r == 2) life_data_avail = 1;
   } else if (d->loads_model == 2) {
     _FtgSpectrum* spect = d->spect_data ? d->spect_data->spectrum : nullptr;
     if (d->growth_model == 1 && d->fnk_data && spect) {
@@ -85,9 +103,13 @@ void FtgComputeLife(Widget, XtPointer client, int) {
     below_threshold();
     return;
   }
-  if (r != 1) {
+  if (r != 1 && r != 2) {
     not_computed();
     return;
+  }
+  if (r == 2) {
+    life_arrest_length = plot_length[num_plot_steps - 1];
+    stops_growing();
   }
   FtgBlockingXYPlot(num_plot_steps, plot_cycles, plot_length, "cycles", "length");
 }

@@ -1,5 +1,9 @@
+#include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Ftg/ftg_life.h"
 #include "Utl/utl_echo.h"
@@ -9,6 +13,20 @@ double FtgTransfer(const _FtgTransferDataRec* t, double v) {
 }
 
 namespace {
+
+std::string last_problem;
+
+// Records why a run is refused, for the caller to show; false.
+bool refuse(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+bool refuse(const char* fmt, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  last_problem = buf;
+  return false;
+}
 
 // The curve of one integration, released when the run ends.
 struct Curve {
@@ -21,13 +39,81 @@ struct Curve {
   double last_K() const { return h->y[h->num_segs]; }
 };
 
+// At least two points, every number finite, lengths positive and rising.
 bool history_ok(const _FtgKvsADataRec* hist) {
-  return hist && hist->num_pts >= 1 && hist->a && hist->K;
+  if (!hist || !hist->a || !hist->K || hist->num_pts < 2)
+    return refuse("The stress intensity history holds %d point%s; at least 2 are needed.",
+                  hist && hist->a && hist->K ? hist->num_pts : 0,
+                  hist && hist->a && hist->K && hist->num_pts == 1 ? "" : "s");
+  for (int i = 0; i < hist->num_pts; ++i) {
+    const double a = hist->a[i], K = hist->K[i];
+    if (!std::isfinite(a) || !std::isfinite(K))
+      return refuse("History point %d is not a number: a = %g, K = %g.", i + 1, a, K);
+    if (i == 0 && !(a > 0.0))
+      return refuse("History point 1 has the crack length %g; lengths must be positive.", a);
+    if (i > 0 && !(a > hist->a[i - 1]))
+      return refuse("History lengths must increase: point %d has a = %g after a = %g.", i + 1, a,
+                    hist->a[i - 1]);
+  }
+  return true;
 }
 
 // An initial length the history covers: from the origin to its last length.
 bool start_ok(const _FtgKvsADataRec* hist, double a0) {
-  return a0 >= 0.0 && a0 <= hist->a[hist->num_pts - 1];
+  const double last = hist->a[hist->num_pts - 1];
+  if (a0 >= 0.0 && a0 <= last) return true;
+  return refuse("The initial crack length %g lies outside the history (0 to %g).", a0, last);
+}
+
+bool steps_ok(int steps) {
+  return steps >= 2 || refuse("The number of integration steps (%d) must be at least 2.", steps);
+}
+
+// Constant amplitude needs a range of stress intensity: R below 1.
+bool ratio_ok(double R) {
+  return R < 1.0 || refuse("The stress ratio R = %g leaves no range of load; R must be below 1.", R);
+}
+
+bool paris_ok(const _FtgParisDataRec* p) {
+  if (!p) return refuse("No Paris constants are set.");
+  if (!(p->C > 0.0f) || !std::isfinite(p->C))
+    return refuse("The Paris constant C = %g must be positive.", (double)p->C);
+  if (!(p->n > 0.0f) || !std::isfinite(p->n))
+    return refuse("The Paris exponent n = %g must be positive.", (double)p->n);
+  return true;
+}
+
+bool fnk_ok(const _FtgFNKPropsRec* f) {
+  if (!f) return refuse("No FNK material is set.");
+  if (!(f->C > 0.0) || !std::isfinite(f->C))
+    return refuse("The FNK constant C = %g must be positive.", f->C);
+  if (!(f->n > 0.0) || !std::isfinite(f->n))
+    return refuse("The FNK exponent n = %g must be positive.", f->n);
+  if (!(f->K_Ic > 0.0) || !std::isfinite(f->K_Ic))
+    return refuse("The FNK toughness K_Ic = %g must be positive.", f->K_Ic);
+  return true;
+}
+
+bool yield_ok(int retard_model, double ys) {
+  return retard_model != 1 || ys > 0.0 ||
+         refuse("Willenborg retardation needs a positive yield stress (ys = %g).", ys);
+}
+
+// A spectrum with countable cycles, one of which at least has a range of
+// load after the load transfer.
+bool spectrum_ok(_FtgSpectrum* spect, const _FtgTransferDataRec* st) {
+  const int count = spect ? FtgSpectCountCycles(spect) : 0;
+  if (count <= 0) return refuse("The load spectrum holds no cycle.");
+  _FtgSpectEvalHandle* h = FtgSpectEvalInit(spect);
+  float smin, smax;
+  _FtgEvalFlags fl;
+  bool range = false;
+  for (int i = 0; i < count && !range; ++i) {
+    FtgSpectEvalNextCycle(h, &smin, &smax, &fl);
+    range = FtgTransfer(st, smax) - FtgTransfer(st, smin) > 0.0;
+  }
+  FtgSpectEvalFree(h);
+  return range || refuse("Every one of the %d cycles of the load spectrum has a range of 0.", count);
 }
 
 // K at a crack length through the stress-intensity transfer and, when
@@ -67,49 +153,91 @@ struct Points {
   }
 };
 
-// One constant-amplitude pass: N = integral of da / (da/dN) by the
-// trapezoidal rule on `steps` equal steps from a0 to a_f.
+// How a constant-amplitude pass ended.
+struct Pass {
+  double N = 0.0, a = 0.0;
+  int result = 1;  // 1 at its end or the toughness, 2 arrested, -1 no growth at a0
+};
+
+// One constant-amplitude pass: N = integral of da / (da/dN) on `steps`
+// equal steps from a0 to a_f, each step by Simpson's rule (the rate at its
+// middle as well as at its ends). `rate` gives da/dN from (K, a); `stop`
+// tests K against the toughness. Where the rate falls to 0 the crack
+// arrests: the pass ends at the length where growth stops.
 template <class Rate, class Stop>
-double integrate(Curve& c, double a0, double a_f, int steps, const _FtgTransferDataRec* kt,
-                 const _FtgTransferDataRec* st, Points& pts, Rate rate, Stop stop) {
-  if (steps < 2) steps = 2;
+Pass integrate(Curve& c, double a0, double a_f, int steps, const _FtgTransferDataRec* kt,
+               const _FtgTransferDataRec* st, Points& pts, Rate rate, Stop stop) {
   double step = (a_f - a0) / (steps - 1);
   int p = pts.limit > 1 ? steps / (pts.limit - 1) : steps;
   if (p < 1) p = 1;
   int next_sample = 0;
+  Pass r;
   double N = 0.0, prev_dnda = 0.0, prev_a = a0, a = a0;
+  auto dnda_at = [&](double at) {
+    double K = k_at(c, at, kt, st);
+    if (stop(K)) return 0.0;
+    double v = rate(K, at);
+    return v > 0.0 && std::isfinite(v) ? 1.0 / v : HUGE_VAL;
+  };
   for (int i = 0; i < steps; ++i) {
-    double ai = a0 + i * step;
+    double ai = i == steps - 1 ? a_f : a0 + i * step;
     if (ai > a_f) break;
-    a = ai;
-    double K = k_at(c, a, kt, st);
+    double mid = i > 0 ? dnda_at(0.5 * (prev_a + ai)) : 0.0;
+    double K = k_at(c, ai, kt, st);
     if (stop(K)) {
       std::printf("K exceeds K_c\n");
+      if (i > 0) N += prev_dnda / 2.0 * (ai - prev_a);  // the rate grows without bound at K_c
       a = a_f;
       break;
     }
-    double dadn = rate(K, a);
-    double dnda = dadn != 0.0 ? 1.0 / dadn : 0.0;
-    if (i > 0) N += (dnda + prev_dnda) / 2.0 * (a - prev_a);
+    double dadn = rate(K, ai);
+    if (!(dadn > 0.0) || !std::isfinite(dadn)) {
+      if (i == 0) {
+        r.result = -1;
+        break;
+      }
+      // The crack stops between the last growing length and this one.
+      double lo = prev_a, hi = ai;
+      for (int k = 0; k < 60; ++k) {
+        double m = 0.5 * (lo + hi);
+        if (dnda_at(m) < HUGE_VAL) lo = m;
+        else hi = m;
+      }
+      N += prev_dnda * (lo - prev_a);
+      a = lo;
+      r.result = 2;
+      break;
+    }
+    double dnda = 1.0 / dadn;
+    if (i > 0)
+      N += mid < HUGE_VAL ? (prev_dnda + 4.0 * mid + dnda) / 6.0 * (ai - prev_a)
+                          : (dnda + prev_dnda) / 2.0 * (ai - prev_a);
     prev_dnda = dnda;
-    prev_a = a;
+    prev_a = a = ai;
     if (i == next_sample) {
       pts.add(N, a);
       next_sample += p;
     }
   }
-  pts.add(N, a);  // the final point, when there is room for it
-  return N;
+  if (r.result != -1) pts.add(N, a);  // the final point, when there is room for it
+  r.N = N;
+  r.a = a;
+  return r;
 }
 
 }  // namespace
+
+std::string FtgLifeProblem() { return last_problem; }
 
 int FtgConstantAmpFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* kt,
                           const _FtgTransferDataRec* st, int units, double R, double a0,
                           const _FtgFNKPropsRec* fnk, int prob_type, double thickness, int steps,
                           int* num_plot_steps, float* cycles, float* length, double* DK_th_r,
                           int* crit_flag) {
-  if (!history_ok(hist) || !fnk || !(fnk->C > 0.0) || !start_ok(hist, a0)) return 0;
+  last_problem.clear();
+  if (!history_ok(hist) || !fnk_ok(fnk) || !start_ok(hist, a0) || !steps_ok(steps) ||
+      !ratio_ok(R))
+    return 0;
   Curve c(hist);
   double th;
   ThresholdDK(a0, R, units, fnk, &th);
@@ -122,59 +250,71 @@ int FtgConstantAmpFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec
   double Kc;
   CritToughness(thickness, units, prob_type, fnk, &Kc);
   double a_f = c.last_a();
-  if (Kc > K_last) {
+  if (Kc > K_last && Kc > K0) {
     *crit_flag = 0;
   } else {
+    // The first length from a0 on where K reaches the toughness.
     double x;
-    if (HermiteFindX(c.h, k_before(Kc, kt, st), &x) == 0) a_f = x;
+    if (K0 >= Kc) a_f = a0;
+    else if (HermiteFindXAfter(c.h, k_before(Kc, kt, st), a0, &x) == 0) a_f = x;
     *crit_flag = 1;
   }
   Points pts{*num_plot_steps, cycles, length};
-  integrate(
+  // Each length is tested against its own threshold by the law.
+  Pass r = integrate(
       c, a0, a_f, steps, kt, st, pts,
       [&](double K, double a) {
-        double dK = (1.0 - R) * K, r = 0.0;
-        if (dK > th) FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, fnk, &r);
-        return r;
+        double v = 0.0;
+        FtgFNKGrowthRate((1.0 - R) * K, a, R, thickness, units, prob_type, fnk, &v);
+        return v;
       },
-      [&](double K) { return K >= Kc && Kc > 0.0; });
-  *num_plot_steps = pts.stored;
-  return 1;
+      [&](double K) { return K >= Kc; });
+  if (r.result == 2) ThresholdDK(r.a, R, units, fnk, DK_th_r);
+  if (r.result != -1) *num_plot_steps = pts.stored;
+  return r.result;
 }
 
 int FtgConstantAmpParisLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* kt,
                             const _FtgTransferDataRec* st, double R, double a0,
                             const _FtgParisDataRec* paris, int steps, int* num_plot_steps,
                             float* cycles, float* length) {
-  if (!history_ok(hist) || !paris || !(paris->C > 0.0f) || !start_ok(hist, a0)) return 0;
+  last_problem.clear();
+  if (!history_ok(hist) || !paris_ok(paris) || !start_ok(hist, a0) || !steps_ok(steps) ||
+      !ratio_ok(R))
+    return 0;
   Curve c(hist);
   Points pts{*num_plot_steps, cycles, length};
-  integrate(
+  Pass r = integrate(
       c, a0, c.last_a(), steps, kt, st, pts,
       [&](double K, double) {
         double dK = (1.0 - R) * K;
         return dK > 0.0 ? FtgParisRate(paris, dK) : 0.0;
       },
       [](double) { return false; });
-  *num_plot_steps = pts.stored;
-  return 1;
+  if (r.result != -1) *num_plot_steps = pts.stored;
+  return r.result;
 }
 
 int FtgConstantAmpSinhLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* kt,
                            const _FtgTransferDataRec* st, double R, double a0,
                            const _FtgSinhDataRec* sinh, int steps, int* num_plot_steps,
                            float* cycles, float* length) {
-  if (!history_ok(hist) || !sinh || !start_ok(hist, a0)) return 0;
+  last_problem.clear();
+  if (!history_ok(hist) || !start_ok(hist, a0) || !steps_ok(steps) || !ratio_ok(R)) return 0;
+  if (!sinh) {
+    refuse("No Sinh constants are set.");
+    return 0;
+  }
   Curve c(hist);
   int limit = *num_plot_steps;
   double N_prev = 0.0;
-  int stored = 0;
+  int stored = 0, result = 1;
   // The step count doubles until the life changes by no more than half a
   // percent (a bounded number of times).
-  for (int pass = 0; pass < 12; ++pass, steps *= 2) {
+  for (int pass = 0; pass < 12; ++pass) {
     c.h->cur_seg_x = c.h->cur_seg_y = 0;
     Points pts{limit, cycles, length};
-    double N = integrate(
+    Pass r = integrate(
         c, a0, c.last_a(), steps, kt, st, pts,
         [&](double K, double) {
           double dK = (1.0 - R) * K;
@@ -182,18 +322,22 @@ int FtgConstantAmpSinhLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRe
         },
         [&](double K) { return K >= sinh->Kc && sinh->Kc > 0.0f; });
     stored = pts.stored;
-    if (N == 0.0 || (N - N_prev) / N <= 0.005) break;
-    N_prev = N;
+    result = r.result;
+    if (result == -1 || r.N == 0.0 || (r.N - N_prev) / r.N <= 0.005) break;
+    N_prev = r.N;
+    if (steps > INT_MAX / 2) break;
+    steps *= 2;
   }
-  *num_plot_steps = stored;
-  return 1;
+  if (result != -1) *num_plot_steps = stored;
+  return result;
 }
 
 int FtgConstantAmpLookUpLife() {
+  last_problem.clear();
   utl_echo("Lookup table integration not implemented yet!\n");
   utl_echo("Need to redefine the lookup table spreadsheet\n");
   utl_echo("and define the integration scheme in FtgPredict\n");
-  return 0;
+  return 1;
 }
 
 namespace {
@@ -212,31 +356,27 @@ struct SpectrumRun {
 };
 
 // Cycle by cycle from a0 to the last history length. `rate` gives da/dN
-// from (dK, a, R); `stop` tests Kmax against the toughness; `first_R`
-// receives the ratio of the first cycle before anything grows and may end
-// the run (result -1).
-template <class Rate, class Stop, class First>
-int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First first_R) {
+// from (dK, a, R), each cycle tested against its own threshold; `stop`
+// tests Kmax against the toughness. A whole pass of the spectrum without
+// growth repeats for ever: the crack has stopped growing (result 2), or
+// never started (result -1, the curve untouched).
+template <class Rate, class Stop>
+int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop) {
   _FtgSpectEvalHandle* h = FtgSpectEvalInit(r.spect);
   float smin, smax;
   _FtgEvalFlags fl;
-  if (!FtgSpectEvalNextCycle(h, &smin, &smax, &fl)) {
-    FtgSpectEvalFree(h);
-    return 0;
-  }
+  FtgSpectEvalNextCycle(h, &smin, &smax, &fl);
   double cmin = FtgTransfer(r.st, smin), cmax = FtgTransfer(r.st, smax);
-  if (!first_R(cmax != 0.0 ? cmin / cmax : 1.0)) {
-    FtgSpectEvalFree(h);
-    return -1;
-  }
   int limit = *r.num_plot_steps;
-  Points pts{limit, r.cycles, r.length};
+  std::vector<float> cy((size_t)(limit > 0 ? limit : 1)), le(cy.size());
+  Points pts{limit, cy.data(), le.data()};
   double a = r.a0, a_f = c.last_a(), N = 0.0;
   double s = limit > 1 ? (a_f - r.a0) / (limit - 1) : (a_f - r.a0);
   pts.add(0.0, r.a0);
   double next = r.a0 + s, a_recover = 0.0, a_mark = r.a0;
   const long long pass = FtgSpectCountCycles(r.spect);
   long long in_pass = 0;
+  int result = 1;
   for (;;) {
     double K = 0.0;
     HermiteFindY(c.h, a, &K);
@@ -254,7 +394,8 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
       dK = Kmax - Kmin;
       R = Kmax != 0.0 ? Kmin / Kmax : 1.0;
     }
-    a += rate(dK, a, R);
+    double da = dK > 0.0 ? rate(dK, a, R) : 0.0;
+    if (da > 0.0 && std::isfinite(da)) a += da;
     N += 1.0;
     bool done = a >= a_f;
     if (a >= next && pts.add(N, a)) next += s;
@@ -263,11 +404,10 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
       utl_echo("Spectrum life stopped after %lld cycles\n", FTG_SPECTRUM_MAX_CYCLES);
       break;
     }
-    // A whole pass of the spectrum without growth would repeat forever.
     if (++in_pass == pass) {
       in_pass = 0;
       if (a == a_mark) {
-        utl_echo("Spectrum life stopped: no crack growth over a whole pass of the spectrum\n");
+        result = a == r.a0 ? -1 : 2;
         break;
       }
       a_mark = a;
@@ -276,10 +416,15 @@ int run_spectrum(const SpectrumRun& r, Curve& c, Rate rate, Stop stop, First fir
     cmin = FtgTransfer(r.st, smin);
     cmax = FtgTransfer(r.st, smax);
   }
-  pts.add(N, a);
-  *r.num_plot_steps = pts.stored;
   FtgSpectEvalFree(h);
-  return 1;
+  if (result == -1) return -1;
+  pts.add(N, a);
+  for (int i = 0; i < pts.stored; ++i) {
+    r.cycles[i] = cy[(size_t)i];
+    r.length[i] = le[(size_t)i];
+  }
+  *r.num_plot_steps = pts.stored;
+  return result;
 }
 
 }  // namespace
@@ -288,17 +433,16 @@ int FtgSpectrumParisLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec*
                          const _FtgTransferDataRec* st, _FtgSpectrum* spect, double a0,
                          const _FtgParisDataRec* paris, int retard_model, int anal_type,
                          int* num_plot_steps, float* cycles, float* length) {
-  if (!history_ok(hist) || !paris || !(paris->C > 0.0f) || !start_ok(hist, a0) || !spect ||
-      (retard_model == 1 && !(paris->ys > 0.0f)) ||
-      FtgSpectCountCycles(spect) <= 0)
+  last_problem.clear();
+  if (!history_ok(hist) || !paris_ok(paris) || !start_ok(hist, a0) ||
+      !yield_ok(retard_model, paris->ys) || !spectrum_ok(spect, st))
     return 0;
   Curve c(hist);
   SpectrumRun r{hist, kt, st, spect, a0, retard_model, anal_type, paris->ys,
                 num_plot_steps, cycles, length};
   return run_spectrum(
-      r, c,
-      [&](double dK, double, double) { return dK > 0.0 ? FtgParisRate(paris, dK) : 0.0; },
-      [](double) { return false; }, [](double) { return true; });
+      r, c, [&](double dK, double, double) { return FtgParisRate(paris, dK); },
+      [](double) { return false; });
 }
 
 int FtgSpectrumFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* kt,
@@ -306,32 +450,35 @@ int FtgSpectrumFNKLife(const _FtgKvsADataRec* hist, const _FtgTransferDataRec* k
                        const _FtgFNKPropsRec* fnk, int prob_type, double thickness,
                        int retard_model, int anal_type, int* num_plot_steps, float* cycles,
                        float* length, double* DK_th_r, int* crit_flag) {
-  if (!history_ok(hist) || !fnk || !(fnk->C > 0.0) || !start_ok(hist, a0) || !spect ||
-      (retard_model == 1 && !(fnk->ys > 0.0)) ||
-      FtgSpectCountCycles(spect) <= 0)
+  last_problem.clear();
+  if (!history_ok(hist) || !fnk_ok(fnk) || !start_ok(hist, a0) ||
+      !yield_ok(retard_model, fnk->ys) || !spectrum_ok(spect, st))
     return 0;
   Curve c(hist);
-  double th = 0.0, Kc = 0.0;
+  double Kc = 0.0;
+  CritToughness(thickness, units, prob_type, fnk, &Kc);
   SpectrumRun r{hist, kt, st, spect, a0, retard_model, anal_type, fnk->ys,
                 num_plot_steps, cycles, length};
-  auto first = [&](double R0) {
-    ThresholdDK(a0, R0, units, fnk, &th);
-    double K0 = k_at(c, a0, kt, st);
-    if (th > (1.0 - R0) * K0) {
-      *DK_th_r = th;
-      return false;
-    }
-    double K_last = FtgTransfer(st, FtgTransfer(kt, c.last_K()));
-    CritToughness(thickness, units, prob_type, fnk, &Kc);
-    *crit_flag = Kc > K_last ? 0 : 1;
-    return true;
-  };
-  return run_spectrum(
+  int result = run_spectrum(
       r, c,
       [&](double dK, double a, double R) {
         double v = 0.0;
-        if (dK > th) FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, fnk, &v);
+        FtgFNKGrowthRate(dK, a, R, thickness, units, prob_type, fnk, &v);
         return v;
       },
-      [&](double Kmax) { return Kmax >= Kc; }, first);
+      [&](double Kmax) { return Kmax >= Kc; });
+  if (result == -1 || result == 2) {
+    // The threshold where growth stopped, at the ratio of the pass's first cycle.
+    _FtgSpectEvalHandle* h = FtgSpectEvalInit(spect);
+    float smin, smax;
+    _FtgEvalFlags fl;
+    FtgSpectEvalNextCycle(h, &smin, &smax, &fl);
+    FtgSpectEvalFree(h);
+    double cmin = FtgTransfer(st, smin), cmax = FtgTransfer(st, smax);
+    double at = result == -1 ? a0 : (double)length[*num_plot_steps - 1];
+    ThresholdDK(at, cmax != 0.0 ? cmin / cmax : 1.0, units, fnk, DK_th_r);
+  }
+  double K_last = FtgTransfer(st, FtgTransfer(kt, c.last_K()));
+  *crit_flag = Kc > K_last ? 0 : 1;
+  return result;
 }

@@ -261,7 +261,10 @@ void FtgLifeRpt(Widget panel, _FtgData* d, int, int w, int h) {
   static float cycles[FTG_PLOT_POINTS], length[FTG_PLOT_POINTS];
   int n = 0;
   FtgGetLifeData(&n, cycles, length);
-  titles(panel, w, "Predicted fatigue life", format("Data File: %s", file_name(d)));
+  std::string sub = format("Data File: %s", file_name(d));
+  if (life_arrest_length >= 0.0f)
+    sub += format("    The crack stops growing at a = %g", life_arrest_length);
+  titles(panel, w, "Predicted fatigue life", sub);
   make_plot(panel, 12, w, h - 12, "Cycles", FtgLengthLabel(units_of(d)), {cycles, length, n});
 }
 

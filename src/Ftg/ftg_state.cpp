@@ -11,6 +11,7 @@ float plot_cycles[FTG_PLOT_POINTS];
 float plot_length[FTG_PLOT_POINTS];
 int num_plot_steps = FTG_PLOT_POINTS;
 int life_data_avail = 0;
+float life_arrest_length = -1.0f;
 void (*FtgShowDescription)(const char* text, _WidgetRec* widget) = nullptr;
 
 const char* FtgUnitsText(int units) {

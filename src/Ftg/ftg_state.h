@@ -73,6 +73,9 @@ extern float plot_cycles[FTG_PLOT_POINTS];
 extern float plot_length[FTG_PLOT_POINTS];
 extern int num_plot_steps;
 extern int life_data_avail;
+// The length at which the crack of the last prediction stops growing, or
+// a negative value when it grew to the end of its run.
+extern float life_arrest_length;
 
 // Called with a description and the widget that shows it whenever a
 // description changes (null: nothing is shown).

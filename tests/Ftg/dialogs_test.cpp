@@ -290,6 +290,52 @@ TEST_F(FtgDialogs, RefusedPredictionsAcknowledgeAndShowNoPlot) {
   }
 }
 
+TEST_F(FtgDialogs, ArrestAndRefusalsAreSaidInTheLifeDialog) {
+  // K falls from 5.0 to 1.2: under FNK the crack stops where the range
+  // falls to the threshold (about 3.4), and the curve is shown up to there.
+  d->file_data = (_FtgKvsADataRec*)utl_calloc(1, sizeof(_FtgKvsADataRec));
+  d->file_data->num_pts = 20;
+  d->file_data->a = (double*)utl_calloc(20, sizeof(double));
+  d->file_data->K = (double*)utl_calloc(20, sizeof(double));
+  for (int i = 0; i < 20; ++i) {
+    d->file_data->a[i] = 0.1 + 0.9 * i / 19.0;
+    d->file_data->K[i] = 5.0 - 3.8 * i / 19.0;
+  }
+  d->hist_data = 2;
+  d->growth_model = 1;
+  d->loads_model = 1;
+  d->fnk_data = (_FtgFNKPropsRec*)utl_calloc(1, sizeof(_FtgFNKPropsRec));
+  *d->fnk_data = ftgt::us_props();
+  d->fnk_data->DK_0 = 3.5;
+  DgbAnswerButton("Acknowledge");
+  DgbAnswerButton("Dismiss");
+  FtgComputeLife(nullptr, d, 0);
+  const std::string said = DgbMessageLastText();
+  EXPECT_EQ(said.rfind("The crack stops growing at a = ", 0), 0u) << said;
+  EXPECT_NE(said.find("\nthe range of stress intensity has fallen to the threshold."),
+            std::string::npos) << said;
+  EXPECT_GT(life_arrest_length, 0.4f);
+  EXPECT_LT(life_arrest_length, 0.6f);
+  EXPECT_EQ(FtgLifeAvail(), 1);
+  float cycles[FTG_PLOT_POINTS], length[FTG_PLOT_POINTS];
+  int n = 0;
+  FtgGetLifeData(&n, cycles, length);
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(length[n - 1], life_arrest_length);
+
+  // A bad law constant is refused with the integrator's reason.
+  d->growth_model = 2;
+  d->paris_data = (_FtgParisDataRec*)utl_calloc(1, sizeof(_FtgParisDataRec));
+  d->paris_data->C = 1e-9f;
+  d->paris_data->n = 0;
+  DgbJournalClear();
+  DgbAnswerButton("Acknowledge");
+  FtgComputeLife(nullptr, d, 0);
+  EXPECT_STREQ(DgbMessageLastText(), "The Paris exponent n = 0 must be positive.");
+  EXPECT_FALSE(journal_has("Dismiss")) << "a plot was shown";
+  EXPECT_LT(life_arrest_length, 0.0f);
+}
+
 }  // namespace
 
 namespace {

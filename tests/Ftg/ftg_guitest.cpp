@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "Dgb/dgb_hook.h"
 #include "Ftg/ftg_dialogs.h"
 #include "Ftg/ftg_dialog_fixtures.h"
+#include "Ftg/ftg_fixtures.h"
 #include "Ftg/ftg_reports.h"
 #include "Ftg/ftg_spectdb.h"
 #include "Utl/utl_mem.h"
@@ -52,6 +54,7 @@ struct FreshState {
     FtgFreeData(&global_ftg_data);
     life_data_avail = saved_avail;
     num_plot_steps = FTG_PLOT_POINTS;
+    life_arrest_length = -1.0f;
     FtgShowDescription = nullptr;
   }
   int saved_avail;
@@ -168,6 +171,52 @@ TEST(FtgReportGui, CentreCrackPageInPostScript) {
     EXPECT_NE(ps.find(s), std::string::npos) << s;
   std::string log;
   EXPECT_TRUE(kt::ghostscript_accepts(path, &log)) << log;
+  XtDestroyWidget(hc);
+}
+
+TEST(FtgReportGui, LifePageSaysWhereTheCrackStopsGrowing) {
+  kt::RemScope rem;
+  FreshState fresh;
+  kt::TempDir dir;
+  _FtgData* d = &global_ftg_data;
+  FtgLife(0, nullptr);
+  // K falls from 5.0 to 1.2 under an FNK law whose threshold is about 3.4.
+  d->file_data = (_FtgKvsADataRec*)utl_calloc(1, sizeof(_FtgKvsADataRec));
+  d->file_data->num_pts = 20;
+  d->file_data->a = (double*)utl_calloc(20, sizeof(double));
+  d->file_data->K = (double*)utl_calloc(20, sizeof(double));
+  for (int i = 0; i < 20; ++i) {
+    d->file_data->a[i] = 0.1 + 0.9 * i / 19.0;
+    d->file_data->K[i] = 5.0 - 3.8 * i / 19.0;
+  }
+  d->hist_data = 2;
+  d->growth_model = 1;
+  d->loads_model = 1;
+  d->fnk_data = (_FtgFNKPropsRec*)utl_calloc(1, sizeof(_FtgFNKPropsRec));
+  *d->fnk_data = ftgt::us_props();
+  d->fnk_data->DK_0 = 3.5;
+  DgbAnswerButton("Acknowledge");
+  DgbAnswerButton("Dismiss");
+  FtgComputeLife(nullptr, d, 0);
+  ASSERT_EQ(FtgLifeAvail(), 1);
+  ASSERT_GT(life_arrest_length, 0.0f);
+  const std::vector<std::string> names = FtgReportNames(d);
+  const auto at = std::find(names.begin(), names.end(), "predicted fatigue life");
+  ASSERT_NE(at, names.end());
+  DgbAnswerItem(0, std::to_string(at - names.begin()).c_str());
+  DgbAnswerButton("Accept");
+  FtgSelectReportPanel(nullptr, (XtPointer)1, nullptr);
+  Widget hc = FtgCreateReport(d);
+  ASSERT_NE(hc, nullptr);
+  ASSERT_TRUE(kt::wait_viewable(hc));
+  const std::string path = dir.file("life.ps");
+  FILE* fp = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  FacPasteupPostscript(hc, fp);
+  std::fclose(fp);
+  char want[80];
+  std::snprintf(want, sizeof want, "The crack stops growing at a = %g", life_arrest_length);
+  EXPECT_NE(kt::read_file(path).find(want), std::string::npos) << want;
   XtDestroyWidget(hc);
 }
 

@@ -104,3 +104,65 @@ TEST(FtgHermite, ValueReachedOnlyInsideATurningSegment) {
 }
 
 }  // namespace
+
+namespace {
+
+// K = 8 sqrt(pi a) at n lengths from 0.01 to 2.0 spaced evenly in log a.
+void sqrt_history(int n, std::vector<double>& a, std::vector<double>& K) {
+  for (int i = 0; i < n; ++i) {
+    a.push_back(0.01 * std::pow(200.0, i / (n - 1.0)));
+    K.push_back(8 * std::sqrt(M_PI * a.back()));
+  }
+}
+
+TEST(FtgHermite, FirstHistoryIntervalFollowsTheHistory) {
+  // The first history interval is as close to the history as the next
+  // ones: the origin is not taken as a neighbour of the first point.
+  for (int n : {10, 100, 1000}) {
+    std::vector<double> a, K;
+    sqrt_history(n, a, K);
+    Curve c(a, K);
+    double first = 0, second = 0;
+    for (int i = 0; i <= 200; ++i) {
+      double x1 = a[0] + (a[1] - a[0]) * i / 200.0, x2 = a[1] + (a[2] - a[1]) * i / 200.0, y;
+      ASSERT_EQ(HermiteFindY(c.h, x1, &y), 0);
+      first = std::max(first, std::fabs(y / (8 * std::sqrt(M_PI * x1)) - 1));
+      ASSERT_EQ(HermiteFindY(c.h, x2, &y), 0);
+      second = std::max(second, std::fabs(y / (8 * std::sqrt(M_PI * x2)) - 1));
+    }
+    EXPECT_LT(first, 2e-3) << n;
+    EXPECT_LT(first, 2 * second + 1e-6) << n;
+  }
+}
+
+TEST(FtgHermite, LengthSearchTakesOnlySegmentsThatReachTheValue) {
+  // The turning segments of these curves stay below the values asked for.
+  std::vector<double> a, K;
+  sqrt_history(20, a, K);
+  Curve c(a, K);
+  double x = -7;
+  EXPECT_EQ(HermiteFindX(c.h, K.back() * 1.01, &x), -1);
+  EXPECT_EQ(x, -7);
+  const double Kc = 16;  // reached at a = (16 / 8)^2 / pi
+  ASSERT_EQ(HermiteFindX(c.h, Kc, &x), 0);
+  EXPECT_NEAR(x, 4 / M_PI, 1e-3 * 4 / M_PI);
+  double y;
+  ASSERT_EQ(HermiteFindY(c.h, x, &y), 0);
+  EXPECT_NEAR(y, Kc, 1e-9 * Kc);
+
+  Curve turn({1, 2, 3}, {10, 10, 6});
+  double peak = 0;
+  for (double at = 1; at <= 2; at += 0.001) {
+    HermiteFindY(turn.h, at, &y);
+    peak = std::max(peak, y);
+  }
+  EXPECT_EQ(HermiteFindX(turn.h, peak + 0.01, &x), -1);
+  // From a length on: the first length there where the curve reaches K.
+  ASSERT_EQ(HermiteFindXAfter(turn.h, 8, 1.0, &x), 0);
+  EXPECT_GT(x, 2.0);
+  HermiteFindY(turn.h, x, &y);
+  EXPECT_NEAR(y, 8, 1e-9);
+  EXPECT_EQ(HermiteFindXAfter(turn.h, 5.9, 1.0, &x), -1);
+}
+
+}  // namespace

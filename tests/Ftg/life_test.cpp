@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,282 @@ _FtgSpectrum* spectrum_from(const std::string& text) {
   std::string path = dir.write("s.fsf", text);
   EXPECT_EQ(FtgReadSpectrumFile(path.c_str(), &s), 1);
   return s;
+}
+
+// K = S sqrt(pi a) at n lengths from 0.01 to 2.0, spaced evenly in log a
+// (spacing 0), in sqrt a (spacing 1) or in a (spacing 2).
+History sqrt_history(int n, int spacing, double S = 8) {
+  std::vector<double> a, k;
+  for (int i = 0; i < n; ++i) {
+    double u = i / (n - 1.0);
+    a.push_back(spacing == 0   ? 0.01 * std::pow(200.0, u)
+                : spacing == 1 ? std::pow(0.1 + (std::sqrt(2.0) - 0.1) * u, 2)
+                               : 0.01 + 1.99 * u);
+    k.push_back(S * std::sqrt(M_PI * a.back()));
+  }
+  return History(a, k);
+}
+
+// Cycles from a0 to a1 of an FNK crack with K = S sqrt(pi a), by Simpson's
+// rule on fine steps even in log a; the rate is the law's own.
+double fnk_cycles(const _FtgFNKPropsRec& f, double S, double R, double a0, double a1) {
+  const int n = 20000;
+  auto dnda = [&](double a) {
+    double r = 0;
+    FtgFNKGrowthRate((1 - R) * S * std::sqrt(M_PI * a), a, R, 1.0, 0, 0, &f, &r);
+    return r > 0 ? 1 / r : 0.0;
+  };
+  double sum = 0, q = std::pow(a1 / a0, 1.0 / n);
+  for (int i = 0; i < n; ++i) {
+    double x0 = a0 * std::pow(q, i), x1 = i == n - 1 ? a1 : x0 * q;
+    sum += (x1 - x0) / 6 * (dnda(x0) + 4 * dnda(0.5 * (x0 + x1)) + dnda(x1));
+  }
+  return sum;
+}
+
+// A material whose threshold lets a crack of 0.01 grow.
+_FtgFNKPropsRec low_threshold() {
+  _FtgFNKPropsRec f = ftgt::us_props();
+  f.DK_0 = 1;
+  return f;
+}
+
+TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
+  // The dialog's default start: a0 is the first history length.
+  const double k = 8 * std::sqrt(M_PI);
+  for (int spacing : {0, 1, 2}) {
+    for (int n : {10, 30, 100, 1000}) {
+      History h = sqrt_history(n, spacing);
+      const double a0 = h.a[0];
+      for (double m : {2.0, 3.0, 4.0}) {
+        SCOPED_TRACE(testing::Message() << "spacing " << spacing << " n " << n << " m " << m);
+        _FtgParisDataRec p = paris();
+        p.n = (float)m;
+        Curve c;
+        ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
+                                          c.cycles, c.length),
+                  1);
+        const double af = c.length[c.n - 1];
+        const double closed =
+            m == 2 ? std::log(af / a0) / (kC * k * k)
+                   : (std::pow(a0, 1 - m / 2) - std::pow(af, 1 - m / 2)) / ((m / 2 - 1) * kC * std::pow(k, m));
+        EXPECT_NEAR(c.cycles[c.n - 1], closed, 5e-3 * closed);
+      }
+      _FtgFNKPropsRec f = low_threshold();
+      for (double R : {0.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "FNK spacing " << spacing << " n " << n << " R " << R);
+        Curve c;
+        double th;
+        int crit = -1;
+        ASSERT_EQ(FtgConstantAmpFNKLife(&h.rec, &kUnit, &kUnit, 0, R, a0, &f, 0, 1.0, 1000, &c.n,
+                                        c.cycles, c.length, &th, &crit),
+                  1);
+        EXPECT_EQ(crit, 0);
+        const double want = fnk_cycles(f, 8, R, a0, c.length[c.n - 1]);
+        EXPECT_NEAR(c.cycles[c.n - 1], want, 5e-3 * want);
+      }
+    }
+  }
+}
+
+TEST(FtgLife, FNKToTheToughnessFromTheFirstHistoryPoint) {
+  // K_c 32 is reached at a = 1.541.
+  const double S = 32 / std::sqrt(M_PI * 1.541);
+  _FtgFNKPropsRec f = low_threshold();
+  for (int spacing : {0, 1}) {
+  for (int n : {spacing == 0 ? 20 : 10, 100, 1000}) {
+    History h = sqrt_history(n, spacing, S);
+    for (double R : {0.0, 0.8}) {
+      SCOPED_TRACE(testing::Message() << "spacing " << spacing << " n " << n << " R " << R);
+      Curve c;
+      double th;
+      int crit = -1;
+      testing::internal::CaptureStdout();
+      int r = FtgConstantAmpFNKLife(&h.rec, &kUnit, &kUnit, 0, R, h.a[0], &f, 0, 1.0, 1000, &c.n,
+                                    c.cycles, c.length, &th, &crit);
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(r, 1);
+      EXPECT_EQ(crit, 1);
+      // 1000 steps to the critical length, every 10th stored: the last
+      // point stored is step 990.
+      ASSERT_EQ(c.n, 100);
+      const double a0 = h.a[0], last = c.length[99];
+      EXPECT_NEAR(a0 + (last - a0) * 999 / 990, 1.541, 1e-3 * 1.541);
+      const double want = fnk_cycles(f, S, R, a0, last);
+      EXPECT_NEAR(c.cycles[c.n - 1], want, 5e-3 * want);
+    }
+  }
+  }
+}
+
+TEST(FtgLife, FromBelowTheFirstHistoryPoint) {
+  // An initial flaw shorter than the first history length lies on the curve
+  // from the origin.
+  const double k = 8 * std::sqrt(M_PI);
+  for (int spacing : {0, 1, 2}) {
+    History h = sqrt_history(20, spacing);
+    for (double a0 : {0.005, 0.008}) {
+      SCOPED_TRACE(testing::Message() << "spacing " << spacing << " a0 " << a0);
+      _FtgParisDataRec p = paris();
+      Curve c;
+      ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
+                                        c.cycles, c.length),
+                1);
+      const double af = c.length[c.n - 1];
+      const double closed = 2 * (1 / std::sqrt(a0) - 1 / std::sqrt(af)) / (kC * k * k * k);
+      EXPECT_NEAR(c.cycles[c.n - 1], closed, 5e-3 * closed);
+    }
+  }
+}
+
+TEST(FtgLife, FallingRangeArrestsTheCrackAtTheThreshold) {
+  // K falls from 5.0 to 1.2 over 0.1 … 1.0; the threshold is about 3.4.
+  std::vector<double> a, k;
+  for (int i = 0; i < 20; ++i) {
+    a.push_back(0.1 + 0.9 * i / 19.0);
+    k.push_back(5.0 - 3.8 * i / 19.0);
+  }
+  History h(a, k);
+  _FtgFNKPropsRec f = ftgt::us_props();
+  f.DK_0 = 3.5;
+  Curve c;
+  double th = 0;
+  int crit = -1;
+  ASSERT_EQ(FtgConstantAmpFNKLife(&h.rec, &kUnit, &kUnit, 0, 0.0, 0.1, &f, 0, 1.0, 1000, &c.n,
+                                  c.cycles, c.length, &th, &crit),
+            2);
+  const double stop = c.length[c.n - 1];
+  _HermiteDataRec* curve = HermiteInit(20, a.data(), k.data());
+  double K_stop, want_th;
+  HermiteFindY(curve, stop, &K_stop);
+  HermiteFree(curve);
+  ThresholdDK(stop, 0.0, 0, &f, &want_th);
+  EXPECT_NEAR(K_stop, want_th, 1e-4 * want_th);
+  EXPECT_NEAR(th, want_th, 1e-6 * want_th);
+  EXPECT_NEAR(th, 3.4, 0.1);
+  EXPECT_GT(stop, 0.4);
+  EXPECT_LT(stop, 0.6);
+  for (int i = 1; i < c.n; ++i) EXPECT_GE(c.cycles[i], c.cycles[i - 1]);
+  EXPECT_GT(c.cycles[c.n - 1], 0.0f);
+
+  // Paris has no threshold: the crack stops where K falls to 0.
+  std::vector<double> kz;
+  for (int i = 0; i < 20; ++i) kz.push_back(5.0 - 10.0 * i / 19.0);
+  History hz(a, kz);
+  _FtgParisDataRec p = paris();
+  Curve d;
+  ASSERT_EQ(FtgConstantAmpParisLife(&hz.rec, &kUnit, &kUnit, 0.0, 0.1, &p, 1000, &d.n, d.cycles,
+                                    d.length),
+            2);
+  EXPECT_NEAR(d.length[d.n - 1], 0.55, 1e-3);
+  // From beyond that length it does not grow at all, and draws no curve.
+  Curve e;
+  EXPECT_EQ(FtgConstantAmpParisLife(&hz.rec, &kUnit, &kUnit, 0.0, 0.6, &p, 1000, &e.n, e.cycles,
+                                    e.length),
+            -1);
+  EXPECT_TRUE(e.untouched());
+}
+
+TEST(FtgLife, SpectrumFNKTestsEachCycleAgainstItsOwnThreshold) {
+  // Two levels: (0, 1) at R = 0 and (rmin, 1) at a higher R, whose own
+  // threshold is far lower than that of R = 0.
+  _FtgFNKPropsRec f = ftgt::us_props();
+  f.C = 7e-7;
+  std::vector<double> a, k;
+  for (int i = 0; i < 40; ++i) {
+    a.push_back(0.05 * std::pow(20.0, i / 39.0));
+    k.push_back(16 * std::sqrt(M_PI * a.back()));
+  }
+  History h(a, k);
+  struct Two {
+    int low, high;
+    double rmin;
+  } cases[] = {{3, 1, 0.6}, {2, 5, 0.5}};
+  for (const Two& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.low << " x R 0, " << t.high << " x R " << t.rmin);
+    char text[200];
+    std::snprintf(text, sizeof text, "1 2 1\n1 1\n2 b\n1 %d\n2 %d\n1 lo\n1 hi\n0 1\n%g 1\n", t.low,
+                  t.high, t.rmin);
+    _FtgSpectrum* sp = spectrum_from(text);
+    Curve c;
+    double th;
+    int crit;
+    ASSERT_EQ(FtgSpectrumFNKLife(&h.rec, &kUnit, &kUnit, sp, 0, 0.1, &f, 0, 1.0, 0, 0, &c.n,
+                                 c.cycles, c.length, &th, &crit),
+              1);
+    // The cycle-by-cycle sum in the evaluator's order, K from its formula.
+    _FtgSpectEvalHandle* e = FtgSpectEvalInit(sp);
+    double x = 0.1, N = 0;
+    float lo, hi;
+    _FtgEvalFlags fl;
+    while (x < 1.0) {
+      FtgSpectEvalNextCycle(e, &lo, &hi, &fl);
+      double K = 16 * std::sqrt(M_PI * x), r = 0;
+      FtgFNKGrowthRate((hi - lo) * K, x, (double)lo / hi, 1.0, 0, 0, &f, &r);
+      x += r;
+      N += 1;
+    }
+    FtgSpectEvalFree(e);
+    EXPECT_NEAR(c.cycles[c.n - 1], N, 5e-3 * N);
+    FtgFreeSpectrum(sp);
+  }
+}
+
+TEST(FtgLife, BadInputsAreRefusedNamingTheValue) {
+  History h = through_crack(10);
+  History one({0.3}, {10});
+  History nan_k({0.1, 0.2, 0.3}, {5, 6, std::nan("")});
+  History falling({0.1, 0.2, 0.15, 0.3}, {5, 6, 7, 8});
+  History zero_start({0.0, 0.2, 0.3}, {0, 6, 7});
+  _FtgParisDataRec p = paris(), n0 = paris(), nneg = paris();
+  n0.n = 0;
+  nneg.n = -2;
+  _FtgSinhDataRec sh{};
+  sh.A = 0.5f; sh.B = 1.0f; sh.C = -1.0f; sh.D = -6.0f;
+  _FtgFNKPropsRec f = ftgt::us_props(), fn0 = f, fneg = f, fk0 = f;
+  fn0.n = 0;
+  fneg.n = -1;
+  fk0.K_Ic = 0;
+  _FtgSpectrum* flat = spectrum_from("1 1 1\n1 1\n1 b\n1 1\n3 e\n0.5 0.5\n0.3 0.3\n0 0\n");
+  double th;
+  int crit;
+  auto paris_ca = [&](const History& hh, const _FtgParisDataRec& pp, double R, int steps, Curve& c) {
+    return FtgConstantAmpParisLife(&hh.rec, &kUnit, &kUnit, R, 0.2, &pp, steps, &c.n, c.cycles, c.length);
+  };
+  auto fnk_ca = [&](const _FtgFNKPropsRec& ff, double R, Curve& c) {
+    return FtgConstantAmpFNKLife(&h.rec, &kUnit, &kUnit, 0, R, 0.2, &ff, 0, 1.0, 1000, &c.n, c.cycles, c.length, &th, &crit);
+  };
+  struct Case {
+    const char* message;
+    std::function<int(Curve&)> run;
+  } cases[] = {
+      {"The stress intensity history holds 1 point; at least 2 are needed.", [&](Curve& c) { return FtgConstantAmpParisLife(&one.rec, &kUnit, &kUnit, 0, 0.2, &p, 1000, &c.n, c.cycles, c.length); }},
+      {"The Paris exponent n = 0 must be positive.", [&](Curve& c) { return paris_ca(h, n0, 0, 1000, c); }},
+      {"The Paris exponent n = -2 must be positive.", [&](Curve& c) { return paris_ca(h, nneg, 0, 1000, c); }},
+      {"The FNK exponent n = 0 must be positive.", [&](Curve& c) { return fnk_ca(fn0, 0, c); }},
+      {"The FNK exponent n = -1 must be positive.", [&](Curve& c) { return FtgSpectrumFNKLife(&h.rec, &kUnit, &kUnit, flat, 0, 0.2, &fneg, 0, 1, 0, 0, &c.n, c.cycles, c.length, &th, &crit); }},
+      {"The FNK toughness K_Ic = 0 must be positive.", [&](Curve& c) { return fnk_ca(fk0, 0, c); }},
+      {"The number of integration steps (0) must be at least 2.", [&](Curve& c) { return paris_ca(h, p, 0, 0, c); }},
+      {"The number of integration steps (-5) must be at least 2.", [&](Curve& c) { return FtgConstantAmpSinhLife(&h.rec, &kUnit, &kUnit, 0, 0.2, &sh, -5, &c.n, c.cycles, c.length); }},
+      {"History point 3 is not a number: a = 0.3, K = nan.", [&](Curve& c) { return paris_ca(nan_k, p, 0, 1000, c); }},
+      {"History lengths must increase: point 3 has a = 0.15 after a = 0.2.", [&](Curve& c) { return paris_ca(falling, p, 0, 1000, c); }},
+      {"History point 1 has the crack length 0; lengths must be positive.", [&](Curve& c) { return paris_ca(zero_start, p, 0, 1000, c); }},
+      {"Every one of the 3 cycles of the load spectrum has a range of 0.", [&](Curve& c) { return FtgSpectrumParisLife(&h.rec, &kUnit, &kUnit, flat, 0.2, &p, 0, 0, &c.n, c.cycles, c.length); }},
+      {"The stress ratio R = 1 leaves no range of load; R must be below 1.", [&](Curve& c) { return paris_ca(h, p, 1.0, 1000, c); }},
+      {"The stress ratio R = 1.2 leaves no range of load; R must be below 1.", [&](Curve& c) { return FtgConstantAmpSinhLife(&h.rec, &kUnit, &kUnit, 1.2, 0.2, &sh, 1000, &c.n, c.cycles, c.length); }},
+      {"The stress ratio R = 1 leaves no range of load; R must be below 1.", [&](Curve& c) { return fnk_ca(f, 1.0, c); }},
+  };
+  for (const Case& k : cases) {
+    Curve c;
+    EXPECT_EQ(k.run(c), 0) << k.message;
+    EXPECT_EQ(FtgLifeProblem(), k.message);
+    EXPECT_TRUE(c.untouched()) << k.message;
+  }
+  // A run that goes ahead clears the last refusal.
+  Curve c;
+  ASSERT_EQ(paris_ca(h, p, 0, 1000, c), 1);
+  EXPECT_EQ(FtgLifeProblem(), "");
+  FtgFreeSpectrum(flat);
 }
 
 TEST(FtgLife, ParisThroughCrackMatchesTheClosedForm) {
@@ -227,7 +504,7 @@ TEST(FtgLife, LookUpLawPrintsItsLinesAndComputesNothing) {
   print_echo = 1;
   echo_file = nullptr;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(FtgConstantAmpLookUpLife(), 0);
+  EXPECT_EQ(FtgConstantAmpLookUpLife(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Lookup table integration not implemented yet!\n"
             "Need to redefine the lookup table spreadsheet\n"
@@ -263,21 +540,19 @@ TEST(FtgLife, SpectrumOfOneCycleGrowsCycleByCycle) {
   FtgFreeSpectrum(sp);
 }
 
-TEST(FtgLife, SpectrumWithoutGrowthStopsAfterAPass) {
-  kt::EchoState keep;
-  print_echo = 1;
-  echo_file = nullptr;
-  History h = constant_k();
-  _FtgParisDataRec p = paris();
-  _FtgSpectrum* sp = spectrum_from("1 1 1\n1 1\n1 b\n1 1\n3 e\n0.5 0.5\n0.3 0.3\n0 0\n");
+TEST(FtgLife, SpectrumWithoutGrowthFromTheStartIsNoGrowth) {
+  // Every cycle's range lies below its own threshold at a0: no curve.
+  _FtgFNKPropsRec f = ftgt::us_props();
+  History h = constant_k(2.0);
+  _FtgSpectrum* sp = spectrum_from("1 1 1\n1 1\n1 b\n1 1\n2 e\n0 1\n0.5 1\n");
   Curve c;
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(FtgSpectrumParisLife(&h.rec, &kUnit, &kUnit, sp, 0.2, &p, 0, 0, &c.n, c.cycles, c.length), 1);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("no crack growth over a whole pass"), std::string::npos) << out;
-  ASSERT_EQ(c.n, 2);
-  EXPECT_EQ(c.cycles[1], 3.0f);
-  EXPECT_FLOAT_EQ(c.length[1], 0.2f);
+  double th = 0;
+  int crit = -1;
+  ASSERT_EQ(FtgSpectrumFNKLife(&h.rec, &kUnit, &kUnit, sp, 0, 0.2, &f, 0, 1.0, 0, 0, &c.n,
+                               c.cycles, c.length, &th, &crit),
+            -1);
+  EXPECT_TRUE(c.untouched());
+  EXPECT_GT(th, 2.0);
   FtgFreeSpectrum(sp);
 }
 
