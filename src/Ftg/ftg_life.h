@@ -1,7 +1,7 @@
 #pragma once
 // Life integration over a history of stress intensity factor K against crack
 // length a, interpolated by a parametric cubic Hermite curve from the
-// origin: constant-amplitude loading (trapezoidal rule over crack length)
+// origin: constant-amplitude loading (equal steps over crack length, each by Simpson's rule)
 // and spectrum loading (cycle by cycle, optionally with Willenborg
 // retardation).
 #include <string>
