@@ -85,6 +85,9 @@ const FaceRow pyramid_faces[] = {{4, {1, 0, 3, 2}}, {3, {0, 1, 4}}, {3, {1, 2, 4
                                  {3, {2, 3, 4}},    {3, {3, 0, 4}}, {4, {0, 0, 0, 0}}};
 const FaceRow tet_faces[] = {{3, {1, 0, 2}}, {3, {0, 1, 3}}, {3, {1, 2, 3}}, {3, {2, 0, 3}},
                              {3, {2, 0, 3}}};
+// The wedge rows give positions of the eight-node layout the wedge is made
+// from (I J K K M N O O); a stored wedge keeps I J K M N O, reached so.
+const int wedge_stored[8] = {0, 1, 2, 2, 3, 4, 5, 5};
 
 // The nodes a kind's shape uses (positions 0 .. n-1).
 int shape_nodes(int kind) {
@@ -660,7 +663,9 @@ void Reader::sfe() {
   while (got < 4 && vals.real(&p[got])) ++got;
   const int index = HashRetrieve(elem_table_, elem);
   if (index < 0 || index >= static_cast<int>(elems_.size())) return;
-  if (static_cast<int>(sfe_.size()) >= cap_.elems) return;
+  // As many pressures as the first pass counted "SFE" lines: an element
+  // loaded on several faces keeps every one of them.
+  if (static_cast<int>(sfe_.size()) >= cap_.sfe) return;
   const ElemInfo& e = elems_[static_cast<size_t>(index)];
   SfeInfo r{};
   r.elem = index;
@@ -692,8 +697,9 @@ void Reader::sfe() {
       return;
     }
     const FaceRow& row = rows[face - 1];
+    const bool wedge = rows == wedge_faces;
     r.num_node = row.count;
-    for (int i = 0; i < row.count; ++i) r.node[i] = e.n[row.pos[i]];
+    for (int i = 0; i < row.count; ++i) r.node[i] = e.n[wedge ? wedge_stored[row.pos[i]] : row.pos[i]];
     for (int i = 0; i < std::min(got, row.count); ++i) r.pres[i] = p[i];
   }
   sfe_.push_back(r);

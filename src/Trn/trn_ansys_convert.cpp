@@ -54,6 +54,11 @@ int HashElemRetrieve(HashElemTable t, int elem, int type) {
 void HashElemFree(HashElemTable t) { delete t; }
 
 // ---- element types
+//
+// The last row of each entry turns the neutral file's face index into
+// ANSYS's face number: the ANSYS face whose corners (in the node order
+// written) are the neutral face's corners. A pyramid is written as the
+// brick with its top collapsed into the apex: base 1, sides 2 to 5.
 
 const AnsElemType ans_elem_types[kAnsNumElemTypes] = {
     {"Tet1I", 1, 8, {0, 1, 3, 3, 2, 2, 2, 2}, 4, {2, 3, 5, 1}},
@@ -63,12 +68,12 @@ const AnsElemType ans_elem_types[kAnsNumElemTypes] = {
     {"Wedge2I", 2, 20, {0, 2, 1, 1, 3, 5, 4, 4, 8, 7, 1, 6, 11, 10, 4, 9, 12, 14, 13, 13}, 5,
      {5, 2, 3, 1, 6}},
     {"Pyramid2I", 2, 20, {3, 2, 1, 0, 4, 4, 4, 4, 7, 6, 5, 8, 4, 4, 4, 4, 12, 11, 10, 9}, 5,
-     {1, 4, 3, 2, 5}},
+     {1, 4, 2, 5, 3}},
     {"SurfTri2I", 5, 8, {0, 2, 4, 4, 1, 3, 4, 5}, 0, {}},
     {"SurfQuad2I", 5, 8, {0, 2, 4, 6, 1, 3, 5, 7}, 0, {}},
     {"Brick1I", 1, 8, {1, 5, 4, 0, 3, 7, 6, 2}, 6, {5, 3, 1, 6, 4, 2}},
     {"Wedge1I", 1, 8, {0, 2, 1, 1, 3, 5, 4, 4}, 5, {5, 2, 3, 1, 6}},
-    {"Pyramid1I", 1, 8, {3, 2, 1, 0, 4, 4, 4, 4}, 5, {1, 4, 3, 2, 5}},
+    {"Pyramid1I", 1, 8, {3, 2, 1, 0, 4, 4, 4, 4}, 5, {1, 4, 2, 5, 3}},
     {"SurfTri1I", 4, 4, {0, 1, 2, 2}, 0, {}},
     {"SurfQuad1I", 4, 4, {0, 1, 2, 3}, 0, {}},
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -332,3 +333,27 @@ TEST_F(Deck, UnwritableSideFilesAnswerZero) {
 }
 
 }  // namespace
+
+// Every pressure lands on the element's face that ANSYS numbers so: the
+// corners the response file gives a face record are the distinct nodes of
+// ANSYS's own face definition, for bricks and the wedges, pyramids and
+// tetrahedra made of them by repeated nodes (faces collapsed to an edge or
+// a point carry no pressure and are not asked for).
+TEST_F(Deck, PressuresLandOnTheFacesAnsysNumbers) {
+  for (const kt::AnsysShape& s : kt::kAnsysCollapsedShapes) {
+    SCOPED_TRACE(s.what);
+    std::vector<int> faces;
+    const std::string loads = kt::ansys_pressures_on_every_face(s.slots, &faces);
+    ASSERT_EQ(read(kt::one_element_deck(185, s.slots, loads)), 1) << out;
+    elcHandle* m = response("_sfe.mrp");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->num_elems, int(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const elcElemInfo& e = m->elem_info[i];
+      std::set<int> got;
+      for (int k = 0; k < e.num_nodes; ++k) got.insert(e.connectivity[k] + 1);  // slots from 0
+      EXPECT_EQ(got, kt::ansys_face_corners(kt::kAnsysBrickFaces, s.slots, faces[i])) << "face " << faces[i];
+    }
+    mrpFreeRep(m);
+  }
+}

@@ -43,4 +43,27 @@ std::string brick_row_deck(const BrickRow& row) {
   return d;
 }
 
+std::string one_element_deck(int et, const std::vector<int>& slots, const std::string& extra) {
+  std::string d = "/COM,ANSYS RELEASE  5.4    UP19970828\n";
+  d += "ET,       1," + std::to_string(et) + "\n";
+  d += "NBLOCK,6,SOLID\n(3i8,6e20.13)\n";
+  const int xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                         {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  char line[160];
+  for (int n = 0; n < 8; ++n) {
+    std::snprintf(line, sizeof line, "%8d%8d%8d%20.13E%20.13E%20.13E\n", n + 1, 0, 0,
+                  double(xyz[n][0]), double(xyz[n][1]), double(xyz[n][2]));
+    d += line;
+  }
+  d += "N,R5.3,LOC,     -1,\nEBLOCK,19,SOLID\n(19i9)\n";
+  std::snprintf(line, sizeof line, "%9d%9d%9d%9d%9d%9d%9d%9d%9d%9d%9d", 1, 1, 1, 1, 0, 0, 0, 0,
+                int(slots.size()), 0, 1);
+  d += line;
+  for (int k : slots) {
+    std::snprintf(line, sizeof line, "%9d", k);
+    d += line;
+  }
+  return d + "\n     -1\n" + extra;
+}
+
 }  // namespace kt

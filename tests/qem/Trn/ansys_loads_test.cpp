@@ -1,6 +1,7 @@
 // The loads of a release 5.4 deck as response files beside it, each read
 // back by the response-file reader.
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "conn_testing.h"
 #include "deck_testing.h"
 #include "qem/Trn/trn_ansys.h"
+#include "support/ansys_decks.h"
 
 namespace {
 
@@ -443,3 +445,27 @@ TEST_F(AnsysLoads, NodeNumbersFarApartAndOutOfOrderGiveTheSameFiles) {
 }
 
 }  // namespace
+
+// Every pressure resolves to the element's face that ANSYS numbers so: the
+// corners of the face record are the distinct nodes of ANSYS's own face
+// definition, for bricks and the wedges, pyramids and tetrahedra made of
+// them by repeated nodes (faces collapsed to an edge or a point are not
+// asked for).
+TEST_F(AnsysLoads, PressuresResolveToTheFacesAnsysNumbers) {
+  for (const kt::AnsysShape& s : kt::kAnsysCollapsedShapes) {
+    SCOPED_TRACE(s.what);
+    std::vector<int> faces;
+    const std::string loads = kt::ansys_pressures_on_every_face(s.slots, &faces);
+    DeckRun r;
+    ASSERT_EQ(r.translate(kt::one_element_deck(185, s.slots, loads)), 1) << r.out;
+    elcHandle* m = r.response("_sfe.mrp");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->num_elems, int(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const elcElemInfo& e = m->elem_info[i];
+      const std::set<int> got(e.connectivity, e.connectivity + e.num_nodes);
+      EXPECT_EQ(got, kt::ansys_face_corners(kt::kAnsysBrickFaces, s.slots, faces[i])) << "face " << faces[i];
+    }
+    mrpFreeRep(m);
+  }
+}
