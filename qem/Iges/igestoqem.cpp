@@ -777,9 +777,12 @@ void Reconcile(OdcObject patch, OdcObject surface, int orient, const std::vector
   if (IsPatch(surface) &&
       OdcSendMsg(surface, "lineIntersect", OdcPtrArg(&a), OdcPtrArg(&b), OdcPtrArg(&t),
                  OdcPtrArg(&sp))) {
+    // The patches of B-spline and parametric spline surfaces run along the
+    // surface's second parameter first, so their normal is v x u: the
+    // surface's own normal (u x v) is its reverse.
     GeoPoint s{};
     OdcSendMsg(surface, "normal", OdcPtrArg(&sp.u), OdcPtrArg(&sp.v), OdcPtrArg(&s));
-    n1 = {s.x, s.y, s.z};
+    n1 = {-double(s.x), -double(s.y), -double(s.z)};
   } else {
     n1 = RingNormal(ring);
   }

@@ -315,6 +315,27 @@ TEST(IgesToQem, CadWriterWedge) {
   CheckWedge(ReadData("wedge_faces.igs"), false);
 }
 
+// A square frustum, 2 x 2 at z = 0 to 1 x 1 at z = 1: its four sides are
+// B-spline surfaces. Either mode gives six patches facing into it, as the
+// planar solids do.
+void CheckFrustum(const std::string& text, bool brep) {
+  Hooked h;
+  Conversion r = Convert(text, "frustum.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(brep ? "Model has 1 volumes\n" : "Model has 6 additional faces \n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(hooked_patches.size(), 6u);
+  ExpectFacingInto(1, 1, 0.5);
+}
+
+TEST(IgesToQem, CadWriterFrustum) {
+  CheckFrustum(ReadData("frustum_brep.igs"), true);
+  CheckFrustum(ReadData("frustum_faces.igs"), false);
+}
+
 // A block with a through hole: its top and bottom are faces with a hole,
 // named as left out in either mode and not made as full rectangles.
 void CheckBlockHole(const std::string& text, const char* name, bool brep) {
@@ -414,7 +435,9 @@ TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
   } cases[] = {{"box_brep.igs", 1.0},
                {"box_faces.igs", 1.0},
                {"wedge_brep.igs", 0.5},
-               {"wedge_faces.igs", 0.5}};
+               {"wedge_faces.igs", 0.5},
+               {"frustum_brep.igs", 7.0 / 3},
+               {"frustum_faces.igs", 7.0 / 3}};
   kt::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -671,6 +694,9 @@ TEST(IgesToQem, SolidFacesTakePartAndFaceNormalsAreReconciled) {
   EXPECT_EQ(z[0][0] > 0, z[0][1] > 0);
   EXPECT_EQ(z[1][0] > 0, z[1][1] > 0);
   EXPECT_NE(z[0][0] > 0, z[1][0] > 0);
+  // The surface's normal is u x v = +z: with the flag 1 the face normal is
+  // +z and the patch faces against it, as on a plane.
+  EXPECT_LT(z[1][0], 0.0f);
 }
 
 TEST(IgesToQem, FiveEdgeLoopGivesCurvesOnly) {
