@@ -27,6 +27,7 @@
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/qemobject.h"
 #include "qem/Gobj/qemparse.h"
+#include "qem/Gobj/qemwarn.h"
 #include "qem/Gobj/splpatch.h"
 #include "qem/Iges/igesholder.h"
 #include "iges_testing.h"
@@ -336,6 +337,49 @@ TEST(IgesToQem, CadWriterFrustum) {
   CheckFrustum(ReadData("frustum_faces.igs"), false);
 }
 
+// A block of 2 x 2 x 1 whose top is turned 30 degrees: four twisted
+// B-spline sides, facing into it in either mode.
+void CheckTwistedBlock(const std::string& text, bool brep) {
+  Hooked h;
+  Conversion r = Convert(text, "twisted.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(brep ? "Model has 1 volumes\n" : "Model has 6 additional faces \n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(hooked_patches.size(), 6u);
+  ExpectFacingInto(1, 1, 0.5);
+}
+
+TEST(IgesToQem, CadWriterTwistedBlock) {
+  CheckTwistedBlock(ReadData("twisted_block_brep.igs"), true);
+  CheckTwistedBlock(ReadData("twisted_block_faces.igs"), false);
+}
+
+// A torus: its one face lies on a surface no patch can be made of from its
+// sides (a torus surface in B-rep mode, a revolved circle in faces mode):
+// named and left out, no patch made.
+void CheckTorus(const std::string& text, bool brep) {
+  Conversion r = Convert(text, "torus.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.mod, "define patch"), 0) << r.mod;
+  EXPECT_EQ(Count(r.out, " left out: "), 1) << r.out;
+  EXPECT_NE(r.out.find(brep ? "torus.igs: face (entity 510, directory entry "
+                            : "torus.igs: face (entity 144, directory entry "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(brep ? "(entity 198, directory entry " : "(entity 120, directory entry "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("torus.igs: none of its 1 faces could be made"), std::string::npos) << r.out;
+}
+
+TEST(IgesToQem, CadWriterTorusMakesNoFace) {
+  CheckTorus(ReadData("torus_brep.igs"), true);
+  CheckTorus(ReadData("torus_faces.igs"), false);
+}
+
 // A block with a through hole: its top and bottom are faces with a hole,
 // named as left out in either mode and not made as full rectangles.
 void CheckBlockHole(const std::string& text, const char* name, bool brep) {
@@ -343,7 +387,15 @@ void CheckBlockHole(const std::string& text, const char* name, bool brep) {
   Conversion r = Convert(text, name);
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(Count(r.out, std::string(name) + ": face (entity " + (brep ? "510" : "144")),
-            2) << r.out;
+            brep ? 3 : 2) << r.out;
+  EXPECT_EQ(Count(r.out, " left out: "), 2) << r.out;
+  // In B-rep mode the hole's wall, one closed tube, is made; whether it
+  // faces in cannot be settled, and it is named.
+  if (brep) {
+    EXPECT_EQ(Count(r.out, "kept as made: its direction could not be settled; check its normal\n"),
+              1)
+        << r.out;
+  }
   EXPECT_EQ(Count(r.out, "left out: its inner " + std::string(brep ? "loops" : "boundaries") +
                              " (holes) cannot be made\n"),
             2)
@@ -429,15 +481,22 @@ TEST(IgesToQem, CadWriterFileMakingNoFaceSaysSo) {
 // What kalvern makes of the imports: the model read back, its geometry file
 // written, kalvern meshes it and its mesh encloses the solid's volume.
 TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
+  // The twisted block's sides are curved: its mesh of one flat element a
+  // side falls short of its volume, (8 + 2 sqrt 3) / 3, by a sixth; that it
+  // encloses a positive volume shows every side facing out.
+  const double twisted = (8 + 2 * std::sqrt(3.0)) / 3;
   struct Case {
     const char* file;
     double volume;
-  } cases[] = {{"box_brep.igs", 1.0},
-               {"box_faces.igs", 1.0},
-               {"wedge_brep.igs", 0.5},
-               {"wedge_faces.igs", 0.5},
-               {"frustum_brep.igs", 7.0 / 3},
-               {"frustum_faces.igs", 7.0 / 3}};
+    double rel;
+  } cases[] = {{"box_brep.igs", 1.0, 1e-6},
+               {"box_faces.igs", 1.0, 1e-6},
+               {"wedge_brep.igs", 0.5, 1e-6},
+               {"wedge_faces.igs", 0.5, 1e-6},
+               {"frustum_brep.igs", 7.0 / 3, 1e-6},
+               {"frustum_faces.igs", 7.0 / 3, 1e-6},
+               {"twisted_block_brep.igs", twisted, 0.2},
+               {"twisted_block_faces.igs", twisted, 0.2}};
   kt::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -470,7 +529,7 @@ TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
     std::istringstream in(v.out);
     ASSERT_TRUE(in >> elements >> volume) << v.out;
     EXPECT_GT(elements, 0);
-    EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume) << v.out;
+    EXPECT_NEAR(volume, c.volume, c.rel * c.volume) << v.out;
   }
 }
 
@@ -531,7 +590,9 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   const std::string data = KALV_IGES_DATA;
   for (const char* recipe : {"box_faces", "box_brep", "cylinder", "wedge_brep", "wedge_faces",
                              "block_hole_brep", "block_hole_faces", "cylinder_hole",
-                             "fillet_block", "sphere_faces"}) {
+                             "fillet_block", "sphere_faces", "frustum_brep", "frustum_faces",
+                             "twisted_block_brep", "twisted_block_faces", "torus_brep",
+                             "torus_faces"}) {
     EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
   }
   auto read = [&](const char* f) {
@@ -550,6 +611,12 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   CheckTube(read("cylinder_hole.igs"));
   CheckFillet(read("fillet_block.igs"));
   CheckSphere(read("sphere_faces.igs"));
+  CheckFrustum(read("frustum_brep.igs"), true);
+  CheckFrustum(read("frustum_faces.igs"), false);
+  CheckTwistedBlock(read("twisted_block_brep.igs"), true);
+  CheckTwistedBlock(read("twisted_block_faces.igs"), false);
+  CheckTorus(read("torus_brep.igs"), true);
+  CheckTorus(read("torus_faces.igs"), false);
   // Clean up the folder.
   for (const char* sub : {"/lib", ""}) {
     const std::string p = dir + sub;
@@ -697,6 +764,66 @@ TEST(IgesToQem, SolidFacesTakePartAndFaceNormalsAreReconciled) {
   // The surface's normal is u x v = +z: with the flag 1 the face normal is
   // +z and the patch faces against it, as on a plane.
   EXPECT_LT(z[1][0], 0.0f);
+}
+
+// Faces lost to a pointer that goes astray or to an entity the reader
+// skipped are named with their entity and directory entry, and every such
+// warning also reaches the warning hook (the modeller's message list).
+std::vector<std::string> warnings;
+void NoteWarning(const char* text) { warnings.push_back(text); }
+
+TEST(IgesToQem, FacesLostToBadPointersOrSkippedEntitiesAreNamed) {
+  struct Case {
+    const char* what;
+    int entity;          // which entity of the solid is spoilt
+    const char* params;  // its parameters then
+    std::vector<const char*> said;
+  };
+  // The solid's entities lie in list order: the face is directory entry 5,
+  // its loop 7.
+  const Case cases[] = {
+      {"shell's face pointer out of range", 1, "514,1,999,1;",
+       {"t.igs: shell (entity 514, directory entry 3): its face 1 points to a directory entry "
+        "outside the directory of 11 entries: that face is lost",
+        "t.igs: face (entity 510, directory entry 5) left out: no shell of a solid points to it"}},
+      {"solid's shell pointer out of range", 0, "186,4001,1,0;",
+       {"t.igs: solid (entity 186, directory entry 1): its shell 1 points to a directory "
+        "entry outside the directory of 11 entries: the shell's faces are lost",
+        "t.igs: face (entity 510, directory entry 5) left out: no shell of a solid points to it"}},
+      {"shell pointing at a line", 1, "514,1,15,1;",
+       {"its face 1 points to entity 110, directory entry 15, which is no face: that face is "
+        "lost"}},
+      {"face skipped", 2, "510,13,-4,1,7;",
+       {"t.igs: record ",
+        "its face 1 points to entity 510, directory entry 5, which could not be read: that face "
+        "is lost"}},
+      {"loop skipped", 3, "508,-2;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: its loop points to entity 508, "
+        "directory entry 7, which could not be read"}},
+      {"edge list skipped", 4, "504,-1;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: a side of it has no curve"}},
+  };
+  qem_warning_hook = NoteWarning;
+  for (const Case& c : cases) {
+    warnings.clear();
+    auto e = SquareSolid(1);
+    e[size_t(c.entity)].params = c.params;
+    Conversion r = Convert(Layout(e, Forward(e.size())));
+    EXPECT_EQ(r.result, 1) << c.what;
+    EXPECT_EQ(CountLines(r.mod, "define patch"), 0) << c.what;
+    for (const char* text : c.said) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << c.what << "\n" << text << "\n" << r.out;
+      bool hooked = false;
+      for (const std::string& w : warnings) hooked = hooked || w.find(text) != std::string::npos;
+      EXPECT_TRUE(hooked) << c.what << ": " << text;
+    }
+    EXPECT_NE(r.out.find("t.igs: none of its 1 faces could be made"), std::string::npos)
+        << c.what << r.out;
+    for (const std::string& w : warnings) EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+  }
+  qem_warning_hook = nullptr;
 }
 
 TEST(IgesToQem, FiveEdgeLoopGivesCurvesOnly) {
