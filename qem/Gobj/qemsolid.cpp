@@ -217,16 +217,32 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
     if (recs[r].exterior && recs[r].boundary.size() >= 3) faces.push_back(r);
   std::vector<Vec> verts;
   std::vector<std::vector<int>> loops(faces.size());
+  // Points are looked up in cells of the tolerance's size.
+  const double cell = 2 * tol;
+  auto cell_of = [&](const Vec& p) {
+    std::array<long long, 3> c;
+    for (int d = 0; d < 3; ++d) c[size_t(d)] = static_cast<long long>(std::floor(p[size_t(d)] / cell));
+    return c;
+  };
+  std::map<std::array<long long, 3>, std::vector<int>> cells;
   for (size_t f = 0; f < faces.size(); ++f) {
     const Record& r = recs[faces[f]];
     for (int k : r.boundary) {
       const Vec p = point(r, k);
+      const auto c = cell_of(p);
       int id = -1;
-      for (size_t v = 0; v < verts.size() && id < 0; ++v)
-        if (dist2(verts[v], p) <= tol * tol) id = int(v);
+      for (long long dx = -1; dx <= 1 && id < 0; ++dx)
+        for (long long dy = -1; dy <= 1 && id < 0; ++dy)
+          for (long long dz = -1; dz <= 1 && id < 0; ++dz) {
+            auto it = cells.find({c[0] + dx, c[1] + dy, c[2] + dz});
+            if (it == cells.end()) continue;
+            for (int v : it->second)
+              if (id < 0 && dist2(verts[size_t(v)], p) <= tol * tol) id = v;
+          }
       if (id < 0) {
         id = int(verts.size());
         verts.push_back(p);
+        cells[c].push_back(id);
       }
       if (loops[f].empty() || loops[f].back() != id) loops[f].push_back(id);
     }
@@ -239,6 +255,11 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
     bool forward;  // runs from the lower point number to the higher
   };
   std::map<std::pair<int, int>, std::vector<Use>> edges;
+  // The points by x, for the search of those on a side.
+  std::vector<int> by_x(verts.size());
+  for (size_t v = 0; v < verts.size(); ++v) by_x[v] = int(v);
+  std::sort(by_x.begin(), by_x.end(),
+            [&](int a, int b) { return verts[size_t(a)][0] < verts[size_t(b)][0]; });
   for (size_t f = 0; f < faces.size(); ++f) {
     const std::vector<int>& l = loops[f];
     for (size_t k = 0; k < l.size() && l.size() >= 2; ++k) {
@@ -248,13 +269,23 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
                      verts[size_t(b)][2] - pa[2]};
       const double len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
       std::vector<std::pair<double, int>> on = {{0.0, a}, {1.0, b}};
-      for (size_t v = 0; v < verts.size() && len2 > 0; ++v) {
-        if (int(v) == a || int(v) == b) continue;
-        const Vec& q = verts[v];
+      Vec lo, hi;
+      for (int c = 0; c < 3; ++c) {
+        lo[size_t(c)] = std::min(pa[size_t(c)], verts[size_t(b)][size_t(c)]) - tol;
+        hi[size_t(c)] = std::max(pa[size_t(c)], verts[size_t(b)][size_t(c)]) + tol;
+      }
+      auto first = std::lower_bound(by_x.begin(), by_x.end(), lo[0], [&](int v, double x) {
+        return verts[size_t(v)][0] < x;
+      });
+      for (auto it = first; it != by_x.end() && verts[size_t(*it)][0] <= hi[0] && len2 > 0; ++it) {
+        const int v = *it;
+        if (v == a || v == b) continue;
+        const Vec& q = verts[size_t(v)];
+        if (q[1] < lo[1] || q[1] > hi[1] || q[2] < lo[2] || q[2] > hi[2]) continue;
         const double s = ((q[0] - pa[0]) * d[0] + (q[1] - pa[1]) * d[1] + (q[2] - pa[2]) * d[2]) / len2;
         if (s <= 0 || s >= 1) continue;
         const Vec foot = {pa[0] + s * d[0], pa[1] + s * d[1], pa[2] + s * d[2]};
-        if (dist2(foot, q) <= tol * tol) on.push_back({s, int(v)});
+        if (dist2(foot, q) <= tol * tol) on.push_back({s, v});
       }
       std::sort(on.begin(), on.end());
       for (size_t s = 0; s + 1 < on.size(); ++s) {
@@ -286,7 +317,7 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
   std::vector<std::string> disagree;
   int shells = 0;
   std::vector<char> turn(recs.size(), 0);
-  std::vector<std::string> turned;
+  std::vector<std::string> turned, agreed;
   for (size_t root = 0; root < faces.size(); ++root) {
     if (shell[root] >= 0) continue;
     std::vector<size_t> member = {root}, stack = {root};
@@ -338,7 +369,7 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
     for (size_t f : member)
       if (parity[f] ^ flip) {
         turn[faces[f]] = 1;
-        turned.push_back(recs[faces[f]].name);
+        (open ? agreed : turned).push_back(recs[faces[f]].name);
       }
   }
 
@@ -355,6 +386,9 @@ bool qem_write_solid_file(FILE* fd, const std::string& text) {
 
   if (!turned.empty())
     qem_warn("%s faced into the solid: written turned to face out\n", names(turned).c_str());
+  if (!agreed.empty())
+    qem_warn("%s ran against the faces around them: written turned to agree\n",
+             names(agreed).c_str());
   if (!disagree.empty())
     qem_warn("%s cannot all be turned to agree: written as they are\n", names(disagree).c_str());
   if (!open_edges.empty()) {

@@ -108,7 +108,25 @@ TEST(QemSolidFile, OpenSolidNamesItsOpenEdges) {
   EXPECT_EQ(named, 4);
   // Its faces are made to agree: the bottom, against the four sides, is
   // turned.
-  EXPECT_EQ(w.said[0], "Surface_0 faced into the solid: written turned to face out");
+  EXPECT_EQ(w.said[0], "Surface_0 ran against the faces around them: written turned to agree");
+}
+
+TEST(QemSolidFile, SideSplitInTwoStillCloses) {
+  // A 2 x 1 x 1 box whose side y = 0 is two faces meeting at x = 1: the
+  // bottom's and the top's long edges meet the point between them. The top
+  // runs the wrong way.
+  const char* box =
+      "0.001\n"
+      "bottom\t1\n4\n0 0 0\n0 1 0\n2 1 0\n2 0 0\n"
+      "top\t1\n4\n0 0 1\n0 1 1\n2 1 1\n2 0 1\n"
+      "left\t1\n4\n0 0 0\n1 0 0\n1 0 1\n0 0 1\n"
+      "right\t1\n4\n1 0 0\n2 0 0\n2 0 1\n1 0 1\n"
+      "back\t1\n4\n0 1 0\n0 1 1\n2 1 1\n2 1 0\n"
+      "west\t1\n4\n0 0 0\n0 0 1\n0 1 1\n0 1 0\n"
+      "east\t1\n4\n2 0 0\n2 1 0\n2 1 1\n2 0 1\n"
+      "END   -1\n";
+  Written w = Write(box);
+  EXPECT_EQ(w.said, std::vector<std::string>{"top faced into the solid: written turned to face out"});
 }
 
 TEST(QemSolidFile, PlanarAndTriangularRecordsTurn) {

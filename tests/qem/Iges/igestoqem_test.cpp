@@ -1,6 +1,7 @@
 // The conversion of IGES files into models: the callbacks, the holders
 // built after the parse, the assembly steps, the driver's messages and the
 // written model, on hand-made files and on files of a CAD writer.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -478,6 +479,51 @@ TEST(IgesToQem, CadWriterFileMakingNoFaceSaysSo) {
   CheckSphere(ReadData("sphere_faces.igs"));
 }
 
+// An import's model read back and written as a 3D solid: the file and the
+// warnings the writer gave.
+std::vector<std::string> solid_said;
+std::string WriteSolid(const std::string& mod_text) {
+  kt::TempDir dir;
+  const std::string mod = dir.write("m.mod", mod_text);
+  OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+  QemModel client = {model, 0, 0, 0};
+  QemStartRead(model);
+  EXPECT_EQ(ParseFile(mod.c_str(), &client), 1);
+  QemEndRead();
+  solid_said.clear();
+  qem_warning_hook = [](const char* text) { solid_said.push_back(text); };
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  testing::internal::CaptureStdout();
+  OdcSendMsg(model, "printFSYSFile", OdcPtrArg(f), 0);
+  testing::internal::GetCapturedStdout();
+  std::fclose(f);
+  qem_warning_hook = nullptr;
+  std::string dat(buf, len);
+  std::free(buf);
+  OdcSendMsg(model, "free");
+  return dat;
+}
+
+// A hexagonal prism: its caps of six sides are left out, and the solid
+// written from the rest says it does not close, naming its open edges.
+TEST(IgesToQem, CadWriterSolidMissingFacesIsWrittenSayingItIsOpen) {
+  Conversion r = Convert(ReadData("hexagonal_prism.igs"), "hex.igs");
+  EXPECT_EQ(Count(r.out, "left out: only faces of 3 or 4 sides are made\n"), 2) << r.out;
+  EXPECT_EQ(Count(r.mod, "define patch"), 6);
+  const std::string dat = WriteSolid(r.mod);
+  EXPECT_EQ(Count(dat, "\t2\n") + Count(dat, "\t1\n"), 6) << dat;
+  ASSERT_FALSE(solid_said.empty());
+  EXPECT_NE(std::find(solid_said.begin(), solid_said.end(),
+                      "The faces do not close a solid: 12 edges are open"),
+            solid_said.end());
+  int named = 0;
+  for (const std::string& w : solid_said) named += w.rfind("open edge from (", 0) == 0;
+  EXPECT_EQ(named, 10);
+  EXPECT_EQ(solid_said.back(), "and 2 more open edges");
+}
+
 // What kalvern makes of the imports: the model read back, its geometry file
 // written, kalvern meshes it and its mesh encloses the solid's volume.
 TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
@@ -592,7 +638,7 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
                              "block_hole_brep", "block_hole_faces", "cylinder_hole",
                              "fillet_block", "sphere_faces", "frustum_brep", "frustum_faces",
                              "twisted_block_brep", "twisted_block_faces", "torus_brep",
-                             "torus_faces"}) {
+                             "torus_faces", "hexagonal_prism"}) {
     EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
   }
   auto read = [&](const char* f) {
