@@ -32,6 +32,7 @@
 #include "qem/Gobj/splpatch.h"
 #include "qem/Iges/igesholder.h"
 #include "iges_testing.h"
+#include "qem/qem_kalvern_mesh.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "qem/Iges/igestoqem.h"
@@ -317,12 +318,13 @@ TEST(IgesToQem, CadWriterWedge) {
   CheckWedge(ReadData("wedge_faces.igs"), false);
 }
 
-// A square frustum, 2 x 2 at z = 0 to 1 x 1 at z = 1: its four sides are
-// B-spline surfaces. Either mode gives six patches facing into it, as the
-// planar solids do.
-void CheckFrustum(const std::string& text, bool brep) {
+// Six-faced solids with B-spline sides that hold the point (1, 1, 0.5):
+// a square frustum, 2 x 2 at z = 0 to 1 x 1 at z = 1, and a 2 x 2 x 1
+// block whose top is turned 30 degrees. Either mode gives six patches
+// facing into them, as the planar solids do.
+void CheckSplineSided(const std::string& text, bool brep) {
   Hooked h;
-  Conversion r = Convert(text, "frustum.igs");
+  Conversion r = Convert(text, "solid.igs");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
@@ -333,29 +335,12 @@ void CheckFrustum(const std::string& text, bool brep) {
   ExpectFacingInto(1, 1, 0.5);
 }
 
-TEST(IgesToQem, CadWriterFrustum) {
-  CheckFrustum(ReadData("frustum_brep.igs"), true);
-  CheckFrustum(ReadData("frustum_faces.igs"), false);
-}
-
-// A block of 2 x 2 x 1 whose top is turned 30 degrees: four twisted
-// B-spline sides, facing into it in either mode.
-void CheckTwistedBlock(const std::string& text, bool brep) {
-  Hooked h;
-  Conversion r = Convert(text, "twisted.igs");
-  EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(brep ? "Model has 1 volumes\n" : "Model has 6 additional faces \n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_EQ(hooked_patches.size(), 6u);
-  ExpectFacingInto(1, 1, 0.5);
-}
-
-TEST(IgesToQem, CadWriterTwistedBlock) {
-  CheckTwistedBlock(ReadData("twisted_block_brep.igs"), true);
-  CheckTwistedBlock(ReadData("twisted_block_faces.igs"), false);
+TEST(IgesToQem, CadWriterSolidsWithSplineSides) {
+  for (const char* f : {"frustum", "twisted_block"}) {
+    SCOPED_TRACE(f);
+    CheckSplineSided(ReadData(std::string(f) + "_brep.igs"), true);
+    CheckSplineSided(ReadData(std::string(f) + "_faces.igs"), false);
+  }
 }
 
 // A torus: its one face lies on a surface no patch can be made of from its
@@ -563,19 +548,10 @@ TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
       ASSERT_EQ(std::fclose(f), 0);
     }
     OdcSendMsg(model, "free");
-    kt::RunOptions opt;
-    opt.cwd = dir.path();
-    opt.timeout_s = 300;
-    kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "m.dat"}, opt);
-    ASSERT_EQ(k.exit_code, 0) << k.out << k.err;
-    kt::RunResult v = kt::run_program({QEM_KALVERN_VOLUME, dir.file("m.fys")}, opt);
-    ASSERT_EQ(v.exit_code, 0) << v.out << v.err;
-    int elements = 0;
-    double volume = 0;
-    std::istringstream in(v.out);
-    ASSERT_TRUE(in >> elements >> volume) << v.out;
-    EXPECT_GT(elements, 0);
-    EXPECT_NEAR(volume, c.volume, c.rel * c.volume) << v.out;
+    const qem_test::KalvernMesh k = qem_test::kalvern_mesh_volume(dir.path(), "m.dat");
+    ASSERT_TRUE(k.ok) << k.log;
+    EXPECT_GT(k.elements, 0);
+    EXPECT_NEAR(k.volume, c.volume, c.rel * c.volume) << k.log;
   }
 }
 
@@ -636,9 +612,8 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   const std::string data = KALV_IGES_DATA;
   for (const char* recipe : {"box_faces", "box_brep", "cylinder", "wedge_brep", "wedge_faces",
                              "block_hole_brep", "block_hole_faces", "cylinder_hole",
-                             "fillet_block", "sphere_faces", "frustum_brep", "frustum_faces",
-                             "twisted_block_brep", "twisted_block_faces", "torus_brep",
-                             "torus_faces", "hexagonal_prism"}) {
+                             "fillet_block", "sphere_faces", "frustum", "twisted_block",
+                             "torus", "hexagonal_prism"}) {
     EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
   }
   auto read = [&](const char* f) {
@@ -657,10 +632,10 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   CheckTube(read("cylinder_hole.igs"));
   CheckFillet(read("fillet_block.igs"));
   CheckSphere(read("sphere_faces.igs"));
-  CheckFrustum(read("frustum_brep.igs"), true);
-  CheckFrustum(read("frustum_faces.igs"), false);
-  CheckTwistedBlock(read("twisted_block_brep.igs"), true);
-  CheckTwistedBlock(read("twisted_block_faces.igs"), false);
+  for (const char* f : {"frustum", "twisted_block"}) {
+    CheckSplineSided(read((std::string(f) + "_brep.igs").c_str()), true);
+    CheckSplineSided(read((std::string(f) + "_faces.igs").c_str()), false);
+  }
   CheckTorus(read("torus_brep.igs"), true);
   CheckTorus(read("torus_faces.igs"), false);
   // Clean up the folder.

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iomanip>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "qem/Main/qemmodify.h"
 #include "qem_gui_fixture.h"
 #include "qem_kalvern_read.h"
+#include "qem/qem_kalvern_mesh.h"
 
 namespace {
 
@@ -767,19 +767,10 @@ TEST_F(QemModify, BoxBuiltBySweepIsWrittenFacingOutAndMeshesToItsVolume) {
       ++turned;
   EXPECT_EQ(turned, 1) << out;
 
-  kt::RunOptions opt;
-  opt.cwd = dir.path();
-  opt.timeout_s = 300;
-  kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "box.dat"}, opt);
-  ASSERT_EQ(k.exit_code, 0) << k.out << k.err;
-  kt::RunResult v = kt::run_program({QEM_KALVERN_VOLUME, dir.file("box.fys")}, opt);
-  ASSERT_EQ(v.exit_code, 0) << v.out << v.err;
-  int elements = 0;
-  double volume = 0;
-  std::istringstream in(v.out);
-  ASSERT_TRUE(in >> elements >> volume) << v.out;
-  EXPECT_EQ(elements, 6);
-  EXPECT_NEAR(volume, 3.0, 3e-6);
+  const qem_test::KalvernMesh k = qem_test::kalvern_mesh_volume(dir.path(), "box.dat");
+  ASSERT_TRUE(k.ok) << k.log;
+  EXPECT_EQ(k.elements, 6);
+  EXPECT_NEAR(k.volume, 3.0, 3e-6);
 }
 
 TEST_F(QemModify, BlockWithAHoleBuiltThroughTheMenusIsReadByKalvern) {
