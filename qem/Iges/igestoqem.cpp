@@ -748,10 +748,10 @@ int PointerOf(OdcObject holder, size_t i) {
   return pending[it->second].p[i];
 }
 
-// Why a face on the surface of this directory index cannot be made from
-// its sides, or "" when it can: a surface of revolution of a curve that is
-// no line, a sphere or a torus. Planes, cylinders, cones and the spline
-// surfaces are ruled or made as patches of their own.
+// Why a face on its surface cannot be made from its sides, or "" when it
+// can: a surface of revolution of a curve that is no line, a sphere, a
+// torus, or a spline surface the reader skipped. Planes, cylinders, cones
+// and the spline surfaces are ruled or made as patches of their own.
 std::string SurfaceProblem(OdcObject face) {
   auto it = holder_pending.find(face);
   if (it == holder_pending.end()) return "";
@@ -760,6 +760,8 @@ std::string SurfaceProblem(OdcObject face) {
     return "its surface (" + Entry(de) + ") revolves a curve that is no line, which cannot be made";
   if (IsType(de, 196) || IsType(de, 198))
     return "its surface (" + Entry(de) + ") is a sphere or torus, which cannot be made";
+  if ((IsType(de, 114) || IsType(de, 128)) && !Lookup(de))
+    return "its surface (" + Entry(de) + ") could not be read";
   return "";
 }
 

@@ -822,6 +822,10 @@ TEST(IgesToQem, FacesLostToBadPointersOrSkippedEntitiesAreNamed) {
        {"t.igs: record ",
         "t.igs: face (entity 510, directory entry 5) left out: its loop points to entity 508, "
         "directory entry 7, which could not be read"}},
+      {"surface skipped", 6, "128,-1,1,1,1,0,0,1,0,0;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: its surface (entity 128, "
+        "directory entry 13) could not be read"}},
       {"edge list skipped", 4, "504,-1;",
        {"t.igs: record ",
         "t.igs: face (entity 510, directory entry 5) left out: a side of it has no curve"}},
