@@ -123,7 +123,7 @@ bool parse(const std::string& text, double* tol, std::vector<Record>* out, size_
     if (r.code < 1 || r.code > 9) return false;
     r.kind = (r.code - 1) % 3 + 1;
     r.exterior = r.code <= 3;
-    int npts = 0, nextra = 0;
+    long long npts = 0, nextra = 0;
     if (r.kind == 1) {
       if (!need(1)) return false;
       r.n = to_int(t[i++].text);
@@ -132,18 +132,21 @@ bool parse(const std::string& text, double* tol, std::vector<Record>* out, size_
       if (!need(3)) return false;
       r.n = to_int(t[i].text);
       r.m = to_int(t[i + 1].text);
-      nextra = 2 * to_int(t[i + 2].text);
+      nextra = 2LL * to_int(t[i + 2].text);
       i += 3;
-      if (r.n < 1 || r.m < 1) return false;
-      npts = (r.n + 1) * (r.m + 1);
+      const long long left = static_cast<long long>(t.size() - i);
+      if (r.n < 1 || r.m < 1 || r.n >= left || r.m >= left) return false;
+      npts = (r.n + 1LL) * (r.m + 1LL);
     } else {
       if (!need(1)) return false;
       nextra = to_int(t[i++].text);
       npts = 10;
     }
-    if (npts < 3 || nextra < 0 || !need(size_t(3 * npts + nextra))) return false;
-    for (int k = 0; k < 3 * npts; ++k) r.pts.push_back(t[i++].text);
-    for (int k = 0; k < nextra; ++k) r.extra.push_back(t[i++].text);
+    // Counts are held to the tokens the text has before anything is kept.
+    const long long left = static_cast<long long>(t.size() - i);
+    if (npts < 3 || nextra < 0 || npts > left / 3 || nextra > left - 3 * npts) return false;
+    for (long long k = 0; k < 3 * npts; ++k) r.pts.push_back(t[i++].text);
+    for (long long k = 0; k < nextra; ++k) r.extra.push_back(t[i++].text);
     r.end = t[i - 1].end;
     shape(r);
     out->push_back(r);

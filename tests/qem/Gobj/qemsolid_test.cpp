@@ -129,6 +129,16 @@ TEST(QemSolidFile, SideSplitInTwoStillCloses) {
   EXPECT_EQ(w.said, std::vector<std::string>{"top faced into the solid: written turned to face out"});
 }
 
+TEST(QemSolidFile, TextItCannotReadIsWrittenAsItIs) {
+  for (const char* text : {"0.001\nq\t2\n2000000000 2000000000 0\n0 0 0\nEND   -1\n",
+                           "0.001\np\t1\n-3\nEND   -1\n", "0.001\nx\t12\nEND   -1\n",
+                           "0.001\np\t1\n4\n0 0 0\n1 0 0\n"}) {
+    Written w = Write(text);
+    EXPECT_EQ(w.file, text);
+    EXPECT_TRUE(w.said.empty());
+  }
+}
+
 TEST(QemSolidFile, PlanarAndTriangularRecordsTurn) {
   // A tetrahedron of four triangles given as two planar polygons and two
   // triangular patches, one of each running the wrong way.
