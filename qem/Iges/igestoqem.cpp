@@ -707,14 +707,19 @@ void FindParamOnly() {
 
 bool IsPatch(OdcObject o) { return IgesIsKind(o, SplPatchClass) || IgesIsKind(o, BzaPatchClass); }
 
-// Names a face the import leaves out: its entity type and directory
-// pointer, as the file numbers them.
-void LeftOut(OdcObject holder, int type, const std::string& why) {
+// The directory pointer of a holder's entity, as the file numbers it; -1
+// for none.
+int DirPointer(OdcObject holder) {
   auto it = holder_de.find(holder);
-  const int de = it == holder_de.end() ? -1 : 2 * it->second + 1;
+  return it == holder_de.end() ? -1 : 2 * it->second + 1;
+}
+
+// Names a face the import leaves out: its entity type and directory
+// pointer.
+void LeftOut(OdcObject holder, int type, const std::string& why) {
   ++faces_tried;
-  qem_warn("%s: face (entity %d, directory entry %d) left out: %s\n", source.c_str(), type, de,
-           why.c_str());
+  qem_warn("%s: face (entity %d, directory entry %d) left out: %s\n", source.c_str(), type,
+           DirPointer(holder), why.c_str());
 }
 
 // A directory index as the file numbers it: "entity 510, directory entry
@@ -854,10 +859,9 @@ void Reconcile(OdcObject face, OdcObject patch, OdcObject surface, int orient,
   if (!(len > 0) || !(len0 > 0) || !std::isfinite(dot) || std::fabs(dot) < 1e-6 * len * len0) {
     utl_echo("Could not reconcile surface normal directions.\n");
     utl_echo("Check surface normals manually!\n");
-    auto it = holder_de.find(face);
     qem_warn("%s: face (entity 510, directory entry %d) kept as made: its direction could not be "
              "settled; check its normal\n",
-             source.c_str(), it == holder_de.end() ? -1 : 2 * it->second + 1);
+             source.c_str(), DirPointer(face));
     return;
   }
   if ((orient == 1 && dot >= 0) || (orient != 1 && dot < 0)) OdcSendMsg(patch, "reverse");
@@ -961,10 +965,9 @@ void qem_do_msbo(OdcObject msbo, OdcObject out) {
     OdcSendMsg(msbo, "getShell", s, OdcPtrArg(&shell), OdcPtrArg(&shell_orient));
     if (!IgesIsKind(shell, IgesShellClass)) {
       // Its faces are named by the step's end, as faces no shell reached.
-      auto it = holder_de.find(msbo);
       qem_warn("%s: solid (entity 186, directory entry %d): its shell %d points to %s: the "
                "shell's faces are lost\n",
-               source.c_str(), it == holder_de.end() ? -1 : 2 * it->second + 1, s + 1,
+               source.c_str(), DirPointer(msbo), s + 1,
                Missing(PointerOf(msbo, size_t(s)), 514, "shell").c_str());
       continue;
     }
@@ -976,11 +979,10 @@ void qem_do_msbo(OdcObject msbo, OdcObject out) {
       if (!IgesIsKind(face, IgesFaceClass)) {
         // A face entity left unread is lost here; any other face the
         // pointer should have named is named by the step's end.
-        auto it = holder_de.find(shell);
         if (IsType(PointerOf(shell, size_t(f)), 510)) ++faces_tried;
         qem_warn("%s: shell (entity 514, directory entry %d): its face %d points to %s: that "
                  "face is lost\n",
-                 source.c_str(), it == holder_de.end() ? -1 : 2 * it->second + 1, f + 1,
+                 source.c_str(), DirPointer(shell), f + 1,
                  Missing(PointerOf(shell, size_t(f)), 510, "face").c_str());
         continue;
       }
