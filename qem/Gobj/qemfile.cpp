@@ -2,11 +2,14 @@
 #include "qem/Gobj/qemfile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Utl/utl_echo.h"
 #include "qem/Gobj/qemobject.h"
+#include "qem/Gobj/qemsolid.h"
 
 static QemObjectRec* rec(OdcObject h) {
   return reinterpret_cast<QemObjectRec*>(OdcObjectAddress(h));
@@ -61,7 +64,7 @@ OdcReturnVal qem_model_script_pts(OdcObject self, const char*, OdcArg a1, OdcArg
 
 OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, OdcArg a2, OdcArg,
                                        OdcArg, OdcArg, OdcArg) {
-  FILE* fd = OdcPtrResult<FILE>(a1);
+  FILE* out = OdcPtrResult<FILE>(a1);
   const std::vector<gcmItem> all = model_items(self);
   // A file of no surface is no solid or shell kalvern could read.
   bool surfaces = false;
@@ -79,6 +82,13 @@ OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, O
     OdcSendMsg(it.obj, "tolerance", OdcPtrArg(&t));
     tol = (t > 0.001f || t < 0.00001f) ? 0.001f : t;
   }
+  // A 3D solid is written first to memory, then checked and written out
+  // with its faces turned to face out of it.
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* fd = a2 == 0 ? open_memstream(&buf, &len) : out;
+  if (!fd) return 0;
+  a1 = OdcPtrArg(fd);
   std::fprintf(fd, "%16.9g\n", double(tol));
   int first = 1;
   for (int pass = 0; pass < 2; ++pass)
@@ -97,7 +107,13 @@ OdcReturnVal qem_model_print_fsys_file(OdcObject self, const char*, OdcArg a1, O
       }
     }
   std::fputs("END   -1\n", fd);
-  return std::ferror(fd) ? 0 : self;
+  if (fd == out) return std::ferror(fd) ? 0 : self;
+  const bool in_memory = std::ferror(fd) == 0;
+  std::fclose(fd);
+  const std::string text(buf ? buf : "", len);
+  std::free(buf);
+  if (!in_memory) return 0;
+  return qem_write_solid_file(out, text) ? self : 0;
 }
 
 // ------------------------------------------------------------ binary records

@@ -9,6 +9,7 @@
 
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
+#include "qem/Gobj/qemwarn.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int RecordPointer(const char* line) {
 }
 
 void Message(int record, const char* problem) {
-  utl_echo("%s: record %d: %s\n", source_name.c_str(), record, problem);
+  qem_warn("%s: record %d: %s\n", source_name.c_str(), record, problem);
 }
 
 // A fixed 8-column directory field; a blank field is 0, so is one that

@@ -18,6 +18,7 @@
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/point.h"
 #include "qem/Gobj/qemobject.h"
+#include "qem/Gobj/qemwarn.h"
 #include "qem/Gobj/splcrv.h"
 #include "qem/Gobj/splpatch.h"
 #include "qem/Iges/igeseval.h"
@@ -60,6 +61,16 @@ std::unordered_map<int, std::vector<int>> comp_members;
 // The directory index of every holder; the faces the holder steps tried
 // and the faces they made (a face found as a duplicate counts as made).
 std::unordered_map<OdcObject, int> holder_de;
+// The kept entity each holder was built from.
+std::unordered_map<OdcObject, size_t> holder_pending;
+// The entity type of every directory entry of the file.
+std::vector<int> de_types;
+// Surfaces of revolution refused (their curve is no line).
+std::unordered_set<int> refused_rev;
+// The faces a solid's shells reached.
+std::unordered_set<OdcObject> faces_seen;
+// Points of a face's loop closer than this are one point.
+double point_tol = 1e-6;
 int faces_tried = 0, faces_made = 0;
 
 OdcObject Obj(OdcReturnVal v) { return static_cast<OdcObject>(v); }
@@ -516,6 +527,7 @@ OdcObject Build(const Pending& k) {
       OdcObject axis = Lookup(k.a), gen = Lookup(k.b);
       if (!IgesIsKind(gen, LineClass)) {
         utl_echo("currently can only revolve lines : \n");
+        refused_rev.insert(k.de);
         return 0;
       }
       OdcObject h = Obj(OdcSendFactoryMsg(SurfRevClass, "new", 1, axis, OdcPtrArg(&gen),
@@ -616,6 +628,7 @@ void BuildHolders() {
       if (built[i]) {
         Enter(pending[i].de, built[i]);
         holder_de.emplace(built[i], pending[i].de);
+        holder_pending.emplace(built[i], i);
         holders.push_back(built[i]);
       }
     }
@@ -694,14 +707,67 @@ void FindParamOnly() {
 
 bool IsPatch(OdcObject o) { return IgesIsKind(o, SplPatchClass) || IgesIsKind(o, BzaPatchClass); }
 
-// Names a face the import leaves out: its entity type and directory
-// pointer, as the file numbers them.
-void LeftOut(OdcObject holder, int type, const char* why) {
+// The directory pointer of a holder's entity, as the file numbers it; -1
+// for none.
+int DirPointer(OdcObject holder) {
   auto it = holder_de.find(holder);
-  const int de = it == holder_de.end() ? -1 : 2 * it->second + 1;
+  return it == holder_de.end() ? -1 : 2 * it->second + 1;
+}
+
+// Names a face the import leaves out: its entity type and directory
+// pointer.
+void LeftOut(OdcObject holder, int type, const std::string& why) {
   ++faces_tried;
-  utl_echo("%s: face (entity %d, directory entry %d) left out: %s\n", source.c_str(), type, de,
-           why);
+  qem_warn("%s: face (entity %d, directory entry %d) left out: %s\n", source.c_str(), type,
+           DirPointer(holder), why.c_str());
+}
+
+// A directory index as the file numbers it: "entity 510, directory entry
+// 7", or the pointer that lies outside the directory.
+std::string Entry(int de) {
+  char t[96];
+  if (de < 0 || de >= static_cast<int>(de_types.size()))
+    std::snprintf(t, sizeof t, "a directory entry outside the directory of %d entries",
+                  static_cast<int>(de_types.size()));
+  else
+    std::snprintf(t, sizeof t, "entity %d, directory entry %d", de_types[size_t(de)], 2 * de + 1);
+  return t;
+}
+
+bool IsType(int de, int type) {
+  return de >= 0 && de < static_cast<int>(de_types.size()) && de_types[size_t(de)] == type;
+}
+
+// Why the entity a holder points to gave nothing of the kind wanted.
+std::string Missing(int de, int type, const char* kind) {
+  if (de < 0 || de >= static_cast<int>(de_types.size())) return Entry(de);
+  return Entry(de) + (IsType(de, type) ? ", which could not be read" : ", which is no " +
+                                                                          std::string(kind));
+}
+
+// The directory index of the i-th pointer of a holder's list (p of its
+// kept entity), or -1.
+int PointerOf(OdcObject holder, size_t i) {
+  auto it = holder_pending.find(holder);
+  if (it == holder_pending.end() || i >= pending[it->second].p.size()) return -1;
+  return pending[it->second].p[i];
+}
+
+// Why a face on its surface cannot be made from its sides, or "" when it
+// can: a surface of revolution of a curve that is no line, a sphere, a
+// torus, or a spline surface the reader skipped. Planes, cylinders, cones
+// and the spline surfaces are ruled or made as patches of their own.
+std::string SurfaceProblem(OdcObject face) {
+  auto it = holder_pending.find(face);
+  if (it == holder_pending.end()) return "";
+  const int de = pending[it->second].a;
+  if (refused_rev.count(de))
+    return "its surface (" + Entry(de) + ") revolves a curve that is no line, which cannot be made";
+  if (IsType(de, 196) || IsType(de, 198))
+    return "its surface (" + Entry(de) + ") is a sphere or torus, which cannot be made";
+  if ((IsType(de, 114) || IsType(de, 128)) && !Lookup(de))
+    return "its surface (" + Entry(de) + ") could not be read";
+  return "";
 }
 
 // The boundary curve of one loop element into the output model, with both
@@ -763,7 +829,8 @@ std::array<double, 3> RingNormal(const std::vector<GeoPoint>& ring) {
 // another surface the import makes no patch of, or a probe that misses) it
 // is the normal of the loop, which runs counterclockwise about its
 // surface's normal.
-void Reconcile(OdcObject patch, OdcObject surface, int orient, const std::vector<GeoPoint>& ring) {
+void Reconcile(OdcObject face, OdcObject patch, OdcObject surface, int orient,
+               const std::vector<GeoPoint>& ring) {
   float half = 0.5f, tol = 0.0f;
   GeoPoint n0{}, p{};
   OdcSendMsg(patch, "normal", OdcPtrArg(&half), OdcPtrArg(&half), OdcPtrArg(&n0));
@@ -777,9 +844,12 @@ void Reconcile(OdcObject patch, OdcObject surface, int orient, const std::vector
   if (IsPatch(surface) &&
       OdcSendMsg(surface, "lineIntersect", OdcPtrArg(&a), OdcPtrArg(&b), OdcPtrArg(&t),
                  OdcPtrArg(&sp))) {
+    // The patches of B-spline and parametric spline surfaces run along the
+    // surface's second parameter first, so their normal is v x u: the
+    // surface's own normal (u x v) is its reverse.
     GeoPoint s{};
     OdcSendMsg(surface, "normal", OdcPtrArg(&sp.u), OdcPtrArg(&sp.v), OdcPtrArg(&s));
-    n1 = {s.x, s.y, s.z};
+    n1 = {-double(s.x), -double(s.y), -double(s.z)};
   } else {
     n1 = RingNormal(ring);
   }
@@ -789,6 +859,9 @@ void Reconcile(OdcObject patch, OdcObject surface, int orient, const std::vector
   if (!(len > 0) || !(len0 > 0) || !std::isfinite(dot) || std::fabs(dot) < 1e-6 * len * len0) {
     utl_echo("Could not reconcile surface normal directions.\n");
     utl_echo("Check surface normals manually!\n");
+    qem_warn("%s: face (entity 510, directory entry %d) kept as made: its direction could not be "
+             "settled; check its normal\n",
+             source.c_str(), DirPointer(face));
     return;
   }
   if ((orient == 1 && dot >= 0) || (orient != 1 && dot < 0)) OdcSendMsg(patch, "reverse");
@@ -807,6 +880,22 @@ void DoLoop(OdcObject face, OdcObject loop, OdcObject surface, int orient, bool 
       LeftOut(face, 510, "a side of it has no curve");
       return;
     }
+    const std::string problem = SurfaceProblem(face);
+    if (!problem.empty()) {
+      LeftOut(face, 510, problem);
+      return;
+    }
+    // A loop whose corners are all one point (the seam vertex of a closed
+    // surface) bounds no patch.
+    bool one_point = true;
+    for (size_t i = 2; i < ring.size(); i += 2)
+      one_point = one_point && std::fabs(double(ring[i].x) - ring[0].x) <= point_tol &&
+                  std::fabs(double(ring[i].y) - ring[0].y) <= point_tol &&
+                  std::fabs(double(ring[i].z) - ring[0].z) <= point_tol;
+    if (one_point) {
+      LeftOut(face, 510, "its corners are all one point");
+      return;
+    }
     const std::string name = Name(out, "uniqueSurfaceName");
     OdcObject dup = 0;
     OdcObject patch = Obj(OdcSendMsg(out, "addPatchByCurves", n, OdcPtrArg(curves),
@@ -821,7 +910,7 @@ void DoLoop(OdcObject face, OdcObject loop, OdcObject surface, int orient, bool 
     ++faces_made;
     ++faces_tried;
     OdcSendMsg(patch, "setMaterial", material);
-    Reconcile(patch, surface, orient, ring);
+    Reconcile(face, patch, surface, orient, ring);
     return;
   }
   if (first) {
@@ -874,13 +963,30 @@ void qem_do_msbo(OdcObject msbo, OdcObject out) {
     OdcObject shell = 0;
     int shell_orient = 0;
     OdcSendMsg(msbo, "getShell", s, OdcPtrArg(&shell), OdcPtrArg(&shell_orient));
-    if (!IgesIsKind(shell, IgesShellClass)) continue;
+    if (!IgesIsKind(shell, IgesShellClass)) {
+      // Its faces are named by the step's end, as faces no shell reached.
+      qem_warn("%s: solid (entity 186, directory entry %d): its shell %d points to %s: the "
+               "shell's faces are lost\n",
+               source.c_str(), DirPointer(msbo), s + 1,
+               Missing(PointerOf(msbo, size_t(s)), 514, "shell").c_str());
+      continue;
+    }
     const int nf = static_cast<int>(OdcSendMsg(shell, "getNumFaces"));
     for (int f = 0; f < nf; ++f) {
       OdcObject face = 0;
       int orient = 0;
       OdcSendMsg(shell, "getFace", f, OdcPtrArg(&face), OdcPtrArg(&orient));
-      if (!IgesIsKind(face, IgesFaceClass)) continue;
+      if (!IgesIsKind(face, IgesFaceClass)) {
+        // A face entity left unread is lost here; any other face the
+        // pointer should have named is named by the step's end.
+        if (IsType(PointerOf(shell, size_t(f)), 510)) ++faces_tried;
+        qem_warn("%s: shell (entity 514, directory entry %d): its face %d points to %s: that "
+                 "face is lost\n",
+                 source.c_str(), DirPointer(shell), f + 1,
+                 Missing(PointerOf(shell, size_t(f)), 510, "face").c_str());
+        continue;
+      }
+      faces_seen.insert(face);
       // A shell whose flag is 0 turns its faces' normals over (a CAD
       // kernel writes a solid made by sweeping a face so).
       if (shell_orient != 1) orient = orient == 1 ? 0 : 1;
@@ -889,11 +995,16 @@ void qem_do_msbo(OdcObject msbo, OdcObject out) {
       // and points come over, the face is named as left out.
       const bool holes = nl > 1;
       if (holes) LeftOut(face, 510, "its inner loops (holes) cannot be made");
+      if (nl < 1) LeftOut(face, 510, "it has no loop");
       for (int l = 0; l < nl; ++l) {
         OdcObject surface = 0, loop = 0;
         int outer = 0;
         OdcSendMsg(face, "getLoop", l, OdcPtrArg(&surface), OdcPtrArg(&loop), OdcPtrArg(&outer));
-        if (!IgesIsKind(loop, IgesLoopClass)) continue;
+        if (!IgesIsKind(loop, IgesLoopClass)) {
+          if (l == 0 && !holes)
+            LeftOut(face, 510, "its loop points to " + Missing(PointerOf(face, 0), 508, "loop"));
+          continue;
+        }
         DoLoop(face, loop, surface, orient, l == 0 && !holes, material, out);
       }
     }
@@ -939,6 +1050,11 @@ void qem_do_trimmed(OdcObject surf, OdcObject out) {
       LeftOut(surf, 144, "a side of it is no line or spline curve of the model");
       return;
     }
+  }
+  const std::string problem = SurfaceProblem(surf);
+  if (!problem.empty()) {
+    LeftOut(surf, 144, problem);
+    return;
   }
   const std::string name = Name(out, "uniqueSurfaceName");
   OdcObject dup = 0;
@@ -1078,7 +1194,12 @@ void Cleanup() {
   comp_members.clear();
   shared.clear();
   holder_de.clear();
+  holder_pending.clear();
+  de_types.clear();
+  refused_rev.clear();
+  faces_seen.clear();
   faces_tried = faces_made = 0;
+  point_tol = 1e-6;
   scanned = false;
 }
 
@@ -1099,12 +1220,23 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
     Cleanup();
     return 0;
   }
+  for (int i = 0; i < fd.num_entities; ++i) de_types.push_back(fd.entity_dir[i].type_number);
+  if (std::isfinite(fd.min_resolution) && fd.min_resolution > point_tol)
+    point_tol = fd.min_resolution;
   BuildHolders();
   OdcObject output_geom = Obj(OdcSendFactoryMsg(QemObjectClass, "new"));
   OdcSendMsg(output_geom, "setIgesMode", 1);
   OdcSendMsg(output_geom, "setAddTol", DoubleWord(fd.min_resolution));
   if (OdcSendMsg(iges_top, "getNumberOfObjects") > 0) {
     utl_echo("Model has %d volumes\n", Step(IgesMsboClass, qem_do_msbo, output_geom));
+    // Faces of the file that no solid's shell reached are lost with a
+    // shell or solid pointer that went astray.
+    const int n = static_cast<int>(OdcSendMsg(iges_top, "getNumberOfObjects"));
+    for (int i = 0; i < n; ++i) {
+      OdcObject h = Obj(OdcSendMsg(iges_top, "getObject", i));
+      if (IgesIsKind(h, IgesFaceClass) && !faces_seen.count(h))
+        LeftOut(h, 510, "no shell of a solid points to it");
+    }
     utl_echo("Model has %d additional faces \n",
              Step(IgesTrimParamSurfClass, qem_do_trimmed, output_geom));
     utl_echo("Model has %d additional edges \n", Step(IgesCompCrvClass, qem_do_edges, output_geom));
@@ -1126,7 +1258,7 @@ int IgesToQem(FILE* in, FILE* out, const char* name) {
   if (items) utl_free(items);
   if (iges_output_hook) iges_output_hook(output_geom, iges_qemobj);
   if (faces_tried > 0 && faces_made == 0)
-    utl_echo("%s: none of its %d faces could be made; the model holds curves and points only\n",
+    qem_warn("%s: none of its %d faces could be made; the model holds curves and points only\n",
              source.c_str(), faces_tried);
   OdcSendMsg(output_geom, "script", OdcPtrArg(out));
   OdcSendMsg(output_geom, "free");

@@ -10,6 +10,7 @@
 #include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
 #include "qem/Dgb/qemdgb.h"
+#include "qem/Gobj/qemwarn.h"
 #include "qem/Iges/igestoqem.h"
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemfemtoqem.h"
@@ -143,7 +144,11 @@ void QemIges() {
     caution("Could not open the .mod file");
     return;
   }
+  // The import's warnings (entities skipped, faces left out or kept
+  // unsettled) go to the message list as well as to the console.
+  qem_warning_hook = caution;
   const int converted = IgesToQem(in, out, iges.c_str());
+  qem_warning_hook = nullptr;
   std::fclose(in);
   const bool written = close_written(out);
   if (!converted || !written) {

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "Ugn/ugn_filebox.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacTdg.h"
 #include "Xtk/RealEstMngr.h"
 #include "qem/Dgb/qemdgb.h"
 #include "qem/Gobj/qemfile.h"
 #include "qem/Gobj/qemobject.h"
+#include "qem/Gobj/qemwarn.h"
 #include "qem/Gobj/qemxdr.h"
 #include "qem/Main/qemapp.h"
 #include "qem/Main/qemclassify.h"
@@ -279,8 +281,12 @@ void QemWritePtsFile() {
 void QemWriteFSYSFile(long index) {
   if (index != 0 && index != 1) return;
   std::string name;
+  // What the solid's check says (faces turned, edges open) goes to the
+  // message list too.
+  qem_warning_hook = [](const char* text) { uikglobal.gbl_message(UIK_MSG_CAUTION, text); };
   write_command(QemViewFocusModel(), "dat", "Could not open the kalvern file %s\n", write_fsys,
                 index, &name);
+  qem_warning_hook = nullptr;
 }
 
 void QemShowAll() {

@@ -29,10 +29,14 @@
 #include "Red/red_intf.h"
 #include "Red/red_subdiv.h"
 #include "Sas/sas.h"
+#include "Uik/uikglobal.h"
 
 namespace {
 
 float model_box[6] = {0, 0, 0, 0, 0, 0};
+
+// Set when the face or crack builder refused the entry just read.
+bool builder_refused = false;
 
 // Longest entry name kept for messages.
 constexpr size_t kNameMax = 79;
@@ -143,10 +147,13 @@ int build(double tol, Geo_type type, Tplgy_pts* vts, Intrp_pts* pts, int locatio
     status = red_a_gintf(tol, type, vts, pts, nullptr, &f, 0, fnd_edges.data(), e_list.data(),
                          fnd_verts.data(), v_list.data());
   } else {
-    return crk_ThreeDCrk_OldNucleation(tol, type, vts->n_verts, vts->points, pts->n, pts->m,
-                                       pts->points);
+    status = crk_ThreeDCrk_OldNucleation(tol, type, vts->n_verts, vts->points, pts->n, pts->m,
+                                         pts->points);
+    builder_refused = status != 1;
+    return status;
   }
   if (status == 1 && f != nullptr) sas_geo_face(SET_RETAIN, sas_w(f->a_ptr), retain);
+  builder_refused = status != 1;
   return status;
 }
 
@@ -331,6 +338,7 @@ int gbl_readgeom(FILE* fd, const char* name) {
       return 0;
     }
     first = false;
+    builder_refused = false;
     int status;
     switch (type) {
       case 1: case 4: case 7: status = gbl_read_pla(in, tol, (type - 1) / 3 + 1, retain); break;
@@ -340,6 +348,15 @@ int gbl_readgeom(FILE* fd, const char* name) {
     }
     if (status != 1) {
       std::printf("Error reading facet: %s\n", ename.c_str());
+      // A surface the model refused (most often one that runs against the
+      // faces it joins): the file is refused, shown as an error naming it.
+      if (builder_refused) {
+        const std::string text = in.file + ": surface " + ename +
+                                 " does not fit the faces read before it (turned against them, "
+                                 "or crossing them): the file is refused";
+        std::printf("%s\n", text.c_str());
+        if (uikglobal.gbl_message) uikglobal.gbl_message(UIK_MSG_ERROR, text.c_str());
+      }
       return 0;
     }
   }

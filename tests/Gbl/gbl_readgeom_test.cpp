@@ -15,6 +15,7 @@
 #include "Gbl/gbl_readgeom.h"
 #include "Red/red.h"
 #include "Sas/sas.h"
+#include "Uik/uikglobal.h"
 #include "support/crack_blocks.h"
 #include "support/crack_models.h"
 #include "support/red_fixtures.h"
@@ -226,6 +227,33 @@ TEST_F(GeomRead, CrackEntriesBecomeCracks) {
     gas_init();
     gbl_kalvinit();
   }
+}
+
+// A box whose bottom runs about its inward normal while its sides run
+// about their outward one: the model refuses the first side that meets the
+// bottom, and the refusal is shown as an error naming that surface.
+std::vector<std::pair<int, std::string>> shown;
+
+TEST_F(GeomRead, FaceTurnedAgainstItsNeighboursIsShownAsAnErrorNamingIt) {
+  const std::string box =
+      "   0.00100000005\n"
+      "Surface_0\t2\n1 1 0\n0 0 0\n0 1 0\n2 0 0\n2 1 0\n"
+      "Surface_1\t2\n1 1 0\n0 0 0\n0 0 1.5\n2 0 0\n2 0 1.5\n"
+      "END   -1\n";
+  kt::TempDir dir;
+  auto old = uikglobal.gbl_message;
+  shown.clear();
+  uikglobal.gbl_message = [](int level, const char* text) { shown.emplace_back(level, text); };
+  Outcome o = read_text(dir, box, "box.dat");
+  uikglobal.gbl_message = old;
+  EXPECT_EQ(o.result, 0);
+  EXPECT_NE(o.out.find("Error reading facet: Surface_1\n"), std::string::npos) << o.out;
+  const std::string text = dir.file("box.dat") +
+                           ": surface Surface_1 does not fit the faces read before it (turned "
+                           "against them, or crossing them): the file is refused";
+  EXPECT_NE(o.out.find(text), std::string::npos) << o.out;
+  EXPECT_NE(std::find(shown.begin(), shown.end(), std::make_pair(int(UIK_MSG_ERROR), text)),
+            shown.end());
 }
 
 struct Refusal {

@@ -66,11 +66,13 @@ TEST(QemSamples, BlockWithHoleGivesItsBoundaryFile) {
 
 TEST(QemSamples, WedgeOfTriangularAndSplinePatches) {
   Sample s("wedge.mod");
-  const std::string dat = s.dat(0);
-  EXPECT_EQ(headers(dat), (std::vector<std::string>{"end_low\t3", "end_high\t3", "side_y0\t2",
-                                                    "side_x0\t2", "side_slope\t2"}));
+  // As a thin shell the patches are written as they are (the first keeps
+  // its exterior code).
+  const std::string dat = s.dat(1);
+  EXPECT_EQ(headers(dat), (std::vector<std::string>{"end_low\t3", "end_high\t6", "side_y0\t5",
+                                                    "side_x0\t5", "side_slope\t5"}));
   // a spline of 3 x 2 segments: 12 points, u running fastest
-  const std::size_t at = dat.find("side_slope\t2\n3 2 0\n");
+  const std::size_t at = dat.find("side_slope\t5\n3 2 0\n");
   ASSERT_NE(at, std::string::npos) << dat;
   const std::string body = dat.substr(at + 19);
   std::vector<std::string> lines;
@@ -88,6 +90,27 @@ TEST(QemSamples, WedgeOfTriangularAndSplinePatches) {
   EXPECT_TRUE(qt::near({x0, y0, z0}, {1, 0, 0}, 1e-5f));
   EXPECT_TRUE(qt::near({x1, y1, z1}, {2.0f / 3, 1.0f / 3, 0}, 1e-5f));
   EXPECT_TRUE(qt::near({x4, y4, z4}, {1, 0, 0.5f}, 1e-5f));
+
+  // Their normals point out of the wedge, so the boundaries kalvern builds
+  // from them run about the inward normal: as a 3D solid every patch is
+  // written turned over (the spline with its two directions exchanged) and
+  // the turn is said.
+  testing::internal::CaptureStdout();
+  const std::string solid = s.dat(0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(headers(solid), (std::vector<std::string>{"end_low\t3", "end_high\t3", "side_y0\t2",
+                                                      "side_x0\t2", "side_slope\t2"}));
+  const std::size_t turned = solid.find("side_slope\t2\n2 3 0\n");
+  ASSERT_NE(turned, std::string::npos) << solid;
+  float x, y, z;
+  ASSERT_EQ(std::sscanf(solid.c_str() + turned + 19, "%f %f %f %f %f %f", &x0, &y0, &z0, &x, &y,
+                        &z),
+            6);
+  EXPECT_TRUE(qt::near({x0, y0, z0}, {1, 0, 0}, 1e-5f));
+  EXPECT_TRUE(qt::near({x, y, z}, {1, 0, 0.5f}, 1e-5f));
+  EXPECT_EQ(said,
+            "end_low, side_y0, side_x0, side_slope, end_high faced into the solid: written turned "
+            "to face out\n");
 }
 
 OdcObject square(float side, float z, const char* name) {

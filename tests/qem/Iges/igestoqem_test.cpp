@@ -1,6 +1,7 @@
 // The conversion of IGES files into models: the callbacks, the holders
 // built after the parse, the assembly steps, the driver's messages and the
 // written model, on hand-made files and on files of a CAD writer.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -27,9 +28,11 @@
 #include "qem/Gobj/plnpatch.h"
 #include "qem/Gobj/qemobject.h"
 #include "qem/Gobj/qemparse.h"
+#include "qem/Gobj/qemwarn.h"
 #include "qem/Gobj/splpatch.h"
 #include "qem/Iges/igesholder.h"
 #include "iges_testing.h"
+#include "qem/qem_kalvern_mesh.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
 #include "qem/Iges/igestoqem.h"
@@ -315,6 +318,54 @@ TEST(IgesToQem, CadWriterWedge) {
   CheckWedge(ReadData("wedge_faces.igs"), false);
 }
 
+// Six-faced solids with B-spline sides that hold the point (1, 1, 0.5):
+// a square frustum, 2 x 2 at z = 0 to 1 x 1 at z = 1, and a 2 x 2 x 1
+// block whose top is turned 30 degrees. Either mode gives six patches
+// facing into them, as the planar solids do.
+void CheckSplineSided(const std::string& text, bool brep) {
+  Hooked h;
+  Conversion r = Convert(text, "solid.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.out.find("Could not reconcile"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(brep ? "Model has 1 volumes\n" : "Model has 6 additional faces \n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(hooked_patches.size(), 6u);
+  ExpectFacingInto(1, 1, 0.5);
+}
+
+TEST(IgesToQem, CadWriterSolidsWithSplineSides) {
+  for (const char* f : {"frustum", "twisted_block"}) {
+    SCOPED_TRACE(f);
+    CheckSplineSided(ReadData(std::string(f) + "_brep.igs"), true);
+    CheckSplineSided(ReadData(std::string(f) + "_faces.igs"), false);
+  }
+}
+
+// A torus: its one face lies on a surface no patch can be made of from its
+// sides (a torus surface in B-rep mode, a revolved circle in faces mode):
+// named and left out, no patch made.
+void CheckTorus(const std::string& text, bool brep) {
+  Conversion r = Convert(text, "torus.igs");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(Count(r.mod, "define patch"), 0) << r.mod;
+  EXPECT_EQ(Count(r.out, " left out: "), 1) << r.out;
+  EXPECT_NE(r.out.find(brep ? "torus.igs: face (entity 510, directory entry "
+                            : "torus.igs: face (entity 144, directory entry "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(brep ? "(entity 198, directory entry " : "(entity 120, directory entry "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("torus.igs: none of its 1 faces could be made"), std::string::npos) << r.out;
+}
+
+TEST(IgesToQem, CadWriterTorusMakesNoFace) {
+  CheckTorus(ReadData("torus_brep.igs"), true);
+  CheckTorus(ReadData("torus_faces.igs"), false);
+}
+
 // A block with a through hole: its top and bottom are faces with a hole,
 // named as left out in either mode and not made as full rectangles.
 void CheckBlockHole(const std::string& text, const char* name, bool brep) {
@@ -322,7 +373,15 @@ void CheckBlockHole(const std::string& text, const char* name, bool brep) {
   Conversion r = Convert(text, name);
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(Count(r.out, std::string(name) + ": face (entity " + (brep ? "510" : "144")),
-            2) << r.out;
+            brep ? 3 : 2) << r.out;
+  EXPECT_EQ(Count(r.out, " left out: "), 2) << r.out;
+  // In B-rep mode the hole's wall, one closed tube, is made; whether it
+  // faces in cannot be settled, and it is named.
+  if (brep) {
+    EXPECT_EQ(Count(r.out, "kept as made: its direction could not be settled; check its normal\n"),
+              1)
+        << r.out;
+  }
   EXPECT_EQ(Count(r.out, "left out: its inner " + std::string(brep ? "loops" : "boundaries") +
                              " (holes) cannot be made\n"),
             2)
@@ -405,16 +464,70 @@ TEST(IgesToQem, CadWriterFileMakingNoFaceSaysSo) {
   CheckSphere(ReadData("sphere_faces.igs"));
 }
 
+// An import's model read back and written as a 3D solid: the file and the
+// warnings the writer gave.
+std::vector<std::string> solid_said;
+std::string WriteSolid(const std::string& mod_text) {
+  kt::TempDir dir;
+  const std::string mod = dir.write("m.mod", mod_text);
+  OdcObject model = static_cast<OdcObject>(OdcSendFactoryMsg(QemObjectClass, "new"));
+  QemModel client = {model, 0, 0, 0};
+  QemStartRead(model);
+  EXPECT_EQ(ParseFile(mod.c_str(), &client), 1);
+  QemEndRead();
+  solid_said.clear();
+  qem_warning_hook = [](const char* text) { solid_said.push_back(text); };
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  testing::internal::CaptureStdout();
+  OdcSendMsg(model, "printFSYSFile", OdcPtrArg(f), 0);
+  testing::internal::GetCapturedStdout();
+  std::fclose(f);
+  qem_warning_hook = nullptr;
+  std::string dat(buf, len);
+  std::free(buf);
+  OdcSendMsg(model, "free");
+  return dat;
+}
+
+// A hexagonal prism: its caps of six sides are left out, and the solid
+// written from the rest says it does not close, naming its open edges.
+TEST(IgesToQem, CadWriterSolidMissingFacesIsWrittenSayingItIsOpen) {
+  Conversion r = Convert(ReadData("hexagonal_prism.igs"), "hex.igs");
+  EXPECT_EQ(Count(r.out, "left out: only faces of 3 or 4 sides are made\n"), 2) << r.out;
+  EXPECT_EQ(Count(r.mod, "define patch"), 6);
+  const std::string dat = WriteSolid(r.mod);
+  EXPECT_EQ(Count(dat, "\t2\n") + Count(dat, "\t1\n"), 6) << dat;
+  ASSERT_FALSE(solid_said.empty());
+  EXPECT_NE(std::find(solid_said.begin(), solid_said.end(),
+                      "The faces do not close a solid: 12 edges are open"),
+            solid_said.end());
+  int named = 0;
+  for (const std::string& w : solid_said) named += w.rfind("open edge from (", 0) == 0;
+  EXPECT_EQ(named, 10);
+  EXPECT_EQ(solid_said.back(), "and 2 more open edges");
+}
+
 // What kalvern makes of the imports: the model read back, its geometry file
 // written, kalvern meshes it and its mesh encloses the solid's volume.
 TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
+  // The twisted block's sides are curved: its mesh of one flat element a
+  // side falls short of its volume, (8 + 2 sqrt 3) / 3, by a sixth; that it
+  // encloses a positive volume shows every side facing out.
+  const double twisted = (8 + 2 * std::sqrt(3.0)) / 3;
   struct Case {
     const char* file;
     double volume;
-  } cases[] = {{"box_brep.igs", 1.0},
-               {"box_faces.igs", 1.0},
-               {"wedge_brep.igs", 0.5},
-               {"wedge_faces.igs", 0.5}};
+    double rel;
+  } cases[] = {{"box_brep.igs", 1.0, 1e-6},
+               {"box_faces.igs", 1.0, 1e-6},
+               {"wedge_brep.igs", 0.5, 1e-6},
+               {"wedge_faces.igs", 0.5, 1e-6},
+               {"frustum_brep.igs", 7.0 / 3, 1e-6},
+               {"frustum_faces.igs", 7.0 / 3, 1e-6},
+               {"twisted_block_brep.igs", twisted, 0.2},
+               {"twisted_block_faces.igs", twisted, 0.2}};
   kt::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -435,19 +548,10 @@ TEST(IgesToQem, CadWriterSolidsMeshInKalvern) {
       ASSERT_EQ(std::fclose(f), 0);
     }
     OdcSendMsg(model, "free");
-    kt::RunOptions opt;
-    opt.cwd = dir.path();
-    opt.timeout_s = 300;
-    kt::RunResult k = kt::run_program({KALVERN_EXE, "-FEM", "-dat", "m.dat"}, opt);
-    ASSERT_EQ(k.exit_code, 0) << k.out << k.err;
-    kt::RunResult v = kt::run_program({QEM_KALVERN_VOLUME, dir.file("m.fys")}, opt);
-    ASSERT_EQ(v.exit_code, 0) << v.out << v.err;
-    int elements = 0;
-    double volume = 0;
-    std::istringstream in(v.out);
-    ASSERT_TRUE(in >> elements >> volume) << v.out;
-    EXPECT_GT(elements, 0);
-    EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume) << v.out;
+    const qem_test::KalvernMesh k = qem_test::kalvern_mesh_volume(dir.path(), "m.dat");
+    ASSERT_TRUE(k.ok) << k.log;
+    EXPECT_GT(k.elements, 0);
+    EXPECT_NEAR(k.volume, c.volume, c.rel * c.volume) << k.log;
   }
 }
 
@@ -508,7 +612,8 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   const std::string data = KALV_IGES_DATA;
   for (const char* recipe : {"box_faces", "box_brep", "cylinder", "wedge_brep", "wedge_faces",
                              "block_hole_brep", "block_hole_faces", "cylinder_hole",
-                             "fillet_block", "sphere_faces"}) {
+                             "fillet_block", "sphere_faces", "frustum", "twisted_block",
+                             "torus", "hexagonal_prism"}) {
     EXPECT_EQ(RunIn(dir, {draw, "-b", "-f", data + "/" + recipe + ".tcl"}, libs), 0) << recipe;
   }
   auto read = [&](const char* f) {
@@ -527,6 +632,12 @@ TEST(IgesToQem, CadWriterFilesRegenerated) {
   CheckTube(read("cylinder_hole.igs"));
   CheckFillet(read("fillet_block.igs"));
   CheckSphere(read("sphere_faces.igs"));
+  for (const char* f : {"frustum", "twisted_block"}) {
+    CheckSplineSided(read((std::string(f) + "_brep.igs").c_str()), true);
+    CheckSplineSided(read((std::string(f) + "_faces.igs").c_str()), false);
+  }
+  CheckTorus(read("torus_brep.igs"), true);
+  CheckTorus(read("torus_faces.igs"), false);
   // Clean up the folder.
   for (const char* sub : {"/lib", ""}) {
     const std::string p = dir + sub;
@@ -671,6 +782,73 @@ TEST(IgesToQem, SolidFacesTakePartAndFaceNormalsAreReconciled) {
   EXPECT_EQ(z[0][0] > 0, z[0][1] > 0);
   EXPECT_EQ(z[1][0] > 0, z[1][1] > 0);
   EXPECT_NE(z[0][0] > 0, z[1][0] > 0);
+  // The surface's normal is u x v = +z: with the flag 1 the face normal is
+  // +z and the patch faces against it, as on a plane.
+  EXPECT_LT(z[1][0], 0.0f);
+}
+
+// Faces lost to a pointer that goes astray or to an entity the reader
+// skipped are named with their entity and directory entry, and every such
+// warning also reaches the warning hook (the modeller's message list).
+std::vector<std::string> warnings;
+void NoteWarning(const char* text) { warnings.push_back(text); }
+
+TEST(IgesToQem, FacesLostToBadPointersOrSkippedEntitiesAreNamed) {
+  struct Case {
+    const char* what;
+    int entity;          // which entity of the solid is spoilt
+    const char* params;  // its parameters then
+    std::vector<const char*> said;
+  };
+  // The solid's entities lie in list order: the face is directory entry 5,
+  // its loop 7.
+  const Case cases[] = {
+      {"shell's face pointer out of range", 1, "514,1,999,1;",
+       {"t.igs: shell (entity 514, directory entry 3): its face 1 points to a directory entry "
+        "outside the directory of 11 entries: that face is lost",
+        "t.igs: face (entity 510, directory entry 5) left out: no shell of a solid points to it"}},
+      {"solid's shell pointer out of range", 0, "186,4001,1,0;",
+       {"t.igs: solid (entity 186, directory entry 1): its shell 1 points to a directory "
+        "entry outside the directory of 11 entries: the shell's faces are lost",
+        "t.igs: face (entity 510, directory entry 5) left out: no shell of a solid points to it"}},
+      {"shell pointing at a line", 1, "514,1,15,1;",
+       {"its face 1 points to entity 110, directory entry 15, which is no face: that face is "
+        "lost"}},
+      {"face skipped", 2, "510,13,-4,1,7;",
+       {"t.igs: record ",
+        "its face 1 points to entity 510, directory entry 5, which could not be read: that face "
+        "is lost"}},
+      {"loop skipped", 3, "508,-2;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: its loop points to entity 508, "
+        "directory entry 7, which could not be read"}},
+      {"surface skipped", 6, "128,-1,1,1,1,0,0,1,0,0;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: its surface (entity 128, "
+        "directory entry 13) could not be read"}},
+      {"edge list skipped", 4, "504,-1;",
+       {"t.igs: record ",
+        "t.igs: face (entity 510, directory entry 5) left out: a side of it has no curve"}},
+  };
+  qem_warning_hook = NoteWarning;
+  for (const Case& c : cases) {
+    warnings.clear();
+    auto e = SquareSolid(1);
+    e[size_t(c.entity)].params = c.params;
+    Conversion r = Convert(Layout(e, Forward(e.size())));
+    EXPECT_EQ(r.result, 1) << c.what;
+    EXPECT_EQ(CountLines(r.mod, "define patch"), 0) << c.what;
+    for (const char* text : c.said) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << c.what << "\n" << text << "\n" << r.out;
+      bool hooked = false;
+      for (const std::string& w : warnings) hooked = hooked || w.find(text) != std::string::npos;
+      EXPECT_TRUE(hooked) << c.what << ": " << text;
+    }
+    EXPECT_NE(r.out.find("t.igs: none of its 1 faces could be made"), std::string::npos)
+        << c.what << r.out;
+    for (const std::string& w : warnings) EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+  }
+  qem_warning_hook = nullptr;
 }
 
 TEST(IgesToQem, FiveEdgeLoopGivesCurvesOnly) {

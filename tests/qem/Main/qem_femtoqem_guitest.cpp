@@ -273,6 +273,25 @@ TEST_F(FemToQem, ImportsRefuseWhatTheyCannotTranslate) {
   }
 }
 
+TEST_F(FemToQem, IgesImportWarningsReachTheMessageList) {
+  // A torus: its one face cannot be made and is named as left out.
+  const std::string igs = dir.write(
+      "torus.igs", kt::read_file(std::string(QEM_IGES_DATA) + "/torus_faces.igs"));
+  Messages messages;
+  UgnSetFileBoxName(igs.c_str());
+  testing::internal::CaptureStdout();
+  click_option(kPage, kIges);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string named = igs + ": face (entity 144, directory entry 1) left out: its surface";
+  EXPECT_NE(out.find(named), std::string::npos) << out;
+  int shown = 0;
+  for (const auto& [level, text] : Messages::got())
+    if (level == UIK_MSG_CAUTION && text.rfind(named, 0) == 0 && text.back() != '\n') ++shown;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(messages.has(UIK_MSG_CAUTION, igs + ": none of its 1 faces could be made; the "
+                                                  "model holds curves and points only"));
+}
+
 TEST_F(FemToQem, MeshFileThatCannotBeCreatedStopsBeforeTheTranslator) {
   // A folder holds the mesh file's name: the file cannot be made.
   const std::string deck = dir.write("deck.inp", "*NODE\n");

@@ -12,6 +12,7 @@
 
 #include "Dgb/dgb_hook.h"
 #include "Dgb/dgb_message.h"
+#include "Uik/uikglobal.h"
 #include "qem/Gobj/bzapatch.h"
 #include "qem/Gobj/line.h"
 #include "qem/Gobj/plnpatch.h"
@@ -21,6 +22,7 @@
 #include "qem/Main/qemmodify.h"
 #include "qem_gui_fixture.h"
 #include "qem_kalvern_read.h"
+#include "qem/qem_kalvern_mesh.h"
 
 namespace {
 
@@ -721,6 +723,55 @@ TEST_F(QemModify, MirrorAddsTheCopySelected) {
 }
 
 // ---- End to end
+
+TEST_F(QemModify, BoxBuiltBySweepIsWrittenFacingOutAndMeshesToItsVolume) {
+  // Four points typed in, a patch by its corners, the patch with its
+  // curves and points swept by (0, 0, 1.5): the bottom and the top copy run
+  // against the four sides, and the 3D solid is written facing out.
+  const P corner[4] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+  DgbAnswerButton("Clear");
+  for (int k = 0; k < 4; ++k) {
+    const float xyz[3] = {corner[k].x, corner[k].y, corner[k].z};
+    for (int col = 1; col <= 3; ++col)
+      DgbAnswerCell(1, k + 1, col, std::to_string(xyz[col - 1]).c_str());
+  }
+  DgbAnswerButton("Accept");
+  choose("Create Menu", 1);  // "Type In Points"
+  std::vector<OdcObject> pts = items(1);
+  ASSERT_EQ(pts.size(), 4u);
+  QemSelectClear(select_info);
+  for (OdcObject o : pts) QemSelectAdd(select_info, o);
+  choose("Create Menu", 6);  // "Create A Patch By Corners"
+  ASSERT_EQ(items(3).size(), 1u);
+  QemSelectClear(select_info);
+  for (int kind : {1, 2, 3})
+    for (OdcObject o : items(kind)) QemSelectAdd(select_info, o);
+  answer_vector("0", "0", "1.5");
+  choose("Sweep Menu", 1, 0);
+  ASSERT_EQ(items(3).size(), 6u);
+
+  std::vector<std::pair<int, std::string>> shown;
+  static std::vector<std::pair<int, std::string>>* sink = nullptr;
+  sink = &shown;
+  auto old = uikglobal.gbl_message;
+  uikglobal.gbl_message = [](int level, const char* text) { sink->emplace_back(level, text); };
+  UgnSetFileBoxName(dir.file("box").c_str());
+  testing::internal::CaptureStdout();
+  choose("QEM Main Menu", 4, 0);  // "Write KALVERN File" / "3D Solid ..."
+  const std::string out = testing::internal::GetCapturedStdout();
+  uikglobal.gbl_message = old;
+  int turned = 0;
+  for (const auto& [level, text] : shown)
+    if (level == UIK_MSG_CAUTION &&
+        text.find(" faced into the solid: written turned to face out") != std::string::npos)
+      ++turned;
+  EXPECT_EQ(turned, 1) << out;
+
+  const qem_test::KalvernMesh k = qem_test::kalvern_mesh_volume(dir.path(), "box.dat");
+  ASSERT_TRUE(k.ok) << k.log;
+  EXPECT_EQ(k.elements, 6);
+  EXPECT_NEAR(k.volume, 3.0, 3e-6);
+}
 
 TEST_F(QemModify, BlockWithAHoleBuiltThroughTheMenusIsReadByKalvern) {
   // The bottom: a 4 x 4 square around a 2 x 2 hole, the points typed in.
