@@ -114,6 +114,14 @@ _FtgFNKPropsRec low_threshold() {
   return f;
 }
 
+// Paris with exponent m from a0 over 1000 steps.
+int paris_from(const History& h, double m, double a0, Curve& c) {
+  _FtgParisDataRec p = paris();
+  p.n = (float)m;
+  return FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n, c.cycles,
+                                 c.length);
+}
+
 TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
   // The dialog's default start: a0 is the first history length.
   const double k = 8 * std::sqrt(M_PI);
@@ -123,12 +131,8 @@ TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
       const double a0 = h.a[0];
       for (double m : {2.0, 3.0, 4.0}) {
         SCOPED_TRACE(testing::Message() << "spacing " << spacing << " n " << n << " m " << m);
-        _FtgParisDataRec p = paris();
-        p.n = (float)m;
         Curve c;
-        ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
-                                          c.cycles, c.length),
-                  1);
+        ASSERT_EQ(paris_from(h, m, a0, c), 1);
         const double af = c.length[c.n - 1];
         const double closed =
             m == 2 ? std::log(af / a0) / (kC * k * k)
@@ -231,14 +235,10 @@ TEST(FtgLife, SparseHistoriesFromTheFirstPointAgainstTheIntegralOfTheirFormula) 
         for (double m : {2.0, 3.0, 4.0}) {
           SCOPED_TRACE(testing::Message() << (finite ? "finite" : "wide") << " " << spacing_name[spacing]
                                           << " n " << n << " Paris m " << m);
-          _FtgParisDataRec p = paris();
-          p.n = (float)m;
           Curve c;
-          ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
-                                            c.cycles, c.length),
-                    1);
+          ASSERT_EQ(paris_from(h, m, a0, c), 1);
           const double want = adaptive_simpson(
-              [&](double x) { return 1 / (p.C * std::pow(plate_k(8, finite, x), m)); }, a0,
+              [&](double x) { return 1 / (kC * std::pow(plate_k(8, finite, x), m)); }, a0,
               c.length[c.n - 1]);
           const double err = std::fabs(c.cycles[c.n - 1] / want - 1);
           EXPECT_LT(err, 5e-3);
