@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "Ftg/ftg_life.h"
 #include "Utl/utl_clib.h"
@@ -50,37 +51,58 @@ double tangent_run(double dx, double dy, double s) {
   return dx * std::min(1.0 / rho, 2.0);
 }
 
-// The segments from the origin and from the first history point. The mean
-// chord would take the origin as a neighbour of the first point at a
-// spacing unlike the history's own, and K would be off on the first history
-// interval. There K is taken from the history's first three points as a
-// quadratic in the square root of a, which follows the rise of K from a
-// crack of no length as well as a constant or straight K, and the slopes
-// at the first two points are its own; K rises evenly along both segments.
-// A history with K^2 growing as a is followed exactly from the origin to
-// the second point. The segment from the second point keeps its tangent.
-void first_point_segments(_HermiteDataRec* h) {
+// The slope at v of the polynomial through the k points (u[i], y[i]),
+// 2 <= k <= 4, from its divided differences.
+double polynomial_slope(const double* u, const double* y, int k, double v) {
+  double c[4];
+  for (int i = 0; i < k; ++i) c[i] = y[i];
+  for (int j = 1; j < k; ++j)
+    for (int i = k - 1; i >= j; --i) c[i] = (c[i] - c[i - 1]) / (u[i] - u[i - j]);
+  double p = c[k - 1], dp = 0.0;
+  for (int i = k - 2; i >= 0; --i) {
+    dp = dp * (v - u[i]) + p;
+    p = p * (v - u[i]) + c[i];
+  }
+  return dp;
+}
+
+// The segments of a history whose lengths are positive and rising. K of a
+// crack grows as the square root of its length times a factor that varies
+// slowly, so along each segment the parameter runs evenly in u = sqrt(a),
+// and K is the cubic in u with the values and slopes in u of its end
+// nodes: a parameter even in a, with tangents from the mean chord, leaves
+// K off between unevenly spaced points and where K bends most, at short
+// lengths. The slope at a node is the mean of those of two cubics in u
+// through four neighbouring history points, one reaching two points to the
+// left and one two to the right (near the ends, the first or last four); at
+// the first point it is that of the cubic through the origin, where the
+// curve starts, and the next three points. The curve so follows
+// K = c1 u + c2 u^2 + c3 u^3 exactly at any spacing, and with a constant
+// added from the second point on. From the origin K rises evenly to the
+// first point, with the first point's slope there.
+void root_spaced_segments(_HermiteDataRec* h) {
+  const int n = h->num_segs;
   const double* x = h->x;
   const double* y = h->y;
-  double s1, s2;
-  if (h->num_segs >= 3) {
-    const double u1 = std::sqrt(x[1]), u2 = std::sqrt(x[2]), u3 = std::sqrt(x[3]);
-    const double f12 = (y[2] - y[1]) / (u2 - u1), f13 = (y[3] - y[1]) / (u3 - u1),
-                 f23 = (y[3] - y[2]) / (u3 - u2);
-    s1 = (f12 + f13 - f23) / (2.0 * u1);
-    s2 = (f12 + f23 - f13) / (2.0 * u2);
-  } else {
-    s1 = s2 = (y[2] - y[1]) / (x[2] - x[1]);
+  std::vector<double> u(n + 1, 0.0), d(n + 1);
+  for (int i = 1; i <= n; ++i) u[i] = std::sqrt(x[i]);
+  const int k = std::min(n, 4);  // points per cubic (fewer for short histories)
+  d[1] = polynomial_slope(&u[0], &y[0], std::min(n + 1, 4), u[1]);
+  for (int i = 2; i <= n; ++i) {
+    const int j0 = std::clamp(i - 2, 1, n - k + 1), j1 = std::clamp(i - 1, 1, n - k + 1);
+    d[i] = 0.5 * (polynomial_slope(&u[j0], &y[j0], k, u[i]) +
+                  polynomial_slope(&u[j1], &y[j1], k, u[i]));
   }
-  if (!std::isfinite(s1) || !std::isfinite(s2)) return;
-  double l = tangent_run(x[1], y[1], s1);
+  for (int i = 1; i <= n; ++i)
+    if (!std::isfinite(d[i])) return;
+  const double s1 = d[1] / (2.0 * u[1]), l = tangent_run(x[1], y[1], s1);
   coefs(0.0, x[1], 0.0, l, &h->x_coefs[0]);
   coefs(0.0, y[1], y[1], l * s1, &h->y_coefs[0]);
-  const double dx = x[2] - x[1], dy = y[2] - y[1];
-  l = tangent_run(dx, dy, s1);
-  const double l2 = tangent_run(dx, dy, s2);
-  coefs(x[1], x[2], l, l2, &h->x_coefs[1]);
-  coefs(y[1], y[2], l * s1, l2 * s2, &h->y_coefs[1]);
+  for (int i = 1; i < n; ++i) {
+    const double du = u[i + 1] - u[i];
+    coefs(x[i], x[i + 1], 2.0 * u[i] * du, 2.0 * u[i + 1] * du, &h->x_coefs[i]);
+    coefs(y[i], y[i + 1], d[i] * du, d[i + 1] * du, &h->y_coefs[i]);
+  }
 }
 
 }  // namespace
@@ -101,7 +123,8 @@ _HermiteDataRec* HermiteInit(int n, const double* a, const double* K) {
   }
   if (n < 1) return h;
   // Tangents: vertical at the origin, the mean of the adjacent chords
-  // inside, along the last chord at the end.
+  // inside, along the last chord at the end. A history of rising lengths,
+  // as the integrators take, is then followed more closely below.
   double* tx = (double*)utl_c_realloc(nullptr, sizeof(double) * (n + 1));
   double* ty = (double*)utl_c_realloc(nullptr, sizeof(double) * (n + 1));
   tx[0] = 0.0;
@@ -112,20 +135,13 @@ _HermiteDataRec* HermiteInit(int n, const double* a, const double* K) {
   }
   tx[n] = h->x[n] - h->x[n - 1];
   ty[n] = h->y[n] - h->y[n - 1];
-  if (n >= 3) {
-    // At the last point the slope of the quadratic through the last three
-    // points: the last chord alone would leave K off by its bend on the
-    // last interval, where the toughness is often reached.
-    const double h1 = h->x[n - 1] - h->x[n - 2], h2 = h->x[n] - h->x[n - 1];
-    const double d1 = (h->y[n - 1] - h->y[n - 2]) / h1, d2 = (h->y[n] - h->y[n - 1]) / h2;
-    const double sl = d2 + (d2 - d1) * h2 / (h1 + h2);
-    if (h1 > 0.0 && h2 > 0.0 && std::isfinite(sl)) ty[n] = sl * tx[n];
-  }
   for (int i = 0; i < n; ++i) {
     coefs(h->x[i], h->x[i + 1], tx[i], tx[i + 1], &h->x_coefs[i]);
     coefs(h->y[i], h->y[i + 1], ty[i], ty[i + 1], &h->y_coefs[i]);
   }
-  if (n >= 2 && h->x[1] > 0.0 && h->x[2] > h->x[1]) first_point_segments(h);
+  bool rising = n >= 2 && h->x[1] > 0.0;
+  for (int i = 1; i < n && rising; ++i) rising = h->x[i + 1] > h->x[i];
+  if (rising) root_spaced_segments(h);
   std::free(tx);
   std::free(ty);
   return h;

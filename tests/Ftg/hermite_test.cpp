@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Ftg/ftg_life.h"
@@ -34,23 +35,51 @@ TEST(FtgHermite, OnePointGivesOneSegmentFromTheOrigin) {
   }
 }
 
-TEST(FtgHermite, EqualSpacingReproducesAQuadraticButNotACubic) {
-  std::vector<double> a, q, cu;
-  for (int i = 1; i <= 8; ++i) {
-    a.push_back(i);
-    q.push_back(0.5 * i * i - 2 * i + 7);
-    cu.push_back(0.1 * i * i * i + i);
+TEST(FtgHermite, FollowsACubicInTheRootOfTheLengthAtAnySpacing) {
+  // K = c0 + c1 sqrt(a) + c2 a + c3 a sqrt(a) is followed exactly at even,
+  // geometric and uneven spacings: from the first point when c0 = 0, as K
+  // of a crack from the origin does, and from the second point otherwise.
+  // K = a^2 is not, nor a quadratic in a, though within 0.1% (a curve even
+  // in a with mean-chord tangents follows that exactly at equal spacing
+  // only, and to 0.3% and 1.9% at the other two).
+  auto from_origin = [](double x) {
+    double u = std::sqrt(x);
+    return u * (3 + u * (0.7 - 0.2 * u));
+  };
+  auto offset = [](double x) {
+    double u = std::sqrt(x);
+    return 7 + u * (3 + u * (-1 + 0.4 * u));
+  };
+  auto square = [](double x) { return x * x; };
+  auto quadratic = [](double x) { return 0.5 * x * x - 2 * x + 7; };
+  const std::vector<std::vector<double>> spacings = {
+      {1, 2, 3, 4, 5, 6, 7, 8},
+      {0.01, 0.02, 0.04, 0.08, 0.16, 0.32, 0.64, 1.28},
+      {0.05, 0.06, 0.3, 0.35, 0.9, 1.7, 1.75, 3.0}};
+  for (const std::vector<double>& a : spacings) {
+    struct Case {
+      std::function<double(double)> K;
+      int from;  // the first history point followed exactly
+      bool exact;
+      double most;  // the largest relative departure
+    } cases[] = {{from_origin, 0, true, 1e-12}, {offset, 1, true, 1e-12}, {square, 1, false, 1.0},
+                 {quadratic, 1, false, 1e-3}};
+    for (const Case& k : cases) {
+      std::vector<double> K;
+      for (double x : a) K.push_back(k.K(x));
+      Curve c(a, K);
+      double worst = 0;
+      for (int i = 0; i <= 1000; ++i) {
+        double x = a[k.from] + (a.back() - a[k.from]) * i / 1000.0, y;
+        ASSERT_EQ(HermiteFindY(c.h, x, &y), 0);
+        worst = std::max(worst, std::fabs(y - k.K(x)) / std::fabs(k.K(x)));
+      }
+      EXPECT_LT(worst, k.most) << a[0] << " " << k.from;
+      if (!k.exact) {
+        EXPECT_GT(worst, 1e-6) << a[0];
+      }
+    }
   }
-  Curve cq(a, q), cc(a, cu);
-  double worst_cubic = 0;
-  for (double x = a[1]; x <= a[6]; x += 0.05) {
-    double yq, yc;
-    ASSERT_EQ(HermiteFindY(cq.h, x, &yq), 0);
-    ASSERT_EQ(HermiteFindY(cc.h, x, &yc), 0);
-    EXPECT_NEAR(yq, 0.5 * x * x - 2 * x + 7, 1e-9) << x;
-    worst_cubic = std::max(worst_cubic, std::fabs(yc - (0.1 * x * x * x + x)));
-  }
-  EXPECT_GT(worst_cubic, 1e-3);
 }
 
 TEST(FtgHermite, SearchesAtTheEndsAndOutside) {
@@ -117,7 +146,7 @@ void sqrt_history(int n, std::vector<double>& a, std::vector<double>& K) {
 
 TEST(FtgHermite, FirstHistoryIntervalFollowsTheHistory) {
   // The first history interval is as close to the history as the next
-  // ones: the origin is not taken as a neighbour of the first point.
+  // ones.
   for (int n : {10, 100, 1000}) {
     std::vector<double> a, K;
     sqrt_history(n, a, K);

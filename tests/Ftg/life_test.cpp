@@ -70,17 +70,23 @@ _FtgSpectrum* spectrum_from(const std::string& text) {
   return s;
 }
 
-// K = S sqrt(pi a) at n lengths from 0.01 to 2.0, spaced evenly in log a
+// n lengths from 0.01 to 2.0 spaced evenly in log a
 // (spacing 0), in sqrt a (spacing 1) or in a (spacing 2).
-History sqrt_history(int n, int spacing, double S = 8) {
-  std::vector<double> a, k;
+std::vector<double> spaced_lengths(int n, int spacing) {
+  std::vector<double> a;
   for (int i = 0; i < n; ++i) {
     double u = i / (n - 1.0);
     a.push_back(spacing == 0   ? 0.01 * std::pow(200.0, u)
                 : spacing == 1 ? std::pow(0.1 + (std::sqrt(2.0) - 0.1) * u, 2)
                                : 0.01 + 1.99 * u);
-    k.push_back(S * std::sqrt(M_PI * a.back()));
   }
+  return a;
+}
+
+// K = S sqrt(pi a) at those lengths.
+History sqrt_history(int n, int spacing, double S = 8) {
+  std::vector<double> a = spaced_lengths(n, spacing), k;
+  for (double x : a) k.push_back(S * std::sqrt(M_PI * x));
   return History(a, k);
 }
 
@@ -108,6 +114,14 @@ _FtgFNKPropsRec low_threshold() {
   return f;
 }
 
+// Paris with exponent m from a0 over 1000 steps.
+int paris_from(const History& h, double m, double a0, Curve& c) {
+  _FtgParisDataRec p = paris();
+  p.n = (float)m;
+  return FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n, c.cycles,
+                                 c.length);
+}
+
 TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
   // The dialog's default start: a0 is the first history length.
   const double k = 8 * std::sqrt(M_PI);
@@ -117,12 +131,8 @@ TEST(FtgLife, FromTheFirstHistoryPointMatchesTheClosedForm) {
       const double a0 = h.a[0];
       for (double m : {2.0, 3.0, 4.0}) {
         SCOPED_TRACE(testing::Message() << "spacing " << spacing << " n " << n << " m " << m);
-        _FtgParisDataRec p = paris();
-        p.n = (float)m;
         Curve c;
-        ASSERT_EQ(FtgConstantAmpParisLife(&h.rec, &kUnit, &kUnit, 0.0, a0, &p, 1000, &c.n,
-                                          c.cycles, c.length),
-                  1);
+        ASSERT_EQ(paris_from(h, m, a0, c), 1);
         const double af = c.length[c.n - 1];
         const double closed =
             m == 2 ? std::log(af / a0) / (kC * k * k)
@@ -173,6 +183,115 @@ TEST(FtgLife, FNKToTheToughnessFromTheFirstHistoryPoint) {
       EXPECT_NEAR(c.cycles[c.n - 1], want, 5e-3 * want);
     }
   }
+  }
+}
+
+// K = S sqrt(pi a) F(a), with F = 1 for a crack in a wide plate and
+// F = sqrt(sec(pi a / 2W)) in a plate of width 2W, W such that a/W reaches
+// 0.48 at a = 2.
+double plate_k(double S, bool finite, double a) {
+  const double W = 2.0 / 0.48;
+  return S * std::sqrt(M_PI * a) * (finite ? std::sqrt(1 / std::cos(M_PI * a / (2 * W))) : 1.0);
+}
+
+// The integral of f over [lo, hi] by adaptive Simpson's rule, to a relative
+// tolerance far below the figures compared.
+double adaptive_simpson(const std::function<double(double)>& f, double lo, double hi) {
+  std::function<double(double, double, double, double, double, double, int)> rec =
+      [&](double a, double b, double fa, double fm, double fb, double whole, int depth) {
+        const double m = 0.5 * (a + b), lm = 0.5 * (a + m), rm = 0.5 * (m + b);
+        const double flm = f(lm), frm = f(rm);
+        const double left = (m - a) / 6 * (fa + 4 * flm + fm);
+        const double right = (b - m) / 6 * (fm + 4 * frm + fb);
+        if (depth <= 0 || std::fabs(left + right - whole) <= 1e-11 * std::fabs(left + right))
+          return left + right + (left + right - whole) / 15;
+        return rec(a, m, fa, flm, fm, left, depth - 1) + rec(m, b, fm, frm, fb, right, depth - 1);
+      };
+  const double fa = f(lo), fm = f(0.5 * (lo + hi)), fb = f(hi);
+  return rec(lo, hi, fa, fm, fb, (hi - lo) / 6 * (fa + 4 * fm + fb), 40);
+}
+
+TEST(FtgLife, SparseHistoriesFromTheFirstPointAgainstTheIntegralOfTheirFormula) {
+  // Wide and finite-width plates sampled at 10 to 1000 points spaced three
+  // ways; lives from the first history point against adaptive quadrature
+  // of the formula's own K: Paris m = 2, 3, 4 and FNK to the last length,
+  // and FNK to the toughness, whose length is found from the formula.
+  const char* spacing_name[] = {"log", "sqrt", "even"};
+  _FtgFNKPropsRec f = low_threshold();
+  const double Kc = 32;
+  for (bool finite : {false, true}) {
+    // The stress at which K reaches K_c at a = 1.541.
+    const double Sc = Kc / plate_k(1, finite, 1.541);
+    for (int spacing : {0, 1, 2}) {
+      for (int n : {10, 20, 100, 1000}) {
+        const std::vector<double> a = spaced_lengths(n, spacing);
+        std::vector<double> k8, kc;
+        for (double x : a) {
+          k8.push_back(plate_k(8, finite, x));
+          kc.push_back(plate_k(Sc, finite, x));
+        }
+        History h(a, k8), hc(a, kc);
+        const double a0 = a[0];
+        for (double m : {2.0, 3.0, 4.0}) {
+          SCOPED_TRACE(testing::Message() << (finite ? "finite" : "wide") << " " << spacing_name[spacing]
+                                          << " n " << n << " Paris m " << m);
+          Curve c;
+          ASSERT_EQ(paris_from(h, m, a0, c), 1);
+          const double want = adaptive_simpson(
+              [&](double x) { return 1 / (kC * std::pow(plate_k(8, finite, x), m)); }, a0,
+              c.length[c.n - 1]);
+          const double err = std::fabs(c.cycles[c.n - 1] / want - 1);
+          EXPECT_LT(err, 5e-3);
+        }
+        auto fnk_dnda = [&](double S, double x) {
+          double r = 0;
+          FtgFNKGrowthRate(plate_k(S, finite, x), x, 0.0, 1.0, 0, 0, &f, &r);
+          return r > 0 ? 1 / r : 0.0;
+        };
+        {
+          SCOPED_TRACE(testing::Message() << (finite ? "finite" : "wide") << " "
+                                          << spacing_name[spacing] << " n " << n << " FNK");
+          Curve c;
+          double th;
+          int crit = -1;
+          ASSERT_EQ(FtgConstantAmpFNKLife(&h.rec, &kUnit, &kUnit, 0, 0.0, a0, &f, 0, 1.0, 1000,
+                                          &c.n, c.cycles, c.length, &th, &crit),
+                    1);
+          EXPECT_EQ(crit, 0);
+          const double want =
+              adaptive_simpson([&](double x) { return fnk_dnda(8, x); }, a0, c.length[c.n - 1]);
+          const double err = std::fabs(c.cycles[c.n - 1] / want - 1);
+          EXPECT_LT(err, 5e-3);
+        }
+        {
+          SCOPED_TRACE(testing::Message() << (finite ? "finite" : "wide") << " "
+                                          << spacing_name[spacing] << " n " << n << " FNK to K_c");
+          Curve c;
+          double th;
+          int crit = -1;
+          testing::internal::CaptureStdout();
+          int r = FtgConstantAmpFNKLife(&hc.rec, &kUnit, &kUnit, 0, 0.0, a0, &f, 0, 1.0, 1000,
+                                        &c.n, c.cycles, c.length, &th, &crit);
+          testing::internal::GetCapturedStdout();
+          ASSERT_EQ(r, 1);
+          EXPECT_EQ(crit, 1);
+          // 1000 steps to the toughness length, every 10th stored: the last
+          // point stored is step 990.
+          ASSERT_EQ(c.n, 100);
+          const double last = c.length[99], a_c = a0 + (last - a0) * 999 / 990;
+          double lo = 1.0, hi = 2.0;  // K_c length of the formula, by bisection
+          while (hi - lo > 1e-13)
+            (plate_k(Sc, finite, 0.5 * (lo + hi)) < Kc ? lo : hi) = 0.5 * (lo + hi);
+          const double kc_err = std::fabs(a_c / lo - 1);
+          // Ten points even in log a leave the finite plate two points in
+          // the last 70% of its length, where its width bends K most.
+          EXPECT_LT(kc_err, finite && spacing == 0 && n == 10 ? 6e-3 : 1e-3);
+          const double want = adaptive_simpson([&](double x) { return fnk_dnda(Sc, x); }, a0, last);
+          const double err = std::fabs(c.cycles[99] / want - 1);
+          EXPECT_LT(err, 5e-3);
+        }
+      }
+    }
   }
 }
 
