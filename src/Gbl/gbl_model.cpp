@@ -133,9 +133,10 @@ bool backup(const std::string& path) {
   while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to.fp) == n;
   const bool read_ok = !std::ferror(from);
   std::fclose(from);
-  if (ok && !read_ok) utl_newfile_fail(&to, EIO);
-  if (ok) ok = utl_newfile_commit(&to, &why);
-  else utl_newfile_abandon(&to);
+  if (!read_ok || (to.fp != nullptr && !ok)) utl_newfile_fail(&to, EIO);
+  // A copy cut short is refused by the commit, which names the system's
+  // reason (a full disk, an I/O error).
+  if (to.fp != nullptr) ok = utl_newfile_commit(&to, &why);
   if (!ok) {
     std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
     if (!why.empty()) std::printf("%s\n", why.c_str());

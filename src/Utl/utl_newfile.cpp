@@ -24,6 +24,9 @@ struct Sink {
 
 std::atomic<long long> bytes_written{0};
 
+// The stream's write hook: the number of bytes taken, 0 after a failure
+// with nothing taken (the C library allows no negative count here: -1
+// corrupts the stream's buffer). The failure itself is kept in the sink.
 ssize_t sink_write(void* cookie, const char* buf, size_t size) {
   Sink* s = static_cast<Sink*>(cookie);
   const long long limit = utl_newfile_write_limit();
@@ -35,7 +38,7 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
       if (room <= 0) {
         s->error = ENOSPC;
         errno = ENOSPC;
-        return done > 0 ? static_cast<ssize_t>(done) : -1;
+        return static_cast<ssize_t>(done);
       }
       if (static_cast<long long>(chunk) > room) chunk = static_cast<size_t>(room);
     }
@@ -43,7 +46,7 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (s->error == 0) s->error = errno;
-      return done > 0 ? static_cast<ssize_t>(done) : -1;
+      return static_cast<ssize_t>(done);
     }
     bytes_written += n;
     done += static_cast<size_t>(n);

@@ -347,32 +347,48 @@ namespace {
 // reason and fails; a symlinked target has the file it names written, its
 // permission bits kept, the link left as it was.
 TEST(BatchReadWrite, ModelFileReplacedWholeOrNotAtAll) {
-  const std::string old_text = "old model\n";
+  const std::string small_old = "old model\n";
+  // larger than the stream's buffer: the backup copy meets the full disk
+  // in a write, not only when it is flushed
+  const std::string large_old = std::string(40000, 'o') + "\n";
   struct Case {
     const char* what;
     const char* limit;
     bool read_only;
-    const char* reason;
+    const std::string& old_text;
+    const char* out;
+    const char* said;
+    std::vector<std::string> left;
   } cases[] = {
-      {"full disk", "2000", false, "No space left on device"},
-      {"read-only target", nullptr, true, "Permission denied"},
+      {"full disk", "2000", false, small_old, "b.fys", "Error writing file b.fys: No space left on device",
+       {"a.afys", "b.fys", "b.fys.bck"}},
+      {"full disk, ASCII model", "0", false, small_old, "b.afys",
+       "Error writing file b.afys.bck: No space left on device", {"a.afys", "b.afys"}},
+      {"full disk at a buffer's end", "8192", false, small_old, "b.afys",
+       "Error writing file b.afys: No space left on device", {"a.afys", "b.afys", "b.afys.bck"}},
+      {"full disk during the backup", "0", false, large_old, "b.fys",
+       "Error writing file b.fys.bck: No space left on device", {"a.afys", "b.fys"}},
+      {"read-only target", nullptr, true, small_old, "b.fys",
+       "Error writing file b.fys: Permission denied", {"a.afys", "b.fys"}},
   };
   for (const Case& c : cases) {
     kt::TempDir dir;
     dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
-    dir.write("b.fys", old_text);
-    if (c.read_only) chmod(dir.file("b.fys").c_str(), 0444);
-    std::vector<std::string> argv{KALVERN_EXE, "-in", "a.afys", "-out", "b.fys"};
+    dir.write(c.out, c.old_text);
+    if (c.read_only) chmod(dir.file(c.out).c_str(), 0444);
+    std::vector<std::string> argv{KALVERN_EXE, "-in", "a.afys", "-out", c.out};
     kt::RunOptions opt;
     opt.cwd = dir.path();
     opt.env_unset = {"DISPLAY"};
     if (c.limit) opt.env_set.push_back(std::string("UTL_WRITE_LIMIT=") + c.limit);
     kt::RunResult r = kt::run_program(argv, opt);
     EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
-    EXPECT_NE(r.out.find("Error writing file b.fys: " + std::string(c.reason)), std::string::npos)
-        << c.what << r.out;
-    EXPECT_EQ(kt::read_file(dir.file("b.fys")), old_text) << c.what;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.what << r.out;
+    EXPECT_EQ(kt::read_file(dir.file(c.out)), c.old_text) << c.what;
+    // no temporary is left beside the files
+    EXPECT_EQ(kt::dir_names(dir.path()), c.left) << c.what;
   }
+  const std::string old_text = small_old;
   kt::TempDir dir;
   dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
   mkdir(dir.file("kept").c_str(), 0755);

@@ -398,16 +398,6 @@ struct Unmount {
   }
 };
 
-std::vector<std::string> dir_names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 }  // namespace
 
 // An element line of a node count no element shape has stops every build
@@ -478,7 +468,7 @@ TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
     EXPECT_TRUE(has(r.out, "Error writing file cube.l.zamout: " + std::string(c.reason)))
         << c.what << r.out;
     EXPECT_EQ(kt::read_file(dir.file("cube.l.zamout")), old_text) << c.what;
-    std::vector<std::string> names = dir_names(dir.path());
+    std::vector<std::string> names = kt::dir_names(dir.path());
     std::sort(names.begin(), names.end());
     // the stress file, written after the results, finds no room either
     std::vector<std::string> left = {"cube.l.zamout", "cube.zam"};
@@ -502,5 +492,5 @@ TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
   ASSERT_EQ(stat(dir.file("kept/results").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_NE(kt::read_file(dir.file("kept/results")).find("UES"), std::string::npos);
-  EXPECT_EQ(dir_names(dir.file("kept")), std::vector<std::string>{"results"});
+  EXPECT_EQ(kt::dir_names(dir.file("kept")), std::vector<std::string>{"results"});
 }
