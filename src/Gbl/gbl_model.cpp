@@ -36,6 +36,7 @@ const char* const file_type_text[] = {"    B-REP\n", " FS State\n", " BEM Data\n
 
 std::string file_name = "kalv";
 std::string problem_desc = "Untitled";
+bool make_backup = true;
 
 std::string cut(const char* text, std::size_t most) {
   return text ? std::string(text, strnlen(text, most)) : std::string();
@@ -124,24 +125,13 @@ bool version_number(const char* field, int* value) {
 bool backup(const std::string& path) {
   FILE* from = std::fopen(path.c_str(), "rb");
   if (from == nullptr) return true;
-  const std::string bck = path + ".bck";
-  UtlNewFile to;
-  std::string why;
-  bool ok = utl_newfile_begin(&to, bck.c_str(), &why);
-  char buf[65536];
-  std::size_t n;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to.fp) == n;
-  const bool read_ok = !std::ferror(from);
   std::fclose(from);
-  if (!read_ok || (to.fp != nullptr && !ok)) utl_newfile_fail(&to, EIO);
-  // A copy cut short is refused by the commit, which names the system's
-  // reason (a full disk, an I/O error).
-  if (to.fp != nullptr) ok = utl_newfile_commit(&to, &why);
-  if (!ok) {
-    std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
-    if (!why.empty()) std::printf("%s\n", why.c_str());
-  }
-  return ok;
+  const std::string bck = path + ".bck";
+  std::string why;
+  if (utl_newfile_copy(path.c_str(), bck.c_str(), &why)) return true;
+  std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
+  if (!why.empty()) std::printf("%s\n", why.c_str());
+  return false;
 }
 
 // ------------------------------------------------------------- updates
@@ -195,7 +185,7 @@ int gbl_create_file(ControlBlock* cb, HeaderBlock* hb) {
     std::printf("gbl_create_file(): Error opening file %s\n%s\n", cb->fname.c_str(), why.c_str());
     return 0;
   }
-  if (!backup(cb->fname)) {
+  if (make_backup && !backup(cb->fname)) {
     utl_newfile_abandon(&cb->out);
     return 0;
   }
@@ -290,6 +280,8 @@ int gbl_close_file(ControlBlock* cb) {
 }
 
 // --------------------------------------------------------- write, read
+
+void gbl_set_fys_backup(int on) { make_backup = on != 0; }
 
 int gbl_write_fys(const char* path, const char* title, int ascii) {
   problem_desc = cut(title, kTitleLen - 1);

@@ -216,3 +216,31 @@ void utl_newfile_abandon(UtlNewFile* f) {
   if (!f->temp.empty()) unlink(f->temp.c_str());
   f->temp.clear();
 }
+
+bool utl_newfile_copy(const char* from, const char* to, std::string* message) {
+  FILE* in = std::fopen(from, "rb");
+  if (in == nullptr) {
+    if (message) *message = std::string("Error reading file ") + from + ": " + std::strerror(errno);
+    return false;
+  }
+  UtlNewFile out;
+  if (!utl_newfile_begin(&out, to, message)) {
+    std::fclose(in);
+    return false;
+  }
+  char buf[65536];
+  std::size_t n;
+  bool written = true;
+  while (written && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+    written = std::fwrite(buf, 1, n, out.fp) == n;
+  const int read_error = std::ferror(in) ? (errno ? errno : EIO) : 0;
+  std::fclose(in);
+  if (read_error) {
+    utl_newfile_abandon(&out);
+    if (message) *message = std::string("Error reading file ") + from + ": " + std::strerror(read_error);
+    return false;
+  }
+  // a copy cut short is refused by the commit with the system's reason
+  if (!written) utl_newfile_fail(&out, EIO);
+  return utl_newfile_commit(&out, message);
+}

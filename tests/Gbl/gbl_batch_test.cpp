@@ -141,13 +141,18 @@ TEST(BatchFem, GeometryFileBecomesAModelFileWrittenTwice) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "No crack growth model or ansys control given\n");
   ASSERT_TRUE(exists(dir.file("cube.fys")));
-  ASSERT_TRUE(exists(dir.file("cube.fys.bck")));
-  // The second write backed up the first, written from the same model.
+  // There was no model before the run: the second write backs up nothing.
+  EXPECT_FALSE(exists(dir.file("cube.fys.bck")));
   const std::string now = kt::read_file(dir.file("cube.fys"));
-  const std::string before = kt::read_file(dir.file("cube.fys.bck"));
-  ASSERT_EQ(now.size(), before.size());
-  EXPECT_EQ(now.substr(512), before.substr(512));
   EXPECT_EQ(now.substr(259, 3), "UU\n");
+
+  // Over a model that was there: the backup holds that model, not the
+  // run's first write.
+  dir.write("cube.fys", "the model before the run\n");
+  r = kalvern(dir, {"-FEM", "-dat", "cube.dat"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(kt::read_file(dir.file("cube.fys.bck")), "the model before the run\n");
+  EXPECT_EQ(kt::read_file(dir.file("cube.fys")).substr(512), now.substr(512));
 
   // The model converted to the ASCII form.
   r = kalvern(dir, {"-in", "cube.fys", "-out", "cube.afys"});
@@ -156,18 +161,28 @@ TEST(BatchFem, GeometryFileBecomesAModelFileWrittenTwice) {
   EXPECT_EQ(kt::read_file(dir.file("cube.afys")).substr(259, 3), "FU\n");
 }
 
-TEST(BatchFem, FailedStepsStillWriteTheModelButFail) {
+TEST(BatchFem, FailedStepsWriteNoModel) {
   kt::TempDir dir;
   dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
-  kt::RunResult r = kalvern(dir, {"-FEM", "-dat", "cube.dat", "-flaw", "none.flw"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("Failed to read flaw from file:  none.flw\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Failed to create flaw in model! \n"), std::string::npos);
-  // Without a crack the model still gets its surface and volume meshes.
-  EXPECT_EQ(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos);
-  EXPECT_NE(r.out.find("All volumes meshed successfully\n"), std::string::npos);
-  EXPECT_NE(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
-  EXPECT_TRUE(exists(dir.file("cube.fys")));
+  dir.write("bad.mat", "Material: 1 steel ORTHO\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"-FEM", "-dat", "cube.dat", "-flaw", "none.flw"}, "Failed to read flaw from file:  none.flw\n"},
+      {{"-FEM", "-dat", "cube.dat", "-mat", "bad.mat"},
+       "Only ISOLE material supported now\nMaterial file bad.mat: the material's kind is ORTHO\n"},
+  };
+  for (const Case& c : cases) {
+    kt::RunResult r = kalvern(dir, c.args);
+    EXPECT_EQ(r.exit_code, 1) << c.said;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    // the run ends there
+    EXPECT_EQ(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
+    EXPECT_EQ(kt::dir_names(dir.path()), (std::vector<std::string>{"bad.mat", "cube.dat"}))
+        << c.said;
+  }
+  kt::RunResult r;
 
   r = kalvern(dir, {"-FEM", "-dat", "missing.dat"});
   EXPECT_EQ(r.exit_code, 1);
@@ -261,7 +276,8 @@ TEST_F(MaterialFile, RefusedFilesStoreNothing) {
   EXPECT_EQ(gbl_read_material(uneven.c_str()), 0);
   EXPECT_EQ(gbl_read_material(cut.c_str()), 0);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Only ISOLE material supported now\nError opening material file: " +
+  EXPECT_EQ(out, "Only ISOLE material supported now\nMaterial file " + ortho +
+                     ": the material's kind is ORTLE\nError opening material file: " +
                      dir.file("none.mat") + "\nMaterial file " + uneven +
                      ": key EX: count 2 differs from TEMP's 1\nMaterial file " + cut +
                      ": key EX: the file ends inside the block\n");
