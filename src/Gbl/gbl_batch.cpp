@@ -27,6 +27,7 @@
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
+#include "Red/red.h"
 #include "Utl/utl_echo.h"
 #include "Utl/utl_newfile.h"
 
@@ -82,6 +83,12 @@ void after_read(const int version[2], const std::string& base, bool closure) {
 int read_model(const std::string& path, int ascii, int version[2]) {
   gbl_kalvreset();
   return gbl_read_fys(path.c_str(), version, ascii);
+}
+
+// Whether the current model has a face: a deck converted into nothing
+// leaves none.
+bool model_has_faces() {
+  return red_model_head.model != nullptr && red_g_b(FIRST, FACE) != nullptr;
 }
 
 // The form selected by a name for "-in": scanning from the second
@@ -251,10 +258,17 @@ int gbl_kalv_batch_FEM(int argc, char** argv) {
   RunModelFile model_file(path);
 
   if (ext == "cdb") {
-    gbl_kalvreset();
     std::vector<_FacetInfo> facets;
     int num_facets = 0;
     if (facet != nullptr && !gbl_fem_ReadFacets(facet, &facets, &num_facets)) return 0;
+    // The deck's outer faces become the model, as the menu's conversion
+    // makes it; a deck that yields no model is refused.
+    const int made = gbl_fem_ConvertFE(2, model, num_facets, facets.empty() ? nullptr : facets.data(),
+                                       0, nullptr, 0, nullptr, base.c_str(), 1);
+    if (!made || gbl_kalvcurr(TST_EMPTY_DATABASE, 0, 0) == 1 || !model_has_faces()) {
+      std::printf("ANSYS deck %s: no model is made from it; nothing is written\n", model);
+      return 0;
+    }
     if (!model_file.write(0)) return 0;
     ext = "fys";
   } else if (ext == "dat") {

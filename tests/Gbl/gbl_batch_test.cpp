@@ -11,8 +11,11 @@
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_batch.h"
 #include "Gbl/gbl_material.h"
+#include "Gbl/gbl_model.h"
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_testing.h"
+#include "Red/red_each.h"
+#include "support/ansys_decks.h"
 #include "support/echo_state.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
@@ -347,11 +350,38 @@ TEST(BatchFemDeck, BadFacetFileStopsTheMode) {
   EXPECT_FALSE(exists(dir.file("deck.fys")));
 }
 
-TEST(BatchFemDeck, FacetFileReadThenTheModelIsWritten) {
+// The deck's outer faces become the model written; a deck that yields no
+// model is refused naming it, and no model file is written.
+TEST(BatchFemDeck, DeckBecomesTheModelOrIsRefused) {
   kt::TempDir dir;
+  dir.write("deck.cdb", kt::brick_row_deck(kt::BrickRow{}));
   dir.write("deck.facet", "Facets 1\ntop 2\n1 1\n1 2\n3 4\n");
   kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
-  EXPECT_TRUE(exists(dir.file("deck.fys"))) << r.out;
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(exists(dir.file("deck.fys"))) << r.out;
+  // the row of two bricks has ten outer faces
+  gbl_kalvreset();
+  int version[2] = {0, 0};
+  ASSERT_EQ(gbl_read_fys(dir.file("deck.fys").c_str(), version, 0), 1);
+  int faces = 0;
+  red_each<Face>(FACE, [&](Face*) { ++faces; });
+  EXPECT_EQ(faces, 10);
+  gbl_kalvreset();
+
+  const struct {
+    const char* what;
+    std::string deck;
+  } refused[] = {{"missing", ""}, {"empty", "\n"}, {"no elements", "/COM,ANSYS RELEASE 5.4\n/PREP7\n"}};
+  for (const auto& c : refused) {
+    kt::TempDir d;
+    if (std::string(c.what) != "missing") d.write("deck.cdb", c.deck);
+    r = kalvern(d, {"-FEM", "-cdb", "deck.cdb"});
+    EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
+    EXPECT_NE(r.out.find("ANSYS deck deck.cdb: no model is made from it; nothing is written"),
+              std::string::npos)
+        << c.what << r.out;
+    EXPECT_FALSE(exists(d.file("deck.fys"))) << c.what;
+  }
 }
 
 }  // namespace
