@@ -316,6 +316,27 @@ int gbl_write_fys(const char* path, const char* title, int ascii) {
 
 namespace {
 
+// Where the reading of a refused section stopped (the end of the record
+// refused): the line of an ASCII file, the byte of a binary one.
+void refusal_place(FILE* fp, const std::string& fname, bool ascii, const char* section) {
+  const long at = std::ftell(fp);
+  if (at < 0) return;
+  if (!ascii) {
+    std::printf("gbl_read_fys(): %s: the %s section refused, its reading stopped at byte %ld\n",
+                fname.c_str(), section, at);
+    return;
+  }
+  long line = 1;
+  std::rewind(fp);
+  for (long i = 0; i < at; ++i) {
+    const int c = std::fgetc(fp);
+    if (c == EOF) break;
+    if (c == '\n') ++line;
+  }
+  std::printf("gbl_read_fys(): %s, line %ld: the %s section refused, its reading stopped there\n",
+              fname.c_str(), line, section);
+}
+
 // The part of a read that can fail; the caller resets on failure.
 int read_model(const std::string& fname, int version[2], int ascii) {
   ControlBlock cb;
@@ -361,22 +382,23 @@ int read_model(const std::string& fname, int version[2], int ascii) {
       OdcSendMsg(AitAO(), "setFsTag", static_cast<int>(tag));
   }
   int form = ascii ? 1 : 0;
-  int result = 1;
+  const char* refused = nullptr;
   if (!red_mem_read(cb.fp, form)) {
     data_error(fname, " ] holds a bad or truncated topology section.");
-    result = 0;
+    refused = "topology";
   } else if (!sas_read_section(cb.fp, form)) {
     data_error(fname, " ] holds a bad or truncated attribute section.");
-    result = 0;
+    refused = "attribute";
   } else {
     int cur[2] = {kCurVersion[0], kCurVersion[1]};
     if (!gas_read(cb.fp, form ? gasTrue : gasFalse, cur, version, fname.c_str())) {
       data_error(fname, " ] holds a bad or truncated global-table section.");
-      result = 0;
+      refused = "global-table";
     }
   }
+  if (refused) refusal_place(cb.fp, fname, ascii != 0, refused);
   gbl_close_file(&cb);
-  return result;
+  return refused ? 0 : 1;
 }
 
 }  // namespace

@@ -388,6 +388,51 @@ TEST(BatchFemDeck, DeckBecomesTheModelOrIsRefused) {
 
 namespace {
 
+// A damaged model file is refused naming the file, the block and where its
+// reading stopped (the line of an ASCII file, the byte of a binary one),
+// and nothing is written.
+TEST(BatchReadWrite, DamagedModelsAreRefusedWithTheirPlace) {
+  const std::string model = kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys");
+  auto with_line = [&](int line, const std::string& text) {
+    size_t at = 0;
+    for (int n = 1; n < line; ++n) at = model.find('\n', at) + 1;
+    return model.substr(0, at) + text + model.substr(model.find('\n', at));
+  };
+  kt::TempDir dir;
+  dir.write("good.afys", model);
+  ASSERT_EQ(kalvern(dir, {"-in", "good.afys", "-out", "good.fys"}).exit_code, 0);
+  // the first float of the binary form (10.0, the first of the attribute
+  // blocks' reals) made a NaN
+  std::string binary = kt::read_file(dir.file("good.fys"));
+  const std::string ten("\x00\x00\x20\x41", 4);
+  const size_t at = binary.find(ten, 546);
+  ASSERT_NE(at, std::string::npos);
+  binary.replace(at, 4, std::string("\x00\x00\xc0\x7f", 4));
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"cut.afys", with_line(3000, "1.0x"),
+       {"gbl_read_fys(): cut.afys, line 3000: the topology section refused, its reading stopped there"}},
+      {"nan.afys", with_line(18790, "nan"),
+       {" AttCvtFloatToASCII : \"nan\" is not a finite number", "att_read: block 1770",
+        "gbl_read_fys(): nan.afys, line 18812: the attribute section refused, its reading stopped "
+        "there"}},
+      {"nan.fys", binary,
+       {" AttBinDecode : the real at byte", "att_read: block",
+        "gbl_read_fys(): nan.fys: the attribute section refused, its reading stopped at byte"}},
+  };
+  for (const auto& c : cases) {
+    dir.write(c.name, c.text);
+    kt::RunResult r = kalvern(dir, {"-in", c.name, "-out", "out.afys"});
+    EXPECT_EQ(r.exit_code, 1) << c.name << r.out;
+    for (const std::string& line : c.said)
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.name << "\n" << line << "\n" << r.out;
+    EXPECT_FALSE(exists(dir.file("out.afys"))) << c.name;
+  }
+}
+
 // A model file is replaced whole or not at all: on a full disk or over a
 // read-only file the old file stays and the mode names the file and the
 // reason and fails; a symlinked target has the file it names written, its
