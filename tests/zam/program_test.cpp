@@ -245,6 +245,12 @@ TEST(ZamProgram, RecordsRefusedWhileReadingStopTheRunBeforeTheSolve) {
        "numbers where a keyword line belongs (cube.zam, line 117)"},
       {"a line of 100,000 letters", "cd_cf_edge\n", letters + "\ncd_cf_edge\n",
        "line longer than 254 characters (cube.zam, line 29)"},
+      // an element's keyword misspelt, or its definition lost: its own
+      // records go to the element before it
+      {"an element's keyword misspelt", "cd_define_element\n 2 ", "cd_define_elemant\n 2 ",
+       "cd_element_regions: the regions of element 1 are given twice (cube.zam, line 58)"},
+      {"an element's definition lost", "cd_define_element\n 2 4 5 6 7 8\ncd_element_regions\n 2 1 0\n",
+       "", "cd_simple_bc: the condition of element 1, node 1, axis 1 is given twice (cube.zam, line 58)"},
       // read past as another program's record: the element lies in no
       // region, which the stress recovery finds
       {"a region keyword misspelt", "cd_element_regions\n 4 ", "cd_element_regionz\n 4 ",

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "domain.h"
 #include "errors.h"
@@ -35,6 +36,7 @@ struct Reader {
   std::string pending;  // a line read ahead that still needs its keyword test
   bool has_pending = false;
   int line_no = 0;  // lines read so far (a line read ahead is the last)
+  std::string args;  // the argument line read last
 
   bool next(std::string& line) {
     if (has_pending) {
@@ -80,6 +82,7 @@ bool read_args(Reader& r, const char* keyword, int want, const char* format, ...
     mark_error_s(std::string(keyword) + ": argument line missing at end of file");
     return false;
   }
+  r.args = line;
   va_list ap;
   va_start(ap, format);
   int got = std::vsscanf(line.c_str(), format, ap);
@@ -252,18 +255,49 @@ bool numbers(const std::string& line) {
 }  // namespace
 
 int read_zam_file(FILE* file, const char* name) {
-  Reader r{file, name ? name : "", {}, {}, false};
+  Reader r{file, name ? name : "", {}, {}, false, 0, {}};
   std::string line;
   // Lines of a keyword the solver does not read (a comment, a record of
   // another program) are passed over with their argument lines; numbers
   // right after a record the solver read show a keyword line lost.
   bool skipping = false;
+  // The element whose regions were given last: an element's records apply
+  // to the element defined last, so a cd_define_element lost sends them to
+  // the one before it, which then has its regions given twice.
+  int regions_of = 0;
+  // The same holds for the conditions of its nodes: (element, slot, axis)
+  // of those given since the element was defined.
+  int conditions_of = 0;
+  std::vector<bool> conditions(8 * 3, false);
   while (r.next(line)) {
     int before = 0, after = 0;
     get_error_count(before);
     const int at = r.line_no;
     const bool record = handle(r, line);
     get_error_count(after);
+    if (record && after == before && starts_with(line, "cd_element_regions")) {
+      if (regions_of == zam_reader.element && regions_of != 0) {
+        mark_error_s("cd_element_regions: the regions of element " +
+                     std::to_string(zam_reader.element) + " are given twice" + r.where());
+        ++after;
+      }
+      regions_of = zam_reader.element;
+    }
+    int element = 0, slot = 0, axis = 0;
+    if (record && after == before && starts_with(line, "cd_simple_bc") &&
+        std::sscanf(r.args.c_str(), "%d %d %d", &element, &slot, &axis) == 3 && slot >= 1 &&
+        slot <= 8 && axis >= 1 && axis <= 3) {
+      if (conditions_of != zam_reader.element) conditions.assign(conditions.size(), false);
+      conditions_of = zam_reader.element;
+      const size_t at_bc = size_t(3 * (slot - 1) + axis - 1);
+      if (conditions[at_bc]) {
+        mark_error_s("cd_simple_bc: the condition of element " + std::to_string(conditions_of) +
+                     ", node " + std::to_string(slot) + ", axis " + std::to_string(axis) +
+                     " is given twice" + r.where());
+        ++after;
+      }
+      conditions[at_bc] = true;
+    }
     if (record) {
       // what is left of a record refused has been counted with it
       skipping = after > before;
