@@ -183,7 +183,7 @@ Att_internal* read_block(FILE* fp, int ascii, int k, long* left) {
          skip_bytes(fp, static_cast<long>(f_size) - take);
     if (!ok) AttIoFailed("ioREAD", "att_read");
     if (ok && !AttBinDecode(app_of(h), desc, image.data(), take)) {
-      read_failure("unterminated string in block of type", k, type);
+      read_failure("unterminated string or real not finite in block of type", k, type);
       ok = false;
     }
     if (*left >= 0) *left -= f_size;

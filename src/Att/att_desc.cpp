@@ -384,6 +384,32 @@ int AttBinDecode(void* record, const AttItemDesc* desc, const unsigned char* ima
                           std::memcpy(field, &v, sizeof v);
                           return true;
                         }
+                        case ATT_FLOAT_TYPE:
+                        case ATT_FLOATV2_TYPE:
+                        case ATT_FLOATV3_TYPE:
+                        case ATT_DOUBLE_TYPE:
+                        case ATT_DOUBLEV2_TYPE:
+                        case ATT_DOUBLEV3_TYPE: {
+                          // no model holds a real that is not finite: refused,
+                          // not stored, as in the ASCII form
+                          std::uint64_t v = get_le(image, image_size, at, width);
+                          double x;
+                          if (width == 4) {
+                            float f;
+                            const std::uint32_t w = static_cast<std::uint32_t>(v);
+                            std::memcpy(&f, &w, 4);
+                            x = f;
+                          } else {
+                            std::memcpy(&x, &v, 8);
+                          }
+                          if (!std::isfinite(x)) {
+                            std::printf(" AttBinDecode : the real at byte %d is not a finite number\n",
+                                        at);
+                            return false;
+                          }
+                          std::memcpy(field, &v, width);  // little-endian host
+                          return true;
+                        }
                         default: {
                           std::uint64_t v = get_le(image, image_size, at, width);
                           std::memcpy(field, &v, width);  // little-endian host

@@ -309,7 +309,7 @@ tblBoolean tblREAD(FILE* fp, tblHandle t, int ascii, const AttItemDesc* ascii_de
       if (s.free_list[i] == SLOT_USED &&
           !AttBinDecode(slot_at(&s, i), ascii_desc,
                         images.data() + static_cast<std::size_t>(i) * keep, keep))
-        return read_failed("unterminated string in record", i);
+        return read_failed("unterminated string or real not finite in record", i);
   }
   utl_free(t->data_list);
   utl_free(t->free_list);

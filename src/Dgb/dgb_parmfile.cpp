@@ -181,6 +181,7 @@ class Scan {
 
   const std::string& path() const { return path_; }
   int mode() const { return mode_; }
+  int line_count() const { return static_cast<int>(lines_.size()); }
   std::string err;
 
  private:
@@ -336,16 +337,28 @@ done:
 }
 
 int read_zam(Scan& s, DgbRunZAM* z) {
-  if (!s.title()) goto done;
   // Values are taken by position, whatever the labels say; each is a
-  // yes/no choice.
-  DGB_PARM_STEP(s.get_choice(&z->solv, 0, 1));
-  DGB_PARM_STEP(s.get_choice(&z->core, 0, 1));
-  DGB_PARM_STEP(s.get_choice(&z->quad_t, 0, 1));
-  DGB_PARM_STEP(s.get_choice(&z->flex, 0, 1));
-  DGB_PARM_STEP(s.get_choice(&z->conform, 0, 1));
-  DGB_PARM_STEP(s.get_choice(&z->stress_out, 0, 1));
-done:
+  // yes/no choice. A batch run needs all six: a file empty or cut short
+  // would run with the presets of the values it lost.
+  static const char* const names[] = {"Solver",    "In_Memory",
+                                      "Linear_Elements", "Flex_Sets",
+                                      "Conforming_Integration", "Stress_Output"};
+  int* const fields[] = {&z->solv, &z->core, &z->quad_t, &z->flex, &z->conform, &z->stress_out};
+  const bool whole = s.mode() == DGB_PARM_BATCH;
+  if (!s.title()) {
+    if (!whole) return 1;
+    s.err = format("File %s is empty: no solver parameters", s.path().c_str());
+    return 0;
+  }
+  for (int i = 0; i < 6; ++i) {
+    const int r = s.get_choice(fields[i], 0, 1);
+    if (r < 0) return 0;
+    if (r > 0) continue;
+    if (!whole) return 1;
+    s.err = format("File %s, line %d: the file ends before the value of %s", s.path().c_str(),
+                   s.line_count(), names[i]);
+    return 0;
+  }
   return 1;
 }
 

@@ -5,8 +5,8 @@
 // the mode word included) is compared with the mode's keywords; a match
 // takes the next argument as its value, a later match replaces an earlier
 // one, other words are skipped. Every failure prints its line and makes
-// the mode's result 0; "-FEM" steps that go on after a failure still write
-// the model, and the result is 0.
+// the mode's result 0; a "-FEM" run that fails before its growth loop
+// leaves the model file as it found it.
 #include "Gbl/gbl_batch.h"
 
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "CrkObj/crk_classes.h"
 #include "CrkObj/crk_lib.h"
@@ -26,7 +27,9 @@
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_readgeom.h"
 #include "Gbl/gbl_state.h"
+#include "Red/red.h"
 #include "Utl/utl_echo.h"
+#include "Utl/utl_newfile.h"
 
 namespace {
 
@@ -82,6 +85,12 @@ int read_model(const std::string& path, int ascii, int version[2]) {
   return gbl_read_fys(path.c_str(), version, ascii);
 }
 
+// Whether the current model has a face: a deck converted into nothing
+// leaves none.
+bool model_has_faces() {
+  return red_model_head.model != nullptr && red_g_b(FIRST, FACE) != nullptr;
+}
+
 // The form selected by a name for "-in": scanning from the second
 // component, the first "fys" (binary, 0) or "afys" (ASCII, 1); -1 for none.
 int file_form(const std::string& name) {
@@ -95,6 +104,58 @@ int file_form(const std::string& name) {
   }
   return -1;
 }
+
+// The model file of a "-FEM" run, written more than once: its first write
+// copies the file the run found to "<path>.bck", the later ones leave that
+// copy as it is. A run that fails puts the file it found back from the
+// copy (or removes the file it made), so that nothing of a failed run
+// replaces a model.
+class RunModelFile {
+ public:
+  explicit RunModelFile(std::string path) : path_(std::move(path)) {
+    FILE* f = std::fopen(path_.c_str(), "rb");
+    found_ = f != nullptr;
+    if (f) std::fclose(f);
+  }
+  ~RunModelFile() { gbl_set_fys_backup(1); }
+  RunModelFile(const RunModelFile&) = delete;
+  RunModelFile& operator=(const RunModelFile&) = delete;
+
+  bool write(int ascii) {
+    if (!gbl_write_fys(path_.c_str(), "", ascii)) {
+      utl_echo("Error writing KALVERN file:  %s\n", path_.c_str());
+      return false;
+    }
+    written_ = true;
+    gbl_set_fys_backup(0);
+    return true;
+  }
+  // The file stays as the run left it; later writes make their backups.
+  void keep() {
+    written_ = false;
+    gbl_set_fys_backup(1);
+  }
+  // Puts back what the run found; the mode's result, 0.
+  int undo() {
+    gbl_set_fys_backup(1);
+    if (!written_) return 0;
+    written_ = false;
+    std::string why;
+    if (!found_) {
+      if (std::remove(path_.c_str()) != 0)
+        std::printf("Error removing file %s: %s\n", path_.c_str(), std::strerror(errno));
+    } else if (!utl_newfile_copy((path_ + ".bck").c_str(), path_.c_str(), &why)) {
+      std::printf("The model file %s found by the run could not be put back from %s.bck\n%s\n",
+                  path_.c_str(), path_.c_str(), why.c_str());
+    }
+    return 0;
+  }
+
+ private:
+  std::string path_;
+  bool found_ = false;
+  bool written_ = false;
+};
 
 }  // namespace
 
@@ -192,16 +253,23 @@ int gbl_kalv_batch_FEM(int argc, char** argv) {
   const std::string base = gbl_batch_step_name(n.base, step);
   std::string ext = n.ext;
 
+  const int ascii = ext == "afys" ? 1 : 0;
+  const std::string path = base + (ascii ? ".afys" : ".fys");
+  RunModelFile model_file(path);
+
   if (ext == "cdb") {
-    gbl_kalvreset();
     std::vector<_FacetInfo> facets;
     int num_facets = 0;
     if (facet != nullptr && !gbl_fem_ReadFacets(facet, &facets, &num_facets)) return 0;
-    const std::string out = base + ".fys";
-    if (!gbl_write_fys(out.c_str(), "", 0)) {
-      utl_echo("Error writing KALVERN file:  %s\n", out.c_str());
+    // The deck's outer faces become the model, as the menu's conversion
+    // makes it; a deck that yields no model is refused.
+    const int made = gbl_fem_ConvertFE(2, model, num_facets, facets.empty() ? nullptr : facets.data(),
+                                       0, nullptr, 0, nullptr, base.c_str(), 1);
+    if (!made || gbl_kalvcurr(TST_EMPTY_DATABASE, 0, 0) == 1 || !model_has_faces()) {
+      std::printf("ANSYS deck %s: no model is made from it; nothing is written\n", model);
       return 0;
     }
+    if (!model_file.write(0)) return 0;
     ext = "fys";
   } else if (ext == "dat") {
     FILE* fd = std::fopen(model, "r");
@@ -213,59 +281,55 @@ int gbl_kalv_batch_FEM(int argc, char** argv) {
     const int ok = gbl_readgeom(fd, model);
     std::fclose(fd);
     if (!ok) return 0;
-    const std::string out = base + ".fys";
-    if (!gbl_write_fys(out.c_str(), "", 0)) {
-      utl_echo("Error writing KALVERN file:  %s\n", out.c_str());
-      return 0;
-    }
+    if (!model_file.write(0)) return 0;
     ext = "fys";
   }
 
-  const int ascii = ext == "afys" ? 1 : 0;
-  const std::string path = base + (ascii ? ".afys" : ".fys");
   int version[2] = {0, 0};
   if (!read_model(path, ascii, version)) {
     std::printf("Error reading KALVERN file:  %s\n", path.c_str());
-    return 0;
+    return model_file.undo();
   }
   after_read(version, base, true);
 
-  bool went_on = false;  // a step failed and the mode went on
-  auto write_model = [&]() {
-    if (gbl_write_fys(path.c_str(), "", ascii)) return true;
-    utl_echo("Error writing KALVERN file:  %s\n", path.c_str());
-    return false;
-  };
-  if (mat != nullptr && !gbl_read_material(mat)) went_on = true;
+  if (mat != nullptr && !gbl_read_material(mat)) return model_file.undo();
   if (flaw != nullptr) {
+    // A flaw refused leaves a model other than the one asked for: the run
+    // ends, and the model file it found stays.
     if (!crk_lib_ReadFlawFile(1, flaw)) {
       utl_echo("Failed to read flaw from file:  %s\n", flaw);
-      went_on = true;
+      return model_file.undo();
     }
     if (!crk_lib_Nucleate()) {
       utl_echo("Failed to create flaw in model! \n");
-      went_on = true;
+      utl_echo("The flaw of %s could not be inserted in the model; nothing is written.\n", flaw);
+      return model_file.undo();
     }
     if (!gbl_auto_InitMesh()) {
       utl_echo("Failed to create initial mesh model! \n");
-      went_on = true;
+      utl_echo("The model with the flaw of %s could not be meshed; nothing is written.\n", flaw);
+      return model_file.undo();
     }
-    if (!write_model()) return 0;
+    if (!model_file.write(ascii)) return model_file.undo();
     int mode = 0;
     float surf_trans = 1.3f, surf_bdry = 0.8f, vol_trans = 0.4f;
     const int r = gbl_auto_Remesh_FEM(&mode, 24, &surf_trans, &surf_bdry, &vol_trans, 0, 0);
     if (r != 0 && r != -1) {
-      if (!write_model()) return 0;
+      if (!model_file.write(ascii)) return model_file.undo();
     } else {
       utl_echo("Failed to add subvolume and remesh.\n");
-      went_on = true;
+      utl_echo("The model with the flaw of %s could not be remeshed; nothing is written.\n", flaw);
+      return model_file.undo();
     }
   }
   if (crack == nullptr || ansys == nullptr) {
-    if (!write_model()) return 0;
+    if (!model_file.write(ascii)) return model_file.undo();
     utl_echo("No crack growth model or ansys control given\n");
-    return went_on ? 0 : 1;
+    return 1;
   }
+  // The growth loop writes the files of its steps, and later models over
+  // them, with their backups; the model prepared here stays for it.
+  model_file.keep();
   if (!gbl_auto_ReadCrkGrowth(crack)) {
     utl_echo("Error reading crack growth parameters.\n");
     return 0;
@@ -278,7 +342,7 @@ int gbl_kalv_batch_FEM(int argc, char** argv) {
     utl_echo("Error completing automated crack growth!\n");
     return 0;
   }
-  return went_on ? 0 : 1;
+  return 1;
 }
 
 int gbl_kalv_batch_read_write(int argc, char** argv) {

@@ -17,6 +17,7 @@ int gbl_read_material(const char* path) {
   std::string label, number, name, kind;
   if ((head >> label >> number >> name >> kind) && kind != "ISOLE") {
     std::printf("Only ISOLE material supported now\n");
+    std::printf("Material file %s: the material's kind is %s\n", path, kind.c_str());
     return 0;
   }
   head.close();

@@ -36,6 +36,7 @@ const char* const file_type_text[] = {"    B-REP\n", " FS State\n", " BEM Data\n
 
 std::string file_name = "kalv";
 std::string problem_desc = "Untitled";
+bool make_backup = true;
 
 std::string cut(const char* text, std::size_t most) {
   return text ? std::string(text, strnlen(text, most)) : std::string();
@@ -124,23 +125,13 @@ bool version_number(const char* field, int* value) {
 bool backup(const std::string& path) {
   FILE* from = std::fopen(path.c_str(), "rb");
   if (from == nullptr) return true;
-  const std::string bck = path + ".bck";
-  UtlNewFile to;
-  std::string why;
-  bool ok = utl_newfile_begin(&to, bck.c_str(), &why);
-  char buf[65536];
-  std::size_t n;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, from)) > 0) ok = std::fwrite(buf, 1, n, to.fp) == n;
-  const bool read_ok = !std::ferror(from);
   std::fclose(from);
-  if (ok && !read_ok) utl_newfile_fail(&to, EIO);
-  if (ok) ok = utl_newfile_commit(&to, &why);
-  else utl_newfile_abandon(&to);
-  if (!ok) {
-    std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
-    if (!why.empty()) std::printf("%s\n", why.c_str());
-  }
-  return ok;
+  const std::string bck = path + ".bck";
+  std::string why;
+  if (utl_newfile_copy(path.c_str(), bck.c_str(), &why)) return true;
+  std::printf("gbl_create_file(): Error copying file %s to %s\n", path.c_str(), bck.c_str());
+  if (!why.empty()) std::printf("%s\n", why.c_str());
+  return false;
 }
 
 // ------------------------------------------------------------- updates
@@ -194,7 +185,7 @@ int gbl_create_file(ControlBlock* cb, HeaderBlock* hb) {
     std::printf("gbl_create_file(): Error opening file %s\n%s\n", cb->fname.c_str(), why.c_str());
     return 0;
   }
-  if (!backup(cb->fname)) {
+  if (make_backup && !backup(cb->fname)) {
     utl_newfile_abandon(&cb->out);
     return 0;
   }
@@ -290,6 +281,8 @@ int gbl_close_file(ControlBlock* cb) {
 
 // --------------------------------------------------------- write, read
 
+void gbl_set_fys_backup(int on) { make_backup = on != 0; }
+
 int gbl_write_fys(const char* path, const char* title, int ascii) {
   problem_desc = cut(title, kTitleLen - 1);
   ControlBlock cb;
@@ -322,6 +315,27 @@ int gbl_write_fys(const char* path, const char* title, int ascii) {
 }
 
 namespace {
+
+// Where the reading of a refused section stopped (the end of the record
+// refused): the line of an ASCII file, the byte of a binary one.
+void refusal_place(FILE* fp, const std::string& fname, bool ascii, const char* section) {
+  const long at = std::ftell(fp);
+  if (at < 0) return;
+  if (!ascii) {
+    std::printf("gbl_read_fys(): %s: the %s section refused, its reading stopped at byte %ld\n",
+                fname.c_str(), section, at);
+    return;
+  }
+  long line = 1;
+  std::rewind(fp);
+  for (long i = 0; i < at; ++i) {
+    const int c = std::fgetc(fp);
+    if (c == EOF) break;
+    if (c == '\n') ++line;
+  }
+  std::printf("gbl_read_fys(): %s, line %ld: the %s section refused, its reading stopped there\n",
+              fname.c_str(), line, section);
+}
 
 // The part of a read that can fail; the caller resets on failure.
 int read_model(const std::string& fname, int version[2], int ascii) {
@@ -368,22 +382,23 @@ int read_model(const std::string& fname, int version[2], int ascii) {
       OdcSendMsg(AitAO(), "setFsTag", static_cast<int>(tag));
   }
   int form = ascii ? 1 : 0;
-  int result = 1;
+  const char* refused = nullptr;
   if (!red_mem_read(cb.fp, form)) {
     data_error(fname, " ] holds a bad or truncated topology section.");
-    result = 0;
+    refused = "topology";
   } else if (!sas_read_section(cb.fp, form)) {
     data_error(fname, " ] holds a bad or truncated attribute section.");
-    result = 0;
+    refused = "attribute";
   } else {
     int cur[2] = {kCurVersion[0], kCurVersion[1]};
     if (!gas_read(cb.fp, form ? gasTrue : gasFalse, cur, version, fname.c_str())) {
       data_error(fname, " ] holds a bad or truncated global-table section.");
-      result = 0;
+      refused = "global-table";
     }
   }
+  if (refused) refusal_place(cb.fp, fname, ascii != 0, refused);
   gbl_close_file(&cb);
-  return result;
+  return refused ? 0 : 1;
 }
 
 }  // namespace

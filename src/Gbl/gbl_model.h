@@ -68,6 +68,11 @@ extern const char gbl_marker[];     // the marker line (34 characters)
 // the backup) left as they were. Does not touch the changed-model flag.
 int gbl_write_fys(const char* path, const char* title, int ascii);
 
+// Whether gbl_write_fys makes the "<path>.bck" copy (1, as the program
+// starts). A batch run that writes one model file several times turns it
+// off after its first write, so that the copy keeps the file it found.
+void gbl_set_fys_backup(int on);
+
 // Reads a model from path into the program (which the caller has reset);
 // version receives the file's {major, minor} (0, 0 for a file without
 // header). The file is opened read-only. 1 on success. On failure (cannot

@@ -41,7 +41,19 @@ class Words {
     const size_t start = pos_;
     while (pos_ < text_.size() && !space(text_[pos_])) ++pos_;
     w->assign(text_, start, pos_ - start);
+    word_start_ = start;
     return true;
+  }
+  // The line (from 1) of the last word read, and whether it began it.
+  int line() {
+    for (; counted_ < word_start_; ++counted_)
+      if (text_[counted_] == '\n') ++line_;
+    return line_;
+  }
+  bool first_on_line() const {
+    size_t i = word_start_;
+    while (i > 0 && (text_[i - 1] == ' ' || text_[i - 1] == '\t' || text_[i - 1] == '\r')) --i;
+    return i == 0 || text_[i - 1] == '\n';
   }
   bool integer(int* v) {
     std::string w;
@@ -82,6 +94,9 @@ class Words {
   std::string text_;
   size_t pos_ = 0;
   bool read_error_ = false;
+  size_t word_start_ = 0;
+  size_t counted_ = 0;  // text_ up to here is counted in line_
+  int line_ = 1;
 };
 
 // One "UES" or "PES" record.
@@ -89,15 +104,32 @@ struct ZamRecord {
   bool ues = true;
   int elem = 0;
   int n = 0;
+  int line = 0;  // the line of its header
   double v[8][3] = {};
 };
 
+// A word that reads whole as a number.
+bool number_word(const std::string& w) {
+  char* end = nullptr;
+  std::strtod(w.c_str(), &end);
+  return end != w.c_str() && *end == '\0';
+}
+
+// The place of a refusal: the file and the line.
+void refuse_at(const char* name, int line, const std::string& what) {
+  utl_echo("%s, line %d: %s\n", name && *name ? name : "The .zamout file", line, what.c_str());
+}
+
 // Reads the records of a displacement file up to "quit" or its end. False
-// after a message when a record is cut or holds a bad node count.
-bool parse_zamout(FILE* file, const char* who, std::vector<ZamRecord>* out, bool* quit = nullptr) {
+// after a message naming the file (name) and the line when a record is cut
+// or holds a bad node count, or when numbers begin a line where a record
+// belongs: a vector line repeated or a header line lost. Words that are no
+// record are passed over, as are the numbers after them on their line.
+bool parse_zamout(FILE* file, const char* who, const char* name, std::vector<ZamRecord>* out,
+                  bool* quit = nullptr) {
   Words in(file);
   if (in.read_error()) {
-    utl_echo("%s: the .zamout file cannot be read.\n", who);
+    utl_echo("%s: the .zamout file %s cannot be read.\n", who, name ? name : "");
     return false;
   }
   std::string w;
@@ -105,23 +137,33 @@ bool parse_zamout(FILE* file, const char* who, std::vector<ZamRecord>* out, bool
     if (w == "UES" || w == "PES") {
       ZamRecord r;
       r.ues = w == "UES";
+      r.line = in.line();
       if (!in.integer(&r.elem) || !in.integer(&r.n)) {
         std::printf("ioFSCANF2 macro failed in %s().\n", who);
         std::fflush(stdout);
+        refuse_at(name, r.line, "the " + w + " header holds no element and node count");
         return false;
       }
       if (gbl_zam_row(r.n) < 0) {
         utl_echo("number of nodes incorrect in .zamout file\n");
+        refuse_at(name, r.line, "element " + std::to_string(r.elem) + " has " +
+                                    std::to_string(r.n) + " nodes");
         return false;
       }
       for (int i = 0; i < r.n; ++i) {
         if (!in.real(&r.v[i][0]) || !in.real(&r.v[i][1]) || !in.real(&r.v[i][2])) {
           std::printf("ioFSCANF3 macro failed in %s().\n", who);
           std::fflush(stdout);
+          refuse_at(name, r.line + 1 + i, "vector " + std::to_string(i + 1) + " of the " + w +
+                                              " record of element " + std::to_string(r.elem) +
+                                              " is not three numbers");
           return false;
         }
       }
       out->push_back(r);
+    } else if (number_word(w) && in.first_on_line()) {
+      refuse_at(name, in.line(), "numbers where a UES or PES record belongs");
+      return false;
     } else if (w != "quit") {
       utl_echo(" Unrecognized ZAM input %s \n", w.c_str());
     }
@@ -186,9 +228,11 @@ std::string gbl_zam_command_name(const std::string& dialog_name) {
   return cut_at(dialog_name, "zam", ".zam");
 }
 
-int gbl_check_quad_flag(FILE* file, int* quad) {
+namespace {
+
+int check_quad_flag(FILE* file, const char* name, int* quad) {
   std::vector<ZamRecord> recs;
-  const bool ok = parse_zamout(file, "gbl_check_quad_flag", &recs);
+  const bool ok = parse_zamout(file, "gbl_check_quad_flag", name, &recs);
   std::rewind(file);
   if (!ok) return 0;
   int smallest = 99, largest = 0;
@@ -197,32 +241,51 @@ int gbl_check_quad_flag(FILE* file, int* quad) {
     if (r.n > largest) largest = r.n;
   }
   const bool quadratic = largest == 6 || largest == 8;
-  if (quadratic && (smallest == 3 || smallest == 4)) return 0;
+  if (quadratic && (smallest == 3 || smallest == 4)) {
+    if (name) utl_echo("The .zamout file %s mixes linear and quadratic elements\n", name);
+    return 0;
+  }
   *quad = quadratic ? 1 : 0;
   return 1;
 }
 
-int gbl_readzam(FILE* file) {
+int readzam(FILE* file, const char* name) {
   std::vector<ZamRecord> recs;
   bool quit = false;
-  if (!parse_zamout(file, "gbl_readzam", &recs, &quit)) return 0;
+  if (!parse_zamout(file, "gbl_readzam", name, &recs, &quit)) return 0;
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   PosElemSides sides;
   const int pos[3] = {pos_BEMRespPosition(DISPL_X), pos_BEMRespPosition(DISPL_Y),
                       pos_BEMRespPosition(DISPL_Z)};
+  // the records met of each element: 1 displacements, 2 tractions
+  std::vector<unsigned char> met(static_cast<size_t>(n_elems > 0 ? n_elems : 0), 0);
+  const char* file_name = name && *name ? name : "";
   for (const auto& r : recs) {
     if (r.elem < 1 || r.elem > n_elems) {
-      utl_echo("element number %d out of range in .zamout file\n", r.elem);
+      utl_echo("element number %d out of range in .zamout file %s, line %d\n", r.elem, file_name,
+               r.line);
       return 0;
     }
     int n = 0, conn[20];
     if (AitGetConnectivity(r.elem, &n, conn) != AIT_OK) return 0;
     if (n != r.n) {
-      utl_echo("number of nodes of element %d differs from the model in .zamout file\n", r.elem);
+      utl_echo("number of nodes of element %d differs from the model in .zamout file %s, line %d\n",
+               r.elem, file_name, r.line);
       return 0;
     }
     const int row = gbl_zam_row(r.n);
+    // The solver writes each record of an element once: a second one
+    // would replace values already stored.
+    unsigned char& seen = met[size_t(r.elem - 1)];
+    const unsigned char kind = r.ues ? 1 : 2;
+    const bool repeated = (seen & kind) != 0;
+    seen |= kind;
+    if (repeated) {
+      refuse_at(name, r.line, std::string("a second ") + (r.ues ? "UES" : "PES") +
+                                  " record of element " + std::to_string(r.elem));
+      return 0;
+    }
     // Tractions as they act on the material.
     int side1 = 0, side2 = 0;
     const double sign = r.ues ? 1.0 : gbl_zam_element_sides(r.elem, &side1, &side2, &sides);
@@ -256,6 +319,12 @@ int gbl_readzam(FILE* file) {
   }
   return 1;
 }
+
+}  // namespace
+
+int gbl_check_quad_flag(FILE* file, int* quad) { return check_quad_flag(file, nullptr, quad); }
+
+int gbl_readzam(FILE* file) { return readzam(file, nullptr); }
 
 int gbl_readzamStress(FILE* file) {
   static const char* who = "gbl_readzamStress";
@@ -343,7 +412,7 @@ int gbl_readzamStress(FILE* file) {
 int gbl_input_zam_file(const char* name, FILE* file) {
   const std::string path = name ? name : "";
   int quad = 0;
-  if (!gbl_check_quad_flag(file, &quad)) {
+  if (!check_quad_flag(file, path.c_str(), &quad)) {
     set_analtype(-1);
     return 0;
   }
@@ -355,7 +424,7 @@ int gbl_input_zam_file(const char* name, FILE* file) {
     set_analtype(-1);
     return 0;
   }
-  if (!gbl_readzam(file)) {
+  if (!readzam(file, path.c_str())) {
     utl_echo("gbl_input_zam: the results of %s could not be read.\n", path.c_str());
     set_analtype(-1);
     return 0;
@@ -403,5 +472,6 @@ int gbl_input_zam_withname(const char* base) {
     if (!result) set_analtype(-1);
     return result;
   }
+  utl_echo("gbl_input_zam: neither %s.l.zamout nor %s.q.zamout can be opened\n", base, base);
   return 0;
 }

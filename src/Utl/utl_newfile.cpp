@@ -24,6 +24,9 @@ struct Sink {
 
 std::atomic<long long> bytes_written{0};
 
+// The stream's write hook: the number of bytes taken, 0 after a failure
+// with nothing taken (the C library allows no negative count here: -1
+// corrupts the stream's buffer). The failure itself is kept in the sink.
 ssize_t sink_write(void* cookie, const char* buf, size_t size) {
   Sink* s = static_cast<Sink*>(cookie);
   const long long limit = utl_newfile_write_limit();
@@ -35,7 +38,7 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
       if (room <= 0) {
         s->error = ENOSPC;
         errno = ENOSPC;
-        return done > 0 ? static_cast<ssize_t>(done) : -1;
+        return static_cast<ssize_t>(done);
       }
       if (static_cast<long long>(chunk) > room) chunk = static_cast<size_t>(room);
     }
@@ -43,7 +46,7 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (s->error == 0) s->error = errno;
-      return done > 0 ? static_cast<ssize_t>(done) : -1;
+      return static_cast<ssize_t>(done);
     }
     bytes_written += n;
     done += static_cast<size_t>(n);
@@ -212,4 +215,32 @@ void utl_newfile_abandon(UtlNewFile* f) {
   close_sink(f);
   if (!f->temp.empty()) unlink(f->temp.c_str());
   f->temp.clear();
+}
+
+bool utl_newfile_copy(const char* from, const char* to, std::string* message) {
+  FILE* in = std::fopen(from, "rb");
+  if (in == nullptr) {
+    if (message) *message = std::string("Error reading file ") + from + ": " + std::strerror(errno);
+    return false;
+  }
+  UtlNewFile out;
+  if (!utl_newfile_begin(&out, to, message)) {
+    std::fclose(in);
+    return false;
+  }
+  char buf[65536];
+  std::size_t n;
+  bool written = true;
+  while (written && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+    written = std::fwrite(buf, 1, n, out.fp) == n;
+  const int read_error = std::ferror(in) ? (errno ? errno : EIO) : 0;
+  std::fclose(in);
+  if (read_error) {
+    utl_newfile_abandon(&out);
+    if (message) *message = std::string("Error reading file ") + from + ": " + std::strerror(read_error);
+    return false;
+  }
+  // a copy cut short is refused by the commit with the system's reason
+  if (!written) utl_newfile_fail(&out, EIO);
+  return utl_newfile_commit(&out, message);
 }

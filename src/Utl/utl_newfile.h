@@ -34,6 +34,11 @@ void utl_newfile_abandon(UtlNewFile* f);
 // refuses it. reason is an errno value (EIO when 0).
 void utl_newfile_fail(UtlNewFile* f, int reason);
 
+// Copies the file from over to, replacing it whole (to keeps the old
+// contents unless the copy is complete). false with *message naming the
+// file and the system's reason when from cannot be read or to written.
+bool utl_newfile_copy(const char* from, const char* to, std::string* message);
+
 // Fault injection for tests, read once from the environment variable
 // UTL_WRITE_LIMIT: the number of bytes all new files of the process may
 // take together before a write fails with ENOSPC, as on a full disk.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -304,6 +305,43 @@ TEST(AttBinary, ValuesWithoutA32BitFormAreRefused) {
   AttItemDesc unknown[] = {{14, 0, 1, 4}, {0, 0, 0, 0}};
   EXPECT_EQ(AttBinSize(unknown), -1);
   EXPECT_EQ(AttBinSize(AttString_desc), -1);
+}
+
+// A real that is not finite is no value of a model: the image holding one
+// is refused with the byte it is at, and the field keeps what it held.
+TEST(AttBinary, RealsThatAreNotFiniteAreRefused) {
+  const float fbad[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF};
+  const double dbad[] = {std::nan(""), HUGE_VAL};
+  struct Case {
+    AttType type;
+    int width;  // of one value
+    int at;     // the value replaced
+  } cases[] = {{ATT_FLOAT_TYPE, 4, 0}, {ATT_FLOATV3_TYPE, 4, 2}, {ATT_FLOATV2_TYPE, 4, 1},
+               {ATT_DOUBLE_TYPE, 8, 0}, {ATT_DOUBLEV3_TYPE, 8, 1}, {ATT_DOUBLEV2_TYPE, 8, 1}};
+  for (const Case& c : cases) {
+    const bool single = c.type == ATT_FLOAT_TYPE || c.type == ATT_DOUBLE_TYPE;
+    const bool pair = c.type == ATT_FLOATV2_TYPE || c.type == ATT_DOUBLEV2_TYPE;
+    const int values = single ? 1 : pair ? 2 : 3;
+    const int at = c.at < values ? c.at : 0;
+    AttItemDesc desc[] = {{c.type, 0, 1, values * c.width}, {0, 0, 0, 0}};
+    for (int k = 0; k < (c.width == 4 ? 3 : 2); ++k) {
+      SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(k));
+      unsigned char image[24] = {};
+      if (c.width == 4) std::memcpy(image + 4 * at, &fbad[k], 4);
+      else std::memcpy(image + 8 * at, &dbad[k], 8);
+      unsigned char field[24];
+      std::memset(field, 0x55, sizeof field);
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(AttBinDecode(field, desc, image, values * c.width), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                " AttBinDecode : the real at byte " + std::to_string(at * c.width) +
+                    " is not a finite number\n");
+      EXPECT_EQ(field[at * c.width], 0x55);
+      // the same image with finite values reads
+      std::memset(image, 0, sizeof image);
+      EXPECT_EQ(AttBinDecode(field, desc, image, values * c.width), 1);
+    }
+  }
 }
 
 TEST(AttBinary, StreamHelpersWriteLittleEndianAndSeeShortReads) {

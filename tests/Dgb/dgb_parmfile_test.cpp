@@ -316,8 +316,25 @@ TEST(DgbParmFile, SolverFileExactTextAndPartialImport) {
   EXPECT_EQ((std::vector<int>{part.solv, part.core, part.quad_t, part.flex}),
             (std::vector<int>{0, 1, 0, 9}));
   const std::string title = dir.write("t.txt", "ZAM_Parameters\n");
-  ASSERT_EQ(DgbReadZAMFile(title.c_str(), DGB_PARM_BATCH, &part, &err), 1);
+  ASSERT_EQ(DgbReadZAMFile(title.c_str(), DGB_PARM_IMPORT, &part, &err), 1);
   EXPECT_EQ(part.flex, 9);
+  // A batch run takes all six values or none: a file empty or cut short
+  // would run with presets it does not hold.
+  const std::string empty = dir.write("e.txt", "");
+  const struct {
+    const std::string& path;
+    std::string said;
+  } short_files[] = {
+      {empty, "File " + empty + " is empty: no solver parameters"},
+      {title, "File " + title + ", line 1: the file ends before the value of Solver"},
+      {three, "File " + three + ", line 4: the file ends before the value of Flex_Sets"},
+  };
+  for (const auto& c : short_files) {
+    DgbRunZAM kept{name, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(DgbReadZAMFile(c.path.c_str(), DGB_PARM_BATCH, &kept, &err), 0) << c.path;
+    EXPECT_EQ(err, c.said);
+    EXPECT_EQ(kept.solv + kept.core + kept.quad_t + kept.flex + kept.conform + kept.stress_out, 6);
+  }
   // Batch refuses a non-number and changes nothing; import stops there.
   const std::string bad = dir.write("b.txt", "ZAM_Parameters\nSolver: 1\nIn_Memory: yes\n");
   EXPECT_EQ(DgbReadZAMFile(bad.c_str(), DGB_PARM_BATCH, &part, &err), 0);

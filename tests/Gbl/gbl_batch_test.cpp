@@ -11,8 +11,11 @@
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_batch.h"
 #include "Gbl/gbl_material.h"
+#include "Gbl/gbl_model.h"
 #include "Gbl/gbl_sim.h"
 #include "Gbl/gbl_testing.h"
+#include "Red/red_each.h"
+#include "support/ansys_decks.h"
 #include "support/echo_state.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
@@ -141,13 +144,18 @@ TEST(BatchFem, GeometryFileBecomesAModelFileWrittenTwice) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "No crack growth model or ansys control given\n");
   ASSERT_TRUE(exists(dir.file("cube.fys")));
-  ASSERT_TRUE(exists(dir.file("cube.fys.bck")));
-  // The second write backed up the first, written from the same model.
+  // There was no model before the run: the second write backs up nothing.
+  EXPECT_FALSE(exists(dir.file("cube.fys.bck")));
   const std::string now = kt::read_file(dir.file("cube.fys"));
-  const std::string before = kt::read_file(dir.file("cube.fys.bck"));
-  ASSERT_EQ(now.size(), before.size());
-  EXPECT_EQ(now.substr(512), before.substr(512));
   EXPECT_EQ(now.substr(259, 3), "UU\n");
+
+  // Over a model that was there: the backup holds that model, not the
+  // run's first write.
+  dir.write("cube.fys", "the model before the run\n");
+  r = kalvern(dir, {"-FEM", "-dat", "cube.dat"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(kt::read_file(dir.file("cube.fys.bck")), "the model before the run\n");
+  EXPECT_EQ(kt::read_file(dir.file("cube.fys")).substr(512), now.substr(512));
 
   // The model converted to the ASCII form.
   r = kalvern(dir, {"-in", "cube.fys", "-out", "cube.afys"});
@@ -156,18 +164,28 @@ TEST(BatchFem, GeometryFileBecomesAModelFileWrittenTwice) {
   EXPECT_EQ(kt::read_file(dir.file("cube.afys")).substr(259, 3), "FU\n");
 }
 
-TEST(BatchFem, FailedStepsStillWriteTheModelButFail) {
+TEST(BatchFem, FailedStepsWriteNoModel) {
   kt::TempDir dir;
   dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
-  kt::RunResult r = kalvern(dir, {"-FEM", "-dat", "cube.dat", "-flaw", "none.flw"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("Failed to read flaw from file:  none.flw\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Failed to create flaw in model! \n"), std::string::npos);
-  // Without a crack the model still gets its surface and volume meshes.
-  EXPECT_EQ(r.out.find("Failed to add subvolume and remesh.\n"), std::string::npos);
-  EXPECT_NE(r.out.find("All volumes meshed successfully\n"), std::string::npos);
-  EXPECT_NE(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
-  EXPECT_TRUE(exists(dir.file("cube.fys")));
+  dir.write("bad.mat", "Material: 1 steel ORTHO\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"-FEM", "-dat", "cube.dat", "-flaw", "none.flw"}, "Failed to read flaw from file:  none.flw\n"},
+      {{"-FEM", "-dat", "cube.dat", "-mat", "bad.mat"},
+       "Only ISOLE material supported now\nMaterial file bad.mat: the material's kind is ORTHO\n"},
+  };
+  for (const Case& c : cases) {
+    kt::RunResult r = kalvern(dir, c.args);
+    EXPECT_EQ(r.exit_code, 1) << c.said;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    // the run ends there
+    EXPECT_EQ(r.out.find("No crack growth model or ansys control given\n"), std::string::npos);
+    EXPECT_EQ(kt::dir_names(dir.path()), (std::vector<std::string>{"bad.mat", "cube.dat"}))
+        << c.said;
+  }
+  kt::RunResult r;
 
   r = kalvern(dir, {"-FEM", "-dat", "missing.dat"});
   EXPECT_EQ(r.exit_code, 1);
@@ -261,7 +279,8 @@ TEST_F(MaterialFile, RefusedFilesStoreNothing) {
   EXPECT_EQ(gbl_read_material(uneven.c_str()), 0);
   EXPECT_EQ(gbl_read_material(cut.c_str()), 0);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Only ISOLE material supported now\nError opening material file: " +
+  EXPECT_EQ(out, "Only ISOLE material supported now\nMaterial file " + ortho +
+                     ": the material's kind is ORTLE\nError opening material file: " +
                      dir.file("none.mat") + "\nMaterial file " + uneven +
                      ": key EX: count 2 differs from TEMP's 1\nMaterial file " + cut +
                      ": key EX: the file ends inside the block\n");
@@ -331,48 +350,136 @@ TEST(BatchFemDeck, BadFacetFileStopsTheMode) {
   EXPECT_FALSE(exists(dir.file("deck.fys")));
 }
 
-TEST(BatchFemDeck, FacetFileReadThenTheModelIsWritten) {
+// The deck's outer faces become the model written; a deck that yields no
+// model is refused naming it, and no model file is written.
+TEST(BatchFemDeck, DeckBecomesTheModelOrIsRefused) {
   kt::TempDir dir;
+  dir.write("deck.cdb", kt::brick_row_deck(kt::BrickRow{}));
   dir.write("deck.facet", "Facets 1\ntop 2\n1 1\n1 2\n3 4\n");
   kt::RunResult r = kalvern(dir, {"-FEM", "-cdb", "deck.cdb", "-facet", "deck.facet"});
-  EXPECT_TRUE(exists(dir.file("deck.fys"))) << r.out;
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(exists(dir.file("deck.fys"))) << r.out;
+  // the row of two bricks has ten outer faces
+  gbl_kalvreset();
+  int version[2] = {0, 0};
+  ASSERT_EQ(gbl_read_fys(dir.file("deck.fys").c_str(), version, 0), 1);
+  int faces = 0;
+  red_each<Face>(FACE, [&](Face*) { ++faces; });
+  EXPECT_EQ(faces, 10);
+  gbl_kalvreset();
+
+  const struct {
+    const char* what;
+    std::string deck;
+  } refused[] = {{"missing", ""}, {"empty", "\n"}, {"no elements", "/COM,ANSYS RELEASE 5.4\n/PREP7\n"}};
+  for (const auto& c : refused) {
+    kt::TempDir d;
+    if (std::string(c.what) != "missing") d.write("deck.cdb", c.deck);
+    r = kalvern(d, {"-FEM", "-cdb", "deck.cdb"});
+    EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
+    EXPECT_NE(r.out.find("ANSYS deck deck.cdb: no model is made from it; nothing is written"),
+              std::string::npos)
+        << c.what << r.out;
+    EXPECT_FALSE(exists(d.file("deck.fys"))) << c.what;
+  }
 }
 
 }  // namespace
 
 namespace {
 
+// A damaged model file is refused naming the file, the block and where its
+// reading stopped (the line of an ASCII file, the byte of a binary one),
+// and nothing is written.
+TEST(BatchReadWrite, DamagedModelsAreRefusedWithTheirPlace) {
+  const std::string model = kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys");
+  auto with_line = [&](int line, const std::string& text) {
+    size_t at = 0;
+    for (int n = 1; n < line; ++n) at = model.find('\n', at) + 1;
+    return model.substr(0, at) + text + model.substr(model.find('\n', at));
+  };
+  kt::TempDir dir;
+  dir.write("good.afys", model);
+  ASSERT_EQ(kalvern(dir, {"-in", "good.afys", "-out", "good.fys"}).exit_code, 0);
+  // the first float of the binary form (10.0, the first of the attribute
+  // blocks' reals) made a NaN
+  std::string binary = kt::read_file(dir.file("good.fys"));
+  const std::string ten("\x00\x00\x20\x41", 4);
+  const size_t at = binary.find(ten, 546);
+  ASSERT_NE(at, std::string::npos);
+  binary.replace(at, 4, std::string("\x00\x00\xc0\x7f", 4));
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"cut.afys", with_line(3000, "1.0x"),
+       {"gbl_read_fys(): cut.afys, line 3000: the topology section refused, its reading stopped there"}},
+      {"nan.afys", with_line(18790, "nan"),
+       {" AttCvtFloatToASCII : \"nan\" is not a finite number", "att_read: block 1770",
+        "gbl_read_fys(): nan.afys, line 18812: the attribute section refused, its reading stopped "
+        "there"}},
+      {"nan.fys", binary,
+       {" AttBinDecode : the real at byte", "att_read: block",
+        "gbl_read_fys(): nan.fys: the attribute section refused, its reading stopped at byte"}},
+  };
+  for (const auto& c : cases) {
+    dir.write(c.name, c.text);
+    kt::RunResult r = kalvern(dir, {"-in", c.name, "-out", "out.afys"});
+    EXPECT_EQ(r.exit_code, 1) << c.name << r.out;
+    for (const std::string& line : c.said)
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.name << "\n" << line << "\n" << r.out;
+    EXPECT_FALSE(exists(dir.file("out.afys"))) << c.name;
+  }
+}
+
 // A model file is replaced whole or not at all: on a full disk or over a
 // read-only file the old file stays and the mode names the file and the
 // reason and fails; a symlinked target has the file it names written, its
 // permission bits kept, the link left as it was.
 TEST(BatchReadWrite, ModelFileReplacedWholeOrNotAtAll) {
-  const std::string old_text = "old model\n";
+  const std::string small_old = "old model\n";
+  // larger than the stream's buffer: the backup copy meets the full disk
+  // in a write, not only when it is flushed
+  const std::string large_old = std::string(40000, 'o') + "\n";
   struct Case {
     const char* what;
     const char* limit;
     bool read_only;
-    const char* reason;
+    const std::string& old_text;
+    const char* out;
+    const char* said;
+    std::vector<std::string> left;
   } cases[] = {
-      {"full disk", "2000", false, "No space left on device"},
-      {"read-only target", nullptr, true, "Permission denied"},
+      {"full disk", "2000", false, small_old, "b.fys", "Error writing file b.fys: No space left on device",
+       {"a.afys", "b.fys", "b.fys.bck"}},
+      {"full disk, ASCII model", "0", false, small_old, "b.afys",
+       "Error writing file b.afys.bck: No space left on device", {"a.afys", "b.afys"}},
+      {"full disk at a buffer's end", "8192", false, small_old, "b.afys",
+       "Error writing file b.afys: No space left on device", {"a.afys", "b.afys", "b.afys.bck"}},
+      {"full disk during the backup", "0", false, large_old, "b.fys",
+       "Error writing file b.fys.bck: No space left on device", {"a.afys", "b.fys"}},
+      {"read-only target", nullptr, true, small_old, "b.fys",
+       "Error writing file b.fys: Permission denied", {"a.afys", "b.fys"}},
   };
   for (const Case& c : cases) {
     kt::TempDir dir;
     dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
-    dir.write("b.fys", old_text);
-    if (c.read_only) chmod(dir.file("b.fys").c_str(), 0444);
-    std::vector<std::string> argv{KALVERN_EXE, "-in", "a.afys", "-out", "b.fys"};
+    dir.write(c.out, c.old_text);
+    if (c.read_only) chmod(dir.file(c.out).c_str(), 0444);
+    std::vector<std::string> argv{KALVERN_EXE, "-in", "a.afys", "-out", c.out};
     kt::RunOptions opt;
     opt.cwd = dir.path();
     opt.env_unset = {"DISPLAY"};
     if (c.limit) opt.env_set.push_back(std::string("UTL_WRITE_LIMIT=") + c.limit);
     kt::RunResult r = kt::run_program(argv, opt);
     EXPECT_EQ(r.exit_code, 1) << c.what << r.out;
-    EXPECT_NE(r.out.find("Error writing file b.fys: " + std::string(c.reason)), std::string::npos)
-        << c.what << r.out;
-    EXPECT_EQ(kt::read_file(dir.file("b.fys")), old_text) << c.what;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.what << r.out;
+    EXPECT_EQ(kt::read_file(dir.file(c.out)), c.old_text) << c.what;
+    // no temporary is left beside the files
+    EXPECT_EQ(kt::dir_names(dir.path()), c.left) << c.what;
   }
+  const std::string old_text = small_old;
   kt::TempDir dir;
   dir.write("a.afys", kt::read_file(std::string(KALV_DATA_DIR) + "/penny/block.afys"));
   mkdir(dir.file("kept").c_str(), 0755);

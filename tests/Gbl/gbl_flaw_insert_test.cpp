@@ -136,13 +136,15 @@ std::string penny_flaw_with(int line, const std::string& text) {
 }
 
 // "-FEM" on the penny with flaw files that once aborted or never ended:
-// each ends with status 1 and says why.
+// each ends with status 1, says why and names the flaw file, and the model
+// file the run found stays, in its place and in its backup.
 TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
   struct Case {
     const char* name;
     std::string flaw;
     const char* message;
   };
+  const std::string old_model = "the model before the run\n";
   const Case cases[] = {
       // An edge location of 8 ended the remesher on an unanswered message.
       {"location", penny_flaw_with(30, "8 0"),
@@ -156,7 +158,8 @@ TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
        "model than its size."},
       // A front bent out of the block: the crack faces' planar mesher sent
       // the face box to the mesh face's own class, which ended the program.
-      {"outside", penny_flaw_with(56, "15 -0.951008 0"), "Failed to add subvolume and remesh."},
+      // The initial mesh fails, and the run ends there.
+      {"outside", penny_flaw_with(56, "15 -0.951008 0"), "Failed to create initial mesh model!"},
       // Control point 4 moved out to x = 8: edge 7's arc then crosses the
       // line of edge 3, and the volume mesher spent minutes on the
       // overlapping faces.
@@ -173,6 +176,7 @@ TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
     for (const char* f : {"block.dat", "steel.mat"})
       dir.write(f, kt::read_file(std::string(KALV_DATA_DIR "/penny/") + f));
     dir.write("F", c.flaw);
+    dir.write("block.fys", old_model);
     kt::RunOptions opt;
     opt.cwd = dir.path();
     opt.env_unset = {"DISPLAY"};
@@ -182,6 +186,11 @@ TEST_F(GblFlawInsert, FemModeEndsOnHostileFlawFilesWithAMessage) {
     const std::string out = kt::program_out(r.out);
     EXPECT_EQ(r.exit_code, 1) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_TRUE(out.find("Flaw file F") != std::string::npos ||
+                out.find("flaw of F ") != std::string::npos)
+        << out;
+    EXPECT_EQ(kt::read_file(dir.file("block.fys")), old_model);
+    EXPECT_EQ(kt::read_file(dir.file("block.fys.bck")), old_model);
   }
 }
 

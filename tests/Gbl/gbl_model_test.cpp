@@ -44,18 +44,6 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = d ? readdir(d) : nullptr) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  if (d) closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 int count_of(Desc_type kind) {
   int n = 0;
   void* first = red_g_b(FIRST, kind);
@@ -272,7 +260,7 @@ TEST_F(GblModelTest, AnExistingFileIsBackedUpInProcess) {
   EXPECT_FALSE(exists(dir.file("PWNED")));
   EXPECT_FALSE(exists("PWNED"));
   // Only the models and their backups are left: no temporary files.
-  EXPECT_EQ(names_in(dir.path()).size(), 2 * std::size(names));
+  EXPECT_EQ(kt::dir_names(dir.path()).size(), 2 * std::size(names));
 }
 
 TEST_F(GblModelTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn) {
@@ -339,7 +327,7 @@ TEST_F(GblModelTest, AFailingWriteLeavesTheOldFileAndItsBackup) {
     EXPECT_EQ(ok, 0) << limit;
     EXPECT_TRUE(bytes_of(path) == old) << limit;
     EXPECT_TRUE(bytes_of(path + ".bck") == (limit < small ? older : old)) << limit;
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"cube.fys", "cube.fys.bck"}))
+    EXPECT_EQ(kt::dir_names(dir.path()), (std::vector<std::string>{"cube.fys", "cube.fys.bck"}))
         << limit;
   }
   // The model itself is still there and writes once the limit is gone.

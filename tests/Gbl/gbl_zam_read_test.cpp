@@ -160,7 +160,20 @@ TEST_F(ZamRead, BadFilesFailWithTheirMessage) {
   con_six.replace(con_six.find("\n2 4\n"), 5, "\n2 6\n");
   std::string con_short = cube_stresses();
   con_short.resize(con_short.size() - 6);
+  // a vector line repeated: the record's last vector lands where the next
+  // record belongs (line 6)
+  std::string line_twice = cube_results();
+  const size_t second = line_twice.find('\n') + 1;
+  line_twice.insert(second, line_twice.substr(second, line_twice.find('\n', second) + 1 - second));
+  // a whole record repeated, with other values
+  std::string record_twice = cube_results();
+  record_twice.insert(record_twice.find(" UES 3 4"), " UES 2 4\n9 9 9\n9 9 9\n9 9 9\n9 9 9\n");
   const Case cases[] = {
+      {"a line repeated", line_twice, "",
+       "plate.l.zamout, line 6: numbers where a UES or PES record belongs"},
+      {"a record repeated", record_twice, "", "plate.l.zamout, line 21: a second UES record of element 2"},
+      {"a record's header lost", "1 2 3\n" + cube_results(), "",
+       "plate.l.zamout, line 1: numbers where a UES or PES record belongs"},
       {"five nodes", five, "", "number of nodes incorrect in .zamout file"},
       {"element out of range", out_of_range, "", "element number 9 out of range"},
       {"short number", short_number, "", "ioFSCANF3 macro failed in gbl_check_quad_flag()."},

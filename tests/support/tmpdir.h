@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace kt {
 
@@ -19,6 +20,9 @@ public:
 private:
   std::string path_;
 };
+
+// The names in a directory, "." and ".." left out, sorted.
+std::vector<std::string> dir_names(const std::string& dir);
 
 // Reads a whole file; throws std::runtime_error when it cannot.
 std::string read_file(const std::string& path);

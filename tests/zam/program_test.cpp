@@ -222,11 +222,13 @@ std::string replaced(std::string text, const std::string& find, const std::strin
 // the file describes: the run ends with the count after the file is read,
 // in every build, and the results of an earlier run stay as they were.
 TEST(ZamProgram, RecordsRefusedWhileReadingStopTheRunBeforeTheSolve) {
+  const std::string letters(100000, 'q');
   struct Case {
     const char* what;
-    const char* find;
-    const char* replace;
+    std::string find;
+    std::string replace;
     const char* said;
+    bool cut = false;  // the file ends where find begins
   } cases[] = {
       {"element line not readable", "cd_define_element\n 1 ", "cd_define_element\nx 1 ",
        "cd_define_element: argument line not readable, record skipped"},
@@ -234,6 +236,25 @@ TEST(ZamProgram, RecordsRefusedWhileReadingStopTheRunBeforeTheSolve) {
       {"region of an element not defined", "cd_element_regions\n 1 ",
        "cd_element_regions\n 1 1 1\ncd_define_element\n 0 4 1 2 3 4\ncd_element_regions\n 1 ",
        "cd_define_element"},
+      // damage to the file's structure
+      {"cut before the second element", "cd_define_element\n 2 ", "",
+       "cube.zam ends before the domain is finished: no cd_finish_domain", true},
+      {"an element's keyword line gone", "cd_define_element\n 2 ", " 2 ",
+       "numbers where a keyword line belongs (cube.zam, line 55)"},
+      {"a region keyword line gone", "cd_element_regions\n 4 ", " 4 ",
+       "numbers where a keyword line belongs (cube.zam, line 117)"},
+      {"a line of 100,000 letters", "cd_cf_edge\n", letters + "\ncd_cf_edge\n",
+       "line longer than 254 characters (cube.zam, line 29)"},
+      // an element's keyword misspelt, or its definition lost: its own
+      // records go to the element before it
+      {"an element's keyword misspelt", "cd_define_element\n 2 ", "cd_define_elemant\n 2 ",
+       "cd_element_regions: the regions of element 1 are given twice (cube.zam, line 58)"},
+      {"an element's definition lost", "cd_define_element\n 2 4 5 6 7 8\ncd_element_regions\n 2 1 0\n",
+       "", "cd_simple_bc: the condition of element 1, node 1, axis 1 is given twice (cube.zam, line 58)"},
+      // read past as another program's record: the element lies in no
+      // region, which the stress recovery finds
+      {"a region keyword misspelt", "cd_element_regions\n 4 ", "cd_element_regionz\n 4 ",
+       "region               =     0 in cd_choose_region"},
   };
   const std::string cube = kt::read_file(kData + "/cube.zam");
   for (const std::string& program : {std::string(CGE_ZAM), std::string(COCQR_ZAM),
@@ -243,7 +264,10 @@ TEST(ZamProgram, RecordsRefusedWhileReadingStopTheRunBeforeTheSolve) {
       std::string text = cube;
       const size_t at = text.find(c.find);
       ASSERT_NE(at, std::string::npos) << label;
-      text.replace(at, std::strlen(c.find), c.replace);
+      if (c.cut)
+        text.resize(at);
+      else
+        text.replace(at, c.find.size(), c.replace);
       kt::TempDir dir;
       dir.write("cube.zam", text);
       dir.write("cube.l.zamout", "earlier results\n");
@@ -398,16 +422,6 @@ struct Unmount {
   }
 };
 
-std::vector<std::string> dir_names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 }  // namespace
 
 // An element line of a node count no element shape has stops every build
@@ -422,8 +436,9 @@ TEST(ZamProgram, ElementOfTwoNodesStopsTheRun) {
     opt.cwd = dir.path();
     kt::RunResult r = kt::run_program({p.path, "-file", "two"}, opt);
     EXPECT_EQ(r.exit_code, 1) << p.name << r.out << r.err;
-    EXPECT_TRUE(has(r.out, "cd_domain_usable, element 1 has 2 nodes: only 3, 4, 6 or 8 are solved"))
+    EXPECT_TRUE(has(r.out, "cd_define_element: element 1 has 2 nodes: only 3, 4, 6 or 8 are solved"))
         << p.name << r.out;
+    EXPECT_TRUE(has(r.out, "record of line 25 of two.zam")) << p.name << r.out;
     EXPECT_FALSE(has(r.err, "Sanitizer")) << p.name << r.err;
   }
 }
@@ -478,7 +493,7 @@ TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
     EXPECT_TRUE(has(r.out, "Error writing file cube.l.zamout: " + std::string(c.reason)))
         << c.what << r.out;
     EXPECT_EQ(kt::read_file(dir.file("cube.l.zamout")), old_text) << c.what;
-    std::vector<std::string> names = dir_names(dir.path());
+    std::vector<std::string> names = kt::dir_names(dir.path());
     std::sort(names.begin(), names.end());
     // the stress file, written after the results, finds no room either
     std::vector<std::string> left = {"cube.l.zamout", "cube.zam"};
@@ -502,5 +517,5 @@ TEST(ZamProgram, ResultFilesReplacedWholeOrNotAtAll) {
   ASSERT_EQ(stat(dir.file("kept/results").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_NE(kt::read_file(dir.file("kept/results")).find("UES"), std::string::npos);
-  EXPECT_EQ(dir_names(dir.file("kept")), std::vector<std::string>{"results"});
+  EXPECT_EQ(kt::dir_names(dir.file("kept")), std::vector<std::string>{"results"});
 }

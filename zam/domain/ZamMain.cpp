@@ -243,8 +243,13 @@ int process_commands(ZamArgs& args) {
     std::printf("File %s could not be opened\n", name.c_str());
     return 0;
   }
-  read_zam_file(file);
+  read_zam_file(file, name.c_str());
   std::fclose(file);
+  // A file cut short leaves a domain without its node uses, or with the
+  // elements after the last cd_finish_domain outside them.
+  if (!cd_domain_finished())
+    mark_error_s(name + " ends before the domain is finished: no cd_finish_domain after its "
+                 "last node or element");
   // every later step indexes by the nodes the elements name
   if (!cd_domain_usable()) halt_if_errors();
   // A record refused or skipped while the file was read leaves a domain

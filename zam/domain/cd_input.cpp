@@ -1,8 +1,10 @@
 #include "cd_input.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "domain.h"
 #include "errors.h"
@@ -29,9 +31,12 @@ constexpr int LINE_LIMIT = 255;
 
 struct Reader {
   FILE* file;
+  std::string name;  // the file's name for the messages
   char buf[LINE_LIMIT];
   std::string pending;  // a line read ahead that still needs its keyword test
   bool has_pending = false;
+  int line_no = 0;  // lines read so far (a line read ahead is the last)
+  std::string args;  // the argument line read last
 
   bool next(std::string& line) {
     if (has_pending) {
@@ -40,12 +45,27 @@ struct Reader {
       return true;
     }
     if (!std::fgets(buf, sizeof buf, file)) return false;
+    ++line_no;
     line = buf;
+    // No line the main program writes comes near the buffer: a longer one
+    // is damage. It is refused whole, not read on as pieces of lines.
+    if (line.back() != '\n' && !std::feof(file)) {
+      int c;
+      while ((c = std::fgetc(file)) != EOF && c != '\n') {
+      }
+      mark_error_s("line longer than " + std::to_string(LINE_LIMIT - 1) + " characters" +
+                   where());
+    }
     return true;
   }
   void push_back(const std::string& line) {
     pending = line;
     has_pending = true;
+  }
+  std::string file_name() const { return name.empty() ? std::string("the command file") : name; }
+  // The place of the line read last, for a message.
+  std::string where() const {
+    return " (" + file_name() + ", line " + std::to_string(line_no) + ")";
   }
 };
 
@@ -62,6 +82,7 @@ bool read_args(Reader& r, const char* keyword, int want, const char* format, ...
     mark_error_s(std::string(keyword) + ": argument line missing at end of file");
     return false;
   }
+  r.args = line;
   va_list ap;
   va_start(ap, format);
   int got = std::vsscanf(line.c_str(), format, ap);
@@ -86,6 +107,12 @@ void read_element(Reader& r) {
   int want = (count >= 1 && count <= 8) ? 2 + count : 2;
   if (got < want) {
     mark_error_s("cd_define_element: argument line not readable, record skipped");
+    return;
+  }
+  // Only triangles and quadrilaterals have a shape to integrate.
+  if (count >= 1 && count <= 8 && count != 3 && count != 4 && count != 6 && count != 8) {
+    mark_error_s("cd_define_element: element " + std::to_string(v[0]) + " has " +
+                 std::to_string(count) + " nodes: only 3, 4, 6 or 8 are solved");
     return;
   }
   zam_reader.element = v[0];
@@ -211,9 +238,77 @@ bool handle(Reader& r, const std::string& line) {
 
 }  // namespace
 
-int read_zam_file(FILE* file) {
-  Reader r{file, {}, {}, false};
+namespace {
+
+bool blank(const std::string& line) {
+  return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// A line that begins with a number: an argument line.
+bool numbers(const std::string& line) {
+  const size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos) return false;
+  const char c = line[at];
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+}
+
+}  // namespace
+
+int read_zam_file(FILE* file, const char* name) {
+  Reader r{file, name ? name : "", {}, {}, false, 0, {}};
   std::string line;
-  while (r.next(line)) handle(r, line);
+  // Lines of a keyword the solver does not read (a comment, a record of
+  // another program) are passed over with their argument lines; numbers
+  // right after a record the solver read show a keyword line lost.
+  bool skipping = false;
+  // The element whose regions were given last: an element's records apply
+  // to the element defined last, so a cd_define_element lost sends them to
+  // the one before it, which then has its regions given twice.
+  int regions_of = 0;
+  // The same holds for the conditions of its nodes: (element, slot, axis)
+  // of those given since the element was defined.
+  int conditions_of = 0;
+  std::vector<bool> conditions(8 * 3, false);
+  while (r.next(line)) {
+    int before = 0, after = 0;
+    get_error_count(before);
+    const int at = r.line_no;
+    const bool record = handle(r, line);
+    get_error_count(after);
+    if (record && after == before && starts_with(line, "cd_element_regions")) {
+      if (regions_of == zam_reader.element && regions_of != 0) {
+        mark_error_s("cd_element_regions: the regions of element " +
+                     std::to_string(zam_reader.element) + " are given twice" + r.where());
+        ++after;
+      }
+      regions_of = zam_reader.element;
+    }
+    int element = 0, slot = 0, axis = 0;
+    if (record && after == before && starts_with(line, "cd_simple_bc") &&
+        std::sscanf(r.args.c_str(), "%d %d %d", &element, &slot, &axis) == 3 && slot >= 1 &&
+        slot <= 8 && axis >= 1 && axis <= 3) {
+      if (conditions_of != zam_reader.element) conditions.assign(conditions.size(), false);
+      conditions_of = zam_reader.element;
+      const size_t at_bc = size_t(3 * (slot - 1) + axis - 1);
+      if (conditions[at_bc]) {
+        mark_error_s("cd_simple_bc: the condition of element " + std::to_string(conditions_of) +
+                     ", node " + std::to_string(slot) + ", axis " + std::to_string(axis) +
+                     " is given twice" + r.where());
+        ++after;
+      }
+      conditions[at_bc] = true;
+    }
+    if (record) {
+      // what is left of a record refused has been counted with it
+      skipping = after > before;
+    } else if (numbers(line)) {
+      if (!skipping) mark_error_s("numbers where a keyword line belongs" + r.where());
+    } else if (!blank(line)) {
+      skipping = true;
+    }
+    // the builders name what they refused; the record's place follows
+    if (record && after > before)
+      out_line("        record of line " + std::to_string(at) + " of " + r.file_name());
+  }
   return 1;
 }

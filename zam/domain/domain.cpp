@@ -197,6 +197,8 @@ void cd_finish_domain(int& errors) {
   uses_high_water = std::max(uses_high_water, fi.n_uses);
 }
 
+bool cd_domain_finished() { return finished_current; }
+
 bool cd_domain_usable() {
   // Only triangles and quadrilaterals of 3, 4, 6 or 8 nodes have a shape
   // to integrate: any other node count stops the run here.

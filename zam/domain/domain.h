@@ -17,6 +17,8 @@ void cd_finish_domain(int& errors);
 // that the last cd_finish_domain did not see are reported here as counted
 // errors naming the element and the node.
 bool cd_domain_usable();
+// Whether a cd_finish_domain came after the last node or element defined.
+bool cd_domain_finished();
 
 // queries
 bool node_in_use(int node);

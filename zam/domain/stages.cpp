@@ -69,6 +69,7 @@ void zam_run_stages(ZamArgs& args) {
       unscale_properties();
       if (!read_dts(out_zam)) fail_run(" No stresses written: the solution file could not be read");
       if (!cd_nodal_stresses_finite()) halt_if_errors();
+      halt_if_errors();
       if (!cd_dump_nodal_stress_wrapper(out_con, static_cast<int>(std::strlen(out_con))))
         std::exit(1);
       return;
@@ -98,6 +99,9 @@ void zam_run_stages(ZamArgs& args) {
       cd_average_nodal_u(1);
       // nothing is written unless all of it is finite
       if (args.stress_output == 1 && !cd_nodal_stresses_finite()) halt_if_errors();
+      // An error counted on the way (a region an element does not have, a
+      // value out of range) makes the answer another model's.
+      halt_if_errors();
       if (!write_results(args)) std::exit(1);
       stage_end(ZamStage::stresses);
     }
