@@ -147,9 +147,9 @@ TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
   // Every point is computed. The factors are alike along the front, mode I
   // (K_II, K_III within 4 % of K_I on the mid-element points of so coarse a
   // front), and above the closed form 2 sigma sqrt(a / pi) of a penny in an
-  // unbounded body by what the rosette's inner ring takes for the
-  // square-root field (0.2 here; 0.14, 0.10 with 24 and 48 front elements,
-  // falling as the square root of the rosette radius).
+  // unbounded body by an excess that grows with the rosette radius, the
+  // crack's tolerance (0.2 here at 0.64 a; 0.14 and 0.10 with 24 and 48
+  // front elements at 0.30 a and 0.16 a).
   const double exact = 2 * 100.0 * std::sqrt(a / kPi);
   double lo = 1e300, hi = -1e300;
   for (const auto& f : k) {
