@@ -41,7 +41,9 @@ void zero(_locpoint* cd) { cd->u = cd->v = cd->w = 0.0f; }
 bool element_disp(elcHandle* elc, elcElemInfo* elem, int idx, const float* pt, double disp[3]) {
   GeoPoint p = {pt[0], pt[1], pt[2]}, clst;
   NatCoord nat{};
-  ClosestPointOnElement(elc, idx, p, &clst, &nat);
+  // a point beyond the element's edge: the nearest point of that edge
+  if (ClosestPointOnElement(elc, idx, p, &clst, &nat) <= 0)
+    ClosestPointOnElementClamped(elc, idx, p, &clst, &nat);
   const ElementClass* cls = elc_class_of(elem->elem_type);
   if (!cls || !cls->shape_func) return false;
   double shape[ELC_MAX_ELEM_NODES] = {};
@@ -128,7 +130,11 @@ int GetDisplacements(float* tol, float* pt, float* disp1, float* disp2) {
   NatCoord nat{};
   elcElemInfo elem{}, mate{};
   int idx = -1, mate_idx = -1;
-  if (!elc_find_element(q, aitElc, &elem, &idx, &clst, &nat, tol, 1, 1)) {
+  // A point of the front or of a crack face lies on the curve the mesh's
+  // chords stand for, beyond the edge of every element: then the element it
+  // lies against within the tolerance.
+  if (!elc_find_element(q, aitElc, &elem, &idx, &clst, &nat, tol, 1, 1) &&
+      !elc_find_surface_element_near(q, aitElc, tol, &elem, &idx, &clst, &nat)) {
     std::printf("ThreeDCrk - GetDisplacements: elc_find_element cannot find element.\n");
     return 0;
   }

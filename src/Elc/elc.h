@@ -148,6 +148,20 @@ int ClosestPointOnElement(elcHandle* elc, int elem_idx, GeoPoint pt, GeoPoint* c
                           NatCoord* natclst);
 int ClosestPointInElement(elcHandle* elc, int elem_idx, GeoPoint pt, GeoPoint* clst,
                           NatCoord* natclst);
+// The nearest point of a usable surface element (the classes that locate
+// with ClosestPointOnElement) with its natural coordinates kept inside the
+// element: for a point beyond an edge, the nearest point of that edge. 0
+// for an element of another kind.
+int ClosestPointOnElementClamped(elcHandle* elc, int elem_idx, GeoPoint pt, GeoPoint* clst,
+                                 NatCoord* natclst);
+// Of the surface elements whose boxes, widened by the tolerance, hold pt,
+// the one whose nearest point (ClosestPointOnElementClamped) lies nearest,
+// within the tolerance: a point on the mesh's surface but just beyond the
+// edge of every element (on the curve a chordal boundary stands for) still
+// finds the element it lies against. 1 when found (outputs written).
+int elc_find_surface_element_near(GeoPoint pt, elcHandle* elc, const float* toler,
+                                  elcElemInfo* fnd_elem, int* fnd_indx, GeoPoint* clst,
+                                  NatCoord* clstNat);
 // ClosestPointOnElement for a usable element of the given type whose nodes
 // (num_nodes of them, at most 8) have the given coordinates in local
 // order: the same answer from a copy of the coordinates.

@@ -1,6 +1,7 @@
 // The closest point of one element of a result mesh to a query point: on a
 // line, on a surface element, and in a solid (by inverting the mapping or on
 // its nearest face).
+#include <algorithm>
 #include <cmath>
 
 #include "Elc/elc.h"
@@ -188,6 +189,59 @@ SurfaceSearch search_surface(const ElementClass* cls, int n, const double (*xyz)
 
 bool elem_is_triangle(int type) { return type == 2 || type == 4; }
 
+// The nearest point of a surface element with the natural coordinates kept
+// in its domain, for a point whose unconstrained search left the domain:
+// the nearest point lies on the domain's boundary, found edge by edge by
+// sampling the edge and refining about the nearest sample.
+void search_surface_clamped(const ElementClass* cls, int n, const double (*xyz)[3],
+                            const double q[3], bool triangle, double X[3], NatCoord* nat) {
+  // edges as segments of the natural domain
+  static const double tri[3][4] = {{0, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 0}};
+  static const double quad[4][4] = {{-1, -1, 1, -1}, {1, -1, 1, 1}, {1, 1, -1, 1}, {-1, 1, -1, -1}};
+  const int edges = triangle ? 3 : 4;
+  auto image = [&](double r, double s, double* Y) {
+    double N[8];
+    cls->shape_func(r, s, 0.0, N);
+    for (int k = 0; k < 3; ++k) {
+      Y[k] = 0.0;
+      for (int i = 0; i < n; ++i) Y[k] += N[i] * xyz[i][k];
+    }
+    return (Y[0] - q[0]) * (Y[0] - q[0]) + (Y[1] - q[1]) * (Y[1] - q[1]) +
+           (Y[2] - q[2]) * (Y[2] - q[2]);
+  };
+  double best = -1.0;
+  for (int e = 0; e < edges; ++e) {
+    const double* a = triangle ? tri[e] : quad[e];
+    auto at = [&](double t, double* Y, double* rs) {
+      rs[0] = a[0] + t * (a[2] - a[0]);
+      rs[1] = a[1] + t * (a[3] - a[1]);
+      return image(rs[0], rs[1], Y);
+    };
+    constexpr int samples = 32;
+    double Y[3], rs[2], t_best = 0.0, d_best = -1.0;
+    for (int k = 0; k <= samples; ++k) {
+      const double d = at(static_cast<double>(k) / samples, Y, rs);
+      if (d_best < 0.0 || d < d_best) d_best = d, t_best = static_cast<double>(k) / samples;
+    }
+    // golden-section refinement in the samples about the nearest
+    double lo = std::max(0.0, t_best - 1.0 / samples), hi = std::min(1.0, t_best + 1.0 / samples);
+    const double g = 0.6180339887498949;
+    for (int it = 0; it < 40; ++it) {
+      const double t1 = hi - g * (hi - lo), t2 = lo + g * (hi - lo);
+      if (at(t1, Y, rs) < at(t2, Y, rs))
+        hi = t2;
+      else
+        lo = t1;
+    }
+    const double d = at(0.5 * (lo + hi), Y, rs);
+    if (best < 0.0 || d < best) {
+      best = d;
+      for (int k = 0; k < 3; ++k) X[k] = Y[k];
+      *nat = {static_cast<float>(rs[0]), static_cast<float>(rs[1]), 0.0f};
+    }
+  }
+}
+
 }  // namespace
 
 bool elc_elem_usable(const elcHandle* elc, int idx) {
@@ -288,6 +342,54 @@ int ClosestPointOnElement(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
   ElemNodes e;
   gather(elc, idx, &e);
   return closest_on_surface(e, pt, clst, natclst);
+}
+
+int ClosestPointOnElementClamped(elcHandle* elc, int idx, GeoPoint pt, GeoPoint* clst,
+                                 NatCoord* natclst) {
+  if (!elc_elem_usable(elc, idx)) return 0;
+  const ElementClass* cls = elc_class_of(elc->elem_info[idx].elem_type);
+  if (cls->point_in_element != ClosestPointOnElement || elc->elem_info[idx].num_nodes > 8)
+    return 0;
+  ElemNodes e;
+  gather(elc, idx, &e);
+  if (closest_on_surface(e, pt, clst, natclst) > 0 &&
+      cls->nat_coord_inside(natclst->r, natclst->s, natclst->t))
+    return 1;
+  const double q[3] = {pt.x, pt.y, pt.z};
+  double X[3];
+  search_surface_clamped(cls, e.n, e.xyz, q, elem_is_triangle(e.elem.elem_type), X, natclst);
+  *clst = to_point(X);
+  return 1;
+}
+
+int elc_find_surface_element_near(GeoPoint pt, elcHandle* elc, const float* toler,
+                                  elcElemInfo* fnd_elem, int* fnd_indx, GeoPoint* clst,
+                                  NatCoord* clstNat) {
+  if (!elc || !elc->elem_info || !toler) return 0;
+  const float tol = *toler;
+  int best = -1;
+  double best_d2 = 0.0;
+  GeoPoint best_pt{};
+  NatCoord best_nat{};
+  for (int i = 0; i < elc->num_elems; ++i) {
+    const elcElemInfo& e = elc->elem_info[i];
+    if (pt.x < e.min.x - tol || pt.x > e.max.x + tol || pt.y < e.min.y - tol ||
+        pt.y > e.max.y + tol || pt.z < e.min.z - tol || pt.z > e.max.z + tol)
+      continue;
+    GeoPoint c{};
+    NatCoord nat{};
+    if (!ClosestPointOnElementClamped(elc, i, pt, &c, &nat)) continue;
+    const double dx = c.x - pt.x, dy = c.y - pt.y, dz = c.z - pt.z;
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    if (!(d2 <= static_cast<double>(tol) * tol) || (best >= 0 && !(d2 < best_d2))) continue;
+    best = i, best_d2 = d2, best_pt = c, best_nat = nat;
+  }
+  if (best < 0) return 0;
+  *fnd_elem = elc->elem_info[best];
+  *fnd_indx = best;
+  *clst = best_pt;
+  *clstNat = best_nat;
+  return 1;
 }
 
 int elc_closest_on_surface_nodes(int elem_type, int num_nodes, const Elc3DVect* coords,

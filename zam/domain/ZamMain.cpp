@@ -11,6 +11,8 @@
 #include "flex.h"
 #include "itab.h"
 #include "material_param.h"
+#include "field_dump.h"
+#include "point_results.h"
 
 char in_zam[256];
 char out_zam[256];
@@ -86,7 +88,7 @@ std::string zam_base_name(const std::string& name) {
 
 namespace {
 
-enum FlagValue { NO_VALUE, INT_VALUE, NAME_VALUE };
+enum FlagValue { NO_VALUE, INT_VALUE, NAME_VALUE, TWO_NAMES };
 
 struct FlagRow {
   const char* name;  // without the leading '-'
@@ -124,6 +126,7 @@ const FlagRow flag_table[] = {
     {"user", NAME_VALUE, nullptr},       {"ucci", NAME_VALUE, nullptr},
     {"np", INT_VALUE, nullptr},          {"parallel_init", INT_VALUE, nullptr},
     {"block_init", INT_VALUE, nullptr},  {"file", NAME_VALUE, nullptr},
+    {"jint", TWO_NAMES, nullptr},
 };
 
 bool flag_matches(const char* arg, const char* name) {
@@ -192,6 +195,19 @@ int parse_args(int argc, char** argv, ZamArgs& args) {
         row.apply(args);
         continue;
       }
+      if (row.value == TWO_NAMES) {
+        // "jint": the points command file, then the stored solution
+        if (i + 2 >= argc) {
+          std::printf("Flag %s needs a points file and a solution file\n", argv[i]);
+          return 0;
+        }
+        if (!read_whole_name(argv[i + 1], args.jint_points, sizeof args.jint_points, row.name) ||
+            !read_whole_name(argv[i + 2], args.jint_solution, sizeof args.jint_solution,
+                             row.name))
+          return 0;
+        i += 2;
+        continue;
+      }
       if (!std::strcmp(row.name, "parallel_init") && args.num_procs != 1) continue;
       if (i + 1 >= argc) {
         std::printf("Flag %s needs a value\n", argv[i]);
@@ -237,6 +253,7 @@ void all_elements_linear() { cd_linear_elements(cd_test_element, 1); }
 void quadratic_front_elements() { cd_linear_elements(cd_test_element, 4); }
 
 int process_commands(ZamArgs& args) {
+  if (args.jint_points[0]) return zam_jint_run(args);
   std::string name = std::string(in_zam) + ".zam";
   FILE* file = std::fopen(name.c_str(), "r");
   if (!file) {
@@ -287,4 +304,61 @@ int zam_main(int argc, char** argv, const ZamBuild& build) {
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+// Reads a command file to its end; false after a message when it cannot be
+// opened.
+bool read_command_file(const std::string& name) {
+  FILE* file = std::fopen(name.c_str(), "r");
+  if (!file) {
+    std::printf("File %s could not be opened\n", name.c_str());
+    return false;
+  }
+  read_zam_file(file);
+  std::fclose(file);
+  return true;
+}
+
+bool ends_with(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+int zam_jint_run(ZamArgs& args) {
+  const std::string solution = args.jint_solution;
+  const bool linear = ends_with(solution, ".l.zamout");
+  if (!linear && !ends_with(solution, ".q.zamout")) {
+    std::printf("The solution file %s is no .l.zamout or .q.zamout file\n", solution.c_str());
+    return 0;
+  }
+  set_file_name(in_zam, solution.substr(0, solution.size() - std::strlen(".l.zamout")));
+  set_file_name(out_zam, solution);
+  point_requests.clear();
+  if (!read_command_file(std::string(in_zam) + ".zam")) return 0;
+  if (!cd_domain_usable()) halt_if_errors();
+  halt_if_errors();
+  if (linear) {
+    std::printf("Set all elements linear\n");
+    all_elements_linear();
+  }
+  if (!read_command_file(args.jint_points)) return 0;
+  // a points record that does not read answers nothing
+  halt_if_errors();
+  if (point_requests.empty()) {
+    std::printf("No cd_dump_disp_at_points or cd_dump_stress_at_points in %s\n",
+                args.jint_points);
+    return 0;
+  }
+  if (!read_dts(out_zam)) {
+    std::printf("The solution file %s could not be read\n", out_zam);
+    return 0;
+  }
+  if (!cd_answer_point_requests()) {
+    halt_if_errors();
+    return 0;
+  }
+  return 1;
 }

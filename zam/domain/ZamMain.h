@@ -19,6 +19,10 @@ struct ZamArgs {
   char user[80];
   char ucci[80];
   char zam_file[160];
+  // "jint": the points command file and the stored solution it is answered
+  // from (empty unless given)
+  char jint_points[256];
+  char jint_solution[256];
 };
 
 // File names of the run and the rotation vector read from the command file.
@@ -33,6 +37,11 @@ int parse_args(int argc, char** argv, ZamArgs& args);
 void zam_help();
 int initialize_zam();
 int process_commands(ZamArgs& args);
+// The run "jint" asks for: the command file of the stored solution's model
+// (its name without ".l.zamout" or ".q.zamout", plus ".zam"), the points
+// command file, the stored solution, the answers. Returns 1 when every
+// answer was written, 0 after a message otherwise.
+int zam_jint_run(ZamArgs& args);
 void all_elements_linear();
 void quadratic_front_elements();
 

@@ -13,6 +13,7 @@
 #include "material_param.h"
 #include "ocit.h"
 #include "nodal_quantities.h"
+#include "point_results.h"
 #include "stages.h"
 #include "ZamMain.h"
 #include "zam_build.h"
@@ -163,6 +164,36 @@ void read_flex_set(Reader& r, const char* keyword, bool named, int type, bool wi
   read_members(r, keyword, with_factor);
 }
 
+// A point request: the count, one line of three coordinates a point, then
+// the name of the file for the answers. A record that does not read is
+// dropped with a counted error; the lines read so far belong to it.
+void read_point_request(Reader& r, const char* keyword, PointQuantity quantity) {
+  int count = 0;
+  if (!read_args(r, keyword, 1, "%d", &count)) return;
+  if (count < 1 || count > max_request_points) {
+    mark_error_i(std::string(keyword) + ": number of points out of range", count);
+    return;
+  }
+  PointRequest q{quantity, std::vector<double>(3 * static_cast<size_t>(count)), {}};
+  for (int p = 0; p < count; ++p) {
+    double* x = &q.xyz[3 * static_cast<size_t>(p)];
+    if (!read_args(r, keyword, 3, "%lg %lg %lg", &x[0], &x[1], &x[2])) return;
+  }
+  std::string line;
+  if (!r.next(line)) {
+    mark_error_s(std::string(keyword) + ": result file name missing at end of file");
+    return;
+  }
+  const size_t b = line.find_first_not_of(" \t\r\n");
+  const size_t e = line.find_last_not_of(" \t\r\n");
+  if (b == std::string::npos) {
+    mark_error_s(std::string(keyword) + ": result file name missing");
+    return;
+  }
+  q.file = line.substr(b, e - b + 1);
+  point_requests.push_back(std::move(q));
+}
+
 // One record; false when the line is no keyword line.
 bool handle(Reader& r, const std::string& line) {
   int i1 = 0, i2 = 0, i3 = 0, i4 = 0;
@@ -226,6 +257,10 @@ bool handle(Reader& r, const std::string& line) {
     read_flex_set(r, "cd_named_component_flex_set", true, 2, false);
   } else if (starts_with(line, "cd_load_flex_set")) {
     read_flex_set(r, "cd_load_flex_set", true, 1, true);
+  } else if (starts_with(line, "cd_dump_disp_at_points")) {
+    read_point_request(r, "cd_dump_disp_at_points", POINT_DISPLACEMENTS);
+  } else if (starts_with(line, "cd_dump_stress_at_points")) {
+    read_point_request(r, "cd_dump_stress_at_points", POINT_STRESSES);
   } else if (starts_with(line, "cd_flex_cracks")) {
     cd_flex_cracks(1);
   } else if (starts_with(line, "cd_flex_crack_components")) {

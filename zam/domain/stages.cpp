@@ -16,6 +16,7 @@
 #include "field.h"
 #include "flex.h"
 #include "mmf.h"
+#include "point_results.h"
 #include "ZamMain.h"
 
 namespace {
@@ -32,6 +33,13 @@ bool write_results(const ZamArgs& args) {
 [[noreturn]] void fail_run(const std::string& text) {
   out_line(text);
   std::fflush(stdout);
+  std::exit(1);
+}
+
+// The points the command file asked about, from the solution in the domain.
+void answer_points() {
+  if (point_requests.empty() || cd_answer_point_requests()) return;
+  halt_if_errors();
   std::exit(1);
 }
 
@@ -72,6 +80,7 @@ void zam_run_stages(ZamArgs& args) {
       halt_if_errors();
       if (!cd_dump_nodal_stress_wrapper(out_con, static_cast<int>(std::strlen(out_con))))
         std::exit(1);
+      answer_points();
       return;
     case 106:
     case 108:
@@ -103,6 +112,7 @@ void zam_run_stages(ZamArgs& args) {
       // value out of range) makes the answer another model's.
       halt_if_errors();
       if (!write_results(args)) std::exit(1);
+      answer_points();
       stage_end(ZamStage::stresses);
     }
   }
