@@ -66,7 +66,7 @@ std::vector<Region*> geo_regions() {
   return out;
 }
 
-int set_material(int kind, float E, float nu, float density) {
+int add_material(int kind, float E, float nu, float density) {
   gasMatProps m{};
   mpInit(&m.mp_handle);
   m.mp_handle->mat_type = kind;
@@ -78,6 +78,11 @@ int set_material(int kind, float E, float nu, float density) {
   gas_CopyName(m.name, ("mat" + std::to_string(++count)).c_str());
   int num = -1;
   gas_AddMPs(&m, 0, nullptr, &num);
+  return num;
+}
+
+int set_material(int kind, float E, float nu, float density) {
+  const int num = add_material(kind, E, nu, density);
   for (Region* r : geo_regions()) sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), num);
   return num;
 }
@@ -140,6 +145,22 @@ Edge* geo_edge_between(const float a[3], const float b[3]) {
   return found;
 }
 
+Vertex* geo_vertex_at(const float p[3]) {
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Vertex* found = nullptr;
+  for (Vertex* v : all_of<Vertex>(VERTEX)) {
+    const GeoPoint q = vertex_xyz(v);
+    if (std::fabs(q.x - p[0]) < 1e-5f && std::fabs(q.y - p[1]) < 1e-5f &&
+        std::fabs(q.z - p[2]) < 1e-5f) {
+      found = v;
+      break;
+    }
+  }
+  redPopModel();
+  return found;
+}
+
 void face_condition(Face* geo, const int force[6], const float values[6], int local) {
   gasFaceBCs l{};
   l.local = local;
@@ -168,6 +189,20 @@ void edge_condition(Edge* geo, const int force[6], const float values[6], int lo
   gas_NewEdgeBCs("edge", 1, &num);
   gas_SetEdgeBCs(num, 0, &l);
   sas_geo_edge(ADD_BC, sas_w(geo->a_ptr), num);
+}
+
+void vertex_condition(Vertex* geo, const int force[6], const float values[6], int local) {
+  gasVtBCs l{};
+  l.local = local;
+  l.cs_num = -1;
+  for (int k = 0; k < 6; ++k) {
+    l.force[k] = static_cast<gasVtBdryCond>(force[k]);
+    l.unif_val[k] = values[k];
+  }
+  int num = -1;
+  gas_NewVertBCs("vertex", 1, &num);
+  gas_SetVtBCs(num, 0, &l);
+  sas_geo_vertex(ADD_BC, sas_w(geo->a_ptr), num);
 }
 
 void symmetry_plane(Face* geo) {
