@@ -311,14 +311,19 @@ std::string side_by_side_text(const std::vector<float>& x_cuts, float h) {
 // narrow alike and the strain is uniform, eps_zz = -eps, so the stress
 // sigma_zz of each block is its own, and the traction of the top and the
 // bottom jumps at the line where the interface meets them. Linear and
-// quadratic, on patches of 0.5 and of 0.25.
+// quadratic, on patches of 0.5 and of 0.25 (quadratic there in the
+// optimized build only).
 TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
   const float eps = 0.001f, nu = 0.3f, E[2] = {1000.0f, 3000.0f};
   struct Case {
     int order;
     float h;
   };
-  for (const Case& c : {Case{0, 0.5f}, Case{1, 0.5f}, Case{0, 0.25f}, Case{1, 0.25f}}) {
+  std::vector<Case> cases = {{0, 0.5f}, {1, 0.5f}, {0, 0.25f}};
+#if !defined(__SANITIZE_ADDRESS__)
+  cases.push_back({1, 0.25f});  // half a minute in the sanitized build
+#endif
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.order ? "quadratic" : "linear") + ", patches of " +
                  std::to_string(c.h));
     ASSERT_TRUE(kt::ait_read_geom(side_by_side_text({0.0f, 1.0f, 1.5f}, c.h)));
