@@ -306,26 +306,30 @@ std::string side_by_side_text(const std::vector<float>& x_cuts, float h) {
 
 // Two blocks side by side, [0, 1] and [1, 1.5] along x, of one Poisson's
 // ratio and Young's moduli 1000 and 3000, compressed along the interface:
-// the bottom on rollers, the top moved down by eps, the corner at the
-// origin held along x and y and the corner at (1.5, 0, 0) along y. Both
-// narrow alike and the strain is uniform, eps_zz = -eps, so the stress
-// sigma_zz of each block is its own, and the traction of the top and the
-// bottom jumps at the line where the interface meets them. Linear and
-// quadratic, on patches of 0.5 and of 0.25 (quadratic there in the
-// optimized build only).
+// the top moved down by eps, the bottom on rollers (held along z, the
+// corner at the origin held along x and y and the corner at (1.5, 0, 0)
+// along y); or the top of each block pressed by its E eps, the bottom,
+// x = 0 and y = 0 symmetry planes. Both narrow alike and the strain is
+// uniform, eps_zz = -eps, so the stress sigma_zz of each block is its own,
+// and the traction of the top and the bottom jumps at the line where the
+// interface meets them. Linear and quadratic, on patches of 0.5 and of
+// 0.25 (quadratic there in the optimized build only).
 TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
   const float eps = 0.001f, nu = 0.3f, E[2] = {1000.0f, 3000.0f};
   struct Case {
     int order;
     float h;
+    bool symmetry = false;  // symmetry planes and pressures
   };
-  std::vector<Case> cases = {{0, 0.5f}, {1, 0.5f}, {0, 0.25f}};
+  std::vector<Case> cases = {{0, 0.5f}, {1, 0.5f}, {0, 0.25f}, {0, 0.5f, true}};
 #if !defined(__SANITIZE_ADDRESS__)
   cases.push_back({1, 0.25f});  // half a minute in the sanitized build
 #endif
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.order ? "quadratic" : "linear") + ", patches of " +
-                 std::to_string(c.h));
+    char name[80];
+    std::snprintf(name, sizeof name, "%s, patches of %g%s", c.order ? "quadratic" : "linear",
+                  c.h, c.symmetry ? ", symmetry planes" : "");
+    SCOPED_TRACE(name);
     ASSERT_TRUE(kt::ait_read_geom(side_by_side_text({0.0f, 1.0f, 1.5f}, c.h)));
     const std::vector<Region*> regions = kzam::geo_regions();
     ASSERT_EQ(regions.size(), 2u);
@@ -345,14 +349,23 @@ TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
     ASSERT_EQ(given, 2);
     const int free_xy_held_z[6] = {1, 1, 0, 1, 1, 1};
     const float down[6] = {0, 0, -eps, 0, 0, 0}, zero[6] = {};
-    for (Face* f : kzam::geo_faces_in_plane(2, 0.0f)) kzam::face_condition(f, free_xy_held_z, zero, 0);
-    for (Face* f : kzam::geo_faces_in_plane(2, 1.0f)) kzam::face_condition(f, free_xy_held_z, down, 0);
-    const int held_xy[6] = {0, 0, 1, 1, 1, 1}, held_y[6] = {1, 0, 1, 1, 1, 1};
-    const float origin[3] = {0, 0, 0}, corner[3] = {1.5f, 0, 0};
-    ASSERT_NE(kzam::geo_vertex_at(origin), nullptr);
-    ASSERT_NE(kzam::geo_vertex_at(corner), nullptr);
-    kzam::vertex_condition(kzam::geo_vertex_at(origin), held_xy, zero, 0);
-    kzam::vertex_condition(kzam::geo_vertex_at(corner), held_y, zero, 0);
+    if (c.symmetry) {
+      for (int axis = 0; axis < 3; ++axis)
+        for (Face* f : kzam::geo_faces_in_plane(axis, 0.0f)) kzam::symmetry_plane(f);
+      for (int b = 0; b < 2; ++b) {
+        const float lo[3] = {b ? 1.0f : 0.0f, 0, 1}, hi[3] = {b ? 1.5f : 1.0f, 1, 1};
+        for (Face* f : kzam::geo_faces_in_box(lo, hi)) kzam::face_traction(f, 0, 0, -E[b] * eps);
+      }
+    } else {
+      for (Face* f : kzam::geo_faces_in_plane(2, 1.0f)) kzam::face_condition(f, free_xy_held_z, down, 0);
+      for (Face* f : kzam::geo_faces_in_plane(2, 0.0f)) kzam::face_condition(f, free_xy_held_z, zero, 0);
+      const int held_xy[6] = {0, 0, 1, 1, 1, 1}, held_y[6] = {1, 0, 1, 1, 1, 1};
+      const float origin[3] = {0, 0, 0}, corner[3] = {1.5f, 0, 0};
+      ASSERT_NE(kzam::geo_vertex_at(origin), nullptr);
+      ASSERT_NE(kzam::geo_vertex_at(corner), nullptr);
+      kzam::vertex_condition(kzam::geo_vertex_at(origin), held_xy, zero, 0);
+      kzam::vertex_condition(kzam::geo_vertex_at(corner), held_y, zero, 0);
+    }
     BarAnswer a;
     solve_model(c.order, 1.0f, &a);
     if (HasFatalFailure()) return;
@@ -376,8 +389,8 @@ TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
     }
     EXPECT_LT(worst_u, 1e-3);
     EXPECT_LT(worst_s, 0.01);
-    std::printf("%s, patches of %g: displacements within %.3g of eps L, sigma_zz within %.3g\n",
-                c.order ? "quadratic" : "linear", c.h, worst_u, worst_s);
+    std::printf("%s: displacements within %.3g of eps L, sigma_zz within %.3g\n", name, worst_u,
+                worst_s);
     TearDown();
     SetUp();
   }

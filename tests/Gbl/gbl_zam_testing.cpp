@@ -108,6 +108,12 @@ Face* geo_face_in_plane(int axis, float value) {
 }
 
 std::vector<Face*> geo_faces_in_plane(int axis, float value) {
+  float lo[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF}, hi[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
+  lo[axis] = hi[axis] = value;
+  return geo_faces_in_box(lo, hi);
+}
+
+std::vector<Face*> geo_faces_in_box(const float lo[3], const float hi[3]) {
   redPushModel();
   red_setmodel(GEO_MODEL);
   std::vector<Face*> found;
@@ -117,7 +123,11 @@ std::vector<Face*> geo_faces_in_plane(int axis, float value) {
     std::vector<Vertex*> vs(n);
     red_g_vflist(f, vs.data(), n);
     bool all = n > 0;
-    for (Vertex* v : vs) all = all && std::fabs(coord(vertex_xyz(v), axis) - value) < 1e-5f;
+    for (Vertex* v : vs)
+      for (int axis = 0; axis < 3; ++axis) {
+        const float c = coord(vertex_xyz(v), axis);
+        all = all && c > lo[axis] - 1e-5f && c < hi[axis] + 1e-5f;
+      }
     if (all) found.push_back(f);
   }
   redPopModel();

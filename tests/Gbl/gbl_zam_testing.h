@@ -35,6 +35,8 @@ std::vector<Region*> geo_regions();
 Face* geo_face_in_plane(int axis, float value);
 // Every such geometry face.
 std::vector<Face*> geo_faces_in_plane(int axis, float value);
+// The geometry faces whose mesh vertices all lie in the box lo..hi.
+std::vector<Face*> geo_faces_in_box(const float lo[3], const float hi[3]);
 // The geometry edge whose vertices lie at a and b.
 Edge* geo_edge_between(const float a[3], const float b[3]);
 // The geometry vertex at p, null when there is none.
