@@ -32,6 +32,7 @@ int last_use(int node) { return fi.node_last_use[node - 1]; }
 int use_element(int use) { return fi.use_element[use - 1]; }
 int use_slot(int use) { return fi.use_shape[use - 1]; }
 int& master_of(int use) { return f2.use_sector_master[use - 1]; }
+
 // Whether two uses may carry one traction: their faces part the same two
 // regions (either way round, as the two faces of a crack do). Where the
 // outer faces of two regions meet, even in one plane, the traction jumps
@@ -49,6 +50,7 @@ bool one_traction(int use_a, int use_b) {
   }
   return true;
 }
+
 int nodes_of(int element) {
   int family = 0, variant = 0, nodes = 0;
   et_unpack(fi.element_type[element - 1], family, variant, nodes);
