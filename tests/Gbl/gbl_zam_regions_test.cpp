@@ -18,6 +18,9 @@
 #include "Gbl/gbl_zam_testing.h"
 #include "Pos/pos_bem.h"
 #include "Pos/resp_codes.h"
+#include "Red/red_ops.h"
+#include "Red/red_region_incl.h"
+#include "Sas/sas.h"
 #include "support/ait_models.h"
 #include "support/run_program.h"
 #include "support/tmpdir.h"
@@ -34,12 +37,13 @@ struct BarAnswer {
   double top_uz = 0.0;     // u_z of the top face's nodes (their mean)
   double top_spread = 0.0; // largest departure of a top node from that mean
   std::vector<double> sigma_zz;  // at every element node
+  std::vector<Vec3> centre;      // the centroid of that node's element
   std::map<std::tuple<long, long, long>, Vec3> u;  // node displacements by position
 };
 
-// Writes the bar, solves it with cge_zam and reads the answer back.
-void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
-  ASSERT_TRUE(kt::zam_bar_build(bar));
+// Writes the model built, solves it with cge_zam and reads the answer back;
+// the top is the plane z = top.
+void solve_model(int order, float top, BarAnswer* a) {
   int rc = -1;
   a->text = kzam::write_zam(order, &rc);
   ASSERT_EQ(rc, 1);
@@ -57,7 +61,7 @@ void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
 
   int n_nodes = 0;
   AitGetNumNodes(&n_nodes);
-  std::vector<double> top;
+  std::vector<double> top_uz;
   for (int n = 1; n <= n_nodes; ++n) {
     Ait3DVect x{};
     AitGetCoord(n, &x);
@@ -66,23 +70,36 @@ void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
     ASSERT_EQ(AitGetNodeResponse(n, &u, &codes), 1);
     a->u[{std::lround(x.x * 1e4), std::lround(x.y * 1e4), std::lround(x.z * 1e4)}] = {
         {u[0], u[1], u[2]}};
-    if (std::fabs(x.z - static_cast<float>(bar.layers.size())) < 1e-6f) top.push_back(u[2]);
+    if (std::fabs(x.z - top) < 1e-6f) top_uz.push_back(u[2]);
   }
-  ASSERT_FALSE(top.empty());
-  for (double v : top) a->top_uz += v / top.size();
-  for (double v : top) a->top_spread = std::max(a->top_spread, std::fabs(v - a->top_uz));
+  ASSERT_FALSE(top_uz.empty());
+  for (double v : top_uz) a->top_uz += v / top_uz.size();
+  for (double v : top_uz) a->top_spread = std::max(a->top_spread, std::fabs(v - a->top_uz));
   int n_elems = 0;
   AitGetNumElements(&n_elems);
   for (int e = 1; e <= n_elems; ++e) {
     int n = 0, conn[20];
     AitGetConnectivity(e, &n, conn);
+    Vec3 centre{};
+    for (int p = 0; p < n; ++p) {
+      Ait3DVect x{};
+      AitGetCoord(conn[p], &x);
+      centre = {centre[0] + x.x / n, centre[1] + x.y / n, centre[2] + x.z / n};
+    }
     for (int p = 0; p < n; ++p) {
       float* v = nullptr;
       int* codes = nullptr;
       ASSERT_EQ(AitGetElemResponse(e, p, &v, &codes), 1);
       a->sigma_zz.push_back(v[pos_BEMRespPosition(SIGMA_ZZ)]);
+      a->centre.push_back(centre);
     }
   }
+}
+
+// Writes the bar, solves it with cge_zam and reads the answer back.
+void solve_bar(const kt::ZamBar& bar, int order, BarAnswer* a) {
+  ASSERT_TRUE(kt::zam_bar_build(bar));
+  solve_model(order, static_cast<float>(bar.layers.size()), a);
 }
 
 // Two materials, 70000 below and 210000 above (Poisson's ratios 0.1 and
@@ -245,6 +262,137 @@ TEST_F(ZamRegions, OneMaterialInTwoRegionsSolvesAsOneRegion) {
     ASSERT_GT(largest, 0.0);
     EXPECT_LT(diff / largest, order ? 2e-6 : 1e-6);
     std::printf("largest difference of the two answers %g (relative)\n", diff / largest);
+  }
+}
+
+// Blocks side by side along x, x_cuts[i] to x_cuts[i + 1], all of depth
+// 1 and height 1, joined by interior faces; every face cut into square
+// patches of side h, so that each mesh face is one patch.
+std::string side_by_side_text(const std::vector<float>& x_cuts, float h) {
+  std::vector<kzam::Face4> outer, inner;
+  // The patches of the rectangle lo..hi (lo[axis] = hi[axis]) facing along
+  // +axis, or -axis when flipped.
+  auto rectangle = [h](int axis, Vec3 lo, Vec3 hi, bool flipped, std::vector<kzam::Face4>* out) {
+    const int s = (axis + 1) % 3, t = (axis + 2) % 3;
+    const int ns = std::max(1, static_cast<int>(std::lround((hi[s] - lo[s]) / h)));
+    const int nt = std::max(1, static_cast<int>(std::lround((hi[t] - lo[t]) / h)));
+    for (int i = 0; i < ns; ++i)
+      for (int j = 0; j < nt; ++j) {
+        const double s0 = lo[s] + (hi[s] - lo[s]) * i / ns, s1 = lo[s] + (hi[s] - lo[s]) * (i + 1) / ns;
+        const double t0 = lo[t] + (hi[t] - lo[t]) * j / nt, t1 = lo[t] + (hi[t] - lo[t]) * (j + 1) / nt;
+        const double st[4][2] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+        kzam::Face4 f{};
+        for (int k = 0; k < 4; ++k) {
+          float* p = f.p[flipped ? 3 - k : k];
+          p[axis] = static_cast<float>(lo[axis]);
+          p[s] = static_cast<float>(st[k][0]);
+          p[t] = static_cast<float>(st[k][1]);
+        }
+        out->push_back(f);
+      }
+  };
+  const size_t n = x_cuts.size() - 1;
+  for (size_t b = 0; b < n; ++b) {
+    const double x0 = x_cuts[b], x1 = x_cuts[b + 1];
+    if (b == 0) rectangle(0, {x0, 0, 0}, {x0, 1, 1}, true, &outer);
+    rectangle(0, {x1, 0, 0}, {x1, 1, 1}, false, b + 1 == n ? &outer : &inner);
+    rectangle(1, {x0, 0, 0}, {x1, 0, 1}, true, &outer);
+    rectangle(1, {x0, 1, 0}, {x1, 1, 1}, false, &outer);
+    rectangle(2, {x0, 0, 0}, {x1, 1, 0}, true, &outer);
+    rectangle(2, {x0, 0, 1}, {x1, 1, 1}, false, &outer);
+  }
+  return kzam::geometry(outer, false, inner);
+}
+
+// Two blocks side by side, [0, 1] and [1, 1.5] along x, of one Poisson's
+// ratio and Young's moduli 1000 and 3000, compressed along the interface:
+// the top moved down by eps, the bottom on rollers (held along z, the
+// corner at the origin held along x and y and the corner at (1.5, 0, 0)
+// along y); or the top of each block pressed by its E eps, the bottom,
+// x = 0 and y = 0 symmetry planes. Both narrow alike and the strain is
+// uniform, eps_zz = -eps, so the stress sigma_zz of each block is its own,
+// and the traction of the top and the bottom jumps at the line where the
+// interface meets them. Linear and quadratic, on patches of 0.5 and of
+// 0.25 (quadratic there in the optimized build only).
+TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
+  const float eps = 0.001f, nu = 0.3f, E[2] = {1000.0f, 3000.0f};
+  struct Case {
+    int order;
+    float h;
+    bool symmetry = false;  // symmetry planes and pressures
+  };
+  std::vector<Case> cases = {{0, 0.5f}, {1, 0.5f}, {0, 0.25f}, {0, 0.5f, true}};
+#if !defined(__SANITIZE_ADDRESS__)
+  cases.push_back({1, 0.25f});  // half a minute in the sanitized build
+#endif
+  for (const Case& c : cases) {
+    char name[80];
+    std::snprintf(name, sizeof name, "%s, patches of %g%s", c.order ? "quadratic" : "linear",
+                  c.h, c.symmetry ? ", symmetry planes" : "");
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(kt::ait_read_geom(side_by_side_text({0.0f, 1.0f, 1.5f}, c.h)));
+    const std::vector<Region*> regions = kzam::geo_regions();
+    ASSERT_EQ(regions.size(), 2u);
+    redPushModel();
+    red_setmodel(GEO_MODEL);
+    int given = 0;
+    for (int b = 0; b < 2; ++b) {
+      const int mat = kzam::add_material(0, E[b], nu);
+      GeoPoint inside{b ? 1.25f : 0.5f, 0.5f, 0.5f};
+      for (Region* r : regions)
+        if (red_i_rinclsn(&inside, r)) {
+          sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), mat);
+          ++given;
+        }
+    }
+    redPopModel();
+    ASSERT_EQ(given, 2);
+    const int free_xy_held_z[6] = {1, 1, 0, 1, 1, 1};
+    const float down[6] = {0, 0, -eps, 0, 0, 0}, zero[6] = {};
+    if (c.symmetry) {
+      for (int axis = 0; axis < 3; ++axis)
+        for (Face* f : kzam::geo_faces_in_plane(axis, 0.0f)) kzam::symmetry_plane(f);
+      for (int b = 0; b < 2; ++b) {
+        const float lo[3] = {b ? 1.0f : 0.0f, 0, 1}, hi[3] = {b ? 1.5f : 1.0f, 1, 1};
+        for (Face* f : kzam::geo_faces_in_box(lo, hi)) kzam::face_traction(f, 0, 0, -E[b] * eps);
+      }
+    } else {
+      for (Face* f : kzam::geo_faces_in_plane(2, 1.0f)) kzam::face_condition(f, free_xy_held_z, down, 0);
+      for (Face* f : kzam::geo_faces_in_plane(2, 0.0f)) kzam::face_condition(f, free_xy_held_z, zero, 0);
+      const int held_xy[6] = {0, 0, 1, 1, 1, 1}, held_y[6] = {1, 0, 1, 1, 1, 1};
+      const float origin[3] = {0, 0, 0}, corner[3] = {1.5f, 0, 0};
+      ASSERT_NE(kzam::geo_vertex_at(origin), nullptr);
+      ASSERT_NE(kzam::geo_vertex_at(corner), nullptr);
+      kzam::vertex_condition(kzam::geo_vertex_at(origin), held_xy, zero, 0);
+      kzam::vertex_condition(kzam::geo_vertex_at(corner), held_y, zero, 0);
+    }
+    BarAnswer a;
+    solve_model(c.order, 1.0f, &a);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(a.out.find("ERROR"), std::string::npos) << a.out;
+    double worst_u = 0.0, worst_s = 0.0;
+    for (const auto& [at, u] : a.u) {
+      const Vec3 x{std::get<0>(at) * 1e-4, std::get<1>(at) * 1e-4, std::get<2>(at) * 1e-4};
+      const Vec3 want{nu * eps * x[0], nu * eps * x[1], -eps * x[2]};
+      for (int k = 0; k < 3; ++k) worst_u = std::max(worst_u, std::fabs(u[k] - want[k]) / eps);
+    }
+    ASSERT_EQ(a.sigma_zz.size(), a.centre.size());
+    for (size_t i = 0; i < a.sigma_zz.size(); ++i) {
+      // an interface element's stress is that of one of its two blocks
+      const double x = a.centre[i][0];
+      const bool interface = std::fabs(x - 1.0) < 1e-6;
+      double off = 1e30;
+      for (int b = 0; b < 2; ++b)
+        if (interface || (x > 1.0) == (b == 1))
+          off = std::min(off, std::fabs(a.sigma_zz[i] / (-E[b] * eps) - 1.0));
+      worst_s = std::max(worst_s, off);
+    }
+    EXPECT_LT(worst_u, 1e-3);
+    EXPECT_LT(worst_s, 0.01);
+    std::printf("%s: displacements within %.3g of eps L, sigma_zz within %.3g\n", name, worst_u,
+                worst_s);
+    TearDown();
+    SetUp();
   }
 }
 

@@ -66,7 +66,7 @@ std::vector<Region*> geo_regions() {
   return out;
 }
 
-int set_material(int kind, float E, float nu, float density) {
+int add_material(int kind, float E, float nu, float density) {
   gasMatProps m{};
   mpInit(&m.mp_handle);
   m.mp_handle->mat_type = kind;
@@ -78,6 +78,11 @@ int set_material(int kind, float E, float nu, float density) {
   gas_CopyName(m.name, ("mat" + std::to_string(++count)).c_str());
   int num = -1;
   gas_AddMPs(&m, 0, nullptr, &num);
+  return num;
+}
+
+int set_material(int kind, float E, float nu, float density) {
+  const int num = add_material(kind, E, nu, density);
   for (Region* r : geo_regions()) sas_geo_region(SET_MATNUM, sas_w(r->a_ptr), num);
   return num;
 }
@@ -103,6 +108,12 @@ Face* geo_face_in_plane(int axis, float value) {
 }
 
 std::vector<Face*> geo_faces_in_plane(int axis, float value) {
+  float lo[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF}, hi[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
+  lo[axis] = hi[axis] = value;
+  return geo_faces_in_box(lo, hi);
+}
+
+std::vector<Face*> geo_faces_in_box(const float lo[3], const float hi[3]) {
   redPushModel();
   red_setmodel(GEO_MODEL);
   std::vector<Face*> found;
@@ -112,7 +123,11 @@ std::vector<Face*> geo_faces_in_plane(int axis, float value) {
     std::vector<Vertex*> vs(n);
     red_g_vflist(f, vs.data(), n);
     bool all = n > 0;
-    for (Vertex* v : vs) all = all && std::fabs(coord(vertex_xyz(v), axis) - value) < 1e-5f;
+    for (Vertex* v : vs)
+      for (int axis = 0; axis < 3; ++axis) {
+        const float c = coord(vertex_xyz(v), axis);
+        all = all && c > lo[axis] - 1e-5f && c < hi[axis] + 1e-5f;
+      }
     if (all) found.push_back(f);
   }
   redPopModel();
@@ -133,6 +148,22 @@ Edge* geo_edge_between(const float a[3], const float b[3]) {
     const GeoPoint p0 = vertex_xyz(v0), p1 = vertex_xyz(v1);
     if ((near(p0, a) && near(p1, b)) || (near(p0, b) && near(p1, a))) {
       found = e;
+      break;
+    }
+  }
+  redPopModel();
+  return found;
+}
+
+Vertex* geo_vertex_at(const float p[3]) {
+  redPushModel();
+  red_setmodel(GEO_MODEL);
+  Vertex* found = nullptr;
+  for (Vertex* v : all_of<Vertex>(VERTEX)) {
+    const GeoPoint q = vertex_xyz(v);
+    if (std::fabs(q.x - p[0]) < 1e-5f && std::fabs(q.y - p[1]) < 1e-5f &&
+        std::fabs(q.z - p[2]) < 1e-5f) {
+      found = v;
       break;
     }
   }
@@ -168,6 +199,20 @@ void edge_condition(Edge* geo, const int force[6], const float values[6], int lo
   gas_NewEdgeBCs("edge", 1, &num);
   gas_SetEdgeBCs(num, 0, &l);
   sas_geo_edge(ADD_BC, sas_w(geo->a_ptr), num);
+}
+
+void vertex_condition(Vertex* geo, const int force[6], const float values[6], int local) {
+  gasVtBCs l{};
+  l.local = local;
+  l.cs_num = -1;
+  for (int k = 0; k < 6; ++k) {
+    l.force[k] = static_cast<gasVtBdryCond>(force[k]);
+    l.unif_val[k] = values[k];
+  }
+  int num = -1;
+  gas_NewVertBCs("vertex", 1, &num);
+  gas_SetVtBCs(num, 0, &l);
+  sas_geo_vertex(ADD_BC, sas_w(geo->a_ptr), num);
 }
 
 void symmetry_plane(Face* geo) {

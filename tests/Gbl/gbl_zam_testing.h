@@ -25,8 +25,9 @@ std::vector<Record> with_key(const std::vector<Record>& recs, const std::string&
 // answer.
 std::string write_zam(int order, int* result);
 
-// Adds a material (kind, E, nu, density) and gives it to every geometry
-// region; its number.
+// Adds a material (kind, E, nu, density); its number.
+int add_material(int kind, float E, float nu, float density = 0.0f);
+// Adds a material and gives it to every geometry region; its number.
 int set_material(int kind, float E, float nu, float density = 0.0f);
 // The geometry regions (without the outer one).
 std::vector<Region*> geo_regions();
@@ -34,12 +35,17 @@ std::vector<Region*> geo_regions();
 Face* geo_face_in_plane(int axis, float value);
 // Every such geometry face.
 std::vector<Face*> geo_faces_in_plane(int axis, float value);
+// The geometry faces whose mesh vertices all lie in the box lo..hi.
+std::vector<Face*> geo_faces_in_box(const float lo[3], const float hi[3]);
 // The geometry edge whose vertices lie at a and b.
 Edge* geo_edge_between(const float a[3], const float b[3]);
+// The geometry vertex at p, null when there is none.
+Vertex* geo_vertex_at(const float p[3]);
 
 // A face condition: six components, force flags and values, local flag.
 void face_condition(Face* geo, const int force[6], const float values[6], int local);
 void edge_condition(Edge* geo, const int force[6], const float values[6], int local);
+void vertex_condition(Vertex* geo, const int force[6], const float values[6], int local);
 // A symmetry plane: a local prescribed zero normal displacement.
 void symmetry_plane(Face* geo);
 // A uniform traction (global axes).

@@ -314,6 +314,46 @@ TEST_F(SparsePart, SectorsJoinUsesWithAlignedNormalsAndEqualConditions) {
   EXPECT_FALSE(single_master(5));
 }
 
+// Faces of two regions that meet in one plane share a sector only where
+// the condition gives the whole traction: a prescribed displacement leaves
+// each region its own traction, which jumps there. The two faces of one
+// region, either way round, join as before.
+TEST_F(SparsePart, SectorsOfTwoRegionsJoinOnlyWhereTheConditionGivesTheTraction) {
+  struct Case {
+    const char* name;
+    int side1, side2;  // the regions of the twin of the top face
+    int z_kind;        // the z condition of the top and its twin
+    bool joined;
+  };
+  const Case cases[] = {
+      {"another region, tractions given", 2, 0, 4, true},
+      {"another region, displacement given", 2, 0, 3, false},
+      {"one region, displacement given", 1, 0, 3, true},
+      {"one region the other way round, displacement given", 0, 1, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("cube.zam");
+    const int nodes[4] = {5, 6, 7, 8};
+    cd_define_element(7, 4, nodes);
+    cd_element_regions(7, c.side1, c.side2);
+    for (int e : {2, 7})
+      for (int k = 1; k <= 4; ++k) {
+        cd_simple_bc(e, k, 1, 4, 0.0);
+        cd_simple_bc(e, k, 2, 4, 0.0);
+        cd_simple_bc(e, k, 3, c.z_kind, 10.0);
+      }
+    int errors = 0;
+    cd_finish_domain(errors);
+    cd_find_traction_sectors(5);
+    int top = 0, twin = 0;
+    cd_find_use(5, 2, top);
+    cd_find_use(5, 7, twin);
+    EXPECT_EQ(f2.use_sector_master[top - 1], top);
+    EXPECT_EQ(f2.use_sector_master[twin - 1], c.joined ? top : twin);
+  }
+}
+
 TEST_F(SparsePart, FullSparsePartSwitchesToDenseWithTheCollocationRows) {
   zam_build.storage = ZAM_IN_MEMORY;
   zam_build.solver = ZAM_LU;

@@ -32,6 +32,25 @@ int last_use(int node) { return fi.node_last_use[node - 1]; }
 int use_element(int use) { return fi.use_element[use - 1]; }
 int use_slot(int use) { return fi.use_shape[use - 1]; }
 int& master_of(int use) { return f2.use_sector_master[use - 1]; }
+
+// Whether two uses may carry one traction: their faces part the same two
+// regions (either way round, as the two faces of a crack do). Where the
+// outer faces of two regions meet, even in one plane, the traction jumps
+// from one region to the other unless the condition gives all of it.
+bool one_traction(int use_a, int use_b) {
+  const int ea = use_element(use_a), eb = use_element(use_b);
+  const int* a = f2.element_regions[ea - 1];
+  const int* b = f2.element_regions[eb - 1];
+  if ((a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0])) return true;
+  if (!exterior_element(ea) || !exterior_element(eb)) return false;
+  for (int c = 0; c < 3; ++c) {
+    const int kind = fi.bc_kind[ea - 1][use_slot(use_a) - 1][c];
+    if (kind != BC_TRACTION && kind != BC_TRACTION_5 && kind != BC_TRACTION_FREE_OF_FLEX)
+      return false;
+  }
+  return true;
+}
+
 int nodes_of(int element) {
   int family = 0, variant = 0, nodes = 0;
   et_unpack(fi.element_type[element - 1], family, variant, nodes);
@@ -118,7 +137,7 @@ void cd_find_traction_sectors(int node) {
     }
     master_of(u) = u;
     for (int i = first; i < u; ++i) {
-      if (master_of(i) != i || is_flex_use(i)) continue;
+      if (master_of(i) != i || is_flex_use(i) || !one_traction(u, i)) continue;
       if (bc_same_bc(u, n_u, i, &normals[3 * static_cast<size_t>(i - first)])) {
         master_of(u) = i;
         break;
