@@ -356,7 +356,7 @@ int ClosestPointOnElementClamped(elcHandle* elc, int idx, GeoPoint pt, GeoPoint*
       cls->nat_coord_inside(natclst->r, natclst->s, natclst->t))
     return 1;
   const double q[3] = {pt.x, pt.y, pt.z};
-  double X[3];
+  double X[3] = {0.0, 0.0, 0.0};
   search_surface_clamped(cls, e.n, e.xyz, q, elem_is_triangle(e.elem.elem_type), X, natclst);
   *clst = to_point(X);
   return 1;
