@@ -6,7 +6,8 @@
 // counter. Both run three alternating rounds of ours and LAPACK's and
 // compare the best times, the LU also in processor time
 // (cpu_ratio_to_dgesv, the fairer one on a busy machine with one thread),
-// with the load average before and after. n = 16000 takes 2 GB a matrix.
+// with the one-minute load average (/proc/loadavg) before and after and the
+// library's thread count. n = 16000 takes 2 GB a matrix.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "dense_blas.h"
 #include "direct.h"
 #include "ocit.h"
 #include "zam_build.h"
@@ -123,6 +125,7 @@ void BM_LuAgainstDgesv(benchmark::State& state) {
   state.counters["cpu_ratio_to_dgesv"] = ours_cpu / theirs_cpu;
   state.counters["load_before"] = load_before;
   state.counters["load_after"] = load_average();
+  state.counters["threads"] = dense_blas::library_threads();
 }
 
 // Out-of-core QR with a buffer of n / `divisor` columns (1: the whole
@@ -165,6 +168,7 @@ void BM_QrAgainstDgeqrf(benchmark::State& state) {
   state.counters["ratio_to_dgeqrf"] = ours / theirs;
   state.counters["load_before"] = load_before;
   state.counters["load_after"] = load_average();
+  state.counters["threads"] = dense_blas::library_threads();
 }
 
 }  // namespace

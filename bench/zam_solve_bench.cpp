@@ -62,10 +62,6 @@
 #include "ZamMain.h"
 #include "bench_peer.h"
 
-// OpenBLAS's thread count, when the BLAS is OpenBLAS.
-extern "C" void openblas_set_num_threads(int threads) __attribute__((weak));
-extern "C" int openblas_get_num_threads() __attribute__((weak));
-
 namespace {
 
 // Standard output of the solver goes to /dev/null while it lives.
@@ -456,9 +452,9 @@ void BM_CrackModel(benchmark::State& state) {
   }
   const int threads = static_cast<int>(state.range(1));
   use_threads(threads);
-  const bool openblas = openblas_set_num_threads && openblas_get_num_threads;
-  const int blas_threads = openblas ? openblas_get_num_threads() : 0;
-  if (openblas) openblas_set_num_threads(threads);
+  const int blas_threads = dense_blas::library_threads();
+  dense_blas::set_library_threads(threads);
+  const double load_before = load_average();
   stage_clock = StageClock{};
   zam_stage_end = end_stage;
   const int back = open(".", O_RDONLY | O_DIRECTORY);
@@ -479,7 +475,7 @@ void BM_CrackModel(benchmark::State& state) {
     if (!process_commands(args)) state.SkipWithError("the solve failed");
   }
   zam_stage_end = nullptr;
-  if (openblas) openblas_set_num_threads(blas_threads);  // the other benchmarks' count
+  dense_blas::set_library_threads(blas_threads);  // the other benchmarks' count
   if (fchdir(back) != 0) std::perror("fchdir");
   close(back);
   const double runs = static_cast<double>(state.iterations());
@@ -494,6 +490,7 @@ void BM_CrackModel(benchmark::State& state) {
   state.counters["elements"] = field_int1.n_elements;
   state.counters["unknowns"] = mmf.eqns;
   state.counters["threads"] = threads;
+  state.counters["load_before"] = load_before;
   state.counters["load"] = load_average();
 }
 BENCHMARK(BM_CrackModel)

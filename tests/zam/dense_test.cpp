@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dense_blas.h"
 #include "direct.h"
 #include "errors.h"
 #include "mmf.h"
@@ -218,6 +219,45 @@ TEST_F(ZamDense, PanelledLuIsTheColumnByColumnFactorization) {
   double worst = 0.0;
   for (size_t e = 0; e < ref.size(); ++e) worst = std::max(worst, std::fabs(p.a[e] - ref[e]));
   EXPECT_LT(worst, 1e-10);
+}
+
+// The LU shares the panels' updates among as many threads as the BLAS
+// library has; on one and on several the pivots are the same and the
+// factors and the solution agree to rounding, also when the last panel is
+// partial and the rows below a panel are few.
+TEST_F(ZamDense, LuOnSeveralThreadsIsTheLuOnOne) {
+  const int saved = dense_blas::library_threads();
+  for (int n : {1100, 777}) {
+    SCOPED_TRACE(n);
+    Problem p(n, 33);
+    std::vector<double> one = p.a, several = p.a;
+    std::vector<double> x_one(static_cast<size_t>(n), 1.0), x_several = x_one;
+    std::vector<int> pivot_one(static_cast<size_t>(n)), pivot_several(static_cast<size_t>(n));
+    int status_one = -1, status_several = -1;
+    std::string text_one, text_several;
+    dense_blas::set_library_threads(1);
+    text_one = quiet([&] {
+      dgefab(one.data(), n, n, pivot_one.data(), status_one);
+      ge_backsub(one.data(), n, n, pivot_one.data(), x_one.data(), 1, n);
+    });
+    dense_blas::set_library_threads(4);
+    text_several = quiet([&] {
+      dgefab(several.data(), n, n, pivot_several.data(), status_several);
+      ge_backsub(several.data(), n, n, pivot_several.data(), x_several.data(), 1, n);
+    });
+    dense_blas::set_library_threads(saved);
+    EXPECT_EQ(status_one, 0);
+    EXPECT_EQ(status_several, 0);
+    EXPECT_EQ(text_several, text_one);
+    EXPECT_EQ(pivot_several, pivot_one);
+    double worst = 0.0, worst_x = 0.0;
+    for (size_t e = 0; e < one.size(); ++e) worst = std::max(worst, std::fabs(several[e] - one[e]));
+    for (int i = 0; i < n; ++i)
+      worst_x = std::max(worst_x, std::fabs(x_several[static_cast<size_t>(i)] - x_one[static_cast<size_t>(i)]) /
+                                      (1.0 + std::fabs(x_one[static_cast<size_t>(i)])));
+    EXPECT_LT(worst, 1e-9);
+    EXPECT_LT(worst_x, 1e-9);
+  }
 }
 
 TEST_F(ZamDense, LuZeroPivotFailsAndLeavesCasesAlone) {

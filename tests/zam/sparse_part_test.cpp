@@ -22,6 +22,7 @@
 #include "mmf.h"
 #include "ocit.h"
 #include "support/tmpdir.h"
+#include "tol.h"
 #include "zam_build.h"
 #include "zam_testing.h"
 
@@ -867,6 +868,45 @@ TEST_F(CollocationTypes, CrackFacesCarryDisplacementAndTractionEquations) {
       EXPECT_TRUE(std::regex_search(out, std::regex("Max collocations at a single point = +2"))) << out;
       EXPECT_TRUE(has(out, "   Type    0   collocations    4\n")) << out;
       EXPECT_TRUE(has(out, "   Type    1   collocations    4\n")) << out;
+    }
+  }
+}
+
+// Coincident points are those within the geometric tolerance in the sum of
+// the coordinate differences, wherever they lie: the crack pair's points
+// moved to just below multiples of twice the tolerance on every axis, the
+// second face's points just above them, by offsets that are within the
+// tolerance or not.
+TEST_F(CollocationTypes, PointsWithinTheToleranceAreTheSameAcrossAnyGrid) {
+  struct Case {
+    double offset;  // per axis, in tolerances
+    int discrete;
+    int type_b;
+  };
+  for (const Case& c : {Case{0.3, 4, 1}, Case{0.33, 4, 1}, Case{0.5, 8, 0}, Case{1.5, 8, 0}}) {
+    SCOPED_TRACE(c.offset);
+    crack_pair(0, false);
+    cd_sparse_rows(1);
+    const double tol = geometric_tol, q = 2.0 * tol;
+    ASSERT_GT(tol, 0.0);
+    for (int s = 0; s < 4; ++s) {
+      const double base[3] = {q * (1000 + 10 * s) - 0.1 * tol, q * 500 - 0.1 * tol, -0.1 * tol};
+      for (int k = 0; k < 3; ++k) {
+        fr.colloc_xyz[0][s][k] = base[k];
+        fr.colloc_xyz[1][s][k] = base[k] + c.offset * tol;
+      }
+    }
+    error_counts.error_count = 0;
+    printed();
+    cd_select_up_collocation();
+    std::string out = printed();
+    EXPECT_EQ(error_counts.error_count, 0) << out;
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("8 +Collocations at +" + std::to_string(c.discrete) + " +discrete points")))
+        << out;
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_EQ(f2.colloc_type[0][s], 0);
+      EXPECT_EQ(f2.colloc_type[1][s], c.type_b);
     }
   }
 }

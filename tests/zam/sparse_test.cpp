@@ -254,6 +254,35 @@ TEST(ZamSparse, LargeSparsePartKeepsItsPivotOrder) {
       spClearColumnEntries(m.get(), dense, column.data());
       ASSERT_EQ(std::memcmp(own.data(), theirs.data(), own.size() * sizeof(double)), 0) << dense;
     }
+    // The column solve that visits only the steps it can reach gives the
+    // nonzero entries of the full one bit for bit, for every column (those
+    // of the pivots too) and with fewer steps than the matrix took.
+    SparseColumnWork reach;
+    for (int k : {steps, steps / 2}) {
+      for (int i = 1; i <= c.n; ++i) {
+        const int number = m->int_to_ext_col[i];
+        spExtractColumnEntries(m.get(), number, column.data());
+        spSolveSubmatrix(k, false, true, m.get(), column.data(), own.data());
+        spClearColumnEntries(m.get(), number, column.data());
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (int b = 1; b < static_cast<int>(own.size()); ++b)
+          if (own[b] != 0.0) {
+            rows.push_back(b);
+            values.push_back(own[b]);
+          }
+        std::vector<int> reached_rows = {-1};  // appended after what is there
+        std::vector<double> reached_values = {-1.0};
+        spSolveColumnUpper(m.get(), k, number, reach, reached_rows, reached_values);
+        rows.insert(rows.begin(), -1);
+        values.insert(values.begin(), -1.0);
+        ASSERT_EQ(reached_rows, rows) << "k " << k << " column " << number;
+        ASSERT_EQ(reached_values.size(), values.size());
+        EXPECT_EQ(std::memcmp(reached_values.data(), values.data(), values.size() * sizeof(double)),
+                  0)
+            << "k " << k << " column " << number;
+      }
+    }
   }
 }
 

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "algebra.h"
 #include "domain.h"
@@ -39,6 +43,92 @@ bool type_sector(int node, int master, int type, int element) {
   return on_element;
 }
 
+// The collocation points by the cells of a grid twice as wide as the
+// geometric tolerance: a point the same as another (cd_same_point, each
+// coordinate within the tolerance) lies in that one's cell or in a
+// neighbouring one, rounding included. Points with a coordinate that is not
+// finite are the same as none; points too far out for the grid are kept
+// aside and tried against every point.
+class PointCells {
+ public:
+  struct Point {
+    int element, slot;
+  };
+  void build() {
+    h_ = geometric_tol > 0.0 ? 2.0 * geometric_tol : 0.0;
+    for (int e = 1; e <= fi.n_elements; ++e)
+      for (int s = 0; s < point_count(e); ++s) {
+        Cell c;
+        const double* xyz = fr.colloc_xyz[e - 1][s];
+        if (!finite(xyz)) continue;
+        if (cell_of(xyz, c))
+          cells_[c].push_back({e, s});
+        else
+          far_.push_back({e, s});
+      }
+  }
+  // The points of other elements of the element's region that are the same
+  // as xyz, in element and slot order.
+  template <class F>
+  void same_points(int element, const double* xyz, F f) const {
+    if (!finite(xyz)) return;
+    const int region = region_el(element);
+    auto consider = [&](const Point& p) {
+      if (p.element != element && region_el(p.element) == region &&
+          cd_same_point(xyz, fr.colloc_xyz[p.element - 1][p.slot]))
+        found_.push_back(p);
+    };
+    found_.clear();
+    Cell c;
+    if (!cell_of(xyz, c)) {
+      for (const auto& [cell, points] : cells_)
+        for (const Point& p : points) consider(p);
+    } else {
+      for (long long dx = -1; dx <= 1; ++dx)
+        for (long long dy = -1; dy <= 1; ++dy)
+          for (long long dz = -1; dz <= 1; ++dz) {
+            auto it = cells_.find(Cell{c.x + dx, c.y + dy, c.z + dz});
+            if (it == cells_.end()) continue;
+            for (const Point& p : it->second) consider(p);
+          }
+    }
+    for (const Point& p : far_) consider(p);
+    std::sort(found_.begin(), found_.end(), [](const Point& a, const Point& b) {
+      return a.element != b.element ? a.element < b.element : a.slot < b.slot;
+    });
+    for (const Point& p : found_) f(p);
+  }
+
+ private:
+  struct Cell {
+    long long x, y, z;
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  struct CellHash {
+    size_t operator()(const Cell& c) const {
+      return std::hash<long long>()(c.x * 73856093LL ^ c.y * 19349663LL ^ c.z * 83492791LL);
+    }
+  };
+  static bool finite(const double* xyz) {
+    return std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2]);
+  }
+  bool cell_of(const double* xyz, Cell& c) const {
+    if (!(h_ > 0.0)) return false;
+    double q[3];
+    for (int k = 0; k < 3; ++k) {
+      q[k] = std::floor(xyz[k] / h_);
+      if (!(std::fabs(q[k]) < 1e15)) return false;
+    }
+    c = Cell{static_cast<long long>(q[0]), static_cast<long long>(q[1]),
+             static_cast<long long>(q[2])};
+    return true;
+  }
+  double h_ = 0.0;
+  std::unordered_map<Cell, std::vector<Point>, CellHash> cells_;
+  std::vector<Point> far_;
+  mutable std::vector<Point> found_;
+};
+
 }  // namespace
 
 void cd_select_up_collocation() { cd_set_collocation_types(0, 1); }
@@ -77,6 +167,8 @@ void cd_set_collocation_types(int first_type, int second_type) {
       for (int s = 0; s < point_count(e); ++s) f2.colloc_type[e - 1][s] = -1;
 
   int total = 0, discrete = 0, largest = 0, first_count = 0, second_count = 0;
+  PointCells cells;
+  cells.build();
   for (int e = 1; e <= fi.n_elements; ++e) {
     if (fi.element_active[e - 1] <= 0) continue;
     for (int s = 1; s <= point_count(e); ++s) {
@@ -88,8 +180,13 @@ void cd_set_collocation_types(int first_type, int second_type) {
       const int mate = cd_node_face_mate(node, e);
       int before = 0, after = 0;
       double d_before[3] = {}, d_after[3] = {};
-      cd_count_dup_colloc(1, e - 1, e, xyz, before, d_before);
-      cd_count_dup_colloc(e + 1, fi.n_elements, e, xyz, after, d_after);
+      // the points of the elements before and after e that are the same,
+      // each count's direction that of its last point
+      cells.same_points(e, xyz, [&](const PointCells::Point& p) {
+        const bool earlier = p.element < e;
+        ++(earlier ? before : after);
+        v3_copy(fr.colloc_direction[p.element - 1][p.slot], earlier ? d_before : d_after);
+      });
       if (before == 0) ++discrete;
       const int h = before + after;
       largest = std::max(largest, h);

@@ -110,22 +110,20 @@ void pair_unknowns_with_equations(DMState* s) {
 // Columns of the transform solved by one item of the loop below.
 constexpr int transform_chunk = 32;
 
-// One slot's vectors: a column by equation number (cleared entry by entry
-// after each solve), its solution by unknown number, the solve's work
-// vector, and the nonzero entries of the chunk's solved columns in column
-// order (ends[k] closes the k-th column).
+// One slot's work and the nonzero entries of its chunk's solved columns in
+// column order (ends[k] closes the k-th column).
 struct TransformSlot {
-  std::vector<double> column, solved, work;
+  SparseColumnWork work;
   std::vector<int> rows, ends;
   std::vector<double> values;
 };
 
 // Column c of S for every dense unknown c: U_ss^-1 times the part of column
-// c within the K pivots. Once the factorization is done the columns are
-// independent: chunks of them are solved on the worker threads, each slot
-// with vectors of its own, and entered into the transform on the calling
-// thread in column order, so the transform is the same for any number of
-// threads.
+// c within the K pivots, each solved only where it can be nonzero. Once the
+// factorization is done the columns are independent: chunks of them are
+// solved on the worker threads, each slot with work of its own, and entered
+// into the transform on the calling thread in column order, so the
+// transform is the same for any number of threads.
 void build_transform(DMState* s, int n_numbers) {
   SparseMatrix* coeffs = s->coeffs.get();
   const int K = s->num_eliminated;
@@ -133,33 +131,22 @@ void build_transform(DMState* s, int n_numbers) {
   if (columns <= 0) return;
   const int threads = zam_thread_count();
   std::vector<TransformSlot> slots(static_cast<size_t>(zam_loop_slots(threads)));
-  const size_t by_number = static_cast<size_t>(n_numbers) + 11;  // as the switch's work vector
-  const size_t by_index = static_cast<size_t>(coeffs->size) + 1;
   OrderedLoop loop;
   loop.begin = [](int) {};
   loop.compute = [&](int item, int slot) {
     TransformSlot& t = slots[static_cast<size_t>(slot)];
-    if (t.work.empty()) {
-      t.column.assign(by_number, 0.0);
-      t.solved.assign(by_number, 0.0);
-      t.work.assign(by_index, 0.0);
-    }
     t.rows.clear();
     t.values.clear();
     t.ends.clear();
     const int first = K + 1 + (item - 1) * transform_chunk;
     const int last = std::min(s->num_dofs, first + transform_chunk - 1);
     for (int i = first; i <= last; ++i) {
-      const int c = coeffs->int_to_ext_col[i];
-      spExtractColumnEntries(coeffs, c, t.column.data());
-      spSolveSubmatrixWith(K, false, true, coeffs, t.column.data(), t.solved.data(),
-                           t.work.data());
-      spClearColumnEntries(coeffs, c, t.column.data());
-      for (int b = 1; b <= n_numbers; ++b) {
-        const double v = t.solved[static_cast<size_t>(b)];
-        if (v == 0.0) continue;  // a NaN goes in
-        t.rows.push_back(b);
-        t.values.push_back(v);
+      spSolveColumnUpper(coeffs, K, coeffs->int_to_ext_col[i], t.work, t.rows, t.values);
+      // numbers beyond the system's are not entered
+      while (!t.rows.empty() && t.rows.back() > n_numbers &&
+             static_cast<int>(t.rows.size()) > (t.ends.empty() ? 0 : t.ends.back())) {
+        t.rows.pop_back();
+        t.values.pop_back();
       }
       t.ends.push_back(static_cast<int>(t.rows.size()));
     }

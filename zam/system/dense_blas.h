@@ -31,7 +31,33 @@ void dlaswp_(const int* n, double* a, const int* lda, const int* k1, const int* 
              const int* ipiv, const int* incx);
 }
 
+// OpenBLAS's thread count, when the BLAS is OpenBLAS (null otherwise).
+extern "C" void openblas_set_num_threads(int threads) __attribute__((weak));
+extern "C" int openblas_get_num_threads() __attribute__((weak));
+
 namespace dense_blas {
+
+// The library's own thread count: 1 when it cannot be told.
+inline int library_threads() {
+  return openblas_set_num_threads && openblas_get_num_threads ? openblas_get_num_threads() : 1;
+}
+inline void set_library_threads(int threads) {
+  if (openblas_set_num_threads && openblas_get_num_threads) openblas_set_num_threads(threads);
+}
+
+// Keeps every library call on its calling thread while it lives, the
+// library's thread count restored afterwards.
+struct SingleThreadedLibrary {
+  int saved = library_threads();
+  SingleThreadedLibrary() {
+    if (saved > 1) set_library_threads(1);
+  }
+  ~SingleThreadedLibrary() {
+    if (saved > 1) set_library_threads(saved);
+  }
+  SingleThreadedLibrary(const SingleThreadedLibrary&) = delete;
+  SingleThreadedLibrary& operator=(const SingleThreadedLibrary&) = delete;
+};
 
 inline const int one = 1;
 

@@ -1,8 +1,12 @@
 #include "direct.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,26 +34,193 @@ struct Progress {
 
 }  // namespace
 
+namespace {
+
+// Columns of a panel; columns of an update task in the block after the
+// panel (the next panel's columns, wanted first) and in the rest.
+const int kPanel = 256;
+const int kAheadColumns = 32;
+const int kRestColumns = 256;
+
+// The threads of the LU. At each step the factored panel k0..k1-1 reaches
+// the columns after it in chunks (its interchanges, the rows of the panel
+// through its unit lower triangle, one matrix product for the rows below),
+// taken by the threads in column order. The thread that finishes the last
+// chunk of the next panel's columns factors that panel at once, while the
+// others go on with the rest. The library runs on one thread inside each
+// task: its own threads wait for each other by spinning, which on a busy
+// machine costs more than the work, while these block when they wait and
+// take the chunks as they come, so a thread that is held up delays only
+// its own share.
+struct LuTeam {
+  double* a = nullptr;
+  int lda = 0, n = 0;
+  int* rows = nullptr;  // the interchanges as the library gives them
+  std::mutex mutex;
+  std::condition_variable work, idle;
+  int k0 = 0, k1 = 0;     // the panel of the step
+  int next = 0;           // the first column not yet taken
+  int ahead_end = 0;      // the end of the next panel's columns
+  int ahead_left = 0;     // chunks of the next panel's columns not finished
+  int factor_state = 0;   // next panel: 0 none, 1 waiting, 2 taken
+  int unfinished = 0;     // chunks and the next panel's factorization not finished
+  int zero = 0;           // the next panel's first zero pivot (from 1), or 0
+  bool quit = false;
+  std::vector<std::thread> workers;
+};
+
+struct LuTask {
+  bool factor = false;
+  int first = 0, width = 0;
+};
+
+double* lu_col(const LuTeam& t, int j) { return t.a + static_cast<size_t>(t.lda) * j; }
+
+bool lu_task_waiting(const LuTeam& t) {
+  return (t.factor_state == 1 && t.ahead_left == 0) || t.next < t.n;
+}
+
+// Under the lock: the next task, the next panel's factorization first.
+bool lu_take(LuTeam& t, LuTask& task) {
+  if (t.factor_state == 1 && t.ahead_left == 0) {
+    t.factor_state = 2;
+    task = LuTask{true, t.k1, 0};
+    return true;
+  }
+  if (t.next >= t.n) return false;
+  const int left = t.next < t.ahead_end ? t.ahead_end - t.next : t.n - t.next;
+  const int chunk = t.next < t.ahead_end ? kAheadColumns : kRestColumns;
+  task = LuTask{false, t.next, chunk < left ? chunk : left};
+  t.next += task.width;
+  return true;
+}
+
+void lu_run(LuTeam& t, const LuTask& task) {
+  if (task.factor) {
+    const int width = t.ahead_end - t.k1;
+    t.zero = blas::getrf(t.n - t.k1, width, lu_col(t, t.k1) + t.k1, t.lda, t.rows + t.k1);
+    return;
+  }
+  const int width = t.k1 - t.k0;
+  double* c = lu_col(t, task.first);
+  const double* panel = lu_col(t, t.k0);
+  blas::laswp(task.width, c, t.lda, t.k0 + 1, t.k1, t.rows);
+  blas::trsm_lower_unit_left(width, task.width, panel + t.k0, t.lda, c + t.k0, t.lda);
+  blas::gemm('N', 'N', t.n - t.k1, task.width, width, -1.0, panel + t.k1, t.lda, c + t.k0,
+             t.lda, 1.0, c + t.k1, t.lda);
+}
+
+// Under the lock: the task is done.
+void lu_finish(LuTeam& t, const LuTask& task) {
+  if (!task.factor && task.first < t.ahead_end && --t.ahead_left == 0 && t.factor_state == 1)
+    t.work.notify_one();
+  if (--t.unfinished == 0) t.idle.notify_all();
+}
+
+// Takes and runs tasks until none is waiting; called with the lock held.
+void lu_take_and_run(LuTeam& t, std::unique_lock<std::mutex>& lock) {
+  LuTask task;
+  while (lu_take(t, task)) {
+    lock.unlock();
+    lu_run(t, task);
+    lock.lock();
+    lu_finish(t, task);
+  }
+}
+
+void lu_worker(LuTeam& t) {
+  std::unique_lock<std::mutex> lock(t.mutex);
+  for (;;) {
+    t.work.wait(lock, [&] { return t.quit || lu_task_waiting(t); });
+    if (t.quit) return;
+    lu_take_and_run(t, lock);
+  }
+}
+
+void lu_start(LuTeam& t, int threads) {
+  for (int i = 1; i < threads; ++i) {
+    try {
+      t.workers.emplace_back(lu_worker, std::ref(t));
+    } catch (const std::system_error&) {
+      break;  // fewer threads
+    }
+  }
+}
+
+void lu_stop(LuTeam& t) {
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.quit = true;
+  }
+  t.work.notify_all();
+  for (std::thread& w : t.workers) w.join();
+  t.workers.clear();
+}
+
+// Applies the factored panel k0..k1-1 (its interchanges over all rows, from
+// 1) to the columns after it and factors the next panel; returns that
+// panel's first zero pivot (from 1), or 0.
+int lu_step(LuTeam& t, int k0, int k1) {
+  std::unique_lock<std::mutex> lock(t.mutex);
+  t.k0 = k0;
+  t.k1 = k1;
+  t.next = k1;
+  t.ahead_end = k1 + kPanel < t.n ? k1 + kPanel : t.n;
+  t.ahead_left = (t.ahead_end - k1 + kAheadColumns - 1) / kAheadColumns;
+  const int rest = (t.n - t.ahead_end + kRestColumns - 1) / kRestColumns;
+  t.factor_state = k1 < t.n ? 1 : 0;
+  t.unfinished = t.ahead_left + rest + t.factor_state;
+  t.zero = 0;
+  if (t.unfinished == 0) return 0;
+  t.work.notify_all();
+  for (;;) {
+    lu_take_and_run(t, lock);
+    if (t.unfinished == 0) break;
+    t.idle.wait(lock, [&] { return t.unfinished == 0 || lu_task_waiting(t); });
+  }
+  t.factor_state = 0;
+  return t.zero;
+}
+
+// Ends the team's threads however dgefab returns.
+struct LuTeamStop {
+  LuTeam& team;
+  ~LuTeamStop() { lu_stop(team); }
+};
+
+}  // namespace
+
 // The columns are taken in panels of kPanel, each factored whole by the
 // BLAS library's LU with the same partial pivoting (the first row of largest
 // magnitude), so the pivots and factors are those of the column-by-column
-// form to rounding. The panel's interchanges then reach the columns before
-// and after it, the rows of the panel reach the columns after it through
-// its unit lower triangle, and one matrix product updates all rows below
-// (the trailing update). The library stores the multipliers; the negated
-// ones are kept. The zero-pivot stop and the progress lines are those of
-// the column-by-column form.
+// form to rounding; the panels reach the columns after them on the LU's
+// threads (LuTeam), as many as the library's own. The interchanges of each
+// panel reach the columns before it at the end, in panel order, and the
+// multipliers are negated then: nothing reads them before. The zero-pivot
+// stop and the progress lines are those of the column-by-column form.
 void dgefab(double* a, int lda, int n, int* pivot, int& status) {
-  const int kPanel = 256;
   status = 0;
+  if (n < 1) return;
   Progress progress;
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
+  blas::SingleThreadedLibrary single;
   // the interchanges as the library gives them: rows from 1, over all rows
-  std::vector<int> rows(static_cast<size_t>(n > 0 ? n : 0));
+  std::vector<int> rows(static_cast<size_t>(n));
+  LuTeam team;
+  team.a = a;
+  team.lda = lda;
+  team.n = n;
+  team.rows = rows.data();
+  LuTeamStop stop{team};
+  lu_start(team, n > 2 * kPanel ? single.saved : 1);
+  auto swap_before = [&](int last_panel) {
+    for (int p0 = kPanel; p0 < last_panel; p0 += kPanel)
+      blas::laswp(p0, a, lda, p0 + 1, p0 + kPanel < n ? p0 + kPanel : n, rows.data());
+  };
+  int zero = blas::getrf(n, kPanel < n ? kPanel : n, a, lda, rows.data());
   for (int k0 = 0; k0 < n; k0 += kPanel) {
     const int width = kPanel < n - k0 ? kPanel : n - k0;
     const int k1 = k0 + width;
-    const int zero = blas::getrf(n - k0, width, col(k0) + k0, lda, rows.data() + k0);
     // the panel's columns before a zero pivot are final; the one with it
     // has taken its interchange, as in the column-by-column form
     const int last = zero ? k0 + zero : k1;
@@ -58,24 +229,25 @@ void dgefab(double* a, int lda, int n, int* pivot, int& status) {
       pivot[k] = rows[static_cast<size_t>(k)] - 1;
     }
     for (int k = k0; k < (zero ? last - 1 : k1); ++k) progress.step(k + 1, n);
-    blas::laswp(k0, a, lda, k0 + 1, last, rows.data());
-    blas::laswp(n - k1, col(k1), lda, k0 + 1, last, rows.data());
     if (zero) {
+      swap_before(k0);
+      blas::laswp(k0, a, lda, k0 + 1, last, rows.data());
+      blas::laswp(n - k1, col(k1), lda, k0 + 1, last, rows.data());
+      for (int k = 0; k < k0; ++k) blas::scal(n - k - 1, -1.0, col(k) + k + 1);
       status = last;
       return;
     }
-    if (k1 < n) {
-      blas::trsm_lower_unit_left(width, n - k1, col(k0) + k0, lda, col(k1) + k0, lda);
-      blas::gemm('N', 'N', n - k1, n - k1, width, -1.0, col(k0) + k1, lda, col(k1) + k0, lda,
-                 1.0, col(k1) + k1, lda);
-    }
-    for (int k = k0; k < k1; ++k) blas::scal(n - k - 1, -1.0, col(k) + k + 1);
+    zero = lu_step(team, k0, k1);
   }
+  swap_before(n);
+  for (int k = 0; k < n; ++k) blas::scal(n - k - 1, -1.0, col(k) + k + 1);
 }
 
 void ge_backsub(const double* a, int lda, int n, const int* pivot, double* b, int count,
                 int stride) {
   auto col = [&](int j) { return a + static_cast<size_t>(lda) * j; };
+  // one vector operation per column: too short to share among threads
+  blas::SingleThreadedLibrary single;
   for (int c = 0; c < count; ++c) {
     double* v = b + static_cast<size_t>(stride) * c;
     for (int i = 0; i < n; ++i) std::swap(v[i], v[pivot[i]]);

@@ -11,7 +11,6 @@
 #include "f_format.h"
 #include "iterative.h"
 #include "ocit.h"
-#include "parallel.h"
 #include "zam_build.h"
 
 MmfState mmf;
@@ -35,32 +34,17 @@ bool grab(std::vector<T>& v, long long count) {
   }
 }
 
-// Columns cleared by one item of the loop below: about 8 MB.
-constexpr size_t clear_block_bytes = size_t{8} << 20;
-
-// The n x n matrix, allocated and set to 0 by blocks of whole columns on
-// the worker threads (the pages are first touched there).
+// The n x n matrix of zeros, in memory of its own: a matrix left from an
+// earlier system goes first.
 bool grab_matrix(DenseMatrixStore& A, int n) {
   const size_t rows = static_cast<size_t>(n);
+  DenseMatrixStore().swap(A);
   try {
     A.resize(rows * rows);
   } catch (const std::exception&) {  // bad_alloc, length_error
     std::printf("%s\n", zam_build.zero_array_text);
     return false;
   }
-  if (rows == 0) return true;
-  const size_t block = std::max<size_t>(1, clear_block_bytes / (rows * sizeof(double)));
-  const size_t items = (rows + block - 1) / block;
-  OrderedLoop loop;
-  loop.begin = [](int) {};
-  loop.compute = [&](int item, int) {
-    const size_t first = (static_cast<size_t>(item) - 1) * block;
-    const size_t last = std::min(rows, first + block);
-    std::fill(A.begin() + static_cast<std::ptrdiff_t>(first * rows),
-              A.begin() + static_cast<std::ptrdiff_t>(last * rows), 0.0);
-  };
-  loop.finish = [](int, int) {};
-  zam_ordered_loop(static_cast<int>(items), zam_thread_count(), loop);
   return true;
 }
 

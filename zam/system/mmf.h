@@ -3,36 +3,43 @@
 // and the build's solve. The matrix lies in memory (element (i, j) at
 // i + n j) or in the column file (ocit.h), as the build record says.
 #pragma once
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
-// An allocator whose value-initialising construction leaves doubles (and
-// other trivial types) uninitialised, so that a large array can be cleared
-// by several threads at once.
+// Memory taken already cleared from the C library (calloc), which hands out
+// large blocks as fresh pages of zeros without writing them; construction
+// without a value leaves the zeros alone.
 template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
   template <class U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <class U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
   }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U*) {}
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
-// The in-memory dense matrix: cleared in column blocks on the worker
-// threads when it is allocated.
-using DenseMatrixStore = std::vector<double, UninitialisedAllocator<double>>;
+// The in-memory dense matrix: zeros from its allocation, its pages written
+// first by the assembly's threads.
+using DenseMatrixStore = std::vector<double, ZeroedAllocator<double>>;
 
 struct MmfState {
   int eqns;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Status codes: values above sp_small_pivot are fatal.
@@ -158,6 +159,25 @@ void spSolveSubmatrix(int k, bool forward, bool backward, SparseMatrix* matrix,
 // factored matrix at once.
 void spSolveSubmatrixWith(int k, bool forward, bool backward, const SparseMatrix* matrix,
                           const double* rhs, double* solution, double* work);
+
+// Work vectors of spSolveColumnUpper, one set per thread; they grow to the
+// matrix's size on first use and are left cleared after every call.
+struct SparseColumnWork {
+  std::vector<double> x;      // by internal index
+  std::vector<char> queued;   // by internal index
+  std::vector<int> steps;     // heap of the steps still to solve, largest on top
+  std::vector<int> touched;   // internal indices of x set by the call
+  std::vector<std::pair<int, double>> entries;
+};
+
+// Column col of the factored matrix solved with the unit upper factor of the
+// first k pivots: the result of spExtractColumnEntries of col followed by
+// spSolveSubmatrix(k, false, true, ...), entry for entry, computed only
+// where it can be nonzero. Its nonzero entries (a NaN included) are appended
+// to numbers and values by increasing external column number. Several
+// threads may solve with one matrix at once, each with its own work.
+void spSolveColumnUpper(const SparseMatrix* matrix, int k, int col, SparseColumnWork& work,
+                        std::vector<int>& numbers, std::vector<double>& values);
 
 // Copies between a column or row and dense vectors by external number. A
 // number the matrix does not know stands for an empty row or column.
