@@ -62,6 +62,50 @@ bool trial_point(OdcObject crack, float* pt, Edge* edge, float* tol, float* step
   return false;
 }
 
+// The distance of a correlation point behind the front: its distance from
+// the front's tangent line through the front point. A point that the
+// search had to take off to the side (near a face's edge, where the front
+// meets a surface at a slant) lies much closer to the front than to the
+// front point, and its opening read with the distance to the front point
+// gave factors half the true ones.
+float distance_behind(const float* pt, const GeoPoint& q, const GeoPoint& tangent) {
+  const GeoPoint s{q.x - pt[0], q.y - pt[1], q.z - pt[2]};
+  const float full = std::sqrt(dot(s, s));
+  const float t_len = std::sqrt(dot(tangent, tangent));
+  if (!(t_len > 0.0f)) return full;
+  const float along = dot(s, tangent) / t_len;
+  const float across = full * full - along * along;
+  return across > 0.0f ? std::sqrt(across) : full;
+}
+
+// The opening read at distance r behind the front gives the factors of
+// the near-front field sqrt(r) (1 + c r): read alone it falls short by
+// about r / 4 of the crack's size (6 % at r = a / 4 on a penny). A second
+// reading at r / 4 on the same line, where the quarter-point elements
+// hold the field to their nodes, takes the linear term out: the factors
+// (4 K(r / 4) - K(r)) / 3, written as the opening they give at r. Where
+// the second reading fails or disagrees the first stands.
+void extrapolate_to_front(Face* face, const float* pt, const GeoPoint& far, _locbasis* basis,
+                          LocPoint* disp) {
+  float near[3] = {pt[0] + 0.25f * (far.x - pt[0]), pt[1] + 0.25f * (far.y - pt[1]),
+                   pt[2] + 0.25f * (far.z - pt[2])};
+  LocPoint q{};
+  if (!Crk_GetPointCds(face, near, basis, &q)) return;
+  if (!std::isfinite(q.u) || !std::isfinite(q.v) || !std::isfinite(q.w)) return;
+  // Both readings lie in the near-front field only when their factors
+  // nearly agree (the linear term is a few per cent of them); a reading
+  // that took its opening from elsewhere leaves the first alone.
+  // (K ~ d / sqrt(r): K(r / 4) / K(r) = 2 |d(r / 4)| / |d(r)|.)
+  const float d_far = std::sqrt(disp->u * disp->u + disp->v * disp->v + disp->w * disp->w);
+  const float d_near = std::sqrt(q.u * q.u + q.v * q.v + q.w * q.w);
+  const float k_ratio = d_far > 0.0f ? 2.0f * d_near / d_far : 0.0f;
+  if (!(k_ratio >= 0.8f && k_ratio <= 1.25f)) return;
+  // K ~ d / sqrt(r): (4 K(r / 4) - K(r)) / 3 is the opening (8 d(r / 4) - d(r)) / 3 at r.
+  disp->u = (8.0f * q.u - disp->u) / 3.0f;
+  disp->v = (8.0f * q.v - disp->v) / 3.0f;
+  disp->w = (8.0f * q.w - disp->w) / 3.0f;
+}
+
 // Steps 3.2 and 3.3: the basis turned so that the point lies behind the
 // front, and the opening there. Returns whether the basis was reversed.
 int read_opening(float* pt, Face* face, GeoPoint point, int* num_steps, float* step,
@@ -76,9 +120,9 @@ int read_opening(float* pt, Face* face, GeoPoint point, int* num_steps, float* s
   float where[3] = {point.x, point.y, point.z};
   if (Crk_GetPointCds(face, where, basis, out_disp)) {
     *out_pts = GeoPoint{where[0], where[1], where[2]};
-    GeoPoint ref{pt[0], pt[1], pt[2]};
-    *step = GeoDist(&ref, out_pts);
+    *step = distance_behind(pt, *out_pts, basis->e3);
     *num_steps = 1;
+    extrapolate_to_front(face, pt, *out_pts, basis, out_disp);
   } else {
     *num_steps = 0;
   }

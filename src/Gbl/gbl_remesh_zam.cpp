@@ -9,6 +9,7 @@
 #include "Gas/gas.h"
 #include "Gbl/gbl_auto.h"
 #include "Gbl/gbl_autoprop.h"
+#include "Gbl/gbl_map.h"
 #include "Gbl/gbl_meshcmd.h"
 #include "Gbl/gbl_meshparm.h"
 #include "Gbl/gbl_remesh.h"
@@ -17,6 +18,8 @@
 #include "Msh/msh_face.h"
 #include "Msh/msh_surf.h"
 #include "Red/red_chk.h"
+#include "Red/red_geom.h"
+#include "Red/red_ring.h"
 #include "Red/red_ops.h"
 #include "Red/red_subdiv.h"
 #include "Red/red_supcrk_faces.h"
@@ -109,6 +112,127 @@ void mesh_one_face(Face* f) {
   msh_auto_arbitrary(f, tol);
 }
 
+// Points along the crack fronts: the front vertices of the mesh level and
+// the ends of the front edges of the SRG level.
+std::vector<GeoPoint> front_points() {
+  LevelGuard level(SRG_MODEL);
+  std::vector<GeoPoint> out;
+  auto add = [&out](Vertex* v) {
+    GeoPoint p{};
+    red_vertex_xyz(v, &p);
+    out.push_back(p);
+  };
+  for (Edge* e : model_edges()) {
+    if (sas_GetDCedge(e) != eFrntBdry) continue;
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    red_g_ve(e, &a, &b);
+    if (a) add(a);
+    if (b) add(b);
+  }
+  red_setmodel(MSH_MODEL);
+  Model* m = nullptr;
+  red_getcurrmodel(&m);
+  if (m != nullptr)
+    for (Vertex* v : red_ring_list(m->mv_ptr, &Vertex::v_next)) {
+      const int dc = sas_GetDCvt(v);
+      if (dc == vFrntBdry || dc == vMixedBdry) add(v);
+    }
+  return out;
+}
+
+GeoPoint vertex_at(Vertex* v) {
+  GeoPoint p{};
+  red_vertex_xyz(v, &p);
+  return p;
+}
+
+double point_segment_distance(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
+  const double ab[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  const double ap[3] = {p.x - a.x, p.y - a.y, p.z - a.z};
+  const double len2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  double t = len2 > 0.0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double d[3] = {ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// The distance from the points to an SRG face: to its surface where the
+// foot lies on the face, else to the chords of its boundary.
+double face_distance(Face* f, const std::vector<GeoPoint>& points, float reach) {
+  const std::vector<Vertex*> loop = loop_vertices(f);
+  double best = HUGE_VAL;
+  for (GeoPoint p : points) {
+    float tol = reach;
+    Map_pnt foot{};
+    if (gbl_i_clstpt_face(SRG_MODEL, &tol, f, &p, &foot, 0) == 1) {
+      const double d[3] = {foot.x - p.x, foot.y - p.y, foot.z - p.z};
+      best = std::min(best, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+    }
+    for (std::size_t i = 0; i < loop.size(); ++i)
+      best = std::min(best, point_segment_distance(p, vertex_at(loop[i]),
+                                                   vertex_at(loop[(i + 1) % loop.size()])));
+  }
+  return best;
+}
+
+// The body near a crack front is meshed no coarser than its distance from
+// the front: a face that no crack touches, lying a distance d from a
+// front, gets its edges that still carry their default subdivision split
+// into segments of at most kNearFrontSpan d. A face of a few large
+// elements a short way behind a shallow crack (the back of a plate) is
+// far too stiff to let the crack open; faces far from every front keep
+// their subdivision.
+constexpr double kNearFrontSpan = 3.0;
+constexpr int kNearFrontMaxSegments = 16;
+
+void subdivide_faces_near_fronts(const std::vector<GeoPoint>& points) {
+  if (points.empty()) return;
+  LevelGuard level(SRG_MODEL);
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  std::vector<Face*> faces = model_faces();
+  for (Face* f : faces)
+    for (Vertex* v : loop_vertices(f)) {
+      const GeoPoint p = vertex_at(v);
+      const double c[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+  double size = 0.0;
+  for (int k = 0; k < 3; ++k) size = std::max(size, hi[k] - lo[k]);
+  if (!(size > 0.0) || !std::isfinite(size)) return;
+  std::vector<Edge*> edges;
+  std::vector<int> wanted;
+  for (Face* f : faces) {
+    red_setmodel(SRG_MODEL);
+    if (sas_FaceIsPartOfCrk(f)) continue;
+    bool touched = false;
+    for (Vertex* v : loop_vertices(f)) touched = touched || sas_VtIsPartOfCrk(v);
+    if (touched || num_loops(f) != 1) continue;
+    const double d = face_distance(f, points, static_cast<float>(2.0 * size));
+    red_setmodel(SRG_MODEL);
+    if (!(d > 1e-6 * size) || !std::isfinite(d)) continue;
+    for (Edge* e : loop_edges(f)) {
+      if (!minsubdv(e)) continue;
+      const double n = std::ceil(end_distance(e) / (kNearFrontSpan * d));
+      if (!(n >= 2.0)) continue;
+      const int segments = static_cast<int>(std::min(n, double(kNearFrontMaxSegments)));
+      const int at = list_index(edges.data(), static_cast<int>(edges.size()), e);
+      if (at < 0) {
+        edges.push_back(e);
+        wanted.push_back(segments);
+      } else {
+        int& w = wanted[static_cast<std::size_t>(at)];
+        w = std::max(w, segments);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    float ratio = 1.0f;
+    red_setmodel(SRG_MODEL);
+    red_sdv_ve(edges[i], wanted[i], &ratio, 1);
+  }
+}
+
 }  // namespace
 
 int gbl_auto_Remesh_ZAM(int n_front, int remesh_faces, float* surf_trans, float* surf_bdry,
@@ -118,6 +242,7 @@ int gbl_auto_Remesh_ZAM(int n_front, int remesh_faces, float* surf_trans, float*
   red_setmodel(SRG_MODEL);
   if (!red_chk_nonmanifold(SRG_MODEL)) return 0;
   const std::vector<OdcObject> cracks = gbl_auto_cracks_3d();
+  const std::vector<GeoPoint> fronts = front_points();
 
   // Strips along the fronts.
   for (OdcObject crk : cracks) {
@@ -153,6 +278,7 @@ int gbl_auto_Remesh_ZAM(int n_front, int remesh_faces, float* surf_trans, float*
   gbl_auto_SubdivideCrackEnds();
 
   if (remesh_faces != 0) {
+    subdivide_faces_near_fronts(fronts);
     red_setmodel(SRG_MODEL);
     std::vector<Face*> side1;
     for (Face* f : model_faces())

@@ -48,10 +48,11 @@ TEST(PennySample, RebuiltModelFileMatchesTheBundledOne) {
 // The sample solved with its quadratic elements: the crack faces open as a
 // penny in an unbounded body under the far stress, within 2.5 % wherever the
 // faces lie inside 0.9 of the radius (the front is a polygon of 24 chords),
-// and the stress intensity factors by
-// displacement correlation one element row behind the front come out at
-// sqrt(1 - r / 2a) of the exact value of that opening (r = 0.25 a with the
-// sample's 24 front elements): 0.92 to 0.97 of 2 sigma sqrt(a / pi).
+// and the stress intensity factors by displacement correlation one element
+// row behind the front (r = 0.25 a with the sample's 24 front elements),
+// extrapolated to the front with a second reading at r / 4, within 3 % of
+// 2 sigma sqrt(a / pi) (read at r alone they came out at sqrt(1 - r / 2a)
+// of it, 0.92 to 0.97).
 TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
   kt::TempDir dir;
   for (const char* f : {"block.afys", "block.dat", "steel.mat", "penny.flaw"})
@@ -98,8 +99,8 @@ TEST(PennySample, QuadraticSolutionOpensTheCrackAsTheClosedForm) {
     double position, k1;
     if (!(in >> position >> k1)) break;
     ++rows;
-    EXPECT_GT(k1 / k_exact, 0.92) << sifs[i];
-    EXPECT_LT(k1 / k_exact, 0.97) << sifs[i];
+    EXPECT_GT(k1 / k_exact, 0.97) << sifs[i];
+    EXPECT_LT(k1 / k_exact, 1.03) << sifs[i];
   }
   EXPECT_EQ(rows, 25u);
 }

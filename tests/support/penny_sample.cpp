@@ -99,6 +99,61 @@ void support(Vertex* v, const char* name, bool x, bool y, bool z) {
   sas_geo_vertex(ADD_BC, sas_w(v->a_ptr), num);
 }
 
+// Applies the pull normal to z = +-half, and the 3-2-1 supports at the
+// corners (x0, y0, -half), (x1, y0, -half), (x0, y1, -half).
+bool pull_and_hold(float half, float sigma, float x0, float x1, float y0, float y1,
+                   std::string* err) {
+  red_setmodel(GEO_MODEL);
+  Face* top = face_at_z(half);
+  Face* bottom = face_at_z(-half);
+  if (!top || !bottom) return fail(err, "no faces at the loaded ends");
+  traction(top, sigma);
+  traction(bottom, -sigma);
+  Vertex* a = vertex_at(x0, y0, -half);
+  Vertex* b = vertex_at(x1, y0, -half);
+  Vertex* c = vertex_at(x0, y1, -half);
+  if (!a || !b || !c) return fail(err, "no corner vertices");
+  support(a, "hold_xyz", true, true, true);
+  support(b, "hold_yz", false, true, true);
+  support(c, "hold_z", false, false, true);
+  return true;
+}
+
+// Reads the geometry file into a freshly initialised program, inserts the
+// flaw of the flaw file and reads the material.
+bool read_and_insert(const std::string& geom, const std::string& flaw, const std::string& mat,
+                     std::string* err) {
+  batch_run = 1;
+  gbl_kalvinit();
+  gbl_install_crk_hooks();
+  FILE* f = std::fopen(geom.c_str(), "r");
+  if (f == nullptr) return fail(err, "the geometry file cannot be opened");
+  const int read = gbl_readgeom(f, geom.c_str());
+  std::fclose(f);
+  if (!read) return fail(err, "the geometry file cannot be read");
+  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
+  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
+  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  if (!crk_lib_ReadFlawFile(1, flaw.c_str())) return fail(err, "the flaw file cannot be read");
+  if (!crk_lib_Nucleate()) return fail(err, "the flaw cannot be inserted");
+  gbl_read_material(mat.c_str());
+  return true;
+}
+
+// Surface mesh, then the crack faces and front remeshed with the given
+// count of front elements, written as an ASCII model file.
+bool mesh_and_write(const std::string& out, int front_elements, std::string* err) {
+  gbl_set_elemtype(0);
+  float trans = 1.3f, bdry = 0.8f;
+  gblSetMeshParams(1, trans, bdry, 0, 1);
+  gbl_msh_auto();
+  if (gbl_auto_Remesh_ZAM(front_elements, 1, &trans, &bdry, 0) != 1)
+    return fail(err, "remeshing failed");
+  gbl_set_cur_file_name("block");
+  if (!gbl_write_fys(out.c_str(), "", 1)) return fail(err, "the model file cannot be written");
+  return true;
+}
+
 }  // namespace
 
 bool penny_sample_flaw(const std::string& path, double radius, int points) {
@@ -111,47 +166,10 @@ bool penny_sample_flaw(const std::string& path, double radius, int points) {
 
 bool penny_sample_build(const std::string& dir, const std::string& out, std::string* err,
                         int front_elements) {
-  batch_run = 1;
-  gbl_kalvinit();
-  gbl_install_crk_hooks();
-  const std::string geom = dir + "/block.dat";
-  FILE* f = std::fopen(geom.c_str(), "r");
-  if (f == nullptr) return fail(err, "block.dat cannot be opened");
-  const int read = gbl_readgeom(f, geom.c_str());
-  std::fclose(f);
-  if (!read) return fail(err, "block.dat cannot be read");
-  gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
-  gbl_kalvcurr(CLR_SHELL_TOPOLOGY, 0, 0);
-  gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
-  if (!crk_lib_ReadFlawFile(1, (dir + "/penny.flaw").c_str())) return fail(err, "penny.flaw");
-  if (!crk_lib_Nucleate()) return fail(err, "the penny cannot be inserted");
-  gbl_read_material((dir + "/steel.mat").c_str());
-
-  red_setmodel(GEO_MODEL);
-  Face* top = face_at_z(kHalf);
-  Face* bottom = face_at_z(-kHalf);
-  if (!top || !bottom) return fail(err, "no faces at z = +-10");
-  traction(top, kSigma);
-  traction(bottom, -kSigma);
-  Vertex* a = vertex_at(-kHalf, -kHalf, -kHalf);
-  Vertex* b = vertex_at(kHalf, -kHalf, -kHalf);
-  Vertex* c = vertex_at(-kHalf, kHalf, -kHalf);
-  if (!a || !b || !c) return fail(err, "no corner vertices");
-  support(a, "hold_xyz", true, true, true);
-  support(b, "hold_yz", false, true, true);
-  support(c, "hold_z", false, false, true);
-
-  // Surface mesh, then the crack faces and front remeshed with 24 (or the
-  // given count of) front elements.
-  gbl_set_elemtype(0);
-  float trans = 1.3f, bdry = 0.8f;
-  gblSetMeshParams(1, trans, bdry, 0, 1);
-  gbl_msh_auto();
-  if (gbl_auto_Remesh_ZAM(front_elements, 1, &trans, &bdry, 0) != 1)
-    return fail(err, "remeshing failed");
-  gbl_set_cur_file_name("block");
-  if (!gbl_write_fys(out.c_str(), "", 1)) return fail(err, "the model file cannot be written");
-  return true;
+  if (!read_and_insert(dir + "/block.dat", dir + "/penny.flaw", dir + "/steel.mat", err))
+    return false;
+  if (!pull_and_hold(kHalf, kSigma, -kHalf, kHalf, -kHalf, kHalf, err)) return false;
+  return mesh_and_write(out, front_elements, err);
 }
 
 bool penny_sample_quad_zam(const std::string& dir, std::string* err) {
@@ -172,6 +190,67 @@ bool penny_sample_quad_zam(const std::string& dir, std::string* err) {
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) return fail(err, "block.zam cannot be written");
   return true;
+}
+
+bool surface_crack_sample(const std::string& dir, const SurfaceCrackPlate& plate,
+                          int front_elements,
+                          std::string* err) {
+  const double w = plate.half_width, t = plate.thickness, h = plate.half_height;
+  const std::string geom = dir + "/block.dat", flaw = dir + "/crack.flaw", mat = dir + "/mat.mat";
+  {
+    FILE* f = std::fopen(geom.c_str(), "w");
+    if (f == nullptr) return fail(err, "block.dat cannot be written");
+    // The six faces, each listed with its outward normal by the right hand.
+    const double faces[6][4][3] = {{{-w, 0, -h}, {-w, 0, h}, {-w, t, h}, {-w, t, -h}},
+                                   {{w, 0, -h}, {w, t, -h}, {w, t, h}, {w, 0, h}},
+                                   {{-w, 0, -h}, {w, 0, -h}, {w, 0, h}, {-w, 0, h}},
+                                   {{-w, t, -h}, {-w, t, h}, {w, t, h}, {w, t, -h}},
+                                   {{-w, 0, -h}, {-w, t, -h}, {w, t, -h}, {w, 0, -h}},
+                                   {{-w, 0, h}, {w, 0, h}, {w, t, h}, {-w, t, h}}};
+    const char* names[6] = {"x_low", "x_high", "y_low", "y_high", "z_low", "z_high"};
+    std::fprintf(f, "0.001\n");
+    for (int i = 0; i < 6; ++i) {
+      std::fprintf(f, "%s 1\n4\n", names[i]);
+      for (const auto& p : faces[i]) std::fprintf(f, "%.9g %.9g %.9g\n", p[0], p[1], p[2]);
+    }
+    std::fprintf(f, "END -1\n");
+    const bool closed = std::fclose(f) == 0;
+    if (!closed) return fail(err, "block.dat cannot be written");
+  }
+  {
+    FILE* f = std::fopen(mat.c_str(), "w");
+    if (f == nullptr) return fail(err, "mat.mat cannot be written");
+    std::fprintf(f, "Material:  1  mat  ISOLE\nTEMP 1 20\nEX 1 %.9g\nNUXY 1 %.9g\nDENS 1 0\n",
+                 plate.modulus, plate.poisson);
+    if (std::fclose(f) != 0) return fail(err, "mat.mat cannot be written");
+  }
+  // The template's own face count and point count, as its dialog gives them.
+  const int faces = ArbHalfEllipseFaces(plate.a, plate.c);
+  const int points = faces == 2 ? 36 : (faces == 4 ? 64 : 128);
+  ArbCrackPointsDesc d = HalfEllipsePoints(plate.a, plate.c, faces, points, 0);
+  if (d == nullptr) return fail(err, "no half-ellipse flaw");
+  const int written = crk_lib_WriteFlawFile(d, flaw.c_str());
+  ArbFreeDesc(d);
+  if (written != 1) return fail(err, "crack.flaw cannot be written");
+  if (!read_and_insert(geom, flaw, mat, err)) return false;
+  const float fw = static_cast<float>(w), ft = static_cast<float>(t), fh = static_cast<float>(h);
+  if (!pull_and_hold(fh, static_cast<float>(plate.sigma), -fw, fw, 0.0f, ft, err)) return false;
+  if (!mesh_and_write(dir + "/block.afys", front_elements, err)) return false;
+  return penny_sample_quad_zam(dir, err);
+}
+
+double newman_raju_surface_k(const SurfaceCrackPlate& p, double phi) {
+  const double ac = p.a / p.c, at = p.a / p.thickness;
+  const double q = 1.0 + 1.464 * std::pow(ac, 1.65);
+  const double m1 = 1.13 - 0.09 * ac;
+  const double m2 = -0.54 + 0.89 / (0.2 + ac);
+  const double m3 = 0.5 - 1.0 / (0.65 + ac) + 14.0 * std::pow(1.0 - ac, 24.0);
+  const double g = 1.0 + (0.1 + 0.35 * at * at) * std::pow(1.0 - std::sin(phi), 2.0);
+  const double fphi =
+      std::pow(ac * ac * std::cos(phi) * std::cos(phi) + std::sin(phi) * std::sin(phi), 0.25);
+  const double fw = std::sqrt(1.0 / std::cos(M_PI * p.c / (2.0 * p.half_width) * std::sqrt(at)));
+  return p.sigma * std::sqrt(M_PI * p.a / q) * (m1 + m2 * at * at + m3 * at * at * at * at) * g *
+         fphi * fw;
 }
 
 }  // namespace kt

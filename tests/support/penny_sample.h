@@ -24,4 +24,28 @@ bool penny_sample_build(const std::string& dir, const std::string& out, std::str
 // elements to dir/block.zam; false with *err saying what failed.
 bool penny_sample_quad_zam(const std::string& dir, std::string* err);
 
+// A plate of width 2 half_width (x), thickness (y from 0) and height
+// 2 half_height (z) with a semi-elliptical surface crack of depth a (along
+// y) and half-length c (along x) in the plane z = 0, its mouth on y = 0,
+// pulled by sigma normal to z = +-half_height and held at three corners of
+// z = -half_height (3-2-1).
+struct SurfaceCrackPlate {
+  double a = 1.0, c = 1.0;
+  double half_width = 15.0, thickness = 5.0, half_height = 20.0;
+  double sigma = 50.0, modulus = 70000.0, poisson = 0.33;
+};
+
+// Writes block.dat, crack.flaw (the half-ellipse template with the face and
+// point counts its dialog gives), mat.mat, the meshed model block.afys with
+// front_elements elements along the front and its quadratic solver command
+// file block.zam into dir; false with *err saying which step failed.
+bool surface_crack_sample(const std::string& dir, const SurfaceCrackPlate& plate,
+                          int front_elements,
+                          std::string* err);
+
+// K_I of the Newman-Raju (1981) equation for the plate's crack at the
+// parametric angle phi (radians; 0 on the surface, pi/2 at the deepest
+// point), a <= c.
+double newman_raju_surface_k(const SurfaceCrackPlate& plate, double phi);
+
 }  // namespace kt

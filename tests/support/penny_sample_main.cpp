@@ -12,6 +12,25 @@
 #include "support/penny_sample.h"
 
 int main(int argc, char** argv) {
+  if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--surface") {
+    kt::SurfaceCrackPlate plate;
+    plate.a = std::atof(argv[3]);
+    plate.c = std::atof(argv[4]);
+    const int front = std::atoi(argv[5]);
+    if (argc == 7) plate.half_width = std::atof(argv[6]);
+    if (front < 3 || !(plate.a > 0.0 && plate.a < plate.thickness) ||
+        !(plate.c > 0.0 && plate.c < plate.half_width)) {
+      std::fprintf(stderr,
+                   "surface crack: front elements 3 or more, a below 5, c below the half width\n");
+      return 2;
+    }
+    std::string err;
+    if (!kt::surface_crack_sample(argv[2], plate, front, &err)) {
+      std::fprintf(stderr, "surface crack: %s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (argc == 5 && std::string(argv[1]) == "--refined") {
     const std::string dir = argv[2];
     const int front = std::atoi(argv[3]);
