@@ -66,6 +66,8 @@ struct GblZamNodeElem {
   int elem = 0;            // element number
   int local = 0;           // the element's face condition at the node is local
   int axis[3] = {0, 0, 0}; // the element carries the node's prescribed motion
+  int normal_held = 0;     // the element holds its own normal motion at 0 (a
+                           // symmetry plane), whatever the node's global axes do
   float normal[3] = {0, 0, 0};
 };
 

@@ -357,8 +357,18 @@ void face_pass(std::vector<GblZamNode>& table, int n_elems, double* tol) {
         kin[0] = kin[1] = kin[2] = 1;
         local_disp = true;
       } else if (zero) {
-        kin[0] = 1;
-        kin[1] = kin[2] = 0;
+        // A zero normal motion (a symmetry plane) is held along the
+        // element's own normal, not along a global axis: the node's global
+        // axes stay free for the conditions of the faces, edges and points
+        // it meets.
+        for (int i = 0; i < n; ++i) {
+          if (!node_ok(table, conn[i])) continue;
+          if (GblZamNodeElem* en = entry_of(table[conn[i]], e)) {
+            en->normal_held = 1;
+            en->local = 1;
+          }
+        }
+        continue;
       }
     }
     for (int a = 0; a < 3; ++a) {
@@ -433,8 +443,14 @@ void point_pass(std::vector<GblZamNode>& table, int n_nodes) {
     Initialize_aitBC(&bc);
     if (AitGetPointBC(nd, &bc) != AIT_OK) continue;
     GblZamNode& node = table[nd];
+    bool on_symmetry = false;
+    for (const auto& en : node.elems)
+      if (en.normal_held) on_symmetry = true;
     for (int a = 0; a < 3; ++a) {
       if (!pk[a]) continue;
+      // The flag of a symmetry plane about the point is its normal, which
+      // its elements hold; the point itself leaves the axis free.
+      if (!node.fixed[a] && on_symmetry && bc.force[a]) continue;
       if (node.fixed[a]) {
         if (bc.non_zero[a] && !bc.force[a]) node.value[a] = bc.bc_val[a];
         continue;
@@ -505,6 +521,23 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
     Initialize_aitBC(&pbc);
     const bool have_point = AitGetPointBC(node, &pbc) == AIT_OK;
 
+    // A symmetry plane's slot: the plane's own condition, or, when an edge
+    // or a point gives the element other global motions to carry too and
+    // the normal is a global axis, the zero motion along that axis with
+    // them (a slot whose normal is no global axis holds the plane's
+    // condition only).
+    const GblZamNodeElem* held = node_ok(table, node) ? entry_of(table[node], e) : nullptr;
+    if (held != nullptr && !held->normal_held) held = nullptr;
+    int normal_axis = -1;
+    bool carries = false;
+    if (held != nullptr) {
+      for (int a = 0; a < 3; ++a)
+        if (std::fabs(held->normal[a]) > 1.0f - 1e-5f) normal_axis = a;
+      for (int a = 0; a < 3; ++a)
+        if (held->axis[a] && (a != normal_axis || table[node].value[a] != 0.0f)) carries = true;
+      if (normal_axis < 0) carries = false;
+    }
+
     for (int a = 0; a < 3; ++a) {
       // The traction on this axis: the point's, else the edge's, else the
       // face's.
@@ -518,6 +551,17 @@ void element_conditions(std::vector<GblZamNode>& table, int e, int n, int row,
       }
       char code = '4';
       double value = traction;
+      if (held != nullptr && !carries) {
+        if (a == 0) {
+          ZAM_cd_simple_bc(e, p + 1, a + 1, '8', 0.0);
+          continue;
+        }
+      } else if (held != nullptr) {
+        if (held->axis[a] || a == normal_axis) {
+          ZAM_cd_simple_bc(e, p + 1, a + 1, '3', held->axis[a] ? table[node].value[a] : 0.0f);
+          continue;
+        }
+      }
       if (fk[a] || ek[a] || pkb[a]) {
         const GblZamNodeElem* en = node_ok(table, node) ? entry_of(table[node], e) : nullptr;
         if (en != nullptr && en->axis[a]) {

@@ -304,6 +304,17 @@ std::string side_by_side_text(const std::vector<float>& x_cuts, float h) {
   return kzam::geometry(outer, false, inner);
 }
 
+// Holds the corner at the origin along x and y and the corner (1.5, 0, 0)
+// along y, leaving no rigid motion in the plane z = 0.
+void hold_bottom_corners() {
+  const int held_xy[6] = {0, 0, 1, 1, 1, 1}, held_y[6] = {1, 0, 1, 1, 1, 1};
+  const float origin[3] = {0, 0, 0}, corner[3] = {1.5f, 0, 0}, zero[6] = {};
+  ASSERT_NE(kzam::geo_vertex_at(origin), nullptr);
+  ASSERT_NE(kzam::geo_vertex_at(corner), nullptr);
+  kzam::vertex_condition(kzam::geo_vertex_at(origin), held_xy, zero, 0);
+  kzam::vertex_condition(kzam::geo_vertex_at(corner), held_y, zero, 0);
+}
+
 // Two blocks side by side, [0, 1] and [1, 1.5] along x, of one Poisson's
 // ratio and Young's moduli 1000 and 3000, compressed along the interface:
 // the top moved down by eps, the bottom on rollers (held along z, the
@@ -359,12 +370,8 @@ TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
     } else {
       for (Face* f : kzam::geo_faces_in_plane(2, 1.0f)) kzam::face_condition(f, free_xy_held_z, down, 0);
       for (Face* f : kzam::geo_faces_in_plane(2, 0.0f)) kzam::face_condition(f, free_xy_held_z, zero, 0);
-      const int held_xy[6] = {0, 0, 1, 1, 1, 1}, held_y[6] = {1, 0, 1, 1, 1, 1};
-      const float origin[3] = {0, 0, 0}, corner[3] = {1.5f, 0, 0};
-      ASSERT_NE(kzam::geo_vertex_at(origin), nullptr);
-      ASSERT_NE(kzam::geo_vertex_at(corner), nullptr);
-      kzam::vertex_condition(kzam::geo_vertex_at(origin), held_xy, zero, 0);
-      kzam::vertex_condition(kzam::geo_vertex_at(corner), held_y, zero, 0);
+      hold_bottom_corners();
+      if (HasFatalFailure()) return;
     }
     BarAnswer a;
     solve_model(c.order, 1.0f, &a);
@@ -396,13 +403,79 @@ TEST_F(ZamRegions, BlocksSideBySideStrainedAlongTheInterface) {
   }
 }
 
+// A block [0, 1.5] x [0, 1] x [0, 1] with its top moved down by eps and
+// symmetry planes where it meets other conditions: the planes x = 0, y = 0
+// and z = 0 against the moved top, whose shared lines must hold each face's
+// own axis (the plane its normal, the top its z), and the plane z = 0 with
+// the corner at the origin held along x and y and the corner (1.5, 0, 0)
+// along y, which must hold x at the origin though the plane's elements
+// hold their normal there; or the planes y = 0 and z = 0 with the edge
+// x = z = 0 moved by d along x, whose slots on the plane z = 0 hold both.
+// The strain is uniform: u = (nu eps x + d, nu eps y, -eps z).
+TEST_F(ZamRegions, SymmetryPlanesMeetingAMovedFaceAndHeldCorners) {
+  const float eps = 0.001f, nu = 0.3f;
+  struct Case {
+    const char* name;
+    int order;
+    enum { planes, held_corners, moved_edge } kind;
+  };
+  const Case cases[] = {{"symmetry planes against the moved top, linear", 0, Case::planes},
+                        {"symmetry planes against the moved top, quadratic", 1, Case::planes},
+                        {"symmetry plane and held corners, linear", 0, Case::held_corners},
+                        {"symmetry planes and a moved edge, linear", 0, Case::moved_edge},
+                        {"symmetry planes and a moved edge, quadratic", 1, Case::moved_edge}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(kt::ait_read_geom(side_by_side_text({0.0f, 1.5f}, 0.5f)));
+    kzam::set_material(0, 1000.0f, nu);
+    const int free_xy_held_z[6] = {1, 1, 0, 1, 1, 1};
+    const float down[6] = {0, 0, -eps, 0, 0, 0};
+    for (Face* f : kzam::geo_faces_in_plane(2, 1.0f)) kzam::face_condition(f, free_xy_held_z, down, 0);
+    for (Face* f : kzam::geo_faces_in_plane(2, 0.0f)) kzam::symmetry_plane(f);
+    const float d = c.kind == Case::moved_edge ? 0.5f * eps : 0.0f;
+    if (c.kind == Case::held_corners) {
+      hold_bottom_corners();
+      if (HasFatalFailure()) return;
+    } else if (c.kind == Case::moved_edge) {
+      for (Face* f : kzam::geo_faces_in_plane(1, 0.0f)) kzam::symmetry_plane(f);
+      const int held_x[6] = {0, 1, 1, 1, 1, 1};
+      const float by_d[6] = {d, 0, 0, 0, 0, 0};
+      for (float y = 0.0f; y < 1.0f; y += 0.5f) {
+        const float from[3] = {0, y, 0}, to[3] = {0, y + 0.5f, 0};
+        ASSERT_NE(kzam::geo_edge_between(from, to), nullptr);
+        kzam::edge_condition(kzam::geo_edge_between(from, to), held_x, by_d, 0);
+      }
+    } else {
+      for (int axis = 0; axis < 2; ++axis)
+        for (Face* f : kzam::geo_faces_in_plane(axis, 0.0f)) kzam::symmetry_plane(f);
+    }
+    BarAnswer a;
+    solve_model(c.order, 1.0f, &a);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(a.out.find("ERROR"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out.find("Unknown bc"), std::string::npos) << a.out;
+    ASSERT_FALSE(a.u.empty());
+    double worst = 0.0;
+    for (const auto& [at, u] : a.u) {
+      const Vec3 x{std::get<0>(at) * 1e-4, std::get<1>(at) * 1e-4, std::get<2>(at) * 1e-4};
+      const Vec3 want{nu * eps * x[0] + d, nu * eps * x[1], -eps * x[2]};
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(u[k] - want[k]) / eps);
+    }
+    EXPECT_LT(worst, 1e-3);
+    std::printf("%s: displacements within %.3g of eps L\n", c.name, worst);
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 
 namespace {
 
 // Models of one region are written as they were before interfaces were
 // solved: the cube with a symmetry plane, a face load and a prescribed
-// edge, linear and quadratic, and the penny sample's quadratic file.
+// edge, linear and quadratic (the plane's slots on the edge hold its normal
+// besides the edge's motion), and the penny sample's quadratic file.
 TEST_F(ZamRegions, OneRegionFilesAreWrittenAsBefore) {
   for (int order : {0, 1}) {
     SCOPED_TRACE(order ? "quadratic" : "linear");
