@@ -325,6 +325,12 @@ TEST_F(ErrPackage, RptSplitsIntoTwoLines) {
       {"GBL-W-W", {{1, "GBL-W-W"}, {1, ""}}},
       {"no dash", {{0, "no dash"}, {0, ""}}},
       {"", {{0, ""}, {0, ""}}},
+      // Lines break between words: the word the limit falls in starts the
+      // second line.
+      {std::string(70, 'x') + " words are here", {{0, std::string(70, 'x') + " words"},
+                                                  {0, "are here"}}},
+      {std::string(75, 'x') + " consistency", {{0, std::string(75, 'x')}, {0, "consistency"}}},
+      {"A-W-B\n" + std::string(75, 'y') + " of data", {{1, "A-W-B"}, {1, std::string(75, 'y') + " of"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rpt);
