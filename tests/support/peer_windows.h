@@ -125,6 +125,20 @@ bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, 
 bool kalvern_open_threed_cracks(Display* d, const Box& mgr, const std::vector<Box>& buttons,
                                 Box* page, std::vector<Box>* rows);
 
+// A choice of the popup list a page option opens: the option pressed (no
+// double click with an earlier press), then, once the list's n lines of
+// writing are there, a click on line `entry` (0 the first).
+bool choose_popup_entry(Display* d, const Box& option, size_t n, size_t entry);
+
+// The file box that is a new child of the manager since `before`: its
+// "Accept" (the lowest, leftmost button of its inner window) pressed, true
+// once the box is gone.
+bool accept_file_box(Display* d, const Box& mgr, const std::vector<Window>& before);
+
+// Pixels of the crack faces' colour (a light blue grey, its blue above its
+// green above its red, however the face is lit) in a drawing area.
+int crack_face_pixels(Display* d, const Box& area);
+
 // The bands of rows of a list window that hold writing: rows with a pixel
 // other than the window's face colour (its commonest one) away from its
 // bevelled border, as (first, last) pairs from the top.
