@@ -37,6 +37,26 @@ std::vector<Box> viewable_children(Display* d, Window w) {
   return out;
 }
 
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::vector<Box> covering(Display* d, Window parent, Window w) {
+  const std::vector<Box> all = viewable_children(d, parent);
+  std::vector<Box> out;
+  bool above = false;
+  Box self;
+  for (const Box& b : all) {
+    if (b.win == w) {
+      above = true;
+      self = b;
+    } else if (above && overlap(self, b)) {
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
 std::vector<Window> child_windows(Display* d, Window w) {
   std::vector<Window> v;
   for (const Box& b : viewable_children(d, w)) v.push_back(b.win);

@@ -36,6 +36,11 @@ std::vector<Box> by_x(std::vector<Box> v);
 Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others = {});
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// Whether two boxes of one parent share a pixel.
+bool overlap(const Box& a, const Box& b);
+// The viewable children of parent stacked above its child w that cover
+// part of it (none when w is on top of everything it shares pixels with).
+std::vector<Box> covering(Display* d, Window parent, Window w);
 // The viewable children of a window, their ids only.
 std::vector<Window> child_windows(Display* d, Window w);
 // Waits for a viewable child of parent that is not among before.
