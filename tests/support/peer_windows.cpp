@@ -37,6 +37,11 @@ std::vector<Box> viewable_children(Display* d, Window w) {
   return out;
 }
 
+std::string describe(const Box& b) {
+  return std::to_string(b.w) + "x" + std::to_string(b.h) + "+" + std::to_string(b.x) + "+" +
+         std::to_string(b.y);
+}
+
 bool overlap(const Box& a, const Box& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }

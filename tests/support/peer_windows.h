@@ -36,6 +36,8 @@ std::vector<Box> by_x(std::vector<Box> v);
 Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others = {});
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// A box as X geometry: WxH+X+Y.
+std::string describe(const Box& b);
 // Whether two boxes of one parent share a pixel.
 bool overlap(const Box& a, const Box& b);
 // The viewable children of parent stacked above its child w that cover
