@@ -1,6 +1,7 @@
 // kalvern on a 1600 x 1200 screen with many menu pages open, as a person
-// meets it while growing a crack: the analysis pages, then the develop
-// pages down to the "Three-D Cracks" page, then a result window. No page
+// meets it while growing a crack: the analysis pages down to "Auto
+// Propagate", the results page, then the develop pages down to the
+// "Three-D Cracks" page, then a result window. No page
 // covers the panels in use (the view panel with its labels, the modelling
 // window with its menu bar, the message list, the title), and the result
 // window leaves the modelling window, where the picks are made, visible.
@@ -72,6 +73,9 @@ TEST_F(KalvernLayout, PagesAndResultWindowsLeaveThePanelsInUseVisible) {
   // "Read ZAM file": the one results file.
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   ASSERT_TRUE(kt::read_geometry_file(d, mgr, zam_rows[2])) << err();
+  Box autoprop;
+  std::vector<Box> auto_rows;
+  ASSERT_TRUE(open_page(zam_rows[4], 4, &autoprop, &auto_rows)) << err();  // "Auto Propagate"
   ASSERT_TRUE(open_page(buttons[8], 8, &pos, &pos_rows)) << err();  // "Visualize/Analyze Results"
   ASSERT_TRUE(open_page(buttons[6], 10, &develop, &develop_rows)) << err();  // "Develop Model"
   ASSERT_TRUE(open_page(develop_rows[1], 10, &geometry, &geometry_rows)) << err();
