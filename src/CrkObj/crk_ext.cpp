@@ -6,6 +6,7 @@
 
 #include "CrkObj/crk_grow.h"
 #include "CrkObj/crk_intern.h"
+#include "CrkObj/crk_local.h"
 #include "CrkObj/crk_sif.h"
 #include "Gsw/gsw_hilite.h"
 #include "Uik/uikglobal.h"
@@ -34,8 +35,87 @@ void new_point(SifResp* r, int i) {
   r->new_pts[i].z = r->pt_list[i].z + r->ext[i] * r->dir[i].z;
 }
 
+GeoPoint mid(const GeoPoint& a, const GeoPoint& b) {
+  return GeoPoint{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
+GeoPoint unit_sum(const GeoPoint& a, const GeoPoint& b) {
+  GeoPoint s{a.x + b.x, a.y + b.y, a.z + b.z};
+  const float l = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+  return l > 0.0f ? GeoPoint{s.x / l, s.y / l, s.z / l} : a;
+}
+float dist(const GeoPoint& a, const GeoPoint& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+// A closed front's points start at its tip and end there again: its new
+// points, their fit and the growth take them so. Points at the midpoints
+// of its mesh edges (m of them, from the tip's first edge round to its
+// last) never reach the tip; their record becomes one of the m + 1 mesh
+// nodes, the tip first and last: node i + 1 = 2 (midpoint i) - node i from
+// the tip, every value of a node the mean of those of the midpoints on
+// either side. A list that already closes, or whose nodes do not come back
+// to the tip, is left as it is.
+void close_at_tip(OdcObject self, int front, SifResp* r) {
+  const int m = count_of(r);
+  ThreeDCrkRec* c = crk_3d(self);
+  Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(self, "getTipVertex", front));
+  if (!c || !tip || m < 3 || !r->new_pts || !r->dir) return;
+  const float tol = c->tolerance > 0.0f ? c->tolerance / 10.0f : 1e-4f;
+  if (dist(r->pt_list[0], r->pt_list[m - 1]) <= tol) return;
+  std::vector<GeoPoint> node(size_t(m) + 1);
+  node[0] = crk_xyz(tip);
+  for (int i = 0; i < m; ++i) {
+    const GeoPoint& p = r->pt_list[i];
+    node[size_t(i) + 1] = GeoPoint{2 * p.x - node[size_t(i)].x, 2 * p.y - node[size_t(i)].y,
+                                   2 * p.z - node[size_t(i)].z};
+  }
+  if (dist(node[size_t(m)], node[0]) > tol) return;
+  node[size_t(m)] = node[0];
+  const SifResp old = *r;
+  std::memset(r, 0, sizeof *r);
+  AllocSifResp(self, front, m);
+  // Node i lies between midpoints i - 1 and i (cyclically).
+  for (int i = 0; i <= m; ++i) {
+    const int a = (i + m - 1) % m, b = i % m;
+    const auto mean = [&](const float* v) { return v ? (v[a] + v[b]) / 2 : 0.0f; };
+    r->pt_list[i] = node[size_t(i)];
+    r->edge_list[i] = old.edge_list[i < m ? i : m - 1];
+    r->loc_triad[i].e1 = unit_sum(old.loc_triad[a].e1, old.loc_triad[b].e1);
+    r->loc_triad[i].e2 = unit_sum(old.loc_triad[a].e2, old.loc_triad[b].e2);
+    r->loc_triad[i].e3 = unit_sum(old.loc_triad[a].e3, old.loc_triad[b].e3);
+    r->cd_points[i] = old.cd_points[b];
+    r->cd_disp[i] = old.cd_disp[b];
+    r->cd_dist[i] = old.cd_dist[b];
+    r->csi[i] = i == 0 ? 0.0f : i == m ? 1.0f : mean(old.csi);
+    r->ki[i] = mean(old.ki);
+    r->kii[i] = mean(old.kii);
+    r->kiii[i] = mean(old.kiii);
+    r->temp[i] = mean(old.temp);
+    r->emod[i] = mean(old.emod);
+    r->nu[i] = mean(old.nu);
+    r->angle[i] = mean(old.angle);
+    // The node moves by the mean of its neighbours' moves.
+    const GeoPoint da{old.new_pts[a].x - old.pt_list[a].x, old.new_pts[a].y - old.pt_list[a].y,
+                      old.new_pts[a].z - old.pt_list[a].z};
+    const GeoPoint db{old.new_pts[b].x - old.pt_list[b].x, old.new_pts[b].y - old.pt_list[b].y,
+                      old.new_pts[b].z - old.pt_list[b].z};
+    const GeoPoint move = mid(da, db);
+    const float len = std::sqrt(move.x * move.x + move.y * move.y + move.z * move.z);
+    r->ext[i] = len;
+    r->dir[i] = len > 0.0f ? GeoPoint{move.x / len, move.y / len, move.z / len}
+                           : unit_sum(old.dir[a], old.dir[b]);
+    r->new_pts[i] = GeoPoint{node[size_t(i)].x + move.x, node[size_t(i)].y + move.y,
+                             node[size_t(i)].z + move.z};
+  }
+  r->sif_avail = old.sif_avail;
+  SifResp gone = old;
+  crk_free_sifresp(&gone);
+}
+
 // The closed-front copy, the highlight and the flags of a store.
 void finish_store(OdcObject self, int front, SifResp* r, bool hilite) {
+  if (OdcSendMsg(self, "closedFront", front)) close_at_tip(self, front, r);
   const int n = count_of(r);
   if (OdcSendMsg(self, "closedFront", front)) r->new_pts[0] = r->new_pts[n - 1];
   r->ext_avail = CrkTrue;

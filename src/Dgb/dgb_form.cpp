@@ -14,6 +14,7 @@
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
 #include "Xtk/FacButton.h"
+#include "Xtk/FacCommon.h"
 #include "Xtk/FacField.h"
 #include "Xtk/FacFrame.h"
 #include "Xtk/FacScrollbox.h"
@@ -245,7 +246,11 @@ void dgb_form_show(DgbForm* f, void* record) {
     listen_to_toggles(f);
   }
   dgb_form_load(f, record);
-  if (!f->headless) XtManageChild(f->frame);
+  if (!f->headless) {
+    XtManageChild(f->frame);
+    // Shown again, it comes above the windows made since it was first.
+    if (XtIsRealized(f->frame)) XRaiseWindow(XtDisplay(f->frame), XtWindow(f->frame));
+  }
   journal_shown(f);
 }
 
@@ -310,6 +315,7 @@ int dgb_form_loop(DgbForm* f, int cancel_code) {
     XEvent ev;
     XtAppNextEvent(app, &ev);
     XtDispatchEvent(&ev);
+    if (f->frame) FacKeepGrabAbove(f->frame, &ev);
   }
   if (f->dialog) XtRemoveGrab(f->dialog);
   return f->flag;

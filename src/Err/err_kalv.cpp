@@ -173,6 +173,26 @@ const ErrEntry kalv_errors[] = {
 
 constexpr std::size_t kLineMax = 79;
 
+// The line of at most kLineMax characters that starts at from, broken
+// between words: where the text goes on past the limit, the line ends at
+// the last blank within it (a word longer than a line is cut). *next is
+// where the text after the line starts.
+std::string line_at(const std::string& text, std::size_t from, std::size_t* next) {
+  if (from >= text.size()) {
+    *next = text.size();
+    return {};
+  }
+  std::size_t end = std::min(text.size(), from + kLineMax);
+  std::size_t resume = end;
+  if (end < text.size() && text[end] != ' ') {
+    const std::size_t blank = text.rfind(' ', end);
+    if (blank != std::string::npos && blank > from) end = resume = blank;
+  }
+  while (resume < text.size() && text[resume] == ' ') ++resume;
+  *next = resume;
+  return text.substr(from, end - from);
+}
+
 }  // namespace
 
 void err_kalv() {
@@ -193,13 +213,14 @@ void err_rpt(const char* rpt) {
   }
   std::string text(rpt);
   std::string first, second;
+  std::size_t next = 0;
   std::size_t nl = text.find('\n');
   if (nl != std::string::npos) {
-    first = text.substr(0, std::min(nl, kLineMax));
-    second = text.substr(nl + 1, kLineMax);
+    first = line_at(text.substr(0, nl), 0, &next);
+    second = line_at(text.substr(nl + 1), 0, &next);
   } else {
-    first = text.substr(0, kLineMax);
-    if (text.size() > kLineMax) second = text.substr(kLineMax, kLineMax);
+    first = line_at(text, 0, &next);
+    second = line_at(text, next, &next);
   }
   uikglobal.gbl_message(level, first.c_str());
   uikglobal.gbl_message(level, second.c_str());

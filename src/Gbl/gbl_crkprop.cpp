@@ -234,8 +234,10 @@ int gbl_prg_crk_front(CrkObjEdgeDsc* r) {
     return 0;
   const int front = gbl_crk::front_of(crk, r->frt_edge);
   if (ext_avail(crk, front) == 0) {
-    std::printf("New front points must be computed before propagating\n");
+    const char* text = "New front points must be computed before propagating";
+    std::printf("%s\n", text);
     std::fflush(stdout);
+    uikglobal.gbl_message(UIK_MSG_CAUTION, text);
     return 0;
   }
   SavedFront s;

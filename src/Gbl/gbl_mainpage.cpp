@@ -146,6 +146,13 @@ int gbl_getopen_outputfile(const char* ext, FILE** fp, std::string* name, int as
 
 int gbl_close_userfile(FILE* fp) { return std::fclose(fp); }
 
+void gbl_show_read_model() {
+  float center[3] = {0, 0, 0}, half = 0;
+  red_chk_modelbndbox(center, &half);
+  gbl_reset_view_and_name(center, half, gbl_get_cur_file_name());
+  for (int k = 0; k <= 5; ++k) gsw_UpdateDisplayableObject(k);
+}
+
 int gbl_input_kalvern_file(int ascii) {
   clear_messages();
   std::string base = gbl_get_cur_file_name();
@@ -167,10 +174,8 @@ int gbl_input_kalvern_file(int ascii) {
                      "in with current KALVERN version.", ERR_CHAR_PARAM);
     return 0;
   }
-  float center[3] = {0, 0, 0}, half = 0;
-  red_chk_modelbndbox(center, &half);
-  gbl_reset_view_and_name(center, half, gbl_get_cur_file_name());
   loaded();
+  gbl_show_read_model();
   return 1;
 }
 

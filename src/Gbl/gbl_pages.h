@@ -67,6 +67,10 @@ extern int (*gbl_reset_mod_name)(const char* name);
 // The model's centre and half size become the view (perspective 30
 // degrees), given to the modelling window with the label `name`.
 void gbl_reset_view_and_name(const float center[3], float half, const char* name);
+// A model file just read shown: the view fitted to its bounding box, the
+// window labelled with the model's name, every displayable object brought
+// up to date.
+void gbl_show_read_model();
 // How the end command ends the program (std::exit unless a test replaces
 // it).
 extern void (*gbl_end_exit)(int status);

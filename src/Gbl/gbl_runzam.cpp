@@ -18,6 +18,7 @@
 #include "Gbl/gbl_chk.h"
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_model.h"
+#include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
 #include "Uik/uikglobal.h"
@@ -163,6 +164,8 @@ bool gbl_auto_reload_model(const std::string& path) {
   gbl_kalvcurr(CLR_OPEN_MODEL, 0, 0);
   gbl_kalvcurr(gbl_chk_closemodel() ? CLR_SHELL_TOPOLOGY : SET_SHELL_TOPOLOGY, 0, 0);
   gbl_kalvcurr(CLR_EMPTY_DATABASE, 0, 0);
+  // The windows show the model read, as after reading it from the menu.
+  if (!batch_run) gbl_show_read_model();
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Starting a solver program on a command file.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Gbl/gbl_model.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
+#include "Gbl/gbl_zam_watch.h"
 #include "Uik/uikglobal.h"
 #include "Utl/utl_spawn.h"
 
@@ -29,6 +31,12 @@ std::vector<std::string> gbl_zam_argv(const DgbRunZAM& run, const std::string& c
 }
 
 namespace {
+
+// The command file of each solver run still going.
+std::map<pid_t, std::string>& runs() {
+  static std::map<pid_t, std::string> r;
+  return r;
+}
 
 // A failure's lines go to the console and to the message list, where the
 // person who chose the command looks.
@@ -64,5 +72,27 @@ int gbl_zam_start(const DgbRunZAM& run) {
                    "Failed trying to exec ZAM from KALVERN !");
     return 0;
   }
+  runs()[r.pid] = command;
   return 1;
 }
+
+int gbl_zam_collect() {
+  int ended = 0;
+  for (const UtlSpawnResult& r : utl_spawn_finished()) {
+    auto it = runs().find(r.pid);
+    if (it == runs().end()) continue;
+    const bool ok = r.exited && r.status == 0;
+    const std::string how = r.exited ? "status " + std::to_string(r.status)
+                                     : "signal " + std::to_string(r.signal);
+    const std::string line =
+        "The solver run on " + it->second + (ok ? " ended, " : " failed, ") + how;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    uikglobal.gbl_message(ok ? UIK_MSG_INFO : UIK_MSG_ERROR, line.c_str());
+    runs().erase(it);
+    ++ended;
+  }
+  return ended;
+}
+
+int gbl_zam_running() { return static_cast<int>(runs().size()); }

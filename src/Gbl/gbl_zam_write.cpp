@@ -19,6 +19,7 @@
 #include "Sas/sas.h"
 #include "Sas/sas_bem.h"
 #include "Utl/lst.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_echo.h"
 
 using ait::elem_table;
@@ -706,9 +707,11 @@ int gbl_output_zam(int choice) {
   int result = gbl_writezam(choice);
   ZAM_cd_set_file(nullptr);
   if (std::fclose(fp) != 0) result = 0;
+  const std::string line = (result ? "Wrote the ZAM file " : "Could not write the ZAM file ") + name;
   if (!result) {
-    utl_echo("Could not write the ZAM file %s\n", name.c_str());
+    utl_echo("%s\n", line.c_str());
     std::remove(name.c_str());
   }
+  uikglobal.gbl_message(result ? UIK_MSG_INFO : UIK_MSG_ERROR, line.c_str());
   return result;
 }

@@ -12,6 +12,7 @@
 #include "Gbl/gbl_batch.h"
 #include "Gbl/gbl_pages.h"
 #include "Gbl/gbl_state.h"
+#include "Gbl/gbl_zam_watch.h"
 #include "Gsw/gsw_color.h"
 #include "Gsw/gsw_seg.h"
 #include "Gbl/gbl_anlmenus.h"
@@ -148,6 +149,13 @@ void merge_user_resources(Widget shell) {
   XrmMergeDatabases(user, &db);
 }
 
+// Solver runs go on beside the program: every quarter second the ended
+// ones are collected and said in the message list.
+void watch_solver_runs(XtPointer, XtIntervalId*) {
+  gbl_zam_collect();
+  XtAppAddTimeOut(app_context, 250, watch_solver_runs, nullptr);
+}
+
 void interactive() {
   Widget shell = XtVaAppInitialize(&app_context, "Kalvern", nullptr, 0, &argc, argv,
                                    fallback_resources, nullptr);
@@ -217,6 +225,7 @@ void interactive() {
   };
   UikSetDynamicAvailChecks(1);
   UikInterpClster(&InitMenu, nullptr, nullptr);
+  XtAppAddTimeOut(app_context, 250, watch_solver_runs, nullptr);
   XtAppMainLoop(app_context);
 }
 

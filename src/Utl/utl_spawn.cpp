@@ -18,6 +18,12 @@ std::vector<pid_t>& pending() {
   return list;
 }
 
+// Children collected by the reaper whose ends nobody has asked for yet.
+std::vector<UtlSpawnResult>& finished() {
+  static std::vector<UtlSpawnResult> list;
+  return list;
+}
+
 void fill_status(int wstatus, UtlSpawnResult* r) {
   if (WIFEXITED(wstatus)) {
     r->exited = 1;
@@ -49,6 +55,11 @@ int utl_spawn_reap() {
     int wstatus = 0;
     const pid_t got = waitpid(*it, &wstatus, WNOHANG);
     if (got == *it) {
+      UtlSpawnResult r;
+      r.started = 1;
+      r.pid = got;
+      fill_status(wstatus, &r);
+      finished().push_back(r);
       it = list.erase(it);
       ++reaped;
     } else if (got < 0 && errno == ECHILD) {
@@ -62,6 +73,13 @@ int utl_spawn_reap() {
 }
 
 int utl_spawn_pending() { return static_cast<int>(pending().size()); }
+
+std::vector<UtlSpawnResult> utl_spawn_finished() {
+  utl_spawn_reap();
+  std::vector<UtlSpawnResult> out;
+  out.swap(finished());
+  return out;
+}
 
 UtlSpawnResult utl_spawn(const std::vector<std::string>& argv, int wait) {
   UtlSpawnResult r;

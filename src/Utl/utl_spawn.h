@@ -34,7 +34,12 @@ UtlSpawnResult utl_spawn(const std::vector<std::string>& argv, int wait);
 int utl_spawn_wait(pid_t pid, UtlSpawnResult* r);
 
 // Collects every finished child started without waiting; returns how many.
+// Their ends are kept for utl_spawn_finished.
 int utl_spawn_reap();
+// Collects the finished children, then hands over the ends of all
+// collected since the last call (pid, exited, status, signal) and forgets
+// them.
+std::vector<UtlSpawnResult> utl_spawn_finished();
 // Children started without waiting and not collected yet.
 int utl_spawn_pending();
 

@@ -42,6 +42,16 @@ int FacTextWidth(XFontStruct* font, const char* text) {
   return XTextWidth(font, text, (int)std::strlen(text));
 }
 
+void FacKeepGrabAbove(Widget top, const XEvent* ev) {
+  if (!top || !ev || ev->type != Expose || !XtIsRealized(top)) return;
+  Display* dpy = XtDisplay(top);
+  Widget w = XtWindowToWidget(dpy, ev->xexpose.window);
+  while (w && w != top) w = XtParent(w);
+  // The grab's own windows are drawn once it is raised: nothing more then.
+  if (w == top && ev->xexpose.window != XtWindow(top)) return;
+  XRaiseWindow(dpy, XtWindow(top));
+}
+
 void FacTakeSize(Widget w, int width, int height) {
   Dimension W = (Dimension)(width < 1 ? 1 : width), H = (Dimension)(height < 1 ? 1 : height);
   if (w->core.width == W && w->core.height == H) return;

@@ -3,6 +3,12 @@
 // a fallback, colour parsing and a copy of a text in the program heap.
 #include <X11/Intrinsic.h>
 
+// A window that holds the input grab stays above every other: called with
+// each event its loop dispatches, it raises `top` when another window of
+// the display was drawn (an Expose outside `top`, as a window newly mapped
+// or raised over it gets), and when `top` itself is first drawn.
+void FacKeepGrabAbove(Widget top, const XEvent* ev);
+
 // Loads the font named by a pattern; when no font matches (or the name is
 // null) loads "fixed" instead. Null only when not even "fixed" exists.
 XFontStruct* FacLoadFont(Display* dpy, const char* name);

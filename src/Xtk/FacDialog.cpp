@@ -356,6 +356,7 @@ int FacDialogBlocking(Widget w) {
     XEvent ev;
     XtAppNextEvent(app, &ev);
     XtDispatchEvent(&ev);
+    FacKeepGrabAbove(parent, &ev);
   }
   XtRemoveGrab(w);
   return d.blocking_return;

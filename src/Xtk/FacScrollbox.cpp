@@ -399,6 +399,7 @@ void Block(Widget frame, int* flag) {
     XEvent ev;
     XtAppNextEvent(app, &ev);
     XtDispatchEvent(&ev);
+    FacKeepGrabAbove(frame, &ev);
   }
   XtRemoveGrab(frame);
   XtDestroyWidget(frame);

@@ -5,9 +5,11 @@
 #include <X11/cursorfont.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Utl/utl_echo.h"
 #include "Utl/utl_mem.h"
@@ -227,23 +229,102 @@ RemRow* NewRow(RealEstMngrWidget m, unsigned y) {
   return r;
 }
 
-// First fit of a menu into the rows and columns of the menu area.
+// The places taken by windows in use that a new child must leave visible:
+// every managed child other than `child` that is not a menu (graphics and
+// result windows, the panels placed by constraints), and with menus too
+// when `menus` is set.
+struct Taken {
+  int x, y, w, h;
+};
+std::vector<Taken> TakenPlaces(RealEstMngrWidget m, Widget child, bool menus) {
+  std::vector<Taken> out;
+  for (Cardinal i = 0; i < m->composite.num_children; ++i) {
+    Widget c = m->composite.children[i];
+    if (c == child || !XtIsManaged(c) || c->core.being_destroyed || !c->core.constraints) continue;
+    const RealEstConstraintPart& k = Constraints(c)->rem;
+    const bool menu = (k.type_flg & RemTypeMenu) != 0;
+    const bool fixed = k.h_dist || k.v_dist || (k.type_flg & RemTypeLarge);
+    if (menu ? !menus : !fixed) continue;
+    out.push_back({c->core.x, c->core.y, int(c->core.width) + 2 * int(c->core.border_width),
+                   int(c->core.height) + 2 * int(c->core.border_width)});
+  }
+  return out;
+}
+
+bool Free(const std::vector<Taken>& taken, int x, int y, int w, int h) {
+  for (const Taken& t : taken)
+    if (x < t.x + t.w && t.x < x + w && y < t.y + t.h && t.y < y + h) return false;
+  return true;
+}
+
+// The leftmost start in a free column [x_min, x_max) of a row at y_min
+// where the menu (cw x ch, with the fill f) covers no taken place: the
+// column's start or the right edge of a taken place; -1 when none is.
+long FreeStart(const std::vector<Taken>& taken, const RemCol* c, unsigned y_min, unsigned cw,
+               unsigned ch, unsigned f) {
+  std::vector<long> starts = {long(c->x_min)};
+  for (const Taken& t : taken)
+    if (long(t.x + t.w) > long(c->x_min)) starts.push_back(t.x + t.w);
+  std::sort(starts.begin(), starts.end());
+  for (long s : starts)
+    if (s + long(cw + f) <= long(c->x_max) &&
+        Free(taken, int(s + f), int(y_min + f), int(cw), int(ch)))
+      return s;
+  return -1;
+}
+
+// First fit of a menu into the rows and columns of the menu area, leaving
+// the windows in use visible.
 void PackMenu(RealEstMngrWidget m, Widget child, Position* x, Position* y) {
   unsigned f = m->rem.fill, t = m->rem.trash;
   unsigned cw = child->core.width, ch = child->core.height;
   if (!m->rem.re_ptr) NewRow(m, 0)->y_max = f;
+  const std::vector<Taken> taken = TakenPlaces(m, child, false);
   RemRow* row = nullptr;
   RemCol* col = nullptr;
+  long start = -1;
   for (RemRow* r = m->rem.re_ptr; r && !col; r = r->next)
     for (RemCol* c = r->column; c; c = c->next)
-      if (!c->used && c->x_max - c->x_min >= cw + f) {
+      if (!c->used && c->x_max - c->x_min >= cw + f &&
+          (start = FreeStart(taken, c, r->y_min, cw, ch, f)) >= 0) {
         row = r;
         col = c;
         break;
       }
   if (!col) {
+    // A new row below the last, or lower still below a window in use.
+    std::vector<unsigned> tops = {m->rem.re_last->y_max + f};
+    for (const Taken& p : taken)
+      if (p.y + p.h > 0 && unsigned(p.y + p.h) > tops[0]) tops.push_back(unsigned(p.y + p.h));
+    std::sort(tops.begin(), tops.end());
+    for (unsigned top : tops) {
+      if (top + f + ch > m->core.height) break;
+      RemCol probe{};
+      probe.x_min = 0;
+      probe.x_max = m->core.width;
+      if ((start = FreeStart(taken, &probe, top, cw, ch, f)) >= 0) {
+        row = NewRow(m, top);
+        col = row->column;
+        break;
+      }
+    }
+  }
+  if (!col) {
     row = NewRow(m, m->rem.re_last->y_max + f);
     col = row->column;
+    start = col->x_min;
+  }
+  if (start > long(col->x_min)) {
+    // The part of the column before the menu stays free.
+    RemCol* before = (RemCol*)utl_calloc(1, sizeof(RemCol));
+    before->x_min = col->x_min;
+    before->x_max = unsigned(start);
+    before->prev = col->prev;
+    before->next = col;
+    if (col->prev) col->prev->next = before;
+    else row->column = before;
+    col->prev = before;
+    col->x_min = unsigned(start);
   }
   if (col->x_max - col->x_min >= cw + f + t) {
     unsigned split = col->x_min + cw + f;
@@ -297,7 +378,7 @@ void FreeMenuColumn(RealEstMngrWidget m, Widget child) {
       }
 }
 
-void CascadeLarge(RealEstMngrWidget m, Position* x, Position* y) {
+void CascadeLarge(RealEstMngrWidget m, Widget child, Position* x, Position* y) {
   if (m->rem.large_y + 250 > m->core.height || m->rem.large_x + 250 > m->core.width) {
     m->rem.large_x = m->rem.large_start_x;
     m->rem.large_y = m->rem.large_start_y;
@@ -306,6 +387,29 @@ void CascadeLarge(RealEstMngrWidget m, Position* x, Position* y) {
   *y = (Position)m->rem.large_y;
   m->rem.large_x += 20;
   m->rem.large_y += 20;
+  // A large window leaves the windows and menus in use visible: the first
+  // free place right of or below them (top to bottom, then left to right),
+  // when the cascade's place covers one and there is such a place.
+  const std::vector<Taken> taken = TakenPlaces(m, child, true);
+  const int w = int(child->core.width) + 2 * int(child->core.border_width);
+  const int h = int(child->core.height) + 2 * int(child->core.border_width);
+  if (Free(taken, *x, *y, w, h)) return;
+  const int f = int(m->rem.fill);
+  std::vector<int> xs = {int(m->rem.large_start_x)}, ys = {int(m->rem.large_start_y)};
+  for (const Taken& t : taken) {
+    xs.push_back(t.x + t.w + f);
+    ys.push_back(t.y + t.h + f);
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  for (int py : ys)
+    for (int px : xs)
+      if (px >= 0 && py >= 0 && px + w <= int(m->core.width) && py + h <= int(m->core.height) &&
+          Free(taken, px, py, w, h)) {
+        *x = (Position)px;
+        *y = (Position)py;
+        return;
+      }
 }
 
 void MoveChild(Widget child, Position x, Position y) {
@@ -368,7 +472,7 @@ void InsertChild(Widget child) {
   if (!PlaceByConstraints((Widget)m, child, &x, &y)) {
     int type = Constraints(child)->rem.type_flg;
     if (type & RemTypeMenu) PackMenu(m, child, &x, &y);
-    else if (type & RemTypeLarge) CascadeLarge(m, &x, &y);
+    else if (type & RemTypeLarge) CascadeLarge(m, child, &x, &y);
   }
   MoveChild(child, x, y);
   if (Constraints(child)->rem.type_flg & RemTypeSelectable) Select(m, child);

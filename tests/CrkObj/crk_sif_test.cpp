@@ -261,6 +261,55 @@ TEST_F(CrkSifFront, PennyUnderTensionAtEveryPlacement) {
   }
 }
 
+// The penny's factors at the midpoints of its mesh edges, then new points
+// an even 0.02 out: the closed front's points become its mesh nodes, from
+// the tip round to the tip again, each moved by 0.02 (no point of the list
+// reached the tip, which the closed front's new points, fit and growth
+// start and end at).
+TEST_F(CrkSifFront, MeshPointsOfAClosedFrontGetNewPointsFromItsTip) {
+  const kt::CrkBlockCrack c = kt::crk_penny_fan_block(24, 0.2f, 6);
+  ASSERT_TRUE(c.ok);
+  iso_material();
+  const GeoPoint n = kt::crk_main_normal(c);
+  ASSERT_GT(kt::crk_fe_openings(c, [&](GeoPoint p) {
+              const double rho = std::sqrt((p.y - c.centre.y) * (p.y - c.centre.y) +
+                                           (p.z - c.centre.z) * (p.z - c.centre.z));
+              return scaled(n, kt::crk_penny_opening(100.0, kE, kNu, c.radius, rho));
+            }),
+            0);
+  OdcSendMsg(c.crack, "setMeshCdPoints");
+  ASSERT_EQ(compute(c.crack, options(1, 24)), 1);
+  const SifResp& r = crk_sif_test::rec(c.crack)->sif_resp[0];
+  const int m = r.n_sdv + 1;  // one point per mesh edge
+  ASSERT_EQ(m, 24);
+  std::vector<float> inc(size_t(m), 0.02f);
+  Edge* edge = crk_sif_test::front_edge(c.crack);
+  int planar = 0;  // the direction of maximum hoop stress
+  float params[3] = {0.02f, 1.0f, 0.0f};
+  ASSERT_EQ(OdcSendMsg(c.crack, "getExtDirAuto", OdcPtrArg(edge), OdcPtrArg(&planar),
+                       OdcPtrArg(params)),
+            1);
+  ASSERT_EQ(OdcSendMsg(c.crack, "setExtFrtPts", OdcPtrArg(edge), OdcPtrArg(inc.data())), 1);
+  ASSERT_EQ(r.n_sdv, m);
+  Vertex* tip = reinterpret_cast<Vertex*>(OdcSendMsg(c.crack, "getTipVertex", 0));
+  ASSERT_NE(tip, nullptr);
+  GeoPoint at{};
+  red_vertex_xyz(tip, &at);
+  auto radius = [&](const GeoPoint& p) {
+    return std::hypot(p.y - c.centre.y, p.z - c.centre.z);
+  };
+  for (const GeoPoint& p : {r.pt_list[0], r.pt_list[m]}) {
+    EXPECT_NEAR(p.x, at.x, 1e-5);
+    EXPECT_NEAR(p.y, at.y, 1e-5);
+    EXPECT_NEAR(p.z, at.z, 1e-5);
+  }
+  for (int i = 0; i <= m; ++i) {
+    EXPECT_NEAR(radius(r.pt_list[i]), c.radius, 1e-4) << i;
+    EXPECT_NEAR(radius(r.new_pts[i]), c.radius + 0.02, 2e-4) << i;
+    EXPECT_NEAR(r.ki[i], r.ki[0], 0.05 * r.ki[0]) << i;
+  }
+}
+
 // The through crack: face x = 0.5, y <= 0.5, front y = 0.5 along z. Its
 // openings are those of a crack of half-length a = 0.5 centred at y = 0,
 // held on a grid fine near the front, over z0 <= z <= z1.

@@ -136,9 +136,24 @@ TEST_F(ErrPackage, KalvTextsAreExact) {
     std::string out =
         printed([&] { err_assert_error(ERR_INFORMATION, c.mnemonic, nullptr, ERR_NO_PARAM); });
     EXPECT_EQ(out, std::string("\n") + c.report + "\n");
-    std::string report = c.report;
-    Shown want = {{0, report.substr(0, 79)}, {0, report.size() > 79 ? report.substr(79, 79) : ""}};
-    EXPECT_EQ(g_shown, want);
+    const std::string report = c.report;
+    if (report.size() <= 79) {
+      EXPECT_EQ(g_shown, (Shown{{0, report}, {0, ""}}));
+      continue;
+    }
+    // Two lines broken between words: the first a prefix of the report
+    // that ends before a blank, the second the rest from its next word,
+    // whose first word would not have fitted on the first line.
+    ASSERT_EQ(g_shown.size(), 2u);
+    const std::string& first = g_shown[0].second;
+    const std::string& second = g_shown[1].second;
+    EXPECT_LE(first.size(), 79u);
+    EXPECT_EQ(report.compare(0, first.size(), first), 0) << first;
+    ASSERT_LT(first.size(), report.size());
+    EXPECT_EQ(report[first.size()], ' ') << first;
+    const size_t next = report.find_first_not_of(' ', first.size());
+    EXPECT_EQ(second, report.substr(next, 79));
+    EXPECT_GT(next + second.find(' '), 79u) << first << "|" << second;
   }
 }
 
@@ -325,6 +340,12 @@ TEST_F(ErrPackage, RptSplitsIntoTwoLines) {
       {"GBL-W-W", {{1, "GBL-W-W"}, {1, ""}}},
       {"no dash", {{0, "no dash"}, {0, ""}}},
       {"", {{0, ""}, {0, ""}}},
+      // Lines break between words: the word the limit falls in starts the
+      // second line.
+      {std::string(70, 'x') + " words are here", {{0, std::string(70, 'x') + " words"},
+                                                  {0, "are here"}}},
+      {std::string(75, 'x') + " consistency", {{0, std::string(75, 'x')}, {0, "consistency"}}},
+      {"A-W-B\n" + std::string(75, 'y') + " of data", {{1, "A-W-B"}, {1, std::string(75, 'y') + " of"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rpt);

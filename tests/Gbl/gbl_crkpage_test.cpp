@@ -654,6 +654,10 @@ TEST_F(CrkPageCrack, GrowthNeedsNewFrontPoints) {
   spy.answers["extAvail"] = [](const kt::CrkArgs&) { return 0; };
   const std::string out = kt::echoed([&] { EXPECT_EQ(gbl_prg_crk_front(&record), 0); });
   EXPECT_EQ(out, "New front points must be computed before propagating\n");
+  // and in the message list, where the person looks
+  EXPECT_NE(shown_text().find("1:New front points must be computed before propagating|"),
+            std::string::npos)
+      << shown_text();
   const int boxes = DgbMessageCount();
   EXPECT_EQ(gbl_prg_all_crks(), 0);
   EXPECT_EQ(DgbMessageCount(), boxes + 1);

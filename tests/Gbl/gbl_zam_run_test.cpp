@@ -13,6 +13,8 @@
 #include "Gbl/gbl_messages.h"
 #include "Gbl/gbl_state.h"
 #include "Gbl/gbl_zam.h"
+#include "Gbl/gbl_zam_watch.h"
+#include "Uik/uikglobal.h"
 #include "Utl/utl_spawn.h"
 #include "support/tmpdir.h"
 
@@ -160,6 +162,52 @@ TEST(ZamRun, ThroughTheRunDialog) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "cge_zam -file " + base + ".zam \n");
   ASSERT_EQ(waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
   EXPECT_EQ(utl_spawn_reap(), 1);
+}
+
+// A run's end in the message list: a stand-in solver that ends with the
+// status given; the end is collected once, naming the command file, at
+// error level unless the status is 0, and no zombie stays.
+TEST(ZamRun, TheEndOfARunIsSaidOnce) {
+  kt::TempDir dir;
+  kt::ScopedChdir in(dir.path());
+  dir.write("plate.zam", "cd_clear_domain\n 0\n");
+  ScopedPath path(dir.path());
+  gbl_zam_collect();  // runs of other tests, ended and reaped already
+  ASSERT_EQ(gbl_zam_running(), 0);
+  static std::vector<std::pair<int, std::string>> shown;
+  shown.clear();
+  uikglobal.gbl_message = [](int level, const char* text) { shown.emplace_back(level, text); };
+  struct Case {
+    const char* status;
+    int level;
+    std::string line;
+  };
+  const Case cases[] = {{"0", UIK_MSG_INFO, "The solver run on plate.zam ended, status 0"},
+                        {"3", UIK_MSG_ERROR, "The solver run on plate.zam failed, status 3"}};
+  char name[] = "plate";
+  const DgbRunZAM run{name, 1, 0, 0, 0, 0, 1};
+  for (const Case& c : cases) {
+    const std::string prog = dir.write("cge_zam", std::string("#!/bin/sh\nexit ") + c.status + "\n");
+    ASSERT_EQ(chmod(prog.c_str(), 0755), 0);
+    shown.clear();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(gbl_zam_start(run), 1);
+    EXPECT_EQ(gbl_zam_running(), 1);
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(gbl_zam_collect(), 1);
+    EXPECT_EQ(gbl_zam_collect(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.line + "\n"), std::string::npos) << out;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, c.level);
+    EXPECT_EQ(shown[0].second, c.line);
+    EXPECT_EQ(gbl_zam_running(), 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+  }
+  uikglobal.gbl_message = UikNoMessage;
 }
 
 }  // namespace

@@ -21,19 +21,8 @@
 namespace {
 
 using kt::Box;
-using kt::new_leaves;
-using kt::screen_leaves;
 
 const std::string kPenny = std::string(KALV_DATA_DIR) + "/penny/";
-
-// Pixels of the crack faces' colour (a light blue grey, its blue above its
-// green above its red, however the face is lit) in the drawing.
-int crack_face_pixels(Display* d, const Box& area) {
-  int n = 0;
-  for (const kt::Rgb8& p : kt::region_pixels(d, area.win, 0, 0, area.w, area.h))
-    if (p.r > 40 && p.g > p.r && p.b > p.g && p.b - p.r >= 8 && p.b - p.r <= 60) ++n;
-  return n;
-}
 
 TEST(KalvernFlawInsert, TheCrackFaceIsDrawnWithoutARedraw) {
   kt::KalvernScreen kalvern(KALVERN_EXE);
@@ -54,28 +43,8 @@ TEST(KalvernFlawInsert, TheCrackFaceIsDrawnWithoutARedraw) {
   ASSERT_TRUE(kt::kalvern_open_threed_cracks(d, mgr, buttons, &threed, &threed_rows)) << err();
   const Box& library = threed_rows[1];  // "Library Flaws"
 
-  // A choice of the "Library Flaws" list: its six lines of writing, the
-  // entry's clicked.
-  auto choose = [&](size_t entry) {
-    const std::vector<Box> before = screen_leaves(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // not a double click
-    kt::press(d, library);
-    std::vector<Box> shown;
-    if (!new_leaves(d, before, &shown)) return false;
-    Box list;
-    for (const Box& b : shown)
-      if (b.w * b.h > list.w * list.h) list = b;
-    std::vector<std::pair<int, int>> rows;
-    if (!kt::wait_until([&] {
-          rows = kt::text_bands(d, list);
-          return rows.size() >= 6;
-        }))
-      return false;
-    const auto& row = rows[rows.size() - 6 + entry];
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    kt::click(d, list.win, 20, (row.first + row.second) / 2);
-    return true;
-  };
+  // A choice of the "Library Flaws" list of six lines.
+  auto choose = [&](size_t entry) { return kt::choose_popup_entry(d, library, 6, entry); };
 
   // "read flaw from file": the file box, a double click on its first line.
   std::vector<Window> before = kt::child_windows(d, mgr.win);
@@ -105,11 +74,11 @@ TEST(KalvernFlawInsert, TheCrackFaceIsDrawnWithoutARedraw) {
   ASSERT_TRUE(kt::child_gone(d, mgr.win, files.win)) << err();
 
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_EQ(crack_face_pixels(d, area), 0);
+  EXPECT_EQ(kt::crack_face_pixels(d, area), 0);
   // "create flaw in model": the penny's face shows, nothing else pressed.
   ASSERT_TRUE(choose(4)) << err();
   int seen = 0;
-  EXPECT_TRUE(kt::wait_until([&] { return (seen = crack_face_pixels(d, area)) > 200; }, 30))
+  EXPECT_TRUE(kt::wait_until([&] { return (seen = kt::crack_face_pixels(d, area)) > 200; }, 30))
       << seen << " pixels of the crack face's colour\n"
       << err();
   EXPECT_TRUE(kalvern.process().running()) << err();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,8 +153,88 @@ TEST(KalvernZamRun, AFailedSolverStartIsShownInTheMessageList) {
     return out().find("Failed trying to exec ZAM from KALVERN !") != std::string::npos;
   })) << out() << err();
   EXPECT_NE(err().find("execvp in gbl_runzam: "), std::string::npos) << err();
-  EXPECT_TRUE(wait_until([&] { return (lines = error_lines(d, messages)) == 2; }))
+  // Under the line that says the command file was written (the list takes
+  // the colour of its last message).
+  EXPECT_TRUE(wait_until([&] { return (lines = error_lines(d, messages)) == 3; }))
       << lines << "\n" << out() << err();
+  EXPECT_TRUE(kalvern.process().running()) << err();
+}
+
+// The children of a process that have ended and were never collected
+// (state Z in /proc).
+int zombie_children(pid_t parent) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "stat");
+    std::string line;
+    if (!in || !std::getline(in, line)) continue;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent &&
+        state == 'Z')
+      ++n;
+  }
+  return n;
+}
+
+// "Run ZAM analysis" with the solver on kalvern's search path: the run ends
+// while kalvern waits for the person; kalvern collects it (no defunct child
+// stays) and says how it ended, naming the command file, in the message
+// list and on the console.
+TEST(KalvernZamRun, AFinishedRunIsCollectedAndSaid) {
+  kt::TempDir bin;
+  std::filesystem::create_symlink(CGE_ZAM_EXE, bin.file("cge_zam"));
+  const char* old_path = std::getenv("PATH");
+  const std::string saved_path = old_path ? old_path : "";
+  setenv("PATH", (bin.path() + ":" + saved_path).c_str(), 1);
+  kt::KalvernScreen kalvern(KALVERN_EXE);
+  setenv("PATH", saved_path.c_str(), 1);
+  ASSERT_TRUE(kalvern.started());
+  Display* d = kalvern.d;
+  const kt::TempDir& dir = kalvern.dir;
+  dir.write("cube.dat", kt::read_file(KALV_DATA_DIR "/cube.dat"));
+  auto err = [&] { return kt::read_file(dir.file("err.txt")); };
+  auto out = [&] { return kt::read_file(dir.file("out.txt")); };
+
+  Box mgr;
+  std::vector<Box> buttons;
+  ASSERT_TRUE(wait_until([&] { return kt::kalvern_root_menu(d, &mgr, &buttons); })) << err();
+  ASSERT_TRUE(kt::read_geometry_file(d, mgr, buttons[1])) << err();  // "Read Geometry File"
+  Box anal, zam;
+  std::vector<Box> anal_rows, zam_rows;
+  ASSERT_TRUE(kt::open_kalvern_page(d, mgr, buttons[7], 7, &anal, &anal_rows)) << err();
+  ASSERT_TRUE(kt::open_kalvern_page(d, mgr, anal_rows[2], 6, &zam, &zam_rows)) << err();
+  // "Write ZAM file" → "Linear", the proposed name accepted: said in the
+  // console echo of the message list.
+  std::vector<Window> windows = kt::child_windows(d, mgr.win);
+  ASSERT_TRUE(kt::choose_popup_entry(d, zam_rows[1], 3, 0)) << err();
+  ASSERT_TRUE(kt::accept_file_box(d, mgr, windows)) << err();
+  ASSERT_TRUE(wait_until([&] {
+    return std::filesystem::exists(dir.file("cube.zam")) &&
+           kt::read_file(dir.file("cube.zam")).find("cd_finish_domain") != std::string::npos;
+  })) << out() << err();
+
+  // "Run ZAM analysis", the dialog accepted as it comes.
+  windows = kt::child_windows(d, mgr.win);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kt::press(d, zam_rows[3]);
+  Box dialog;
+  ASSERT_TRUE(kt::new_child(d, mgr.win, windows, &dialog)) << err();
+  std::vector<Box> row;
+  ASSERT_TRUE(wait_until([&] { return (row = kt::dialog_buttons(d, dialog)).size() == 4; }))
+      << err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kt::press(d, row[2]);  // "Accept"
+  ASSERT_TRUE(kt::child_gone(d, mgr.win, dialog.win)) << err();
+  ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(dir.file("cube.l.zamout")); }, 300))
+      << out() << err();
+  const pid_t pid = kalvern.process().pid();
+  EXPECT_TRUE(wait_until([&] { return zombie_children(pid) == 0 &&
+                                      out().find("The solver run on cube.zam ended, status 0") !=
+                                          std::string::npos; }, 120))
+      << zombie_children(pid) << " defunct children\n" << out() << err();
   EXPECT_TRUE(kalvern.process().running()) << err();
 }
 

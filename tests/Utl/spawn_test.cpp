@@ -90,6 +90,21 @@ TEST(Spawn, BackgroundChildrenAreReaped) {
   int wstatus = 0;
   EXPECT_EQ(waitpid(b.pid, &wstatus, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+  // Its end is kept for the one who asks, once.
+  std::vector<UtlSpawnResult> ended = utl_spawn_finished();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].pid, b.pid);
+  EXPECT_EQ(ended[0].exited, 1);
+  EXPECT_EQ(ended[0].status, 0);
+  EXPECT_TRUE(utl_spawn_finished().empty());
+  // A child ended by a signal, collected by the asking itself.
+  const UtlSpawnResult k = utl_spawn({"sh", "-c", "kill -9 $$"}, 0);
+  ASSERT_EQ(k.started, 1);
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(k.pid), &info, WEXITED | WNOWAIT), 0);
+  ended = utl_spawn_finished();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].exited, 0);
+  EXPECT_EQ(ended[0].signal, 9);
 }
 
 TEST(Spawn, TextOfAVector) {

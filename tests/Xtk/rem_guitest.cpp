@@ -125,14 +125,22 @@ TEST(RealEstMngr, ConvertsEdgeNamesInAnyCase) {
   }
 }
 
+// Large windows cascade from (10, 250); one whose cascade place would
+// cover a window in use takes the first free place right of or below the
+// windows there, and cascades on when there is none.
 TEST(RealEstMngr, CascadesLargeWindowsWithoutConstraints) {
   kt::RemScope rem;
   Widget a = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, "type", 12, nullptr);
-  Widget b = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, "type", 12, nullptr);
   EXPECT_EQ(a->core.x, 10);
   EXPECT_EQ(a->core.y, 250);
-  EXPECT_EQ(b->core.x, 30);
-  EXPECT_EQ(b->core.y, 270);
+  ASSERT_GE(int(toplevel->core.width), 10 + 600 + 10 + 600);
+  ASSERT_LT(int(toplevel->core.height), 250 + 600 + 10 + 600);
+  Widget b = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, "type", 12, nullptr);
+  EXPECT_EQ(b->core.x, 10 + 600 + 2 * int(a->core.border_width) + 10);
+  EXPECT_EQ(b->core.y, 250);
+  Widget c = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, "type", 12, nullptr);
+  EXPECT_EQ(c->core.x, 50);
+  EXPECT_EQ(c->core.y, 290);
 }
 
 Widget MakeMenu(const char** strings) {
@@ -153,6 +161,27 @@ TEST(RealEstMngr, PacksMenusIntoRowsAndReusesFreedColumns) {
   Widget third = MakeMenu(strings);
   EXPECT_EQ(third->core.x, 10);
   EXPECT_EQ(third->core.y, 10);
+}
+
+// A menu that would reach over a window in use (a large window here) is
+// packed right of it; the room left of that window stays free for a menu
+// that fits there.
+TEST(RealEstMngr, MenusLeaveWindowsInUseVisible) {
+  kt::RemScope rem;
+  Widget a = XtVaCreateManagedWidget("graphics", facTdgWidgetClass, toplevel, "type", 12, nullptr);
+  ASSERT_EQ(a->core.y, 250);
+  std::vector<std::string> labels(14, "Subdivide Regions");
+  std::vector<const char*> tall;
+  for (const std::string& l : labels) tall.push_back(l.c_str());
+  tall.push_back(nullptr);
+  Widget long_menu = MakeMenu(tall.data());
+  ASSERT_GT(10 + int(long_menu->core.height), 250);
+  EXPECT_EQ(long_menu->core.x, 10 + 600 + 2 * int(a->core.border_width) + 10);
+  EXPECT_EQ(long_menu->core.y, 10);
+  const char* strings[] = {"Read Geometry File", "end", nullptr};
+  Widget short_menu = MakeMenu(strings);
+  EXPECT_EQ(short_menu->core.x, 10);
+  EXPECT_EQ(short_menu->core.y, 10);
 }
 
 TEST(RealEstMngr, FullRowStartsANewRowBelow) {

@@ -37,6 +37,31 @@ std::vector<Box> viewable_children(Display* d, Window w) {
   return out;
 }
 
+std::string describe(const Box& b) {
+  return std::to_string(b.w) + "x" + std::to_string(b.h) + "+" + std::to_string(b.x) + "+" +
+         std::to_string(b.y);
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::vector<Box> covering(Display* d, Window parent, Window w) {
+  const std::vector<Box> all = viewable_children(d, parent);
+  std::vector<Box> out;
+  bool above = false;
+  Box self;
+  for (const Box& b : all) {
+    if (b.win == w) {
+      above = true;
+      self = b;
+    } else if (above && overlap(self, b)) {
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
 std::vector<Window> child_windows(Display* d, Window w) {
   std::vector<Window> v;
   for (const Box& b : viewable_children(d, w)) v.push_back(b.win);
@@ -267,6 +292,52 @@ bool kalvern_open_threed_cracks(Display* d, const Box& mgr, const std::vector<Bo
          open_kalvern_page(d, mgr, develop_rows[1], 10, &geometry, &geometry_rows) &&
          open_kalvern_page(d, mgr, geometry_rows[7], 6, &ncl, &ncl_rows) &&
          open_kalvern_page(d, mgr, ncl_rows[2], 9, page, rows);
+}
+
+bool choose_popup_entry(Display* d, const Box& option, size_t n, size_t entry) {
+  const std::vector<Box> before = screen_leaves(d);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // not a double click
+  press(d, option);
+  std::vector<Box> shown;
+  if (!new_leaves(d, before, &shown)) return false;
+  Box list;
+  for (const Box& b : shown)
+    if (b.w * b.h > list.w * list.h) list = b;
+  std::vector<std::pair<int, int>> rows;
+  if (!wait_until([&] {
+        rows = text_bands(d, list);
+        return rows.size() >= n;
+      }))
+    return false;
+  const auto& row = rows[rows.size() - n + entry];
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  click(d, list.win, 20, (row.first + row.second) / 2);
+  return true;
+}
+
+bool accept_file_box(Display* d, const Box& mgr, const std::vector<Window>& before) {
+  Box files;
+  if (!new_child(d, mgr.win, before, &files)) return false;
+  Box accept;
+  if (!wait_until([&] {
+        std::vector<Box> scroll = viewable_children(d, files.win);
+        if (scroll.size() != 1) return false;
+        accept = Box{};
+        for (const Box& b : viewable_children(d, scroll[0].win))
+          if (!accept.win || b.y > accept.y || (b.y == accept.y && b.x < accept.x)) accept = b;
+        return accept.win != 0;
+      }))
+    return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  press(d, accept);
+  return child_gone(d, mgr.win, files.win);
+}
+
+int crack_face_pixels(Display* d, const Box& area) {
+  int n = 0;
+  for (const Rgb8& p : region_pixels(d, area.win, 0, 0, area.w, area.h))
+    if (p.r > 40 && p.g > p.r && p.b > p.g && p.b - p.r >= 8 && p.b - p.r <= 60) ++n;
+  return n;
 }
 
 // The bands of rows of a list window that hold writing: rows with a pixel

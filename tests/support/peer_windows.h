@@ -36,6 +36,13 @@ std::vector<Box> by_x(std::vector<Box> v);
 Window app_shell(Display* d, const char* res_class, const std::vector<Window>& others = {});
 // The viewable top-level window of class "Kalvern", or 0.
 Window kalvern_shell(Display* d);
+// A box as X geometry: WxH+X+Y.
+std::string describe(const Box& b);
+// Whether two boxes of one parent share a pixel.
+bool overlap(const Box& a, const Box& b);
+// The viewable children of parent stacked above its child w that cover
+// part of it (none when w is on top of everything it shares pixels with).
+std::vector<Box> covering(Display* d, Window parent, Window w);
 // The viewable children of a window, their ids only.
 std::vector<Window> child_windows(Display* d, Window w);
 // Waits for a viewable child of parent that is not among before.
@@ -124,6 +131,20 @@ bool open_kalvern_page(Display* d, const Box& mgr, const Box& option, size_t n, 
 // the page and its rows by y.
 bool kalvern_open_threed_cracks(Display* d, const Box& mgr, const std::vector<Box>& buttons,
                                 Box* page, std::vector<Box>* rows);
+
+// A choice of the popup list a page option opens: the option pressed (no
+// double click with an earlier press), then, once the list's n lines of
+// writing are there, a click on line `entry` (0 the first).
+bool choose_popup_entry(Display* d, const Box& option, size_t n, size_t entry);
+
+// The file box that is a new child of the manager since `before`: its
+// "Accept" (the lowest, leftmost button of its inner window) pressed, true
+// once the box is gone.
+bool accept_file_box(Display* d, const Box& mgr, const std::vector<Window>& before);
+
+// Pixels of the crack faces' colour (a light blue grey, its blue above its
+// green above its red, however the face is lit) in a drawing area.
+int crack_face_pixels(Display* d, const Box& area);
 
 // The bands of rows of a list window that hold writing: rows with a pixel
 // other than the window's face colour (its commonest one) away from its

@@ -1,7 +1,8 @@
 // qem's main window on a 1600 x 1200 screen as a person first sees it: the
 // seven menu pages, the title, the view control, the selector panel, the
 // collection list and the message list each lie wholly on the screen and
-// no two of them overlap.
+// no two of them overlap; the first model's graphics window covers none of
+// them.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -18,10 +19,7 @@ namespace {
 
 using kt::Box;
 
-std::string describe(const Box& b) {
-  return std::to_string(b.w) + "x" + std::to_string(b.h) + "+" + std::to_string(b.x) + "+" +
-         std::to_string(b.y);
-}
+using kt::describe;
 
 TEST(QemLayout, PanelsFitTheScreenAndDoNotOverlap) {
   kt::XvfbServer screen("1600x1200x24");
@@ -79,6 +77,16 @@ TEST(QemLayout, PanelsFitTheScreenAndDoNotOverlap) {
                          b.y + b.h <= a.y;
       EXPECT_TRUE(apart) << describe(a) << " overlaps " << describe(b);
     }
+
+  // "Create New Model": its graphics window leaves every panel visible
+  // (the "Create Menu" with "Create Planar Polygon" among them).
+  const std::vector<Window> before = kt::child_windows(d, mgr.win);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kt::press(d, buttons[2]);
+  Box window;
+  ASSERT_TRUE(kt::new_child(d, mgr.win, before, &window)) << err();
+  for (const Box& p : panels)
+    EXPECT_FALSE(kt::overlap(window, p)) << describe(window) << " covers " << describe(p);
   EXPECT_TRUE(qem.process().running()) << err();
 }
 
