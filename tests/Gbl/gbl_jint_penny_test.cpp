@@ -146,22 +146,22 @@ TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
   ASSERT_EQ(k.size(), size_t(subdivisions + 1)) << out;
   // Every point is computed. The factors are alike along the front, mode I
   // (K_II, K_III within 4 % of K_I on the mid-element points of so coarse a
-  // front), and above the closed form 2 sigma sqrt(a / pi) of a penny in an
-  // unbounded body by an excess that grows with the rosette radius, the
-  // crack's tolerance (0.2 here at 0.64 a; 0.14 and 0.10 with 24 and 48
-  // front elements at 0.30 a and 0.16 a).
+  // front), and near the closed form 2 sigma sqrt(a / pi) of a penny in an
+  // unbounded body even with the rosette radius, the crack's tolerance, at
+  // 0.64 a: the strain along the front that the opening makes is taken into
+  // the rosette's stresses (left out, K_I was 1.20 to 1.22 of it here).
   const double exact = 2 * 100.0 * std::sqrt(a / kPi);
-  double lo = 1e300, hi = -1e300;
+  std::vector<double> ratio;
   for (const auto& f : k) {
     ASSERT_TRUE(std::isfinite(f[0]) && std::isfinite(f[1]) && std::isfinite(f[2]));
-    lo = std::min(lo, f[0] / exact);
-    hi = std::max(hi, f[0] / exact);
+    ratio.push_back(f[0] / exact);
     EXPECT_LT(std::fabs(f[1]), 0.04 * f[0]);
     EXPECT_LT(std::fabs(f[2]), 0.04 * f[0]);
   }
-  EXPECT_GT(lo, 1.1) << out;
-  EXPECT_LT(hi, 1.3) << out;
-  EXPECT_LT(hi / lo, 1.05) << out;
+  std::sort(ratio.begin(), ratio.end());
+  EXPECT_NEAR(ratio[ratio.size() / 2], 1.0, 0.03) << out;
+  EXPECT_GT(ratio.front(), 0.97) << out;
+  EXPECT_LT(ratio.back(), 1.06) << out;
 }
 
 }  // namespace
