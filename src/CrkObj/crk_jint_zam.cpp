@@ -1,5 +1,6 @@
 // Point command files for the boundary-element solver program and the run
 // of the solver that evaluates displacements at the J-integral points.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -148,7 +149,8 @@ int crk_read_point_disps(FILE* fp, std::vector<GeoPoint>* disp, std::string* err
 }
 
 int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint eval[15],
-                   const CrkFaceLookup& faces, double E, double nu, double K[3]) {
+                   const CrkFaceLookup& faces, double E, double nu, double front_strain,
+                   double K[3]) {
   GeoPoint pts[27];
   GeoPoint disp[27] = {};
   crk_jint_rosette(P, basis, r, pts);
@@ -174,8 +176,52 @@ int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint e
     Crk_RotToLocBasis(basis, &disp[i].x, &ld[i].x);
   }
   double G[2], DC[3];
-  T6Jintegral(lp, ld, E, nu, r, G, K, DC);
+  T6Jintegral(lp, ld, E, nu, r, G, K, DC, front_strain);
   return 1;
+}
+
+std::vector<double> crk_front_strains(const GeoPoint* pts, int n, const CrkFaceLookup& faces) {
+  std::vector<double> strain(static_cast<size_t>(std::max(n, 0)), 0.0);
+  if (n < 2) return strain;
+  // the front's displacement at each point: the mean of the two faces'
+  std::vector<GeoPoint> u(static_cast<size_t>(n));
+  std::vector<char> found(static_cast<size_t>(n), 0);
+  for (int k = 0; k < n; ++k) {
+    float d1[3], d2[3];
+    if (!faces.fn(faces.ctx, &pts[k].x, d1, d2)) continue;
+    u[static_cast<size_t>(k)] = {0.5f * (d1[0] + d2[0]), 0.5f * (d1[1] + d2[1]),
+                                 0.5f * (d1[2] + d2[2])};
+    found[static_cast<size_t>(k)] = 1;
+  }
+  auto dist2 = [](const GeoPoint& a, const GeoPoint& b) {
+    const double x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return x * x + y * y + z * z;
+  };
+  // a closed front repeats its first point at its end
+  const bool closed = n > 3 && dist2(pts[0], pts[n - 1]) < 1e-6 * dist2(pts[0], pts[1]);
+  for (int k = 0; k < n; ++k) {
+    int lo = k - 1, hi = k + 1;
+    if (closed && lo < 0) lo = n - 2;
+    if (closed && hi > n - 1) hi = 1;
+    lo = std::max(lo, 0);
+    hi = std::min(hi, n - 1);
+    if (!found[static_cast<size_t>(lo)]) lo = k;
+    if (!found[static_cast<size_t>(hi)]) hi = k;
+    const GeoPoint& a = pts[lo];
+    const GeoPoint& b = pts[hi];
+    const double c2 = dist2(a, b);
+    if (lo == hi || !found[static_cast<size_t>(lo)] || !found[static_cast<size_t>(hi)] ||
+        !(c2 > 0.0))
+      continue;
+    const GeoPoint& ua = u[static_cast<size_t>(lo)];
+    const GeoPoint& ub = u[static_cast<size_t>(hi)];
+    strain[static_cast<size_t>(k)] =
+        ((ub.x - ua.x) * static_cast<double>(b.x - a.x) +
+         (ub.y - ua.y) * static_cast<double>(b.y - a.y) +
+         (ub.z - ua.z) * static_cast<double>(b.z - a.z)) /
+        c2;
+  }
+  return strain;
 }
 
 // ---------------------------------------------------------------------------
@@ -286,6 +332,7 @@ int crk_compute_jintegral(OdcObject crack, Edge* edge, FILE* in) {
                               return GetDisplacements(static_cast<Ctx*>(x)->tol, pt, f1, f2);
                             },
                             &ctx};
+  const std::vector<double> strain = crk_front_strains(s->pt_list, count, faces);
   int all = 1;
   for (int k = 0; k < count; ++k) {
     const GeoPoint* d = &disp[static_cast<size_t>(15 * k)];
@@ -302,7 +349,8 @@ int crk_compute_jintegral(OdcObject crack, Edge* edge, FILE* in) {
     s->temp[k] = temp;
     std::printf("emod=%g nu=%g\n", static_cast<double>(emod[0]), static_cast<double>(nu[0]));
     double K[3] = {0, 0, 0};
-    if (!crk_jint_point(&s->pt_list[k].x, &s->loc_triad[k], r, d, faces, emod[0], nu[0], K)) {
+    if (!crk_jint_point(&s->pt_list[k].x, &s->loc_triad[k], r, d, faces, emod[0], nu[0],
+                        strain[static_cast<size_t>(k)], K)) {
       std::printf("Front point %d failed: crack-face displacements not found.\n", k);
       all = 0;
       continue;

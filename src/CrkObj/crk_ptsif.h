@@ -141,10 +141,20 @@ struct CrkFaceLookup {
 int crk_read_point_disps(FILE* fp, std::vector<GeoPoint>* disp, std::string* err);
 // The J-integral factors of one front point from the 15 evaluated
 // displacements and the crack-face displacements that faces gives at P and
-// at rosette point 10. basis (e1 behind the front) is reversed so that e1
+// at rosette point 10, with the normal strain along the front at P
+// (crk_front_strains). basis (e1 behind the front) is reversed so that e1
 // points ahead and stays so. 0 (K untouched) when a face lookup fails.
 int crk_jint_point(const float P[3], _locbasis* basis, float r, const GeoPoint eval[15],
-                   const CrkFaceLookup& faces, double E, double nu, double K[3]);
+                   const CrkFaceLookup& faces, double E, double nu, double front_strain,
+                   double K[3]);
+
+// The normal strain along the front at each of its n points: the change of
+// the front's displacement (the mean of the faces' that faces gives) between
+// the point's neighbours, along the chord joining them; one-sided at the
+// ends of an open front, across the join of a closed one (first and last
+// point alike). A neighbour whose displacement is not found is replaced by
+// the point itself; 0 where no difference is left.
+std::vector<double> crk_front_strains(const GeoPoint* pts, int n, const CrkFaceLookup& faces);
 
 // "computeJIntegral"(Edge*): reads "<name>.zam.pt_disp" (name read from in)
 // and prints the factors of every front point. A file for another number of

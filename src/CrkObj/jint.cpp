@@ -163,6 +163,20 @@ double j_field(const Field& f, const QPoint& p) {
   return j_integrand(f.W, f.N, p.ux, p.vx, p);
 }
 
+// Small strains with a strain e33 along the front (plane strain only: in
+// plane stress the normal strain follows from the in-plane ones): the
+// in-plane normal stresses gain lambda e33 and W the work of sigma_zz.
+Field front_field(const QPoint& p, const Elastic& m, double e33) {
+  Field f = linear_field(p, m);
+  if (prob_type == 1 || e33 == 0.0) return f;
+  f.S[0] += m.c2 * e33;
+  f.S[1] += m.c2 * e33;
+  f.W += (m.c2 * (f.e[0] + f.e[1]) + 0.5 * m.c1 * e33) * e33;
+  f.N[0][0] = f.S[0];
+  f.N[1][1] = f.S[1];
+  return f;
+}
+
 // Polar position of a quadrature point about the tip; false at the tip.
 bool polar(const QPoint& p, double* r, double* th) {
   *r = std::sqrt(p.x * p.x + p.y * p.y);
@@ -264,10 +278,21 @@ double q4_share(const double coords[4][2], const double disps[4][2],
 // ---------------------------------------------------------------------------
 // Rosettes.
 
+// J of one six-node triangle with the strain e33 along the front.
+double t6_j(const double coords[6][2], const double disps[6][2], double E, double nu,
+            double e33) {
+  static const double q[6] = {1.0, 0.75, 0.0, 0.0, 0.0, 0.75};
+  const Elastic m = rosette_material(E, nu);
+  double gp[4][2], gw[4];
+  T6GaussPoints(gp, gw);
+  return integrate(6, T6Shape, 4, gp, gw, coords, disps, q,
+                   [&](const QPoint& p) { return j_field(front_field(p, m, e33), p); });
+}
+
 // J of a rosette's fan of six-node triangles: triangle e has the points
 // 0, e + 1, e + outer, e + mid, e + outer + 1, e + 2.
 double rosette_j(int triangles, int outer, int mid, const double xy[][2],
-                 const double uv[][2], double E, double nu) {
+                 const double uv[][2], double E, double nu, double e33) {
   double sum = 0.0;
   for (int e = 0; e < triangles; ++e) {
     const int idx[6] = {0, e + 1, e + outer, e + mid, e + outer + 1, e + 2};
@@ -278,7 +303,7 @@ double rosette_j(int triangles, int outer, int mid, const double xy[][2],
       d[n][0] = uv[idx[n]][0];
       d[n][1] = uv[idx[n]][1];
     }
-    sum += JT6ElemContrib(c, d, E, nu);
+    sum += t6_j(c, d, E, nu, e33);
   }
   return sum;
 }
@@ -366,13 +391,7 @@ double TEshelbyQ4ElemContrib_GN(const double coords[4][2],
 
 double JT6ElemContrib(const double coords[6][2], const double disps[6][2],
                       double E, double nu) {
-  static const double q[6] = {1.0, 0.75, 0.0, 0.0, 0.0, 0.75};
-  const Elastic m = rosette_material(E, nu);
-  double gp[4][2], gw[4];
-  T6GaussPoints(gp, gw);
-  return integrate(
-      6, T6Shape, 4, gp, gw, coords, disps, q,
-      [&](const QPoint& p) { return j_field(linear_field(p, m), p); });
+  return t6_j(coords, disps, E, nu, 0.0);
 }
 
 double JT3ElemContrib(const double coords[3][2], const double disps[3][2],
@@ -403,7 +422,8 @@ void SeparateDisp(int mode, const double disp[27][3], double sep[27][2]) {
 }
 
 void T6Jintegral(const GeoPoint pts[27], const GeoPoint disp[27], double E,
-                 double nu, double r, double G[2], double K[3], double DC[3]) {
+                 double nu, double r, double G[2], double K[3], double DC[3],
+                 double front_strain) {
   const double Es = static_cast<float>(E);
   const double nus = static_cast<float>(nu);
   (void)r;
@@ -417,7 +437,8 @@ void T6Jintegral(const GeoPoint pts[27], const GeoPoint disp[27], double E,
     SeparateDisp(mode, d, sep);
     const int c = mode == 0 ? 1 : 0;  // the face-opening component
     const double s = d[18][c] < d[10][c] ? -1.0 : 1.0;
-    G[mode] = rosette_j(8, 10, 19, xy, sep, Es, nus);
+    // the strain along the front is symmetric about the crack plane
+    G[mode] = rosette_j(8, 10, 19, xy, sep, Es, nus, mode == 0 ? front_strain : 0.0);
     K[mode] = s * std::sqrt(std::fabs(G[mode]) * rosette_modulus(Es, nus));
   }
 
@@ -447,7 +468,7 @@ void T6Jintegral_Sym(const GeoPoint pts[15], const GeoPoint disp[15], double E,
   widen(15, pts, disp, xyz, d);
   in_plane(15, xyz, xy);
   in_plane(15, d, uv);
-  G[0] = 2.0 * rosette_j(4, 6, 11, xy, uv, Es, nus);
+  G[0] = 2.0 * rosette_j(4, 6, 11, xy, uv, Es, nus, 0.0);
   K[0] = std::sqrt(std::fabs(G[0]) * rosette_modulus(Es, nus));
   // The opening is twice the modelled side's normal displacement.
   const double L = distance(xyz[0][0], xyz[0][1], xyz[0][2], xyz[6][0],

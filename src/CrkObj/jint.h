@@ -79,9 +79,16 @@ double TEshelbyQ4ElemContrib_GN(const double coords[4][2],
 // A rosette whose outer face points sit at the front point (L = 0) gets DC
 // and K[2] of 0.
 //
+// front_strain is the normal strain along the front at the front point (on
+// a curved front the faces' opening stretches it; a plane contour that took
+// it as zero would read the stress it leaves out as a load on the faces and
+// overrate J by a share growing with the rosette's radius). It is taken as
+// constant over the rosette, in the opening part, in plane strain only.
+//
 // E, nu and r are taken in single precision; r is not otherwise used.
 void T6Jintegral(const GeoPoint pts[27], const GeoPoint disp[27], double E,
-                 double nu, double r, double G[2], double K[3], double DC[3]);
+                 double nu, double r, double G[2], double K[3], double DC[3],
+                 double front_strain = 0.0);
 
 // Half rosette of 15 points on the modelled side of a symmetry plane: 0 the
 // front point; 1-5 at r/4 from the crack face (1) to the ray ahead of the

@@ -247,7 +247,7 @@ TEST(CrkJintZam, FactorsFromSolverDisplacementsOfTheNearTipField) {
     _locbasis b = reversed_basis();
     double K[3] = {0, 0, 0};
     ASSERT_EQ(crk_jint_point(front[p], &b, r, &disp[15 * p], {face_lookup, &faces}, 1000.0, 0.3,
-                             K),
+                             0.0, K),
               1);
     EXPECT_NEAR(K[0], 100.0, 2.0);
     EXPECT_NEAR(K[1], 50.0, 1.0);
@@ -265,10 +265,68 @@ TEST(CrkJintZam, FaceLookupFailureFailsThePoint) {
     faces.fail_at = fail_at;
     _locbasis b = reversed_basis();
     double K[3] = {-1, -1, -1};
-    EXPECT_EQ(crk_jint_point(P, &b, 0.05f, eval, {face_lookup, &faces}, 1000.0, 0.3, K), 0);
+    EXPECT_EQ(crk_jint_point(P, &b, 0.05f, eval, {face_lookup, &faces}, 1000.0, 0.3, 0.0, K), 0);
     EXPECT_EQ(K[0], -1.0);
     EXPECT_FLOAT_EQ(b.e1.x, -1.0f);
   }
+}
+
+// Front points on a circle of radius 2 about the z axis; the faces move
+// radially by c times the distance from the axis, so the front stretches by
+// c (the penny's front under tension).
+struct RadialFaces {
+  double c;
+  int fail_at = -1;
+  int calls = 0;
+};
+
+int radial_lookup(void* ctx, const float p[3], float f1[3], float f2[3]) {
+  auto* f = static_cast<RadialFaces*>(ctx);
+  if (f->calls++ == f->fail_at) return 0;
+  for (int i = 0; i < 3; ++i) f1[i] = f2[i] = static_cast<float>(i < 2 ? f->c * p[i] : 0.0);
+  f1[2] = 0.01f, f2[2] = -0.01f;  // the faces' opening
+  return 1;
+}
+
+std::vector<GeoPoint> circle_front(int n, double sweep) {
+  std::vector<GeoPoint> pts;
+  for (int k = 0; k < n; ++k) {
+    const double t = sweep * k / (n - 1);
+    pts.push_back({static_cast<float>(2 * std::cos(t)), static_cast<float>(2 * std::sin(t)),
+                   0.0f});
+  }
+  return pts;
+}
+
+TEST(CrkJintZam, StrainAlongTheFront) {
+  const struct {
+    const char* what;
+    double sweep;
+    int fail_at;
+  } cases[] = {
+      {"closed front", 2 * M_PI, -1},
+      {"open arc", M_PI / 2, -1},
+      {"closed front, one point not found", 2 * M_PI, 3},
+  };
+  for (const auto& c : cases) {
+    const std::vector<GeoPoint> pts = circle_front(25, c.sweep);
+    RadialFaces faces{-1e-3};
+    faces.fail_at = c.fail_at;
+    const std::vector<double> e =
+        crk_front_strains(pts.data(), static_cast<int>(pts.size()), {radial_lookup, &faces});
+    ASSERT_EQ(e.size(), pts.size()) << c.what;
+    for (size_t k = 0; k < e.size(); ++k) {
+      // a one-sided difference of the arc's chord is as near as a central one
+      if (static_cast<int>(k) == c.fail_at) continue;
+      EXPECT_NEAR(e[k], -1e-3, 2e-8) << c.what << " point " << k;
+    }
+  }
+  // no neighbour found: no strain
+  RadialFaces none{-1e-3};
+  const std::vector<GeoPoint> pts = circle_front(2, 0.1);
+  none.fail_at = 1;
+  const std::vector<double> e = crk_front_strains(pts.data(), 2, {radial_lookup, &none});
+  EXPECT_EQ(e, std::vector<double>(2, 0.0));
 }
 
 }  // namespace

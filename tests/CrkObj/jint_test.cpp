@@ -114,6 +114,42 @@ RosetteResult run_full(const Rosette& ro) {
   return res;
 }
 
+// The Williams field with a uniform strain e33 along the front, the faces
+// free of traction: the in-plane contraction of a bar stretched along the
+// front (sigma_zz = E e33 only), as the opening of a curved front makes.
+Field williams_stretched(const double K[3], double e33) {
+  const Field w = williams(K);
+  return [w, e33](double r, double th, double u[3]) {
+    w(r, th, u);
+    u[0] -= kNu * e33 * r * std::cos(th);
+    u[1] -= kNu * e33 * r * std::sin(th);
+  };
+}
+
+TEST(Jint2D, RosetteTakesTheStrainAlongTheFront) {
+  // the strain the penny's opening gives its front at remote tension s:
+  // about -0.56 s / E; here s of 50 % of K / sqrt(r)
+  const double K[3] = {100.0, 0.0, 0.0};
+  for (double r : {0.05, 0.3, 1.0}) {
+    const double e33 = -0.56 * 0.5 * K[0] / std::sqrt(r) / kE;
+    const Rosette ro = full_rosette(williams_stretched(K, e33), r);
+    RosetteResult with, without;
+    T6Jintegral(ro.pts, ro.disp, kE, kNu, r, with.G, with.K, with.DC, e33);
+    T6Jintegral(ro.pts, ro.disp, kE, kNu, r, without.G, without.K, without.DC);
+    EXPECT_NEAR(with.K[0], K[0], 0.01 * K[0]) << "r " << r;
+    EXPECT_NEAR(with.K[1], 0.0, 1e-6 * K[0]) << "r " << r;
+    // taken as zero the strain's stress loads the faces: a plain excess
+    EXPECT_GT(without.K[0], 1.1 * K[0]) << "r " << r;
+  }
+  // plane stress has no strain along the front of its own
+  PlaneMode stress(1);
+  const Rosette ro = full_rosette(williams_plane_stress(K), 0.3);
+  RosetteResult a, b;
+  T6Jintegral(ro.pts, ro.disp, kE, kNu, 0.3, a.G, a.K, a.DC, 1e-3);
+  T6Jintegral(ro.pts, ro.disp, kE, kNu, 0.3, b.G, b.K, b.DC);
+  EXPECT_EQ(a.K[0], b.K[0]);
+}
+
 TEST(Jint2D, RosetteRecoversWilliamsFactors) {
   struct Case {
     const char* what;

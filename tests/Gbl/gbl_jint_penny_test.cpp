@@ -92,11 +92,12 @@ class JintPenny : public testing::Test {
   std::string keep_path_;
 };
 
-TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
-  // 12 front elements keep the sanitized build's solve short; the rosette
-  // radius, the crack's tolerance, is then 0.64 a
+// The penny of radius a with 12 front elements (a short solve in the
+// sanitized build; the rosette radius, the crack's tolerance, is then
+// 0.64 a), turned by tilt degrees about the x axis: the factors printed by
+// computeJIntegral, one triple a front point, into *k.
+void penny_factors(double a, double tilt, std::vector<std::vector<double>>* k) {
   const int front = 12;
-  const double a = 2.0;
   kt::TempDir dir;
   for (const char* f : {"block.dat", "steel.mat"})
     dir.write(f, kt::read_file(std::string(KALV_DATA_DIR "/penny/") + f));
@@ -105,7 +106,9 @@ TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
   opt.cwd = dir.path();
   opt.timeout_s = 900;
   kt::RunResult r = kt::run_program(
-      {PENNY_SAMPLE_EXE, "--refined", dir.path(), std::to_string(front), std::to_string(a)}, opt);
+      {PENNY_SAMPLE_EXE, "--refined", dir.path(), std::to_string(front), std::to_string(a),
+       std::to_string(tilt)},
+      opt);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   r = kt::run_program({CGE_ZAM_EXE, "-quad", "-nostress", "-file", "block"}, opt);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -142,26 +145,63 @@ TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
   out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(chdir(here.c_str()), 0);
   EXPECT_EQ(computed, 1) << out;
-  const auto k = factors(out);
-  ASSERT_EQ(k.size(), size_t(subdivisions + 1)) << out;
+  *k = factors(out);
+  ASSERT_EQ(k->size(), size_t(subdivisions + 1));
+}
+
+TEST_F(JintPenny, FactorsOfEveryFrontPointFromTheSolversPointDisplacements) {
+  const double a = 2.0;
+  std::vector<std::vector<double>> k;
+  penny_factors(a, 0.0, &k);
+  ASSERT_FALSE(HasFatalFailure());
   // Every point is computed. The factors are alike along the front, mode I
   // (K_II, K_III within 4 % of K_I on the mid-element points of so coarse a
-  // front), and above the closed form 2 sigma sqrt(a / pi) of a penny in an
-  // unbounded body by an excess that grows with the rosette radius, the
-  // crack's tolerance (0.2 here at 0.64 a; 0.14 and 0.10 with 24 and 48
-  // front elements at 0.30 a and 0.16 a).
+  // front), and near the closed form 2 sigma sqrt(a / pi) of a penny in an
+  // unbounded body even with the rosette radius, the crack's tolerance, at
+  // 0.64 a: the strain along the front that the opening makes is taken into
+  // the rosette's stresses (left out, K_I was 1.20 to 1.22 of it here).
   const double exact = 2 * 100.0 * std::sqrt(a / kPi);
-  double lo = 1e300, hi = -1e300;
+  std::vector<double> ratio;
   for (const auto& f : k) {
     ASSERT_TRUE(std::isfinite(f[0]) && std::isfinite(f[1]) && std::isfinite(f[2]));
-    lo = std::min(lo, f[0] / exact);
-    hi = std::max(hi, f[0] / exact);
+    ratio.push_back(f[0] / exact);
     EXPECT_LT(std::fabs(f[1]), 0.04 * f[0]);
     EXPECT_LT(std::fabs(f[2]), 0.04 * f[0]);
   }
-  EXPECT_GT(lo, 1.1) << out;
-  EXPECT_LT(hi, 1.3) << out;
-  EXPECT_LT(hi / lo, 1.05) << out;
+  std::sort(ratio.begin(), ratio.end());
+  EXPECT_NEAR(ratio[ratio.size() / 2], 1.0, 0.03);
+  EXPECT_GT(ratio.front(), 0.97);
+  EXPECT_LT(ratio.back(), 1.06);
+}
+
+TEST_F(JintPenny, FactorsOfThePennyTurnedBy45Degrees) {
+  // Tension sigma on the cube, the penny's normal at 45 degrees to it: a
+  // normal stress and a shear of sigma / 2 on its plane. In an unbounded
+  // body K_I = 2 s sqrt(a / pi), and with the front angle w from the shear's
+  // direction K_II = 4 t sqrt(a / pi) cos w / (2 - nu), K_III = -(1 - nu)
+  // times that with sin w: the two shear factors' shares of their peaks
+  // add up to one in squares at every point.
+  const double a = 2.0, nu = 0.3, s = 50.0;
+  std::vector<std::vector<double>> k;
+  penny_factors(a, 45.0, &k);
+  ASSERT_FALSE(HasFatalFailure());
+  const double k1 = 2 * s * std::sqrt(a / kPi);
+  const double k2 = 4 * s * std::sqrt(a / kPi) / (2 - nu), k3 = (1 - nu) * k2;
+  double peak2 = 0.0, peak3 = 0.0;
+  for (const auto& f : k) {
+    ASSERT_TRUE(std::isfinite(f[0]) && std::isfinite(f[1]) && std::isfinite(f[2]));
+    EXPECT_NEAR(f[0] / k1, 1.0, 0.05);
+    const double shares = std::hypot(f[1] / k2, f[2] / k3);
+    EXPECT_GT(shares, 0.8);
+    EXPECT_LT(shares, 1.05);
+    peak2 = std::max(peak2, std::fabs(f[1]));
+    peak3 = std::max(peak3, std::fabs(f[2]));
+  }
+  EXPECT_NEAR(peak2 / k2, 1.0, 0.03);
+  // K_III by displacement correlation over so wide a rosette falls short
+  // (0.83 here, 0.97 with 48 front elements at 0.16 a)
+  EXPECT_GT(peak3 / k3, 0.8);
+  EXPECT_LT(peak3 / k3, 1.0);
 }
 
 }  // namespace

@@ -156,9 +156,24 @@ bool mesh_and_write(const std::string& out, int front_elements, std::string* err
 
 }  // namespace
 
-bool penny_sample_flaw(const std::string& path, double radius, int points) {
+bool penny_sample_flaw(const std::string& path, double radius, int points, double tilt_deg) {
   ArbCrackPointsDesc d = FullEllipsePoints(radius, radius, points, 0);
   if (d == nullptr) return false;
+  // turned about the x axis: (x, y, z) to (x, c y - s z, s y + c z)
+  const double t = tilt_deg * M_PI / 180.0, c = std::cos(t), s = std::sin(t);
+  auto turn = [c, s](ArbPoint* p) {
+    const double y = p->y, z = p->z;
+    p->y = c * y - s * z;
+    p->z = s * y + c * z;
+  };
+  for (int i = 0; i < d->num_ctrl_pts; ++i) turn(&d->ctrl_pts[i].trans_coords);
+  for (int i = 0; i < d->num_ctrl_edges; ++i)
+    if (d->ctrl_edges[i].trans_intr_pts)
+      for (int k = 0; k < d->ctrl_edges[i].num_intr_pts; ++k)
+        turn(&d->ctrl_edges[i].trans_intr_pts[k]);
+  ArbPoint n{d->trans_plane_eqn[0], d->trans_plane_eqn[1], d->trans_plane_eqn[2]};
+  turn(&n);
+  d->trans_plane_eqn[0] = n.x, d->trans_plane_eqn[1] = n.y, d->trans_plane_eqn[2] = n.z;
   const int ok = crk_lib_WriteFlawFile(d, path.c_str());
   ArbFreeDesc(d);
   return ok == 1;

@@ -8,9 +8,10 @@
 namespace kt {
 
 // Writes the penny's flaw file (a full ellipse of radius 1 about the
-// origin, 24 front points, or the radius and point count given) to path;
-// false when it cannot.
-bool penny_sample_flaw(const std::string& path, double radius = 1.0, int points = 24);
+// origin, 24 front points, or the radius and point count given; turned by
+// tilt_deg about the x axis) to path; false when it cannot.
+bool penny_sample_flaw(const std::string& path, double radius = 1.0, int points = 24,
+                       double tilt_deg = 0.0);
 
 // Builds the sample from the inputs in dir (block.dat, penny.flaw,
 // steel.mat) in a freshly initialised program and writes it as an ASCII

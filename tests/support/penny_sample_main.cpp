@@ -2,9 +2,12 @@
 // writes penny.flaw and block.afys there; kalv_penny_sample --quad-zam
 // <folder> reads block.afys there and writes its solver command file with
 // quadratic elements, block.zam. kalv_penny_sample --refined <folder>
-// <front elements> <radius> makes a refined penny the same way in a folder
+// <front elements> <radius> [tilt] makes a refined penny (turned by tilt
+// degrees about the x axis) the same way in a folder
 // holding block.dat and steel.mat: penny.flaw (as many front points as
-// front elements), block.afys and the quadratic block.zam.
+// front elements), block.afys and the quadratic block.zam. kalv_penny_sample
+// --surface <folder> <a> <c> <front elements> [<half width>] makes a pulled
+// plate with a semi-elliptical surface crack the same way.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,16 +34,17 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc == 5 && std::string(argv[1]) == "--refined") {
+  if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--refined") {
     const std::string dir = argv[2];
     const int front = std::atoi(argv[3]);
     const double radius = std::atof(argv[4]);
+    const double tilt = argc == 6 ? std::atof(argv[5]) : 0.0;
     if (front < 3 || !(radius > 0.0 && radius < 10.0)) {
       std::fprintf(stderr, "penny sample: front elements 3 or more, radius in (0, 10)\n");
       return 2;
     }
     std::string err;
-    if (!kt::penny_sample_flaw(dir + "/penny.flaw", radius, front)) {
+    if (!kt::penny_sample_flaw(dir + "/penny.flaw", radius, front, tilt)) {
       std::fprintf(stderr, "cannot write %s/penny.flaw\n", dir.c_str());
       return 1;
     }
