@@ -49,7 +49,11 @@ function(kalv_tests name)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} kalv_test_support_gui
                           GTest::gtest GTest::gmock)
     add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS gui TIMEOUT 300)
+    # A GUI binary runs alone, so its X server and the program under test
+    # are not starved by the other tests: real events reach the program at
+    # the spacing they are sent (a run beside the whole suite once missed a
+    # dialog that every run alone opens).
+    set_tests_properties(${exe} PROPERTIES LABELS gui TIMEOUT 600 RUN_SERIAL TRUE)
     if(T_ENV)
       set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${T_ENV}")
     endif()
